@@ -1,0 +1,30 @@
+#pragma once
+// Small helpers shared by the test binaries.
+#include <filesystem>
+#include <string>
+
+namespace rhtest {
+
+// A fresh, empty folder under the system temp folder, removed on destruction.
+class TempDir {
+public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return m_path; }
+  std::string str() const { return m_path.string(); }
+  std::string file(const std::string& name) const { return (m_path / name).string(); }
+
+private:
+  std::filesystem::path m_path;
+};
+
+std::string ReadWholeFile(const std::string& path);
+void WriteWholeFile(const std::string& path, const std::string& data);
+
+// Repository root and build folder, as set by the test runner (fall back to the cwd).
+std::string SourceDir();
+std::string BinaryDir();
+
+}  // namespace rhtest
