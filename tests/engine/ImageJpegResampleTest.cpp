@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "engine/image/geCopyField.h"
+#include "engine/image/geJPEG.h"
+#include "engine/image/geResample.h"
+#include "engine/image/geTexture.h"
+#include "tests/engine/MediaTestSupport.h"
+
+namespace {
+
+std::vector<uint8_t> Gradient(int w, int h)
+{
+    std::vector<uint8_t> rgb((size_t)w * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &rgb[((size_t)y * w + x) * 3];
+            p[0] = (uint8_t)(x * 255 / (w - 1));
+            p[1] = (uint8_t)(y * 255 / (h - 1));
+            p[2] = 128;
+        }
+    return rgb;
+}
+
+}  // namespace
+
+TEST(ImageJpeg, WrittenAndReadBackIsCloseToTheSource)
+{
+    rhtest::TempDir dir;
+    const int w = 32, h = 16;
+    std::vector<uint8_t> rgb = Gradient(w, h);
+    ASSERT_TRUE(geSaveJPEG(dir.file("a.jpg").c_str(), 95, rgb.data(), w, h));
+    std::string data = rhtest::ReadWholeFile(dir.file("a.jpg"));
+
+    int rw = 0, rh = 0, layout = 9;
+    bool alpha = true;
+    uint8_t* px = geDecodeJPEG((const uint8_t*)data.data(), data.size(), &rw, &rh, &layout, &alpha);
+    ASSERT_NE(px, nullptr);
+    EXPECT_EQ(rw, w);
+    EXPECT_EQ(rh, h);
+    EXPECT_FALSE(alpha);
+    double err = 0;
+    for (size_t i = 0; i < rgb.size(); ++i)
+        err += std::abs((int)px[i] - (int)rgb[i]);
+    EXPECT_LT(err / rgb.size(), 3.0);
+    delete[] px;
+
+    // 32-bit layout: bytes blue, green, red, 255.
+    layout = 5;
+    px = geDecodeJPEG((const uint8_t*)data.data(), data.size(), &rw, &rh, &layout, &alpha);
+    ASSERT_NE(px, nullptr);
+    EXPECT_EQ(px[3], 255);
+    EXPECT_NEAR(px[(w - 1) * 4 + 2], 255, 12);  // red of the right edge
+    delete[] px;
+
+    // A 4:4:4:4 request on a three-component image comes back as 5:6:5.
+    layout = 4;
+    px = geDecodeJPEG((const uint8_t*)data.data(), data.size(), &rw, &rh, &layout, &alpha);
+    ASSERT_NE(px, nullptr);
+    EXPECT_EQ(layout, 2);
+    delete[] px;
+
+    layout = 7;
+    EXPECT_EQ(geDecodeJPEG((const uint8_t*)data.data(), data.size(), &rw, &rh, &layout, &alpha), nullptr);
+
+    // Through the texture loader, as a 16-bit texture: nothing opaque is 0.
+    geTexture t;
+    ASSERT_EQ(t.LoadFromMemory((const uint8_t*)data.data(), data.size(), 7), 0);
+    EXPECT_EQ(t.m_pixelType, 7);
+    for (int i = 0; i < w * h; ++i) {
+        uint16_t v;
+        std::memcpy(&v, t.m_pixels + i * 2, 2);
+        ASSERT_NE(v, 0);
+    }
+}
+
+TEST(ImageJpeg, SaveReportsOpenAndWriteFailures)
+{
+    mediatest::LogCapture log;
+    std::vector<uint8_t> rgb = Gradient(64, 64);
+    const std::string missing = log.Dir().file("no/such/dir/a.jpg");
+    EXPECT_FALSE(geSaveJPEG(missing.c_str(), 80, rgb.data(), 64, 64));
+    EXPECT_TRUE(log.Contains("can't open " + missing));
+    // A device that accepts the open but no data.
+    EXPECT_FALSE(geSaveJPEG("/dev/full", 80, rgb.data(), 64, 64));
+}
+
+TEST(ImageJpeg, DamagedJpegGivesNoPixels)
+{
+    rhtest::TempDir dir;
+    std::vector<uint8_t> rgb = Gradient(16, 16);
+    ASSERT_TRUE(geSaveJPEG(dir.file("a.jpg").c_str(), 80, rgb.data(), 16, 16));
+    std::string data = rhtest::ReadWholeFile(dir.file("a.jpg"));
+    int w, h, pitch;
+    for (size_t cut : {size_t(0), size_t(2), size_t(20), data.size() / 3}) {
+        uint8_t* px = geDecodeJPEGTexture((const uint8_t*)data.data(), cut, &w, &h, &pitch, 6);
+        // A stream cut inside the scan may still decode (libjpeg pads it); a cut header never does.
+        if (cut < 200) {
+            EXPECT_EQ(px, nullptr) << cut;
+        }
+        delete[] px;
+    }
+}
+
+TEST(ImageResample, BoxFilterAveragesWhatTheBoxCovers)
+{
+    // 4 x 4 to 2 x 2: column 0 from source 0-1, column 1 from source 1-3.
+    std::vector<uint32_t> src(16);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            src[y * 4 + x] = (uint32_t)(x * 10 + y * 40);  // channel 0 only
+    uint32_t dst[4] = {};
+    geResampleImage(4, 4, 2, 2, src.data(), dst);
+    // rows: 0 from 0-1 (mean of y*40: 20), 1 from 1-3 (80)
+    EXPECT_EQ(dst[0], (uint32_t)(5 + 20));
+    EXPECT_EQ(dst[1], (uint32_t)(20 + 20));
+    EXPECT_EQ(dst[2], (uint32_t)(5 + 80));
+    EXPECT_EQ(dst[3], (uint32_t)(20 + 80));
+
+    // 1 x 1 to 3 x 1: the third centre gets no contribution and is 0.
+    const uint32_t one = 0x11223344;
+    uint32_t row[3] = {9, 9, 9};
+    geResampleImage(1, 1, 3, 1, &one, row);
+    EXPECT_EQ(row[0], one);
+    EXPECT_EQ(row[1], one);
+    EXPECT_EQ(row[2], 0u);
+
+    uint32_t same[16];
+    geResampleImage(4, 4, 4, 4, src.data(), same);
+    EXPECT_EQ(0, std::memcmp(same, src.data(), sizeof same));
+
+    geResampleKernel k;
+    double s;
+    ASSERT_TRUE(geGetResampleFilter(1, &k, &s));
+    EXPECT_FALSE(geResampleImageWithFilter(src.data(), 0, 4, dst, 2, 2, k, s));
+    EXPECT_FALSE(geResampleImageWithFilter(nullptr, 4, 4, dst, 2, 2, k, s));
+}
+
+TEST(ImageResample, ChannelCountLimitsTheBytesProcessed)
+{
+    const uint32_t src[2] = {0xFFFFFFFF, 0xFFFFFFFF};
+    uint32_t dst = 0;
+    geSetResampleChannels(2);
+    geResampleImage(2, 1, 1, 1, src, &dst);
+    geSetResampleChannels(4);
+    EXPECT_EQ(dst, 0x0000FFFFu);
+}
+
+TEST(ImageResample, FilterTable)
+{
+    struct Case {
+        int number;
+        double support, x, value;
+    };
+    const double pi = 3.141592653589793;
+    const Case cases[] = {
+        {0, 1.5, 1.0, 0.125},
+        {1, 0.5, 0.5, 1.0},
+        {2, 2.0, 1.5, -0.5 * 3.375 + 2.5 * 2.25 - 6 + 2},
+        {3, 1.0, 0.5, 0.5},
+        {4, 3.0, 2.5, (1.0 / 12) * 15.625 - (2.0 / 3) * 6.25 + 1.75 * 2.5 - 1.5},
+        {5, 2.0, 0.0, 2.0 / 3.0},
+        {6, 1.0, 0.5, 0.5},
+        {7, 3.0, 1.5, 3 * std::sin(pi * 1.5) * std::sin(pi * 0.5) / (pi * 1.5 * pi * 1.5)},
+        {8, 8.0, 0.0, 1.0},
+        {9, 2.0, 0.0, 16.0 / 18.0},
+        {10, 1.5, 1.0, 0.0},
+        {11, 1.5, 1.0, 0.125},
+        {12, 1.0, -0.25, 0.75},
+    };
+    for (const Case& c : cases) {
+        geResampleKernel k = nullptr;
+        double support = 0;
+        ASSERT_TRUE(geGetResampleFilter(c.number, &k, &support)) << c.number;
+        EXPECT_DOUBLE_EQ(support, c.support) << c.number;
+        EXPECT_NEAR(k(c.x), c.value, 1e-12) << c.number;
+    }
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(geGetResampleFilter(13, nullptr, nullptr));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error - invalid filter number\n");
+}
+
+TEST(ImageResample, PixelChannelClampsAndCopyFieldSteps)
+{
+    const uint32_t px[4] = {0x04030201, 0x08070605, 0x0C0B0A09, 0x100F0E0D};
+    EXPECT_EQ(geGetPixelChannel(-3, 0, 2, 2, px, 0), 1);
+    EXPECT_EQ(geGetPixelChannel(5, 9, 2, 2, px, 3), 0x10);
+
+    const char* src = "abc";
+    char dst[8];
+    std::memset(dst, 'x', sizeof dst);
+    EXPECT_EQ(geCopyField(src, -1, dst), src + 4);
+    EXPECT_STREQ(dst, "abc");
+    EXPECT_EQ(geCopyField(src, 2, dst), src + 2);
+}
