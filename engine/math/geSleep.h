@@ -1,0 +1,6 @@
+#pragma once
+
+#include <cstdint>
+
+// Suspends the calling thread for the given milliseconds.
+void geSleep(uint32_t milliseconds);
