@@ -1,0 +1,120 @@
+#include "platform/gfx/gfxBaseTexture.h"
+#include <algorithm>
+#include <cstring>
+#include "platform/gfx/gfxDevice.h"
+#include "platform/gfx/gfxDeviceImpl.h"
+
+gfxBaseTexture::gfxBaseTexture(gfxDevice* device, bool cube, uint32_t width, uint32_t height, uint32_t levels,
+                               uint32_t usage, uint32_t format, uint32_t pool)
+    : gfxResource(device, pool), m_cube(cube), m_width(width), m_height(height), m_levels(levels),
+      m_usage(usage), m_format(format) {
+  uint32_t full = 1;
+  for (uint32_t w = width, h = height; w > 1 || h > 1; w >>= 1, h >>= 1) ++full;
+  if (m_levels == 0 || m_levels > full) m_levels = full;
+  if (usage & GFXUSAGE_AUTOGENMIPMAP) m_levels = full;
+  uint32_t faces = cube ? 6 : 1;
+  m_data.resize(faces * m_levels);
+  m_locked.assign(faces * m_levels, 0);
+  m_lockFlags.assign(faces * m_levels, 0);
+  for (uint32_t f = 0; f < faces; ++f)
+    for (uint32_t l = 0; l < m_levels; ++l)
+      m_data[f * m_levels + l].assign(
+          (size_t)gfxFormatPitch(format, LevelWidth(l)) * gfxFormatRows(format, LevelHeight(l)), 0);
+
+  device->MakeCurrent();
+  gfxDeviceImpl* d = device->Impl();
+  GLenum target = cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+  glGenTextures(1, &m_gl);
+  glActiveTexture(GL_TEXTURE0 + GFX_MAX_STAGES);  // a unit the stages never use
+  glBindTexture(target, m_gl);
+  glTexParameteri(target, GL_TEXTURE_BASE_LEVEL, 0);
+  glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, (GLint)m_levels - 1);
+  gfxGLFormat gf;
+  if (gfxGetGLFormat(format, d->s3tc, &gf)) glTexParameteriv(target, GL_TEXTURE_SWIZZLE_RGBA, gf.swizzle);
+  for (uint32_t f = 0; f < faces; ++f)
+    for (uint32_t l = 0; l < m_levels; ++l) Upload(f, l);
+  glBindTexture(target, 0);
+  glActiveTexture(GL_TEXTURE0);
+  d->textureMemory += (uint32_t)std::min<size_t>(m_data.size() * m_data[0].size(), 0x7FFFFFFF);
+}
+
+gfxBaseTexture::~gfxBaseTexture() {
+  m_device->MakeCurrent();
+  if (m_gl) glDeleteTextures(1, &m_gl);
+}
+
+uint32_t gfxBaseTexture::LevelWidth(uint32_t level) const { return std::max(1u, m_width >> level); }
+uint32_t gfxBaseTexture::LevelHeight(uint32_t level) const { return std::max(1u, m_height >> level); }
+
+GFXRESULT gfxBaseTexture::GetLevelDesc(uint32_t level, gfxSurfaceDesc* desc) const {
+  if (!desc || level >= m_levels) return GFXERR_INVALIDCALL;
+  desc->Format = m_format;
+  desc->Usage = m_usage;
+  desc->Pool = m_pool;
+  desc->Width = LevelWidth(level);
+  desc->Height = LevelHeight(level);
+  return GFX_OK;
+}
+
+GFXRESULT gfxBaseTexture::LockLevel(uint32_t face, uint32_t level, gfxLockedRect* out, const gfxRect* rect,
+                                    uint32_t flags) {
+  uint32_t faces = m_cube ? 6 : 1;
+  if (!out || face >= faces || level >= m_levels) return GFXERR_INVALIDCALL;
+  uint32_t i = face * m_levels + level;
+  if (m_locked[i]) return GFXERR_INVALIDCALL;
+  uint32_t pitch = gfxFormatPitch(m_format, LevelWidth(level));
+  size_t offset = 0;
+  if (rect) {
+    if (rect->left < 0 || rect->top < 0 || rect->right > (int32_t)LevelWidth(level) ||
+        rect->bottom > (int32_t)LevelHeight(level) || rect->left >= rect->right || rect->top >= rect->bottom)
+      return GFXERR_INVALIDCALL;
+    bool comp = gfxFormatIsCompressed(m_format);
+    uint32_t row = comp ? (uint32_t)rect->top / 4 : (uint32_t)rect->top;
+    uint32_t col = comp ? ((uint32_t)rect->left / 4) * (m_format == GFXFMT_DXT1 ? 8 : 16)
+                        : (uint32_t)rect->left * gfxFormatBytesPerPixel(m_format);
+    offset = (size_t)row * pitch + col;
+  }
+  m_locked[i] = 1;
+  m_lockFlags[i] = flags;
+  out->Pitch = (int32_t)pitch;
+  out->pBits = m_data[i].data() + offset;
+  return GFX_OK;
+}
+
+GFXRESULT gfxBaseTexture::UnlockLevel(uint32_t face, uint32_t level) {
+  uint32_t faces = m_cube ? 6 : 1;
+  if (face >= faces || level >= m_levels) return GFXERR_INVALIDCALL;
+  uint32_t i = face * m_levels + level;
+  if (!m_locked[i]) return GFXERR_INVALIDCALL;
+  m_locked[i] = 0;
+  if (m_lockFlags[i] & GFXLOCK_READONLY) return GFX_OK;
+  m_device->MakeCurrent();
+  GLenum target = m_cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+  glActiveTexture(GL_TEXTURE0 + GFX_MAX_STAGES);
+  glBindTexture(target, m_gl);
+  Upload(face, level);
+  if (level == 0 && (m_usage & GFXUSAGE_AUTOGENMIPMAP) && !gfxFormatIsCompressed(m_format)) glGenerateMipmap(target);
+  glBindTexture(target, 0);
+  glActiveTexture(GL_TEXTURE0);
+  return GFX_OK;
+}
+
+// Sends one level to GL; the texture is bound on the spare unit by the caller.
+void gfxBaseTexture::Upload(uint32_t face, uint32_t level) {
+  GLenum target = m_cube ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + face : GL_TEXTURE_2D;
+  uint32_t w = LevelWidth(level), h = LevelHeight(level);
+  const std::vector<uint8_t>& bytes = m_data[face * m_levels + level];
+  gfxGLFormat gf;
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (gfxGetGLFormat(m_format, m_device->Impl()->s3tc, &gf)) {
+    if (gf.compressed)
+      glCompressedTexImage2D(target, (GLint)level, (GLenum)gf.internal, (GLsizei)w, (GLsizei)h, 0,
+                             (GLsizei)bytes.size(), bytes.data());
+    else
+      glTexImage2D(target, (GLint)level, gf.internal, (GLsizei)w, (GLsizei)h, 0, gf.format, gf.type, bytes.data());
+  } else {
+    std::vector<uint8_t> rgba((size_t)w * h * 4);
+    gfxConvertToRGBA(m_format, bytes.data(), w, h, rgba.data());
+    glTexImage2D(target, (GLint)level, GL_RGBA8, (GLsizei)w, (GLsizei)h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  }
+}

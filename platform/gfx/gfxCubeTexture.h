@@ -1,0 +1,14 @@
+#pragma once
+// A cube texture: six square faces with their mip chains.
+#include "platform/gfx/gfxBaseTexture.h"
+
+class gfxCubeTexture : public gfxBaseTexture {
+public:
+  GFXRESULT LockRect(uint32_t face, uint32_t level, gfxLockedRect* out, const gfxRect* rect, uint32_t flags);
+  GFXRESULT UnlockRect(uint32_t face, uint32_t level);
+
+private:
+  friend class gfxDevice;
+  gfxCubeTexture(gfxDevice* device, uint32_t edge, uint32_t levels, uint32_t usage, uint32_t format,
+                 uint32_t pool);
+};

@@ -1,0 +1,102 @@
+#pragma once
+// Internal state of a gfxDevice, shared by the layer's own source files only.
+#include <epoxy/gl.h>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+#include "platform/gfx/gfxTypes.h"
+
+struct SDL_Window;
+class gfxDirect;
+class gfxResource;
+class gfxBaseTexture;
+class gfxVertexBuffer;
+class gfxIndexBuffer;
+class gfxVertexDeclaration;
+
+// Attribute locations shared by the fixed-function programs and every effect.
+enum : GLuint {
+  GFXATTR_POSITION = 0, GFXATTR_NORMAL = 1, GFXATTR_COLOR0 = 2, GFXATTR_TEXCOORD0 = 3, GFXATTR_TEXCOORD1 = 4,
+  GFXATTR_TANGENT = 5, GFXATTR_BINORMAL = 6, GFXATTR_BLENDWEIGHT = 7, GFXATTR_BLENDINDICES = 8,
+  GFXATTR_COLOR1 = 9, GFXATTR_COUNT = 10,
+};
+
+constexpr uint32_t GFX_MAX_STAGES = 8;
+constexpr uint32_t GFX_MAX_STREAMS = 4;
+
+struct gfxProgramInfo {
+  GLint pixelFix = -1;   // vec4: (1 / viewport width, 1 / viewport height, pretransformed, 0)
+  GLint viewportRect = -1;  // vec4: viewport x, y, width, height (pre-transformed vertices)
+  GLint alphaTest = -1;  // ivec2: enabled, compare function
+  GLint alphaRef = -1;   // float
+};
+
+struct gfxDeviceImpl {
+  uint32_t refs = 1;
+  gfxDirect* direct = nullptr;
+  gfxWindowHandle window = nullptr;
+  SDL_Window* sdlWindow = nullptr;
+  void* context = nullptr;
+  gfxPresentParameters pp;
+  gfxCaps caps;
+  bool s3tc = false;
+  float maxAnisotropy = 1.0f;
+
+  // Back buffer (drawn into, top row first) and the copy of the last presented frame.
+  GLuint backFbo = 0, backColor = 0, backDepth = 0;
+  GLuint frontFbo = 0, frontColor = 0;
+  uint32_t bbWidth = 0, bbHeight = 0;
+  bool presentedOnce = false;
+
+  uint32_t rs[GFXRS_MAX] = {};
+  uint32_t ss[GFX_MAX_STAGES][GFXSAMP_MAX] = {};
+  uint32_t tss[GFX_MAX_STAGES][GFXTSS_MAX] = {};
+  gfxBaseTexture* textures[GFX_MAX_STAGES] = {};
+  gfxMatrix world{}, view{}, proj{}, texture0{};
+  gfxViewport viewport;
+  gfxRect scissor;
+  uint32_t fvf = 0;
+  gfxVertexDeclaration* decl = nullptr;
+  struct Stream {
+    gfxVertexBuffer* buffer = nullptr;
+    uint32_t offset = 0, stride = 0;
+  } streams[GFX_MAX_STREAMS];
+  gfxIndexBuffer* indices = nullptr;
+  GLuint effectProgram = 0;
+
+  GLuint vao = 0, upVbo = 0, upIbo = 0;
+  GLuint samplers[GFX_MAX_STAGES] = {};
+  GLuint ffProgram = 0;
+  struct {
+    GLint wvp, pretransformed, hasColor, colorOp, colorArg1, colorArg2, alphaOp, alphaArg1, alphaArg2;
+    GLint tfactor, texBound, sampler;
+  } ff{};
+  GLuint presentProgram = 0, gammaTex = 0;
+  GLint presentFlipLoc = -1;
+  std::map<GLuint, gfxProgramInfo> programInfo;
+
+  bool lost = false;
+  uint32_t resetFailures = 0;
+  bool inScene = false;
+  std::set<gfxResource*> resources;
+  uint32_t defaultPoolCount = 0;
+  gfxGammaRamp ramp{};
+  bool rampDirty = true;
+  uint32_t drawCalls = 0;
+  uint32_t textureMemory = 0;
+};
+
+// GL format triple of a texture format; false when the layer converts it itself.
+struct gfxGLFormat {
+  GLint internal;
+  GLenum format, type;
+  GLint swizzle[4];
+  bool compressed;
+};
+bool gfxGetGLFormat(uint32_t format, bool s3tc, gfxGLFormat* out);
+// Decodes one level of a 16-bit or block-compressed format into 32-bit
+// RGBA bytes (r, g, b, a order).
+void gfxConvertToRGBA(uint32_t format, const uint8_t* src, uint32_t w, uint32_t h, uint8_t* dst);
+// Links a program from vertex and fragment source; 0 with the log in errors on failure.
+GLuint gfxLinkProgram(const char* vs, const char* fs, std::string* errors, const char* name);

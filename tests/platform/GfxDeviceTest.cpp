@@ -1,0 +1,240 @@
+// The device layer drawn for real (Mesa under Xvfb) and read back.
+#include <gtest/gtest.h>
+#include <cstring>
+#include <string>
+#include "platform/gfx/gfxEffect.h"
+#include "platform/gfx/gfxIndexBuffer.h"
+#include "platform/gfx/gfxMath.h"
+#include "platform/gfx/gfxTexture.h"
+#include "platform/gfx/gfxVertexBuffer.h"
+#include "platform/gfx/gfxVertexDeclaration.h"
+#include "tests/platform/GfxFixture.h"
+
+namespace {
+
+void Quad(TLVertex* v, float l, float t, float r, float b, uint32_t c) {
+  // Pixel centres are at integers: a quad from l - 0.5 to r - 0.5 covers pixels l .. r - 1.
+  v[0] = {l - 0.5f, b - 0.5f, 0, 1, c};
+  v[1] = {l - 0.5f, t - 0.5f, 0, 1, c};
+  v[2] = {r - 0.5f, b - 0.5f, 0, 1, c};
+  v[3] = {r - 0.5f, t - 0.5f, 0, 1, c};
+}
+
+}  // namespace
+
+TEST_F(GfxFixture, ClearFillsViewportAndScissorOnly) {
+  ASSERT_EQ(dev->Clear(0, nullptr, GFXCLEAR_TARGET | GFXCLEAR_ZBUFFER, 0xFF102030, 1.0f, 0), GFX_OK);
+  gfxViewport vp{8, 4, 16, 8, 0, 1};
+  ASSERT_EQ(dev->SetViewport(&vp), GFX_OK);
+  ASSERT_EQ(dev->Clear(0, nullptr, GFXCLEAR_TARGET, 0xFFFF0000, 1.0f, 0), GFX_OK);
+  gfxRect sc{10, 5, 12, 6};
+  dev->SetScissorRect(&sc);
+  dev->SetRenderState(GFXRS_SCISSORTESTENABLE, 1);
+  ASSERT_EQ(dev->Clear(0, nullptr, GFXCLEAR_TARGET, 0xFF00FF00, 1.0f, 0), GFX_OK);
+  auto px = Back();
+  EXPECT_EQ(At(px, 0, 0), 0xFF102030u);
+  EXPECT_EQ(At(px, 8, 4), 0xFFFF0000u);    // viewport corner, top row first
+  EXPECT_EQ(At(px, 23, 11), 0xFFFF0000u);
+  EXPECT_EQ(At(px, 24, 11), 0xFF102030u);
+  EXPECT_EQ(At(px, 10, 5), 0xFF00FF00u);   // scissor inside the viewport
+  EXPECT_EQ(At(px, 12, 5), 0xFFFF0000u);
+}
+
+TEST_F(GfxFixture, PretransformedQuadCoversExactPixelsAndBlends) {
+  dev->Clear(0, nullptr, GFXCLEAR_TARGET, 0xFF0000FF, 1.0f, 0);
+  dev->SetFVF(GFXFVF_XYZRHW | GFXFVF_DIFFUSE);
+  dev->SetRenderState(GFXRS_ZENABLE, 0);
+  dev->SetRenderState(GFXRS_CULLMODE, GFXCULL_NONE);
+  TLVertex v[4];
+  Quad(v, 4, 2, 10, 6, 0xFFFFFFFF);
+  ASSERT_EQ(dev->DrawPrimitiveUP(GFXPT_TRIANGLESTRIP, 2, v, sizeof(TLVertex)), GFX_OK);
+  dev->SetRenderState(GFXRS_ALPHABLENDENABLE, 1);
+  dev->SetRenderState(GFXRS_SRCBLEND, GFXBLEND_SRCALPHA);
+  dev->SetRenderState(GFXRS_DESTBLEND, GFXBLEND_INVSRCALPHA);
+  Quad(v, 20, 2, 24, 6, 0x80FF0000);
+  ASSERT_EQ(dev->DrawPrimitiveUP(GFXPT_TRIANGLESTRIP, 2, v, sizeof(TLVertex)), GFX_OK);
+  auto px = Back();
+  EXPECT_EQ(At(px, 4, 2), 0xFFFFFFFFu);
+  EXPECT_EQ(At(px, 9, 5), 0xFFFFFFFFu);
+  EXPECT_EQ(At(px, 10, 5) & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(At(px, 9, 6) & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(At(px, 3, 2) & 0xFFFFFF, 0x0000FFu);
+  uint32_t c = At(px, 21, 3);
+  EXPECT_NEAR((int)((c >> 16) & 255), 128, 2);  // half red over blue
+  EXPECT_NEAR((int)(c & 255), 127, 2);
+}
+
+TEST_F(GfxFixture, CullModesFollowScreenWinding) {
+  dev->SetFVF(GFXFVF_XYZRHW | GFXFVF_DIFFUSE);
+  dev->SetRenderState(GFXRS_ZENABLE, 0);
+  // Clockwise on screen (y down): top-left, top-right, bottom-left.
+  TLVertex cw[3] = {{2, 2, 0, 1, 0xFFFFFFFF}, {30, 2, 0, 1, 0xFFFFFFFF}, {2, 30, 0, 1, 0xFFFFFFFF}};
+  struct Case {
+    uint32_t cull;
+    bool drawn;
+  } cases[] = {{GFXCULL_CCW, true}, {GFXCULL_CW, false}, {GFXCULL_NONE, true}};
+  for (const Case& c : cases) {
+    dev->Clear(0, nullptr, GFXCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    dev->SetRenderState(GFXRS_CULLMODE, c.cull);
+    dev->DrawPrimitiveUP(GFXPT_TRIANGLELIST, 1, cw, sizeof(TLVertex));
+    EXPECT_EQ(At(Back(), 5, 5) == 0xFFFFFFFFu, c.drawn) << "cull mode " << c.cull;
+  }
+}
+
+TEST_F(GfxFixture, TexturesOfEachFormatSampleTheirColours) {
+  struct Case {
+    uint32_t format;
+    std::vector<uint8_t> texel;  // one texel, as locked
+    uint32_t expect;             // ARGB drawn over black with alpha blending
+  } cases[] = {
+      {GFXFMT_A8R8G8B8, {0x30, 0x20, 0x10, 0xFF}, 0x102030},
+      {GFXFMT_X8R8G8B8, {0x30, 0x20, 0x10, 0x00}, 0x102030},  // alpha byte ignored
+      {GFXFMT_R5G6B5, {0x00, 0xF8}, 0xFF0000},
+      {GFXFMT_R5G6B5, {0x00, 0x00}, 0x000000},                // the transparent key
+      {GFXFMT_A4R4G4B4, {0x0F, 0xF0}, 0x0000FF},
+      {GFXFMT_A4R4G4B4, {0xFF, 0x0F}, 0x000000},              // alpha 0
+  };
+  for (const Case& c : cases) {
+    gfxTexture* tex = nullptr;
+    ASSERT_EQ(dev->CreateTexture(2, 2, 1, 0, c.format, GFXPOOL_MANAGED, &tex), GFX_OK);
+    gfxLockedRect lr;
+    ASSERT_EQ(tex->LockRect(0, &lr, nullptr, 0), GFX_OK);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 2; ++x)
+        std::memcpy((uint8_t*)lr.pBits + y * lr.Pitch + x * c.texel.size(), c.texel.data(), c.texel.size());
+    ASSERT_EQ(tex->UnlockRect(0), GFX_OK);
+    dev->Clear(0, nullptr, GFXCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    dev->SetTexture(0, tex);
+    dev->SetRenderState(GFXRS_ALPHABLENDENABLE, 1);
+    dev->SetRenderState(GFXRS_SRCBLEND, GFXBLEND_SRCALPHA);
+    dev->SetRenderState(GFXRS_DESTBLEND, GFXBLEND_INVSRCALPHA);
+    dev->SetTextureStageState(0, GFXTSS_COLOROP, GFXTOP_SELECTARG1);
+    dev->SetFVF(GFXFVF_XYZRHW | GFXFVF_TEX1);
+    struct V {
+      float x, y, z, rhw, u, v;
+    } q[4] = {{-0.5f, 7.5f, 0, 1, 0, 1}, {-0.5f, -0.5f, 0, 1, 0, 0}, {7.5f, 7.5f, 0, 1, 1, 1}, {7.5f, -0.5f, 0, 1, 1, 0}};
+    dev->SetRenderState(GFXRS_CULLMODE, GFXCULL_NONE);
+    ASSERT_EQ(dev->DrawPrimitiveUP(GFXPT_TRIANGLESTRIP, 2, q, sizeof(V)), GFX_OK);
+    EXPECT_EQ(At(Back(), 3, 3) & 0xFFFFFF, c.expect) << "format " << c.format;
+    dev->SetTexture(0, nullptr);
+    tex->Release();
+  }
+}
+
+TEST_F(GfxFixture, CompressedTextureDecodes) {
+  // One DXT1 block: colour 0 pure green, colour 1 black, all texels index 0.
+  gfxTexture* tex = nullptr;
+  ASSERT_EQ(dev->CreateTexture(4, 4, 1, 0, GFXFMT_DXT1, GFXPOOL_MANAGED, &tex), GFX_OK);
+  gfxLockedRect lr;
+  ASSERT_EQ(tex->LockRect(0, &lr, nullptr, 0), GFX_OK);
+  EXPECT_EQ(lr.Pitch, 8);
+  const uint8_t block[8] = {0xE0, 0x07, 0x00, 0x00, 0, 0, 0, 0};
+  std::memcpy(lr.pBits, block, 8);
+  tex->UnlockRect(0);
+  dev->Clear(0, nullptr, GFXCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  dev->SetTexture(0, tex);
+  dev->SetFVF(GFXFVF_XYZRHW | GFXFVF_TEX1);
+  dev->SetRenderState(GFXRS_CULLMODE, GFXCULL_NONE);
+  struct V {
+    float x, y, z, rhw, u, v;
+  } q[4] = {{-0.5f, 7.5f, 0, 1, 0, 1}, {-0.5f, -0.5f, 0, 1, 0, 0}, {7.5f, 7.5f, 0, 1, 1, 1}, {7.5f, -0.5f, 0, 1, 1, 0}};
+  dev->DrawPrimitiveUP(GFXPT_TRIANGLESTRIP, 2, q, sizeof(V));
+  EXPECT_EQ(At(Back(), 2, 2), 0xFF00FF00u);
+  tex->Release();
+}
+
+TEST_F(GfxFixture, IndexedDrawFromBuffersWithDeclaration) {
+  gfxVertexElement el[] = {{0, 0, GFXDECLTYPE_FLOAT4, 0, GFXDECLUSAGE_POSITIONT, 0},
+                           {0, 16, GFXDECLTYPE_COLOR, 0, GFXDECLUSAGE_COLOR, 0}, GFXDECL_END()};
+  gfxVertexDeclaration* decl = nullptr;
+  ASSERT_EQ(dev->CreateVertexDeclaration(el, &decl), GFX_OK);
+  gfxVertexBuffer* vb = nullptr;
+  gfxIndexBuffer* ib = nullptr;
+  ASSERT_EQ(dev->CreateVertexBuffer(4 * sizeof(TLVertex), GFXUSAGE_WRITEONLY | GFXUSAGE_DYNAMIC, 0, GFXPOOL_DEFAULT, &vb),
+            GFX_OK);
+  ASSERT_EQ(dev->CreateIndexBuffer(6 * 2, GFXUSAGE_WRITEONLY, GFXFMT_INDEX16, GFXPOOL_MANAGED, &ib), GFX_OK);
+  void* p = nullptr;
+  ASSERT_EQ(vb->Lock(0, 0, &p, GFXLOCK_DISCARD), GFX_OK);
+  TLVertex* v = (TLVertex*)p;
+  v[0] = {9.5f, 9.5f, 0, 1, 0xFFFF00FF};
+  v[1] = {19.5f, 9.5f, 0, 1, 0xFFFF00FF};
+  v[2] = {19.5f, 19.5f, 0, 1, 0xFFFF00FF};
+  v[3] = {9.5f, 19.5f, 0, 1, 0xFFFF00FF};
+  vb->Unlock();
+  EXPECT_EQ(vb->Lock(0, 8, &p, 0), GFX_OK);
+  EXPECT_EQ(vb->Lock(0, 8, &p, 0), GFXERR_INVALIDCALL);  // already locked
+  vb->Unlock();
+  EXPECT_EQ(vb->Lock(100, 0, &p, 0), GFXERR_INVALIDCALL);  // beyond the end
+  ASSERT_EQ(ib->Lock(0, 0, &p, 0), GFX_OK);
+  const uint16_t idx[6] = {0, 1, 2, 0, 2, 3};
+  std::memcpy(p, idx, sizeof(idx));
+  ib->Unlock();
+  dev->Clear(0, nullptr, GFXCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  dev->SetVertexDeclaration(decl);
+  dev->SetStreamSource(0, vb, 0, sizeof(TLVertex));
+  dev->SetIndices(ib);
+  dev->SetRenderState(GFXRS_CULLMODE, GFXCULL_NONE);
+  ASSERT_EQ(dev->DrawIndexedPrimitive(GFXPT_TRIANGLELIST, 0, 0, 4, 0, 2), GFX_OK);
+  EXPECT_EQ(dev->DrawIndexedPrimitive(GFXPT_TRIANGLELIST, 0, 0, 4, 0, 3), GFXERR_INVALIDCALL);  // past the indices
+  auto px = Back();
+  EXPECT_EQ(At(px, 10, 10), 0xFFFF00FFu);
+  EXPECT_EQ(At(px, 19, 19), 0xFFFF00FFu);
+  EXPECT_EQ(At(px, 20, 10), 0xFF000000u);
+  decl->Release();
+  vb->Release();
+  ib->Release();
+}
+
+TEST_F(GfxFixture, ResetRefusedWhileDefaultPoolObjectsLive) {
+  gfxVertexBuffer* vb = nullptr;
+  ASSERT_EQ(dev->CreateVertexBuffer(64, GFXUSAGE_DYNAMIC, 0, GFXPOOL_DEFAULT, &vb), GFX_OK);
+  gfxPresentParameters pp = dev->GetPresentParameters();
+  EXPECT_EQ(dev->Reset(&pp), GFXERR_INVALIDCALL);
+  vb->Release();
+  EXPECT_EQ(dev->Reset(&pp), GFX_OK);
+
+  dev->SimulateDeviceLost();
+  EXPECT_EQ(dev->Present(nullptr, nullptr), GFXERR_DEVICELOST);
+  EXPECT_EQ(dev->TestCooperativeLevel(), GFXERR_DEVICENOTRESET);
+  dev->SimulateResetFailures(1);
+  EXPECT_EQ(dev->Reset(&pp), GFXERR_DEVICELOST);
+  EXPECT_EQ(dev->Reset(&pp), GFX_OK);
+  EXPECT_EQ(dev->TestCooperativeLevel(), GFX_OK);
+  EXPECT_EQ(dev->Present(nullptr, nullptr), GFX_OK);
+}
+
+TEST_F(GfxFixture, PresentKeepsFrontBufferAndAppliesNoGammaToIt) {
+  dev->Clear(0, nullptr, GFXCLEAR_TARGET, 0xFF336699, 1.0f, 0);
+  ASSERT_EQ(dev->Present(nullptr, nullptr), GFX_OK);
+  dev->Clear(0, nullptr, GFXCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  std::vector<uint32_t> px(kW * kH);
+  uint32_t w = 0, h = 0;
+  ASSERT_EQ(dev->GetFrontBufferData(px.data(), (uint32_t)px.size(), &w, &h), GFX_OK);
+  EXPECT_EQ(w, (uint32_t)kW);
+  EXPECT_EQ(h, (uint32_t)kH);
+  EXPECT_EQ(px[0], 0xFF336699u);
+  EXPECT_EQ(dev->GetFrontBufferData(px.data(), 10, &w, &h), GFXERR_INVALIDCALL);  // too small a buffer
+}
+
+TEST(GfxMath, ProjectionAndProjectRoundTrip) {
+  gfxMatrix proj, view, inv;
+  gfxMatrixPerspectiveFovLH(&proj, 1.0f, 4.0f / 3.0f, 1.0f, 100.0f);
+  gfxVector3 eye{0, 0, -10}, at{0, 0, 0}, up{0, 1, 0};
+  gfxMatrixLookAtLH(&view, &eye, &at, &up);
+  gfxViewport vp{0, 0, 640, 480, 0, 1};
+  gfxVector3 p{0, 0, 0}, s, back;
+  gfxVec3Project(&s, &p, &vp, &proj, &view, nullptr);
+  EXPECT_FLOAT_EQ(s.x, 320.0f);
+  EXPECT_FLOAT_EQ(s.y, 240.0f);
+  gfxVector3 nearPt{0, 0, -9};  // the near plane maps to depth 0
+  gfxVec3Project(&s, &nearPt, &vp, &proj, &view, nullptr);
+  EXPECT_NEAR(s.z, 0.0f, 1e-5);
+  gfxVector3 q{1, 2, 3};
+  gfxVec3Project(&s, &q, &vp, &proj, &view, nullptr);
+  ASSERT_NE(gfxVec3Unproject(&back, &s, &vp, &proj, &view, nullptr), nullptr);
+  EXPECT_NEAR(back.x, 1.0f, 1e-3);
+  EXPECT_NEAR(back.y, 2.0f, 1e-3);
+  EXPECT_NEAR(back.z, 3.0f, 1e-3);
+  gfxMatrix singular{};
+  EXPECT_EQ(gfxMatrixInverse(&inv, nullptr, &singular), nullptr);
+}
