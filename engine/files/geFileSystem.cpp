@@ -29,8 +29,8 @@ CopyResult CopyOneFile(const char* source, const char* target, int flags) {
   std::unique_ptr<char[]> data(new (std::nothrow) char[size > 0 ? size : 1]);
   if (!data) return CopyResult::kFailed;
   if (size > 0 && in.Read(data.get(), size) != size) return CopyResult::kFailed;
-  in.Close();
-  // Exclusive: copying a file onto itself fails here instead of emptying it.
+  // Exclusive, with the source still held: a file copied onto itself fails
+  // here instead of being emptied.
   geFile out;
   if (!out.Open(target, geFile::kWrite | geFile::kCreate, geFile::kShareNone)) return CopyResult::kFailed;
   if (size > 0 && out.Write(data.get(), size) != size) return CopyResult::kFailed;

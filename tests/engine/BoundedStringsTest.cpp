@@ -16,12 +16,8 @@ class BoundedStringsTest : public ::testing::Test {
     m_logger = new geMessageLogger(m_dir.str().c_str(), nullptr, "t", false, true, false);
     g_MessageLogger = m_logger;
     m_mark = Log().size();
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
   }
   void TearDown() override {
-    testing::internal::GetCapturedStdout();
-    testing::internal::GetCapturedStderr();
     g_MessageLogger = nullptr;
     delete m_logger;
   }
