@@ -1,0 +1,32 @@
+#pragma once
+// A view on one member of an open archive: reads, seeks and sizes within the
+// member as if it were a plain file. It borrows the archive's file handle,
+// which the archive manager owns, and never closes it, so a view must not
+// outlive the manager.
+#include <cstdint>
+
+#include "engine/files/geFile.h"
+
+class geAFile : public geFile {
+public:
+    // handle: the archive's; start and size: the member's place in it.
+    geAFile(int handle, uint32_t start, uint32_t size, const char* archivePath);
+    ~geAFile() override;
+
+    // At most what remains of the member; 0 at its end.
+    int Read(void* buffer, int count) override;
+    // origin 0 member start, 1 view position, 2 member end; the result is
+    // kept within the member (0 to its size) and returned.
+    int Seek(int distance, int origin) override;
+    // Does nothing: the handle belongs to the archive.
+    void Close() override;
+    int Size() override;
+    int Tell() override;
+
+    uint32_t GetStart() const { return m_start; }
+
+private:
+    uint32_t m_start;
+    uint32_t m_size;
+    int64_t m_viewPos = 0;
+};
