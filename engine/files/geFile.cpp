@@ -11,12 +11,13 @@ geFile::geFile() : m_handle(platform::kInvalidFileHandle), m_position(0), m_last
 geFile::~geFile() { Close(); }
 
 bool geFile::Open(const char* name, uint32_t openMode, uint32_t shareMode) {
-  GE_strcpy(m_fileName, sizeof m_fileName, name ? name : "");
-  m_position = 0;
   if (IsOpen()) {
+    // Still open: refused, leaving the open file's name and position alone.
     m_lastError = EBUSY;
     return false;
   }
+  GE_strcpy(m_fileName, sizeof m_fileName, name ? name : "");
+  m_position = 0;
   int error = 0;
   m_handle = platform::FileOpen(name, openMode, shareMode, &error);
   if (!IsOpen()) {

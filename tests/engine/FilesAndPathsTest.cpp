@@ -138,6 +138,9 @@ TEST_F(FileSystemTest, FileReadWriteSeekSize) {
   EXPECT_EQ(f.Seek(2, 1), 8);
   EXPECT_EQ(f.Size(), 11);
   EXPECT_EQ(f.Tell(), 8);  // Size leaves the position where it was
+  EXPECT_FALSE(f.Open(P("other").c_str(), 0x40004064u, 0));  // still open: refused
+  EXPECT_STREQ(f.GetFileName(), P("a.bin").c_str());
+  EXPECT_EQ(f.Tell(), 8);
   f.Close();
   EXPECT_FALSE(f.IsOpen());
 
