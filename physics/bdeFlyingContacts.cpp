@@ -1,0 +1,376 @@
+// Object contact times of flying balls: the floor and bed levels and every
+// object of the full list, pocket rims included (a degree-8 polynomial).
+#include "physics/bdeInternal.h"
+#include "physics/bdeVector.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace bde {
+
+using namespace bdegeom;
+
+namespace {
+
+inline bool selected_by_mask(const SearchContext& ctx, const BDEObject& o) {
+  return !(ctx.flags & CTX_MINIMAL) || (ctx.mask & (1u << (o.index & 31)));
+}
+
+void offer_clipped(SearchContext& ctx, const BDEObject& o, double t) {
+  if (t >= 0.0 && t < ctx.cand->time && !contact_point_excluded(*ctx.ball, t, o)) offer_object_event(o, *ctx.cand, t);
+}
+
+// A level at which the ball's centre y reaches `level` (y points down).
+void level_contact(SearchContext& ctx, const BDEObject& o, double b, double band_lo, double band_hi) {
+  const Engine& e = g_engine;
+  const BDEEvent& ball = *ctx.ball;
+  const double vy = ball.velocity[1];
+  if (b > band_lo && b < band_hi) {
+    if (vy > 0.0) offer_object_event(o, *ctx.cand, 0.0);
+    else if (vy < 0.0) offer_object_event(o, *ctx.cand, -2.0 * vy / e.gravity);
+    return;
+  }
+  if (b > 0.0 && vy >= 0.0) return;
+  const double D = vy * vy - 2.0 * e.gravity * b;
+  if (D > 0.0) {
+    const double t = (std::sqrt(D) - vy) / e.gravity;
+    if (t >= 0.0) offer_object_event(o, *ctx.cand, t);
+  }
+}
+
+void floor_level(SearchContext& ctx, const BDEObject& floor) {
+  const Engine& e = g_engine;
+  const BDEEvent& ball = *ctx.ball;
+  double b = ball.location[1] - floor.geometry[PL_PY];
+  if (b > 0.0) b = 0.0;
+  const double vy = ball.velocity[1];
+  if (b > -F_0001) {
+    if (vy > 0.0) offer_object_event(floor, *ctx.cand, 0.0);
+    else if (vy < 0.0) offer_object_event(floor, *ctx.cand, -2.0 * vy / e.gravity);
+    return;
+  }
+  const double t = (std::sqrt(vy * vy - 2.0 * e.gravity * b) - vy) / e.gravity;
+  offer_object_event(floor, *ctx.cand, t);
+}
+
+void flying_plane(SearchContext& ctx, const BDEObject& o) {
+  const Engine& e = g_engine;
+  const BDEEvent& b = *ctx.ball;
+  const double* g = o.geometry;
+  const double n[3] = {g[PL_NX], g[PL_NY], g[PL_NZ]};
+  const double rel[3] = {b.location[0] - g[PL_PX], b.location[1] - g[PL_PY], b.location[2] - g[PL_PZ]};
+  if (std::fabs(n[1]) < F_1E6) {
+    const double rate = n[0] * b.velocity[0] + n[2] * b.velocity[2];
+    if (!(rate < -F_1E6)) return;
+    const double d = n[0] * rel[0] + n[2] * rel[2] - 1.0;
+    if (d > -F_01 && d < F_0001) {
+      offer_clipped(ctx, o, 0.0);
+      return;
+    }
+    if (d < 0.0) return;
+    offer_clipped(ctx, o, -d / rate);
+    return;
+  }
+  const double w0 = dot3(n, rel) - 1.0, w1 = dot3(n, b.velocity), gq = e.g_half * n[1];
+  if (w0 > -F_01 && w0 < F_0001 && w1 < 0.0) {
+    offer_clipped(ctx, o, 0.0);
+    return;
+  }
+  if (gq == 0.0) {  // no gravity: straight flight
+    if (w1 < 0.0) offer_clipped(ctx, o, -w0 / w1);
+    return;
+  }
+  const double D = w1 * w1 - 4.0 * w0 * gq;
+  if (D < 0.0) return;
+  const double r = std::sqrt(D);
+  // Of the two roots, the contact is the one where the ball still approaches.
+  const double roots[2] = {(-w1 - r) / (2.0 * gq), (-w1 + r) / (2.0 * gq)};
+  for (double t : roots) {
+    if (t >= 0.0 && w1 + 2.0 * gq * t < 0.0) {
+      offer_clipped(ctx, o, t);
+      return;
+    }
+  }
+}
+
+// Adds the product of two polynomials (degrees da, db) into out.
+void poly_mul_add(const double* a, int da, const double* b, int db, double* out, double scale) {
+  for (int i = 0; i <= da; ++i)
+    for (int j = 0; j <= db; ++j) out[i + j] += scale * a[i] * b[j];
+}
+
+struct Interval {
+  double a, b;
+};
+
+// Roots r1 <= r2 of c0 + c1 t + c2 t^2; false when not real.
+bool quad_roots(double c0, double c1, double c2, double& r1, double& r2) {
+  if (c2 == 0.0) return false;
+  const double D = c1 * c1 - 4.0 * c2 * c0;
+  if (D < 0.0) return false;
+  const double s = std::sqrt(D);
+  r1 = (-c1 - s) / (2.0 * c2);
+  r2 = (-c1 + s) / (2.0 * c2);
+  if (r1 > r2) std::swap(r1, r2);
+  return true;
+}
+
+void flying_ring(SearchContext& ctx, const BDEObject& o) {
+  const Engine& e = g_engine;
+  const BDEEvent& b = *ctx.ball;
+  const double* g = o.geometry;
+  const double l = g[RG_R], h = g[RG_Y];
+  double vx = b.velocity[0], vz = b.velocity[2];
+  double hs2 = vx * vx + vz * vz;
+  if (hs2 <= 1e-10) {
+    vx += 1e-5;
+    vz += 1e-5;
+    hs2 = vx * vx + vz * vz;
+  }
+  const double hs = std::sqrt(hs2);
+  const double dx = b.location[0] - g[RG_X], dz = b.location[2] - g[RG_Z];
+  const double A[3] = {dx * dx + dz * dz, 2.0 * (dx * vx + dz * vz), hs2};
+  const double horizon = ctx.cand->time;
+  // Annulus windows.
+  const bool inside = o.shape == BDE_SHAPE_RING_INSIDE;
+  const double Ri = inside ? l - 1.0 : l, Ro = inside ? l : l + 1.0;
+  double t_in, t_out;
+  if (!quad_roots(A[0] - Ro * Ro, A[1], A[2], t_in, t_out)) return;
+  if (t_out < 0.0 || !(t_in < horizon)) return;
+  Interval ann[2];
+  int nann = 0;
+  double u_in, u_out;
+  if (Ri > 0.0 && quad_roots(A[0] - Ri * Ri, A[1], A[2], u_in, u_out)) {
+    ann[nann++] = {t_in, u_in};
+    ann[nann++] = {u_out, t_out};
+  } else {
+    ann[nann++] = {t_in, t_out};
+  }
+  // Height windows.
+  const double y0 = b.location[1], vy = b.velocity[1], G = e.gravity;
+  auto y_at = [&](double t) { return y0 + vy * t + e.g_half * t * t; };
+  if (y_at(t_in) < h - 1.0 && y_at(t_out) < h - 1.0) return;
+  if (vy * vy - 2.0 * G * (y0 - (h + 1.0)) < 0.0) return;
+  double a1, a2, b1, b2;
+  if (!quad_roots(y0 - (h + 1.0), vy, e.g_half, a1, a2)) return;
+  Interval band[2];
+  int nband = 0;
+  if (quad_roots(y0 - (h - 1.0), vy, e.g_half, b1, b2)) {
+    band[nband++] = {a1, b1};
+    band[nband++] = {b2, a2};
+  } else {
+    band[nband++] = {a1, a2};
+  }
+  Interval win[4];
+  int nwin = 0;
+  for (int i = 0; i < nann; ++i)
+    for (int j = 0; j < nband; ++j) {
+      double s = std::max({ann[i].a, band[j].a, 0.0});
+      double t = std::min({ann[i].b, band[j].b, horizon});
+      if (s <= t) win[nwin++] = {s, t};
+    }
+  if (nwin == 0) return;
+  std::sort(win, win + nwin, [](const Interval& p, const Interval& q) { return p.a < q.a; });
+  // P(t) = (rho^2 + (y-h)^2 + l^2 - 1)^2 - 4 l^2 rho^2.
+  const double Yb[3] = {y0 - h, vy, e.g_half};
+  double S[5] = {A[0] + l * l - 1.0, A[1], A[2], 0.0, 0.0};
+  poly_mul_add(Yb, 2, Yb, 2, S, 1.0);
+  double P[9] = {};
+  poly_mul_add(S, 4, S, 4, P, 1.0);
+  for (int i = 0; i < 3; ++i) P[i] -= 4.0 * l * l * A[i];
+  double D1[8], D2[7];
+  for (int i = 0; i < 8; ++i) D1[i] = (i + 1) * P[i + 1];
+  for (int i = 0; i < 7; ++i) D2[i] = (i + 1) * D1[i + 1];
+  if (P[0] > -F_01 && P[0] < F_0001 && P[1] < 0.0 && !contact_point_excluded(b, 0.0, o)) {
+    offer_object_event(o, *ctx.cand, 0.0);
+    return;
+  }
+  for (int w = 0; w < nwin; ++w) {
+    double start = win[w].a;
+    const double end = win[w].b;
+    for (int guard = 0; guard < 64 && start <= end; ++guard) {
+      const double t0 = poly8_scan(P, D1, D2, start, end, hs);
+      if (t0 < 0.0) break;
+      const double r = poly8_newton(t0, end, D1, P);
+      if (r >= 0.0) {
+        if (!contact_point_excluded(b, r, o)) {
+          offer_object_event(o, *ctx.cand, r);
+          return;
+        }
+        break;
+      }
+      start = t0 + F_01 / hs;
+    }
+  }
+}
+
+void flying_shape(SearchContext& ctx, const BDEObject& o) {
+  const Engine& e = g_engine;
+  const BDEEvent& b = *ctx.ball;
+  const double* g = o.geometry;
+  const double G = e.gravity;
+  const double* V = b.velocity;
+  const double v2 = dot3(V, V);
+  switch (o.shape) {
+    case BDE_SHAPE_POINT: {
+      const double d[3] = {b.location[0] - g[PT_X], b.location[1] - g[PT_Y], b.location[2] - g[PT_Z]};
+      const double q[5] = {dot3(d, d) - 1.0, 2.0 * dot3(d, V), v2 + G * d[1], G * V[1], G * G / 4.0};
+      offer_clipped(ctx, o, first_falling_root_clipped(q, o, b, ctx.cand->time));
+      return;
+    }
+    case BDE_SHAPE_PLANE:
+      flying_plane(ctx, o);
+      return;
+    case BDE_SHAPE_RING_INSIDE:
+    case BDE_SHAPE_RING_OUTSIDE:
+      flying_ring(ctx, o);
+      return;
+    case BDE_SHAPE_SEGMENT: {
+      const double ee[3] = {g[SG_EX], g[SG_EY], g[SG_EZ]};
+      const double d[3] = {b.location[0] - g[SG_AX], b.location[1] - g[SG_AY], b.location[2] - g[SG_AZ]};
+      const double de = dot3(d, ee), ve = dot3(V, ee);
+      double q[5];
+      q[0] = dot3(d, d) - de * de - 1.0;
+      q[1] = 2.0 * (dot3(d, V) - de * ve);
+      if (g[SG_AY] == g[SG_BY]) {
+        q[2] = v2 - ve * ve + G * d[1];
+        q[3] = G * V[1];
+        q[4] = G * G / 4.0;
+      } else {
+        q[2] = v2 - ve * ve + G * (d[1] - ee[1] * de);
+        q[3] = G * (V[1] - ee[1] * ve);
+        q[4] = (1.0 - ee[1] * ee[1]) * G * G / 4.0;
+      }
+      offer_clipped(ctx, o, first_falling_root_clipped(q, o, b, ctx.cand->time));
+      return;
+    }
+    case BDE_SHAPE_DISC: {
+      const double a = b.location[1] - (g[RG_Y] - 1.0);
+      const double vy = V[1];
+      if (a > -F_0001 && a < F_01) {
+        if (vy > 0.0) offer_clipped(ctx, o, 0.0);
+        else if (vy < 0.0) offer_clipped(ctx, o, -2.0 * vy / G);
+        return;
+      }
+      if (a > 0.0 && vy >= 0.0) return;
+      const double D = vy * vy - 2.0 * G * a;
+      if (D >= 0.0) offer_clipped(ctx, o, (std::sqrt(D) - vy) / G);
+      return;
+    }
+    case BDE_SHAPE_CYLINDER_INSIDE:
+    case BDE_SHAPE_CYLINDER_OUTSIDE: {
+      const double dx = b.location[0] - g[CY_AX], dz = b.location[2] - g[CY_AZ];
+      const double a = dx * dx + dz * dz - g[CY_R2];
+      const double d = 2.0 * (dx * V[0] + dz * V[2]);
+      const double f = V[0] * V[0] + V[2] * V[2];
+      const bool touching = a > -F_001 && a < F_1E6;
+      const double before = ctx.cand->time;
+      if (o.shape == BDE_SHAPE_CYLINDER_INSIDE) {
+        if (touching) {
+          if (d > 0.0) offer_clipped(ctx, o, 0.0);
+          else if (d < 0.0 && f > 1e-10) offer_clipped(ctx, o, -d / f);
+          if (ctx.cand->time < before) return;
+        }
+        const double disc = d * d - 4.0 * a * f;
+        if (f < F_1E6 || disc <= 0.0) return;
+        offer_clipped(ctx, o, (std::sqrt(disc) - d) / (2.0 * f));
+      } else {
+        if (touching && d < 0.0) {
+          offer_clipped(ctx, o, 0.0);
+          if (ctx.cand->time < before) return;
+        }
+        const double disc = d * d - 4.0 * a * f;
+        if (f < F_1E6 || disc <= 0.0) return;
+        offer_clipped(ctx, o, -(d + std::sqrt(disc)) / (2.0 * f));
+      }
+      return;
+    }
+    case BDE_SHAPE_CONE_INSIDE:
+    case BDE_SHAPE_CONE_OUTSIDE: {
+      const double f = g[CN_F], ya = g[CN_K];
+      const double dx = b.location[0] - g[CN_X], dz = b.location[2] - g[CN_Z];
+      const double oo = f * (b.location[1] - ya), t1 = f * V[1], m = f * G / 2.0;
+      const double q[5] = {oo * oo - dx * dx - dz * dz, 2.0 * (t1 * oo - dx * V[0] - dz * V[2]),
+                           2.0 * oo * m + t1 * t1 - V[0] * V[0] - V[2] * V[2], 2.0 * t1 * m, m * m};
+      const double t = o.shape == BDE_SHAPE_CONE_INSIDE ? first_falling_root_clipped(q, o, b, ctx.cand->time)
+                                                        : first_rising_root_clipped(q, o, b, ctx.cand->time);
+      offer_clipped(ctx, o, t);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void flying_line(SearchContext& ctx, const BDEObject& o) {
+  const BDEEvent& b = *ctx.ball;
+  if (!(b.velocity[2] > F_1E6)) return;
+  const double d = o.geometry[PL_PZ] - b.location[2];
+  if (d < -F_01) return;
+  offer_object_event(o, *ctx.cand, (d > 0.0 ? d : 0.0) / b.velocity[2]);
+}
+
+void flying_band(SearchContext& ctx, const BDEObject& o) {
+  const BDEEvent& b = *ctx.ball;
+  const double x = b.location[0], vx = b.velocity[0];
+  if (std::fabs(x) <= 1.0) {
+    offer_object_event(o, *ctx.cand, 0.0);
+    return;
+  }
+  if (std::fabs(vx) < F_1E6) return;
+  if (x > 0.0 && vx < 0.0) offer_object_event(o, *ctx.cand, (1.0 - x) / vx);
+  else if (x < 0.0 && vx > 0.0) offer_object_event(o, *ctx.cand, (-1.0 - x) / vx);
+}
+
+bool group_reached(const SearchContext& ctx, const BDEObject& o) {
+  const BDEEvent& b = *ctx.ball;
+  const double* g = o.geometry;
+  const double dx = g[CY_AX] - b.location[0], dz = g[CY_AZ] - b.location[2];
+  const double d2 = dx * dx + dz * dz;
+  if (d2 <= g[CY_R2]) return true;
+  double hx = b.velocity[0], hz = b.velocity[2];
+  const double hs = normalize_pair(hx, hz);
+  if (hs <= 0.0) return false;
+  const double bp = dx * hx + dz * hz;
+  const double D = bp * bp + g[CY_R2] - d2;
+  if (bp < 0.0 || D < 0.0) return false;
+  double s = bp - std::sqrt(D);
+  if (s < 0.0) s = 0.0;
+  return s / hs < ctx.cand->time;
+}
+
+void search_flying_list(SearchContext& ctx, int count, BDEObject* const* list) {
+  for (int i = 0; i < count; ++i) {
+    const BDEObject& o = *list[i];
+    if (o.flags & BDE_OBJ_GROUP) {
+      if (group_reached(ctx, o)) search_flying_list(ctx, o.sub_count, o.members);
+    } else if (o.flags & (BDE_OBJ_FLOOR | BDE_OBJ_BED)) {
+      continue;  // handled first
+    } else if (o.flags & BDE_OBJ_LINE) {
+      if (ctx.flags & CTX_LINES) flying_line(ctx, o);
+    } else if (o.flags & BDE_OBJ_BAND) {
+      if (ctx.flags & CTX_BAND) flying_band(ctx, o);
+    } else if (selected_by_mask(ctx, o)) {
+      flying_shape(ctx, o);
+    }
+  }
+}
+
+}  // namespace
+
+void flying_object_search(SearchContext& ctx) {
+  const Engine& e = g_engine;
+  if (ctx.flags & CTX_MINIMAL) {
+    if (e.bed != nullptr) level_contact(ctx, *e.bed, ctx.ball->location[1], -F_0001, F_01);
+    search_flying_list(ctx, e.minimal_count, e.minimal);
+    return;
+  }
+  if (e.floor != nullptr) floor_level(ctx, *e.floor);
+  if (e.bed != nullptr) {
+    if (e.bed->shape == BDE_SHAPE_PLANE) flying_plane(ctx, *e.bed);
+    else flying_shape(ctx, *e.bed);
+  }
+  search_flying_list(ctx, e.full_count, e.full);
+}
+
+}  // namespace bde

@@ -1,0 +1,175 @@
+#pragma once
+// Engine-side state and the routines shared by the engine's source files.
+// Not part of the public interface (tests use it to reach the pieces).
+#include "physics/bde.h"
+
+#include <cstdint>
+
+namespace bde {
+
+// ------------------------------------------------------------ engine state
+struct Engine {
+  bool initialised;
+  // The current core physics as doubles.
+  double gravity, kinetic_friction, rolling_resistance;
+  double twirl_friction[3], twirl_friction_velocity[2];
+  double transition_die_velocity, simul_time_limit, simul_dist_limit, twirl_cosine;
+  double ver_ball_cof_mul, bumper_bed_dist, bumper_bed_vel_norm, bumper_bed_min, mass_ratio;
+  const BDEMaterial* ball_material;
+  const BDEMaterial* material1;
+  const BDEMaterial* material2;
+  const BDEMaterial* material3;
+  // Derived constants (kf kinetic friction, rr rolling resistance, g gravity).
+  double kf_2_7, kf_4_7, kf_1_7, kf_1_7_sq, kf_5_7, kf_5_14;
+  double rr_2, rr_half, rr_half_sq;
+  double twirl_half[3];
+  double g_2, g_half, g_half_sq, g_half_4, g3_half, g2_half;
+  double inv_one_plus_mr;
+  const BDECorePhysics* record;  // null until parameters were set successfully
+  int32_t full_count, reduced_count, minimal_count;
+  BDEObject* const* full;
+  BDEObject* const* reduced;
+  BDEObject* const* minimal;
+  const BDEObject* bed;
+  const BDEObject* floor;
+};
+extern Engine g_engine;
+
+// ------------------------------------------------------------------- slots
+struct Slot {
+  double current_time;
+  double end_time;
+  // Stick: half_width, radius, length, butt_radius, deflection (stored form), boost, pinch, miscue_limit.
+  double stick[8];
+  double time_value;
+  BDEStickVelocity stick_velocity;
+  double cue_start[3];
+  BDEEvent* events;
+  BDEEvent* next_free;
+  BDEEvent** cursors;
+  BDEEvent** newest;
+  BDEEvent* work;
+  BDEEvent* event_cursor;
+  BDEPendingItem* pending;
+  BDEPendingItem* own;
+  BDEPendingItem* second;
+  BDEShotResult* result;
+  double* matrix;
+  double** rows;
+  BDEEventCallback callback;
+  int32_t ball_count;
+  int32_t selected_ball;
+  int32_t stick_index;
+  int32_t pending_count;
+  int32_t active_mask;
+  int32_t spec_ball_mask;
+  int32_t last_touched;
+  int32_t extra_value;
+  int32_t spec_flags;
+  int32_t working_flags;
+  int32_t cue_rail_count;
+  int32_t rail_counted_mask;
+  bool overflow;  // an append found no free place in the buffer
+};
+extern Slot g_slots[BDE_SLOT_COUNT];
+
+enum StickField { ST_HALF_WIDTH, ST_RADIUS, ST_LENGTH, ST_BUTT_RADIUS, ST_DEFLECTION, ST_BOOST, ST_PINCH, ST_MISCUE_LIMIT };
+
+// ------------------------------------------------------------------ motion
+double twirl_rate(double spin);
+void advance_ball(const BDEEvent& rec, BDEEvent& out, double time);
+void ball_position_at(const BDEEvent& rec, BDEBallState& out, double offset);
+void ball_orientation_at(const BDEEvent& rec, double q[4], double offset);
+void evaluate_ball_state(const BDEEvent& rec, double offset, BDEBallState& out, bool orientation);
+void orientation_at_time(const BDEEvent& rec, double q[4], double time);
+void advance_all(BDEEvent* work, int count, BDEEvent* const* newest, double time);
+
+// --------------------------------------------------------- state changes
+void stop_settling(BDEEvent& b);
+void twirl_settling(BDEEvent& b);
+void recompute_slip(BDEEvent& b);
+void recompute_speeds(BDEEvent& b);
+void process_state_change(Slot& s, const BDEPendingItem& item);
+int pocket_outcome(const Slot& s, const BDEEvent& b, const BDEObject& obj);
+void make_pocketed(BDEEvent& b, int outcome);
+
+// ------------------------------------------------------------ event loop
+// Appends ball b's work record to its chain; false (and the slot marked as
+// overflowing) when the buffer has no free place.
+bool append_event(Slot& s, int b);
+double material_lookup(const float* vel, const float* val, int n, double speed);
+
+// ------------------------------------------------- contact responses
+void process_object_contact(Slot& s, BDEPendingItem& item);
+void process_ball_contacts(Slot& s);
+void bde_strike_cue_ball(Slot& s, const BDEStickVelocity& stick);
+void reset_shot_result(Slot& s, const BDEBallInit* balls);
+void update_shot_result(Slot& s);
+
+// ------------------------------------------------------ next-event search
+enum : int { CTX_TRACKED = 0x01, CTX_LINES = 0x02, CTX_BAND = 0x04, CTX_MINIMAL = 0x08 };
+
+struct SearchContext {
+  const BDEEvent* ball;    // work record at the current time
+  BDEPendingItem* cand;    // candidate, relative times during the search
+  int flags;
+  int32_t mask;            // object mask of the minimal list
+  double contact_distance; // travelled distance of the best rolling contact
+  double vx2, vz2;
+};
+
+void reset_event_cache(Slot& s);
+void find_ball_events(Slot& s);
+void find_pair_events(Slot& s);
+void find_target_events(Slot& s);
+void collect_earliest_events(Slot& s);
+void invalidate_event_balls(Slot& s);
+
+// --------------------------------------------------------------- solvers
+constexpr double NO_INFLECTION = -1e15;
+// Single-precision tolerances widened to double.
+constexpr double F_01 = (double)0.1f;
+constexpr double F_001 = (double)0.01f;
+constexpr double F_0001 = (double)0.001f;
+constexpr double F_1E6 = (double)1e-6f;
+constexpr double F_1_30 = (double)(1.0f / 30.0f);
+
+double quartic_eval(const double q[5], double t);
+double cubic_eval(const double d[4], double t);
+void quartic_derivative(const double q[5], double d[4]);
+double rolling_time_to_distance(double s, double v);
+void quartic_inflection_points(const double d[4], const double q[5], double& t1, double& t2);
+double newton_rising(double start, const double q[5], const double d[4]);
+double newton_rising_from_start(double t1, const double q[5], const double d[4]);
+double newton_falling_linear(const double q[5], const double d[4]);
+double newton_falling_from(double a, double horizon, const double d[4], const double q[5]);
+double first_falling_root(const double q[5], double horizon);
+double first_falling_root_clipped(const double q[5], const BDEObject& obj, const BDEEvent& ball,
+                                  double horizon);
+double first_rising_root(const double q[5], double horizon);
+double first_rising_root_clipped(const double q[5], const BDEObject& obj, const BDEEvent& ball,
+                                 double horizon);
+double poly8_eval(const double p[9], double t);
+double poly8_newton(double a, double b, const double d[8], const double p[9]);
+double poly8_scan(const double p[9], const double d[8], const double dd[7], double a, double b,
+                  double rate);
+
+// --------------------------------------------------- object contact times
+void offer_object_event(const BDEObject& obj, BDEPendingItem& cand, double time);
+void offer_state_change(BDEPendingItem& cand, double time);
+bool contact_point_excluded(const BDEEvent& ball, double t, const BDEObject& obj);
+bool clip_list_excludes(int count, const BDEClipItem* items, const double q[3]);
+void rolling_object_search(SearchContext& ctx);
+void sliding_object_search(SearchContext& ctx);
+void flying_object_search(SearchContext& ctx);
+void search_rolling_list(SearchContext& ctx, int count, BDEObject* const* list);
+void search_sliding_list(SearchContext& ctx, int count, BDEObject* const* list);
+
+// ------------------------------------------------------ ball contact times
+void pair_search(Slot& s, int i);
+
+// --------------------------------------------------------------- validation
+int validate_object_list(int count, BDEObject* const* list);
+void derive_geometry(BDEObject& obj);
+
+}  // namespace bde
