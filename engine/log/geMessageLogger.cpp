@@ -21,6 +21,11 @@ constexpr int kMessageLimit = 4094;
 
 const char kAbortBanner[] = "\n**************************\nABORT - Program terminating";
 
+// Records being written by this thread. A failed write reports itself through
+// the log; that nested record is dropped, so a failing file never recurses
+// (the exclusive open refuses it as well, but not every file can be locked).
+thread_local int t_writeDepth = 0;
+
 }  // namespace
 
 geMessageLogger::geMessageLogger(const char* folder, const char* fileName, const char* title, bool timePrefix,
@@ -80,8 +85,8 @@ void geMessageLogger::TraceOn() {
 
 void geMessageLogger::WriteToFile(const char* text) {
   if (!text) text = "";
-  // The section is recursive: a failed write below logs through here again,
-  // and that nested record cannot open the file this record holds exclusively.
+  if (t_writeDepth > 0) return;
+  ++t_writeDepth;
   if (m_section) m_section->Enter();
   geFile file;
   if (!file.Open(m_logPath, geFile::kWrite, geFile::kShareNone) &&
@@ -105,6 +110,7 @@ void geMessageLogger::WriteToFile(const char* text) {
     file.Close();
   }
   if (m_section) m_section->Leave();
+  --t_writeDepth;
 }
 
 // Sends a formatted message to the sinks of its kind. text lives in a buffer

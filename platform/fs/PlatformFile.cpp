@@ -42,7 +42,8 @@ int FileOpen(const char* path, uint32_t mode, uint32_t share, int* error) {
     ::close(fd);
     return kInvalidFileHandle;
   }
-  if (flock(fd, (share == kFileShareNone ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+  // Only regular files are locked: a device such as /dev/null is shared by every process.
+  if (S_ISREG(st.st_mode) && flock(fd, (share == kFileShareNone ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
     *error = errno == EWOULDBLOCK ? EWOULDBLOCK : errno;
     ::close(fd);
     return kInvalidFileHandle;

@@ -2,7 +2,8 @@
 // File handles on POSIX descriptors, opened with the engine's open-mode and
 // share-mode bit sets. Sharing is an advisory lock (flock) taken at open:
 // share 0 takes it exclusively, any other share mode takes it shared, and an
-// open that cannot get its lock at once fails with EWOULDBLOCK.
+// open that cannot get its lock at once fails with EWOULDBLOCK. Devices and
+// other non-regular files are not locked.
 #include <cstdint>
 #include <string>
 

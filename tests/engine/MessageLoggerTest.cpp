@@ -182,8 +182,8 @@ TEST_F(MessageLoggerTest, ThreadsWriteWholeRecords) {
 }
 
 TEST(MessageLoggerWriteFailure, FailedWriteIsReportedWithoutRecursion) {
-  // /dev/full accepts the open and refuses every write: the report of the
-  // failure cannot reach the file, which the failing record holds.
+  // /dev/full accepts the open and refuses every write: the report of each
+  // failure is shown once and never written back into the failing file.
   geMessageLogger full("/dev", "full", "t", true, false, true);
   geMessageLogger* saved = g_MessageLogger;
   g_MessageLogger = &full;
@@ -191,7 +191,11 @@ TEST(MessageLoggerWriteFailure, FailedWriteIsReportedWithoutRecursion) {
   geLogPrintf(&full, 1, 0, "lost");
   const std::string out = testing::internal::GetCapturedStdout();
   g_MessageLogger = saved;
-  EXPECT_NE(out.find("Write failed = No space left on device\n"), std::string::npos) << out;
+  // One report per write of the record (prefix, text, line feed), none about the reports.
+  const std::string report = "Write failed = No space left on device\n";
+  size_t count = 0;
+  for (size_t at = out.find(report); at != std::string::npos; at = out.find(report, at + 1)) ++count;
+  EXPECT_EQ(count, 3u) << out;
 }
 
 }  // namespace
