@@ -1,0 +1,249 @@
+// Pool tables (champion, bar and ten-foot): sloped cushions and sharp-cut jaws.
+#include "physics/table/TableModelBuild.h"
+
+namespace tablemodel {
+
+namespace {
+
+constexpr int kPoolJawObjects = 9;
+constexpr int kPoolGroupMembers = 13;
+
+// Index kinds of the nine jaw objects.
+constexpr IndexKind kJawIndexKinds[kPoolJawObjects] = {IDX_CUSHION, IDX_CUSHION, IDX_CUSHION, IDX_JAW,
+                                                      IDX_POCKET,  IDX_JAW,     IDX_JAW,     IDX_JAW, IDX_JAW};
+
+struct JawPoints {
+  V3 O, N, E, B, F, T, K, P, Q, Q2, d;
+  bool corner;
+};
+
+JawPoints SideJawPoints() {
+  const Symbols& s = S();
+  JawPoints j;
+  j.O = {-s.W, s.Yn, 0};
+  j.N = {-s.W, s.Yn, s.Sm};
+  j.E = {-s.W - s.Cu, s.Yr, s.Sb};
+  j.B = j.E;
+  j.F = {-s.W - s.Sfx, 1, s.Sfz};
+  j.T = {-s.W - s.Stx, 1, s.Stz};
+  j.K = {-s.W - s.Skx, s.Yr, s.Skz};
+  j.P = {-s.W - s.Slx, 1, s.Slz};
+  j.Q = {-s.W - s.Sdx, 1 + s.Pd, s.Sdz};
+  j.Q2 = {-s.W - s.Sex, 1 + s.Pd, s.Sez};
+  j.d = {0, 0, 1};
+  j.corner = false;
+  return j;
+}
+
+JawPoints CornerJawPoints() {
+  const Symbols& s = S();
+  JawPoints j;
+  j.O = {-s.W, s.Yn, -s.L};
+  j.N = {-s.W, s.Yn, -s.L + s.Km};
+  j.E = {-s.W - s.Cu, s.Yr, -s.L + s.Kb};
+  j.B = {-s.W - s.Kbx, s.Yr, -s.L + s.Kb};
+  j.F = {-s.W - s.Kfx, 1, -s.L - s.Kfz};
+  j.T = {-s.W - s.Ktx, 1, -s.L - s.Ktz};
+  j.K = {-s.W - s.Kkx, s.Yr, -s.L - s.Kkz};
+  j.P = {-s.W - s.Klx, 1, -s.L - s.Klz};
+  j.Q = {-s.W - s.Kdx, 1 + s.Pd, -s.L - s.Kdz};
+  j.Q2 = {-s.W - s.Kex, 1 + s.Pd, -s.L - s.Kez};
+  j.d = {-1, 0, 1};
+  j.corner = true;
+  return j;
+}
+
+void BuildBaseJaw(const JawPoints& j, int jaw, BDEObject** out) {
+  const Symbols& s = S();
+  const Materials& m = M();
+  const int cushion = kJawCushion[jaw], pocket = kJawPocket[jaw];
+  const V3 u = {0, 0, -1};
+  const V3 G = j.corner ? j.B : j.E;
+
+  BDEObject* face = Plane(3, 0xc08, m.cushion, cushion, j.E, Unit(Cross(j.E - j.T, j.E - j.N)));
+  SetClips(face, {HalfSpace(j.N, Unit(Cross(j.O - j.N, j.N - j.E))), HalfSpace({0, 1, 0}, {0, 1, 0}),
+                  HalfSpace(j.E, Unit(Cross(j.O - j.N, j.E - j.T))), HalfSpace(j.N, Unit(Cross(j.N - j.F, u)))});
+  out[0] = face;
+  out[1] = Segment(3, 0xc08, m.cushion, cushion, j.E, j.N);
+  out[2] = Point(4, 0xc08, m.cushion, cushion, j.N);
+
+  const V3 throatNormal =
+      j.corner ? Unit(Cross(j.T - j.P, j.B - j.T)) : Unit(Cross(j.E - j.T, j.P - j.T));
+  BDEObject* throat = Plane(12, 0x800, m.pocketWall, jaw, j.T, throatNormal);
+  SetClips(throat, {HalfSpace({0, s.Yr, 0}, {0, -1, 0}), HalfSpace({0, 1, 0}, {0, 1, 0}),
+                    HalfSpace(j.K, Unit(Cross(j.K - j.P, j.d))), HalfSpace(G, Unit(Cross(j.T - G, j.d)))});
+  out[3] = throat;
+
+  BDEObject* wall = Plane(14, 0x840, m.pocketWall, pocket, j.T, Unit(Cross(j.T - j.P, j.T - j.Q)));
+  SetClips(wall, {HalfSpace({0, 1, 0}, {0, -1, 0}), HalfSpace({0, 1 + s.Pd, 0}, {0, 1, 0}),
+                  HalfSpace(j.T, Unit(Cross(j.Q - j.T, j.d))), HalfSpace(j.P, Unit(Cross(j.P - j.Q2, j.d)))});
+  out[4] = wall;
+  out[5] = Segment(13, 0x800, m.pocketEdge, jaw, j.K, j.E);
+  out[6] = Segment(4, 0x808, m.cushion, jaw, j.N, j.F);
+  out[7] = Segment(12, 0x800, m.pocketEdge, jaw, j.corner ? j.B : j.E, j.T);
+  out[8] = Point(12, 0x800, m.pocketEdge, jaw, j.E);
+}
+
+// Members of a base pocket group (corner pocket 0 or side pocket 4).
+void BuildBaseGroup(bool corner, BDEObject** out) {
+  const Symbols& s = S();
+  const Materials& m = M();
+  const JawPoints j = corner ? CornerJawPoints() : SideJawPoints();
+  const int pocket = corner ? 0 : 4;
+  const int firstJaw = corner ? 4 : 0, secondJaw = corner ? 5 : 1;
+  const MapKind second = corner ? MAP_D : MAP_Z;
+  const V3 hole = corner ? V3{-s.W - s.Kh, 0, -s.L - s.Kh} : V3{-s.W - s.Sh, 0, 0};
+  const V3 capture = corner ? V3{-s.W - s.Kc, 0, -s.L - s.Kc} : V3{-s.W - s.Sc, 0, 0};
+  const double holeTop = corner ? s.Khr : s.Shr, holeBed = corner ? s.Kbr : s.Sbr;
+  const double holeBottom = corner ? s.Khd : s.Shd;
+  const double captureR = corner ? s.Kcr : s.Scr, captureBottom = corner ? s.Kcd : s.Scd;
+  const BDEClipItem rimClip = corner ? HalfSpace({-s.W - s.Kkx, 0, -s.L - s.Kkz}, {1, 0, 1})
+                                     : HalfSpace({-s.W - s.Skx, 0, 0}, {1, 0, 0});
+
+  BDEObject* rim = Ring(5, BDE_SHAPE_RING_INSIDE, 0x800, m.pocketEdge, pocket, {hole.x, s.Yr, hole.z}, holeTop);
+  SetClips(rim, {rimClip});
+  BDEObject* cone = Cone(6, 0x800, m.mat6, pocket, {hole.x, s.Yr, hole.z}, holeTop, {hole.x, 1, hole.z}, holeBed);
+  SetClips(cone, {HalfSpace(j.K, Unit(Cross(j.P - j.K, j.d)))});
+  BDEObject* ring = corner ? Ring(12, BDE_SHAPE_RING_INSIDE, 0x800, m.pocketWall, pocket, {hole.x, 1, hole.z}, holeBed)
+                           : Ring(12, BDE_SHAPE_RING_INSIDE, 0x800, m.pocketWall, pocket, {hole.x, s.Yn, hole.z},
+                                  holeTop);
+  SetClips(ring, {rimClip});
+  BDEObject* circle = Ring(9, BDE_SHAPE_RING_INSIDE, 0x800, m.cloth, pocket, {capture.x, 1, capture.z}, captureR);
+  SetClips(circle, {corner ? HalfSpace({-s.W - s.Ktz, 0, -s.L - s.Ktx}, {-1, 0, -1})
+                           : HalfSpace({-s.W - s.Stx, 0, 0}, {-1, 0, 0})});
+  BDEObject* holeCone =
+      Cone(10, 0x840, m.pocketWall, pocket, {hole.x, 1, hole.z}, holeBed, {hole.x, 1 + s.Pd, hole.z}, holeBottom);
+  SetClips(holeCone, {HalfSpace(j.P, Unit(Cross(j.Q2 - j.P, j.d)))});
+  BDEObject* captureCone = Cone(11, 0x840, m.pocketWall, pocket, {capture.x, 1, capture.z}, captureR,
+                                {capture.x, 1 + s.Pd, capture.z}, captureBottom);
+  SetClips(captureCone, {HalfSpace(j.T, Unit(Cross(j.T - j.Q, j.d)))});
+  BDEObject* bottom =
+      corner ? Disc(15, 0x850, m.mat8, pocket, {capture.x, 1 + s.Pd, capture.z}, captureR)
+             : Disc(15, 0x850, m.mat8, pocket, {-s.W - (s.Sc + s.Sh) / 2, 1 + s.Pd, 0}, s.Scr + s.Sh - s.Sc);
+  BDEObject* edge1 = Segment(14, 0x800, m.pocketWall, firstJaw, j.T, j.Q);
+  BDEObject* edge2 = Segment(14, 0x800, m.pocketWall, firstJaw, j.P, j.Q2);
+  BDEObject* bed1 = Segment(13, 0x800, m.pocketLiner, firstJaw, j.P, j.T);
+
+  out[0] = rim;
+  out[1] = cone;
+  out[2] = ring;
+  out[3] = circle;
+  out[4] = holeCone;
+  out[5] = captureCone;
+  out[6] = bottom;
+  out[7] = edge1;
+  out[8] = edge2;
+  out[9] = MapObject(edge1, second, secondJaw);
+  out[10] = MapObject(edge2, second, secondJaw);
+  out[11] = bed1;
+  out[12] = MapObject(bed1, second, secondJaw);
+}
+
+// Index of a mapped group member: pockets and jaws follow the map.
+int MappedIndex(const BDEObject* o, int member, int pocket) {
+  static const int kPocketJaws[6][2] = {{4, 5}, {8, 9}, {6, 7}, {10, 11}, {0, 1}, {2, 3}};
+  if (member < 7) return pocket;
+  if (member == 7 || member == 8 || member == 11) return kPocketJaws[pocket][0];
+  (void)o;
+  return kPocketJaws[pocket][1];
+}
+
+}  // namespace
+
+void BuildPoolTable() {
+  const Symbols& s = S();
+  const Materials& m = M();
+
+  BuildFloor();
+  BuildBed();
+
+  // Rail-top notches.
+  const BDEClipItem corner0 = Nested({HalfSpace({-s.W - s.Kkz - 0.01, s.Yr, -s.L - s.Kkx + 0.01}, {1, 0, -1}),
+                                      HalfSpace({-s.W - s.Kkz, s.Yr, -s.L - s.Kkx}, {-1, 0, -1}),
+                                      HalfSpace({-s.W - s.Cu + 0.01, s.Yr, -s.L + s.Kb - 0.01}, {-1, 0, 1}),
+                                      HalfSpace({-s.W - s.Cu, s.Yr, -s.L + s.Kb}, {1, 0, 1})});
+  const BDEClipItem side5 = Nested({HalfSpace({s.W + s.Skx, s.Yr, 0}, {1, 0, 0}),
+                                    HalfSpace({s.W, s.Yr, s.Skz - 0.01}, {0, 0, 1}),
+                                    HalfSpace({s.W, s.Yr, -s.Skz + 0.01}, {0, 0, -1}),
+                                    HalfSpace({s.W, s.Yr, 0}, {-1, 0, 0})});
+  const BDEClipItem octagon = Nested({HalfSpace({-s.W - s.Skx, s.Yr, 0}, {-1, 0, 0}),
+                                      HalfSpace({0, s.Yr, -s.L - s.Kkx}, {0, 0, -1}),
+                                      HalfSpace({s.W + s.Skx, s.Yr, 0}, {1, 0, 0}),
+                                      HalfSpace({0, s.Yr, s.L + s.Kkx}, {0, 0, 1}),
+                                      HalfSpace({-s.W - s.Kkz, s.Yr, -s.L - s.Kkx}, {-1, 0, -1}),
+                                      HalfSpace({s.W + s.Kkz, s.Yr, s.L + s.Kkx}, {1, 0, 1}),
+                                      HalfSpace({-s.W - s.Kkz, s.Yr, s.L + s.Kkx}, {-1, 0, 1}),
+                                      HalfSpace({s.W + s.Kkz, s.Yr, -s.L - s.Kkx}, {1, 0, -1})});
+  const BDEClipItem holes = Nested({Hole(-s.W - s.Kh, -s.L - s.Kh, s.Khr), Hole(s.W + s.Kh, -s.L - s.Kh, s.Khr),
+                                    Hole(-s.W - s.Kh, s.L + s.Kh, s.Khr), Hole(s.W + s.Kh, s.L + s.Kh, s.Khr),
+                                    Hole(-s.W - s.Sh, 0, s.Shr), Hole(s.W + s.Sh, 0, s.Shr)});
+  BuildRailTop({InnerRectangle(), corner0, MapClip(corner0, MAP_X), MapClip(corner0, MAP_Z),
+                MapClip(corner0, MAP_XZ), side5, MapClip(side5, MAP_X), Nested({octagon, holes})});
+
+  BDEObject* head = BuildHeadString(-s.L / 2 + static_cast<double>(0.001f));
+  BDEObject* longString = BuildLongString();
+
+  // Cushions 0 and 4, then their images.
+  BDEObject* cushion[6][3];
+  cushion[0][0] = Segment(2, 0xc08, m.cushion, 0, {-s.W, s.Yn, -s.L + s.Km}, {-s.W, s.Yn, -s.Sm});
+  cushion[0][1] = Plane(16, 0x8a0, m.cushionFace, 0, {-s.W, s.Yn, s.Sm}, Unit({s.Yn - s.Yr, -s.Cu, 0}));
+  SetClips(cushion[0][1], {HalfSpace({-s.W, 0, 0}, {1, 0, 0}), HalfSpace({-s.W - s.Cu, 0, 0}, {-1, 0, 0}),
+                           HalfSpace({-s.W, 0, -s.L + s.Km}, Unit(Cross({-s.Cu, 0, s.Kb - s.Km}, {0, 1, 0}))),
+                           HalfSpace({-s.W, 0, -s.Sm}, Unit(Cross({0, 1, 0}, {-s.Cu, 0, s.Sm - s.Sb})))});
+  cushion[0][2] = Segment(17, 0x8a0, m.rail, 0, {-s.W - s.Cu, s.Yr, -s.L + s.Kb}, {-s.W - s.Cu, s.Yr, -s.Sb});
+  cushion[4][0] = Segment(2, 0xc08, m.cushion, 4, {s.W - s.Km, s.Yn, -s.L}, {-s.W + s.Km, s.Yn, -s.L});
+  cushion[4][1] = Plane(16, 0x8a0, m.cushionFace, 4, {-s.W + s.Km, s.Yn, -s.L}, Unit({0, -s.Cu, s.Yn - s.Yr}));
+  SetClips(cushion[4][1], {HalfSpace({0, 0, -s.L}, {0, 0, 1}), HalfSpace({0, 0, -s.L - s.Cu}, {0, 0, -1}),
+                           HalfSpace({-s.W + s.Km, 0, -s.L}, Unit(Cross({s.Km - s.Kb, 0, s.Cu}, {0, 1, 0}))),
+                           HalfSpace({s.W - s.Km, 0, -s.L}, Unit(Cross({0, 1, 0}, {s.Kb - s.Km, 0, s.Cu})))});
+  cushion[4][2] = Segment(17, 0x8a0, m.rail, 4, {s.W - s.Kb, s.Yr, -s.L - s.Cu}, {-s.W + s.Kb, s.Yr, -s.L - s.Cu});
+  const struct {
+    int c, from;
+    MapKind map;
+  } kCushionImages[4] = {{1, 0, MAP_X}, {2, 0, MAP_Z}, {3, 0, MAP_XZ}, {5, 4, MAP_Z}};
+  for (const auto& ci : kCushionImages)
+    for (int k = 0; k < 3; ++k) cushion[ci.c][k] = MapObject(cushion[ci.from][k], ci.map, ci.c);
+  for (int c = 0; c < 6; ++c)
+    for (int k = 0; k < 3; ++k) AddFull(cushion[c][k]);
+
+  BuildOuterRailEdges();
+
+  // Pocket groups.
+  BDEObject* members[6][kPoolGroupMembers];
+  BuildBaseGroup(true, members[0]);
+  BuildBaseGroup(false, members[4]);
+  const struct {
+    int pocket, from;
+    MapKind map;
+  } kPocketImages[4] = {{1, 0, MAP_X}, {2, 0, MAP_Z}, {3, 0, MAP_XZ}, {5, 4, MAP_X}};
+  for (const auto& pi : kPocketImages)
+    for (int k = 0; k < kPoolGroupMembers; ++k)
+      members[pi.pocket][k] = MapObject(members[pi.from][k], pi.map, MappedIndex(members[pi.from][k], k, pi.pocket));
+  for (int p = 0; p < 6; ++p) {
+    V3 upper, lower;
+    double r;
+    GroupBound(p, &upper, &lower, &r);
+    AddFull(Group(upper, lower, r, members[p], kPoolGroupMembers));
+  }
+
+  // Jaws.
+  BDEObject* jaws[12][kPoolJawObjects];
+  BuildBaseJaw(SideJawPoints(), 0, jaws[0]);
+  BuildBaseJaw(CornerJawPoints(), 4, jaws[4]);
+  for (const JawInstance& ji : kJawInstances)
+    for (int k = 0; k < kPoolJawObjects; ++k)
+      jaws[ji.jaw][k] = MapObject(jaws[ji.from][k], ji.map, IndexFor(kJawIndexKinds[k], ji.jaw));
+  for (int j = 0; j < 12; ++j)
+    for (int k = 0; k < kPoolJawObjects; ++k) AddFull(jaws[j][k]);
+
+  // Reduced list: what a ball on the bed can reach.
+  AddReduced(head);
+  AddReduced(longString);
+  for (int c = 0; c < 6; ++c) AddReduced(cushion[c][0]);
+  for (int p = 0; p < 6; ++p) AddReduced(members[p][3]);
+  static const int kReducedJawObjects[] = {0, 1, 2, 3, 6, 7, 8};
+  for (int j = 0; j < 12; ++j)
+    for (int k : kReducedJawObjects) AddReduced(jaws[j][k]);
+}
+
+}  // namespace tablemodel

@@ -1,0 +1,302 @@
+#include "physics/table/TableDesign.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "physics/table/TableParameters.h"
+
+namespace {
+
+const char* const kVariantNames[kPocketVariantCount] = {"Loose", "Normal", "Tight", "Narrow"};
+
+std::string Trim(const std::string& s) {
+  const size_t a = s.find_first_not_of(" \t\r");
+  if (a == std::string::npos) return "";
+  const size_t b = s.find_last_not_of(" \t\r");
+  return s.substr(a, b - a + 1);
+}
+
+bool ToDouble(const std::string& s, double* out) {
+  char* end = nullptr;
+  *out = std::strtod(s.c_str(), &end);
+  return end != s.c_str() && Trim(end).empty() && std::isfinite(*out);
+}
+
+int TypeFromText(const std::string& s) {
+  static const char* const kTypes[] = {"TABLE_POOL_CHAMP", "TABLE_SNOOKER", "TABLE_BILLIARDS",
+                                       "TABLE_POOL_BAR",   "TABLE_POOL_PUB", "TABLE_POOL_TENFOOT"};
+  for (int i = 0; i < 6; ++i)
+    if (s == kTypes[i]) return i;
+  return -1;
+}
+
+int FeltFromText(const std::string& s) {
+  if (s == "FELT_TYPE_SMOOTH") return 0;
+  if (s == "FELT_TYPE_FUZZY") return 1;
+  if (s == "FELT_TYPE_SMOOTH_FINE") return 2;
+  return -1;
+}
+
+// Offset across the rail at which a line parallel to it (at offset b along the
+// rail) leaves a circle centred at offsets (c, c); the throat face runs outward
+// from the throat point at offset t and meets the pocket's round back there.
+double BackOffset(double c, double radius, double b, double t) {
+  const double dz = b - c;
+  const double disc = radius * radius - dz * dz;
+  if (disc <= 0.0) return t + 0.3;
+  const double root = std::sqrt(disc);
+  double a = c - root;
+  if (a <= t) a = c + root;
+  return a > t + 0.05 ? a : t + 0.05;
+}
+
+// Radius of the bed hole whose edge lies at aEdge on the pocket axis and which
+// passes through the throat points (aT, +-hT).
+double HoleRadius(double aEdge, double aT, double hT) {
+  double depth = aT - aEdge;
+  if (depth < 0.1) depth = 0.1;
+  return (depth * depth + hT * hT) / (2.0 * depth);
+}
+
+}  // namespace
+
+bool TableMeasurements::Parse(const std::string& text, std::string* error) {
+  std::istringstream in(text);
+  std::string line;
+  int lineNo = 0;
+  bool seen[kPocketVariantCount] = {};
+  auto fail = [&](const std::string& why) {
+    if (error) *error = "line " + std::to_string(lineNo) + ": " + why;
+    return false;
+  };
+  struct NumberKey {
+    const char* key;
+    double* value;
+  } numbers[] = {{"playLength", &playLength},     {"playWidth", &playWidth},
+                 {"noseHeight", &noseHeight},     {"railHeight", &railHeight},
+                 {"cushionWidth", &cushionWidth}, {"railWidth", &railWidth},
+                 {"bedHeight", &bedHeight},       {"pocketDepth", &pocketDepth},
+                 {"cornerShelf", &cornerShelf},   {"sideShelf", &sideShelf},
+                 {"noseUndercut", &noseUndercut}, {"cornerJawRadius", &cornerJawRadius},
+                 {"sideJawRadius", &sideJawRadius}, {"outerCornerRadius", &outerCornerRadius}};
+  while (std::getline(in, line)) {
+    ++lineNo;
+    const size_t hash = line.find('#');
+    if (hash != std::string::npos) line.erase(hash);
+    line = Trim(line);
+    if (line.empty()) continue;
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos) return fail("expected key = value");
+    const std::string key = Trim(line.substr(0, eq)), value = Trim(line.substr(eq + 1));
+    bool known = false;
+    for (NumberKey& nk : numbers)
+      if (key == nk.key) {
+        if (!ToDouble(value, nk.value)) return fail("not a number: " + value);
+        known = true;
+      }
+    for (int v = 0; v < kPocketVariantCount; ++v)
+      if (key == kVariantNames[v]) {
+        std::istringstream vs(value);
+        TablePocketOpenings& o = variants[v];
+        if (!(vs >> o.cornerMouth >> o.cornerThroat >> o.sideMouth >> o.sideThroat))
+          return fail("a variant needs four openings");
+        seen[v] = known = true;
+      }
+    if (known) continue;
+    if (key == "name") name = value;
+    else if (key == "displayName") displayName = value;
+    else if (key == "description") description = value;
+    else if (key == "ballType") ballType = value;
+    else if (key == "condition") condition = value;
+    else if (key == "shinyness") shinyness = std::strtof(value.c_str(), nullptr);
+    else if (key == "tableType") {
+      tableType = TypeFromText(value);
+      if (tableType < 0) return fail("unknown table type " + value);
+    } else if (key == "feltType") {
+      feltType = FeltFromText(value);
+      if (feltType < 0) return fail("unknown felt type " + value);
+    } else if (key == "feltColor") {
+      std::istringstream cs(value);
+      if (!(cs >> feltColor[0] >> feltColor[1] >> feltColor[2])) return fail("feltColor needs r g b");
+    } else {
+      return fail("unknown key " + key);
+    }
+  }
+  if (name.empty()) return fail("no name");
+  for (int v = 0; v < kPocketVariantCount; ++v)
+    if (!seen[v] && tableType != TABLE_BILLIARDS) return fail(std::string("no ") + kVariantNames[v] + " variant");
+  if (tableType == TABLE_BILLIARDS)
+    for (int v = 0; v < kPocketVariantCount; ++v) variants[v] = variants[1];
+  return true;
+}
+
+double TableDesign::InchesPerRadius(int32_t tableType) {
+  switch (tableType) {
+    case TABLE_SNOOKER: return 1.033464566929134;
+    case TABLE_BILLIARDS: return 1.21;
+    case TABLE_POOL_PUB: return 1.0;
+    default: return 1.125;
+  }
+}
+
+double TableDesign::NominalCut(int32_t tableType) {
+  return tableType == TABLE_SNOOKER || tableType == TABLE_BILLIARDS ? 0.0 : 0.25;
+}
+
+bool TableDesign::Derive(const TableMeasurements& m, int variant, TablePhysicsData* out, std::string* error) {
+  auto fail = [&](const char* why) {
+    if (error) *error = m.name + " " + kVariantNames[variant < 0 || variant > 3 ? 0 : variant] + ": " + why;
+    return false;
+  };
+  if (variant < 0 || variant >= kPocketVariantCount) return fail("no such pocket variant");
+  const int type = m.tableType;
+  const double R = InchesPerRadius(type);
+  const double cut = NominalCut(type);
+  const bool rounded = type == TABLE_SNOOKER || type == TABLE_POOL_PUB;
+  const bool pockets = type != TABLE_BILLIARDS;
+  const TablePocketOpenings& o = m.variants[variant];
+  TablePhysicsData& d = *out;
+  for (double& v : d.v) v = 0.0;
+
+  if (m.playLength <= m.playWidth || m.playWidth <= 10.0) return fail("playing area must be longer than wide");
+  if (m.railHeight <= m.noseHeight || m.noseHeight <= 0.0 || m.noseHeight >= 2.0 * R)
+    return fail("the nose must lie between the bed and the rail top, below the top of a ball");
+  if (m.cushionWidth <= 0.5 || m.railWidth <= 0.5 || m.bedHeight <= 10.0) return fail("cushion, rail or bed height");
+
+  const double W = m.playWidth / 2 / R, L = m.playLength / 2 / R;
+  const double Cu = m.cushionWidth / R;
+  d[TPD_tableWidth] = W;
+  d[TPD_tableLength] = L;
+  d[TPD_frameHeight] = 1.0 - m.railHeight / R;
+  d[TPD_legDepth] = 1.0 + m.bedHeight / R;
+  d[TPD_sideFrame] = m.railWidth / R;
+  d[TPD_noseHeight] = 1.0 - m.noseHeight / R;
+  d[TPD_cushionWidth] = Cu;
+
+  const double Kor = std::fmin(m.outerCornerRadius / R, m.railWidth / R);
+  d[TPD_cornerOuterRadius] = Kor;
+  d[TPD_cornerOuterCenter] = Cu + m.railWidth / R - Kor;
+  if (!pockets) return true;
+
+  if (m.pocketDepth / R < 2.5) return fail("pockets must be deeper than a ball");
+  d[TPD_pocketDepth] = m.pocketDepth / R;
+  const double u = m.noseUndercut / R;
+  const double sq2 = std::sqrt(2.0);
+
+  // Openings: the side mouth gets c - 0.2 from the cut, the corner mouth c.
+  const double sideCut = cut > 0.0 ? cut - static_cast<double>(0.2f) : 0.0;
+  const double Kjr = rounded ? m.cornerJawRadius / R : 0.0;
+  const double Sjr = rounded ? m.sideJawRadius / R : 0.0;
+  double Km, Kb, Sm, Sb;
+  if (rounded) {
+    // Quoted mouths are the gaps between the jaw posts.
+    Km = o.cornerMouth / (sq2 * R) + Kjr * sq2 - cut;
+    Sm = o.sideMouth / (2 * R) + Sjr - sideCut;
+    Kb = Km + cut - Kjr;
+    Sb = Sm + sideCut - Sjr;
+  } else {
+    Km = o.cornerMouth / (sq2 * R) - cut;
+    Sm = o.sideMouth / (2 * R) - sideCut;
+    Kb = o.cornerThroat / (sq2 * R) - Cu;
+    Sb = o.sideThroat / (2 * R);
+  }
+  const double KmCut = Km + cut, SmCut = Sm + sideCut;
+  if (Kb + Cu <= 1.05 || Sb <= 1.05) return fail("the throats must let a ball through");
+  if (Kb >= KmCut || Sb > SmCut) return fail("the throats must not be wider than the mouths");
+
+  // Jaw faces: vertical cuts from the nose ends back to the rail-top edges; the
+  // throat points sit on the bed below the rail-top corners.
+  d[TPD_sidePocketMouth] = Sm;
+  d[TPD_sidePocketThroat] = Sb;
+  d[TPD_sidePocketThroatX] = Cu;
+  d[TPD_sideProfileMidX] = u;
+  d[TPD_sideProfileMidZ] = Sm + (Sb - Sm) * u / Cu;
+  d[TPD_sideProfileBackX] = Cu;
+  d[TPD_sideProfileBackZ] = Sb;
+  d[TPD_cornerPocketMouth] = Km;
+  d[TPD_cornerPocketThroat] = Kb;
+  // Rounded jaws keep a short flat on the rail top behind the rail-top corner.
+  const double Kbx = rounded ? Cu + 0.25 : Cu;
+  d[TPD_cornerPocketThroatZ] = Kbx;
+  d[TPD_cornerProfileMidZ] = u;
+  d[TPD_cornerProfileMidX] = -(Km + (Kb - Km) * u / Cu);
+  d[TPD_cornerProfileBackZ] = Kbx;
+  d[TPD_cornerProfileBackX] = -Kb;
+
+  // Bed holes: the edge lies one shelf behind the mouth line and the circle passes
+  // through both throat points; the pocket's round back sits a little further out.
+  const double cornerEdge = -KmCut / sq2 + m.cornerShelf / R;
+  const double Kcr = std::fmax(HoleRadius(cornerEdge, (Kbx - Kb) / sq2, (Kbx + Kb) / sq2), 1.3);
+  const double Kc = (cornerEdge + Kcr) / sq2;
+  const double sideEdge = m.sideShelf / R;
+  const double Scr = std::fmax(HoleRadius(sideEdge, Cu, Sb), 1.3);
+  const double Sc = sideEdge + Scr;
+  const double Kh = Kc + 0.15, Sh = Sc + 0.15;
+  const double Kbr = Kcr + 0.15, Khr = Kbr + 0.15, Khd = Kbr - 0.25, Kcd = Kcr - 0.2;
+  const double Sbr = Scr + 0.15, Shr = Sbr + 0.15, Shd = Sbr - 0.25, Scd = Scr - 0.2;
+  if (Kcd <= 1.05 || Scd <= 1.05) return fail("the pocket holes must hold a ball");
+
+  d[TPD_cornerPocketCenter] = Kc;
+  d[TPD_cornerBackCenter] = Kh;
+  d[TPD_cornerPocketRadius] = Kcr;
+  d[TPD_cornerBackRadiusTop] = Khr;
+  d[TPD_cornerBackRadius] = Kbr;
+  d[TPD_cornerBackRadiusBot] = Khd;
+  d[TPD_cornerRadiusBot] = Kcd;
+  d[TPD_sidePocketCenter] = Sc;
+  d[TPD_sideBackCenter] = Sh;
+  d[TPD_sidePocketRadius] = Scr;
+  d[TPD_sideBackRadiusTop] = Shr;
+  d[TPD_sideBackRadius] = Sbr;
+  d[TPD_sideBackRadiusBot] = Shd;
+  d[TPD_sideRadiusBot] = Scd;
+
+  // Throat faces run straight out across the rail until they meet the round back.
+  // Corner offsets: across the rail (x) and along it (z, outward positive).
+  const double kTop = BackOffset(Kh, Khr, -Kb, Kbx), kBed = BackOffset(Kh, Kbr, -Kb, Kbx);
+  const double kBottom = BackOffset(Kh, Khd, -Kb, Kbx);
+  d[TPD_cornerExtensionTopZ] = kTop;
+  d[TPD_cornerExtensionTopX] = -Kb;
+  d[TPD_cornerExtensionZ] = kBed;
+  d[TPD_cornerExtensionX] = -Kb;
+  d[TPD_cornerExtBotZ] = Kbx;
+  d[TPD_cornerExtBotX] = -Kb;
+  d[TPD_cornerExtBackBotZ] = std::fmax(kBottom, Kbx + 0.05);
+  d[TPD_cornerExtBackBotX] = -Kb;
+  // Side offsets: outward (x) and along the rail (z).
+  const auto sideBack = [&](double radius) {
+    const double disc = radius * radius - Sb * Sb;
+    const double a = disc > 0 ? Sh + std::sqrt(disc) : Cu + 0.3;
+    return a > Cu + 0.05 ? a : Cu + 0.05;
+  };
+  d[TPD_sideExtensionTopX] = sideBack(Shr);
+  d[TPD_sideExtensionTopZ] = Sb;
+  d[TPD_sideExtensionX] = sideBack(Sbr);
+  d[TPD_sideExtensionZ] = Sb;
+  d[TPD_sideExtBotX] = Cu;
+  d[TPD_sideExtBotZ] = Sb;
+  d[TPD_sideExtBackBotX] = sideBack(Shd);
+  d[TPD_sideExtBackBotZ] = Sb;
+
+  if (rounded) {
+    // Jaw posts tangent to the nose lines at the nose ends (nominal cut).
+    d[TPD_sideBumperCenterX] = W + Sjr;
+    d[TPD_sideBumperCenterZ] = SmCut;
+    d[TPD_cornerBumperCenterX] = W - KmCut;
+    d[TPD_cornerBumperCenterZ] = L + Kjr;
+    d[TPD_sideBumperRadius] = Sjr;
+    d[TPD_cornerBumperRadius] = Kjr;
+    if (Sjr <= 0.1 || Kjr <= 0.1) return fail("rounded jaws need a radius");
+  }
+  if (type == TABLE_POOL_PUB) {
+    // Lips reach half an inch into the pocket beyond the rail-top edge.
+    const double lip = 0.5 / R;
+    d[TPD_sideChannelX] = Cu + lip;
+    d[TPD_sideChannelZ] = Sb - 0.2;
+    d[TPD_cornerChannelZ] = Cu + lip;
+    d[TPD_cornerChannelX] = -(Kb - 0.2);
+  }
+  return true;
+}

@@ -1,0 +1,371 @@
+#include "physics/table/TableModel.h"
+
+#include <algorithm>
+
+#include "physics/bde.h"
+#include "physics/table/TableLog.h"
+#include "physics/table/TableModelBuild.h"
+#include "physics/table/TableParameters.h"
+
+namespace tablemodel {
+
+namespace {
+
+constexpr int kMaxFull = 319;
+constexpr int kMaxReduced = 120;
+
+TablePhysicsData g_work;
+Symbols g_symbols;
+int32_t g_tableType = -1;
+float g_gravity = 341.33331f;
+float g_massRatio = 1.0f;
+BDEObject* g_full[kMaxFull];
+BDEObject* g_reduced[kMaxReduced];
+BDEObject* g_minimal[4];
+int32_t g_fullCount, g_reducedCount, g_minimalCount;
+int32_t g_lastError;
+
+constexpr BDEMaterial Mat(int id, int rn, const float (&rv)[4], const float (&r)[4], int fn, const float (&fv)[4],
+                          const float (&f)[4], int tn, const float (&tv)[4], const float (&t)[4], float minBounce,
+                          float threshold) {
+  BDEMaterial m{};
+  m.id = id;
+  m.restitution_points = rn;
+  m.friction_points = fn;
+  m.third_points = tn;
+  for (int i = 0; i < 4; ++i) {
+    m.restitution_velocity[i] = rv[i];
+    m.restitution[i] = r[i];
+    m.friction_velocity[i] = fv[i];
+    m.friction[i] = f[i];
+    m.tangential_velocity[i] = tv[i];
+    m.tangential[i] = t[i];
+  }
+  m.min_bounce = minBounce;
+  m.callback_threshold = threshold;
+  return m;
+}
+
+constexpr float kThirdV[4] = {0, 100, 200, 0};
+constexpr float kDeep[4] = {0.99f, 0.97f, 0.95f, 0};
+constexpr float kEdge[4] = {0.9f, 0.85f, 0.8f, 0};
+constexpr float kZero[4] = {0, 0, 0, 0};
+
+BDEMaterial g_floor = Mat(9, 1, {10}, {0.35f}, 1, {0}, {3.0f}, 1, {0}, {0.95f}, 2.0f, 20.0f);
+BDEMaterial g_rail = Mat(5, 1, {5}, {0.55f}, 1, {0}, {0.3f}, 0, kZero, kZero, 3.0f, 5.0f);
+BDEMaterial g_cushionFace = Mat(4, 4, {0, 100, 200, 400}, {0.8f, 0.7f, 0.6f, 0.5f}, 4, {0, 100, 200, 400},
+                                {1.6f, 1.4f, 1.2f, 1.0f}, 0, kZero, kZero, 1.0f, 5.0f);
+BDEMaterial g_pocketLiner = Mat(4, 4, {2, 50, 100, 200}, {0.75f, 0.7f, 0.65f, 0.6f}, 4, {0, 50, 100, 200},
+                                {1.5f, 1.25f, 1.0f, 0.75f}, 3, kThirdV, kDeep, 1.0f, 5.0f);
+BDEMaterial g_pocketEdge = Mat(7, 1, {10}, {0.05f}, 1, {0}, {1.0f}, 3, kThirdV, kEdge, 2.0f, 10.0f);
+BDEMaterial g_mat6 = Mat(6, 1, {10}, {0.35f}, 1, {0}, {1.5f}, 3, kThirdV, kEdge, 2.0f, 10.0f);
+BDEMaterial g_pocketWall = Mat(7, 1, {10}, {0.4f}, 1, {0}, {1.5f}, 3, kThirdV, kDeep, 2.0f, 20.0f);
+BDEMaterial g_mat10 = Mat(10, 1, {10}, {0.2f}, 1, {0}, {1.5f}, 3, kThirdV, kDeep, 2.0f, 15.0f);
+BDEMaterial g_mat11 = Mat(11, 1, {10}, {0.2f}, 1, {0}, {3.0f}, 3, kThirdV, kDeep, 2.0f, 10.0f);
+BDEMaterial g_mat8 = Mat(8, 1, {10}, {0.5f}, 1, {0}, {3.0f}, 3, kThirdV, kDeep, 2.0f, 20.0f);
+
+Materials g_materials;
+
+const BDEStickSpec kDefaultStick = {1, 0.2222222f, 0.3333333f, 1.3f, 0.6f, 1.0f, 0.5555556f, 58.0f, 0.65f};
+const BDEEventSpec kDefaultEvents = {-1, 0, nullptr, 0.0, 0};
+
+void Check(int32_t rc) {
+  if (rc != 0) {
+    g_lastError = rc;
+    ReportBDETableError(rc);
+  }
+}
+
+}  // namespace
+
+Symbols SymbolsOf(const TablePhysicsData& d) {
+  Symbols s;
+  s.W = d[TPD_tableWidth];
+  s.L = d[TPD_tableLength];
+  s.Yr = d[TPD_frameHeight];
+  s.Yf = d[TPD_legDepth];
+  s.Rw = d[TPD_sideFrame];
+  s.Yn = d[TPD_noseHeight];
+  s.Cu = d[TPD_cushionWidth];
+  s.Pd = d[TPD_pocketDepth];
+  s.Sc = d[TPD_sidePocketCenter];
+  s.Sh = d[TPD_sideBackCenter];
+  s.Sm = d[TPD_sidePocketMouth];
+  s.Sb = d[TPD_sidePocketThroat];
+  s.Sr = d[TPD_sidePocketThroatX];
+  s.Sfx = d[TPD_sideProfileMidX];
+  s.Sfz = d[TPD_sideProfileMidZ];
+  s.Stx = d[TPD_sideProfileBackX];
+  s.Stz = d[TPD_sideProfileBackZ];
+  s.Skx = d[TPD_sideExtensionTopX];
+  s.Skz = d[TPD_sideExtensionTopZ];
+  s.Slx = d[TPD_sideExtensionX];
+  s.Slz = d[TPD_sideExtensionZ];
+  s.Sdx = d[TPD_sideExtBotX];
+  s.Sdz = d[TPD_sideExtBotZ];
+  s.Sex = d[TPD_sideExtBackBotX];
+  s.Sez = d[TPD_sideExtBackBotZ];
+  s.Scr = d[TPD_sidePocketRadius];
+  s.Shr = d[TPD_sideBackRadiusTop];
+  s.Sbr = d[TPD_sideBackRadius];
+  s.Shd = d[TPD_sideBackRadiusBot];
+  s.Scd = d[TPD_sideRadiusBot];
+  s.Spx = d[TPD_sideChannelX];
+  s.Spz = d[TPD_sideChannelZ];
+  s.Kc = d[TPD_cornerPocketCenter];
+  s.Kh = d[TPD_cornerBackCenter];
+  s.Km = d[TPD_cornerPocketMouth];
+  s.Kb = d[TPD_cornerPocketThroat];
+  s.Kbx = d[TPD_cornerPocketThroatZ];
+  s.Kfz = d[TPD_cornerProfileMidX];
+  s.Kfx = d[TPD_cornerProfileMidZ];
+  s.Ktz = d[TPD_cornerProfileBackX];
+  s.Ktx = d[TPD_cornerProfileBackZ];
+  s.Kkz = d[TPD_cornerExtensionTopX];
+  s.Kkx = d[TPD_cornerExtensionTopZ];
+  s.Klz = d[TPD_cornerExtensionX];
+  s.Klx = d[TPD_cornerExtensionZ];
+  s.Kdz = d[TPD_cornerExtBotX];
+  s.Kdx = d[TPD_cornerExtBotZ];
+  s.Kez = d[TPD_cornerExtBackBotX];
+  s.Kex = d[TPD_cornerExtBackBotZ];
+  s.Kcr = d[TPD_cornerPocketRadius];
+  s.Khr = d[TPD_cornerBackRadiusTop];
+  s.Kbr = d[TPD_cornerBackRadius];
+  s.Khd = d[TPD_cornerBackRadiusBot];
+  s.Kcd = d[TPD_cornerRadiusBot];
+  s.Kpz = d[TPD_cornerChannelX];
+  s.Kpx = d[TPD_cornerChannelZ];
+  s.Ko = d[TPD_cornerOuterCenter];
+  s.Kor = d[TPD_cornerOuterRadius];
+  s.Kjx = d[TPD_cornerBumperCenterX];
+  s.Kjz = d[TPD_cornerBumperCenterZ];
+  s.Sjx = d[TPD_sideBumperCenterX];
+  s.Sjz = d[TPD_sideBumperCenterZ];
+  s.Kjr = d[TPD_cornerBumperRadius];
+  s.Sjr = d[TPD_sideBumperRadius];
+  return s;
+}
+
+const Symbols& S() { return g_symbols; }
+
+const Materials& M() {
+  g_materials.cushion = GetBDERailPhysics();
+  g_materials.cloth = bde_builtin_material(3);
+  g_materials.floor = &g_floor;
+  g_materials.rail = &g_rail;
+  g_materials.cushionFace = &g_cushionFace;
+  g_materials.pocketLiner = &g_pocketLiner;
+  g_materials.pocketEdge = &g_pocketEdge;
+  g_materials.mat6 = &g_mat6;
+  g_materials.pocketWall = &g_pocketWall;
+  g_materials.mat10 = &g_mat10;
+  g_materials.mat11 = &g_mat11;
+  g_materials.mat8 = &g_mat8;
+  return g_materials;
+}
+
+void AddFull(BDEObject* o) {
+  if (g_fullCount < kMaxFull) g_full[g_fullCount++] = o;
+}
+
+void AddReduced(BDEObject* o) {
+  if (g_reducedCount < kMaxReduced) g_reduced[g_reducedCount++] = o;
+}
+
+int IndexFor(IndexKind kind, int jaw) {
+  switch (kind) {
+    case IDX_POCKET: return kJawPocket[jaw];
+    case IDX_CUSHION: return kJawCushion[jaw];
+    case IDX_JAW: return jaw;
+    default: return 0;
+  }
+}
+
+BDEObject* BuildFloor() {
+  const Symbols& s = S();
+  BDEObject* o = Plane(19, 0xa2, M().floor, 0, {0, s.Yf, 0}, {0, -1, 0});
+  AddFull(o);
+  return o;
+}
+
+BDEObject* BuildBed() {
+  const Symbols& s = S();
+  BDEObject* o = Plane(18, 0x4, M().cloth, 0, {0, 1, 0}, {0, -1, 0});
+  SetClips(o, {HalfSpace({-s.W - s.Cu, 0, 0}, {-1, 0, 0}), HalfSpace({s.W + s.Cu, 0, 0}, {1, 0, 0}),
+               HalfSpace({0, 0, -s.L - s.Cu}, {0, 0, -1}), HalfSpace({0, 0, s.L + s.Cu}, {0, 0, 1}),
+               Hole(-s.W - s.Kc, -s.L - s.Kc, s.Kcr), Hole(s.W + s.Kc, -s.L - s.Kc, s.Kcr),
+               Hole(-s.W - s.Kc, s.L + s.Kc, s.Kcr), Hole(s.W + s.Kc, s.L + s.Kc, s.Kcr),
+               Hole(-s.W - s.Sc, 0, s.Scr), Hole(s.W + s.Sc, 0, s.Scr)});
+  AddFull(o);
+  return o;
+}
+
+void OuterClips(BDEClipItem* out) {
+  const Symbols& s = S();
+  const double x = s.W + s.Rw + s.Cu, z = s.L + s.Rw + s.Cu;
+  out[0] = HalfSpace({-x, s.Yr, 0}, {-1, 0, 0});
+  out[1] = HalfSpace({0, s.Yr, -z}, {0, 0, -1});
+  out[2] = HalfSpace({x, s.Yr, 0}, {1, 0, 0});
+  out[3] = HalfSpace({0, s.Yr, z}, {0, 0, 1});
+}
+
+BDEClipItem InnerRectangle() {
+  const Symbols& s = S();
+  return Nested({HalfSpace({-s.W - s.Cu, s.Yr, 0}, {-1, 0, 0}), HalfSpace({0, s.Yr, -s.L - s.Cu}, {0, 0, -1}),
+                 HalfSpace({s.W + s.Cu, s.Yr, 0}, {1, 0, 0}), HalfSpace({0, s.Yr, s.L + s.Cu}, {0, 0, 1})});
+}
+
+void RoundedCorners(BDEClipItem* out) {
+  const Symbols& s = S();
+  const V3 p = {-s.W - s.Ko, 0, -s.L - s.Ko - s.Kor};
+  const V3 n = {1, 0, 1};
+  const V3 c = {-s.W - s.Ko, s.Yr, -s.L - s.Ko};
+  out[0] = Nested({HalfSpace(p, n), Hole(c.x, c.z, s.Kor)});
+  const MapKind maps[3] = {MAP_X, MAP_Z, MAP_XZ};
+  for (int i = 0; i < 3; ++i) {
+    const V3 mc = MapPoint(c, maps[i]);
+    out[i + 1] = Nested({HalfSpace(MapPoint(p, maps[i]), MapDirection(n, maps[i])), Hole(mc.x, mc.z, s.Kor)});
+  }
+}
+
+BDEObject* BuildRailTop(std::initializer_list<BDEClipItem> middle) {
+  const Symbols& s = S();
+  BDEObject* o = Plane(17, 0x8a0, M().rail, 0, {0, s.Yr, 0}, {0, -1, 0});
+  BDEClipItem items[24];
+  int n = 0;
+  OuterClips(items);
+  n = 4;
+  for (const BDEClipItem& it : middle)
+    if (n < 20) items[n++] = it;
+  RoundedCorners(items + n);
+  n += 4;
+  SetClips(o, items, n);
+  AddFull(o);
+  return o;
+}
+
+BDEObject* BuildLongString() {
+  const Symbols& s = S();
+  BDEObject* o = Segment(22, 0x200, M().cloth, 0, {0, 1, -s.L}, {0, 1, s.L});
+  AddFull(o);
+  return o;
+}
+
+BDEObject* BuildHeadString(double z0) {
+  const Symbols& s = S();
+  BDEObject* o = Segment(21, 0x100, M().cloth, 0, {-s.W, 1, z0}, {s.W, 1, z0});
+  AddFull(o);
+  return o;
+}
+
+void BuildOuterRailEdges() {
+  const Symbols& s = S();
+  const double x = s.W + s.Rw + s.Cu, z = s.L + s.Rw + s.Cu, y = s.Yr;
+  BDEMaterial* m = M().rail;
+  AddFull(Segment(17, 0x8a0, m, 0, {-x, y, -z}, {-x, y, z}));
+  AddFull(Segment(17, 0x8a0, m, 1, {x, y, z}, {x, y, -z}));
+  AddFull(Segment(17, 0x8a0, m, 2, {x, y, -z}, {-x, y, -z}));
+  AddFull(Segment(17, 0x8a0, m, 3, {-x, y, z}, {x, y, z}));
+}
+
+void BuildMinimalList() {
+  const Symbols& s = S();
+  BDEMaterial* m = M().cushion;
+  const double y = s.Yn, W = s.W, L = s.L;
+  g_minimal[0] = Segment(2, 0xc08, m, 0, {-W, y, -2 * L}, {-W, y, 2 * L});
+  g_minimal[1] = Segment(2, 0xc08, m, 1, {W, y, 2 * L}, {W, y, -2 * L});
+  g_minimal[2] = Segment(2, 0xc08, m, 2, {2 * W, y, -L}, {-2 * W, y, -L});
+  g_minimal[3] = Segment(2, 0xc08, m, 3, {-2 * W, y, L}, {2 * W, y, L});
+  g_minimalCount = 4;
+}
+
+void GroupBound(int pocket, V3* upper, V3* lower, double* r) {
+  const Symbols& s = S();
+  V3 c;
+  if (pocket < 4) {
+    c = {-s.W - (s.Kc + s.Kh) / 2, 0, -s.L - (s.Kc + s.Kh) / 2};
+    *r = (s.Kh - s.Kc) / 2 + std::max(s.Kcr, s.Kbr) + 1;
+  } else {
+    c = {-s.W - (s.Sc + s.Sh) / 2, 0, 0};
+    *r = (s.Sh - s.Sc) / 2 + std::max(s.Scr, s.Sbr) + 1;
+  }
+  static const MapKind kMaps[6] = {MAP_X, MAP_X, MAP_Z, MAP_XZ, MAP_X, MAP_X};
+  if (pocket == 1 || pocket == 2 || pocket == 3 || pocket == 5) c = MapPoint(c, kMaps[pocket]);
+  *upper = {c.x, s.Yr, c.z};
+  *lower = {c.x, 1 + s.Pd, c.z};
+}
+
+}  // namespace tablemodel
+
+using namespace tablemodel;
+
+void ReportBDETableError(int32_t code) { TableLog(0, "BDE Table Definition Error = %d", code); }
+
+void ApplyCushionCut(int32_t tableType, const TablePhysicsData& data) {
+  static const int kCutFields[] = {TPD_sidePocketMouth,    TPD_sidePocketThroat, TPD_sideProfileMidZ,
+                                   TPD_sideProfileBackZ,   TPD_cornerPocketMouth, TPD_cornerPocketThroat,
+                                   TPD_cornerProfileMidX,  TPD_cornerProfileMidZ, TPD_cornerProfileBackZ};
+  for (int f : kCutFields) g_work[f] = data[f];
+  if (tableType != TABLE_SNOOKER && tableType != TABLE_BILLIARDS) {
+    TableSettings current;
+    GetCurrentTableSettings(&current);
+    const double cut = current.cushionCut;
+    const double e = data[TPD_cushionWidth] != 0.0 ? cut * data[TPD_sideProfileMidX] / data[TPD_cushionWidth] : 0.0;
+    g_work[TPD_sidePocketMouth] += cut - static_cast<double>(0.2f);
+    g_work[TPD_sideProfileMidZ] += e;
+    g_work[TPD_cornerPocketMouth] += cut;
+    g_work[TPD_cornerProfileMidX] -= e;
+  }
+  g_symbols = SymbolsOf(g_work);
+}
+
+void GetPocketOpenings(double* cornerThroat, double* cornerMouth, double* sideThroat, double* sideMouth) {
+  if (cornerThroat) *cornerThroat = g_work[TPD_cornerPocketThroat];
+  if (cornerMouth) *cornerMouth = g_work[TPD_cornerPocketMouth];
+  if (sideThroat) *sideThroat = g_work[TPD_sidePocketThroat];
+  if (sideMouth) *sideMouth = g_work[TPD_sidePocketMouth];
+}
+
+void ComputeNewTableModel(const TablePhysicsData& data, int32_t tableType) {
+  g_work = data;
+  ApplyCushionCut(tableType, data);
+  g_lastError = 0;
+
+  if (tableType >= 0 && tableType <= TABLE_POOL_TENFOOT) {
+    g_tableType = tableType;
+    ResetStorage();
+    g_fullCount = g_reducedCount = g_minimalCount = 0;
+    switch (tableType) {
+      case TABLE_SNOOKER: BuildSnookerTable(); g_gravity = 373.42352f; g_massRatio = 1.0f; break;
+      case TABLE_BILLIARDS: BuildBilliardsTable(); g_gravity = 318.94214f; g_massRatio = 1.0f; break;
+      case TABLE_POOL_PUB: BuildPubTable(); g_gravity = 385.91998f; g_massRatio = 0.824f; break;
+      default: BuildPoolTable(); g_gravity = 343.04f; g_massRatio = 1.0f; break;
+    }
+    BuildMinimalList();
+  } else {
+    TableLog(0, "ComputeNewTableModel - Whut Whoa - unknown table type = %d", tableType);
+  }
+
+  BDECorePhysics* core = GetBDECorePhysics();
+  core->gravity = g_gravity;
+  core->mass_ratio = g_massRatio;
+
+  Check(bde_set_full_objects(g_fullCount, g_full));
+  Check(bde_set_reduced_objects(g_reducedCount, g_reduced));
+  Check(bde_set_minimal_objects(g_minimalCount, g_minimal));
+  Check(bde_set_parameters(core));
+  for (uint32_t slot = 0; slot < BDE_SLOT_COUNT; ++slot) {
+    Check(bde_set_stick_spec(slot, &kDefaultStick));
+    Check(bde_set_event_spec(slot, &kDefaultEvents));
+  }
+}
+
+TableModelLists GetTableModelLists() {
+  return {g_fullCount, g_reducedCount, g_minimalCount, g_full, g_reduced, g_minimal, g_gravity, g_massRatio,
+          g_tableType};
+}
+
+const TablePhysicsData& GetTableModelWorkingCopy() { return g_work; }
+
+int32_t GetLastTableDefinitionError() { return g_lastError; }

@@ -1,0 +1,114 @@
+#pragma once
+// Shared pieces of the table builders: static object, geometry and clip storage,
+// the instance maps, the model's materials and the symbols of the working copy.
+#include <cmath>
+#include <initializer_list>
+
+#include "physics/bdeRecords.h"
+#include "physics/table/TablePhysicsData.h"
+
+namespace tablemodel {
+
+struct V3 {
+  double x, y, z;
+};
+inline V3 operator+(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+inline V3 operator-(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+inline V3 operator*(V3 a, double s) { return {a.x * s, a.y * s, a.z * s}; }
+inline V3 Cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+inline double Dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline V3 Unit(V3 a) {
+  const double l = std::sqrt(Dot(a, a));
+  return l > 0.0 ? a * (1.0 / l) : a;
+}
+inline V3 Horizontal(V3 a) { return {a.x, 0.0, a.z}; }
+
+enum MapKind { MAP_X, MAP_Z, MAP_XZ, MAP_D };
+
+V3 MapPoint(V3 p, MapKind m);
+V3 MapDirection(V3 n, MapKind m);
+
+// Table symbols of the working copy (cushion-cut values where the type uses them).
+struct Symbols {
+  double W, L, Yr, Yf, Rw, Yn, Cu, Pd;
+  double Sc, Sh, Sm, Sb, Sr, Sfx, Sfz, Stx, Stz, Skx, Skz, Slx, Slz, Sdx, Sdz, Sex, Sez;
+  double Scr, Shr, Sbr, Shd, Scd, Spx, Spz;
+  double Kc, Kh, Km, Kb, Kbx, Kfz, Kfx, Ktz, Ktx, Kkz, Kkx, Klz, Klx, Kdz, Kdx, Kez, Kex;
+  double Kcr, Khr, Kbr, Khd, Kcd, Kpz, Kpx, Ko, Kor, Kjx, Kjz, Sjx, Sjz, Kjr, Sjr;
+};
+Symbols SymbolsOf(const TablePhysicsData& d);
+const Symbols& S();  // of the current working copy
+
+// The model's materials.
+struct Materials {
+  BDEMaterial* cushion;  // the engine's current cushion record
+  BDEMaterial* cloth;    // the engine's cloth material
+  BDEMaterial *floor, *rail, *cushionFace, *pocketLiner, *pocketEdge, *mat6, *pocketWall, *mat10, *mat11, *mat8;
+};
+const Materials& M();
+
+// Storage is reset at the start of every build.
+void ResetStorage();
+
+BDEObject* NewObject(int cat, int shape, int flags, BDEMaterial* material, int index);
+BDEObject* Point(int cat, int flags, BDEMaterial* m, int index, V3 p);
+BDEObject* Plane(int cat, int flags, BDEMaterial* m, int index, V3 p, V3 n);
+BDEObject* Segment(int cat, int flags, BDEMaterial* m, int index, V3 a, V3 b);
+BDEObject* Ring(int cat, int shape, int flags, BDEMaterial* m, int index, V3 centre, double r);
+BDEObject* Disc(int cat, int flags, BDEMaterial* m, int index, V3 centre, double r);
+BDEObject* Cylinder(int cat, int flags, BDEMaterial* m, int index, V3 upper, V3 lower, double r);
+BDEObject* Cone(int cat, int flags, BDEMaterial* m, int index, V3 p1, double r1, V3 p2, double r2);
+BDEObject* Group(V3 upper, V3 lower, double r, BDEObject* const* members, int count);
+
+BDEClipItem HalfSpace(V3 p, V3 n);
+BDEClipItem Hole(double x, double z, double r);
+BDEClipItem Nested(std::initializer_list<BDEClipItem> items);
+BDEClipItem NestedFrom(const BDEClipItem* items, int count);
+void SetClips(BDEObject* o, std::initializer_list<BDEClipItem> items);
+void SetClips(BDEObject* o, const BDEClipItem* items, int count);
+
+// A deep copy of one clip item (a nested list entry by entry) under a map.
+BDEClipItem MapClip(const BDEClipItem& item, MapKind m);
+
+// A deep copy of an object (geometry and clip list) under a map, with a new index.
+BDEObject* MapObject(const BDEObject* o, MapKind m, int index);
+
+// Lists being built.
+void AddFull(BDEObject* o);
+void AddReduced(BDEObject* o);
+BDEObject** NewMemberArray(int count);
+
+// Pieces shared by the builders.
+BDEObject* BuildFloor();
+BDEObject* BuildBed();
+BDEObject* BuildRailTop(std::initializer_list<BDEClipItem> notches);
+BDEClipItem InnerRectangle();
+void OuterClips(BDEClipItem* out4);
+void RoundedCorners(BDEClipItem* out4);
+BDEObject* BuildLongString();
+BDEObject* BuildHeadString(double z0);
+void BuildOuterRailEdges();
+void BuildMinimalList();
+void GroupBound(int pocket, V3* upper, V3* lower, double* r);
+
+// Jaw and pocket numbering.
+constexpr int kJawPocket[12] = {4, 4, 5, 5, 0, 0, 2, 2, 1, 1, 3, 3};
+constexpr int kJawCushion[12] = {2, 0, 3, 1, 0, 4, 2, 5, 1, 4, 3, 5};
+// Jaw instances: base jaw and map of each derived jaw (jaws 0 and 4 are bases).
+struct JawInstance {
+  int jaw, from;
+  MapKind map;
+};
+constexpr JawInstance kJawInstances[10] = {{1, 0, MAP_Z},  {2, 0, MAP_X},  {3, 0, MAP_XZ}, {5, 4, MAP_D},
+                                           {6, 4, MAP_Z},  {7, 5, MAP_Z},  {8, 4, MAP_X},  {9, 5, MAP_X},
+                                           {10, 4, MAP_XZ}, {11, 5, MAP_XZ}};
+
+enum IndexKind { IDX_ZERO, IDX_POCKET, IDX_CUSHION, IDX_JAW, IDX_JAW_SECOND };
+int IndexFor(IndexKind kind, int jaw);
+
+void BuildPoolTable();
+void BuildSnookerTable();
+void BuildBilliardsTable();
+void BuildPubTable();
+
+}  // namespace tablemodel

@@ -1,0 +1,247 @@
+#include "physics/table/TableParameters.h"
+
+#include <cstring>
+
+#include "physics/bde.h"
+#include "physics/table/TableLog.h"
+
+namespace {
+
+
+constexpr BDECorePhysics Core(float kf, float rr, float t0, float t1, float t2, float die) {
+  return BDECorePhysics{341.3333f, kf,    rr,   {t0, t1, t2}, {50.0f, 90.0f}, die,  0.01f,   0.01f, 0.984375f,
+                     4.0f,      0.1f,  0.2f, 0.2f,         1.0f,           nullptr, nullptr, nullptr, nullptr};
+}
+
+// [cloth][choice]
+const BDECorePhysics kCorePresets[3][3] = {
+    {Core(345, 3.8f, 12, 35, 100, 0.125f), Core(335, 3.4f, 10, 30, 90, 0.125f), Core(325, 3.2f, 9, 28, 85, 0.125f)},
+    {Core(365, 3.9f, 16, 55, 120, 0.125f), Core(355, 3.5f, 12, 40, 100, 0.125f), Core(355, 3.5f, 12, 40, 100, 0.125f)},
+    {Core(250, 2.8f, 12, 35, 100, 0.1f), Core(230, 2.2f, 10, 30, 90, 0.1f), Core(220, 1.9f, 9, 28, 85, 0.1f)},
+};
+
+constexpr BDEMaterial Cushion(float v1, float r1, float r2, float r3, float r4, float fv1, float f0, float f1, float f2,
+                           float f3, float t0, float t1, float t2, float t3, float minBounce, float threshold) {
+  return BDEMaterial{4,
+                  5,
+                  4,
+                  4,
+                  {0.5f, v1, 100, 200, 400},
+                  {0.0f, r1, r2, r3, r4},
+                  {0, fv1, 200, 400},
+                  {f0, f1, f2, f3},
+                  {0, 100, 200, 400},
+                  {t0, t1, t2, t3},
+                  minBounce,
+                  threshold};
+}
+
+enum CushionGroup { kGroupPool = 0, kGroupBilliards = 1, kGroupSnooker = 2 };
+
+// [group][choice]
+const BDEMaterial kCushionPresets[3][3] = {
+    {Cushion(0.5f, 0.78f, 0.72f, 0.63f, 0.6f, 25, 3.2f, 1.8f, 1.2f, 1.0f, 1.0f, 0.85f, 0.8f, 0.72f, 1.0f, 5.0f),
+     Cushion(0.5f, 0.8f, 0.76f, 0.7f, 0.64f, 25, 3.2f, 1.8f, 1.2f, 1.0f, 0.9f, 0.88f, 0.84f, 0.77f, 0.0f, 0.0f),
+     Cushion(0.5f, 0.8f, 0.76f, 0.7f, 0.64f, 25, 3.2f, 1.8f, 1.2f, 1.0f, 0.9f, 0.88f, 0.84f, 0.77f, 0.0f, 0.0f)},
+    {Cushion(0.5f, 0.85f, 0.8f, 0.76f, 0.7f, 25, 3.0f, 1.6f, 1.0f, 0.8f, 1.0f, 0.85f, 0.8f, 0.7f, 1.0f, 5.0f),
+     Cushion(0.5f, 0.9f, 0.82f, 0.78f, 0.7f, 25, 3.0f, 1.6f, 1.0f, 0.8f, 1.0f, 0.86f, 0.8f, 0.7f, 0.0f, 0.0f),
+     Cushion(0.5f, 0.9f, 0.84f, 0.79f, 0.72f, 25, 3.0f, 1.6f, 1.0f, 0.8f, 1.0f, 0.88f, 0.82f, 0.7f, 0.0f, 0.0f)},
+    {Cushion(1.5f, 0.9f, 0.82f, 0.75f, 0.68f, 100, 2.0f, 1.8f, 1.6f, 1.4f, 0.99f, 0.9f, 0.85f, 0.75f, 1.0f, 5.0f),
+     Cushion(1.0f, 0.9f, 0.84f, 0.79f, 0.72f, 100, 2.0f, 1.8f, 1.6f, 1.4f, 0.99f, 0.9f, 0.85f, 0.75f, 1.0f, 5.0f),
+     Cushion(1.0f, 0.9f, 0.84f, 0.79f, 0.72f, 100, 2.0f, 1.8f, 1.6f, 1.4f, 0.99f, 0.9f, 0.85f, 0.75f, 1.0f, 5.0f)},
+};
+
+const float kBallFriction[4][4] = {
+    {1.5f, 0.7f, 0.15f, 0.08f},
+    {1.3f, 0.6f, 0.12f, 0.06f},
+    {1.1f, 0.525f, 0.11f, 0.055f},
+    {0.9f, 0.4f, 0.1f, 0.05f},
+};
+
+const TableSettings g_sliderDefaults("DefaultTable", 0, 0, 25.0f, 25.0f, 0, 25.0f, 25.0f, 25.0f);
+const TableSettings g_physicalDefaults("DefaultTable", 0, 0, 3.4f, 0.8f, 0, 0.0f, 3.2f, 335.0f);
+TableSettings g_currentSettings = g_physicalDefaults;
+
+BDECorePhysics WithEngineMaterials(BDECorePhysics core) {
+  core.ball_material = bde_builtin_material(0);
+  core.material1 = bde_builtin_material(1);
+  core.material2 = bde_builtin_material(2);
+  core.material3 = bde_builtin_material(3);
+  return core;
+}
+
+BDECorePhysics g_currentCore = WithEngineMaterials(kCorePresets[FELT_TYPE_SMOOTH][TABLE_CHOICE_CLUB]);
+BDEMaterial g_currentCushion = kCushionPresets[kGroupPool][TABLE_CHOICE_CLUB];
+
+int CushionGroupOf(int32_t tableType) {
+  if (tableType == TABLE_SNOOKER || tableType == TABLE_POOL_PUB) return kGroupSnooker;
+  if (tableType == TABLE_BILLIARDS) return kGroupBilliards;
+  return kGroupPool;
+}
+
+// The Club presets a slider position of 25 stands for. Unknown types use zeros.
+struct SliderBase {
+  float restitution1, friction0, kineticFriction, rollingResistance;
+};
+
+SliderBase BaseFor(int32_t tableType) {
+  if (tableType < 0 || tableType > TABLE_POOL_TENFOOT) return {0, 0, 0, 0};
+  int cloth = FELT_TYPE_SMOOTH;
+  if (tableType == TABLE_SNOOKER || tableType == TABLE_POOL_PUB) cloth = FELT_TYPE_FUZZY;
+  if (tableType == TABLE_BILLIARDS) cloth = FELT_TYPE_SMOOTH_FINE;
+  const BDEMaterial& cushion = kCushionPresets[CushionGroupOf(tableType)][TABLE_CHOICE_CLUB];
+  const BDECorePhysics& core = kCorePresets[cloth][TABLE_CHOICE_CLUB];
+  return {cushion.restitution[1], cushion.friction[0], core.kinetic_friction, core.rolling_resistance};
+}
+
+constexpr float kCushionSpeedRange = 0.4f;
+constexpr float kCushionGrabRange = 2.0f;
+constexpr float kSlipRange = 400.0f;
+constexpr float kTableSpeedRange = 4.0f;
+constexpr float kCushionCutRange = 1.0f;
+constexpr float kCushionCutBase = 0.25f;
+
+float Position(float value, float base, float range, bool inverted) {
+  float pos = ((value - base) / range + 0.5f) * 50.0f;
+  if (inverted) pos = 50.0f - pos;
+  return static_cast<float>(static_cast<int>(pos + 0.5f));
+}
+
+}  // namespace
+
+const TableSettings& GetSliderDefaults() { return g_sliderDefaults; }
+const TableSettings& GetPhysicalDefaults() { return g_physicalDefaults; }
+
+BDECorePhysics* GetBDECorePhysics() { return &g_currentCore; }
+BDEMaterial* GetBDERailPhysics() { return &g_currentCushion; }
+BDEMaterial* GetBDEBallMaterial() { return bde_builtin_material(0); }
+
+void SetBDECorePhysics(const BDECorePhysics& core) {
+  // The gravity and mass ratio belong to the table kind; a stored record keeps them.
+  g_currentCore = WithEngineMaterials(core);
+}
+
+void SetBDERailPhysics(const BDEMaterial& cushion) { g_currentCushion = cushion; }
+
+int GetBDECoreAndRailValues(int32_t choice, int32_t cloth, int32_t tableType, BDECorePhysics* coreOut,
+                            BDEMaterial* cushionOut) {
+  if (choice < TABLE_CHOICE_NOVICE || choice > TABLE_CHOICE_TOURNAMENT) return 1;
+  if (cloth < FELT_TYPE_SMOOTH || cloth > FELT_TYPE_SMOOTH_FINE) {
+    TableLog(0, "GetBDECoreAndRailValues - Whut Whoa - invalid felt type");
+  } else if (coreOut) {
+    *coreOut = WithEngineMaterials(kCorePresets[cloth][choice]);
+  }
+  if (cushionOut) *cushionOut = kCushionPresets[CushionGroupOf(tableType)][choice];
+  return 0;
+}
+
+void SetBallFriction(int32_t condition) {
+  if (condition < 0 || condition > 3) return;
+  for (int i = 0; i < 4; ++i) GetBDEBallMaterial()->friction[i] = kBallFriction[condition][i];
+}
+
+void SlidersToTableParameters(int32_t tableType, const TableSettings& sliders, TableSettings* out) {
+  const SliderBase base = BaseFor(tableType);
+  *out = sliders;
+  const auto p = [](float position) { return position / 50.0f; };
+  const auto q = [](float position) { return (50.0f - position) / 50.0f; };
+  out->cushionSpeed = base.restitution1 + (p(sliders.cushionSpeed) - 0.5f) * kCushionSpeedRange;
+  out->cushionGrab = base.friction0 + (p(sliders.cushionGrab) - 0.5f) * kCushionGrabRange;
+  out->slip = base.kineticFriction + (q(sliders.slip) - 0.5f) * kSlipRange;
+  out->tableSpeed = base.rollingResistance + (q(sliders.tableSpeed) - 0.5f) * kTableSpeedRange;
+  out->cushionCut = kCushionCutBase + (q(sliders.cushionCut) - 0.5f) * kCushionCutRange;
+  out->pocketWidth = TableSettings::ClampPocketVariant(sliders.pocketWidth);
+}
+
+void TableParametersToSliders(int32_t tableType, const TableSettings& physical, TableSettings* out) {
+  const SliderBase base = BaseFor(tableType);
+  *out = g_sliderDefaults;
+  out->cushionSpeed = Position(physical.cushionSpeed, base.restitution1, kCushionSpeedRange, false);
+  out->cushionGrab = Position(physical.cushionGrab, base.friction0, kCushionGrabRange, false);
+  out->slip = Position(physical.slip, base.kineticFriction, kSlipRange, true);
+  out->tableSpeed = Position(physical.tableSpeed, base.rollingResistance, kTableSpeedRange, true);
+  out->cushionCut = Position(physical.cushionCut, kCushionCutBase, kCushionCutRange, true);
+  // The pocket width is the same integer in both forms.
+  out->pocketWidth = TableSettings::ClampPocketVariant(physical.pocketWidth);
+}
+
+void GetCurrentTableSettings(TableSettings* out) { *out = g_currentSettings; }
+
+int32_t SetCurrentTableSettings(const TableSettings& settings) {
+  g_currentSettings = settings;
+  if (g_currentSettings.ClampPocketWidth())
+    TableLog(0, "SetCurrentTableSettings - pocket width %d out of range, using %d", settings.pocketWidth,
+             g_currentSettings.pocketWidth);
+  return g_currentSettings.tableChoice;
+}
+
+int32_t TablePocketVariant(int32_t tableType, int32_t tableChoice, int32_t pocketWidth) {
+  if (tableType > TABLE_POOL_TENFOOT) return 0;
+  if (tableType == TABLE_BILLIARDS) return 1;
+  if (tableChoice == TABLE_CHOICE_NOVICE || tableChoice == TABLE_CHOICE_CLUB) return 0;
+  if (tableChoice == TABLE_CHOICE_TOURNAMENT) return 1;
+  return TableSettings::ClampPocketVariant(pocketWidth);
+}
+
+int32_t SetTableChoice(TableSettings* settings, int32_t choice, int32_t tableType, int32_t cloth) {
+  if (choice == TABLE_CHOICE_CUSTOM) {
+    settings->tableChoice = TABLE_CHOICE_CUSTOM;
+    return 0;
+  }
+  BDECorePhysics core = g_currentCore;
+  BDEMaterial cushion = g_currentCushion;
+  if (GetBDECoreAndRailValues(choice, cloth, tableType, &core, &cushion) != 0) {
+    TableLog(0, "SetTableChoice - Whut Whoa - invalid table choice = %d", choice);
+    return settings->pocketWidth;
+  }
+  TableSettings preset = g_currentSettings;
+  std::memcpy(preset.tableName, settings->tableName, sizeof(preset.tableName));
+  preset.cloth = settings->cloth;
+  preset.slip = core.kinetic_friction;
+  preset.tableSpeed = core.rolling_resistance;
+  preset.cushionSpeed = cushion.restitution[1];
+  preset.cushionGrab = cushion.friction[0];
+  preset.pocketWidth = 0;
+  preset.cushionCut = choice == TABLE_CHOICE_NOVICE ? 0.625f : 0.25f;
+
+  // Every preset lies on a slider step.
+  TableSettings sliders;
+  TableParametersToSliders(tableType, preset, &sliders);
+  TableSettings quantised;
+  SlidersToTableParameters(tableType, sliders, &quantised);
+  preset.slip = quantised.slip;
+  preset.tableSpeed = quantised.tableSpeed;
+  preset.cushionSpeed = quantised.cushionSpeed;
+  preset.cushionGrab = quantised.cushionGrab;
+  preset.cushionCut = quantised.cushionCut;
+
+  preset.pocketWidth = TablePocketVariant(tableType, choice, g_currentSettings.pocketWidth);
+  preset.tableChoice = choice;
+  *settings = preset;
+  return preset.pocketWidth;
+}
+
+bool SetBDETableParameters(const TableSettings& settings, int32_t cloth, int32_t tableType) {
+  TableLog(1, "SetBDETableParameters, tableChoice = %d, feltType = %d, tableType = %d", settings.tableChoice, cloth,
+           tableType);
+  // Gravity and the cue-ball mass ratio belong to the table kind the model built.
+  const float gravity = g_currentCore.gravity;
+  const float massRatio = g_currentCore.mass_ratio;
+  if (settings.tableChoice >= TABLE_CHOICE_NOVICE && settings.tableChoice <= TABLE_CHOICE_TOURNAMENT) {
+    GetBDECoreAndRailValues(settings.tableChoice, cloth, tableType, &g_currentCore, &g_currentCushion);
+  } else if (settings.tableChoice == TABLE_CHOICE_CUSTOM) {
+    GetBDECoreAndRailValues(TABLE_CHOICE_CLUB, cloth, tableType, &g_currentCore, &g_currentCushion);
+    g_currentCore.kinetic_friction = settings.slip;
+    g_currentCore.rolling_resistance = settings.tableSpeed;
+    const float speedShift = settings.cushionSpeed - g_currentCushion.restitution[1];
+    for (int i = 1; i < 5; ++i) g_currentCushion.restitution[i] += speedShift;
+    const float grabShift = settings.cushionGrab - g_currentCushion.friction[0];
+    for (int i = 0; i < 4; ++i) g_currentCushion.friction[i] += grabShift;
+  } else {
+    TableLog(0, "SetBDETableParameters - Whut Whoa - invalid table choice = %d", settings.tableChoice);
+  }
+  g_currentCore.gravity = gravity;
+  g_currentCore.mass_ratio = massRatio;
+  SetCurrentTableSettings(settings);
+  return true;
+}

@@ -1,0 +1,57 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "physics/table/TableLog.h"
+#include "physics/table/TableModel.h"
+#include "physics/table/TableParameters.h"
+#include "tests/physics/TableTestSupport.h"
+
+namespace {
+
+std::vector<std::string> g_log;
+void CaptureLog(int, const char* text) { g_log.push_back(text); }
+
+struct Expected {
+  int full, reduced;
+  float gravity, massRatio;
+};
+
+Expected ExpectedFor(int type) {
+  switch (type) {
+    case TABLE_SNOOKER: return {237, 85, 373.42352f, 1.0f};
+    case TABLE_BILLIARDS: return {20, 4, 318.94214f, 1.0f};
+    case TABLE_POOL_PUB: return {319, 120, 385.91998f, 0.824f};
+    default: return {141, 98, 343.04f, 1.0f};
+  }
+}
+
+// Every named table, in every variant, builds in the engine without a table
+// definition error and with the object counts and gravity of its kind.
+TEST(TableModel, EveryTableAndVariantBuildsCleanly) {
+  SetTableLogSink(CaptureLog);
+  for (const std::string& name : tabletest::TableNames()) {
+    const TableMeasurements m = tabletest::LoadMeasurements(name);
+    ASSERT_EQ(m.name, name);
+    for (int v = 0; v < kPocketVariantCount; ++v) {
+      std::string error;
+      TablePhysicsData d{};
+      ASSERT_TRUE(TableDesign::Derive(m, v, &d, &error)) << error;
+      g_log.clear();
+      ComputeNewTableModel(d, m.tableType);
+      EXPECT_EQ(GetLastTableDefinitionError(), 0) << name << " variant " << v;
+      for (const std::string& line : g_log) EXPECT_EQ(line.find("BDE Table Definition Error"), std::string::npos) << line;
+      const TableModelLists lists = GetTableModelLists();
+      const Expected e = ExpectedFor(m.tableType);
+      EXPECT_EQ(lists.fullCount, e.full) << name;
+      EXPECT_EQ(lists.reducedCount, e.reduced) << name;
+      EXPECT_EQ(lists.minimalCount, 4);
+      EXPECT_EQ(lists.gravity, e.gravity);
+      EXPECT_EQ(GetBDECorePhysics()->gravity, e.gravity);
+      EXPECT_EQ(GetBDECorePhysics()->mass_ratio, e.massRatio);
+    }
+  }
+  SetTableLogSink(nullptr);
+}
+
+}  // namespace
