@@ -84,7 +84,12 @@ bool geLang::Load(int index)
     }
     m_current = index;
     char path[256];
-    GE_snprintf(path, sizeof path, "%s/%s", m_folder, m_languages[static_cast<size_t>(index)].file.c_str());
+    const char* name = m_languages[static_cast<size_t>(index)].file.c_str();
+    // Without a folder the file is taken from the current folder, not the root.
+    if (m_folder[0])
+        GE_snprintf(path, sizeof path, "%s/%s", m_folder, name);
+    else
+        GE_snprintf(path, sizeof path, "%s", name);
 
     geFile file;
     if (!path[0] || !file.Open(path, 0x80000000u, 0)) {

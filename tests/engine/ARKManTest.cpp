@@ -142,6 +142,7 @@ TEST_F(ARKManTest, FallsBackToLooseFilesWithTheResultOfEachCase)
 
     EXPECT_EQ(OpenText("nowhere.txt", "art/misc", "misc.ark"), "<none>");
     EXPECT_EQ(m_ark.GetLastResult(), geARKMan::kNoMemberInOpenArchive);
+    EXPECT_EQ(OpenText(std::string(600, 'n').c_str(), "art/misc", "misc.ark"), "<none>");  // too long for a path
 
     // A missing archive is tried again: once it exists, its members are found.
     Write("art/other/other.ark", BuildArk({{"only.txt", "now packed"}}));
