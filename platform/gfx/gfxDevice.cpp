@@ -494,7 +494,6 @@ GFXRESULT gfxDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t lev
   if (width == 0 || height == 0 || width > m_impl->caps.MaxTextureWidth || height > m_impl->caps.MaxTextureHeight)
     return GFXERR_INVALIDCALL;
   if (gfxFormatBytesPerPixel(format) == 0 && !gfxFormatIsCompressed(format)) return GFXERR_INVALIDCALL;
-  if ((usage & GFXUSAGE_DYNAMIC) && pool == GFXPOOL_MANAGED) return GFXERR_INVALIDCALL;
   *out = new gfxTexture(this, width, height, levels, usage, format, pool);
   return GFX_OK;
 }
