@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/log/geMessageLogger.h"
 #include "engine/strings/geStrings.h"
 #include "platform/fs/PlatformFile.h"
 
-geAFile::geAFile(int handle, uint32_t start, uint32_t size, const char* archivePath)
-    : m_start(start), m_size(size)
+geAFile::geAFile(int handle, uint32_t start, uint32_t size, const char* archivePath, std::weak_ptr<const bool> alive)
+    : m_start(start), m_size(size), m_alive(std::move(alive)), m_watched(!m_alive.expired())
 {
     m_handle = handle;
     GE_strcpy(m_fileName, sizeof m_fileName, archivePath ? archivePath : "");
@@ -21,6 +22,7 @@ geAFile::~geAFile()
 int geAFile::Read(void* buffer, int count)
 {
     if (!IsOpen() || !buffer || count <= 0 || m_viewPos >= m_size) return 0;
+    if (Detached()) return 0;
     const int64_t want = std::min<int64_t>(count, m_size - m_viewPos);
     // Other views and the manager share the handle: re-establish our place.
     const int64_t target = static_cast<int64_t>(m_start) + m_viewPos;
@@ -32,6 +34,19 @@ int geAFile::Read(void* buffer, int count)
     m_position = static_cast<int>(m_viewPos);
     return n;
 }
+
+bool geAFile::Detached()
+{
+    if (!m_watched || !m_alive.expired()) return false;
+    if (IsOpen())
+        geLogPrintf(g_MessageLogger, 0, 0, "geAFile - ERROR - archive %s was closed before its view", m_fileName);
+    m_handle = platform::kInvalidFileHandle;
+    return true;
+}
+
+int geAFile::Write(const void* buffer, int count) { return Detached() ? 0 : geFile::Write(buffer, count); }
+
+uint32_t geAFile::GetTime(int which) { return Detached() ? 0 : geFile::GetTime(which); }
 
 int geAFile::Seek(int distance, int origin)
 {

@@ -213,7 +213,7 @@ geFile* geARKMan::Open(const char* member, const char* folder, const char* archi
         return OpenLooseFile(member, folder, access, share);
     }
 
-    Archive slot{new geFile, {}};
+    Archive slot{new geFile, {}, std::make_shared<const bool>(true)};
     if (!path[0] || !slot.file->Open(path, kReadAccess, kShareReadWrite)) {
         delete slot.file;
         m_lastResult = kArchiveNotOpened;
@@ -254,7 +254,7 @@ geAFile* geARKMan::OpenMember(int archiveIndex, int entryIndex)
     const Archive& a = m_archives[static_cast<size_t>(archiveIndex)];
     if (entryIndex < 0 || entryIndex >= static_cast<int>(a.directory.size())) return nullptr;
     const Entry& e = a.directory[static_cast<size_t>(entryIndex)];
-    return new geAFile(a.file->GetHandle(), e.offset, e.size, a.file->GetFileName());
+    return new geAFile(a.file->GetHandle(), e.offset, e.size, a.file->GetFileName(), a.alive);
 }
 
 void geARKMan::CloseArchive(const char* folder, const char* archive, bool withoutBase)

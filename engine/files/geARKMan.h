@@ -18,6 +18,7 @@
 // names with a ".." segment, and absolute member and archive names, are
 // refused with a logged error.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,7 @@ private:
     struct Archive {
         geFile* file;
         std::vector<Entry> directory;
+        std::shared_ptr<const bool> alive;  // its views read only while this lives
     };
 
     // Reads and checks header and directory; false when damaged (logged).

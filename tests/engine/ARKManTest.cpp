@@ -271,6 +271,33 @@ TEST_F(ARKManTest, ViewsReadWithinTheirMemberAndShareTheHandle)
     EXPECT_EQ(a->Write("x", 1), 0);
 }
 
+TEST_F(ARKManTest, ViewsOutlivingTheirArchiveReadNothing)
+{
+    Write("c/c.ark", BuildArk({{"m", "member"}}));
+    std::unique_ptr<geFile> early(m_ark.Open("m", "c", "c.ark", kRead, 3));
+    std::unique_ptr<geFile> late;
+    {
+        geARKMan other;
+        other.SetBasePath(m_base.str().c_str());
+        late.reset(other.Open("m", "c", "c.ark", kRead, 3));
+        ASSERT_TRUE(late);
+        EXPECT_NE(late->GetTime(2), 0u);
+    }
+    m_ark.CloseArchive("c", "c.ark", false);
+    // The handle numbers are free again: a new file may now hold them.
+    rhtest::WriteWholeFile(m_base.file("victim.txt"), "victim");
+    geFile victim;
+    ASSERT_TRUE(victim.Open(m_base.file("victim.txt").c_str(), 0xC0000000u, 3));
+    for (geFile* f : {early.get(), late.get()}) {
+        char buf[16];
+        EXPECT_EQ(f->Read(buf, sizeof buf), 0);
+        EXPECT_EQ(f->Write("xx", 2), 0);
+        EXPECT_EQ(f->GetTime(2), 0u);
+    }
+    EXPECT_EQ(rhtest::ReadWholeFile(m_base.file("victim.txt")), "victim");
+    EXPECT_NE(Log().find("was closed before its view"), std::string::npos);
+}
+
 TEST_F(ARKManTest, RefusesNamesThatLeaveTheBaseFolder)
 {
     // A file beside the base folder that a climbing name would reach.
