@@ -28,8 +28,6 @@ struct SlotPool {
 };
 SlotPool g_pool[BDE_SLOT_COUNT];
 
-bool g_full_set, g_reduced_set, g_minimal_set;
-
 BDEMaterial make_material(int id, int nr, const float* rv, const float* r, int nf, const float* fv,
                           const float* f, float min_bounce, float threshold) {
   BDEMaterial m;
@@ -260,25 +258,25 @@ int32_t bde_set_full_objects(int32_t count, BDEObject* const* list) {
   e.floor = nullptr;
   e.full_count = 0;
   e.full = nullptr;
-  g_full_set = false;
+  g_engine.full_set = false;
   const int rc = validate_object_list(count, list);
   if (rc != BDE_OK) return rc;
   if (e.bed == nullptr) return BDE_ERR_NO_BED;
   if (e.floor == nullptr) return BDE_ERR_NO_FLOOR;
   e.full_count = count;
   e.full = list;
-  g_full_set = true;
+  g_engine.full_set = true;
   return BDE_OK;
 }
 
 int32_t bde_set_reduced_objects(int32_t count, BDEObject* const* list) {
   ensure_init();
-  return set_list(count, list, g_engine.reduced_count, g_engine.reduced, g_reduced_set);
+  return set_list(count, list, g_engine.reduced_count, g_engine.reduced, g_engine.reduced_set);
 }
 
 int32_t bde_set_minimal_objects(int32_t count, BDEObject* const* list) {
   ensure_init();
-  return set_list(count, list, g_engine.minimal_count, g_engine.minimal, g_minimal_set);
+  return set_list(count, list, g_engine.minimal_count, g_engine.minimal, g_engine.minimal_set);
 }
 
 int32_t bde_gen_first_event(uint32_t slot, int32_t ball_count, const BDEBallInit* balls,
@@ -291,8 +289,8 @@ int32_t bde_gen_first_event(uint32_t slot, int32_t ball_count, const BDEBallInit
   if (s.stick_index == -1) return BDE_ERR_NO_STICK_SPEC;
   if (g_engine.record == nullptr) return BDE_ERR_NO_PARAMETERS;
   if (s.spec_flags & BDE_EV_MINIMAL_LIST) {
-    if (!g_minimal_set) return BDE_ERR_NO_OBJECTS;
-  } else if (!g_full_set || !g_reduced_set) {
+    if (!g_engine.minimal_set) return BDE_ERR_NO_OBJECTS;
+  } else if (!g_engine.full_set || !g_engine.reduced_set) {
     return BDE_ERR_NO_OBJECTS;
   }
   // Outside the contract: no cue ball, or no records to read.

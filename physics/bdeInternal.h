@@ -27,6 +27,7 @@ struct Engine {
   double inv_one_plus_mr;
   const BDECorePhysics* record;  // null until parameters were set successfully
   int32_t full_count, reduced_count, minimal_count;
+  bool full_set, reduced_set, minimal_set;
   BDEObject* const* full;
   BDEObject* const* reduced;
   BDEObject* const* minimal;

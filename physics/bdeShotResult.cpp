@@ -65,6 +65,9 @@ void update_shot_result(Slot& s) {
   BDEShotResult& r = *s.result;
   for (int k = 0; k < s.pending_count; ++k) {
     const BDEPendingItem& it = s.pending[k];
+    // A state change is no contact: counting it as one would tally the ball
+    // as having touched ball 0.
+    if (it.kind == BDE_KIND_STATE) continue;
     const int b = it.ball;
     const int mask = 1 << b;
     int cat = 1, index = it.other, flags = 0;
