@@ -60,10 +60,10 @@ bool IsAbsolute(const char* name)
 
 // Member and archive names must be relative and stay below their folder;
 // folders (joined behind the base folder) only must not climb out of it.
-bool CheckName(const char* what, const char* name, bool allowAbsolute)
+bool CheckName(const char* caller, const char* what, const char* name, bool allowAbsolute)
 {
     if (HasParentSegment(name) || (!allowAbsolute && IsAbsolute(name))) {
-        geLogPrintf(g_MessageLogger, 0, 0, "geARKMan::Open - ERROR - refused %s name %s", what, name);
+        geLogPrintf(g_MessageLogger, 0, 0, "%s - ERROR - refused %s name %s", caller, what, name);
         return false;
     }
     return true;
@@ -119,7 +119,9 @@ geFile* geARKMan::OpenLooseFile(const char* name, const char* folder, uint32_t a
 {
     if (!name || !name[0]) return nullptr;
     if (!folder) folder = "";
-    if (!CheckName("file", name, false) || !CheckName("folder", folder, true)) return nullptr;
+    if (!CheckName("geARKMan::OpenLooseFile", "file", name, false) ||
+        !CheckName("geARKMan::OpenLooseFile", "folder", folder, true))
+        return nullptr;
     char path[kPathSize];
     JoinPath(path, folder, name, true);
     if (!path[0]) return nullptr;
@@ -187,8 +189,8 @@ geFile* geARKMan::Open(const char* member, const char* folder, const char* archi
     if (!member || !member[0]) return nullptr;
     if (!folder) folder = "";
     if (!archive) archive = "";
-    if (!CheckName("member", member, false) || !CheckName("folder", folder, true) ||
-        !CheckName("archive", archive, false))
+    if (!CheckName("geARKMan::Open", "member", member, false) || !CheckName("geARKMan::Open", "folder", folder, true) ||
+        !CheckName("geARKMan::Open", "archive", archive, false))
         return nullptr;
 
     char joined[kPathSize];
