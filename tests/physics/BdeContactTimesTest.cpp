@@ -302,3 +302,41 @@ TEST(BdeContactTimes, CueBallMeetsRestingBallInASimulation) {
   EXPECT_EQ(r.cue_contact_count, 1);
   EXPECT_EQ(r.start_mask, 3);
 }
+
+// An elevated stroke drives the ball into the bed: it bounces at the cloth's
+// restitution, each flight lasting 2 vy / G, until it lands and slides.
+TEST(BdeContactTimes, JumpBouncesOnTheBedUntilItLands) {
+  Table t;
+  ASSERT_EQ(t.Install(), BDE_OK);
+  BDEBallInit balls[1] = {Ball(0, -150)};
+  BDEStickVelocity stroke = Stroke(50);
+  stroke.butt_cos = std::sqrt(0.75);
+  stroke.butt_sin = 0.5;
+  ASSERT_EQ(bde_gen_first_event(0, 1, balls, &stroke), BDE_OK);
+  const bde::Slot& s = bde::g_slots[0];
+  EXPECT_EQ(s.events[0].state, FLYING);
+  EXPECT_NEAR(s.events[0].velocity[1], 25.0 - 8.0, 1e-9);  // less the cloth's dead band
+  ASSERT_EQ(RunToEnd(), BDE_FINISHED);
+  std::vector<const BDEEvent*> bed;
+  for (const BDEEvent* e = s.events[0].next; e != nullptr; e = e->next)
+    if (e->object == &t.bed) bed.push_back(e);
+  ASSERT_GE(bed.size(), 3u);
+  EXPECT_EQ(bed[0]->time, 0.0);
+  EXPECT_NEAR(bed[0]->impact_speed, 17.0, 1e-4);
+  const double G = (double)(float)kGravity;
+  for (size_t k = 0; k + 1 < bed.size(); ++k) {
+    SCOPED_TRACE(k);
+    const double up = -bed[k]->velocity[1];
+    if (bed[k]->state != FLYING) break;
+    EXPECT_NEAR(bed[k + 1]->time - bed[k]->time, 2.0 * up / G, 1e-9);
+    // Restitution from the cloth's table at the impact speed.
+    const BDEMaterial& m = t.cloth;
+    const double e = bde::material_lookup(m.restitution_velocity, m.restitution, m.restitution_points, bed[k]->impact_speed);
+    EXPECT_NEAR(up, e * bed[k]->impact_speed, 1e-3);
+  }
+  const BDEEvent* landing = bed.back();
+  EXPECT_EQ(landing->state, SLIDING);
+  EXPECT_LT(landing->impact_speed, 8.0f);
+  EXPECT_EQ(landing->location[1], 0.0);
+  EXPECT_EQ(s.newest[0]->state, STOPPED);
+}

@@ -372,3 +372,76 @@ TEST(BdeInterface, QueriesOfOneRun) {
   }
   EXPECT_EQ(bde_get_next_event(0, &ev), BDE_FINISHED);
 }
+
+TEST(BdeInterface, StopConditionsLeaveTheSlotRunning) {
+  // Cushion 2 pockets at the first touch under event flag 0x01.
+  Table t;
+  t.cushions[2].flags |= BDE_OBJ_POCKET_NOW;
+  ASSERT_EQ(t.Install(BDE_EV_INSTANT_POCKET | BDE_EV_STOP_CUE_POCKETED), BDE_OK);
+  BDEBallInit balls[1] = {Ball(0, 150)};
+  BDEStickVelocity stroke = Stroke(80);
+  ASSERT_EQ(bde_gen_first_event(0, 1, balls, &stroke), BDE_OK);
+  EXPECT_EQ(RunToEnd(), BDE_FINISHED);
+  double time = -1.0;
+  EXPECT_EQ(bde_get_time(0, &time), BDE_OK);  // stopped, not finished
+  EXPECT_GT(time, 0.0);
+  const auto ev = Events(0);
+  EXPECT_EQ(ev.back().kind, BDE_KIND_POCKETED);
+  EXPECT_EQ(ev.back().cat, 4);
+  EXPECT_EQ(ev.back().index, 2);
+  EXPECT_EQ(ev.back().state, POCKETED);
+  BDEShotResult r;
+  ASSERT_EQ(bde_get_shot_result(0, &r), BDE_OK);
+  EXPECT_EQ(r.pocketed_mask, 1);
+  EXPECT_EQ(r.pocket_masks[2], 1);
+  EXPECT_EQ(r.pocketed_count, 0);  // the cue ball is not counted
+  EXPECT_EQ(r.on_table_mask, 0);
+  // Without flag 0x01 the same cushion is an ordinary cushion.
+  ASSERT_EQ(t.Install(BDE_EV_STOP_CUE_POCKETED), BDE_OK);
+  ASSERT_EQ(bde_gen_first_event(0, 1, balls, &stroke), BDE_OK);
+  EXPECT_EQ(RunToEnd(), BDE_FINISHED);
+  EXPECT_EQ(bde_get_time(0, &time), BDE_FINISHED);
+  ASSERT_EQ(bde_get_shot_result(0, &r), BDE_OK);
+  EXPECT_EQ(r.pocketed_mask, 0);
+  EXPECT_EQ(r.cue_zone_counts[2], 1);
+}
+
+TEST(BdeInterface, BreakOfFifteenBallsComesToRestOnTheTable) {
+  Table t;
+  t.reduced = {&t.cushions[0], &t.cushions[1], &t.cushions[2], &t.cushions[3]};
+  t.full = {&t.bed, &t.floor, &t.cushions[0], &t.cushions[1], &t.cushions[2], &t.cushions[3]};
+  for (int mask : {0, -1}) {
+    SCOPED_TRACE(mask);
+    ASSERT_EQ(t.Install(0, mask), BDE_OK);
+    BDEBallInit balls[16];
+    balls[0] = Ball(0.3, -100);
+    int n = 1;
+    const double gap = 2.0 + 1e-4;
+    for (int row = 0; row < 5; ++row)
+      for (int k = 0; k <= row; ++k) balls[n++] = Ball((k - row / 2.0) * gap, 50 + row * gap * std::sqrt(3.0) / 2.0);
+    BDEStickVelocity stroke = Stroke(300);
+    ASSERT_EQ(bde_gen_first_event(0, 16, balls, &stroke), BDE_OK);
+    ASSERT_EQ(RunToEnd(), BDE_FINISHED);
+    BDEBallState st[16];
+    double end;
+    ASSERT_EQ(bde_get_time(0, &end), BDE_FINISHED);
+    ASSERT_EQ(bde_get_ball_states(0, end, st), BDE_OK);
+    for (int i = 0; i < 16; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_TRUE(st[i].state == STOPPED) << st[i].state;
+      EXPECT_LE(std::fabs(st[i].location[0]), kHalfWidth - 1.0 + 0.1);
+      EXPECT_LE(std::fabs(st[i].location[2]), kHalfLength - 1.0 + 0.1);
+      EXPECT_EQ(st[i].location[1], 0.0);
+    }
+    // No two balls end up overlapping.
+    for (int i = 0; i < 16; ++i)
+      for (int j = i + 1; j < 16; ++j) {
+        const double dx = st[i].location[0] - st[j].location[0], dz = st[i].location[2] - st[j].location[2];
+        EXPECT_GT(dx * dx + dz * dz, 4.0 - 0.05) << i << " " << j;
+      }
+    BDEShotResult r;
+    ASSERT_EQ(bde_get_shot_result(0, &r), BDE_OK);
+    EXPECT_EQ(r.first_hit, 1);
+    EXPECT_EQ(r.start_mask, 0xFFFF);
+  }
+}
