@@ -17,6 +17,7 @@ public:
     }
     ~CoreLogCapture() { g_MessageLogger = m_previous; }
 
+    geMessageLogger& Logger() { return *m_logger; }
     std::string Text() const { return rhtest::ReadWholeFile(m_dir.file("message.log")); }
     bool Contains(const std::string& s) const { return Text().find(s) != std::string::npos; }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "engine/containers/geLinkDouble.h"
@@ -39,6 +40,8 @@ struct ListKind {
     const char* addAfterMessage;
     const char* deleteDataMessage;
 };
+
+void PrintTo(const ListKind& kind, std::ostream* os) { *os << kind.name; }
 
 class LinkList : public ::testing::TestWithParam<ListKind> {
 protected:
