@@ -40,6 +40,12 @@ int32_t bde_get_ball_state(uint32_t slot, int32_t ball, double time, BDEBallStat
 int32_t bde_get_ball_states(uint32_t slot, double time, BDEBallState* out);
 int32_t bde_reset_cursors(uint32_t slot, int32_t mode);
 
+// Distance the centre of `ball` can travel along the horizontal direction
+// (x, z of `direction`) before it touches an object of the reduced list or
+// another ball on the table; 0 when already touching.
+int32_t bde_distance_to_contact(int32_t ball, const double direction[3], int32_t count, const BDEBallInit* balls,
+                                double* result);
+
 // The engine's built-in materials: 0 the ball material, 1 to 3 materials 1
 // to 3 of the core record (static storage, so a core record may point at
 // them); null for any other number.

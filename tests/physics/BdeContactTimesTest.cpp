@@ -340,3 +340,21 @@ TEST(BdeContactTimes, JumpBouncesOnTheBedUntilItLands) {
   EXPECT_EQ(landing->location[1], 0.0);
   EXPECT_EQ(s.newest[0]->state, STOPPED);
 }
+
+TEST(BdeContactTimes, DistanceToContact) {
+  Table t;
+  ASSERT_EQ(t.Install(), BDE_OK);
+  BDEBallInit balls[5] = {Ball(0, kHalfLength - 0.95), Ball(0, 0), Ball(0, 3), Ball(0, -10), Ball(0, 40, POCKETED)};
+  const double up[3] = {0, 0, 1}, across[3] = {1, 0, 0};
+  double d = -1.0;
+  // Overlapping a cushion by 0.05 and pointed into it (within the 0.1 tolerance): 0.
+  ASSERT_EQ(bde_distance_to_contact(0, up, 5, balls, &d), BDE_OK);
+  EXPECT_EQ(d, 0.0);
+  // A resting ball 3 radii ahead: 1; the ball behind and the pocketed one do not count.
+  ASSERT_EQ(bde_distance_to_contact(1, up, 5, balls, &d), BDE_OK);
+  EXPECT_NEAR(d, 1.0, 1e-12);
+  // Sideways: the cushion at x = 100 (the other balls are missed).
+  ASSERT_EQ(bde_distance_to_contact(1, across, 5, balls, &d), BDE_OK);
+  EXPECT_NEAR(d, kHalfWidth - 1.0, 1e-9);
+  EXPECT_EQ(bde_distance_to_contact(5, up, 5, balls, &d), BDE_ERR_BALL_INDEX);
+}
