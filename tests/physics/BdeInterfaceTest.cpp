@@ -161,6 +161,8 @@ TEST(BdeInterface, ObjectValidationCodes) {
       {"five third-table points", [](BDEObject&, BDEMaterial& m) { m.third_points = 5; }, BDE_ERR_MATERIAL},
       {"material before shape", [](BDEObject& o, BDEMaterial& m) { m.third_points = -1; o.shape = 14; }, BDE_ERR_MATERIAL},
       {"shape 14", [](BDEObject& o, BDEMaterial&) { o.shape = 14; }, BDE_ERR_OBJECT},
+      {"category 1 is reserved for balls", [](BDEObject& o, BDEMaterial&) { o.cat = 1; }, BDE_ERR_OBJECT},
+      {"category beyond a byte", [](BDEObject& o, BDEMaterial&) { o.cat = 256; }, BDE_ERR_OBJECT},
       {"zone index 6", [](BDEObject& o, BDEMaterial&) { o.index = 6; }, BDE_ERR_OBJECT},
       {"pocket-now index -1",
        [](BDEObject& o, BDEMaterial&) {
