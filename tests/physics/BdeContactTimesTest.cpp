@@ -358,3 +358,68 @@ TEST(BdeContactTimes, DistanceToContact) {
   EXPECT_NEAR(d, kHalfWidth - 1.0, 1e-9);
   EXPECT_EQ(bde_distance_to_contact(5, up, 5, balls, &d), BDE_ERR_BALL_INDEX);
 }
+
+// Cones against the geometry of a ball touching a cone surface: a funnel with
+// radius 5 at y = -1 and 3 at y = 1 (surface radius 4 - y) is touched from
+// inside by a ball centre 4 - sqrt(2) from the axis, and from outside at
+// 4 + sqrt(2) (the contact sqrt(1/2) below or above the centre).
+TEST(BdeContactTimes, ConesTouchedFromInsideAndOutside) {
+  Table t;
+  BDEMaterial m = MakeMaterial(9, 0.8f, 0.2f);
+  double inside_g[BDE_GEOMETRY_DOUBLES] = {0, -1, 0, 0, 1, 0, 5, 3};
+  double outside_g[BDE_GEOMETRY_DOUBLES] = {0, -1, 0, 0, 1, 0, 5, 3};
+  BDEObject inside = Table::Obj(0, &m, 8, 0, BDE_SHAPE_CONE_INSIDE, inside_g);
+  BDEObject outside = Table::Obj(0, &m, 8, 1, BDE_SHAPE_CONE_OUTSIDE, outside_g);
+  const double r2 = std::sqrt(2.0);
+  t.reduced = {&inside};
+  ASSERT_EQ(t.Install(), BDE_OK);
+  BDEEvent out = Moving(ROLLING, 0.0, 0.0, 40.0);  // from the axis outwards
+  BDEPendingItem c = Search(out);
+  EXPECT_EQ(c.object, &inside);
+  EXPECT_NEAR(c.time, RollTime(4.0 - r2, 40.0), 1e-9);
+  c = Search(Moving(SLIDING, 0.0, 0.0, 50.0));
+  EXPECT_EQ(c.object, &inside);
+  EXPECT_NEAR(c.time, SlideTime(4.0 - r2, 50.0), 1e-8);
+  t.reduced = {&outside};
+  ASSERT_EQ(t.Install(), BDE_OK);
+  c = Search(Moving(ROLLING, 0.0, -20.0, 40.0));  // towards the axis from outside
+  EXPECT_EQ(c.object, &outside);
+  EXPECT_NEAR(c.time, RollTime(20.0 - 4.0 - r2, 40.0), 1e-9);
+  c = Search(Moving(SLIDING, 0.0, -10.0, 50.0));
+  EXPECT_EQ(c.object, &outside);
+  EXPECT_NEAR(c.time, SlideTime(10.0 - 4.0 - r2, 50.0), 1e-8);
+}
+
+// A ball flying onto a rim: at the contact found by the degree-8 search the
+// centre is one radius from the rim circle.
+TEST(BdeContactTimes, FlyingBallMeetsARim) {
+  Table t;
+  BDEMaterial m = MakeMaterial(9, 0.8f, 0.2f);
+  const double l = 5.0, h = -1.5;
+  double ring_g[BDE_GEOMETRY_DOUBLES] = {0, h, 0, l};
+  BDEObject ring = Table::Obj(0, &m, 8, 0, BDE_SHAPE_RING_OUTSIDE, ring_g);
+  t.full.push_back(&ring);
+  ASSERT_EQ(t.Install(), BDE_OK);
+  BDEEvent b{};
+  b.state = FLYING;
+  b.location[0] = 8.0;
+  b.location[1] = -4.9;
+  b.orientation[0] = 1.0;
+  b.velocity[0] = -20.0;
+  BDEPendingItem cand{BDE_TIME_UNKNOWN, nullptr, 0, 0, 0, 0};
+  bde::SearchContext ctx{&b, &cand, 0, 0, 0.0, 0.0, 0.0};
+  bde::flying_object_search(ctx);
+  ASSERT_EQ(cand.object, &ring);
+  const double tc = cand.time;
+  EXPECT_GT(tc, 0.1);
+  EXPECT_LT(tc, 0.15);
+  const double x = 8.0 - 20.0 * tc, y = -4.9 + (double)(float)kGravity / 2.0 * tc * tc;
+  EXPECT_NEAR(std::hypot(x - l, y - h), 1.0, 1e-6);
+  // Straight down onto the rim (no horizontal speed) is still searched.
+  b.location[0] = l + 0.5;
+  b.velocity[0] = 0.0;
+  cand.time = BDE_TIME_UNKNOWN;
+  cand.object = nullptr;
+  bde::flying_object_search(ctx);
+  EXPECT_EQ(cand.object, &ring);
+}
