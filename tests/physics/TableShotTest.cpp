@@ -1,0 +1,220 @@
+// Headless shots on the game's own table data: pockets, jaws, cushions and the
+// floor, checked against the contact equations of the cushion response.
+#include <cmath>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "physics/bde.h"
+#include "physics/table/TableData.h"
+#include "physics/table/TableModel.h"
+#include "physics/table/TableParameters.h"
+#include "tests/physics/TableTestSupport.h"
+
+namespace {
+
+constexpr uint32_t kSlot = 3;
+
+struct Shot {
+  std::vector<BDEEventOut> events;  // of ball 0, in order
+  BDEShotResult result{};
+  int32_t rc = 0;
+};
+
+TablePhysicsData BuildTable(const char* name, int variant = 1) {
+  TableSettings s;
+  GetCurrentTableSettings(&s);
+  s.cushionCut = 0.25f;
+  SetCurrentTableSettings(s);
+  const TableMeasurements m = tabletest::LoadMeasurements(name);
+  std::string error;
+  const TablePhysicsData d = tabletest::DeriveOrZero(m, variant, &error);
+  EXPECT_TRUE(error.empty()) << error;
+  ComputeNewTableModel(d, m.tableType);
+  EXPECT_EQ(GetLastTableDefinitionError(), 0);
+  return d;
+}
+
+// Strikes ball 0 at (x, z) towards (dx, dz) with the cue's speed; cue elevation in radians.
+Shot Strike(double x, double z, double dx, double dz, double velocity, double elevation = 0.0) {
+  Shot shot;
+  BDEBallInit ball{};
+  ball.state = 1;
+  ball.location[0] = x;
+  ball.location[2] = z;
+  ball.orientation[0] = 1.0;
+  const double l = std::hypot(dx, dz);
+  BDEStickVelocity stick{};
+  stick.velocity = velocity;
+  stick.aim_x = dx / l;
+  stick.aim_z = dz / l;
+  stick.butt_cos = std::cos(elevation);
+  stick.butt_sin = std::sin(elevation);
+  shot.rc = bde_gen_first_event(kSlot, 1, &ball, &stick);
+  if (shot.rc != BDE_OK) return shot;
+  for (int i = 0; i < 20000 && (shot.rc = bde_gen_next_events(kSlot)) == BDE_OK; ++i) {
+  }
+  BDEEventOut e{};
+  for (int32_t rc = bde_get_first_event(kSlot, 0, &e); rc == BDE_OK; rc = bde_get_next_event(kSlot, &e))
+    shot.events.push_back(e);
+  bde_get_shot_result(kSlot, &shot.result);
+  return shot;
+}
+
+bool Touched(const Shot& s, std::initializer_list<int> cats) {
+  for (const BDEEventOut& e : s.events)
+    for (int c : cats)
+      if (e.kind >= BDE_KIND_OBJECT && e.cat == c) return true;
+  return false;
+}
+
+// Pocket p's capture centre and the unit direction from the table into it.
+void PocketTarget(const TablePhysicsData& d, int p, double* cx, double* cz) {
+  const double W = d[TPD_tableWidth], L = d[TPD_tableLength];
+  const double kx = W + d[TPD_cornerPocketCenter], kz = L + d[TPD_cornerPocketCenter];
+  const double targets[6][2] = {{-kx, -kz}, {kx, -kz}, {-kx, kz}, {kx, kz}, {-W - d[TPD_sidePocketCenter], 0},
+                                {W + d[TPD_sidePocketCenter], 0}};
+  *cx = targets[p][0];
+  *cz = targets[p][1];
+}
+
+TEST(TableShot, SlowBallAtEachPocketCentreDropsInThatPocket) {
+  for (const char* name : {"HardTimes", "Garage", "VadeRaviviv", "VovaRazova", "EnglishPub"}) {
+    const TablePhysicsData d = BuildTable(name);
+    for (int p = 0; p < 6; ++p) {
+      double cx, cz;
+      PocketTarget(d, p, &cx, &cz);
+      // Start 12 radii inside the table on the line from the table centre (corners)
+      // or straight across (sides).
+      double sx, sz;
+      if (p < 4) {
+        const double l = std::hypot(cx, cz);
+        const double ux = cx / l, uz = cz / l;
+        const double back = std::min(d[TPD_tableWidth], 12.0);
+        // Along the pocket's diagonal, which is the 45-degree line from the corner.
+        const double gx = (cx > 0 ? -1 : 1) * back, gz = (cz > 0 ? -1 : 1) * back;
+        sx = cx + gx;
+        sz = cz + gz;
+        (void)ux;
+        (void)uz;
+      } else {
+        sx = cx + (cx > 0 ? -14.0 : 14.0);
+        sz = 0.0;
+      }
+      const Shot s = Strike(sx, sz, cx - sx, cz - sz, 25.0);
+      ASSERT_EQ(s.rc, BDE_FINISHED) << name << " pocket " << p;
+      EXPECT_TRUE(s.result.pocketed_mask & 1) << name << " pocket " << p;
+      EXPECT_TRUE(s.result.pocket_masks[p] & 1) << name << " pocket " << p;
+      ASSERT_FALSE(s.events.empty());
+      EXPECT_EQ(s.events.back().state, POCKETED) << name << " pocket " << p;
+      EXPECT_TRUE(Touched(s, {9})) << "dropped through the capture circle: " << name << " " << p;
+    }
+  }
+}
+
+TEST(TableShot, BallAtAJawOffCentreRattlesOrIsRejected) {
+  for (const char* name : {"HardTimes", "VovaRazova", "EnglishPub"}) {
+    const TablePhysicsData d = BuildTable(name);
+    const double W = d[TPD_tableWidth];
+    double mouth;
+    GetPocketOpenings(nullptr, nullptr, nullptr, &mouth);
+    // From the middle of the table at side pocket 4's jaw on the +z side, aimed at
+    // the nose end rather than the opening.
+    const Shot s = Strike(-W + 10.0, 0.0, -10.0, mouth + 0.2, 30.0);
+    ASSERT_EQ(s.rc, BDE_FINISHED) << name;
+    // Sharp jaws (faces 3, points and feet 4) or rounded ones (posts 4, rings 27).
+    EXPECT_TRUE(Touched(s, {3, 4, 27})) << name << ": the jaw is touched";
+    if (s.result.pocketed_mask & 1) {
+      // A rattle: it touched the jaw before it dropped.
+      bool jawFirst = false;
+      for (const BDEEventOut& e : s.events) {
+        if (e.kind >= BDE_KIND_OBJECT && (e.cat == 3 || e.cat == 4 || e.cat == 27)) jawFirst = true;
+        if (e.kind >= BDE_KIND_OBJECT && e.cat == 9) break;
+      }
+      EXPECT_TRUE(jawFirst) << name;
+    }
+  }
+}
+
+// The velocity of ball 0 at time t, from its positions just around t.
+void VelocityAt(double t, double dt, double* v) {
+  BDEBallState a{}, b{};
+  bde_get_ball_state(kSlot, 0, t - dt, &a);
+  bde_get_ball_state(kSlot, 0, t + dt, &b);
+  for (int i = 0; i < 3; ++i) v[i] = (b.location[i] - a.location[i]) / (2 * dt);
+}
+
+double Lookup(const float* velocity, const float* value, int n, double s) {
+  if (s < velocity[0]) return 0.0;
+  for (int i = 1; i < n; ++i)
+    if (s < velocity[i]) return value[i - 1] + (value[i] - value[i - 1]) * (s - velocity[i - 1]) / (velocity[i] - velocity[i - 1]);
+  return value[n - 1];
+}
+
+TEST(TableShot, LongCushionRebound) {
+  const TablePhysicsData d = BuildTable("HardTimes");
+  const double W = d[TPD_tableWidth], Yn = d[TPD_noseHeight];
+  // Into cushion 2 (x = -W, z > 0) at 30 degrees from the normal.
+  const Shot s = Strike(-W + 6.0, 10.0, -std::cos(0.5236), std::sin(0.5236), 60.0);
+  ASSERT_EQ(s.rc, BDE_FINISHED);
+  const BDEEventOut* hit = nullptr;
+  for (const BDEEventOut& e : s.events)
+    if (e.kind >= BDE_KIND_OBJECT && e.cat == 2) {
+      hit = &e;
+      break;
+    }
+  ASSERT_NE(hit, nullptr) << "the ball reaches the nose line";
+  const double t = hit->time;
+  double vin[3], vout[3];
+  VelocityAt(t - 2e-4, 1e-4, vin);
+  VelocityAt(t + 2e-4, 1e-4, vout);
+  BDEBallState before{};
+  bde_get_ball_state(kSlot, 0, t - 1e-6, &before);
+  double w[3];
+  for (int i = 0; i < 3; ++i) w[i] = before.spin_axis[i] * before.spin_speed;
+
+  // Contact normal from the nose line to the centre; tangential-variant impulse.
+  double n[3] = {hit->location[0] + W, hit->location[1] - Yn, 0.0};
+  const double nl = std::sqrt(n[0] * n[0] + n[1] * n[1]);
+  n[0] /= nl;
+  n[1] /= nl;
+  const BDEMaterial& c = *GetBDERailPhysics();
+  const double h = -(vin[0] * n[0] + vin[1] * n[1] + vin[2] * n[2]);
+  ASSERT_GT(h, 0.0);
+  double vt[3];
+  for (int i = 0; i < 3; ++i) vt[i] = vin[i] + h * n[i];
+  const double tang = Lookup(c.tangential_velocity, c.tangential, c.third_points, h);
+  const double e = Lookup(c.restitution_velocity, c.restitution, c.restitution_points, h);
+  const double mu = Lookup(c.friction_velocity, c.friction, c.friction_points, h);
+  const double nxw[3] = {n[1] * w[2] - n[2] * w[1], n[2] * w[0] - n[0] * w[2], n[0] * w[1] - n[1] * w[0]};
+  double u[3], su = 0;
+  for (int i = 0; i < 3; ++i) su += (u[i] = vt[i] + nxw[i]) * u[i];
+  su = std::sqrt(su);
+  const double F = std::min(su, mu * h);
+  double expected[3];
+  for (int i = 0; i < 3; ++i)
+    expected[i] = vin[i] - (su > 0 ? 2.0 / 7.0 * F * u[i] / su : 0.0) + (1 + e) * h * n[i] - (1 - tang) * vt[i];
+  const double expectedAngle = std::atan2(expected[2], expected[0]);
+  const double actualAngle = std::atan2(vout[2], vout[0]);
+  EXPECT_GT(vout[0], 0.0) << "the ball comes back off the cushion";
+  EXPECT_NEAR(actualAngle, expectedAngle, 0.02) << "rebound direction in the table plane";
+  EXPECT_NEAR(std::hypot(vout[0], vout[2]), std::hypot(expected[0], expected[2]), 0.03 * std::hypot(vin[0], vin[2]));
+}
+
+TEST(TableShot, HardStrikeAtTheRailCanLeaveTheTable) {
+  const TablePhysicsData d = BuildTable("HardTimes");
+  const double W = d[TPD_tableWidth];
+  bool off = false;
+  for (double elevation : {0.35, 0.5, 0.7}) {
+    for (double velocity : {250.0, 400.0}) {
+      const Shot s = Strike(-W + 8.0, 0.0 + 15.0, -1.0, 0.0, velocity, elevation);
+      if (s.rc == BDE_FINISHED && (s.result.off_table_mask & 1)) {
+        off = true;
+        EXPECT_TRUE(Touched(s, {19})) << "lands on the floor";
+      }
+    }
+  }
+  EXPECT_TRUE(off) << "no hard jump shot at the rail left the table";
+}
+
+}  // namespace
