@@ -1,0 +1,342 @@
+// The device display's device side: enumeration, the device-object cycle
+// around resets and lost devices, resizes, texture creation rules, gamma,
+// projection and the built-in effects' techniques.
+#include <gtest/gtest.h>
+#include <SDL.h>
+#include <cmath>
+#include <cstring>
+#include "engine/display/geDisplayList.h"
+#include "engine/display/geDisplayListDX.h"
+#include "engine/display/geShaderD3D.h"
+#include "engine/image/geTexture.h"
+#include "platform/gfx/gfxDirect.h"
+#include "platform/gfx/gfxMath.h"
+#include "platform/gfx/gfxTexture.h"
+#include "tests/engine/DisplayFixture.h"
+
+namespace {
+
+std::vector<std::string> Since(const std::vector<std::string>& calls, size_t from) {
+  return std::vector<std::string>(calls.begin() + (long)from, calls.end());
+}
+
+}  // namespace
+
+TEST_F(DisplayFixture, CreationRestoresOnceAndASecondRestoreCompilesNothing) {
+  ASSERT_GE(display->calls.size(), 2u);
+  EXPECT_EQ(display->calls[0], "init");
+  EXPECT_EQ(display->calls[1], "restore");
+  ASSERT_NE(g_BasicEffect, nullptr);
+  ASSERT_NE(g_SoftTextEffect, nullptr);
+  gfxEffect* basic = g_BasicEffect;
+  size_t compiles = 0;
+  for (size_t p = 0; (p = log.Text().find("geShaderD3DLoadEffect - Creating", p)) != std::string::npos; ++p) ++compiles;
+  display->RestoreDeviceObjects();
+  size_t after = 0;
+  for (size_t p = 0; (p = log.Text().find("geShaderD3DLoadEffect - Creating", p)) != std::string::npos; ++p) ++after;
+  EXPECT_EQ(after, compiles);
+  EXPECT_EQ(g_BasicEffect, basic);
+}
+
+TEST_F(DisplayFixture, ResetRunsInvalidateThenRestoreAndReleasesDefaultPoolObjects) {
+  // Objects living in the default pool must all be gone before the device resets.
+  const uint32_t px[4] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
+  geTexture* dyn = display->CreateTexture(6, 6, px, nullptr, 2, 2, 8, 0, "dynamic", true);
+  ASSERT_NE(dyn, nullptr);
+  display->BeginDisplayLists(nullptr, 0.5f);
+  geDisplayList* list = display->GetDisplayList(GFXPT_TRIANGLELIST, 0x44, 8, nullptr, 0.0f, 0);
+  const float tri[6] = {0, 0, 10, 0, 0, 10};
+  list->AddScreenPolygon(tri, 3, 0xFFFFFFFF);
+  DisplayListSet* set = display->EndDisplayLists();
+  display->DrawDisplayLists(set);
+  ASSERT_NE(static_cast<geDisplayListDX*>(list)->m_vertexBuffer, nullptr);
+
+  size_t from = display->calls.size();
+  ASSERT_EQ(display->ResetDevice(), 0) << log.Text();
+  EXPECT_EQ(Since(display->calls, from), (std::vector<std::string>{"invalidate", "restore"}));
+  EXPECT_TRUE(display->IsDeviceReady());
+  EXPECT_NE(dyn->m_deviceTexture, nullptr);  // re-created by the restore
+  EXPECT_TRUE(log.Contains("geDisplayD3D::InvalidateDeviceObjects - Releasing dynamic texture dynamic"));
+  EXPECT_TRUE(log.Contains("geDisplayD3D::RestoreDeviceObjects - Creating dynamic texture dynamic"));
+  EXPECT_TRUE(list->m_dirty);  // refilled on its next draw
+  display->DeleteDisplayLists(set);
+  display->ReleaseTexture(dyn);
+}
+
+TEST_F(DisplayFixture, LostDeviceIsResetOnceAndNotInvalidatedTwice) {
+  gfxDevice* dev = display->GetDevice();
+  dev->SimulateDeviceLost();
+  dev->SimulateResetFailures(1);
+  size_t from = display->calls.size();
+  EXPECT_EQ(display->RenderScene(), GFXERR_DEVICELOST);
+  EXPECT_TRUE(log.Contains("geDisplayD3D::RenderScene - Present failed, err = 88760868, resetting"));
+  EXPECT_TRUE(log.Contains("geDisplayD3D::ResetDevice - failed, err = 88760868"));
+  EXPECT_EQ(display->m_deviceState, GE_DEVICE_LOST);
+  EXPECT_FALSE(display->IsDeviceReady());
+  EXPECT_EQ(display->Clear(), GE_E_FAIL);  // drawing is skipped while lost
+  EXPECT_EQ(Since(display->calls, from), (std::vector<std::string>{"invalidate"}));
+
+  from = display->calls.size();
+  ASSERT_EQ(display->ResetDevice(), 0);
+  EXPECT_EQ(Since(display->calls, from), (std::vector<std::string>{"restore"}));
+  EXPECT_TRUE(display->IsDeviceReady());
+  EXPECT_EQ(display->RenderScene(), 0);
+}
+
+TEST_F(DisplayFixture, ResizeKeepsTheFailedResetsStateAndReportsIt) {
+  EXPECT_EQ(display->ResizeDisplay(kW, kH), 0);  // same size: no reset
+  EXPECT_EQ(display->ResizeDisplay(kW + 1, kH), GE_E_FAIL);
+  EXPECT_TRUE(log.Contains("D3D Client width does not match resize width!"));
+  EXPECT_EQ(display->ResizeDisplay(kW, kH + 1), GE_E_FAIL);
+  EXPECT_TRUE(log.Contains("D3D Client height does not match resize height!"));
+  EXPECT_TRUE(display->IsDeviceReady());
+
+  // The client area grows; the reset for it fails with a lost device.
+  display->m_clientRect = geRect{0, 0, kW, kH};
+  window->SetClientSize(kW * 2, kH * 2);
+  SDL_PumpEvents();
+  gfxRect c;
+  window->GetClientRect(&c);
+  ASSERT_EQ(c.right, kW * 2) << "window manager refused the resize";
+  display->GetDevice()->SimulateResetFailures(1);
+  EXPECT_EQ(display->ResizeDisplay(kW * 2, kH * 2), GFXERR_DEVICELOST);
+  EXPECT_FALSE(display->IsDeviceReady());
+  EXPECT_EQ(display->m_deviceState, GE_DEVICE_LOST);
+
+  ASSERT_EQ(display->ResetDevice(), 0);
+  EXPECT_TRUE(display->IsDeviceReady());
+  gfxSurfaceDesc desc;
+  display->GetDevice()->GetBackBufferDesc(&desc);
+  EXPECT_EQ(desc.Width, (uint32_t)kW * 2);
+  EXPECT_EQ(desc.Height, (uint32_t)kH * 2);
+}
+
+TEST_F(DisplayFixture, LockTextureGivesUpAfterBoundedRetries) {
+  const uint32_t px[4] = {0xFF112233, 0xFF112233, 0xFF112233, 0xFF112233};
+  geTexture* tex = display->CreateTexture(6, 6, px, nullptr, 2, 2, 8, 0, "lockme", false);
+  ASSERT_NE(tex, nullptr);
+  int pitch = 0;
+  uint32_t* bits = static_cast<uint32_t*>(display->LockTexture(tex, &pitch));
+  ASSERT_NE(bits, nullptr);
+  EXPECT_EQ(pitch, 8);
+  EXPECT_EQ(bits[0], 0xFF112233u);
+  // Already locked: a second lock can never succeed and must not spin.
+  EXPECT_EQ(display->LockTexture(tex, &pitch), nullptr);
+  EXPECT_TRUE(log.Contains("geDisplayD3D::LockTexture - could not lock lockme"));
+  display->UnlockTexture(tex);
+  EXPECT_NE(display->LockTexture(tex, &pitch), nullptr);
+  display->UnlockTexture(tex);
+  display->ReleaseTexture(tex);
+}
+
+TEST_F(DisplayFixture, TextureSizeRules) {
+  struct Case {
+    const char* what;
+    int pixelType, width, height, shift;
+    uint32_t maxW, maxH;
+    bool squareOnly;
+    int texW, texH;
+  } cases[] = {
+      {"non-power-of-two grows", 6, 300, 200, 0, 4096, 4096, false, 512, 256},
+      {"square-only device", 6, 300, 200, 0, 4096, 4096, true, 512, 512},
+      {"shift 1 halves both", 6, 512, 256, 1, 4096, 4096, false, 256, 128},
+      {"shift 3 of 4 x 4 stops at 1", 6, 4, 4, 3, 4096, 4096, false, 1, 1},
+      {"wider than the maximum", 6, 1024, 64, 0, 256, 4096, false, 256, 16},
+      {"compressed non-power-of-two", 16, 300, 200, 0, 4096, 4096, false, 512, 256},
+      {"compressed on a square-only device", 17, 300, 200, 0, 4096, 4096, true, 512, 512},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    display->m_caps.MaxTextureWidth = c.maxW;
+    display->m_caps.MaxTextureHeight = c.maxH;
+    display->m_caps.TextureCaps = c.squareOnly ? GFXPTEXTURECAPS_SQUAREONLY : 0;
+    display->SetTextureShift(c.shift);
+    geTexture* t = display->CreateBlankTexture(c.width, c.height, c.pixelType, 0);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->m_textureWidth, c.texW);
+    EXPECT_EQ(t->m_textureHeight, c.texH);
+    gfxTexture* dev = geDisplayD3D::DeviceTexture(t);
+    ASSERT_NE(dev, nullptr);
+    EXPECT_EQ(dev->LevelWidth(0), (uint32_t)c.texW);
+    EXPECT_EQ(dev->LevelHeight(0), (uint32_t)c.texH);
+    display->ReleaseDeviceTexture(t);
+    delete t;
+  }
+  std::string text = log.Text();
+  size_t pow2 = 0;
+  for (size_t p = 0; (p = text.find("compressed texture has to be pow2 and is not", p)) != std::string::npos; ++p) ++pow2;
+  EXPECT_EQ(pow2, 4u);  // both sides of both compressed cases
+  EXPECT_TRUE(log.Contains("geDisplayD3D::InitTexture - Whut Whoa - compressed texture has to be square and is not"));
+}
+
+TEST_F(DisplayFixture, ShiftHalvesTheImageAndItsPixels) {
+  // 4 x 2 image: left half red, right half blue; shift 1 gives 2 x 1.
+  const uint32_t px[8] = {0xFFFF0000, 0xFFFF0000, 0xFF0000FF, 0xFF0000FF,
+                          0xFFFF0000, 0xFFFF0000, 0xFF0000FF, 0xFF0000FF};
+  display->SetTextureShift(1);
+  geTexture* t = display->CreateTexture(6, 6, px, nullptr, 4, 2, 16, 0, "halved", false);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->m_width, 2);
+  EXPECT_EQ(t->m_height, 1);
+  int pitch = 0;
+  uint32_t* bits = static_cast<uint32_t*>(display->LockTexture(t, &pitch));
+  ASSERT_NE(bits, nullptr);
+  EXPECT_EQ(bits[0], 0xFFFF0000u);
+  EXPECT_EQ(bits[1], 0xFF0000FFu);
+  display->UnlockTexture(t);
+  display->ReleaseTexture(t);
+}
+
+TEST_F(DisplayFixture, CompressedChainSkipsLevelsAndToleratesShortData) {
+  // An 8 x 8 DXT1 chain (8x8, 4x4, 2x2, 1x1: 4 + 1 + 1 + 1 blocks) with level 1 green.
+  std::vector<uint8_t> chain(7 * 8, 0);
+  const uint8_t green[8] = {0xE0, 0x07, 0, 0, 0, 0, 0, 0};
+  std::memcpy(chain.data() + 4 * 8, green, 8);
+  geTexture* t = new geTexture();
+  t->m_pixelType = 16;
+  t->m_width = 8;
+  t->m_height = 8;
+  t->m_imageWidth = t->m_imageHeight = 8;
+  t->m_pixels = new uint8_t[chain.size()];
+  std::memcpy(t->m_pixels, chain.data(), chain.size());
+  t->m_pixelBytes = chain.size();
+  display->SetTextureShift(1);
+  ASSERT_EQ(display->InitTexture(t), 0);
+  EXPECT_EQ(t->m_textureWidth, 4);
+  gfxTexture* dev = geDisplayD3D::DeviceTexture(t);
+  gfxLockedRect lr;
+  ASSERT_EQ(dev->LockRect(0, &lr, nullptr, GFXLOCK_READONLY), GFX_OK);
+  EXPECT_EQ(std::memcmp(lr.pBits, green, 8), 0);
+  dev->UnlockRect(0);
+  display->ReleaseDeviceTexture(t);
+  // Data far shorter than the chain: logged, no read past it.
+  display->SetTextureShift(0);
+  t->m_pixelBytes = 8;
+  ASSERT_EQ(display->InitTexture(t), 0);
+  EXPECT_TRUE(log.Contains("bytes short"));
+  display->ReleaseDeviceTexture(t);
+  delete t;
+}
+
+TEST_F(DisplayFixture, GammaFiftyIsTheIdentityRamp) {
+  display->SetGamma(50);
+  gfxGammaRamp ramp;
+  display->GetGamma(&ramp);
+  for (int i = 0; i < 256; i += 17) EXPECT_EQ(ramp.red[i], (uint16_t)(i / 256.0 * 65535.0)) << i;
+  display->SetGamma(100);
+  display->GetGamma(&ramp);
+  // Brightness 100 counts as 80: gamma 0.4.
+  EXPECT_EQ(ramp.green[128], (uint16_t)(std::pow(0.5, 0.4) * 65535.0));
+}
+
+TEST_F(DisplayFixture, ProjectionCentreMovesTheVanishingPoint) {
+  geRect vp{0, 0, kW, kH};
+  display->SetPerspective(1.2f, &vp, 1.0f, 100.0f);
+  gfxMatrix plain;
+  float aspect = (float)kW / kH;
+  gfxMatrixPerspectiveFovLH(&plain, 1.2f / aspect, aspect, 1.0f, 100.0f);
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) EXPECT_FLOAT_EQ(display->GetProjectionMatrix()->m[i][j], plain.m[i][j]) << i << j;
+
+  display->SetProjectionCenter(1.0f, 0.5f);
+  gfxViewport gvp = *display->GetViewport();
+  gfxVector3 far{0, 0, 99}, screen;
+  gfxVec3Project(&screen, &far, &gvp, reinterpret_cast<const gfxMatrix*>(display->GetProjectionMatrix()), nullptr,
+                 nullptr);
+  EXPECT_NEAR(screen.x, (float)kW, 1.0f);
+  EXPECT_NEAR(screen.y, kH / 2.0f, 0.5f);
+
+  // The same angle again does not rebuild the projection.
+  display->m_projMatrix.m[0][0] = 42.0f;
+  display->SetFieldOfView(1.2f);
+  EXPECT_EQ(display->GetProjectionMatrix()->m[0][0], 42.0f);
+  display->SetFieldOfView(1.0f);
+  EXPECT_NE(display->GetProjectionMatrix()->m[0][0], 42.0f);
+}
+
+TEST_F(DisplayFixture, TechniquesAreChosenByName) {
+  for (const char* name : {"basicPC", "basicPCT", "basicPNCT", "basicPNT", "basicPT"})
+    EXPECT_EQ(g_BasicEffect->SetTechnique(name), GFX_OK) << name;
+  for (const char* name : {"basicPN", "basicPC_2D", "TextNormal"})
+    EXPECT_EQ(g_BasicEffect->SetTechnique(name), GFXERR_INVALIDCALL) << name;
+  EXPECT_EQ(g_BasicEffect->GetTechniqueCount(), 5u);
+  EXPECT_STREQ(g_BasicEffect->GetCurrentTechnique(), "basicPT");  // a failed choice keeps the last one
+  for (const char* name : {"TextNormal", "Text3D", "TextConv2", "TextConv3", "TextConv4", "TextConv5", "TextConv6"})
+    EXPECT_EQ(g_SoftTextEffect->SetTechnique(name), GFX_OK) << name;
+  EXPECT_EQ(g_SoftTextEffect->GetTechniqueCount(), 7u);
+  EXPECT_EQ(g_SoftTextEffect->SetTechnique("TextConv7"), GFXERR_INVALIDCALL);
+}
+
+TEST_F(DisplayFixture, BlurredTextIsFlatColourWithCoverageInAlpha) {
+  // Full coverage everywhere: every blur averages to 1, so alpha = vertex alpha.
+  std::vector<uint32_t> white(16 * 16, 0xFFFFFFFF);
+  geTexture* atlas = display->CreateTexture(6, 6, white.data(), nullptr, 16, 16, 64, 0, "atlas", false);
+  ASSERT_NE(atlas, nullptr);
+  gfxDevice* dev = display->GetDevice();
+  struct V {
+    float x, y, z, w;
+    uint32_t c;
+    float u, v;
+  };
+  for (const char* tech : {"TextNormal", "TextConv2", "TextConv3", "TextConv6"}) {
+    SCOPED_TRACE(tech);
+    display->Clear();
+    dev->SetRenderState(GFXRS_SRCBLEND, GFXBLEND_SRCALPHA);
+    dev->SetRenderState(GFXRS_DESTBLEND, GFXBLEND_INVSRCALPHA);
+    const uint32_t c = 0x80FF4000;
+    V q[4] = {{9.5f, 29.5f, 0, 1, c, 0.25f, 0.75f}, {9.5f, 9.5f, 0, 1, c, 0.25f, 0.25f},
+              {29.5f, 29.5f, 0, 1, c, 0.75f, 0.75f}, {29.5f, 9.5f, 0, 1, c, 0.75f, 0.25f}};
+    ASSERT_EQ(g_SoftTextEffect->SetTechnique(tech), GFX_OK);
+    g_SoftTextEffect->SetMatrix("world", reinterpret_cast<const gfxMatrix*>(&display->m_transform2D));
+    g_SoftTextEffect->SetMatrix("proj", reinterpret_cast<const gfxMatrix*>(&display->m_projection2D));
+    g_SoftTextEffect->SetTexture("diffuse", geDisplayD3D::DeviceTexture(atlas));
+    gfxVector4 offset{1.0f / 16, 1.0f / 16, 0, 0};
+    g_SoftTextEffect->SetVector("offset", &offset);
+    dev->SetVertexDeclaration(g_TextDecl);
+    uint32_t passes = 0;
+    g_SoftTextEffect->Begin(&passes, 0);
+    EXPECT_EQ(passes, 1u);
+    g_SoftTextEffect->BeginPass(0);
+    dev->DrawPrimitiveUP(GFXPT_TRIANGLESTRIP, 2, q, sizeof(V));
+    g_SoftTextEffect->EndPass();
+    g_SoftTextEffect->End();
+    uint32_t got = At(Back(), 20, 20);
+    EXPECT_NEAR(Channel(got, 16), 0x80, 3);
+    EXPECT_NEAR(Channel(got, 8), 0x20, 3);
+    EXPECT_EQ(Channel(got, 0), 0);
+  }
+  display->ReleaseTexture(atlas);
+}
+
+TEST_F(DisplayFixture, EnumerationNeedsAModeOfAtLeast640By400) {
+  const gfxDisplayMode small[1] = {{320, 240, 60, GFXFMT_X8R8G8B8}};
+  display->GetDirect()->OverrideModes(small, 1);
+  EXPECT_EQ((uint32_t)display->BuildDeviceList(), GE_ERR_NO_COMPATIBLE_DEVICE);
+  const gfxDisplayMode ok[2] = {{1024, 768, 60, GFXFMT_X8R8G8B8}, {640, 480, 60, GFXFMT_X8R8G8B8}};
+  display->GetDirect()->OverrideModes(ok, 2);
+  EXPECT_EQ(display->BuildDeviceList(), 0);
+  const DeviceInfo& di = display->m_adapters[0].devices[0];
+  ASSERT_EQ(di.modeCount, 2);
+  EXPECT_EQ(di.modes[0].width, 640u);  // sorted by width
+  EXPECT_EQ(di.modes[di.currentMode].width, 640u);
+  EXPECT_EQ(di.modes[0].depthStencilFormat, (uint32_t)GFXFMT_D16);
+  EXPECT_TRUE(di.canDoWindowed);
+  display->GetDirect()->OverrideModes(nullptr, 0);
+}
+
+TEST(DisplayDeviceCreation, MultisampleIndexIsClampedToTheSupportedTypes) {
+  CoreLogCapture log;
+  rhWindow* window = rhWindow::Create("display test", 64, 48, false);
+  ASSERT_NE(window, nullptr);
+  geDisplayD3D* display = new geDisplayD3D;
+  geDisplayInitRecord record{5, 0};
+  ASSERT_EQ(display->Init(window, 64, 48, 32, &record), 0);
+  PinLoadedLibraries();
+  EXPECT_EQ(display->m_multisampleIndex, 0);  // only type 0: index 5 becomes 0
+  EXPECT_EQ(display->GetMultiSampleTypes(nullptr, 0), 1);
+  display->Term();
+  EXPECT_FALSE(display->IsDeviceReady());
+  EXPECT_FALSE(log.Contains("Non zero D3D reference count"));
+  delete display;
+  delete window;
+}
