@@ -170,7 +170,8 @@ void flying_ring(SearchContext& ctx, const BDEObject& o) {
       if (s <= t) win[nwin++] = {s, t};
     }
   if (nwin == 0) return;
-  std::sort(win, win + nwin, [](const Interval& p, const Interval& q) { return p.a < q.a; });
+  for (int i = 1; i < nwin; ++i)  // at most four windows: sort by start
+    for (int j = i; j > 0 && win[j].a < win[j - 1].a; --j) std::swap(win[j], win[j - 1]);
   // P(t) = (rho^2 + (y-h)^2 + l^2 - 1)^2 - 4 l^2 rho^2.
   const double Yb[3] = {y0 - h, vy, e.g_half};
   double S[5] = {A[0] + l * l - 1.0, A[1], A[2], 0.0, 0.0};
