@@ -8,6 +8,7 @@
 #include "engine/files/geFile.h"
 #include "engine/image/geTexture.h"
 #include "engine/log/geMessageLogger.h"
+#include "engine/math/geAnim.h"
 #include "engine/mesh/geMeshStream.h"
 #include "engine/strings/geStrings.h"
 
@@ -53,6 +54,8 @@ geMesh::geMesh() = default;
 
 geMesh::~geMesh()
 {
+    for (geAnim* a : m_animations)
+        delete a;
     for (char* n : m_materialNames)
         std::free(n);
 }
@@ -104,7 +107,12 @@ void geMesh::GetTransform44(float out[4][4]) const
     geMatrix43To44(out, m_transform);
 }
 
-void geMesh::ApplyAnimation(float) {}
+void geMesh::ApplyAnimation(float time)
+{
+    for (size_t i = 0; i < m_animations.size(); ++i)
+        if (m_animations[i])
+            m_animations[i]->Update(time, (int)i);
+}
 
 int geMesh::AddMaterial(const geMeshMaterial& material, const char* name)
 {

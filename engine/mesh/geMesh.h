@@ -8,6 +8,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/mesh/geMeshTypes.h"
 
+class geAnim;
 class geFile;
 class geMeshScene;
 class geMeshStream;
@@ -98,6 +99,7 @@ public:
     int m_vertexFormat = -1;
     bool m_managedBuffers = true;
     char m_sceneName[128] = {};
+    std::vector<geAnim*> m_animations;  // owned; each drives one submesh's matrix
 
 protected:
     // Reads one counted string; false on a malformed string.
