@@ -99,19 +99,19 @@ void geARKMan::PopBasePath()
     GE_strcpy(m_basePath, kPathSize, m_baseStack[m_depth]);
 }
 
-void geARKMan::JoinPath(char* out, const char* folder, const char* name, bool withBase) const
+void geARKMan::JoinPath(char* out, int size, const char* folder, const char* name, bool withBase) const
 {
     const char* base = withBase ? m_basePath : "";
     int n;
     if (base[0] && folder[0])
-        n = GE_snprintf(out, kPathSize, "%s/%s/%s", base, folder, name);
+        n = GE_snprintf(out, size, "%s/%s/%s", base, folder, name);
     else if (base[0])
-        n = GE_snprintf(out, kPathSize, "%s/%s", base, name);
+        n = GE_snprintf(out, size, "%s/%s", base, name);
     else if (folder[0])
         // Without a base folder the path stays relative to the current folder.
-        n = GE_snprintf(out, kPathSize, "%s/%s", folder, name);
+        n = GE_snprintf(out, size, "%s/%s", folder, name);
     else
-        n = GE_snprintf(out, kPathSize, "%s", name);
+        n = GE_snprintf(out, size, "%s", name);
     if (n < 0) geLogPrintf(g_MessageLogger, 0, 0, "geARKMan - ERROR - path too long for %s", name);
 }
 
@@ -123,7 +123,7 @@ geFile* geARKMan::OpenLooseFile(const char* name, const char* folder, uint32_t a
         !CheckName("geARKMan::OpenLooseFile", "folder", folder, true))
         return nullptr;
     char path[kPathSize];
-    JoinPath(path, folder, name, true);
+    JoinPath(path, kJoinedSize, folder, name, true);
     if (!path[0]) return nullptr;
     // Data names may use '\': this file system only knows '/'.
     geSetPathSeparator(path, '/');
@@ -195,7 +195,7 @@ geFile* geARKMan::Open(const char* member, const char* folder, const char* archi
 
     char joined[kPathSize];
     char path[kPathSize];
-    JoinPath(joined, folder, archive, true);
+    JoinPath(joined, kPathSize, folder, archive, true);
     geNormalizePath(joined, path);
 
     int index = -1;
@@ -263,7 +263,7 @@ void geARKMan::CloseArchive(const char* folder, const char* archive, bool withou
 {
     char joined[kPathSize];
     char path[kPathSize];
-    JoinPath(joined, folder ? folder : "", archive ? archive : "", !withoutBase);
+    JoinPath(joined, kJoinedSize, folder ? folder : "", archive ? archive : "", !withoutBase);
     geNormalizePath(joined, path);
     for (size_t i = 0; i < m_archives.size(); ++i) {
         if (strcasecmp(m_archives[i].file->GetFileName(), path) == 0) {

@@ -35,6 +35,8 @@ public:
     static constexpr uint32_t kBadArchive = 0x80000004u;
 
     static constexpr int kPathSize = 260;
+    // Loose-file and closing paths are joined into 256 characters.
+    static constexpr int kJoinedSize = 256;
     static constexpr int kStackDepth = 4;
     static constexpr int kNameBytes = 48;
     static constexpr int kEntryBytes = 56;
@@ -88,7 +90,9 @@ private:
 
     // Reads and checks header and directory; false when damaged (logged).
     bool LoadDirectory(Archive& archive, const char* path);
-    void JoinPath(char* out, const char* folder, const char* name, bool withBase) const;
+    // Joins into size characters (the empty text and a logged error when it
+    // does not fit).
+    void JoinPath(char* out, int size, const char* folder, const char* name, bool withBase) const;
 
     std::vector<Archive> m_archives;
     char m_basePath[kPathSize];

@@ -50,7 +50,11 @@ bool CopyTree(const char* source, const char* target, int flags, TreeCopy* tally
   if (flags & GE_FILE_LOG) geLogPrintf(g_MessageLogger, 0, 0, "Creating directory %s", target);
   platform::MakeDirectory(target);
   char pattern[kPathSize];
-  GE_snprintf(pattern, sizeof pattern, "%s/%s", source, "*.*");
+  if (GE_snprintf(pattern, sizeof pattern, "%s/%s", source, "*.*") < 0) {
+    // An empty pattern would list the current folder instead.
+    geLogPrintf(g_MessageLogger, 0, 0, "geCopyDirectory - ERROR - path too long: %s", source);
+    return false;
+  }
   platform::PlatformDirSearch search;
   if (!search.Begin(pattern)) return false;
   platform::DirEntry entry;

@@ -81,8 +81,10 @@ char* geNormalizePath(const char* path, char* dst) {
 }
 
 char* geToBackslashPath(const char* path, char* dst, bool trailing) {
+  // Only an empty path stays empty: separators alone become one backslash.
+  const bool empty = !path || !path[0];
   Collapse(path, dst, '\\');
-  if (trailing && dst[0]) GE_strcat(dst, kPathSize, "\\");
+  if (trailing && !empty) GE_strcat(dst, kPathSize, "\\");
   return dst;
 }
 

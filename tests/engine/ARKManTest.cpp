@@ -367,6 +367,23 @@ TEST_F(ARKManTest, WithoutBaseFolderPathsStayRelative)
     EXPECT_STREQ(bare.GetArchivePath(0), "f/f.ark");
 }
 
+TEST_F(ARKManTest, PathLimitsOfArchivesAndLooseFiles)
+{
+    // Loose files are joined into 256 characters, archive paths into 260.
+    const int base = static_cast<int>(m_base.str().size());
+    const std::string fits(static_cast<size_t>(255 - base - 3), 'f');   // "base/f.../x": 255 characters
+    const std::string tooLong = fits + "g";                             // 256 characters
+    Write(fits + "/x", "fits");
+    Write(tooLong + "/x", "too long");
+    EXPECT_EQ(OpenText("x", fits.c_str(), "none.ark"), "fits");
+    EXPECT_EQ(OpenText("x", tooLong.c_str(), "none.ark"), "<none>");
+    EXPECT_NE(Log().find("path too long"), std::string::npos);
+
+    const std::string archive = std::string(static_cast<size_t>(259 - base - 1 - 4), 'a') + ".ark";
+    Write(archive, BuildArk({{"m", "member"}}));
+    EXPECT_EQ(OpenText("m", "", archive.c_str()), "member");
+}
+
 TEST_F(ARKManTest, ArchiveIdAndClosingArchives)
 {
     const std::string id = "0123456789abcdef";

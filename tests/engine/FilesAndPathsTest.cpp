@@ -63,6 +63,7 @@ TEST(Paths, SeparatorsTable) {
       {"dir\\sub\\", "dir/sub", "dir\\sub", "dir\\sub\\"},
       {"\\\\server/share", "/server/share", "\\server\\share", "\\server\\share\\"},
       {"x/", "x", "x", "x\\"},
+      {"//", "", "", "\\"},  // separators alone: only the trailing rule adds one
       {"", "", "", ""},
   };
   char out[260];
@@ -241,6 +242,16 @@ TEST_F(FileSystemTest, CopyDirectory) {
   rhtest::WriteWholeFile(P("from2/f"), "f");
   fs::create_directories(P("to4/f"));  // a folder where the file should go
   EXPECT_FALSE(geCopyDirectory(P("from2").c_str(), P("to4").c_str(), 0));
+
+  // A source too long for its listing pattern copies nothing, in particular
+  // not the current folder.
+  const fs::path cwd = fs::current_path();
+  fs::current_path(P("from2"));
+  const std::string longSource = P("") + std::string(257 - P("").size(), 'x');
+  EXPECT_FALSE(geCopyDirectory(longSource.c_str(), P("to5").c_str(), 0));
+  fs::current_path(cwd);
+  EXPECT_FALSE(fs::exists(P("to5/f")));
+  EXPECT_NE(Logged().find("path too long"), std::string::npos);
 }
 
 TEST_F(FileSystemTest, RenameFile) {
