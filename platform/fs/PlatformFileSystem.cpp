@@ -108,16 +108,23 @@ int EmptyDirectory(int dirFd) {
 
 int RemoveDirectoryTree(const char* path) {
   if (!path || !*path) return EINVAL;
+  // "link/" or "link/." would name what a link points to: the checks below
+  // look at the last segment itself, without trailing separators.
+  std::string p(path);
+  while (p.size() > 1 && p.back() == '/') p.pop_back();
+  const size_t slash = p.find_last_of('/');
+  const std::string last = slash == std::string::npos ? p : p.substr(slash + 1);
   char resolved[PATH_MAX];
-  if (!::realpath(path, resolved)) return errno;
+  if (!::realpath(p.c_str(), resolved)) return errno;
   if (!std::strcmp(resolved, "/")) return EPERM;
+  if (last == "." || last == "..") return EINVAL;
   struct stat st;
-  if (::lstat(path, &st) != 0) return errno;
+  if (::lstat(p.c_str(), &st) != 0) return errno;
   if (!S_ISDIR(st.st_mode)) return ENOTDIR;  // also a link to a folder
-  const int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  const int fd = ::open(p.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return errno;
   const int r = EmptyDirectory(fd);
-  if (::rmdir(path) != 0) return errno;
+  if (::rmdir(p.c_str()) != 0) return errno;
   return r;
 }
 

@@ -16,7 +16,8 @@ int RenameReplace(const char* from, const char* to);
 int RenameNoReplace(const char* from, const char* to);
 // Removes a folder and all it holds, depth first, without following symbolic
 // links (a link is removed, never what it points to). Refuses an empty path,
-// the root folder and a path that is itself a link (EINVAL / EPERM / ENOTDIR).
+// the root folder, a path ending in "." or "..", and a path that is itself a
+// link, with or without trailing '/' (EINVAL / EPERM / ENOTDIR).
 int RemoveDirectoryTree(const char* path);
 
 }  // namespace platform

@@ -298,8 +298,14 @@ TEST_F(FileSystemTest, DeleteFileAndFolders) {
   EXPECT_EQ(rhtest::ReadWholeFile(P("keep/precious")), "p");
   // A link given as the tree is refused, as are the empty path and the root.
   fs::create_directory_symlink(P("keep"), P("keeplink"));
-  EXPECT_NE(geDeleteDirectoryTree(P("keeplink").c_str()), 0);
-  EXPECT_TRUE(fs::exists(P("keep/precious")));
+  for (const char* spelling : {"keeplink", "keeplink/", "keeplink//", "keeplink/."}) {
+    EXPECT_NE(geDeleteDirectoryTree(P(spelling).c_str()), 0) << spelling;
+    EXPECT_TRUE(fs::exists(P("keep/precious"))) << spelling;
+  }
+  // A trailing separator on a real folder is fine.
+  fs::create_directories(P("gone/sub"));
+  EXPECT_EQ(geDeleteDirectoryTree((P("gone") + "/").c_str()), 0);
+  EXPECT_FALSE(fs::exists(P("gone")));
   EXPECT_NE(geDeleteDirectoryTree(""), 0);
   EXPECT_NE(geDeleteDirectoryTree("/"), 0);
   EXPECT_NE(geDeleteDirectoryTree("/.."), 0);
