@@ -214,8 +214,9 @@ double poly8_newton(double a, double b, const double d[8], const double p[9]) {
 
 double poly8_scan(const double p[9], const double d[8], const double dd[7], double a, double b,
                   double rate) {
-  int n = (int)((b - a) * rate * 10.0);
-  if (n < 3) n = 3;
+  // Samples: ten per ball radius of travel, at least 3 (a non-finite window gives 3).
+  const double nd = (b - a) * rate * 10.0;
+  int n = nd >= 3.0 ? (nd < 1e6 ? (int)nd : 1000000) : 3;
   double step = (b - a) / n;
   if (step < 1e-10) step = 1e-10;
   bool have_pos = false, have_neg = false;

@@ -447,3 +447,23 @@ TEST(BdeInterface, BreakOfFifteenBallsComesToRestOnTheTable) {
     EXPECT_EQ(r.start_mask, 0xFFFF);
   }
 }
+
+TEST(BdeInterface, DamagedInputEndsInsteadOfHanging) {
+  Table t;
+  ASSERT_EQ(t.Install(0, -1), BDE_OK);
+  // A location that is not a number, an unknown state word and a stroke of
+  // infinite speed: the shot ends (finished or full), never loops or crashes.
+  BDEBallInit balls[3] = {Ball(0, 0), Ball(std::nan(""), 10), Ball(3, 30, 7)};
+  BDEStickVelocity stroke = Stroke(50);
+  ASSERT_EQ(bde_gen_first_event(0, 3, balls, &stroke), BDE_OK);
+  EXPECT_EQ(bde::g_slots[0].work[2].state, STOPPED);
+  int rc = RunToEnd();
+  EXPECT_TRUE(rc == BDE_FINISHED || rc == BDE_ERR_EVENTS_FULL) << rc;
+  BDEStickVelocity wild = Stroke(INFINITY);
+  ASSERT_EQ(bde_gen_first_event(0, 1, balls, &wild), BDE_OK);
+  rc = RunToEnd();
+  EXPECT_TRUE(rc == BDE_FINISHED || rc == BDE_ERR_EVENTS_FULL) << rc;
+  EXPECT_EQ(bde_gen_first_event(0, 0, balls, &stroke), BDE_ERR_BALL_INDEX);
+  EXPECT_EQ(bde_gen_first_event(0, 1, nullptr, &stroke), BDE_ERR_BALL_INDEX);
+  EXPECT_EQ(bde_gen_first_event(0, 1, balls, nullptr), BDE_ERR_NO_STICK_SPEC);
+}
