@@ -14,6 +14,10 @@ struct TablePoint2 {
 struct TablePoint3 {
   float x, y, z;
 };
+// A point of the table plane with its height in the drawing frame (up positive).
+struct TableMark {
+  float x, z, height;
+};
 
 class TableData {
 public:
@@ -53,14 +57,14 @@ public:
   // Derived geometry.
   double ballMaxX = 0, ballMinX = 0, ballMaxZ = 0, ballMinZ = 0;
   double cushionSlope = 0, cushionAngle = 0;
-  TablePoint3 sightMarks[kSightMarks]{};  // (x, z, height -frameHeight)
+  TableMark sightMarks[kSightMarks]{};  // height -frameHeight: on the rail top
   float sightMarkAngles[kSightMarks]{};
   bool hasPockets = false;
   TablePoint3 pocketCenters[6]{};  // (x, 0, z), pockets 0..5
   TablePoint3 jawPoints[12]{};     // side 4 (+z, -z), side 5 (+z, -z), pockets 0, 2, 1, 3 (long, short)
   TablePoint3 jawDirections[12]{}; // unit jaw-face normals in the table plane, same order
   TablePoint2 rackArea[3]{};       // rack triangle grown by 2.5 ball radii
-  TablePoint3 rackOutline[3]{};    // grown by 1.5, (x, z, -1) in the drawing frame
+  TableMark rackOutline[3]{};      // grown by 1.5, at bed level (height -1)
 
 private:
   void SelectVariant(const TableDesc& d, int32_t pocketWidth);

@@ -203,7 +203,8 @@ bool TableDesign::Derive(const TableMeasurements& m, int variant, TablePhysicsDa
     Sb = o.sideThroat / (2 * R);
   }
   const double KmCut = Km + cut, SmCut = Sm + sideCut;
-  if (Kb + Cu <= 1.05 || Sb <= 1.05) return fail("the throats must let a ball through");
+  // Half the throat, across the pocket, must clear a ball.
+  if ((Kb + Cu) * sq2 / 2 <= 1.05 || Sb <= 1.05) return fail("the throats must let a ball through");
   if (Kb >= KmCut || Sb > SmCut) return fail("the throats must not be wider than the mouths");
 
   // Jaw faces: vertical cuts from the nose ends back to the rail-top edges; the
