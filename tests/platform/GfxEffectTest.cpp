@@ -1,0 +1,103 @@
+// The effect compiler: parameters, techniques, passes with their states,
+// state restore at End, alpha test, and errors with their lines.
+#include <gtest/gtest.h>
+#include <cstring>
+#include <string>
+#include "platform/gfx/gfxEffect.h"
+#include "tests/platform/GfxFixture.h"
+
+namespace {
+
+const char* kEffect = R"FX(
+// one parameter of each kind
+parameter float4 tint;
+parameter float scale;
+vertexshader vs <<<
+void main() { gl_Position = vec4(inPosition.x * scale, inPosition.y * scale, 0.0, 1.0); }
+>>>
+pixelshader ps <<<
+void main() { outColor = tint; }
+>>>
+technique Plain { pass p0 { VertexShader = vs; PixelShader = ps; CullMode = None; ZEnable = false; } }
+technique Tested { pass p0 { VertexShader = vs; PixelShader = ps; CullMode = None; ZEnable = false;
+  AlphaTestEnable = true; AlphaRef = 0x80; AlphaFunc = GreaterEqual; AlphaBlendEnable = true; } }
+)FX";
+
+struct V {
+  float x, y, z, w;
+};
+
+}  // namespace
+
+TEST_F(GfxFixture, EffectDrawsItsTechniqueAndRestoresStates) {
+  gfxEffect* fx = nullptr;
+  std::string errors;
+  ASSERT_EQ(gfxCreateEffect(dev, kEffect, (uint32_t)std::strlen(kEffect), 0, &fx, &errors), GFX_OK) << errors;
+  EXPECT_EQ(fx->SetTechnique("Missing"), GFXERR_INVALIDCALL);
+  EXPECT_STREQ(fx->GetCurrentTechnique(), "Plain");
+  EXPECT_EQ(fx->SetFloat("tint", 1.0f), GFXERR_INVALIDCALL);  // wrong kind
+  EXPECT_EQ(fx->SetFloat("nothing", 1.0f), GFXERR_INVALIDCALL);
+  gfxVector4 red{1, 0, 0, 1};
+  ASSERT_EQ(fx->SetVector("tint", &red), GFX_OK);
+  ASSERT_EQ(fx->SetFloat("scale", 0.5f), GFX_OK);
+  dev->SetRenderState(GFXRS_ZENABLE, 1);
+  dev->Clear(0, nullptr, GFXCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  dev->SetFVF(GFXFVF_XYZRHW);
+  V quad[4] = {{-1, -1, 0, 1}, {-1, 1, 0, 1}, {1, -1, 0, 1}, {1, 1, 0, 1}};
+  uint32_t passes = 0;
+  ASSERT_EQ(fx->Begin(&passes, 0), GFX_OK);
+  EXPECT_EQ(passes, 1u);
+  ASSERT_EQ(fx->BeginPass(0), GFX_OK);
+  uint32_t z = 9;
+  dev->GetRenderState(GFXRS_ZENABLE, &z);
+  EXPECT_EQ(z, 0u);
+  ASSERT_EQ(dev->DrawPrimitiveUP(GFXPT_TRIANGLESTRIP, 2, quad, sizeof(V)), GFX_OK);
+  fx->EndPass();
+  fx->End();
+  dev->GetRenderState(GFXRS_ZENABLE, &z);
+  EXPECT_EQ(z, 1u);  // restored by End
+  auto px = Back();
+  EXPECT_EQ(At(px, kW / 2, kH / 2), 0xFFFF0000u);  // scale 0.5: the middle half
+  EXPECT_EQ(At(px, 2, 2), 0xFF000000u);
+
+  // Alpha test: an alpha below the reference is discarded.
+  ASSERT_EQ(fx->SetTechnique("Tested"), GFX_OK);
+  for (float a : {0.25f, 0.75f}) {
+    dev->Clear(0, nullptr, GFXCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    gfxVector4 c{0, 1, 0, a};
+    fx->SetVector("tint", &c);
+    fx->Begin(&passes, 0);
+    fx->BeginPass(0);
+    dev->DrawPrimitiveUP(GFXPT_TRIANGLESTRIP, 2, quad, sizeof(V));
+    fx->EndPass();
+    fx->End();
+    // Blend factors are the device defaults (one, zero): a kept pixel is the full colour.
+    EXPECT_EQ((At(Back(), kW / 2, kH / 2) >> 8) & 255, a < 0.5f ? 0u : 255u) << a;
+  }
+  fx->Release();
+}
+
+TEST_F(GfxFixture, EffectErrorsNameTheirLine) {
+  struct Case {
+    const char* text;
+    const char* expect;
+  } cases[] = {
+      {"technique t {\n pass p0 { Bogus = 1; } }", "effect(2): unknown render state 'Bogus'"},
+      {"parameter matrix m;\nparameter float m;", "effect(2): parameter 'm' declared twice"},
+      {"vertexshader v <<< void main() {}", "shader code not closed"},
+      {"parameter float f;", "no technique"},
+      {"technique t { pass p0 { VertexShader = a; PixelShader = b; } }", "needs a vertex and a pixel shader"},
+      {"technique t { pass p0 { CullMode = Sideways; } }", "bad value 'Sideways' for CullMode"},
+      {"vertexshader v <<<\nvoid main() { gl_Position = undeclared; }\n>>>\npixelshader p <<< void main() { outColor = vec4(1.0); } >>>\n"
+       "technique t { pass p0 { VertexShader = v; PixelShader = p; } }",
+       "t.p0 (vertex)"},
+  };
+  for (const Case& c : cases) {
+    gfxEffect* fx = reinterpret_cast<gfxEffect*>(1);
+    std::string errors;
+    EXPECT_EQ(gfxCreateEffect(dev, c.text, (uint32_t)std::strlen(c.text), 0, &fx, &errors), GFXERR_COMPILEFAILED)
+        << c.text;
+    EXPECT_EQ(fx, nullptr);
+    EXPECT_NE(errors.find(c.expect), std::string::npos) << errors;
+  }
+}
