@@ -26,9 +26,14 @@ CopyResult CopyOneFile(const char* source, const char* target, int flags) {
   geFile in;
   if (!in.Open(source, geFile::kRead, geFile::kShareReadWrite)) return CopyResult::kFailed;
   const int size = in.Size();
+  if (size < 0) return CopyResult::kFailed;
   std::unique_ptr<char[]> data(new (std::nothrow) char[size > 0 ? size : 1]);
   if (!data) return CopyResult::kFailed;
   if (size > 0 && in.Read(data.get(), size) != size) return CopyResult::kFailed;
+  // A byte beyond the size read: the file is larger than a size can say (or
+  // grew meanwhile), and a copy of its start would pass for the whole.
+  char beyond;
+  if (in.Read(&beyond, 1) != 0) return CopyResult::kFailed;
   // Exclusive, with the source still held: a file copied onto itself fails
   // here instead of being emptied.
   geFile out;
@@ -90,7 +95,12 @@ bool geFileExists(const char* path) {
 int geCreateDirectoryTree(const char* path) {
   if (!path || !*path) return -1;
   char part[kPathSize];
-  const int len = static_cast<int>(strnlen(path, kPathSize - 1));
+  const int len = static_cast<int>(strnlen(path, kPathSize));
+  if (len >= kPathSize) {
+    // Cut short, the path would name (and create) other folders.
+    geLogPrintf(g_MessageLogger, 0, 0, "geCreateDirectoryTree - ERROR - path too long: %.*s...", 64, path);
+    return -1;
+  }
   for (int i = 1; i < len; ++i) {
     if (path[i] != '/') continue;
     GE_strncpy(part, sizeof part, path, i);

@@ -40,7 +40,12 @@ geMessageLogger::geMessageLogger(const char* folder, const char* fileName, const
       m_threadSafe(threadSafe),
       m_section(nullptr),
       m_userValue(0) {
-  GE_snprintf(m_logPath, sizeof m_logPath, "%s/%s", folder ? folder : "", fileName ? fileName : "message.log");
+  const char* name = fileName ? fileName : "message.log";
+  // Without a folder the file lies in the current folder, not at the root.
+  if (folder && folder[0])
+    GE_snprintf(m_logPath, sizeof m_logPath, "%s/%s", folder, name);
+  else
+    GE_snprintf(m_logPath, sizeof m_logPath, "%s", name);
   if (m_threadSafe) m_section = new (std::nothrow) geCriticalSection();
 
   geFile file;

@@ -22,7 +22,8 @@ class geMessageLogger {
   using TextCallback = void (*)(const char* text);
   using TextValueCallback = void (*)(const char* text, uint32_t value);
 
-  // Log path is "<folder>/<fileName>" ("message.log" when fileName is null).
+  // Log path is "<folder>/<fileName>" ("message.log" when fileName is null;
+  // the file name alone when folder is null or empty).
   // newFile empties the file; otherwise records are appended. The two header
   // records (title, time in UTC) are written when the file can be opened.
   geMessageLogger(const char* folder, const char* fileName, const char* title, bool timePrefix, bool newFile,

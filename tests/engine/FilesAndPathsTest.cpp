@@ -210,6 +210,15 @@ TEST_F(FileSystemTest, CopyFile) {
   // A write that falls short is a failure.
   EXPECT_FALSE(geCopyFile(P("src").c_str(), "/dev/full", 0));
   EXPECT_NE(Logged().find("Write failed = "), std::string::npos);
+  // A file larger than a 32-bit size (sparse, so cheap) is not copied as its
+  // first few bytes, nor as nothing.
+  for (const uint64_t size : {(1ull << 32) + 3, (1ull << 31) + 3}) {
+    const std::string huge = P("huge");
+    rhtest::WriteWholeFile(huge, "");
+    ASSERT_EQ(truncate(huge.c_str(), static_cast<off_t>(size)), 0);
+    EXPECT_FALSE(geCopyFile(huge.c_str(), P("hugecopy").c_str(), 0)) << size;
+    EXPECT_FALSE(fs::exists(P("hugecopy"))) << size;
+  }
 }
 
 TEST_F(FileSystemTest, CopyDirectory) {
@@ -287,6 +296,11 @@ TEST_F(FileSystemTest, DeleteFileAndFolders) {
   EXPECT_TRUE(fs::is_directory(P("x/y/z")));
   EXPECT_EQ(geCreateDirectoryTree((m_dir.str() + "/x/y/z").c_str()), -1);  // existed
   EXPECT_EQ(geCreateDirectoryTree(""), -1);
+  // A path too long to hold creates nothing, not a folder of its first 259 characters.
+  const std::string longTree = P("long/") + std::string(300, 'n');
+  EXPECT_EQ(geCreateDirectoryTree(longTree.c_str()), -1);
+  EXPECT_FALSE(fs::exists(P("long")));
+  EXPECT_NE(Logged().find("path too long"), std::string::npos);
 
   // The tree goes; what a link inside it points to stays.
   fs::create_directories(P("keep"));

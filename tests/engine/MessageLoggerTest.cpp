@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <thread>
@@ -144,6 +145,17 @@ TEST_F(MessageLoggerTest, NullLoggerAndMissingFolderAreHarmless) {
   geLogPrintf(&lost, 1, 0, "dropped");
   lost.SetDebugLevel(2);
   EXPECT_FALSE(lost.IsFileAvailable());
+
+  // No folder: the current folder, never the root.
+  const std::filesystem::path cwd = std::filesystem::current_path();
+  std::filesystem::current_path(m_dir.path());
+  for (const char* folder : {static_cast<const char*>(nullptr), ""}) {
+    geMessageLogger here(folder, "here.log", "t", false, true, false);
+    EXPECT_STREQ(here.GetLogPath(), "here.log");
+    EXPECT_TRUE(here.IsFileAvailable());
+  }
+  std::filesystem::current_path(cwd);
+  EXPECT_NE(rhtest::ReadWholeFile(m_dir.file("here.log")).find("\n\nt\n"), std::string::npos);
 }
 
 TEST_F(MessageLoggerTest, NewFileOffAppendsToThePreviousRun) {
