@@ -146,10 +146,7 @@ bool geLinkDouble::DeleteData(void* data)
 
 bool geLinkDouble::DeleteCurrent()
 {
-    if (!m_dCurrent)
-        return false;
-    Unlink(m_dCurrent, true);
-    return true;
+    return geLinkDouble::DeleteNode(m_dCurrent);
 }
 
 void* geLinkDouble::RemoveHeadNext()

@@ -132,8 +132,8 @@ bool geLinkSingle::DeleteData(void* data)
 
 bool geLinkSingle::DeleteCurrent()
 {
-    if (!m_cursorCurrent)
-        return false;
+    // With no current node (none returned yet, or already deleted) the node
+    // delete fails and logs like any other unknown node.
     return geLinkSingle::DeleteNode(m_cursorCurrent);
 }
 

@@ -23,7 +23,8 @@ char* geStrReplace(char* old, const char* text)
     // The old text's length is what the allocation is known to hold.
     const size_t length = std::strlen(text);
     if (old && std::strlen(old) >= length) {
-        std::memcpy(old, text, length + 1);
+        // text may lie inside old (a suffix of it, or old itself).
+        std::memmove(old, text, length + 1);
         return old;
     }
     std::free(old);

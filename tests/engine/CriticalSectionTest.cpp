@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -12,12 +14,15 @@ TEST(CriticalSection, HolderMayEnterAgainAndOthersWaitUntilFullyLeft) {
     cs.Leave();
 
     // Still held once: another thread must not get in.
-    bool otherGotIn = false;
+    std::atomic<bool> otherGotIn{false};
     std::thread probe([&] {
         cs.Enter();
         otherGotIn = true;
         cs.Leave();
     });
+    // A lock released by the first Leave would let the probe in by now.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(otherGotIn);
     // The probe can only finish after we leave the last time.
     cs.Leave();
     probe.join();

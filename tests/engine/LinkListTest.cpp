@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "engine/containers/geLinkDouble.h"
@@ -110,6 +111,7 @@ TEST_P(LinkList, DeletionsKeepTheRestLinked)
 
 TEST_P(LinkList, CursorSurvivesDeletionDuringAWalk)
 {
+    CoreLogCapture log;
     auto list = MakeRef(6);
     list->Rewind(0);
     while (void* d = list->Next()) {
@@ -118,6 +120,9 @@ TEST_P(LinkList, CursorSurvivesDeletionDuringAWalk)
         }
     }
     EXPECT_FALSE(list->DeleteCurrent());  // 6, returned last, is already gone
+    std::string nodeMessage = GetParam().deleteDataMessage;
+    nodeMessage.replace(nodeMessage.find("data pointer"), 12, "node pointer");
+    EXPECT_TRUE(log.Contains(nodeMessage)) << log.Text();  // a failed delete is never silent
     EXPECT_EQ(Contents(*list), (std::vector<int>{1, 3, 5}));
 
     // Deleting the node the cursor stands on right after Rewind, or the

@@ -18,6 +18,14 @@ TEST(StrAlloc, DupReplaceAndAlloc)
     // Now holding 4 characters: a 20-character text needs a new allocation.
     char* grown = geStrReplace(reused, "abcdefghijklmnopqrst");
     EXPECT_STREQ(grown, "abcdefghijklmnopqrst");
+    // A text taken from the allocation itself is moved, not copied over itself.
+    char* inner = geStrDup("abcdefgh");
+    EXPECT_EQ(geStrReplace(inner, inner), inner);
+    EXPECT_STREQ(inner, "abcdefgh");
+    EXPECT_EQ(geStrReplace(inner, inner + 3), inner);
+    EXPECT_STREQ(inner, "defgh");
+    std::free(inner);
+
     char* fromNone = geStrReplace(nullptr, "x");
     EXPECT_STREQ(fromNone, "x");
     std::free(fromNone);
