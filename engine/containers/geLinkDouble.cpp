@@ -18,7 +18,8 @@ geLinkDoubleNode* NewNode(void* data, geLinkDoubleNode* next, geLinkDoubleNode* 
 } // namespace
 
 geLinkDouble::geLinkDouble(bool referenceList)
-    : geLinkSingle(referenceList), m_dHead(nullptr), m_dTail(nullptr), m_dCursor(nullptr), m_dCurrent(nullptr)
+    : geLinkSingle(referenceList), m_dHead(nullptr), m_dTail(nullptr), m_dCursor(nullptr), m_dCurrent(nullptr),
+      m_dBackwards(false)
 {
 }
 
@@ -50,7 +51,7 @@ void geLinkDouble::Unlink(geLinkDoubleNode* node, bool freeData)
     else
         m_dTail = node->prev;
     if (m_dCursor == node)
-        m_dCursor = following;
+        m_dCursor = m_dBackwards ? node->prev : following;
     if (m_dCurrent == node)
         m_dCurrent = nullptr;
     --m_count;
@@ -178,6 +179,7 @@ void* geLinkDouble::Next()
         return nullptr;
     m_dCurrent = m_dCursor;
     m_dCursor = m_dCursor->Following();
+    m_dBackwards = false;
     return m_dCurrent->data;
 }
 
@@ -187,6 +189,7 @@ void* geLinkDouble::Prev()
         return nullptr;
     m_dCurrent = m_dCursor;
     m_dCursor = m_dCursor->prev;
+    m_dBackwards = true;
     return m_dCurrent->data;
 }
 
@@ -194,6 +197,7 @@ geLinkDoubleNode* geLinkDouble::Rewind(int index)
 {
     m_dCursor = NodeAt(index);
     m_dCurrent = m_dCursor;
+    m_dBackwards = false;
     return m_dCursor;
 }
 

@@ -46,4 +46,5 @@ private:
     geLinkDoubleNode* m_dTail;
     geLinkDoubleNode* m_dCursor;
     geLinkDoubleNode* m_dCurrent;
+    bool m_dBackwards;  // the cursor's last move was Prev: a deleted cursor node steps back
 };

@@ -216,6 +216,15 @@ TEST(LinkDouble, HeadTailAndBothWaysStayConsistent)
         back.push_back(d);
     EXPECT_EQ(back, (std::vector<void*>{Item(4), Item(3), Item(2)}));
 
+    // Walking backwards, deleting the node the cursor stands on moves it on
+    // backwards: nothing is returned twice.
+    list.Rewind(2);
+    EXPECT_EQ(list.Prev(), Item(4));
+    EXPECT_TRUE(list.DeleteData(Item(3)));
+    EXPECT_EQ(list.Prev(), Item(2));
+    EXPECT_EQ(list.Prev(), nullptr);
+    list.AddAfter(0, Item(3));
+
     geLinkDoubleNode* middle = list.Rewind(1);
     EXPECT_TRUE(list.DeleteNode(middle));
     EXPECT_EQ(list.GetHead()->Following(), list.GetTail());
