@@ -340,3 +340,12 @@ TEST(DisplayDeviceCreation, MultisampleIndexIsClampedToTheSupportedTypes) {
   delete display;
   delete window;
 }
+
+TEST_F(DisplayFixture, EffectCompileFailureIsLoggedWithTheCompilersText) {
+  gfxEffect* fx = nullptr;
+  EXPECT_FALSE(geShaderD3DLoadEffect(display, "technique broken {", &fx));
+  EXPECT_EQ(fx, nullptr);
+  EXPECT_TRUE(log.Contains("geShaderD3DLoadEffect - Shader Compile Failed with status = 88760b59"));
+  EXPECT_TRUE(log.Contains("geShaderD3DLoadEffect - Shader Compile Failed Error String = COMPILEFAILED"));
+  EXPECT_TRUE(log.Contains("Shader Compile Errors: effect(1):"));
+}
