@@ -332,7 +332,10 @@ int geFontD3D::DrawTextShader(int x, int y, uint32_t colour, const void* text, i
     TextVertex* v = static_cast<TextVertex*>(mem);
     int count = 0;
     const uint32_t end = 32u + m_header->glyphCount;
+    // Coverage in the texture's alpha blends the glyphs over what is drawn.
     device->SetRenderState(GFXRS_ALPHABLENDENABLE, 1);
+    device->SetRenderState(GFXRS_SRCBLEND, GFXBLEND_SRCALPHA);
+    device->SetRenderState(GFXRS_DESTBLEND, GFXBLEND_INVSRCALPHA);
     for (const uint8_t* p = static_cast<const uint8_t*>(text);; p += charSize) {
         uint32_t c = ReadChar(charSize, p);
         if (c == 0)

@@ -6,8 +6,8 @@
 namespace {
 
 constexpr int kStride[10] = {32, 24, 36, 40, 28, 36, 48, 56, 64, 24};
-// Type 3 carries a normal and two coordinate sets; its recorded format is that of type 4.
-constexpr int kFormat[10] = {0x112, 0x142, 0x152, 0x202, 0x202, 0x302, 0x312, 0, 0, 0x012};
+// Type 3 carries a normal and two coordinate sets: position, normal, two sets (40 bytes).
+constexpr int kFormat[10] = {0x112, 0x142, 0x152, 0x212, 0x202, 0x302, 0x312, 0, 0, 0x012};
 constexpr bool kLit[10] = {true, false, false, false, false, false, false, true, true, true};
 
 Vector3 Cross(const Vector3& a, const Vector3& b)

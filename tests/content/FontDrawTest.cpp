@@ -1,0 +1,81 @@
+// A baked font drawn through the display's text layout under Xvfb, checked by
+// its pixels and saved as a picture to look at.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/tools/fontbake/FontBaker.h"
+#include "engine/display/geFontD3D.h"
+#include "engine/display/geTextRecord.h"
+#include "engine/files/geFile.h"
+#include "tests/engine/DisplayFixture.h"
+
+TEST_F(DisplayFixture, BakedTextDrawsReadablyWithShadowAndColourCodes)
+{
+    rhtest::TempDir dir;
+    std::string error;
+    const std::vector<uint8_t> bytes =
+        fontbake::Bake({"Verdana11K0_AA", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 11, true, 261}, &error);
+    ASSERT_FALSE(bytes.empty()) << error;
+    rhtest::WriteWholeFile(dir.file("f.fnt"), std::string(bytes.begin(), bytes.end()));
+    geFile file;
+    ASSERT_TRUE(file.Open(dir.file("f.fnt").c_str(), geFile::kRead, 3));
+    geFontD3D font(display);
+    ASSERT_EQ(font.Load(&file, 1.0f, 1.0f), 0) << log.Text();
+
+    display->m_clearColour = 0xFF0A6B2A;
+    display->Clear();
+    display->BeginScene();
+    geTextRecord rec;
+    rec.font = &font;
+    rec.x = 6;
+    rec.y = 8;
+    rec.text = "Rackhall 4 \x02" "FFFFD000Break 75";
+    rec.length = -1;
+    rec.colour = 0xFFFFFFFF;
+    rec.shadowColour = 0xFF000000;
+    rec.shadow = true;
+    rec.honourCodes = true;
+    const geRect clip{0, 0, kW, kH};
+    rec.clip = &clip;
+    EXPECT_EQ(display->DrawText(&rec), 0);
+    rec.y = 40;
+    rec.text = "Player 1 wins the frame";
+    rec.wrap = true;
+    rec.honourCodes = false;
+    const geRect narrow{0, 0, 100, kH};
+    rec.clip = &narrow;
+    EXPECT_EQ(display->DrawText(&rec), 0);
+    display->EndScene();
+    auto px = Back();
+    SavePng("text-verdana11.png", px, kW, kH);
+
+    // White, yellow and shadow pixels in the first line's band; the background elsewhere.
+    // Glyphs are shapes, not boxes: between them the background shows.
+    int white = 0, yellow = 0, dark = 0, background = 0, band = 0;
+    for (int y = 8; y < 8 + font.GetHeight(); ++y)
+        for (int x = 6; x < 6 + 120; ++x) {
+            const uint32_t c = At(px, x, y);
+            const int r = Channel(c, 16), g = Channel(c, 8), b = Channel(c, 0);
+            white += r > 220 && g > 220 && b > 220;
+            yellow += r > 220 && g > 180 && b < 60;
+            dark += r < 20 && g < 40 && b < 20;
+            background += c == 0x0A6B2Au;
+            ++band;
+        }
+    EXPECT_GT(white, 20);
+    EXPECT_GT(yellow, 20);
+    EXPECT_GT(dark, 10);
+    EXPECT_GT(background, band / 3);
+    EXPECT_EQ(At(px, kW - 2, kH - 2), 0x0A6B2Au);
+    // The wrapped text takes more than one line inside its 100 pixels.
+    int lit = 0;
+    for (int x = 100; x < kW; ++x)
+        for (int y = 40; y < kH; ++y)
+            lit += Channel(At(px, x, y), 16) > 200;
+    EXPECT_EQ(lit, 0);
+    int secondLine = 0;
+    for (int x = 0; x < 100; ++x)
+        secondLine += Channel(At(px, x, 40 + font.GetHeight() + 6), 16) > 200;
+    EXPECT_GT(secondLine, 0);
+}
