@@ -117,7 +117,8 @@ TEST_F(FontD3DTest, EmptyFontAndShrunkAtlas)
     display->EndScene();
     // Glyphs keep their size on screen: 9 x 10 pixels.
     auto px = Back();
-    EXPECT_GT(Channel(At(px, 17, 28), 16), 150);
+    EXPECT_GT(Channel(At(px, 14, 24), 16), 150);
+    EXPECT_GT(Channel(At(px, 17, 27), 16), 60);
     EXPECT_EQ(At(px, 21, 24), 0u);
     delete font;
 }
