@@ -5,6 +5,7 @@
 #include <vector>
 #include "engine/display/geDisplayListDX.h"
 #include "engine/display/geFont.h"
+#include "engine/display/geFontD3D.h"
 #include "engine/display/geShaderD3D.h"
 #include "engine/image/geTexture.h"
 #include "engine/log/geMessageLogger.h"
@@ -16,10 +17,6 @@
 #include "platform/gfx/gfxVertexBuffer.h"
 #include "platform/window/rhWindow.h"
 
-#if __has_include("engine/display/geFontD3D.h")
-#include "engine/display/geFontD3D.h"
-#define GE_HAVE_FONT_D3D 1
-#endif
 
 namespace {
 
@@ -621,13 +618,7 @@ int geDisplayD3D::SetRenderState(uint32_t state, uint32_t value) {
 
 // --- drawing
 
-geFont* geDisplayD3D::CreateFont() {
-#ifdef GE_HAVE_FONT_D3D
-  return new geFontD3D(this);
-#else
-  return new geFont();
-#endif
-}
+geFont* geDisplayD3D::CreateFont() { return new geFontD3D(this); }
 
 void geDisplayD3D::ReleaseDeviceTexture(geTexture* texture) {
   if (!texture) return;
