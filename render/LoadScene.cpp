@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/files/geARKMan.h"
+#include "engine/files/geFile.h"
 #include "engine/log/geMessageLogger.h"
 #include "physics/table/TableData.h"
 #include "physics/table/TableLog.h"
@@ -27,8 +29,26 @@ namespace {
 
 void LogToMessageLog(int level, const char* text) { geLogPrintf(g_MessageLogger, 1, level, "%s", text); }
 
-bool ReadText(const fs::path& path, std::vector<char>* out) {
-  std::ifstream f(path, std::ios::binary);
+// A member of the table archive "<folder>/<archive>", or the file of that name
+// in the loose folder of the same name.
+bool ReadMember(const std::string& folder, const std::string& archive, const std::string& member,
+                std::vector<char>* out) {
+  std::error_code ec;
+  const fs::path arkPath = fs::path(folder) / archive;
+  if (fs::is_regular_file(arkPath, ec)) {
+    geARKMan ark;
+    ark.SetBasePath(folder.c_str());
+    geFile* f = ark.Open(member.c_str(), "", archive.c_str(), geFile::kRead, geFile::kShareReadWrite);
+    if (!f) return false;
+    const int size = f->Size();
+    out->assign(size > 0 ? size : 0, '\0');
+    const bool ok = size >= 0 && (size == 0 || f->Read(out->data(), size) == size);
+    f->Close();
+    delete f;
+    out->push_back('\0');
+    return ok;
+  }
+  std::ifstream f(arkPath / member, std::ios::binary);
   if (!f) return false;
   std::stringstream s;
   s << f.rdbuf();
@@ -89,7 +109,7 @@ bool LoadScene::LoadAllTableData() {
   std::vector<std::string> archives;
   for (const fs::directory_entry& e : fs::directory_iterator(m_tablesDir, ec)) {
     const std::string file = e.path().filename().string();
-    if (file.size() > 4 && file.compare(file.size() - 4, 4, ".ark") == 0 && e.is_directory(ec)) archives.push_back(file);
+    if (file.size() > 4 && file.compare(file.size() - 4, 4, ".ark") == 0) archives.push_back(file);
   }
   std::sort(archives.begin(), archives.end());
   for (const std::string& archive : archives) {
@@ -115,11 +135,10 @@ int32_t LoadScene::SlotFor(const char* name) {
 
 bool LoadScene::ReadTableDataFile(const std::string& folder, const std::string& archive) {
   const std::string title = archive.substr(0, archive.rfind('.'));
-  const fs::path dir = fs::path(folder) / archive;
   const std::string xmlName = title + ".xml";
   TableLog(3, "LoadScene::ReadTableDataFile -  %s", xmlName.c_str());
   std::vector<char> text;
-  if (!ReadText(dir / xmlName, &text)) {
+  if (!ReadMember(folder, archive, xmlName, &text)) {
     TableLog(0, "*** ERROR - LoadScene::ReadTableDataFile - file %s not found in ark file %s", xmlName.c_str(),
              archive.c_str());
     return false;
@@ -169,7 +188,7 @@ bool LoadScene::ReadTableDataFile(const std::string& folder, const std::string& 
     if (t.tableType == TABLE_BILLIARDS && v != 1) continue;
     const std::string keys = title + "_TableKeys_" + kVariantNames[v] + ".dae";
     std::vector<char> keyText;
-    if (!ReadText(dir / keys, &keyText)) {
+    if (!ReadMember(folder, archive, keys, &keyText)) {
       TableLog(0, "*** ERROR - LoadScene::ReadTableDataFile - keys file %s not found in ark file %s", keys.c_str(),
                archive.c_str());
       return false;

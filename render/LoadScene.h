@@ -1,9 +1,9 @@
 #pragma once
 // The scene loader's table side: the catalogue of tables found on disk, the choice
 // of the table a game is played on, and the pocket variant. Rooms, meshes and
-// drawing join it with the rendering of the scene; until then the catalogue reads
-// the loose table folders ("<Table>.ark/" holding "<Table>.xml" and the keys files)
-// that the content build writes.
+// drawing join it with the rendering of the scene. A table is the archive
+// "<Table>.ark" under art/tables (or a loose folder of that name) holding
+// "<Table>.xml" and its keys files.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,0 +1,174 @@
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "physics/table/TableData.h"
+#include "physics/table/TableDesign.h"
+#include "physics/table/TableLog.h"
+#include "physics/table/TableModel.h"
+#include "physics/table/TableParameters.h"
+#include "render/LoadScene.h"
+#include "tests/support/TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> g_lines;
+void Capture(int, const char* text) { g_lines.push_back(text); }
+
+bool Logged(const std::string& text) {
+  for (const std::string& l : g_lines)
+    if (l == text) return true;
+  return false;
+}
+
+// The program folder the content build made, or empty.
+std::string GameDir() {
+  const fs::path dir = fs::path(rhtest::BinaryDir()) / "game";
+  std::error_code ec;
+  return fs::is_directory(dir / "art" / "tables", ec) ? dir.string() : std::string();
+}
+
+// The generator's loose output (one "<Table>.ark" folder per table).
+std::string LooseTables() {
+  return (fs::path(rhtest::BinaryDir()) / "content-gen" / "tabledesign" / "art" / "tables").string();
+}
+
+enum { kPool = 0, kPub = 1, kCarom = 2, kSnooker = 3 };
+LoadScene::GameTableNeed Need(int32_t gameType) { return static_cast<LoadScene::GameTableNeed>(gameType); }
+
+class TableCatalogue : public ::testing::Test {
+protected:
+  void SetUp() override {
+    g_lines.clear();
+    SetTableLogSink(Capture);
+    if (GameDir().empty()) GTEST_SKIP() << "no built program folder";
+  }
+  void TearDown() override { SetTableLogSink(nullptr); }
+};
+
+TEST_F(TableCatalogue, ReadsEveryTableArchiveIntoItsSlot) {
+  LoadScene scene(GameDir().c_str());
+  EXPECT_EQ(g_LoadScene, &scene);
+  EXPECT_EQ(scene.GetTableCount(), 9);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(scene.GetTableIndex(LoadScene::kBuiltInTables[i]), i);
+  EXPECT_EQ(scene.GetTableIndex("EnglishPub"), 8);
+  EXPECT_EQ(scene.GetTable(6)->tableType, TABLE_SNOOKER);
+  EXPECT_EQ(scene.GetTable(7)->tableType, TABLE_BILLIARDS);
+  EXPECT_EQ(scene.GetTable(8)->tableType, TABLE_POOL_PUB);
+  EXPECT_EQ(scene.GetTable(3)->tableType, TABLE_POOL_TENFOOT);
+
+  // The keys files carry the designer's values.
+  TableMeasurements m;
+  std::string error;
+  ASSERT_TRUE(m.Parse(rhtest::ReadWholeFile(rhtest::SourceDir() + "/content/tables/VovaRazova.txt"), &error));
+  for (int v = 0; v < kPocketVariantCount; ++v) {
+    TablePhysicsData d;
+    ASSERT_TRUE(TableDesign::Derive(m, v, &d, &error));
+    for (int f = 0; f < TPD_FieldCount; ++f) {
+      if (f != TPD_sideChannelX && f != TPD_sideChannelZ && f != TPD_cornerChannelX && f != TPD_cornerChannelZ) {
+        EXPECT_NEAR(scene.GetTable(6)->physics[v][f], d[f], 1e-8) << TablePhysicsData::FieldName(f);
+      }
+    }
+  }
+}
+
+TEST_F(TableCatalogue, NamesAreMatchedNeverUsedAsPaths) {
+  LoadScene scene(GameDir().c_str());
+  TableSettings requested, out;
+  for (const char* bad : {"../../../etc/passwd", "HardTimes/../Garage", "hardtimes", "HardTimes "}) {
+    g_lines.clear();
+    requested.SetName(bad);
+    EXPECT_EQ(scene.ResolveTable(0, kPool, requested, &out), -1) << bad;
+    EXPECT_TRUE(Logged(std::string("LoadScene::LoadTable - Whut Whoa - table not found for name ") + bad));
+  }
+}
+
+TEST_F(TableCatalogue, GameTypesMoveToTheTableTheyNeed) {
+  LoadScene scene(GameDir().c_str());
+  scene.SetGameTypeClassifier(Need);
+  struct Case {
+    int room, game;
+    const char* name;
+    const char* expected;
+  } cases[] = {
+      {0, kPub, "DefaultTable", "EnglishPub"},    {4, kPub, "HardTimes", "EnglishPub"},
+      {0, kSnooker, "MonteCarlo", "VovaRazova"},  {0, kSnooker, "VovaRazova", "VovaRazova"},
+      {0, kCarom, "DefaultTable", "MonteCarlo"},  {0, kPool, "VovaRazova", "VovaRazova"},
+      {6, kPool, "DefaultTable", "HardTimes"},    {0, kPool, "EnglishPub", "HardTimes"},
+      {2, kPool, "", "PitStop"},                  {3, kPool, "DefaultTable", "VadeRaviviv"},
+  };
+  for (const Case& c : cases) {
+    TableSettings requested, out;
+    requested.SetName(c.name);
+    requested.cloth = -1;
+    const int slot = scene.ResolveTable(c.room, c.game, requested, &out);
+    EXPECT_STREQ(out.tableName, c.expected) << c.room << " " << c.name;
+    EXPECT_EQ(slot, scene.GetTableIndex(c.expected));
+    EXPECT_EQ(out.cloth, scene.GetTable(slot)->feltType);
+  }
+  TableSettings keepCloth, out;
+  keepCloth.cloth = 2;
+  scene.ResolveTable(0, kPool, keepCloth, &out);
+  EXPECT_EQ(out.cloth, 2);
+}
+
+TEST_F(TableCatalogue, PocketVariantByChoiceAndWidth) {
+  EXPECT_EQ(LoadScene::GetPocketVariant(TABLE_POOL_CHAMP, TABLE_CHOICE_CUSTOM, 2), 2);
+  EXPECT_EQ(LoadScene::GetPocketVariant(TABLE_POOL_CHAMP, TABLE_CHOICE_CLUB, 3), 0);
+  EXPECT_EQ(LoadScene::GetPocketVariant(TABLE_POOL_CHAMP, TABLE_CHOICE_TOURNAMENT, 3), 1);
+  EXPECT_EQ(LoadScene::GetPocketVariant(TABLE_BILLIARDS, TABLE_CHOICE_CUSTOM, 3), 1);
+  EXPECT_EQ(LoadScene::GetPocketVariant(7, TABLE_CHOICE_CUSTOM, 3), 0);
+  EXPECT_EQ(LoadScene::GetPocketVariant(TABLE_SNOOKER, TABLE_CHOICE_CUSTOM, 40), 3);
+}
+
+TEST_F(TableCatalogue, LoadingATableBuildsItsModel) {
+  LoadScene scene(GameDir().c_str());
+  TableSettings requested;
+  requested.SetName("VovaRazova");
+  requested.tableChoice = TABLE_CHOICE_CUSTOM;
+  requested.pocketWidth = 2;
+  ASSERT_EQ(scene.LoadTable(0, requested), 0);
+  EXPECT_TRUE(scene.IsLoaded());
+  EXPECT_EQ(scene.GetCurrentTableIndex(), 6);
+  EXPECT_EQ(g_TableData.tableType, TABLE_SNOOKER);
+  EXPECT_EQ(g_TableData.baseCornerPocketMouth, scene.GetTable(6)->physics[2][TPD_cornerPocketMouth]);
+  EXPECT_EQ(GetTableModelLists().fullCount, 237);
+  EXPECT_EQ(GetLastTableDefinitionError(), 0);
+  EXPECT_EQ(GetBDEBallMaterial()->friction[0], 1.1f);  // clean balls
+  requested.SetName("NoSuchTable");
+  EXPECT_EQ(scene.LoadTable(0, requested), 5);
+}
+
+TEST_F(TableCatalogue, DamagedTableFilesAreSkippedWithALog) {
+  rhtest::TempDir dir;
+  const fs::path tables = dir.path() / "art" / "tables";
+  fs::create_directories(tables);
+  std::error_code ec;
+  fs::copy(fs::path(LooseTables()) / "HardTimes.ark", tables / "HardTimes.ark", ec);
+  fs::copy(fs::path(LooseTables()) / "Garage.ark", tables / "Garage.ark", ec);
+  if (ec) GTEST_SKIP() << "no loose generator output";
+  // Garage loses an element of its "Tight" keys file.
+  const std::string keys = (tables / "Garage.ark" / "Garage_TableKeys_Tight.dae").string();
+  std::string text = rhtest::ReadWholeFile(keys);
+  const size_t at = text.find("<legDepth>");
+  text.erase(at, text.find('\n', at) - at);
+  rhtest::WriteWholeFile(keys, text);
+  fs::create_directories(tables / "Broken.ark");
+  rhtest::WriteWholeFile((tables / "Broken.ark" / "Broken.xml").string(), "<RH4TableDesc><TableData>");
+
+  LoadScene scene(dir.str().c_str());
+  EXPECT_EQ(scene.GetTableCount(), 1);
+  EXPECT_EQ(scene.GetTableIndex("HardTimes"), 4);
+  EXPECT_EQ(scene.GetTableIndex("Garage"), -1);
+  EXPECT_TRUE(Logged(
+      "*** ERROR - LoadScene::ReadTableDataFile - keys element error, file Garage_TableKeys_Tight.dae, ark "
+      "Garage.ark, code = 1"));
+  EXPECT_TRUE(Logged("LoadScene::LoadAllTableData - xml load failed for room Broken.ark"));
+}
+
+}  // namespace
