@@ -574,9 +574,10 @@ void geDisplay::TransformPoint2D(const gePointF* point, gePoint* out) {
 }
 
 void geDisplay::TransformRect2D(const geRect* rect, geRect* out) {
-  // The corners are pushed out by half a pixel each before the shared mapping.
-  gePointF tl{rect->left - 0.5f + 0.5f, rect->top - 0.5f + 0.5f};
-  gePointF br{rect->right + 0.5f + 0.5f, rect->bottom + 0.5f + 0.5f};
+  // The corners are mapped from (left - 0.5, top - 0.5) and (right + 0.5,
+  // bottom + 0.5); TransformPoint2D takes off half a pixel itself.
+  gePointF tl{(float)rect->left, (float)rect->top};
+  gePointF br{rect->right + 1.0f, rect->bottom + 1.0f};
   gePoint a, b;
   TransformPoint2D(&tl, &a);
   TransformPoint2D(&br, &b);

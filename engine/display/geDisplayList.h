@@ -3,9 +3,9 @@
 // one primitive type and one flexible vertex format, filled on the processor
 // side and drawn with one call. geDisplayListDX keeps it in device buffers.
 //
-// The texture is a reference to a device-texture handle (for example
-// &geTexture::m_deviceTexture): the list reads the handle when it draws, so a
-// texture re-created after a reset is picked up.
+// The texture is the address of a device-texture handle, a void* holding a
+// gfxTexture* (normally &geTexture::m_deviceTexture): the list reads the
+// handle when it draws, so a texture re-created after a reset is picked up.
 #include <cstdint>
 
 class geDisplay;

@@ -4,6 +4,7 @@
 #include "engine/log/geMessageLogger.h"
 #include "platform/gfx/gfxDevice.h"
 #include "platform/gfx/gfxIndexBuffer.h"
+#include "platform/gfx/gfxTexture.h"
 #include "platform/gfx/gfxVertexBuffer.h"
 
 geDisplayListDX::geDisplayListDX(geDisplayD3D* display, int primitiveType, uint32_t vertexFormat, int capacity,
@@ -124,7 +125,8 @@ void geDisplayListDX::Render() {
     return;
   }
   gfxBaseTexture* tex = nullptr;
-  if (m_vertexFormat != 0x42 && m_vertexFormat != 0x44 && m_texture) tex = *static_cast<gfxBaseTexture**>(m_texture);
+  if (m_vertexFormat != 0x42 && m_vertexFormat != 0x44 && m_texture)
+    tex = static_cast<gfxTexture*>(*static_cast<void**>(m_texture));
   device->SetTexture(0, tex);
   if (m_indexed) {
     r = device->SetIndices(m_indexBuffer);

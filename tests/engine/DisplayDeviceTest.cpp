@@ -349,3 +349,17 @@ TEST_F(DisplayFixture, EffectCompileFailureIsLoggedWithTheCompilersText) {
   EXPECT_TRUE(log.Contains("geShaderD3DLoadEffect - Shader Compile Failed Error String = COMPILEFAILED"));
   EXPECT_TRUE(log.Contains("Shader Compile Errors: effect(1):"));
 }
+
+TEST(DisplayDeviceCreation, NoWindowFailsCleanlyWithTheTwoMessages) {
+  CoreLogCapture log;
+  geDisplayD3D* display = new geDisplayD3D;
+  EXPECT_EQ(display->Init(nullptr, 64, 48, 32, nullptr), GE_E_FAIL);
+  EXPECT_FALSE(display->IsDeviceReady());
+  EXPECT_TRUE(log.Contains("geDisplayD3D::Initialize3DEnvironment - ERROR Create D3D device failed!, err = 8876086c"));
+  EXPECT_TRUE(log.Contains("ERROR Failed to initialize D3D environment!"));
+  geRect r{0, 0, 10, 10};
+  display->FillRect(&r, 0, 0xFFFFFFFF);  // drawing without a device does nothing
+  EXPECT_EQ(display->RenderScene(), GE_E_FAIL);
+  display->Term();
+  delete display;
+}

@@ -126,9 +126,16 @@ TEST_F(DisplayFixture, DisplayListSetDrawsAndEmptyListMakesNoDeviceCall) {
   geDisplayList* lines = display->GetDisplayList(GFXPT_LINELIST, 0x44, 16, nullptr, 0.0f, 1);
   const float seg[4] = {50, 60, 90, 60};
   lines->AddScreenLines(seg, 2, 0xFF00FFFF);
+  auto magenta = Quadrants(0xFFFF00FF, 0xFFFF00FF, 0xFFFF00FF, 0xFFFF00FF);
+  geTexture* tex = display->CreateTexture(6, 6, magenta.data(), nullptr, 8, 8, 32, 0, "listtex", false);
+  ASSERT_NE(tex, nullptr);
+  geDisplayList* textured = display->GetDisplayList(GFXPT_TRIANGLELIST, 0x104, 8, &tex->m_deviceTexture, 0.0f, 2);
+  const float box[8] = {100, 10, 120, 10, 120, 30, 100, 30};
+  const float uv[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+  EXPECT_EQ(textured->AddScreenTexturedPolygon(box, uv, 4), 0);
   DisplayListSet* set = display->EndDisplayLists();
   ASSERT_NE(set, nullptr);
-  EXPECT_EQ(set->count, 2);
+  EXPECT_EQ(set->count, 3);
   display->GetDevice()->SetRenderState(GFXRS_ZENABLE, 0);
   display->GetDevice()->SetRenderState(GFXRS_CULLMODE, GFXCULL_NONE);
   display->DrawDisplayLists(set);
@@ -136,6 +143,7 @@ TEST_F(DisplayFixture, DisplayListSetDrawsAndEmptyListMakesNoDeviceCall) {
   EXPECT_EQ(At(px, 20, 20), 0xFFFF00u);
   EXPECT_EQ(At(px, 70, 60), 0x00FFFFu);
   EXPECT_EQ(At(px, 40, 40), 0u);
+  EXPECT_EQ(At(px, 110, 20), 0xFF00FFu);
 
   display->ResetDisplayLists(set);
   uint32_t before = display->GetDevice()->GetDrawCallCount();
@@ -143,6 +151,7 @@ TEST_F(DisplayFixture, DisplayListSetDrawsAndEmptyListMakesNoDeviceCall) {
   EXPECT_EQ(display->GetDevice()->GetDrawCallCount(), before);
   display->DeleteDisplayLists(set);
   EXPECT_EQ(display->m_setCount, 0);
+  display->ReleaseTexture(tex);
 }
 
 TEST_F(DisplayFixture, SavesAFrameToLookAt) {

@@ -203,7 +203,7 @@ TEST_F(GfxFixture, ResetRefusedWhileDefaultPoolObjectsLive) {
   EXPECT_EQ(dev->Present(nullptr, nullptr), GFX_OK);
 }
 
-TEST_F(GfxFixture, PresentKeepsFrontBufferAndAppliesNoGammaToIt) {
+TEST_F(GfxFixture, PresentKeepsTheFrontBuffer) {
   dev->Clear(0, nullptr, GFXCLEAR_TARGET, 0xFF336699, 1.0f, 0);
   ASSERT_EQ(dev->Present(nullptr, nullptr), GFX_OK);
   dev->Clear(0, nullptr, GFXCLEAR_TARGET, 0xFF000000, 1.0f, 0);
