@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
+#include "platform/gfx/gfxCubeTexture.h"
 #include "platform/gfx/gfxEffect.h"
 #include "tests/platform/GfxFixture.h"
 
@@ -100,4 +101,43 @@ TEST_F(GfxFixture, EffectErrorsNameTheirLine) {
     EXPECT_EQ(fx, nullptr);
     EXPECT_NE(errors.find(c.expect), std::string::npos) << errors;
   }
+}
+
+TEST_F(GfxFixture, CubeTextureFacesSampleByDirection) {
+  const char* text = R"FX(
+parameter texturecube env { MinFilter = Point; MagFilter = Point; }
+parameter float4 dir;
+vertexshader vs <<< void main() { gl_Position = vec4(inPosition.xy, 0.0, 1.0); } >>>
+pixelshader ps <<< void main() { outColor = texture(env, dir.xyz); } >>>
+technique t { pass p0 { VertexShader = vs; PixelShader = ps; CullMode = None; ZEnable = false; } }
+)FX";
+  gfxEffect* fx = nullptr;
+  std::string errors;
+  ASSERT_EQ(gfxCreateEffect(dev, text, (uint32_t)std::strlen(text), 0, &fx, &errors), GFX_OK) << errors;
+  gfxCubeTexture* cube = nullptr;
+  ASSERT_EQ(dev->CreateCubeTexture(4, 1, 0, GFXFMT_A8R8G8B8, GFXPOOL_MANAGED, &cube), GFX_OK);
+  const uint32_t colours[6] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00, 0xFF00FFFF, 0xFFFF00FF};
+  for (uint32_t f = 0; f < 6; ++f) {
+    gfxLockedRect lr;
+    ASSERT_EQ(cube->LockRect(f, 0, &lr, nullptr, 0), GFX_OK);
+    for (int i = 0; i < 16; ++i) static_cast<uint32_t*>(lr.pBits)[i] = colours[f];
+    cube->UnlockRect(f, 0);
+  }
+  EXPECT_EQ(cube->LockRect(6, 0, nullptr, nullptr, 0), GFXERR_INVALIDCALL);
+  fx->SetTexture("env", cube);
+  dev->SetFVF(GFXFVF_XYZRHW);
+  V quad[4] = {{-1, -1, 0, 1}, {-1, 1, 0, 1}, {1, -1, 0, 1}, {1, 1, 0, 1}};
+  const gfxVector4 dirs[6] = {{1, 0, 0, 0}, {-1, 0, 0, 0}, {0, 1, 0, 0}, {0, -1, 0, 0}, {0, 0, 1, 0}, {0, 0, -1, 0}};
+  for (int f = 0; f < 6; ++f) {
+    fx->SetVector("dir", &dirs[f]);
+    uint32_t passes = 0;
+    fx->Begin(&passes, 0);
+    fx->BeginPass(0);
+    dev->DrawPrimitiveUP(GFXPT_TRIANGLESTRIP, 2, quad, sizeof(V));
+    fx->EndPass();
+    fx->End();
+    EXPECT_EQ(At(Back(), kW / 2, kH / 2), colours[f]) << "face " << f;
+  }
+  cube->Release();
+  fx->Release();
 }
