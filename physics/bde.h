@@ -46,6 +46,11 @@ int32_t bde_reset_cursors(uint32_t slot, int32_t mode);
 int32_t bde_distance_to_contact(int32_t ball, const double direction[3], int32_t count, const BDEBallInit* balls,
                                 double* result);
 
+// Writes everything slot's last simulation depended on and produced (stick,
+// every ball's events, physics values, touched objects) as text to
+// file_name; a file that cannot be created is simply not written. 0.
+int32_t bde_dump_events(uint32_t slot, const char* file_name);
+
 // The engine's built-in materials: 0 the ball material, 1 to 3 materials 1
 // to 3 of the core record (static storage, so a core record may point at
 // them); null for any other number.

@@ -113,7 +113,10 @@ double single_contact(Slot& s, int ia, int ib) {
     b->state = (b->location[1] != 0.0 || b->velocity[1] != 0.0) ? FLYING : SLIDING;
     recompute_speeds(*b);
   }
-  const double K = E.transition_die_velocity;
+  // Settling is judged against the ball material's first restitution velocity,
+  // separation against the die-out velocity.
+  const double K = m.restitution_velocity[0];
+  const double D = E.transition_die_velocity;
   auto settles = [&](const BDEEvent& b) {
     return b.spin_speed <= K || std::fabs(b.spin_axis[1]) > E.twirl_cosine;
   };
@@ -129,10 +132,10 @@ double single_contact(Slot& s, int ia, int ib) {
     if (A.state == FLYING || B.state == FLYING) {
       L = m.min_bounce;
     } else if (gap >= SEPARATION_GAP) {
-      L = K;
+      L = D;
     } else {
       const double push = std::sqrt((SEPARATION_GAP - gap) * E.kf_4_7);
-      L = push > K ? push : K;
+      L = push > D ? push : D;
     }
     if (L - sep > 0.0) {
       const double half = 0.5 * (L - sep);

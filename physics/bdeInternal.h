@@ -174,3 +174,14 @@ int validate_object_list(int count, BDEObject* const* list);
 void derive_geometry(BDEObject& obj);
 
 }  // namespace bde
+
+// Number writers of the text dump: each writes into a line buffer (room for
+// 64 characters) and returns the characters written.
+namespace bdedump {
+int write_int(char* out, long long v);
+int write_short_real(char* out, double x);
+int write_fixed_real(char* out, double x);  // 14 characters
+int write_wide_real(char* out, double x);   // 22 characters
+int write_two_digits(char* out, long long v);
+const char* state_name(int state);
+}  // namespace bdedump
