@@ -197,6 +197,9 @@ static double accept8(double t, const double d[8]) {
 
 double poly8_newton(double a, double b, const double d[8], const double p[9]) {
   double t = a;
+  // A start where the clearance is not closing is no contact, even at a root
+  // (a ball leaving the surface it has just touched).
+  if (!(poly7_eval(d, t) <= -1e-15)) return -1.0;
   double pt = poly8_eval(p, t);
   if (std::fabs(pt) < 1e-8) return accept8(t, d);
   if (t > b && pt > 0.0) return -1.0;

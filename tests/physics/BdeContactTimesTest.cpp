@@ -423,3 +423,26 @@ TEST(BdeContactTimes, FlyingBallMeetsARim) {
   bde::flying_object_search(ctx);
   EXPECT_EQ(cand.object, &ring);
 }
+
+// Degree-8 Newton starts only where the clearance is closing: a start on a
+// root the ball is leaving (just after it touched a rim) is no contact.
+TEST(BdeSolvers, Degree8NewtonNeedsAClosingStart) {
+  struct Case {
+    const char* what;
+    double p1, p2;  // p(t) = p1 t + p2 t^2 plus the constant below
+    double p0, start;
+    double expected;
+  };
+  const Case cases[] = {
+      {"on a root and closing: contact now", -1.0, 0.0, 0.0, 0.0, 0.0},
+      {"on a root and opening: none", 1.0, 0.0, 0.0, 0.0, -1.0},
+      {"closing towards the root at 1", -4.0, 1.0, 3.0, 0.0, 1.0},
+      {"past the minimum, opening: none", -4.0, 1.0, 3.0, 2.5, -1.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const double p[9] = {c.p0, c.p1, c.p2, 0, 0, 0, 0, 0, 0};
+    const double d[8] = {c.p1, 2.0 * c.p2, 0, 0, 0, 0, 0, 0};
+    EXPECT_NEAR(bde::poly8_newton(c.start, 10.0, d, p), c.expected, 1e-9);
+  }
+}
