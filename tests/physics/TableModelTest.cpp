@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "physics/bde.h"
 #include "physics/table/TableLog.h"
 #include "physics/table/TableModel.h"
 #include "physics/table/TableParameters.h"
@@ -52,6 +53,31 @@ TEST(TableModel, EveryTableAndVariantBuildsCleanly) {
     }
   }
   SetTableLogSink(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Every slot gets the default stick and event specifications again.
+TEST(TableModel, EverySlotIsGivenTheDefaultSpecifications) {
+  const TableMeasurements m = tabletest::LoadMeasurements("HardTimes");
+  std::string error;
+  const TablePhysicsData d = tabletest::DeriveOrZero(m, 1, &error);
+  const BDEEventSpec unset = {-1, -1, nullptr, 0.0, 0};
+  for (uint32_t slot = 0; slot < BDE_SLOT_COUNT; ++slot) {
+    bde_set_event_spec(slot, &unset);
+    bde_set_stick_spec(slot, nullptr);
+  }
+  ComputeNewTableModel(d, m.tableType);
+  BDEBallInit ball{};
+  ball.state = 1;
+  ball.orientation[0] = 1.0;
+  BDEStickVelocity stick{};
+  stick.velocity = 1.0;
+  stick.aim_z = 1.0;
+  stick.butt_cos = 1.0;
+  for (uint32_t slot = 0; slot < BDE_SLOT_COUNT; ++slot) EXPECT_EQ(bde_gen_first_event(slot, 1, &ball, &stick), BDE_OK) << slot;
 }
 
 }  // namespace

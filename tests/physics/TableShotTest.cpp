@@ -188,7 +188,10 @@ TEST(TableShot, LongCushionRebound) {
   const double mu = Lookup(c.friction_velocity, c.friction, c.friction_points, h);
   const double nxw[3] = {n[1] * w[2] - n[2] * w[1], n[2] * w[0] - n[0] * w[2], n[0] * w[1] - n[1] * w[0]};
   double u[3], su = 0;
-  for (int i = 0; i < 3; ++i) su += (u[i] = vt[i] + nxw[i]) * u[i];
+  for (int i = 0; i < 3; ++i) {
+    u[i] = vt[i] + nxw[i];
+    su += u[i] * u[i];
+  }
   su = std::sqrt(su);
   const double F = std::min(su, mu * h);
   double expected[3];
