@@ -327,3 +327,52 @@ TEST(ImageTexture, PngDecodesEveryColourTypeTo32Bit)
     EXPECT_EQ(0, std::memcmp(px, expect, 8));
     delete[] px;
 }
+
+TEST(ImageTexture, ConversionsFromPalettesAndSixteenBitSources)
+{
+    // 16-bit source at depth 12: 5:6:5 fields become 4:4:4; 0 stays 0, a dark pixel becomes 1.
+    const uint16_t px565[3] = {0, 0xFFFF, 0x0001};
+    geTexture a;
+    a.m_bitDepth = 12;
+    ASSERT_EQ(a.SetPixels(4, 7, px565, nullptr, 3, 1, 6, 0), 0);
+    EXPECT_EQ(Px16(a, 0), 0);
+    EXPECT_EQ(Px16(a, 1), 0x0FFF);
+    EXPECT_EQ(Px16(a, 2), 1);
+
+    // Paletted 8-bit indices over 1:5:5:5 entries: red and blue exchanged into 5:6:5.
+    uint16_t palette[256] = {};
+    palette[0] = 0x001F;              // index 0, no top bit: transparent
+    palette[1] = (0x1F << 10);        // red
+    palette[2] = 0x8000;              // black with the top bit
+    palette[3] = (0x10 << 5) | 0x03;  // green 16, blue 3
+    const uint8_t indices[4] = {0, 1, 2, 3};
+    geTexture p;
+    ASSERT_EQ(p.SetPixels(1, 7, indices, palette, 4, 1, 4, 0), 0);
+    EXPECT_EQ(Px16(p, 0), 0);
+    EXPECT_EQ(Px16(p, 1), 0x001F);            // red lands in the blue field
+    EXPECT_EQ(Px16(p, 2), 1);                 // colour part 0: written as 1
+    EXPECT_EQ(Px16(p, 3), (3 << 11) | (16 << 6));
+
+    // 4-bit indices, low nibble first, top bit set for colours.
+    const uint8_t nibbles[1] = {0x31};
+    geTexture n;
+    ASSERT_EQ(n.SetPixels(0, 7, nibbles, palette, 2, 1, 1, 0), 0);
+    EXPECT_EQ(Px16(n, 0), 0x8000 | 0x001F);
+    EXPECT_EQ(Px16(n, 1), 0x8000 | (3 << 10) | (0x10 << 5));
+
+    // 8-bit values: 32 and above give value - 32; below 32 repeat into the fields.
+    const uint8_t values[3] = {40, 3, 0};
+    geTexture v;
+    ASSERT_EQ(v.SetPixels(8, 7, values, nullptr, 3, 1, 3, 0), 0);
+    EXPECT_EQ(Px16(v, 0), 8);
+    EXPECT_EQ(Px16(v, 1), (3 << 11) | (6 << 5) | 3);
+    EXPECT_EQ(Px16(v, 2), 0);
+
+    // 32-bit into a one-byte type other than 8.
+    const uint8_t bgra[12] = {0x80, 0, 0x81, 255, 0x40, 0, 0x00, 255, 0x40, 0x20, 0x00, 1};
+    geTexture o;
+    ASSERT_EQ(o.SetPixels(6, 9, bgra, nullptr, 3, 1, 12, 0), 0);
+    EXPECT_EQ(o.m_pixels[0], 0x80 >> 4);            // blue / 2 equals red / 2
+    EXPECT_EQ(o.m_pixels[1], (0x40 >> 4) + 16);     // alpha at least 2
+    EXPECT_EQ(o.m_pixels[2], (0x20 + 2 * 0x10 + 0) >> 5);
+}
