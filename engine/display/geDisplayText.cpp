@@ -373,8 +373,9 @@ int geDisplay::DrawRichText(geFont* font, int x, int y, const char* text, int le
                             break;
                         }
                         seg.push_back(' ');
+                        breakWidth = lineWidth;
                         lineWidth += spaceAdvance;
-                        breakPos = pos, breakWidth = lineWidth, breakLen = seg.size();
+                        breakPos = pos, breakLen = seg.size();
                     }
                     continue;
                 }
