@@ -470,3 +470,94 @@ TEST(BdeEquations, TargetCircleCrossedWhileSliding) {
   EXPECT_EQ(ev.back().state, STOPPED);
   EXPECT_EQ(Events(1).size(), 1u);
 }
+
+// A cue ball meeting two resting balls a little apart in time: within the
+// simultaneity window both contacts are collected (the second at its own
+// time), beyond it only the first.
+TEST(BdeEquations, NearSimultaneousContactsJoinWithinTheWindow) {
+  struct Case {
+    const char* what;
+    double gap;  // how much farther out the second ball lies
+    int items;
+  };
+  const Case cases[] = {{"touching", 0.004, 2}, {"within the window", 0.04, 2}, {"beyond the window", 0.16, 1}};
+  const double window = (double)0.001f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Table t;
+    ASSERT_EQ(t.Install(), BDE_OK);
+    BDEBallInit balls[3] = {Ball(0, 0), Ball(-1, 5), Ball(1 + c.gap, 5)};
+    BDEStickVelocity stroke = Stroke(50);
+    ASSERT_EQ(bde_gen_first_event(0, 3, balls, &stroke), BDE_OK);
+    bde::Slot& s = bde::g_slots[0];
+    const Body cue = BodyOf(s.work[0]);
+    auto touch = [&](double x, double z) {
+      return FirstCrossing(
+          {cue}, [=](const std::vector<Body>& b) { return std::hypot(b[0].c[0] - x, b[0].c[2] - z) - 2.0; }, 1.0);
+    };
+    const double t1 = touch(-1, 5), t2 = touch(1 + c.gap, 5);
+    ASSERT_GT(t2, t1);
+    ASSERT_EQ(t2 - t1 <= window, c.items == 2);  // the cases straddle the window
+    bde::find_ball_events(s);
+    bde::find_pair_events(s);
+    bde::collect_earliest_events(s);
+    ASSERT_EQ(s.pending_count, c.items);
+    EXPECT_EQ(s.pending[0].other, 1);
+    EXPECT_NEAR(s.pending[0].time, t1, 1e-6);
+    if (c.items == 2) {
+      EXPECT_EQ(s.pending[1].ball, 0);
+      EXPECT_EQ(s.pending[1].kind, BDE_KIND_BALL);
+      EXPECT_EQ(s.pending[1].other, 2);
+      EXPECT_NEAR(s.pending[1].time, t2, 1e-6);
+    }
+  }
+}
+
+// With the minimal list the object mask picks objects by index mod 32, also
+// inside groups; what is left out is passed through.
+TEST(BdeEquations, MinimalListModeSelectsByIndexInsideGroups) {
+  struct Case {
+    const char* what;
+    int mask;
+    int hit;  // post hit first: 0 near, 1 far, -1 none
+  };
+  const Case cases[] = {{"both selected: the near post", (1 << 5) | (1 << 6), 0},
+                        {"only the far post", 1 << 6, 1},
+                        {"index 37 is bit 5", 1 << 5, 0},
+                        {"nothing selected", 0, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Table t;
+    double near_g[BDE_GEOMETRY_DOUBLES] = {0.5, -2, 20, 0.5, 2, 20, 0.5};
+    double far_g[BDE_GEOMETRY_DOUBLES] = {-0.3, -2, 40, -0.3, 2, 40, 0.5};
+    double group_g[BDE_GEOMETRY_DOUBLES] = {0, -2, 30, 0, 2, 30, 15};
+    BDEObject posts[2] = {Table::Obj(0, &t.cushion, 8, 37, BDE_SHAPE_CYLINDER_OUTSIDE, near_g),
+                          Table::Obj(0, &t.cushion, 8, 6, BDE_SHAPE_CYLINDER_OUTSIDE, far_g)};
+    BDEObject* members[2] = {&posts[0], &posts[1]};
+    BDEObject group = Table::Obj(BDE_OBJ_GROUP, nullptr, 8, 0, BDE_SHAPE_CYLINDER_OUTSIDE, group_g);
+    group.sub_count = 2;
+    group.members = members;
+    t.minimal.push_back(&group);
+    ASSERT_EQ(t.Install(BDE_EV_MINIMAL_LIST, 0, 0.0, c.mask), BDE_OK);
+    BDEBallInit balls[1] = {Ball(0, 0)};
+    BDEStickVelocity stroke = Stroke(50);
+    ASSERT_EQ(bde_gen_first_event(0, 1, balls, &stroke), BDE_OK);
+    bde::Slot& s = bde::g_slots[0];
+    const Body cue = BodyOf(s.work[0]);
+    const BDEEvent* hit = FirstContact(s, 0);
+    if (c.hit < 0) {
+      EXPECT_EQ(hit, nullptr);
+      EXPECT_EQ(s.newest[0]->state, STOPPED);
+      continue;
+    }
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->object, &posts[c.hit]);
+    const double* g = c.hit == 0 ? near_g : far_g;
+    const double x = g[0], z = g[2];
+    EXPECT_NEAR(hit->time,
+                FirstCrossing(
+                    {cue}, [=](const std::vector<Body>& b) { return std::hypot(b[0].c[0] - x, b[0].c[2] - z) - 1.5; },
+                    5.0),
+                1e-6);
+  }
+}
