@@ -1,8 +1,10 @@
 // Ball-ball contact responses on the bed, against the impulse equations.
 #include "BdeTestTable.h"
+#include "physics/bdeVector.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace bdetest;
@@ -49,4 +51,155 @@ TEST(BdeBallResponse, LighterCueBallConservesMomentum) {
   const double after = mr * s.work[0].velocity[2] + s.work[1].velocity[2];
   EXPECT_NEAR(after, before, 1e-9);
   EXPECT_NEAR(s.work[1].velocity[2], mr * (1.0 + (double)0.94f) * 100.0 / (1.0 + mr), 1e-9);
+}
+
+namespace {
+
+// The built-in ball material's restitution and friction at a speed, worked
+// out from its points by hand.
+double BallE(double h) {
+  const double v[5] = {1, 50, 100, 200, 400};
+  const double e[5] = {(double)0.99f, (double)0.96f, (double)0.94f, (double)0.93f, (double)0.92f};
+  if (h < v[0]) return 0.0;
+  for (int i = 1; i < 5; ++i)
+    if (h < v[i]) return e[i - 1] + (e[i] - e[i - 1]) * (h - v[i - 1]) / (v[i] - v[i - 1]);
+  return e[4];
+}
+double BallMu(double h) {
+  const double v[4] = {0, 50, 200, 400};
+  const double m[4] = {(double)0.6f, (double)0.3f, (double)0.15f, 0.0};
+  for (int i = 1; i < 4; ++i)
+    if (h < v[i]) return m[i - 1] + (m[i] - m[i - 1]) * (h - v[i - 1]) / (v[i] - v[i - 1]);
+  return 0.0;
+}
+
+// Ball 0 at the origin moving with (vx, vz) and spin w, ball 1 at rest
+// touching it in the direction (nx, nz); the contact is the pending step.
+bde::Slot& Touching(Table& t, double nx, double nz, double vx, double vz, const double w[3], float mr = 1.0f) {
+  t.core.mass_ratio = mr;
+  EXPECT_EQ(t.Install(), BDE_OK);
+  const double l = std::hypot(nx, nz);
+  BDEBallInit balls[2] = {Ball(0, 0), Ball(2 * nx / l, 2 * nz / l)};
+  BDEStickVelocity stroke = Stroke(1.0);
+  EXPECT_EQ(bde_gen_first_event(0, 2, balls, &stroke), BDE_OK);
+  bde::Slot& s = bde::g_slots[0];
+  BDEEvent& a = s.work[0];
+  a.velocity[0] = vx;
+  a.velocity[1] = 0.0;
+  a.velocity[2] = vz;
+  for (int i = 0; i < 3; ++i) a.rotation[i] = w[i];
+  a.state = SLIDING;
+  bde::recompute_speeds(a);
+  s.pending[0] = BDEPendingItem{0.0, nullptr, 0, BDE_KIND_BALL, 1, 0};
+  s.pending_count = 1;
+  return s;
+}
+
+const double kNoSpin[3] = {0.0, 0.0, 0.0};
+
+}  // namespace
+
+TEST(BdeBallResponse, StraightOnTransfersByTheRestitutionAtTheImpactSpeed) {
+  for (double v : {0.5, 30.0, 75.0, 150.0, 300.0, 500.0}) {
+    Table t;
+    bde::Slot& s = Touching(t, 0, 1, 0, v, kNoSpin);
+    bde::process_ball_contacts(s);
+    const double e = BallE(v);
+    if (v < 1.0) {
+      // Slower than the ball material's first restitution velocity: both settle at once.
+      EXPECT_EQ(s.work[0].state, STOPPED) << v;
+      EXPECT_EQ(s.work[1].state, STOPPED) << v;
+      continue;
+    }
+    EXPECT_NEAR(s.work[1].velocity[2], (1.0 + e) / 2.0 * v, 1e-9) << v;
+    EXPECT_NEAR(s.work[0].velocity[2], (1.0 - e) / 2.0 * v, 1e-9) << v;
+    EXPECT_NEAR(s.work[0].velocity[2] + s.work[1].velocity[2], v, 1e-9) << v;  // momentum
+    EXPECT_NEAR(s.newest[1]->impact_speed, (float)v, 1e-3) << v;
+  }
+}
+
+TEST(BdeBallResponse, CutShotSendsTheObjectBallAlongTheLineOfCentres) {
+  // The cue ball spins so that its contact point does not slip on the object
+  // ball (w = v_t x n): no friction, so the object ball leaves exactly along
+  // the line of centres, at (1 + e)/2 of the normal approach speed.
+  for (double deg : {10.0, 30.0, 45.0, 60.0}) {
+    const double a = deg * M_PI / 180.0;
+    const double n[3] = {std::sin(a), 0.0, std::cos(a)};
+    const double v = 80.0;
+    const double h = v * n[2];
+    const double vt[3] = {-h * n[0], 0.0, v - h * n[2]};
+    double w[3];
+    bde::cross3(vt, n, w);
+    Table t;
+    bde::Slot& s = Touching(t, n[0], n[2], 0, v, w);
+    bde::process_ball_contacts(s);
+    const BDEEvent& b = s.work[1];
+    const double along = b.velocity[0] * n[0] + b.velocity[2] * n[2];
+    const double across = b.velocity[0] * n[2] - b.velocity[2] * n[0];
+    EXPECT_NEAR(along, (1.0 + BallE(h)) / 2.0 * h, 1e-9) << deg;
+    EXPECT_NEAR(across, 0.0, 1e-9) << deg;
+    // The cue ball keeps its tangential velocity: the 90-degree rule, softened by restitution.
+    const BDEEvent& c = s.work[0];
+    EXPECT_NEAR(c.velocity[0] * n[0] + c.velocity[2] * n[2], (1.0 - BallE(h)) / 2.0 * h, 1e-9) << deg;
+    EXPECT_NEAR(c.velocity[0] + b.velocity[0], 0.0, 1e-9) << deg;
+    EXPECT_NEAR(c.velocity[2] + b.velocity[2], v, 1e-9) << deg;
+  }
+}
+
+TEST(BdeBallResponse, FrictionImpulseThrowsAndSpinsBothBalls) {
+  struct Case {
+    const char* name;
+    double cut_deg;  // cut angle of a stun (spinless) cue ball
+    double side;     // side spin about the vertical, radians per second
+  };
+  const Case cases[] = {{"stun cut 30", 30.0, 0.0}, {"straight with side", 0.0, 40.0}, {"cut with small side", 20.0, -3.0}};
+  for (const Case& c : cases) {
+    const double a = c.cut_deg * M_PI / 180.0;
+    const double n[3] = {std::sin(a), 0.0, std::cos(a)};
+    const double v = 60.0;
+    const double w[3] = {0.0, c.side, 0.0};
+    Table t;
+    bde::Slot& s = Touching(t, n[0], n[2], 0, v, w);
+    bde::process_ball_contacts(s);
+    const double h = v * n[2];
+    // Slip of the contact point: the tangential relative velocity minus n x w.
+    double nxw[3], u[3] = {-h * n[0], 0.0, v - h * n[2]};
+    bde::cross3(n, w, nxw);
+    for (int i = 0; i < 3; ++i) u[i] -= nxw[i];
+    const double slip = bde::length3(u);
+    const double F = std::min(slip, BallMu(h) * h);
+    // The object ball is thrown along the slip by F/7; both balls' spins change
+    // by -(5/14) F (n x u): the lever arms are opposite, so are the forces.
+    const BDEEvent& A = s.work[0];
+    const BDEEvent& B = s.work[1];
+    const double across = (B.velocity[0] * u[0] + B.velocity[2] * u[2]) / slip;
+    EXPECT_NEAR(across, F / 7.0, 1e-9) << c.name;
+    double nxu[3] = {0, 0, 0};
+    const double uh[3] = {u[0] / slip, u[1] / slip, u[2] / slip};
+    bde::cross3(n, uh, nxu);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(B.rotation[i], -(5.0 / 14.0) * F * nxu[i], 1e-9) << c.name;
+      EXPECT_NEAR(A.rotation[i] - w[i], -(5.0 / 14.0) * F * nxu[i], 1e-9) << c.name;
+    }
+    // Angular impulse = 5/2 of the linear one for a ball of moment of inertia 2/5.
+    EXPECT_NEAR(bde::length3(B.rotation), 2.5 * F / 7.0, 1e-9) << c.name;
+    EXPECT_NEAR(A.velocity[0] + B.velocity[0], 0.0, 1e-9) << c.name;
+    EXPECT_NEAR(A.velocity[2] + B.velocity[2], v, 1e-9) << c.name;
+  }
+}
+
+TEST(BdeBallResponse, UnequalMassesConserveHorizontalMomentumAtAnyAngleAndSpin) {
+  const double mr = (double)0.824f;
+  const double spins[][3] = {{0, 0, 0}, {-30, 5, 0}, {12, -20, 7}};
+  for (double deg : {0.0, 25.0, 55.0})
+    for (const auto& w : spins) {
+      const double a = deg * M_PI / 180.0;
+      Table t;
+      bde::Slot& s = Touching(t, std::sin(a), std::cos(a), 3.0, 70.0, w, 0.824f);
+      bde::process_ball_contacts(s);
+      const BDEEvent& A = s.work[0];
+      const BDEEvent& B = s.work[1];
+      EXPECT_NEAR(mr * A.velocity[0] + B.velocity[0], mr * 3.0, 1e-9) << deg;
+      EXPECT_NEAR(mr * A.velocity[2] + B.velocity[2], mr * 70.0, 1e-9) << deg;
+    }
 }

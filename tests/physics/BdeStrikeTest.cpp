@@ -1,0 +1,169 @@
+// The cue strike: centre hits, spin from the tip offset, squirt, miscues,
+// jump strokes and the double hit.
+#include "BdeTestTable.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace bdetest;
+
+namespace {
+
+struct StickCase {
+  int index = 0;
+  float half_width = 0.2f, radius = 0.5f, pinch = 1.0f, deflection = 0.0f, miscue_limit = 0.6f;
+};
+
+std::vector<BDEContactReport> g_reports;
+void Record(BDEContactReport* r) { g_reports.push_back(*r); }
+
+// Strikes a lone cue ball at the origin along +z; elevation in degrees.
+const BDEEvent& Strike(Table& t, const StickCase& sc, double speed, double ex, double ey, double elevation_deg = 0.0,
+                       BDEShotResult* result = nullptr) {
+  EXPECT_EQ(t.Install(), BDE_OK);
+  BDEStickSpec stick{sc.index, sc.half_width, sc.radius, 1.0f, sc.pinch, sc.deflection, sc.miscue_limit, 50.0f, 0.5f};
+  EXPECT_EQ(bde_set_stick_spec(0, &stick), BDE_OK);
+  BDEEventSpec spec{0, 0, Record, 0.0, 0};
+  EXPECT_EQ(bde_set_event_spec(0, &spec), BDE_OK);
+  g_reports.clear();
+  BDEBallInit ball = Ball(0, 0);
+  BDEStickVelocity s = Stroke(speed, 0.0, 1.0, ex, ey);
+  const double el = elevation_deg * M_PI / 180.0;
+  s.butt_cos = std::cos(el);
+  s.butt_sin = std::sin(el);
+  EXPECT_EQ(bde_gen_first_event(0, 1, &ball, &s), BDE_OK);
+  if (result != nullptr) bde_get_shot_result(0, result);
+  return bde::g_slots[0].events[0];
+}
+
+double Speed(const BDEEvent& e) { return std::sqrt(e.velocity[0] * e.velocity[0] + e.velocity[1] * e.velocity[1] + e.velocity[2] * e.velocity[2]); }
+double Spin(const BDEEvent& e) { return std::sqrt(e.rotation[0] * e.rotation[0] + e.rotation[1] * e.rotation[1] + e.rotation[2] * e.rotation[2]); }
+
+}  // namespace
+
+TEST(BdeStrike, CasesByOffsetAndElevation) {
+  StickCase plain;          // tip model 0: half width 0.2, rounding 0.5, threshold 0.6
+  StickCase other;          // tip model 1: rounding 1, f = 1/2 below the threshold 0.4
+  other.index = 1;
+  other.radius = 1.0f;
+  other.miscue_limit = 0.125f;
+  StickCase squirt = plain;
+  squirt.deflection = 2.0f;
+  const struct {
+    const char* name;
+    StickCase stick;
+    double ex, ey, elevation;
+    int miscue, double_hit, state;
+  } cases[] = {
+      {"centre, level", plain, 0, 0, 0, 0, 0, SLIDING},
+      {"offset within the half width", plain, 0.15, 0.1, 0, 0, 0, SLIDING},
+      {"two fifths above centre rolls at once", plain, 0, -0.6, 0, 0, 0, ROLLING},
+      {"draw", plain, 0, 0.5, 0, 0, 0, SLIDING},
+      {"side with squirt", squirt, 0.5, 0, 0, 0, 0, SLIDING},
+      {"offset exactly at the miscue limit", other, 0.25, 0, 0, 0, 0, SLIDING},
+      {"offset past the miscue limit", other, 0.3, 0, 0, 1, 0, SLIDING},
+      {"miscue below centre", other, 0, 0.3, 0, 1, 0, SLIDING},
+      {"slight elevation stays on the bed", plain, 0, 0, 2, 0, 0, SLIDING},
+      {"jump stroke", plain, 0, 0, 30, 0, 0, FLYING},
+      {"vertical cue drives the ball back into the tip", plain, 0, 0, 90, 0, 1, FLYING},
+  };
+  for (const auto& c : cases) {
+    Table t;
+    BDEShotResult r{};
+    const BDEEvent& e = Strike(t, c.stick, 100.0, c.ex, c.ey, c.elevation, &r);
+    EXPECT_EQ(r.miscue, c.miscue) << c.name;
+    EXPECT_EQ(r.double_hit, c.double_hit) << c.name;
+    EXPECT_EQ(e.state, c.state) << c.name;
+    EXPECT_FLOAT_EQ(e.impact_speed, 100.0f) << c.name;
+    // The callback hears the tip (material 1) or, after a miscue, material 2.
+    ASSERT_GE(g_reports.size(), 1u) << c.name;
+    EXPECT_EQ(g_reports[0].material_id, c.miscue ? 2 : 1) << c.name;
+    EXPECT_EQ(g_reports[0].speed, 100.0) << c.name;
+    EXPECT_EQ(g_reports.size(), c.double_hit ? 2u : 1u) << c.name;
+  }
+}
+
+TEST(BdeStrike, SpeedAndSpinOfATipThatDoesNotSlip) {
+  // A centre hit gives the tip speed and no spin; an offset p gives
+  // v = 2g/(5p^2 + 2) and w = 5/2 p v (moment of inertia 2/5).
+  Table t;
+  const BDEEvent& c = Strike(t, StickCase{}, 100.0, 0, 0);
+  EXPECT_NEAR(c.velocity[2], 100.0, 1e-9);
+  EXPECT_EQ(Spin(c), 0.0);
+  EXPECT_NEAR(c.slip_direction[2], -1.0, 1e-9);  // friction acts against the motion
+  for (double ey : {-0.6, 0.5}) {
+    const double p = std::fabs(ey) - (double)0.2f;  // beyond the half width
+    const BDEEvent& e = Strike(t, StickCase{}, 100.0, 0, ey);
+    const double v = 2.0 * 100.0 / (5.0 * p * p + 2.0);
+    EXPECT_NEAR(e.velocity[2], v, 1e-6) << ey;
+    EXPECT_NEAR(Spin(e), 2.5 * p * v, 1e-6) << ey;
+    // Below the centre (y down) the spin draws back: w.x has the sign of ey.
+    EXPECT_GT(e.rotation[0] * ey, 0.0) << ey;
+  }
+}
+
+TEST(BdeStrike, SquirtTurnsTheBallAwayFromTheSideStruck) {
+  StickCase sc;
+  sc.deflection = 2.0f;
+  Table t;
+  const double delta = 2.0 * (double)2.0f * 3.141592654 / 180.0;
+  for (double ex : {0.5, -0.5}) {
+    BDEShotResult r{};
+    const BDEEvent& e = Strike(t, sc, 100.0, ex, 0, 0, &r);
+    const double d = -(ex - (double)0.2f * (ex > 0 ? 1 : -1));  // -f ex with f = (m - w)/m
+    const double angle = std::atan2(e.velocity[0], e.velocity[2]);
+    EXPECT_NEAR(angle, d * delta, 1e-6) << ex;
+    EXPECT_NEAR(r.initial_direction_x, std::sin(d * delta), 1e-6) << ex;
+    EXPECT_NEAR(r.initial_direction_z, std::cos(d * delta), 1e-6) << ex;
+    // Pure side spin: about the vertical only.
+    EXPECT_NEAR(std::fabs(e.rotation[1]), Spin(e), 1e-9) << ex;
+  }
+  // A vertical-only offset does not squirt.
+  const BDEEvent& e = Strike(t, sc, 100.0, 0, 0.5);
+  EXPECT_EQ(e.velocity[0], 0.0);
+}
+
+TEST(BdeStrike, MiscueTransmitsLittleThroughTheSlippingTip) {
+  StickCase sc;
+  sc.index = 1;
+  sc.radius = 1.0f;
+  sc.miscue_limit = 0.125f;
+  Table t;
+  const BDEEvent& e = Strike(t, sc, 100.0, 0.3, 0);
+  // Material 2: restitution 0.25, friction 0.1; the normal part of the tip's
+  // velocity is at most g, the transmitted tangential at most friction x normal.
+  const double J_max = 100.0;
+  EXPECT_LE(Speed(e), 0.25 * J_max + (2.0 / 7.0) * 0.1 * J_max + 1e-9);
+  EXPECT_GT(Speed(e), 0.0);
+}
+
+TEST(BdeStrike, JumpStrokeBouncesOffTheBedAtItsRestitution) {
+  Table t;
+  const BDEEvent& first = Strike(t, StickCase{}, 100.0, 0, 0, 30.0);
+  const double vy = 100.0 * std::sin(M_PI / 6.0) - (double)bde_builtin_material(3)->restitution_velocity[0];
+  EXPECT_NEAR(first.velocity[1], vy, 1e-9);  // into the bed, less the dead band
+  ASSERT_EQ(bde_gen_next_events(0), BDE_OK);
+  const BDEEvent& bounce = *bde::g_slots[0].newest[0];
+  EXPECT_EQ(bounce.time, 0.0);
+  EXPECT_EQ(bounce.kind, 2);  // the bed's category
+  EXPECT_EQ(bounce.state, FLYING);
+  // Cloth restitution at 42: between (40, 0.6) and (60, 0.55).
+  const double e = (double)0.6f + ((double)0.55f - (double)0.6f) * (vy - 40.0) / 20.0;
+  EXPECT_NEAR(bounce.velocity[1], -e * vy, 1e-6);
+  EXPECT_NEAR(bounce.impact_speed, vy, 1e-4);
+}
+
+TEST(BdeStrike, DoubleHitQuartersTheMotionAndReportsTheSecondContact) {
+  Table t;
+  const BDEEvent& e = Strike(t, StickCase{}, 100.0, 0, 0, 90.0);
+  const double vy = 100.0 - (double)bde_builtin_material(3)->restitution_velocity[0];
+  EXPECT_NEAR(e.velocity[1], 0.25 * vy, 1e-6);
+  EXPECT_NEAR(e.speed, 0.25 * vy, 1e-6);
+  ASSERT_EQ(g_reports.size(), 2u);
+  EXPECT_EQ(g_reports[1].material_id, 2);
+  EXPECT_EQ(g_reports[1].time, (double)0.05f);
+  EXPECT_EQ(g_reports[1].speed, 50.0);
+  EXPECT_EQ(bde::g_slots[0].current_time, 0.0);
+}
