@@ -335,7 +335,19 @@ TEST(BdeEquations, ContactTimesAgainstTheSurfaceDistance) {
   const double jx = at(0.4, 0.3, 0), jz = at(0.4, 0.3, 2);
   const double px = at(0, 0.8, 0), pz = at(0, 0.8, 2);
   const double kx = at(0.5, 1.0, 0), kz = at(0.5, 1.0, 2);
+  const double edgeA[3] = {at(1.5, -5, 0), -0.4, at(1.5, -5, 2)}, edgeB[3] = {at(1.5, 5, 0), -0.4, at(1.5, 5, 2)};
+  static const double railA[3] = {-5, -0.4, 15}, railB[3] = {5, -0.4, 15};
   const std::vector<Case> cases = {
+      {"rolling at a level edge above the centre", roll, roll_spin, BDE_SHAPE_SEGMENT, {-5, -0.4, 15, 5, -0.4, 15},
+       [&](const std::vector<Body>& b) { return segment(b[0], railA, railB) - 1.0; }, false},
+      {"rolling out of a ring from inside", roll, roll_spin, BDE_SHAPE_RING_INSIDE, {0.5, 0.5, 3, 6},
+       [&](const std::vector<Body>& b) { return std::hypot(horiz(b[0], 0.5, 3) - 6.0, 0.5) - 1.0; }, false},
+      {"curving onto a level edge across the path", curve, curve_spin, BDE_SHAPE_SEGMENT,
+       {edgeA[0], edgeA[1], edgeA[2], edgeB[0], edgeB[1], edgeB[2]},
+       [&](const std::vector<Body>& b) { return segment(b[0], edgeA, edgeB) - 1.0; }, true},
+      {"curving out of a bowl from inside", curve, curve_spin, BDE_SHAPE_CONE_INSIDE,
+       {0, -1.5, 4, 0, 1.5, 4, 9, 7},
+       [&](const std::vector<Body>& b) { return cone(b[0], 0, 4, -1.5, 9, 1.5, 7) - 1.0; }, true},
       {"rolling straight at a cushion line", roll, roll_spin, BDE_SHAPE_PLANE, {0, 0, 20, 0, 0, -1},
        [](const std::vector<Body>& b) { return (20.0 - b[0].c[2]) - 1.0; }, false},
       {"rolling past a jaw point above the bed", roll, roll_spin, BDE_SHAPE_POINT, {0.4, -0.5, 12},
