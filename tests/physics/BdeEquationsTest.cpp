@@ -26,7 +26,7 @@ struct Body {
   double c[3] = {0, 0, 0};
   double V[3] = {0, 0, 0};
   double W[3] = {0, 0, 0};
-  bool rolling = false, stopped = false;
+  bool rolling = false, stopped = false, flying = false;
   double t = 0.0, slide_end = -1.0, stop = -1.0;
 
   // Velocity of the cloth contact point: V + W x (0, 1, 0).
@@ -60,6 +60,13 @@ struct Body {
   }
 
   void Step(double dt) {
+    if (flying) {  // free fall (y points down); the tests end before any landing
+      const double G = (double)(float)kGravity;
+      for (int i = 0; i < 3; ++i) c[i] += V[i] * dt + (i == 1 ? 0.5 * G * dt * dt : 0.0);
+      V[1] += G * dt;
+      t += dt;
+      return;
+    }
     while (dt > 0.0 && !stopped) {
       if (!rolling) {
         double ux, uz;
@@ -238,6 +245,14 @@ TEST(BdeEquations, SlideRollAndStopFollowTheFrictionModel) {
       if (!m.rolling) {
         EXPECT_NEAR(st.spin_speed, w, 1e-6) << when;
       }
+      // The velocity carried forward from the event in force at that time.
+      const BDEEvent* from = &s.events[ball];
+      while (from->next != nullptr && from->next->time <= when) from = from->next;
+      BDEEvent out;
+      bde::advance_ball(*from, out, when);
+      EXPECT_NEAR(out.velocity[0], m.V[0], 1e-6) << when;
+      EXPECT_NEAR(out.velocity[2], m.V[2], 1e-6) << when;
+      EXPECT_NEAR(out.speed, std::hypot(m.V[0], m.V[2]), 1e-6) << when;
     }
     while (!m.stopped) m.Step(1e-3);
     EXPECT_NEAR(ev[1].time, m.slide_end, 1e-9);
@@ -426,6 +441,56 @@ TEST(BdeEquations, BallContactTimesAgainstTheCentreDistance) {
           return std::hypot(b[0].c[0] - b[1].c[0], b[0].c[2] - b[1].c[2]) - 2.0;
         },
         3.0);
+    ASSERT_GT(expected, 0.0);
+    const BDEEvent* hit = FirstContact(s, 1);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->kind, BDE_KIND_BALL);
+    EXPECT_NEAR(hit->time, expected, 1e-6);
+  }
+}
+
+// A ball in the air: location (x, y, z) and velocity, spin free.
+BDEEvent InFlight(double x, double y, double z, const double V[3]) {
+  const double none[3] = {0, 0, 0};
+  BDEEvent e = Record(x, z, V, none);
+  e.location[1] = y;
+  e.state = FLYING;
+  e.speed = std::sqrt(V[0] * V[0] + V[1] * V[1] + V[2] * V[2]);
+  for (int i = 0; i < 3; ++i) e.direction[i] = V[i] / e.speed;
+  return e;
+}
+
+// Ball contacts of a ball in the air, against the centre distance along the
+// free-fall parabola.
+TEST(BdeEquations, FlyingBallContactTimes) {
+  const double hop[3] = {0, -3, 30}, rest[3] = {0, 0, 0};
+  const double roll[3] = {-10, 0, 0}, roll_spin[3] = {0, 0, -10};
+  const double toward[3] = {0, -2, -20};
+  struct Case {
+    const char* what;
+    BDEEvent a, b;
+  };
+  const Case cases[] = {
+      {"onto a resting ball", InFlight(0, -0.5, 0, hop), Record(0.3, 2.5, rest, rest)},
+      {"into a rolling ball", InFlight(0, -0.5, 0, hop), Record(2.5, 1.5, roll, roll_spin)},
+      {"into another ball in the air", InFlight(0, -0.5, 0, hop), InFlight(0.4, -1.0, 3.5, toward)},
+  };
+  const double G = (double)(float)kGravity;
+  const double landing = (3.0 + std::sqrt(9.0 + 2.0 * G * 0.5)) / G;  // ball 1 reaches the bed
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Table t;
+    bde::Slot& s = Start(t, {c.a, c.b});
+    std::vector<Body> bodies{BodyOf(c.a), BodyOf(c.b)};
+    for (int k = 0; k < 2; ++k) bodies[k].flying = (k == 0 ? c.a.state : c.b.state) == FLYING;
+    if (c.b.state == STOPPED) bodies[1].stopped = true;
+    const double expected = FirstCrossing(
+        bodies,
+        [](const std::vector<Body>& b) {
+          const double dx = b[0].c[0] - b[1].c[0], dy = b[0].c[1] - b[1].c[1], dz = b[0].c[2] - b[1].c[2];
+          return std::sqrt(dx * dx + dy * dy + dz * dz) - 2.0;
+        },
+        landing);
     ASSERT_GT(expected, 0.0);
     const BDEEvent* hit = FirstContact(s, 1);
     ASSERT_NE(hit, nullptr);
