@@ -36,9 +36,14 @@ void offer_roll_stop(const BDEEvent& b, BDEPendingItem& cand) {
   offer_state_change(cand, b.speed / g_engine.rolling_resistance);
 }
 
+// The end of sliding, or for a tracked ball the next 1/30 s event. A capped
+// event must leave more of the slide than the state change takes for ended
+// (1 ms of slip), or the slip still left would be dropped when the ball turns
+// to rolling and the tracked shot would run apart from the untracked one; so
+// when the slide ends just after the cap, the event comes 2 ms before its end.
 void offer_slide_end(const BDEEvent& b, BDEPendingItem& cand, bool tracked) {
   double t = b.slip_speed / g_engine.kinetic_friction;
-  if (tracked && !(t <= F_1_30)) t = F_1_30;
+  if (tracked && !(t <= F_1_30)) t = t - F_1_30 < 2.0 * F_0001 ? t - 2.0 * F_0001 : F_1_30;
   offer_state_change(cand, t);
 }
 

@@ -638,3 +638,33 @@ TEST(BdeEquations, MinimalListModeSelectsByIndexInsideGroups) {
                 1e-6);
   }
 }
+
+// A tracked ball gets an event at least every 1/30 s while it slides; the
+// slide still ends where the friction says, with no slip lost at the turn to
+// rolling, also when it ends just after one of those events.
+TEST(BdeEquations, TrackedSlideKeepsItsSlipToTheEnd) {
+  const double cap = (double)(1.0f / 30.0f);
+  for (double past : {0.0002, 0.0005, 0.0015, 0.01}) {
+    SCOPED_TRACE(past);
+    const double T = 11.0 * cap + past;  // the slide's length
+    const double V[3] = {0, 0, S * T}, W[3] = {0, 0, 0};
+    Table t;
+    bde::Slot& s = Start(t, {Record(0, -150, V, W)}, 0);
+    s.active_mask = -1;
+    ASSERT_EQ(RunToEnd(), BDE_FINISHED);
+    const auto ev = Events(1);
+    ASSERT_EQ(ev.size(), 3u);
+    EXPECT_NEAR(ev[1].time, T, 1e-9);
+    const BDEEvent* roll = nullptr;
+    for (const BDEEvent* e = &s.events[1]; e->next != nullptr; e = e->next) {
+      if (e->state == SLIDING) {
+        EXPECT_LE(e->next->time - e->time, cap + 1e-12);
+      }
+      if (e->next->state == ROLLING && roll == nullptr) roll = e->next;
+    }
+    ASSERT_NE(roll, nullptr);
+    EXPECT_NEAR(roll->speed, 5.0 / 7.0 * V[2], 1e-9);
+    const double v_roll = 5.0 / 7.0 * V[2];
+    EXPECT_NEAR(ev[2].location[2] + 150.0, 6.0 / 7.0 * V[2] * V[2] / S + v_roll * v_roll / (2.0 * R), 1e-6);
+  }
+}
