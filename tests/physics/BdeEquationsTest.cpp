@@ -668,3 +668,44 @@ TEST(BdeEquations, TrackedSlideKeepsItsSlipToTheEnd) {
     EXPECT_NEAR(ev[2].location[2] + 150.0, 6.0 / 7.0 * V[2] * V[2] / S + v_roll * v_roll / (2.0 * R), 1e-6);
   }
 }
+
+// Target-circle mode with a drawn cue ball that leaves the circle, comes
+// back through it and leaves on the other side: the three marks come in
+// order at the model's crossings, whether it comes back sliding or rolling.
+TEST(BdeEquations, TargetCircleMarksOfADrawShot) {
+  const double V[3] = {0, 0, 30}, W[3] = {120, 0, 0};  // slides 0.75 s, turns back at 0.525 s
+  for (double radius : {4.0, 7.0}) {
+    SCOPED_TRACE(radius);
+    Table t;
+    ASSERT_EQ(t.Install(BDE_EV_TARGET_CIRCLE, 0, radius * radius), BDE_OK);
+    BDEBallInit balls[1] = {Ball(0, 0)};
+    BDEStickVelocity stroke = Stroke(1);
+    ASSERT_EQ(bde_gen_first_event(0, 1, balls, &stroke), BDE_OK);
+    bde::Slot& s = bde::g_slots[0];
+    s.events[0] = s.work[0] = Record(0, 0, V, W);
+    // Every crossing of the circle along the model's path.
+    std::vector<double> crossings;
+    Body m = BodyOf(s.work[0]);
+    double prev = std::hypot(m.c[0], m.c[2]) - radius;
+    const double dt = 1e-5;
+    while (!m.stopped) {
+      m.Step(dt);
+      const double now = std::hypot(m.c[0], m.c[2]) - radius;
+      if ((prev < 0.0) != (now < 0.0)) crossings.push_back(m.t - dt * now / (now - prev));
+      prev = now;
+    }
+    ASSERT_EQ(crossings.size(), 3u);
+    ASSERT_EQ(RunToEnd(), BDE_FINISHED);
+    std::vector<int> marks;
+    std::vector<double> times;
+    for (const auto& e : Events(0))
+      if (e.kind == BDE_KIND_OBJECT) {
+        marks.push_back(e.index);
+        times.push_back(e.time);
+      }
+    EXPECT_EQ(marks, (std::vector<int>{2, 3, 4}));  // start-exit, enter, exit
+    ASSERT_EQ(times.size(), 3u);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(times[k], crossings[k], 1e-6) << k;
+    EXPECT_EQ(s.last_touched, 5);
+  }
+}
