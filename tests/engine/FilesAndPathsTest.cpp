@@ -13,6 +13,7 @@
 #include "engine/files/gePaths.h"
 #include "engine/files/geProcess.h"
 #include "engine/log/geMessageLogger.h"
+#include "tests/engine/LogCaptureTest.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -95,29 +96,9 @@ TEST(Paths, ReadLineCounted) {
   EXPECT_EQ(next, text + 2);
 }
 
-class FileSystemTest : public ::testing::Test {
+class FileSystemTest : public LogCaptureTest {
  protected:
-  void SetUp() override {
-    m_logger = new geMessageLogger(m_dir.str().c_str(), nullptr, "t", false, true, false);
-    g_MessageLogger = m_logger;
-    m_mark = Log().size();
-  }
-  void TearDown() override {
-    g_MessageLogger = nullptr;
-    delete m_logger;
-  }
-  std::string Log() const { return rhtest::ReadWholeFile(m_dir.file("message.log")); }
-  std::string Logged() {
-    const std::string all = Log();
-    std::string fresh = all.substr(m_mark);
-    m_mark = all.size();
-    return fresh;
-  }
   std::string P(const std::string& name) const { return m_dir.file(name); }
-
-  rhtest::TempDir m_dir;
-  geMessageLogger* m_logger = nullptr;
-  size_t m_mark = 0;
 };
 
 TEST_F(FileSystemTest, FileReadWriteSeekSize) {
