@@ -37,7 +37,8 @@ struct Engine {
 extern Engine g_engine;
 
 // ------------------------------------------------------------------- slots
-struct Slot {
+// Cache-line aligned: slots run on different threads and must not share lines.
+struct alignas(64) Slot {
   double current_time;
   double end_time;
   // Stick: half_width, radius, length, butt_radius, deflection (stored form), boost, pinch, miscue_limit.

@@ -1,112 +1,295 @@
-// Physics engine figures on the game's own tables (the table model built from
-// the measured table data): a fifteen-ball break to rest and a one-contact shot,
-// per table kind, with and without orientation tracking.
-#include <benchmark/benchmark.h>
-
-#include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
-
+// Physics engine figures on the game's own tables: a racked fifteen-ball
+// break, a one-contact position shot and a 22-ball snooker break, each
+// simulated to rest, on one thread and on eight slots on eight threads, with
+// every ball's orientation tracked (ball mask -1) and without (mask 0, as the
+// opponent's search runs it). Each iteration plays the next of sixteen
+// variants of the shot (cue-ball place, aim), so the events per shot are an
+// average and a largest value, not one number.
+//
+// The tables come from the measured table descriptions under content/tables
+// through the table model; when those cannot be read, the synthetic test
+// table stands in and the figures say so.
 #include "physics/bde.h"
 #include "physics/bdeInternal.h"
 #include "physics/table/TableDesign.h"
 #include "physics/table/TableModel.h"
 #include "physics/table/TableParameters.h"
+#include "tests/physics/BdeTestTable.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
-const char* const kTables[] = {"HardTimes", "VovaRazova", "MonteCarlo", "EnglishPub", "Garage"};
+constexpr int kVariants = 16;
+constexpr int kThreadSlotBase = 2;  // the opponent's search runs in slots 2 to 9
 
-std::string RepoRoot() { return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().string(); }
+struct Shot {
+  int count = 0;
+  BDEBallInit balls[BDE_MAX_BALLS];
+  BDEStickVelocity stroke{};
+};
 
-// Builds the table's "Normal" variant; its half length, or 0 on failure.
-double Install(const char* name, int mask) {
-  std::ifstream f(RepoRoot() + "/content/tables/" + name + ".txt");
-  std::stringstream text;
-  text << f.rdbuf();
-  TableMeasurements m;
-  TablePhysicsData d;
-  std::string error;
-  if (!m.Parse(text.str(), &error) || !TableDesign::Derive(m, 1, &d, &error)) return 0.0;
-  ComputeNewTableModel(d, m.tableType);
-  if (GetLastTableDefinitionError() != 0) return 0.0;
-  const BDEEventSpec spec = {mask, 0, nullptr, 0.0, 0};
-  bde_set_event_spec(0, &spec);
-  return d[TPD_tableLength];
-}
+struct Case {
+  const char* name;
+  const char* table;  // measured table name
+  std::vector<Shot> shots;
+  int max_events = 0;
+  double avg_events = 0;
+  bool synthetic = false;
+};
 
-BDEBallInit Ball(double x, double z) {
+BDEBallInit At(double x, double z) {
   BDEBallInit b{};
-  b.state = 1;
+  b.state = STOPPED;
   b.location[0] = x;
   b.location[2] = z;
   b.orientation[0] = 1.0;
   return b;
 }
 
-BDEStickVelocity Stroke(double velocity, double x = 0.0, double z = 1.0) {
+// Level stroke from `from` towards (tx, tz) giving the cue ball `speed` off the tip.
+BDEStickVelocity StrokeAt(const BDEBallInit& from, double tx, double tz, double speed, double boost) {
   BDEStickVelocity s{};
-  const double l = std::hypot(x, z);
-  s.velocity = velocity;
-  s.aim_x = x / l;
-  s.aim_z = z / l;
+  const double dx = tx - from.location[0], dz = tz - from.location[2];
+  const double l = std::hypot(dx, dz);
+  s.velocity = speed / boost;
+  s.aim_x = dx / l;
+  s.aim_z = dz / l;
   s.butt_cos = 1.0;
   return s;
 }
 
-void Run(benchmark::State& state, int count, const BDEBallInit* balls, const BDEStickVelocity& stroke) {
+// RH_SOURCE_DIR when set, else the tree this file was compiled from.
+std::string RepositoryRoot() {
+  if (const char* env = std::getenv("RH_SOURCE_DIR"); env != nullptr && *env != '\0') return env;
+  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().string();
+}
+
+// Builds the named table into the engine (parameters, lists, default
+// specifications in every slot); false when its description cannot be used.
+bool BuildTable(const char* name, double* halfWidth, double* halfLength, int* type) {
+  std::ifstream in(RepositoryRoot() + "/content/tables/" + name + ".txt");
+  if (!in) return false;
+  std::stringstream text;
+  text << in.rdbuf();
+  TableMeasurements m;
+  std::string error;
+  TablePhysicsData d{};
+  if (!m.Parse(text.str(), &error) || !TableDesign::Derive(m, 1, &d, &error)) {
+    std::fprintf(stderr, "table %s: %s\n", name, error.c_str());
+    return false;
+  }
+  TableSettings s;
+  GetCurrentTableSettings(&s);
+  s.cushionCut = 0.25f;
+  SetCurrentTableSettings(s);
+  ComputeNewTableModel(d, m.tableType);
+  if (GetLastTableDefinitionError() != 0) {
+    std::fprintf(stderr, "table %s: engine error %d\n", name, GetLastTableDefinitionError());
+    return false;
+  }
+  *halfWidth = d[TPD_tableWidth];
+  *halfLength = d[TPD_tableLength];
+  *type = m.tableType;
+  return true;
+}
+
+bdetest::Table& Synthetic() {
+  static bdetest::Table t = [] {
+    bdetest::Table x;
+    x.reduced = {&x.cushions[0], &x.cushions[1], &x.cushions[2], &x.cushions[3]};
+    x.full = {&x.bed, &x.floor, &x.cushions[0], &x.cushions[1], &x.cushions[2], &x.cushions[3]};
+    return x;
+  }();
+  return t;
+}
+
+// Installs the case's table; with the synthetic stand-in when the real one fails.
+void Install(Case& c, double* W, double* L, int* type) {
+  if (!BuildTable(c.table, W, L, type)) {
+    c.synthetic = true;
+    Synthetic().Install();
+    for (int slot = 0; slot < BDE_SLOT_COUNT; ++slot) {
+      BDEStickSpec stick{0, 0.2f, 0.5f, 1.3f, 0.6f, 1.0f, 0.55f, 58.0f, 0.65f};
+      bde_set_stick_spec((uint32_t)slot, &stick);
+    }
+    *W = bdetest::kHalfWidth;
+    *L = bdetest::kHalfLength;
+    *type = c.table[0] == 'V' ? TABLE_SNOOKER : TABLE_POOL_CHAMP;
+  }
+}
+
+void Rack15(Shot& s, double apexZ, double gap) {
+  const double dz = gap * std::sqrt(3.0) / 2.0;
+  for (int row = 0; row < 5; ++row)
+    for (int k = 0; k <= row; ++k) s.balls[s.count++] = At((k - row / 2.0) * gap, apexZ + row * dz);
+}
+
+std::vector<Shot> PoolBreaks(double /*W*/, double L, double boost) {
+  std::vector<Shot> v;
+  for (int i = 0; i < kVariants; ++i) {
+    Shot s;
+    s.balls[s.count++] = At(-8.0 + i, -L / 2);  // behind the head string
+    Rack15(s, L / 2, 2.0 + 1e-4);
+    // At the apex ball, a touch off full for some variants; about 10 m/s off the tip.
+    s.stroke = StrokeAt(s.balls[0], 0.05 * (i % 5 - 2), L / 2, 380.0, boost);
+    v.push_back(s);
+  }
+  return v;
+}
+
+std::vector<Shot> PositionShots(double W, double L, double boost) {
+  std::vector<Shot> v;
+  for (int i = 0; i < kVariants; ++i) {
+    Shot s;
+    s.balls[s.count++] = At(-W / 3 + i * 0.7, -L / 3);
+    s.balls[s.count++] = At(0.0, 0.0);
+    // Cut angles from full ball to about 40 degrees, at a medium pace.
+    const double cut = (i % 8) * 0.1;
+    s.stroke = StrokeAt(s.balls[0], 2.0 * std::sin(cut) * (i < 8 ? 1 : -1), 0.0, 45.0 + i, boost);
+    v.push_back(s);
+  }
+  return v;
+}
+
+std::vector<Shot> SnookerBreaks(double L, double R, double boost) {
+  std::vector<Shot> v;
+  const double baulk = -L + 29.0 / R, dRadius = 11.5 / R;
+  const double pinkZ = L / 2, blackZ = L - 12.75 / R;
+  for (int i = 0; i < kVariants; ++i) {
+    Shot s;
+    // Cue ball in the D on the yellow's side, breaking off the end red of the back row.
+    s.balls[s.count++] = At(-dRadius * (0.3 + 0.04 * i), baulk - 2.0);
+    Rack15(s, pinkZ + 2.0 + 0.05, 2.0 + 1e-4);
+    s.balls[s.count++] = At(-dRadius, baulk);   // yellow
+    s.balls[s.count++] = At(dRadius, baulk);    // green
+    s.balls[s.count++] = At(0.0, baulk);        // brown
+    s.balls[s.count++] = At(0.0, 0.0);          // blue
+    s.balls[s.count++] = At(0.0, pinkZ);        // pink
+    s.balls[s.count++] = At(0.0, blackZ);       // black
+    const BDEBallInit& end = s.balls[15];     // back row, outermost on the +x side
+    s.stroke = StrokeAt(s.balls[0], end.location[0] + 1.85, end.location[2], 190.0 + 2.0 * i, boost);
+    v.push_back(s);
+  }
+  return v;
+}
+
+Case g_cases[3] = {{"15-ball break", "HardTimes", {}}, {"one-contact shot", "HardTimes", {}},
+                   {"22-ball snooker break", "VovaRazova", {}}};
+int g_installed = -1;
+
+// Puts case c's table into the engine and sets every slot's event
+// specification for the ball mask; counts the events of each variant once.
+void Prepare(int c, int mask) {
+  Case& k = g_cases[c];
+  double W = 0, L = 0;
+  int type = 0;
+  if (g_installed != c) {
+    Install(k, &W, &L, &type);
+    const double boost = bde::g_slots[0].stick[bde::ST_BOOST];
+    const double R = TableDesign::InchesPerRadius(type);
+    if (c == 0) k.shots = PoolBreaks(W, L, boost);
+    if (c == 1) k.shots = PositionShots(W, L, boost);
+    if (c == 2) k.shots = SnookerBreaks(L, R, boost);
+    g_installed = c;
+  }
+  for (int slot = 0; slot < BDE_SLOT_COUNT; ++slot) {
+    BDEEventSpec spec{mask, 0, nullptr, 0.0, 0};
+    bde_set_event_spec((uint32_t)slot, &spec);
+  }
+  long total = 0;
+  k.max_events = 0;
+  for (const Shot& s : k.shots) {
+    bde_gen_first_event(0, s.count, s.balls, &s.stroke);
+    while (bde_gen_next_events(0) == BDE_OK) {
+    }
+    const int n = (int)(bde::g_slots[0].next_free - bde::g_slots[0].events);
+    total += n;
+    k.max_events = std::max(k.max_events, n);
+  }
+  k.avg_events = (double)total / (double)k.shots.size();
+}
+
+void BM_Shot(benchmark::State& state) {
+  const int c = (int)state.range(0);
+  const int mask = (int)state.range(1);
+  if (state.thread_index() == 0) Prepare(c, mask);
+  // Every thread passes the loop's start barrier only after thread 0 set up.
+  const uint32_t slot = state.threads() == 1 ? 0u : (uint32_t)(kThreadSlotBase + state.thread_index());
   long events = 0, shots = 0;
+  int v = state.thread_index();
   for (auto _ : state) {
-    bde_gen_first_event(0, count, balls, &stroke);
+    const Shot& s = g_cases[c].shots[(size_t)(v++ % kVariants)];
+    bde_gen_first_event(slot, s.count, s.balls, &s.stroke);
     int rc = BDE_OK;
-    while (rc == BDE_OK) rc = bde_gen_next_events(0);
-    events += bde::g_slots[0].next_free - bde::g_slots[0].events;
+    while (rc == BDE_OK) rc = bde_gen_next_events(slot);
+    events += bde::g_slots[slot].next_free - bde::g_slots[slot].events;
     ++shots;
   }
-  state.counters["events/shot"] = benchmark::Counter(static_cast<double>(events) / static_cast<double>(shots));
-  state.counters["events/s"] = benchmark::Counter(static_cast<double>(events), benchmark::Counter::kIsRate);
-  state.counters["shots/s"] = benchmark::Counter(static_cast<double>(shots), benchmark::Counter::kIsRate);
+  state.counters["shots/s"] = benchmark::Counter((double)shots, benchmark::Counter::kIsRate);
+  state.counters["events/s"] = benchmark::Counter((double)events, benchmark::Counter::kIsRate);
+  state.counters["avg events"] = benchmark::Counter(g_cases[c].avg_events, benchmark::Counter::kAvgThreads);
+  state.counters["max events"] = benchmark::Counter(g_cases[c].max_events, benchmark::Counter::kAvgThreads);
+  state.SetLabel(std::string(g_cases[c].name) + (mask ? ", tracked" : ", untracked") +
+                 (g_cases[c].synthetic ? " (synthetic table)" : ""));
 }
 
-// Args: table (index into kTables), ball mask (0 untracked, -1 all tracked).
-void BM_Break(benchmark::State& state) {
-  const char* table = kTables[state.range(0)];
-  const double L = Install(table, static_cast<int>(state.range(1)));
-  if (L == 0.0) {
-    state.SkipWithError("table set-up failed");
-    return;
-  }
-  state.SetLabel(table);
-  BDEBallInit balls[16];
-  balls[0] = Ball(0.3, -L / 2);
-  int n = 1;
-  if (state.range(0) == 2) {  // carom: three balls
-    balls[n++] = Ball(3.0, -L / 2);
-    balls[n++] = Ball(0.0, L / 2);
-  } else {
-    // A fifteen-ball rack with its apex on the foot spot.
-    const double gap = 2.0 + 1e-4;
-    for (int row = 0; row < 5; ++row)
-      for (int k = 0; k <= row; ++k) balls[n++] = Ball((k - row / 2.0) * gap, L / 2 + row * gap * std::sqrt(3.0) / 2.0);
-  }
-  Run(state, n, balls, Stroke(300));
-}
+// Collects the runs for the summary printed on the last lines.
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+  struct Row {
+    std::string label;
+    int threads;
+    double us_per_shot, shots_per_s, events_per_s, avg_events, max_events;
+  };
+  std::vector<Row> rows;
 
-void BM_OneContact(benchmark::State& state) {
-  const char* table = kTables[state.range(0)];
-  if (Install(table, static_cast<int>(state.range(1))) == 0.0) {
-    state.SkipWithError("table set-up failed");
-    return;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
+      auto get = [&](const char* k) {
+        auto it = r.counters.find(k);
+        return it == r.counters.end() ? 0.0 : it->second.value;
+      };
+      const double sps = get("shots/s");
+      rows.push_back({r.report_label, (int)r.threads, sps > 0 ? 1e6 * r.threads / sps : 0.0, sps, get("events/s"),
+                      get("avg events"), get("max events")});
+    }
   }
-  state.SetLabel(table);
-  BDEBallInit balls[2] = {Ball(0, 0), Ball(0, 20)};
-  Run(state, 2, balls, Stroke(50));
-}
+};
 
 }  // namespace
 
-BENCHMARK(BM_Break)->ArgsProduct({{0, 1, 2, 3, 4}, {0, -1}})->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_OneContact)->ArgsProduct({{0, 1, 3}, {0, -1}})->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+// Arguments: case (0 pool break, 1 one-contact shot, 2 snooker break), ball mask.
+BENCHMARK(BM_Shot)
+    ->ArgsProduct({{0, 1, 2}, {0, -1}})
+    ->Threads(1)
+    ->Threads(8)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("\nphysics figures (per shot simulated to rest; us/shot is per thread)\n");
+  std::printf("%-40s %7s %10s %12s %14s %10s %10s\n", "shot", "threads", "us/shot", "shots/s", "events/s",
+              "avg events", "max events");
+  for (const auto& r : reporter.rows)
+    std::printf("%-40s %7d %10.2f %12.0f %14.0f %10.1f %10.0f\n", r.label.c_str(), r.threads, r.us_per_shot,
+                r.shots_per_s, r.events_per_s, r.avg_events, r.max_events);
+  benchmark::Shutdown();
+  return 0;
+}
