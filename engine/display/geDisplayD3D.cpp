@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <vector>
 #include "engine/display/geDisplayListDX.h"
 #include "engine/display/geFont.h"
@@ -293,6 +294,14 @@ int geDisplayD3D::Initialize3DEnvironment() {
                 m_windowRect.right - m_windowRect.left, m_windowRect.bottom - m_windowRect.top);
     geLogPrintf(g_MessageLogger, 0, 0, "geDisplayD3D::Initialize3DEnvironment - window style = %x", m_savedStyle);
     m_window->SetStyle(m_savedStyle);
+    // Back at the saved outer rectangle: the window layer places the client
+    // area, which sits inside the frame by the border sizes.
+    geRect outer;
+    int32_t cx = 0, cy = 0;
+    m_window->GetWindowRect(&outer);
+    m_window->ClientToScreen(&cx, &cy);
+    m_window->SetPosition(m_windowRect.left + (cx - outer.left), m_windowRect.top + (cy - outer.top));
+    m_window->Show(true);
   }
   m_device->GetDeviceCaps(&m_caps);
   m_behaviorFlags = behavior;
@@ -324,8 +333,15 @@ uint32_t geDisplayD3D::GetDedicatedVideoMemorySize() {
   const AdapterInfo& ai = m_adapters[m_currentAdapter];
   geLogPrintf(g_MessageLogger, 0, 2, "\nD3D9 Adapter: %d\nDriver: %s\nDescription: %s\n", m_currentAdapter,
               ai.identifier.Driver, ai.identifier.Description);
+  // The adapter's number stands for its monitor handle.
+  geLogPrintf(g_MessageLogger, 0, 2, "hMonitor: 0x%.8x\n", (unsigned)m_currentAdapter);
   geLogPrintf(g_MessageLogger, 0, 2, "hMonitor Device Name: %s\n", ai.identifier.DeviceName);
-  // No video-memory probe exists on this platform: the device's texture memory is reported.
+  // None of the video-memory probes exists on this platform: each reports its
+  // failure and the device's texture memory is reported.
+  Log(2, "geDisplayD3D::GetDedicatedVideoMemorySize - GetVideoMemoryViaDXGI failed");
+  Log(2, "geDisplayD3D::GetDedicatedVideoMemorySize - GetVideoMemoryViaDxDiag failed");
+  Log(2, "geDisplayD3D::GetDedicatedVideoMemorySize - GetVideoMemoryViaWMI failed");
+  Log(2, "geDisplayD3D::GetDedicatedVideoMemorySize - GetVideoMemoryViaDirectDraw failed");
   Log(0, "geDisplayD3D::GetDedicatedVideoMemorySize - can't get dedicated size, using texture memory size which includes AGP");
   m_dedicatedVideoMemory = m_device ? m_device->GetAvailableTextureMem() : 0;
   geLogPrintf(g_MessageLogger, 0, 0,
@@ -585,6 +601,8 @@ uint32_t geDisplayD3D::SetMultiSampleByIndex(int n) {
 
 void geDisplayD3D::SetGamma(int brightness) {
   if (!IsDeviceReady()) return;
+  // Outside 0 to 100 the exponent would reach 0 or below and the ramp overflow.
+  brightness = std::clamp(brightness, 0, 100);
   int b = brightness;
   if (brightness > 50) b = 50 + (int)((brightness - 50) * 0.6);
   double gamma = (100 - b) / 50.0;
@@ -803,6 +821,31 @@ void geDisplayD3D::DownsampleImage(const uint8_t* source, uint8_t* target, int s
   int fx = sw / tw, fy = sh / th;
   int shift = 0;
   for (int v = fx * fy; v > 1; v >>= 1) ++shift;
+  if (bpp == 2) {
+    // 5:6:5 pixels are averaged by channel: summing their two bytes apart mixes
+    // the green bits across the byte boundary. A block that is not wholly the
+    // transparent value 0 never averages to 0.
+    for (int y = 0; y < th; ++y)
+      for (int x = 0; x < tw; ++x) {
+        uint32_t r = 0, g = 0, b = 0;
+        bool opaque = false;
+        for (int j = 0; j < fy; ++j)
+          for (int i = 0; i < fx; ++i) {
+            const uint8_t* s = source + ((size_t)(y * fy + j) * sw + (size_t)(x * fx + i)) * 2;
+            uint32_t c = (uint32_t)s[0] | ((uint32_t)s[1] << 8);
+            opaque = opaque || c != 0;
+            r += c >> 11;
+            g += (c >> 5) & 0x3F;
+            b += c & 0x1F;
+          }
+        uint32_t c = (std::min(r >> shift, 31u) << 11) | (std::min(g >> shift, 63u) << 5) | std::min(b >> shift, 31u);
+        if (c == 0 && opaque) c = 1;
+        uint8_t* t = target + ((size_t)y * tw + x) * 2;
+        t[0] = (uint8_t)c;
+        t[1] = (uint8_t)(c >> 8);
+      }
+    return;
+  }
   for (int y = 0; y < th; ++y)
     for (int x = 0; x < tw; ++x)
       for (int b = 0; b < bpp; ++b) {
@@ -913,7 +956,10 @@ int geDisplayD3D::InitTexture(geTexture* texture) {
       uint32_t dw = dev->LevelWidth(level), dh = dev->LevelHeight(level);
       size_t bytes = (size_t)((dw + 3) / 4) * ((dh + 3) / 4) * blockBytes;
       gfxLockedRect lr;
-      if (GFX_FAILED(dev->LockRect(level, &lr, nullptr, 0))) continue;
+      if (GFX_FAILED(dev->LockRect(level, &lr, nullptr, 0))) {
+        offset += bytes;  // the next level's data still starts after this one's
+        continue;
+      }
       geLogPrintf(g_MessageLogger, 0, 5, "level = %d, %d byte to copy from %x to %x", (int)level, (int)bytes,
                   (unsigned)offset, (unsigned)(uintptr_t)lr.pBits);
       // The chain in memory may be shorter than the device wants: copy what is there.
@@ -952,29 +998,47 @@ int geDisplayD3D::InitTexture(geTexture* texture) {
     h = std::max(1u, th >> k);
     // The image at texture size: rows padded to the texture width when they arrive shorter.
     std::vector<uint8_t> image;
-    if (pixels) {
-      image.assign((size_t)tw * th * bpp, 0);
-      bool padded = pixelBytes >= (size_t)tw * th * bpp;
-      uint32_t rowPixels = padded ? tw : width;
-      for (uint32_t y = 0; y < std::min(height, th); ++y) {
-        size_t from = (size_t)y * rowPixels * bpp;
-        if (from >= pixelBytes) break;
-        size_t n = std::min((size_t)std::min(rowPixels, tw) * bpp, pixelBytes - from);
-        std::memcpy(image.data() + (size_t)y * tw * bpp, pixels + from, n);
+    try {
+      if (pixels) {
+        image.assign((size_t)tw * th * bpp, 0);
+        bool padded = pixelBytes >= (size_t)tw * th * bpp;
+        uint32_t rowPixels = padded ? tw : width;
+        for (uint32_t y = 0; y < std::min(height, th); ++y) {
+          size_t from = (size_t)y * rowPixels * bpp;
+          if (from >= pixelBytes) break;
+          size_t n = std::min((size_t)std::min(rowPixels, tw) * bpp, pixelBytes - from);
+          std::memcpy(image.data() + (size_t)y * tw * bpp, pixels + from, n);
+        }
+        if (k > 0) {
+          std::vector<uint8_t> reduced((size_t)w * h * bpp);
+          DownsampleImage(image.data(), reduced.data(), (int)tw, (int)th, (int)w, (int)h, bpp);
+          image.swap(reduced);
+        }
       }
+    } catch (const std::bad_alloc&) {
+      geLogPrintf(g_MessageLogger, 0, 0, "geDisplayD3D::InitTexture - Whut Whoa - can't memory for texure of %d x %d",
+                  (int)tw, (int)th);
+      texture->m_deviceTexture = nullptr;
+      return -1;
     }
     if (k > 0) {
-      if (pixels) {
-        std::vector<uint8_t> reduced((size_t)w * h * bpp);
-        DownsampleImage(image.data(), reduced.data(), (int)tw, (int)th, (int)w, (int)h, bpp);
-        image.swap(reduced);
-      }
-      texture->m_width = (uint16_t)std::max(1, texture->m_width >> k);
-      texture->m_height = (uint16_t)std::max(1, texture->m_height >> k);
+      int nw = std::max(1, texture->m_width >> k), nh = std::max(1, texture->m_height >> k);
+      texture->m_width = (uint16_t)nw;
+      texture->m_height = (uint16_t)nh;
       texture->m_imageWidth = std::max(1, texture->m_imageWidth >> k);
       texture->m_imageHeight = std::max(1, texture->m_imageHeight >> k);
-      if (pixels && !texture->m_pixelsNotOwned && texture->m_pixelBytes >= image.size()) {
-        std::memcpy(texture->m_pixels, image.data(), image.size());
+      // The reduced pixels replace the old ones as an unpadded image of the
+      // reduced size, so a later creation (a dynamic texture after a reset)
+      // reads them row by row as it read the original.
+      uint8_t* replaced = pixels ? new (std::nothrow) uint8_t[(size_t)nw * nh * bpp]() : nullptr;
+      if (replaced) {
+        for (int y = 0; y < std::min(nh, (int)h); ++y)
+          std::memcpy(replaced + (size_t)y * nw * bpp, image.data() + (size_t)y * w * bpp,
+                      (size_t)std::min(nw, (int)w) * bpp);
+        if (!texture->m_pixelsNotOwned) delete[] texture->m_pixels;
+        texture->m_pixels = replaced;
+        texture->m_pixelsNotOwned = false;
+        texture->m_pixelBytes = (size_t)nw * nh * bpp;
       }
     }
     texture->m_textureWidth = (int)w;

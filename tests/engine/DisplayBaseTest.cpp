@@ -10,6 +10,7 @@
 #include "engine/display/geDisplay.h"
 #include "engine/display/geDisplayD3D.h"
 #include "engine/display/geDisplayList.h"
+#include "engine/display/geFont.h"
 #include "engine/image/geTexture.h"
 #include "tests/engine/CoreLogCapture.h"
 #include "tests/support/TestSupport.h"
@@ -35,7 +36,72 @@ std::string Tga(int w, int h, uint32_t argb) {
   return s;
 }
 
+// A one-glyph font file of the current layout whose internal name is name.
+std::string FontFile(const char* name) {
+  std::string f;
+  auto u16 = [&](unsigned v) {
+    f += (char)(v & 0xFF);
+    f += (char)(v >> 8);
+  };
+  f += std::string("\x05\x01\0\0", 4);  // version 261
+  std::string n(name);
+  n.resize(128, '\0');
+  f += n;
+  u16(1);  // glyphs
+  u16(32);  // first character
+  u16(1);  // height
+  u16(1);  // bitmap width
+  u16(0x1234);
+  u16(0);  // spacing
+  for (int i = 0; i < 1008; ++i) {
+    u16(0);
+    u16(i == 0 ? 1 : 0);
+  }
+  f += std::string(2016 * 2 + 4, '\0');
+  f += '\xFF';
+  return f;
+}
+
 }  // namespace
+
+TEST(DisplayBase, FontCacheMatchesInternalNamesAndSubstitutesOnSmallDisplays) {
+  CoreLogCapture log;
+  rhtest::TempDir dir;
+  rhtest::WriteWholeFile(dir.file("Small Fonts6.fnt"), FontFile("Small Fonts6"));
+  rhtest::WriteWholeFile(dir.file("Alias.fnt"), FontFile("Inner"));
+  {
+    geDisplay d;
+    GE_strcpy_s(d.m_baseFolder, sizeof(d.m_baseFolder), dir.str().c_str());
+    d.m_designWidth = 320;
+    ASSERT_EQ(d.Init(nullptr, 240, 240, 16, nullptr), 0);
+    geFont* six = d.LoadFont("Small Fonts7", "", "");  // substituted by the smaller font
+    ASSERT_NE(six, nullptr) << log.Text();
+    EXPECT_STREQ(six->GetName(), "Small Fonts6");
+    EXPECT_EQ(d.LoadFont("SMALL FONTS6", "", ""), six);  // the cache compares without case
+    EXPECT_EQ(six->m_refCount, 2);
+    // A file whose internal name differs from its own is loaded afresh each time.
+    geFont* a = d.LoadFont("Alias", "", "");
+    geFont* b = d.LoadFont("Alias", "", "");
+    ASSERT_NE(a, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(d.m_fontCount, 3);
+    // A missing font with fonts cached gives the first of them, one reference more.
+    EXPECT_EQ(d.LoadFont("Missing", "", ""), six);
+    EXPECT_EQ(six->m_refCount, 3);
+    EXPECT_TRUE(log.Contains("Could not load font Missing.fnt"));
+    d.ReleaseFont(a);
+    EXPECT_EQ(d.m_fontCount, 2);
+    EXPECT_EQ(d.GetDefaultFont(), six);
+  }
+  {
+    geDisplay d;  // 640 x 480 never substitutes: "Small Fonts7" is looked for as itself
+    GE_strcpy_s(d.m_baseFolder, sizeof(d.m_baseFolder), dir.str().c_str());
+    d.m_designWidth = 320;
+    ASSERT_EQ(d.Init(nullptr, 640, 480, 16, nullptr), 0);
+    EXPECT_EQ(d.LoadFont("Small Fonts7", "", ""), nullptr);
+    EXPECT_TRUE(log.Contains("Could not load font Small Fonts7.fnt"));
+  }
+}
 
 TEST(DisplayBase, RotationsComposeInTheStatedOrder) {
   geDisplay d;

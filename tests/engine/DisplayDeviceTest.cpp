@@ -227,6 +227,16 @@ TEST_F(DisplayFixture, GammaFiftyIsTheIdentityRamp) {
   display->GetGamma(&ramp);
   // Brightness 100 counts as 80: gamma 0.4.
   EXPECT_EQ(ramp.green[128], (uint16_t)(std::pow(0.5, 0.4) * 65535.0));
+  // Out of range counts as the nearest end, never as a ramp past its limits.
+  gfxGammaRamp clamped;
+  display->SetGamma(150);
+  display->GetGamma(&clamped);
+  EXPECT_EQ(std::memcmp(clamped.green, ramp.green, sizeof(ramp.green)), 0);
+  display->SetGamma(0);
+  display->GetGamma(&ramp);
+  display->SetGamma(-40);
+  display->GetGamma(&clamped);
+  EXPECT_EQ(std::memcmp(clamped.red, ramp.red, sizeof(ramp.red)), 0);
 }
 
 TEST_F(DisplayFixture, ProjectionCentreMovesTheVanishingPoint) {
@@ -362,4 +372,89 @@ TEST(DisplayDeviceCreation, NoWindowFailsCleanlyWithTheTwoMessages) {
   EXPECT_EQ(display->RenderScene(), GE_E_FAIL);
   display->Term();
   delete display;
+}
+
+TEST(DisplayTextureRules, BitsPerPixelAndBoxAverages) {
+  const int bits[13] = {4, 8, 16, 16, 16, 24, 32, 16, 8, 8, 32, 16, 0};
+  for (int type = 0; type < 13; ++type) EXPECT_EQ(geDisplayD3D::GetBitsPerPixel(type), bits[type]) << type;
+  EXPECT_EQ(geDisplayD3D::GetBitsPerPixel(16), 0);
+
+  // 32-bit pixels: each byte is the mean of its 2 x 2 block.
+  const uint32_t argb[4] = {0xFF102030, 0xFF305070, 0x00000000, 0x80406080};
+  uint32_t mean = 0;
+  geDisplayD3D::DownsampleImage(reinterpret_cast<const uint8_t*>(argb), reinterpret_cast<uint8_t*>(&mean), 2, 2, 1,
+                                1, 4);
+  EXPECT_EQ(mean, 0x9F203448u);
+
+  // 5:6:5 pixels average by channel; 0 stays the transparent value only for a wholly transparent block.
+  struct Case {
+    const char* what;
+    uint16_t in[4];
+    uint16_t out;
+  } cases[] = {
+      {"green next to red carries nothing into blue", {0x07E0, 0x0800, 0x07E0, 0x0800}, (uint16_t)((0 << 11) | (31 << 5))},
+      {"mean of each channel", {0xF800, 0x001F, 0xF800, 0x001F}, (uint16_t)((15 << 11) | 15)},
+      {"transparent stays transparent", {0, 0, 0, 0}, 0},
+      {"a dark block never becomes transparent", {0x0001, 0, 0, 0}, 1},
+  };
+  for (const Case& c : cases) {
+    uint16_t out = 0xDEAD;
+    geDisplayD3D::DownsampleImage(reinterpret_cast<const uint8_t*>(c.in), reinterpret_cast<uint8_t*>(&out), 2, 2, 1,
+                                  1, 2);
+    EXPECT_EQ(out, c.out) << c.what;
+  }
+}
+
+TEST(DisplayDeviceCreation, MultisampleTypesByIndex) {
+  geDisplayD3D display;
+  display.m_adapterCount = 1;
+  DeviceInfo& di = display.m_adapters[0].devices[0];
+  di.multiSampleSupported[0] = di.multiSampleSupported[2] = di.multiSampleSupported[4] = true;
+  uint32_t types[2] = {99, 99};
+  EXPECT_EQ(display.GetMultiSampleTypes(types, 2), 3);  // the count may exceed what is stored
+  EXPECT_EQ(types[0], 0u);
+  EXPECT_EQ(types[1], 2u);
+  // Entry n of 0, 2, 3, 4, ... while at least n types are supported.
+  const uint32_t byIndex[5] = {0, 2, 3, 4, 0};
+  for (int n = 0; n < 5; ++n) {
+    di.multiSampleType = 77;
+    EXPECT_EQ(display.SetMultiSampleByIndex(n), byIndex[n]) << n;
+    EXPECT_EQ(di.multiSampleType, n < 4 ? byIndex[n] : 77u) << n;
+  }
+}
+
+TEST_F(DisplayFixture, ReducedTextureIsCreatedAgainFromItsOwnPixels) {
+  // 5 x 4, the top two rows red and the bottom two blue; shift 1 gives a 2 x 2 image.
+  std::vector<uint32_t> px(20);
+  for (int i = 0; i < 20; ++i) px[(size_t)i] = i < 10 ? 0xFFFF0000 : 0xFF0000FF;
+  display->SetTextureShift(1);
+  geTexture* t = display->CreateTexture(6, 6, px.data(), nullptr, 5, 4, 20, 0, "odd", true);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->m_width, 2);
+  EXPECT_EQ(t->m_height, 2);
+  auto rowStarts = [&](uint32_t* top, uint32_t* second) {
+    int pitch = 0;
+    uint32_t* bits = static_cast<uint32_t*>(display->LockTexture(t, &pitch));
+    ASSERT_NE(bits, nullptr);
+    *top = bits[0];
+    *second = bits[pitch / 4];
+    display->UnlockTexture(t);
+  };
+  uint32_t top = 0, second = 0;
+  rowStarts(&top, &second);
+  EXPECT_EQ(top, 0xFFFF0000u);
+  EXPECT_EQ(second, 0xFF0000FFu);
+  // A reset creates the dynamic texture again from the reduced pixels: the same image.
+  display->SetTextureShift(0);
+  ASSERT_EQ(display->ResetDevice(), 0) << log.Text();
+  EXPECT_EQ(t->m_textureWidth, 2);
+  EXPECT_EQ(t->m_textureHeight, 2);
+  rowStarts(&top, &second);
+  EXPECT_EQ(top, 0xFFFF0000u);
+  EXPECT_EQ(second, 0xFF0000FFu);
+  display->ReleaseTexture(t);
+  // Creation reported each video-memory probe failing before falling back.
+  EXPECT_TRUE(log.Contains("hMonitor: 0x00000000"));
+  EXPECT_TRUE(log.Contains("geDisplayD3D::GetDedicatedVideoMemorySize - GetVideoMemoryViaDXGI failed"));
+  EXPECT_TRUE(log.Contains("geDisplayD3D::GetDedicatedVideoMemorySize - GetVideoMemoryViaDirectDraw failed"));
 }
