@@ -319,16 +319,15 @@ void sliding_band(SearchContext& ctx, const BDEObject& o) {
   }
   if (std::fabs(b.velocity[0]) < 1e-10 && std::fabs(b.slip_direction[0]) < 1e-10) return;
   const double dx = b.direction[0];
-  if (std::fabs(dx) < F_1E6) return;
-  if (std::fabs(x) - 1.0 < 0.0005) {
+  const bool towards = (x > 0.0 && dx < -F_1E6) || (x < 0.0 && dx > F_1E6);
+  if (towards && std::fabs(x) - 1.0 < 0.0005) {
     if (ctx.cand->time > 0.0) offer_object_event(o, *ctx.cand, 0.0);
     return;
   }
-  double a;
-  if (x > 0.0 && dx < 0.0) a = 2.0 * (1.0 - x);
-  else if (x < 0.0 && dx > 0.0) a = 2.0 * (-x - 1.0);
-  else return;
-  // The centre is outside the band here, so only the crossing itself counts.
+  // The crossing of the near edge from the sliding motion. A sliding ball
+  // curves, so one not yet moving towards the band (or moving away) may still
+  // reach it before its next event: only roots ahead in time count.
+  const double a = x > 0.0 ? 2.0 * (1.0 - x) : 2.0 * (-x - 1.0);
   const Engine& e = g_engine;
   const double v = b.velocity[0], f = b.slip_direction[0];
   const double disc = v * v + e.kf_2_7 * f * a;

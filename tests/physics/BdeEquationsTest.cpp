@@ -709,3 +709,51 @@ TEST(BdeEquations, TargetCircleMarksOfADrawShot) {
     EXPECT_EQ(s.last_touched, 5);
   }
 }
+
+// Ball 0's reports of the head line and the centre band come when its centre
+// crosses them along its motion, also for a ball curving into the band.
+TEST(BdeEquations, LineAndBandReportsAtTheCrossings) {
+  const double diag[3] = {9, 0, 28.618176}, diag_spin[3] = {-28.618176, 0, 9};
+  const double curve[3] = {0, 0, 60}, curve_spin[3] = {0, 0, 80};
+  struct Case {
+    const char* what;
+    BDEEvent rec;
+    bool band_now;  // starts inside the band
+  };
+  const Case cases[] = {
+      {"rolling across both", Record(-5, 0, diag, diag_spin), false},
+      {"sliding, curving into the band", Record(-1.5, 0, curve, curve_spin), false},
+      {"starting inside the band", Record(0.5, 0, diag, diag_spin), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Table t;
+    double line_g[BDE_GEOMETRY_DOUBLES] = {0, 0, 10, 0, 0, 1};
+    double band_g[BDE_GEOMETRY_DOUBLES] = {0, 0, 0, 1, 0, 0};
+    BDEObject line = Table::Obj(BDE_OBJ_LINE, &t.cushion, 12, 0, BDE_SHAPE_PLANE, line_g);
+    BDEObject band = Table::Obj(BDE_OBJ_BAND, &t.cushion, 13, 0, BDE_SHAPE_PLANE, band_g);
+    t.reduced.push_back(&line);
+    t.reduced.push_back(&band);
+    ASSERT_EQ(t.Install(BDE_EV_REPORT_LINES | BDE_EV_REPORT_BAND, 0), BDE_OK);
+    BDEBallInit balls[1] = {Ball(c.rec.location[0], 0)};
+    BDEStickVelocity stroke = Stroke(1);
+    ASSERT_EQ(bde_gen_first_event(0, 1, balls, &stroke), BDE_OK);
+    bde::Slot& s = bde::g_slots[0];
+    s.events[0] = s.work[0] = c.rec;
+    const Body body = BodyOf(c.rec);
+    const double line_at =
+        FirstCrossing({body}, [](const std::vector<Body>& b) { return 10.0 - b[0].c[2]; }, 3.0);
+    const double band_at =
+        c.band_now ? 0.0 : FirstCrossing({body}, [](const std::vector<Body>& b) { return std::fabs(b[0].c[0]) - 1.0; }, 3.0);
+    ASSERT_GT(line_at, 0.0);
+    ASSERT_GE(band_at, 0.0);
+    ASSERT_EQ(RunToEnd(), BDE_FINISHED);
+    double got_line = -1, got_band = -1;
+    for (const auto& e : Events(0)) {
+      if (e.kind == BDE_KIND_OBJECT && e.cat == 12 && got_line < 0) got_line = e.time;
+      if (e.kind == BDE_KIND_OBJECT && e.cat == 13 && got_band < 0) got_band = e.time;
+    }
+    EXPECT_NEAR(got_line, line_at, 1e-6);
+    EXPECT_NEAR(got_band, band_at, 1e-6);
+  }
+}
