@@ -51,6 +51,11 @@ int32_t bde_distance_to_contact(int32_t ball, const double direction[3], int32_t
 // file_name; a file that cannot be created is simply not written. 0.
 int32_t bde_dump_events(uint32_t slot, const char* file_name);
 
+// Writes the current table's objects (floor, bed, then the full or reduced
+// list) as a ray tracer's scene to file_name, for inspecting the collision
+// geometry; a file that cannot be created is simply not written. 0.
+int32_t bde_dump_scene(const BDESceneOptions* options, const char* file_name);
+
 // The engine's built-in materials: 0 the ball material, 1 to 3 materials 1
 // to 3 of the core record (static storage, so a core record may point at
 // them); null for any other number.

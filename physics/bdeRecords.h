@@ -331,3 +331,18 @@ struct BDEShotResult {
   float initial_direction_x;
   float initial_direction_z;
 };
+
+// Options of the scene dump.
+enum : int32_t {
+  BDE_SCENE_REDUCED = 0x01,  // the reduced object list instead of the full one
+  BDE_SCENE_BOUNDS = 0x02,   // also the bounding volumes of groups
+  BDE_SCENE_SHORT = 0x04,    // leave out points, rings and segments
+};
+
+struct BDESceneOptions {
+  int32_t flags;  // BDE_SCENE_*
+  double from[3];  // camera position
+  double at[3];    // target point
+  double angle;    // view angle
+  int32_t width, height;
+};

@@ -121,3 +121,43 @@ TEST(BdeDump, FileThatCannotBeCreatedIsNotWritten) {
   EXPECT_EQ(bde_dump_events(16, dir.file("x.txt").c_str()), BDE_ERR_SLOT);
   EXPECT_FALSE(std::filesystem::exists(dir.file("x.txt")));
 }
+
+TEST(BdeDump, SceneOfTheTableObjects) {
+  Table t;
+  ASSERT_EQ(t.Install(), BDE_OK);
+  rhtest::TempDir dir;
+  BDESceneOptions opt{0, {1, 2, 3}, {0, 0, 0}, 40.0, 640, 480};
+  const std::string path = dir.file("scene.txt");
+  ASSERT_EQ(bde_dump_scene(&opt, path.c_str()), BDE_OK);
+  const std::string text = rhtest::ReadWholeFile(path);
+  const std::string head =
+      "studio {\r\n from 1 3 2\r\n at 0 0 0\r\n up 0 0 1\r\n angle 40\r\n res 640 480\r\n aspect 1.3333333"
+      "\r\n antialias adaptive\r\n threshold 2\r\n background .2 .2 .2\r\n ambient .3 .3 .3\r\n depth 2\r\n}\r\n\r\n"
+      "light { type point falloff 1 color 200 200 200 position 0 0 100 }\r\n\r\n"
+      "\r\n// cat 3 index 0\r\nsurf { diff 1 0 0 }\r\nring { center 0 0 -30 normal 0 0 -1 radius 300 }\r\n"
+      "\r\n// cat 2 index 0\r\nsurf { diff 0 .2 0 }\r\nring { center 0 0 -1 normal 0 0 -1 radius 300 }\r\n";
+  EXPECT_EQ(text.substr(0, head.size()), head);
+  // The floor and bed are written once, before the list, which skips them.
+  EXPECT_EQ(CountOf(text, "// cat 3 index 0"), 1);
+  EXPECT_EQ(CountOf(text, "// cat 2 index 0"), 1);
+  // Cushion 0: the plane x = 100 facing -x, in scene axes and negated.
+  EXPECT_NE(text.find("\r\n// cat 4 index 0\r\nsurf { diff 0 .4 0 }\r\nring { center 100 0 0 normal 1 0 0 radius 300 }\r\n"),
+            std::string::npos);
+  // The capture circle as a clipped torus, the pocket bottom as a disc.
+  EXPECT_NE(text.find("\r\n// cat 5 index 0\r\nsurf { diff 0 1 1 }\r\nglobal_clip {\r\n"), std::string::npos);
+  EXPECT_EQ(CountOf(text, "clip_pop\r\n"), 1);
+  EXPECT_NE(text.find("\r\n// cat 6 index 0\r\nsurf { diff .4 0 .4 }\r\nring { center -60 -150 -4 normal 0 0 -1 radius 2.5 }"),
+            std::string::npos);
+
+  // The short table leaves out rings; the reduced list has no pocket bottom.
+  opt.flags = BDE_SCENE_SHORT | BDE_SCENE_REDUCED;
+  ASSERT_EQ(bde_dump_scene(&opt, path.c_str()), BDE_OK);
+  const std::string brief = rhtest::ReadWholeFile(path);
+  EXPECT_EQ(brief.find("// cat 5"), std::string::npos);
+  EXPECT_EQ(brief.find("// cat 6"), std::string::npos);
+  EXPECT_EQ(CountOf(brief, "\r\nsurf { diff 0 .4 0 }\r\n"), 4);
+
+  EXPECT_EQ(bde_dump_scene(&opt, dir.file("no/such/scene.txt").c_str()), BDE_OK);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("no/such/scene.txt")));
+  EXPECT_EQ(bde_dump_scene(nullptr, path.c_str()), BDE_OK);
+}
