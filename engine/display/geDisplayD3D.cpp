@@ -226,6 +226,15 @@ bool geDisplayD3D::FindDepthStencilFormat(int adapter, uint32_t deviceType, uint
 int geDisplayD3D::Initialize3DEnvironment() {
   Log(3, "geDisplayD3D::Initialize3DEnvironment - Start");
   if (m_adapterCount == 0) return GE_E_FAIL;
+  if (m_device) {
+    // A new mode replaces the device: the old one's objects go as at shut-down,
+    // so every texture is created again on the new device.
+    InvalidateDeviceObjects();
+    DeleteDeviceObjects();
+    ReleaseSharedDeclarations();
+    Drop(m_device);
+    m_deviceState = GE_DEVICE_RESETTING;
+  }
   AdapterInfo& ai = m_adapters[m_currentAdapter];
   DeviceInfo& di = ai.devices[ai.currentDevice];
   DeviceMode& mode = di.modes[di.currentMode];
@@ -433,15 +442,17 @@ int geDisplayD3D::DeleteDeviceObjects() {
   return 0;
 }
 
+void geDisplayD3D::ReleaseSharedDeclarations() {
+  // The shared effects' declarations belong to this device even when the effects never compiled.
+  geShaderD3DReleaseBasicDeclarations();
+  Drop(g_TextDeclT);
+  Drop(g_TextDecl);
+}
+
 int geDisplayD3D::Term() {
   InvalidateDeviceObjects();
   DeleteDeviceObjects();
-  // The shared effects belong to this device even when they never compiled.
-  geShaderD3DReleaseBasicDeclarations();
-  if (g_TextDeclT || g_TextDecl) {
-    Drop(g_TextDeclT);
-    Drop(g_TextDecl);
-  }
+  ReleaseSharedDeclarations();
   if (m_device) {
     uint32_t refs = m_device->Release();
     if (refs > 0) geLogPrintf(g_MessageLogger, 0, 0, "Non zero D3D reference count on Release = %d", (int)refs);
@@ -1084,6 +1095,7 @@ int geDisplayD3D::InitTexture(geTexture* texture) {
 }
 
 void* geDisplayD3D::LockTexture(geTexture* texture, int* pitch) {
+  if (!IsDeviceReady() || !PrepareTexture(texture)) return nullptr;
   gfxTexture* t = DeviceTexture(texture);
   if (!t) return nullptr;
   gfxLockedRect lr;
@@ -1098,6 +1110,7 @@ void* geDisplayD3D::LockTexture(geTexture* texture, int* pitch) {
 }
 
 void geDisplayD3D::UnlockTexture(geTexture* texture) {
+  if (!IsDeviceReady()) return;
   gfxTexture* t = DeviceTexture(texture);
   if (t) t->UnlockRect(0);
 }

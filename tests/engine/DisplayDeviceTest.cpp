@@ -458,3 +458,22 @@ TEST_F(DisplayFixture, ReducedTextureIsCreatedAgainFromItsOwnPixels) {
   EXPECT_TRUE(log.Contains("geDisplayD3D::GetDedicatedVideoMemorySize - GetVideoMemoryViaDXGI failed"));
   EXPECT_TRUE(log.Contains("geDisplayD3D::GetDedicatedVideoMemorySize - GetVideoMemoryViaDirectDraw failed"));
 }
+
+TEST_F(DisplayFixture, NewModeReplacesTheDeviceAndRecreatesEveryTexture) {
+  const uint32_t px[4] = {0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00};
+  geTexture* tex = display->CreateTexture(6, 6, px, nullptr, 2, 2, 8, 0, "kept", false);
+  ASSERT_NE(tex, nullptr);
+  gfxDevice* before = display->GetDevice();
+  size_t from = display->calls.size();
+  ASSERT_EQ(display->Initialize3DEnvironment(), 0) << log.Text();
+  EXPECT_EQ(Since(display->calls, from), (std::vector<std::string>{"invalidate", "delete", "init", "restore"}));
+  EXPECT_TRUE(display->IsDeviceReady());
+  ASSERT_NE(display->GetDevice(), nullptr);
+  (void)before;  // released with its objects; a leak would be reported at exit
+  ASSERT_NE(tex->m_deviceTexture, nullptr);  // made again on the new device
+  display->Clear();
+  geRect target{10, 10, 30, 30};
+  display->DrawTexture(tex, &target, nullptr, 0, true);
+  EXPECT_EQ(At(Back(), 20, 20), 0x00FF00u);
+  display->ReleaseTexture(tex);
+}
