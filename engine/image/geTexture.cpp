@@ -260,8 +260,8 @@ int geTexture::SetPixels(int sourceKind, int pixelType, const void* pixelsIn, co
             uint16_t v;
             if (value >= 32)
                 v = NonZero((uint16_t)(value - 32));
-            else if (depth12)
-                v = (uint16_t)(((value >> 1) << 8) | ((value >> 1) << 4) | (value >> 1));
+            else if (depth12 && value != 0)
+                v = NonZero((uint16_t)(((value >> 1) << 8) | ((value >> 1) << 4) | (value >> 1)));
             else
                 v = (uint16_t)((value << 11) | ((value << 1) << 5) | value);
             Wr16(dst + i * 2, v);
@@ -349,6 +349,13 @@ int geTexture::LoadTGA(const uint8_t* data, size_t size, int pixelType)
     if (count == 0 || (type == 2 && need > avail)) {
         geLogPrintf(g_MessageLogger, 0, 0, "geTexture::Load - TGA of %d x %d at %d bits does not fit its %u bytes",
                     width, height, bits, (unsigned)size);
+        return GE_TEX_DECODE_FAILED;
+    }
+    // A run packet of 1 + bpp bytes gives at most 128 pixels: a header asking for
+    // more than the data could ever hold is damaged, not an image to allocate.
+    if (type == 10 && count > ((uint64_t)avail / (1 + bpp) + 1) * 128) {
+        geLogPrintf(g_MessageLogger, 0, 0, "geTexture::Load - run-length TGA of %d x %d cannot come from %u bytes",
+                    width, height, (unsigned)size);
         return GE_TEX_DECODE_FAILED;
     }
     uint8_t* image = new (std::nothrow) uint8_t[need]();
@@ -528,6 +535,8 @@ int geTexture::Resize(int fromWidth, int fromHeight, int toWidth, int toHeight)
         return -1;
     const int bpp = BytesPerPixel(m_pixelType);
     const bool fields4444 = m_pixelType == 11;
+    // At bit depth 12 the 16-bit pixels hold 4:4:4 fields, not 5:6:5.
+    const bool fields444 = !fields4444 && bpp == 2 && m_bitDepth == 12;
     if (bpp != 2 && bpp != 4) {
         geLogPrintf(g_MessageLogger, 0, 0, "geTexture::Resize - pixel type %d cannot be resized", m_pixelType);
         return -1;
@@ -584,6 +593,9 @@ int geTexture::Resize(int fromWidth, int fromHeight, int toWidth, int toHeight)
             } else if (fields4444) {
                 for (int c = 0; c < 4; ++c)
                     v |= blend(kShift4444[c], 0xF);
+            } else if (fields444) {
+                for (int c = 1; c < 4; ++c)
+                    v |= blend(kShift4444[c], 0xF);
             } else {
                 for (int c = 0; c < 3; ++c)
                     v |= blend(kShift565[c], (uint32_t)kMask565[c]);
@@ -634,7 +646,7 @@ float geTexture::GetTransparentFraction() const
 
 int geTexture::Pad(int width, int height)
 {
-    if (width < m_width || height < m_height)
+    if (width < m_width || height < m_height || width > 0xFFFF || height > 0xFFFF)
         return -1;
     if (BytesPerPixel(m_pixelType) != 4 || !m_pixels)
         return -1;

@@ -10,6 +10,7 @@
 #include "engine/files/geFile.h"
 #include "engine/image/geTexture.h"
 #include "engine/log/geMessageLogger.h"
+#include "engine/math/QuatCurveHelpers.h"
 #include "engine/math/QuatF.h"
 #include "engine/math/geAnimKeyframe.h"
 #include "engine/mesh/geASEMesh.h"
@@ -19,6 +20,7 @@
 #include "engine/strings/geStrings.h"
 #include "platform/gfx/gfxDevice.h"
 #include "platform/gfx/gfxIndexBuffer.h"
+#include "platform/gfx/gfxMath.h"
 #include "platform/gfx/gfxTexture.h"
 #include "platform/gfx/gfxVertexBuffer.h"
 
@@ -125,6 +127,10 @@ int geMeshDX::Create(const char* name, const char* folder, const char* archive, 
                     GE_MESH_VERSION);
         return GE_MESH_E_FAIL;
     }
+    // A mesh read again gives back what it held: buffers, texture references, parts.
+    InvalidateDeviceObjects();
+    ReleaseAllTextures();
+    Clear();
     uint32_t flags = 0;
     ReadHeader(in, &flags);
     m_headerFlags = flags;
@@ -427,8 +433,8 @@ int geMeshDX::Render(bool opaque, bool transparent, void*, int submesh)
                 gePart& part = sm.parts[index];
                 if (part.indexCount == 0 || !part.material)
                     continue;
-                const bool isOpaque = part.material->diffuse[3] == 1.0f;
-                if (isOpaque != (pass == 0))
+                const float alpha = part.material->diffuse[3];
+                if (pass == 0 ? alpha != 1.0f : !(alpha < 1.0f))
                     continue;
                 PrepareMaterialTextures(&part);
                 DrawSubset(&part, &sm);
@@ -562,8 +568,12 @@ int geMeshDX::BuildGeometry(int vertexType)
             };
             const float normal[3] = {-s[3], s[4], s[5]};
             auto colour = [&]() {
-                const uint32_t c = ((uint32_t)(s[9] * 255.0f) << 24) | ((uint32_t)(s[6] * 255.0f) << 16) |
-                                   ((uint32_t)(s[7] * 255.0f) << 8) | (uint32_t)(s[8] * 255.0f);
+                // Channels outside 0 to 1 are held to a byte rather than spilling into their neighbours.
+                auto byte = [](float f) {
+                    const float v = f * 255.0f;
+                    return v >= 255.0f ? 255u : v > 0.0f ? (uint32_t)v : 0u;
+                };
+                const uint32_t c = (byte(s[9]) << 24) | (byte(s[6]) << 16) | (byte(s[7]) << 8) | byte(s[8]);
                 std::memcpy(d + at, &c, 4);
                 at += 4;
             };
@@ -607,7 +617,7 @@ void geMeshDX::BuildAnimations()
     if (!m_scene)
         return;
     auto duration = [](int32_t t0, int32_t t1) {
-        return (int32_t)((double)((t1 - t0) / 160) * 33.333333333333336);
+        return (int32_t)((double)(((int64_t)t1 - t0) / 160) * 33.333333333333336);
     };
     for (const geSceneObject& obj : m_scene->m_objects) {
         if (obj.rotationKeys.empty())
@@ -616,10 +626,16 @@ void geMeshDX::BuildAnimations()
         QuatF previous{1, 0, 0, 0};
         for (size_t k = 0; k < obj.rotationKeys.size(); ++k) {
             const geSceneRotationKey& key = obj.rotationKeys[k];
-            Vector3 axis{key.axis[0], key.axis[1], key.axis[2]};
-            axis.Normalize();
-            const float h = key.angle * 0.5f, s = std::sin(h);
-            QuatF q{std::cos(h), axis.x * s, axis.y * s, axis.z * s};
+            // The key's rotation as a matrix, then as a quaternion: the conversion picks the sign.
+            const gfxVector3 axis{key.axis[0], key.axis[1], key.axis[2]};
+            gfxMatrix rotation;
+            gfxMatrixRotationAxis(&rotation, &axis, key.angle);
+            float m3[3][3];
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 3; ++c)
+                    m3[r][c] = rotation.m[r][c];
+            QuatF q;
+            QuatFromMatrix3F(q, m3);
             if (k > 0) {
                 QuatF product;
                 QuatMultiplyF(product, q, previous);

@@ -155,6 +155,8 @@ TEST(ImageTexture, DamagedFilesAreRefused)
     cases.push_back({"tga data short", TgaHeader(2, 4, 4, 32).zeros(10), GE_TEX_DECODE_FAILED});
     cases.push_back({"tga huge", TgaHeader(2, 65535, 65535, 32).zeros(64), GE_TEX_DECODE_FAILED});
     cases.push_back({"tga zero size", TgaHeader(2, 0, 5, 32), GE_TEX_DECODE_FAILED});
+    // 20 bytes of packets can give 5 x 128 pixels at most, not 65535 x 65535.
+    cases.push_back({"run-length tga huge", TgaHeader(10, 65535, 65535, 32).zeros(20), GE_TEX_DECODE_FAILED});
     cases.push_back({"paletted cut", Bytes().u32(0x0CAAD001).zeros(100), GE_TEX_DECODE_FAILED});
     cases.push_back({"paletted pixels short", Bytes().u32(0x0CAAD001).u16(100).u16(0).u16(100).zeros(1040), GE_TEX_DECODE_FAILED});
     cases.push_back({"container header cut", Bytes().u32(0xABCD0001).zeros(10), GE_TEX_DECODE_FAILED});
@@ -300,6 +302,18 @@ TEST(ImageTexture, ResizeDoublesAndShrinksInsideTheImage)
     EXPECT_EQ(n.m_width, 2);
     EXPECT_EQ(n.m_height, 2);
     EXPECT_NE(Px16(n, 3), 0);
+
+    // At depth 12 the 16-bit pixels are blended in their 4:4:4 fields: a 5:6:5 split
+    // of 0x0F00 and 0x00F0 would carry bits across fields.
+    geTexture f;
+    const uint16_t px444[2] = {0x0F00, 0x00F0};
+    ASSERT_EQ(f.SetPixels(4, 7, px444, nullptr, 2, 1, 4, 0), 0);
+    f.m_bitDepth = 12;
+    ASSERT_EQ(f.Resize(1, 1, 2, 1), 0);
+    ASSERT_EQ(f.m_width, 4);
+    EXPECT_EQ(Px16(f, 0), 0x0F00);
+    EXPECT_EQ(Px16(f, 1), 0x0770);  // half way: 15 * 0.5 each, truncated
+    EXPECT_EQ(Px16(f, 2), 0x00F0);
 }
 
 TEST(ImageTexture, PngDecodesEveryColourTypeTo32Bit)
@@ -368,6 +382,15 @@ TEST(ImageTexture, ConversionsFromPalettesAndSixteenBitSources)
     EXPECT_EQ(Px16(v, 1), (3 << 11) | (6 << 5) | 3);
     EXPECT_EQ(Px16(v, 2), 0);
 
+    // The same at depth 12: a value whose 4:4:4 form is 0 stays opaque, only 0 itself is 0.
+    const uint8_t dark[3] = {1, 7, 0};
+    geTexture d;
+    d.m_bitDepth = 12;
+    ASSERT_EQ(d.SetPixels(8, 7, dark, nullptr, 3, 1, 3, 0), 0);
+    EXPECT_EQ(Px16(d, 0), 1);
+    EXPECT_EQ(Px16(d, 1), 0x0333);
+    EXPECT_EQ(Px16(d, 2), 0);
+
     // 32-bit into a one-byte type other than 8.
     const uint8_t bgra[12] = {0x80, 0, 0x81, 255, 0x40, 0, 0x00, 255, 0x40, 0x20, 0x00, 1};
     geTexture o;
@@ -375,4 +398,18 @@ TEST(ImageTexture, ConversionsFromPalettesAndSixteenBitSources)
     EXPECT_EQ(o.m_pixels[0], 0x80 >> 4);            // blue / 2 equals red / 2
     EXPECT_EQ(o.m_pixels[1], (0x40 >> 4) + 16);     // alpha at least 2
     EXPECT_EQ(o.m_pixels[2], (0x20 + 2 * 0x10 + 0) >> 5);
+}
+
+TEST(ImageTexture, PadKeepsTopLeftAndRefusesSizesItCannotHold)
+{
+    geTexture t;
+    const uint8_t px[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    ASSERT_EQ(t.SetPixels(6, 6, px, nullptr, 1, 2, 4, 0), 0);
+    EXPECT_EQ(t.Pad(0, 2), -1);
+    EXPECT_EQ(t.Pad(70000, 2), -1);  // sizes are 16-bit
+    ASSERT_EQ(t.Pad(2, 3), 0);
+    EXPECT_EQ(t.m_width, 2);
+    EXPECT_EQ(t.m_height, 3);
+    const uint8_t expect[24] = {1, 2, 3, 4, 0, 0, 0, 0, 5, 6, 7, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(0, std::memcmp(t.m_pixels, expect, 24));
 }

@@ -137,6 +137,19 @@ TEST_F(MeshDrawTest, OpaquePartsOfAllSubmeshesDrawFirst)
     m.m_visible = false;
     m.Draw(true, true);
     EXPECT_TRUE(m.drawn.empty());
+
+    // Alpha above 1 is neither exactly opaque nor below 1: no pass draws it.
+    m.m_visible = true;
+    m.Material(0).diffuse[3] = 1.5f;
+    m.Draw(true, true);
+    const std::vector<std::pair<std::string, float>> glassOnly = {{"first", 0.999f}, {"second", 0.999f}};
+    EXPECT_EQ(m.drawn, glassOnly);
+
+    // Reading the file again gives back the texture references of the first reading.
+    const int refs = m.MaterialTexture(0, GE_SLOT_DIFFUSE)->m_refCount;
+    ASSERT_EQ(m.Create("sample.sdx", "art", "", 0, false, 1.0f, nullptr), 0);
+    EXPECT_EQ(m.MaterialTexture(0, GE_SLOT_DIFFUSE)->m_refCount, refs);
+    EXPECT_EQ(m.SubmeshCount(), 3);
 }
 
 TEST_F(MeshDrawTest, VersionProbeAndDamagedFiles)
