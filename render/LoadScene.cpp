@@ -3,6 +3,7 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -173,7 +174,12 @@ bool LoadScene::ReadTableDataFile(const std::string& folder, const std::string& 
   for (rapidxml::xml_node<>* n = nameNode->next_sibling(); n; n = n->next_sibling()) {
     if (std::strcmp(n->name(), "tableDisplayName") == 0) CopyText(t.displayName, sizeof(t.displayName), n->value());
     if (std::strcmp(n->name(), "tableDesc") == 0) CopyText(t.description, sizeof(t.description), n->value());
-    if (std::strcmp(n->name(), "tableType") == 0) t.tableType = TableTypeOf(n->value());
+    if (std::strcmp(n->name(), "tableType") == 0) {
+      t.tableType = TableTypeOf(n->value());
+      if (t.tableType < 0)
+        TableLog(0, "*** ERROR - LoadScene::ReadTableDataFile - Invalid table type = %s, file %s, ark %s", n->value(),
+                 xmlName.c_str(), archive.c_str());
+    }
     if (std::strcmp(n->name(), "feltType") == 0) t.feltType = FeltTypeOf(n->value());
     if (std::strcmp(n->name(), "ballInfo") == 0)
       if (rapidxml::xml_attribute<>* a = n->first_attribute("condition"))
@@ -211,7 +217,9 @@ bool LoadScene::ReadTableDataFile(const std::string& folder, const std::string& 
       const int field = TablePhysicsData::FileField(t.tableType, i);
       char* end = nullptr;
       const double value = n ? std::strtod(n->value(), &end) : 0.0;
-      if (!n || std::strcmp(n->name(), TablePhysicsData::FieldName(field)) != 0 || end == n->value()) {
+      // A dimension that is not a finite number would reach the engine's geometry.
+      if (!n || std::strcmp(n->name(), TablePhysicsData::FieldName(field)) != 0 || end == n->value() ||
+          !std::isfinite(value)) {
         TableLog(0, "*** ERROR - LoadScene::ReadTableDataFile - keys element error, file %s, ark %s, code = %d",
                  keys.c_str(), archive.c_str(), 1);
         return false;
@@ -286,7 +294,8 @@ int32_t LoadScene::ResolveTable(int32_t room, int32_t gameType, const TableSetti
     TableLog(0, "LoadScene::LoadLocation - Whut Whoa - table not found for name %s", out->tableName);
     return -1;
   }
-  if (requested.cloth == -1) out->cloth = m_tables[slot].feltType;
+  // The cloth is the table's own: presets are chosen by the cloth actually played on.
+  out->cloth = m_tables[slot].feltType;
   out->ClampPocketWidth();
   return slot;
 }

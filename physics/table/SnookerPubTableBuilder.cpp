@@ -322,10 +322,11 @@ void BuildRoundTable(bool pub) {
 
   BDEObject* baulk = nullptr;
   if (!pub) {
-    // 29 inches from the baulk cushion, computed in single precision.
+    // 29 inches from the baulk cushion: the radius and half length are taken in
+    // single precision, the quotient in double.
     const float radius = 1.033464566929134f;
     const float halfLength = static_cast<float>(s.L);
-    baulk = BuildHeadString(static_cast<double>(29.0f / radius) - static_cast<double>(halfLength) +
+    baulk = BuildHeadString(29.0 / static_cast<double>(radius) - static_cast<double>(halfLength) +
                             static_cast<double>(0.001f));
     BuildLongString();
   }

@@ -1,6 +1,7 @@
 #include "physics/table/TableModel.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "physics/bde.h"
 #include "physics/table/TableLog.h"
@@ -310,7 +311,12 @@ void ApplyCushionCut(int32_t tableType, const TablePhysicsData& data) {
   if (tableType != TABLE_SNOOKER && tableType != TABLE_BILLIARDS) {
     TableSettings current;
     GetCurrentTableSettings(&current);
-    const double cut = current.cushionCut;
+    double cut = current.cushionCut;
+    if (!std::isfinite(cut)) {
+      // A damaged record must not reach the geometry; play the standard cut.
+      TableLog(0, "ApplyCushionCut - Whut Whoa - cushion cut is not a number, using 0.25");
+      cut = 0.25;
+    }
     const double e = data[TPD_cushionWidth] != 0.0 ? cut * data[TPD_sideProfileMidX] / data[TPD_cushionWidth] : 0.0;
     g_work[TPD_sidePocketMouth] += cut - static_cast<double>(0.2f);
     g_work[TPD_sideProfileMidZ] += e;

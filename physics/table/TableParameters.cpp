@@ -1,5 +1,6 @@
 #include "physics/table/TableParameters.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "physics/bde.h"
@@ -104,6 +105,12 @@ constexpr float kCushionCutBase = 0.25f;
 float Position(float value, float base, float range, bool inverted) {
   float pos = ((value - base) / range + 0.5f) * 50.0f;
   if (inverted) pos = 50.0f - pos;
+  // Values from saved games and preferences may be anything: a position that is not
+  // a number or too large to truncate reads as the preset's.
+  if (!std::isfinite(pos) || std::fabs(pos) > 1.0e6f) {
+    TableLog(0, "TableParametersToSliders - Whut Whoa - value %f out of range, using the preset", value);
+    return 25.0f;
+  }
   return static_cast<float>(static_cast<int>(pos + 0.5f));
 }
 
@@ -231,12 +238,22 @@ bool SetBDETableParameters(const TableSettings& settings, int32_t cloth, int32_t
     GetBDECoreAndRailValues(settings.tableChoice, cloth, tableType, &g_currentCore, &g_currentCushion);
   } else if (settings.tableChoice == TABLE_CHOICE_CUSTOM) {
     GetBDECoreAndRailValues(TABLE_CHOICE_CLUB, cloth, tableType, &g_currentCore, &g_currentCushion);
-    g_currentCore.kinetic_friction = settings.slip;
-    g_currentCore.rolling_resistance = settings.tableSpeed;
-    const float speedShift = settings.cushionSpeed - g_currentCushion.restitution[1];
-    for (int i = 1; i < 5; ++i) g_currentCushion.restitution[i] += speedShift;
-    const float grabShift = settings.cushionGrab - g_currentCushion.friction[0];
-    for (int i = 0; i < 4; ++i) g_currentCushion.friction[i] += grabShift;
+    // A value that is not a number (a damaged saved game) keeps the Club value.
+    const auto usable = [](float v, const char* what) {
+      if (std::isfinite(v)) return true;
+      TableLog(0, "SetBDETableParameters - Whut Whoa - custom %s is not a number, using the Club value", what);
+      return false;
+    };
+    if (usable(settings.slip, "slip")) g_currentCore.kinetic_friction = settings.slip;
+    if (usable(settings.tableSpeed, "table speed")) g_currentCore.rolling_resistance = settings.tableSpeed;
+    if (usable(settings.cushionSpeed, "cushion speed")) {
+      const float speedShift = settings.cushionSpeed - g_currentCushion.restitution[1];
+      for (int i = 1; i < 5; ++i) g_currentCushion.restitution[i] += speedShift;
+    }
+    if (usable(settings.cushionGrab, "cushion grab")) {
+      const float grabShift = settings.cushionGrab - g_currentCushion.friction[0];
+      for (int i = 0; i < 4; ++i) g_currentCushion.friction[i] += grabShift;
+    }
   } else {
     TableLog(0, "SetBDETableParameters - Whut Whoa - invalid table choice = %d", settings.tableChoice);
   }

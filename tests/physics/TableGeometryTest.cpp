@@ -146,15 +146,28 @@ TEST(TableGeometry, CushionCutMovesPoolAndPubJawsOnly) {
   SetCut(0.25f);
 }
 
+TEST(TableGeometry, CushionCutThatIsNotANumberPlaysTheStandardCut) {
+  const TablePhysicsData pub = Variant("EnglishPub");
+  SetCut(0.25f);
+  ComputeNewTableModel(pub, TABLE_POOL_PUB);
+  const double standard = SegB(GetTableModelLists().full[3]).z;
+  SetCut(std::nanf(""));
+  ComputeNewTableModel(pub, TABLE_POOL_PUB);
+  EXPECT_EQ(SegB(GetTableModelLists().full[3]).z, standard);
+  EXPECT_EQ(GetLastTableDefinitionError(), 0);
+  SetCut(0.25f);
+}
+
 TEST(TableGeometry, BaulkLineLies29InchesFromTheBaulkCushion) {
   SetCut(0.25f);
   const TablePhysicsData d = Variant("VovaRazova");
   ComputeNewTableModel(d, TABLE_SNOOKER);
   const BDEObject* baulk = GetTableModelLists().full[3];
   ASSERT_EQ(baulk->cat, 21);
-  const double expected = static_cast<double>(29.0f / 1.0334645509719849f) -
-                          static_cast<double>(static_cast<float>(d[TPD_tableLength])) + static_cast<double>(0.001f);
-  EXPECT_EQ(baulk->geometry[2], expected);
+  // 29 / 1.0334645509719849 (the radius in single precision) = 28.0609528142.
+  const double fromBaulk = baulk->geometry[2] + static_cast<double>(static_cast<float>(d[TPD_tableLength])) -
+                           static_cast<double>(0.001f);
+  EXPECT_NEAR(fromBaulk, 28.0609528142, 1e-9);
   EXPECT_NEAR((baulk->geometry[2] + d[TPD_tableLength]) * 1.033464566929134, 29.0, 0.01);
   EXPECT_EQ(GetTableModelLists().reduced[0], baulk);
 }

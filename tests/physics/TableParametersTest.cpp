@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,29 @@ TEST_F(TableParameters, CustomSettingsShiftTheCushionTables) {
   GetCurrentTableSettings(&current);
   EXPECT_EQ(current.tableChoice, TABLE_CHOICE_CUSTOM);
   EXPECT_EQ(g_lines.front(), "SetBDETableParameters, tableChoice = 3, feltType = 0, tableType = 0");
+}
+
+TEST_F(TableParameters, DamagedRecordValuesFallBackToThePreset) {
+  // Values no slider or engine can take, as a damaged saved game may hold them.
+  const float kBad[] = {std::nanf(""), INFINITY, -INFINITY, 3.0e9f};
+  for (float bad : kBad) {
+    const TableSettings damaged("DefaultTable", TABLE_CHOICE_CUSTOM, 0, bad, bad, 0, bad, bad, bad);
+    TableSettings sliders;
+    TableParametersToSliders(TABLE_POOL_CHAMP, damaged, &sliders);
+    EXPECT_EQ(sliders.tableSpeed, 25.0f) << bad;
+    EXPECT_EQ(sliders.cushionSpeed, 25.0f) << bad;
+    EXPECT_EQ(sliders.cushionCut, 25.0f) << bad;
+    EXPECT_EQ(sliders.cushionGrab, 25.0f) << bad;
+    EXPECT_EQ(sliders.slip, 25.0f) << bad;
+  }
+  const TableSettings notANumber("DefaultTable", TABLE_CHOICE_CUSTOM, 0, std::nanf(""), 0.9f, 0, 0.25f,
+                                 std::nanf(""), 300.0f);
+  ASSERT_TRUE(SetBDETableParameters(notANumber, FELT_TYPE_SMOOTH, TABLE_POOL_CHAMP));
+  // The usable values are played, the others keep the Club preset.
+  EXPECT_EQ(GetBDECorePhysics()->rolling_resistance, 3.4f);
+  EXPECT_EQ(GetBDECorePhysics()->kinetic_friction, 300.0f);
+  EXPECT_EQ(GetBDERailPhysics()->friction[0], 3.2f);
+  EXPECT_FLOAT_EQ(GetBDERailPhysics()->restitution[1], 0.9f);
 }
 
 TEST_F(TableParameters, SetTableChoiceQuantisesPresetsAndPicksThePocketVariant) {

@@ -122,8 +122,19 @@ TEST(TableShot, BallAtAJawOffCentreRattlesOrIsRejected) {
     // the nose end rather than the opening.
     const Shot s = Strike(-W + 10.0, 0.0, -10.0, mouth + 0.2, 30.0);
     ASSERT_EQ(s.rc, BDE_FINISHED) << name;
-    // Sharp jaws (faces 3, points and feet 4) or rounded ones (posts 4, rings 27).
-    EXPECT_TRUE(Touched(s, {3, 4, 27})) << name << ": the jaw is touched";
+    // The first thing the ball meets is the jaw itself, neither the cushion nose
+    // beyond it nor the capture circle: sharp jaws (faces 3, points and feet 4) or
+    // rounded ones (posts 4, rings 27).
+    const BDEEventOut* first = nullptr;
+    for (const BDEEventOut& e : s.events)
+      if (e.kind >= BDE_KIND_OBJECT) {
+        first = &e;
+        break;
+      }
+    ASSERT_NE(first, nullptr) << name;
+    EXPECT_TRUE(first->cat == 3 || first->cat == 4 || first->cat == 27) << name << ": first contact cat " << first->cat;
+    EXPECT_GT(first->location[2], 0.0) << name << ": the +z jaw of the side pocket";
+    EXPECT_LT(first->location[0], -W + 1.0) << name;
     if (s.result.pocketed_mask & 1) {
       // A rattle: it touched the jaw before it dropped.
       bool jawFirst = false;

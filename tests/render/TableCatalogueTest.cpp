@@ -111,10 +111,12 @@ TEST_F(TableCatalogue, GameTypesMoveToTheTableTheyNeed) {
     EXPECT_EQ(slot, scene.GetTableIndex(c.expected));
     EXPECT_EQ(out.cloth, scene.GetTable(slot)->feltType);
   }
-  TableSettings keepCloth, out;
-  keepCloth.cloth = 2;
-  scene.ResolveTable(0, kPool, keepCloth, &out);
-  EXPECT_EQ(out.cloth, 2);
+  // A record's own cloth gives way to the table's: HardTimes has smooth cloth.
+  TableSettings otherCloth, out;
+  otherCloth.SetName("HardTimes");
+  otherCloth.cloth = 2;
+  scene.ResolveTable(0, kPool, otherCloth, &out);
+  EXPECT_EQ(out.cloth, FELT_TYPE_SMOOTH);
 }
 
 TEST_F(TableCatalogue, PocketVariantByChoiceAndWidth) {
@@ -158,6 +160,20 @@ TEST_F(TableCatalogue, DamagedTableFilesAreSkippedWithALog) {
   const size_t at = text.find("<legDepth>");
   text.erase(at, text.find('\n', at) - at);
   rhtest::WriteWholeFile(keys, text);
+  // HawgPen's "Normal" keys file holds a width that is not a number.
+  fs::copy(fs::path(LooseTables()) / "HawgPen.ark", tables / "HawgPen.ark", ec);
+  const std::string hawg = (tables / "HawgPen.ark" / "HawgPen_TableKeys_Normal.dae").string();
+  std::string hawgText = rhtest::ReadWholeFile(hawg);
+  const size_t width = hawgText.find("<tableWidth>") + std::string("<tableWidth>").size();
+  hawgText.replace(width, hawgText.find('<', width) - width, "nan");
+  rhtest::WriteWholeFile(hawg, hawgText);
+  // PitStop names a table type there is none of.
+  fs::copy(fs::path(LooseTables()) / "PitStop.ark", tables / "PitStop.ark", ec);
+  const std::string pit = (tables / "PitStop.ark" / "PitStop.xml").string();
+  std::string pitText = rhtest::ReadWholeFile(pit);
+  const size_t type = pitText.find("TABLE_POOL_BAR");
+  pitText.replace(type, std::string("TABLE_POOL_BAR").size(), "TABLE_CRAPS");
+  rhtest::WriteWholeFile(pit, pitText);
   fs::create_directories(tables / "Broken.ark");
   rhtest::WriteWholeFile((tables / "Broken.ark" / "Broken.xml").string(), "<RH4TableDesc><TableData>");
 
@@ -165,6 +181,15 @@ TEST_F(TableCatalogue, DamagedTableFilesAreSkippedWithALog) {
   EXPECT_EQ(scene.GetTableCount(), 1);
   EXPECT_EQ(scene.GetTableIndex("HardTimes"), 4);
   EXPECT_EQ(scene.GetTableIndex("Garage"), -1);
+  EXPECT_EQ(scene.GetTableIndex("HawgPen"), -1);
+  EXPECT_EQ(scene.GetTableIndex("PitStop"), -1);
+  EXPECT_TRUE(Logged(
+      "*** ERROR - LoadScene::ReadTableDataFile - keys element error, file HawgPen_TableKeys_Normal.dae, ark "
+      "HawgPen.ark, code = 1"));
+  EXPECT_TRUE(Logged(
+      "*** ERROR - LoadScene::ReadTableDataFile - Invalid table type = TABLE_CRAPS, file PitStop.xml, ark PitStop.ark"));
+  EXPECT_TRUE(Logged(
+      "*** ERROR - LoadScene::ReadTableDataFile - element error, file PitStop.xml, ark PitStop.ark, code = 1"));
   EXPECT_TRUE(Logged(
       "*** ERROR - LoadScene::ReadTableDataFile - keys element error, file Garage_TableKeys_Tight.dae, ark "
       "Garage.ark, code = 1"));
