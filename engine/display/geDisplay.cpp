@@ -440,14 +440,16 @@ namespace {
 
 enum ClipMode { CLIP_COLOR, CLIP_DEPTH, CLIP_TEXTURE };
 
-void Lerp(const uint32_t* a, const uint32_t* b, float t, uint32_t* out, ClipMode mode, bool clipSpace) {
+// A new vertex between a and b; colours are taken from the inside one of the two.
+void Lerp(const uint32_t* a, const uint32_t* b, float t, uint32_t* out, ClipMode mode, bool clipSpace,
+          const uint32_t* inside) {
   auto mix = [&](int k) { out[k] = U(F(a[k]) + (F(b[k]) - F(a[k])) * t); };
   if (clipSpace)
     for (int k = TV_CX; k <= TV_CW; ++k) mix(k);
   else
     for (int k = TV_SX; k <= TV_SY; ++k) mix(k);
   if (mode == CLIP_COLOR) {
-    for (int k = TV_C0; k <= TV_C3; ++k) out[k] = a[k];
+    for (int k = TV_C0; k <= TV_C3; ++k) out[k] = inside[k];
   } else {
     if (mode == CLIP_DEPTH) {
       mix(TV_SZ);
@@ -455,7 +457,7 @@ void Lerp(const uint32_t* a, const uint32_t* b, float t, uint32_t* out, ClipMode
     }
     mix(TV_U);
     mix(TV_V);
-    for (int k = TV_C0; k <= TV_C3; ++k) out[k] = a[k];
+    for (int k = TV_C0; k <= TV_C3; ++k) out[k] = inside[k];
   }
   out[TV_CODE] = 255;
 }
@@ -478,7 +480,7 @@ static int ClipPolygon(geDisplay* d, uint32_t* v, int count, ClipMode mode) {
     if (inside(a)) std::memcpy(work[1 - cur][m++], a, sizeof(uint32_t) * TV_SIZE);
     if (inside(a) != inside(b)) {
       float da = F(a[TV_CZ]) + F(a[TV_CW]), db = F(b[TV_CZ]) + F(b[TV_CW]);
-      Lerp(a, b, da / (da - db), work[1 - cur][m++], mode, true);
+      Lerp(a, b, da / (da - db), work[1 - cur][m++], mode, true, inside(a) ? a : b);
     }
   }
   cur = 1 - cur;
@@ -513,7 +515,7 @@ static int ClipPolygon(geDisplay* d, uint32_t* v, int count, ClipMode mode) {
       if (ina) std::memcpy(work[1 - cur][m++], a, sizeof(uint32_t) * TV_SIZE);
       if (ina != inb) {
         float t = (bound - F(a[axis])) / (F(b[axis]) - F(a[axis]));
-        Lerp(a, b, t, work[1 - cur][m++], mode, false);
+        Lerp(a, b, t, work[1 - cur][m++], mode, false, ina ? a : b);
         work[1 - cur][m - 1][axis] = U(bound);
       }
     }
@@ -841,6 +843,7 @@ uint32_t geDisplay::UnpackColor(uint32_t pixel) {
 // --- clip ring
 
 void geDisplay::PushClipRect(const geRect* rect) {
+  if (!rect) return;
   m_clipIndex = (m_clipIndex + 1) % 16;
   RotateRect(&m_clipRects[m_clipIndex], rect);
   m_clipRect = geRect{(int32_t)((uint32_t)rect->left << 16), (int32_t)((uint32_t)rect->top << 16),

@@ -103,6 +103,29 @@ TEST(DisplayBase, FontCacheMatchesInternalNamesAndSubstitutesOnSmallDisplays) {
   }
 }
 
+TEST(DisplayBase, NearPlaneClipGivesNewCornersTheInsideColour) {
+  geDisplay d;
+  d.m_halfWidth = d.m_halfHeight = 1.0f;  // screen positions equal the projected ones
+  auto vertex = [](float x, float y, float z, uint32_t colour) {
+    std::vector<uint32_t> v(15, 0);
+    const float c[4] = {x, y, z, 1.0f};
+    std::memcpy(v.data(), c, sizeof(c));
+    v[4] = colour;
+    return v;
+  };
+  std::vector<uint32_t> poly(24 * 15, 0);
+  const std::vector<uint32_t> corners[3] = {vertex(0, 0, 0.5f, 0xFFFF0000), vertex(0.5f, 0, 0.5f, 0xFF00FF00),
+                                            vertex(0, 0.5f, -3.0f, 0xFF0000FF)};  // the last lies before the near plane
+  for (int i = 0; i < 3; ++i) std::copy(corners[i].begin(), corners[i].end(), poly.begin() + i * 15);
+  ASSERT_EQ(d.ClipPolygonColor(poly.data(), 3), 4);
+  const uint32_t colours[4] = {0xFFFF0000, 0xFF00FF00, 0xFF00FF00, 0xFFFF0000};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(poly[(size_t)i * 15 + 4], colours[i]) << i;
+  EXPECT_EQ(poly[2 * 15 + 14], 255u);  // new corners are marked
+  float z;
+  std::memcpy(&z, &poly[3 * 15 + 2], 4);
+  EXPECT_NEAR(z, -1.0f, 1e-5);  // on the near plane: z = -w
+}
+
 TEST(DisplayBase, RotationsComposeInTheStatedOrder) {
   geDisplay d;
   Matrix44 m = Matrix44::Identity(), out, rx, ry, rz, expect, id = Matrix44::Identity();
