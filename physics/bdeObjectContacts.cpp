@@ -92,11 +92,14 @@ void rolling_shape(SearchContext& ctx, const BDEObject& o) {
         const double d[3] = {b.location[0] - g[SG_AX], -g[SG_AY], b.location[2] - g[SG_AZ]};
         const double de = d[0] * ex + d[1] * ey + d[2] * ez;
         const double a = d[0] * d[0] + d[1] * d[1] + d[2] * d[2] - de * de - 1.0;
-        if (a > -F_01 && a < 0.0) {
+        const double p = b.direction[0] * ex + b.direction[2] * ez;
+        const double h = 2.0 * (d[0] * b.direction[0] + d[2] * b.direction[2] - de * p);
+        // Overlapping by up to the tolerance is a contact now only while the
+        // ball closes on the edge; one leaving it (or running along it) is not
+        // struck by it, and the quadratic below then has no root ahead.
+        if (a > -F_01 && a < 0.0 && h < 0.0) {
           s = 0.0;
         } else {
-          const double p = b.direction[0] * ex + b.direction[2] * ez;
-          const double h = 2.0 * (d[0] * b.direction[0] + d[2] * b.direction[2] - de * p);
           const double A = 1.0 - p * p;
           if (std::fabs(A) < 1e-12) {  // moving along the edge: the clearance is linear
             if (h == 0.0) return;

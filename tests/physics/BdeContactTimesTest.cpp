@@ -446,3 +446,45 @@ TEST(BdeSolvers, Degree8NewtonNeedsAClosingStart) {
     EXPECT_NEAR(bde::poly8_newton(c.start, 10.0, d, p), c.expected, 1e-9);
   }
 }
+
+// A rolling ball overlapping a sloping edge within the tolerance touches it
+// at once only while it closes on it: leaving the edge, or running along it,
+// it is not struck, and the distance to contact pointed away is not 0.
+TEST(BdeContactTimes, OverlappedSlopingEdgeTouchesOnlyWhenClosing) {
+  struct Case {
+    const char* what;
+    double edge_z;  // the edge runs along x, rising from y -0.5 to 0.5, at this z
+    double x, dir_x, dir_z;
+    bool contact_now;
+  };
+  const Case cases[] = {
+      {"closing on it", 0.99, 0.0, 0.0, 1.0, true},
+      {"leaving it", -0.99, 0.0, 0.0, 1.0, false},
+      {"running along it as it rises away", 0.99, 1.0, 1.0, 0.0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Table t;
+    double g[BDE_GEOMETRY_DOUBLES] = {-5, -0.5, c.edge_z, 5, 0.5, c.edge_z};
+    BDEObject edge = Table::Obj(BDE_OBJ_RAIL, &t.cushion, 9, 1, BDE_SHAPE_SEGMENT, g);
+    t.reduced.push_back(&edge);
+    ASSERT_EQ(t.Install(), BDE_OK);
+    BDEEvent b = Moving(ROLLING, c.x, 0.0, 10.0);
+    b.direction[0] = c.dir_x;
+    b.direction[2] = c.dir_z;
+    const BDEPendingItem cand = Search(b);
+    EXPECT_EQ(cand.object == &edge, c.contact_now);
+    if (c.contact_now) {
+      EXPECT_EQ(cand.time, 0.0);
+    }
+    BDEBallInit ball = Ball(c.x, 0);
+    const double dir[3] = {c.dir_x, 0, c.dir_z};
+    double dist = -1;
+    ASSERT_EQ(bde_distance_to_contact(0, dir, 1, &ball, &dist), BDE_OK);
+    if (c.contact_now) {
+      EXPECT_EQ(dist, 0.0);
+    } else {
+      EXPECT_GT(dist, 90.0);  // on to a cushion
+    }
+  }
+}
