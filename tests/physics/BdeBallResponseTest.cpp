@@ -203,3 +203,46 @@ TEST(BdeBallResponse, UnequalMassesConserveHorizontalMomentumAtAnyAngleAndSpin) 
       EXPECT_NEAR(mr * A.velocity[2] + B.velocity[2], mr * 70.0, 1e-9) << deg;
     }
 }
+
+TEST(BdeBallResponse, SimultaneousContactMatchesTheCoupledImpulses) {
+  // Ball 0 moving along +z meets balls 1 and 2 at +-theta at once. For equal
+  // masses the normal impulses J that give each pair the separation speed e
+  // times its approach speed solve J (2 + cos 2 theta) = (1 + e) v cos theta;
+  // the cluster contact's fixed restitution is 0.94.
+  for (double deg : {30.0, 40.0}) {
+    const double th = deg * M_PI / 180.0, v = 120.0, e = 0.94;
+    Table t;
+    ASSERT_EQ(t.Install(), BDE_OK);
+    // Ball 3 is reached in the same window but lies beyond the distance tolerance.
+    BDEBallInit balls[4] = {Ball(0, 0), Ball(2 * std::sin(th), 2 * std::cos(th)),
+                            Ball(-2 * std::sin(th), 2 * std::cos(th)), Ball(0, -2.3)};
+    BDEStickVelocity stroke = Stroke(v);
+    ASSERT_EQ(bde_gen_first_event(0, 4, balls, &stroke), BDE_OK);
+    bde::Slot& s = bde::g_slots[0];
+    s.pending[0] = BDEPendingItem{0.0, nullptr, 0, BDE_KIND_BALL, 1, 0};
+    s.pending[1] = BDEPendingItem{0.0, nullptr, 0, BDE_KIND_BALL, 2, 0};
+    s.pending[2] = BDEPendingItem{0.0, nullptr, 0, BDE_KIND_BALL, 3, 0};
+    s.pending_count = 3;
+    const BDEEvent* before = s.next_free;
+    bde::process_ball_contacts(s);
+    EXPECT_EQ(s.next_free - before, 3) << "ball 3 is left for an ordinary contact";
+    EXPECT_EQ(s.work[3].state, STOPPED);
+    const double J = (1.0 + e) * v * std::cos(th) / (2.0 + std::cos(2.0 * th));
+    for (int i : {1, 2}) {
+      const double sx = i == 1 ? 1.0 : -1.0;
+      EXPECT_NEAR(s.work[i].velocity[0], J * sx * std::sin(th), 1e-9) << deg;
+      EXPECT_NEAR(s.work[i].velocity[2], J * std::cos(th), 1e-9) << deg;
+      EXPECT_EQ(s.work[i].state, SLIDING);
+    }
+    EXPECT_NEAR(s.work[0].velocity[0], 0.0, 1e-9);
+    EXPECT_NEAR(s.work[0].velocity[2] + s.work[1].velocity[2] + s.work[2].velocity[2], v, 1e-9);  // momentum
+    // One impact speed for the step: the sum of the shares.
+    const float S = (float)(2.0 * J / 0.97);
+    for (int i : {0, 1, 2}) {
+      EXPECT_NEAR(s.newest[i]->impact_speed, S, 1e-3) << deg;
+      EXPECT_EQ(s.newest[i]->ball, 0);
+    }
+    EXPECT_EQ(s.newest[0]->other, 1);
+    EXPECT_EQ(s.newest[2]->other, 2);
+  }
+}
