@@ -266,6 +266,8 @@ int geDisplayD3D::Initialize3DEnvironment() {
     default: m_pp.PresentationInterval = GFXPRESENT_INTERVAL_ONE; break;
   }
   if (m_pp.Windowed) {
+    // The client area as it is now: after full screen the last one read is the mode's.
+    if (m_window) m_window->GetClientRect(&m_clientRect);
     geLogPrintf(g_MessageLogger, 0, 0, "geDisplayD3D::Initialize3DEnvironment - Creating Window, client = %d, %d",
                 m_clientRect.right, m_clientRect.bottom);
     geRect size = m_clientRect;

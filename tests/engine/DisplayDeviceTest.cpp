@@ -464,8 +464,13 @@ TEST_F(DisplayFixture, NewModeReplacesTheDeviceAndRecreatesEveryTexture) {
   geTexture* tex = display->CreateTexture(6, 6, px, nullptr, 2, 2, 8, 0, "kept", false);
   ASSERT_NE(tex, nullptr);
   gfxDevice* before = display->GetDevice();
+  display->m_clientRect = geRect{0, 0, 10, 10};  // stale, as after a full-screen mode
   size_t from = display->calls.size();
   ASSERT_EQ(display->Initialize3DEnvironment(), 0) << log.Text();
+  gfxSurfaceDesc desc;
+  display->GetDevice()->GetBackBufferDesc(&desc);
+  EXPECT_EQ(desc.Width, (uint32_t)kW);  // the window's client area as it is now
+  EXPECT_EQ(desc.Height, (uint32_t)kH);
   EXPECT_EQ(Since(display->calls, from), (std::vector<std::string>{"invalidate", "delete", "init", "restore"}));
   EXPECT_TRUE(display->IsDeviceReady());
   ASSERT_NE(display->GetDevice(), nullptr);
