@@ -1079,15 +1079,14 @@ int geDisplayD3D::InitTexture(geTexture* texture) {
           dev->UnlockRect(l);
           if (bpp == 4) m_textureMemory += lw * lh * 4;
         }
-        if (lw > 1 && lh > 1 && l + 1 < dev->GetLevelCount()) {
-          std::vector<uint8_t> next((size_t)(lw / 2) * (lh / 2) * bpp);
-          DownsampleImage(level.data(), next.data(), (int)lw, (int)lh, (int)lw / 2, (int)lh / 2, bpp);
-          level.swap(next);
-          lw /= 2;
-          lh /= 2;
-        } else {
-          break;
-        }
+        if (l + 1 >= dev->GetLevelCount() || (lw == 1 && lh == 1)) break;
+        // A side already at 1 stays 1, so the chain of a long texture fills down to 1 x 1.
+        uint32_t nw = std::max(1u, lw / 2), nh = std::max(1u, lh / 2);
+        std::vector<uint8_t> next((size_t)nw * nh * bpp);
+        DownsampleImage(level.data(), next.data(), (int)lw, (int)lh, (int)nw, (int)nh, bpp);
+        level.swap(next);
+        lw = nw;
+        lh = nh;
       }
     }
   }

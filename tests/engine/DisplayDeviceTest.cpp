@@ -482,3 +482,21 @@ TEST_F(DisplayFixture, NewModeReplacesTheDeviceAndRecreatesEveryTexture) {
   EXPECT_EQ(At(Back(), 20, 20), 0x00FF00u);
   display->ReleaseTexture(tex);
 }
+
+TEST_F(DisplayFixture, MipmapChainOfALongTextureFillsDownToOneByOne) {
+  // 4 x 2 with red and blue columns: levels 4 x 2, 2 x 1 and 1 x 1, the last the mean of all.
+  const uint32_t px[8] = {0xFFFF0000, 0xFF0000FF, 0xFFFF0000, 0xFF0000FF,
+                          0xFFFF0000, 0xFF0000FF, 0xFFFF0000, 0xFF0000FF};
+  display->m_mipmaps = true;
+  geTexture* t = display->CreateTexture(6, 6, px, nullptr, 4, 2, 16, 0, "chain", false);
+  display->m_mipmaps = false;
+  ASSERT_NE(t, nullptr);
+  gfxTexture* dev = geDisplayD3D::DeviceTexture(t);
+  ASSERT_NE(dev, nullptr);
+  ASSERT_EQ(dev->GetLevelCount(), 3u);
+  gfxLockedRect lr;
+  ASSERT_EQ(dev->LockRect(2, &lr, nullptr, GFXLOCK_READONLY), GFX_OK);
+  EXPECT_EQ(*static_cast<uint32_t*>(lr.pBits), 0xFF7F007Fu);
+  dev->UnlockRect(2);
+  display->ReleaseTexture(t);
+}
