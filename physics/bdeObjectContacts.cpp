@@ -139,8 +139,11 @@ void rolling_shape(SearchContext& ctx, const BDEObject& o) {
     case BDE_SHAPE_CONE_OUTSIDE: {
       double rho2;
       if (!cone_rho2(o, rho2)) return;
+      // From outside the ball must approach the axis as for every near root:
+      // without it, a ball leaving the cone within the overlap tolerance
+      // would be struck by it at once.
       const bool inside = o.shape == BDE_SHAPE_CONE_INSIDE;
-      if (path_to_circle(b, g[CN_X], g[CN_Z], rho2, !inside, false, s)) finish_rolling(ctx, o, s, true);
+      if (path_to_circle(b, g[CN_X], g[CN_Z], rho2, !inside, !inside, s)) finish_rolling(ctx, o, s, true);
       return;
     }
     default:  // rings 2 and 3, spheres and discs are never touched by a ball on the bed

@@ -488,3 +488,35 @@ TEST(BdeContactTimes, OverlappedSlopingEdgeTouchesOnlyWhenClosing) {
     }
   }
 }
+
+// A rolling ball just touching a cone from outside and rolling away along it
+// is not struck by the cone; one closing on it touches it at once.
+TEST(BdeContactTimes, ConeFromOutsideTouchesOnlyAnApproachingBall) {
+  Table t;
+  // Axis at (0, 0): radius 0.3 at y -1.5 to 1.2 at y 1.5; a ball centre on the bed touches it 1.794 from the axis.
+  double g[BDE_GEOMETRY_DOUBLES] = {0, -1.5, 0, 0, 1.5, 0, 0.3, 1.2};
+  BDEObject cone = Table::Obj(BDE_OBJ_RAIL, &t.cushion, 9, 1, BDE_SHAPE_CONE_OUTSIDE, g);
+  t.reduced.push_back(&cone);
+  ASSERT_EQ(t.Install(), BDE_OK);
+  const double rho = 0.3 + (g[bdegeom::CN_C] + 1.5) * g[bdegeom::CN_F] + g[bdegeom::CN_D];
+  struct Case {
+    const char* what;
+    double dir_x, dir_z;
+    bool contact_now;
+  };
+  const Case cases[] = {
+      {"rolling away along it", std::sqrt(1.0 - 1e-4), 0.01, false},
+      {"rolling into it", std::sqrt(1.0 - 1e-4), -0.01, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BDEEvent b = Moving(ROLLING, 0.0, rho + 1e-9, 10.0);
+    b.direction[0] = c.dir_x;
+    b.direction[2] = c.dir_z;
+    const BDEPendingItem cand = Search(b);
+    EXPECT_EQ(cand.object == &cone, c.contact_now);
+    if (c.contact_now) {
+      EXPECT_NEAR(cand.time, 0.0, 1e-6);
+    }
+  }
+}
