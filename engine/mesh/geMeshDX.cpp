@@ -450,8 +450,26 @@ void geMeshDX::SetupTestLighting()
     if (!d || !d->GetDevice())
         return;
     gfxDevice* device = d->GetDevice();
-    device->SetRenderState(GFXRS_LIGHTING, 1);
+    geMaterial material{};
+    for (int i = 0; i < 4; ++i)
+        material.diffuse[i] = material.ambient[i] = 1.0f;
+    d->SetMaterial(&material);
+    for (uint32_t type : {GFXSAMP_MINFILTER, GFXSAMP_MAGFILTER, GFXSAMP_MIPFILTER})
+        device->SetSamplerState(0, type, GFXTEXF_LINEAR);
     device->SetTextureStageState(0, GFXTSS_COLOROP, GFXTOP_MODULATE);
+    device->SetTextureStageState(0, GFXTSS_COLORARG1, GFXTA_TEXTURE);
+    device->SetTextureStageState(0, GFXTSS_COLORARG2, GFXTA_DIFFUSE);
+    device->SetTextureStageState(1, GFXTSS_COLOROP, GFXTOP_DISABLE);
+    device->SetRenderState(GFXRS_LIGHTING, 1);
+    device->SetRenderState(GFXRS_AMBIENT, 0xFF404040u);
+    // Looking at the origin from five units in front, a 45-degree lens.
+    const gfxVector3 eye{0, 0, -5}, at{0, 0, 0}, up{0, 1, 0};
+    gfxMatrix view, projection;
+    gfxMatrixLookAtLH(&view, &eye, &at, &up);
+    gfxMatrixPerspectiveFovLH(&projection, 3.141592653589793f / 4, 4.0f / 3.0f, 1.0f, 1000.0f);
+    device->SetTransform(GFXTS_VIEW, &view);
+    device->SetTransform(GFXTS_PROJECTION, &projection);
+    // The device layer has no fixed-function lights: the directional light is left out.
 }
 
 // ---- building from an imported scene ----

@@ -62,7 +62,8 @@ int main(int argc, char** argv)
     b.BeginPart(0);
     if (kind == "box" && numbers.size() == 6) {
         b.AddBox({numbers[0], numbers[1], numbers[2]}, {numbers[3], numbers[4], numbers[5]});
-    } else if (kind == "lathe" && numbers.size() >= 5 && numbers.size() % 2 == 1) {
+    } else if (kind == "lathe" && numbers.size() >= 5 && numbers.size() % 2 == 1 && numbers[0] >= 3 &&
+               numbers[0] <= 4096) {
         std::vector<meshwrite::Point2> profile;
         for (size_t i = 1; i + 1 < numbers.size(); i += 2)
             profile.push_back({numbers[i], numbers[i + 1]});
