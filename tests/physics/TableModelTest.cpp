@@ -55,6 +55,28 @@ TEST(TableModel, EveryTableAndVariantBuildsCleanly) {
   SetTableLogSink(nullptr);
 }
 
+// The measured tables keep real proportions in every variant: a playing area twice
+// as long as wide, the cushion nose at 60 to 66 percent of the ball's height, and
+// the rail top 29 to 35 inches above the floor.
+TEST(TableModel, EveryTableKeepsRealWorldProportions) {
+  for (const std::string& name : tabletest::TableNames()) {
+    const TableMeasurements m = tabletest::LoadMeasurements(name);
+    const double R = TableDesign::InchesPerRadius(m.tableType);
+    for (int v = 0; v < kPocketVariantCount; ++v) {
+      std::string error;
+      TablePhysicsData d{};
+      ASSERT_TRUE(TableDesign::Derive(m, v, &d, &error)) << error;
+      EXPECT_NEAR(d[TPD_tableLength] / d[TPD_tableWidth], 2.0, 0.02) << name;
+      const double nose = (1.0 - d[TPD_noseHeight]) / 2.0;  // of the ball's diameter
+      EXPECT_GT(nose, 0.60) << name;
+      EXPECT_LT(nose, 0.66) << name;
+      const double railTop = (d[TPD_legDepth] - d[TPD_frameHeight]) * R;
+      EXPECT_GT(railTop, 29.0) << name;
+      EXPECT_LT(railTop, 35.0) << name;
+    }
+  }
+}
+
 }  // namespace
 
 namespace {
