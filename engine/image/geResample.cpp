@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -28,7 +29,7 @@ bool BuildContributions(int srcSize, int dstSize, geResampleKernel filter, doubl
 {
     try {
         lists.assign((size_t)dstSize, ContributionList());
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {
         return false;
     }
     const double scale = (double)dstSize / (double)srcSize;
@@ -51,7 +52,11 @@ bool BuildContributions(int srcSize, int dstSize, geResampleKernel filter, doubl
             const double w = filter((centre - j) * filterScale);
             if (w == 0.0)
                 continue;
-            list.items.push_back({j, w});
+            try {
+                list.items.push_back({j, w});
+            } catch (const std::exception&) {
+                return false;
+            }
             list.sum += w;
         }
     }
@@ -245,7 +250,7 @@ bool geResampleImageWithFilter(const uint32_t* source, int sourceWidth, int sour
     std::vector<ContributionList> lists;
     try {
         temp.resize((size_t)destinationWidth * sourceHeight);
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {
         return false;
     }
     if (!BuildContributions(sourceWidth, destinationWidth, filter, support, lists))

@@ -3,7 +3,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
+
+#include <cstdio>
+#include <jpeglib.h>
 
 #include "engine/image/geCopyField.h"
 #include "engine/image/geJPEG.h"
@@ -87,6 +91,102 @@ TEST(ImageJpeg, SaveReportsOpenAndWriteFailures)
     EXPECT_TRUE(log.Contains("can't open " + missing));
     // A device that accepts the open but no data.
     EXPECT_FALSE(geSaveJPEG("/dev/full", 80, rgb.data(), 64, 64));
+}
+
+namespace {
+
+// A four-component JPEG of two flat 8 x 8 blocks: bytes (0x44, 0x86, 0xC4, alpha) with
+// alpha 200 on the left and 20 on the right. Flat blocks at quality 100 come back
+// within a step or two, well inside the top bits the conversions keep.
+std::string FourComponentJpeg()
+{
+    jpeg_compress_struct c;
+    jpeg_error_mgr err;
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &out, &size);
+    c.image_width = 16;
+    c.image_height = 8;
+    c.input_components = 4;
+    c.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 100, TRUE);
+    jpeg_start_compress(&c, TRUE);
+    uint8_t row[16 * 4];
+    for (int x = 0; x < 16; ++x) {
+        row[x * 4] = 0x44, row[x * 4 + 1] = 0x86, row[x * 4 + 2] = 0xC4;
+        row[x * 4 + 3] = x < 8 ? 200 : 20;
+    }
+    while (c.next_scanline < 8) {
+        JSAMPROW r = row;
+        jpeg_write_scanlines(&c, &r, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    std::string data((const char*)out, size);
+    std::free(out);
+    return data;
+}
+
+uint16_t Px16At(const uint8_t* px, int i)
+{
+    uint16_t v;
+    std::memcpy(&v, px + i * 2, 2);
+    return v;
+}
+
+}  // namespace
+
+TEST(ImageJpeg, FourComponentImagesTakeEachDecodersChannelOrder)
+{
+    const std::string data = FourComponentJpeg();
+    const uint8_t* d = (const uint8_t*)data.data();
+    int w = 0, h = 0, pitch = 0;
+
+    // Texture decoder, 16-bit: red from byte 2, blue from byte 0; alpha of 32 or less gives 0.
+    uint8_t* px = geDecodeJPEGTexture(d, data.size(), &w, &h, &pitch, 7);
+    ASSERT_NE(px, nullptr);
+    EXPECT_EQ(pitch, 32);
+    EXPECT_EQ(Px16At(px, 0), (24 << 11) | (33 << 5) | 8);
+    EXPECT_EQ(Px16At(px, 15), 0);
+    delete[] px;
+    // 32-bit: the four bytes as decoded.
+    px = geDecodeJPEGTexture(d, data.size(), &w, &h, &pitch, 6);
+    ASSERT_NE(px, nullptr);
+    EXPECT_NEAR(px[0], 0x44, 2);
+    EXPECT_NEAR(px[2], 0xC4, 2);
+    EXPECT_NEAR(px[3], 200, 2);
+    delete[] px;
+
+    // Free decoder: red from byte 0, blue from byte 2.
+    struct Case {
+        int layout, final;
+        uint16_t left, right;
+    } cases[] = {
+        {2, 2, (8 << 11) | (33 << 5) | 24, 0},
+        {1, 2, (8 << 11) | (33 << 5) | 24, 0},
+        {4, 4, (12 << 12) | (4 << 8) | (8 << 4) | 12, (1 << 12) | (4 << 8) | (8 << 4) | 12},
+    };
+    for (const Case& c : cases) {
+        int layout = c.layout;
+        bool alpha = false;
+        px = geDecodeJPEG(d, data.size(), &w, &h, &layout, &alpha);
+        ASSERT_NE(px, nullptr) << c.layout;
+        EXPECT_TRUE(alpha);
+        EXPECT_EQ(layout, c.final);
+        EXPECT_EQ(Px16At(px, 0), c.left) << c.layout;
+        EXPECT_EQ(Px16At(px, 15), c.right) << c.layout;
+        delete[] px;
+    }
+    int layout = 5;
+    px = geDecodeJPEG(d, data.size(), &w, &h, &layout, nullptr);
+    ASSERT_NE(px, nullptr);
+    EXPECT_NEAR(px[0], 0xC4, 2);  // blue from byte 2
+    EXPECT_NEAR(px[2], 0x44, 2);  // red from byte 0
+    EXPECT_NEAR(px[3], 200, 2);
+    delete[] px;
 }
 
 TEST(ImageJpeg, DamagedJpegGivesNoPixels)
