@@ -263,8 +263,16 @@ public:
         return it == r.counters.end() ? 0.0 : it->second.value;
       };
       const double sps = get("shots/s");
-      rows.push_back({r.report_label, (int)r.threads, sps > 0 ? 1e6 * r.threads / sps : 0.0, sps, get("events/s"),
-                      get("avg events"), get("max events")});
+      const Row row{r.report_label, (int)r.threads, sps > 0 ? 1e6 * r.threads / sps : 0.0, sps, get("events/s"),
+                    get("avg events"), get("max events")};
+      // With repetitions, the best run stands for the engine (others share the machine).
+      bool merged = false;
+      for (Row& old : rows)
+        if (old.label == row.label && old.threads == row.threads) {
+          if (row.shots_per_s > old.shots_per_s) old = row;
+          merged = true;
+        }
+      if (!merged) rows.push_back(row);
     }
   }
 };
@@ -284,7 +292,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\nphysics figures (per shot simulated to rest; us/shot is per thread)\n");
+  std::printf("\nphysics figures (per shot simulated to rest; us/shot is per thread; best of the repetitions)\n");
   std::printf("%-40s %7s %10s %12s %14s %10s %10s\n", "shot", "threads", "us/shot", "shots/s", "events/s",
               "avg events", "max events");
   for (const auto& r : reporter.rows)
