@@ -25,9 +25,10 @@ int CharWidth(const geFont* font, uint32_t c)
     return font->GlyphWidth((int)(c - 32));
 }
 
+// A given length never reaches past the text's terminator.
 int Length(const char* text, int length)
 {
-    return length < 0 ? (int)std::strlen(text) : length;
+    return length < 0 ? (int)std::strlen(text) : (int)strnlen(text, (size_t)length);
 }
 
 }  // namespace
@@ -328,7 +329,22 @@ int geDisplay::DrawRichText(geFont* font, int x, int y, const char* text, int le
         size_t breakLen = 0;
         bool endsLine = false, textEnds = false;
         while (pos < n) {
-            const uint32_t c = cps[(size_t)pos];
+            uint32_t c = cps[(size_t)pos];
+            if (honourCodes && c == 9) {
+                // Hidden spans are neither measured nor drawn, tabs included.
+                if (hidden || !tabStops || tab >= tabCount) {
+                    ++pos;
+                    continue;
+                }
+                if (lineWidth < tabStops[tab]) {
+                    ++pos;
+                    lineWidth = tabStops[tab++];
+                    break;
+                }
+                // Past the stop: a space stands in for the tab, wrapping and
+                // breaking like any other.
+                c = ' ';
+            }
             if (honourCodes && c < 32) {
                 if (c == 2) {
                     if (pos + 8 >= n) {  // the digits run past the end: the text ends here
@@ -363,20 +379,6 @@ int geDisplay::DrawRichText(geFont* font, int x, int y, const char* text, int le
                 if (c == 4) {
                     hidden = !hidden;
                     ++pos;
-                    continue;
-                }
-                if (c == 9) {
-                    ++pos;
-                    if (tab < tabCount && tabStops) {
-                        if (lineWidth < tabStops[tab]) {
-                            lineWidth = tabStops[tab++];
-                            break;
-                        }
-                        seg.push_back(' ');
-                        breakWidth = lineWidth;
-                        lineWidth += spaceAdvance;
-                        breakPos = pos, breakLen = seg.size();
-                    }
                     continue;
                 }
                 if (c == 10) {

@@ -1,6 +1,7 @@
 #include "engine/display/geFont.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -117,6 +118,11 @@ int geFont::Load(geFile* file, float, float)
     }
     m_spaceWidth = h->height / 3;
     const size_t bytes = (size_t)h->bitmapWidth * h->height;
+    // A damaged header may announce more bitmap than the file holds: check
+    // before allocating, so that no size of the header's choosing is trusted.
+    const int64_t left = (int64_t)file->Size() - file->Tell();
+    if (bytes > (size_t)INT32_MAX || (int64_t)bytes > left)
+        return damaged("bitmap cut short");
     m_bitmap = new (std::nothrow) uint8_t[bytes ? bytes : 1]();
     if (!m_bitmap)
         return damaged("out of memory");

@@ -108,9 +108,11 @@ int geFontD3D::Load(geFile* file, float xScale, float yScale)
             x = 0;
             y += height + 1;
         }
-        const int sx = m_header->glyphs[c - 32][0];
+        // Codes below 32 have no glyph entry; a negative spacing may pull x
+        // before the row's start: neither may read or write outside.
+        const int sx = c >= 32 ? m_header->glyphs[c - 32][0] : 0;
         for (int row = 0; row < height && y + row < h; ++row)
-            for (int k = 0; k < gw && x + k < w; ++k)
+            for (int k = std::max(0, -x); k < gw && x + k < w; ++k)
                 m_atlas[(size_t)(y + row) * w + x + k] = m_bitmap[(size_t)row * m_header->bitmapWidth + sx + k];
         float* r = &m_rects[(size_t)(c - first) * 4];
         r[0] = (float)x / (float)w;

@@ -99,15 +99,36 @@ TEST(FontBake, StandardSetCoversTheGamesFontNames)
         EXPECT_EQ(j.path.substr(j.path.rfind('/') + 1), j.spec.name + ".fnt");
         EXPECT_TRUE(std::filesystem::exists(j.spec.fontFile)) << j.spec.fontFile;
     }
-    for (const char* want : {"art/ui/res.ark/Verdana11K0_AA.fnt", "art/ui/res.ark/Verdana7K0_AA.fnt",
-                             "art/ui/res.ark/Verdana48K0_AA.fnt", "art/ui/res.ark/Verdana12K0.fnt",
-                             "art/ui/res.ark/Times New Roman20K0_AA.fnt", "art/ui/res.ark/Times New Roman36K0_AA.fnt",
-                             "art/ui/res.ark/Iskoola Pota28K0_AAB.fnt", "art/ui/res.ark/Iskoola Pota16K0_AA.fnt",
-                             "art/ui/res.ark/Small Fonts6.fnt", "art/ui/res.ark/Small Fonts7.fnt",
-                             "art/ui/res.ark/Tahoma8.fnt", "rh.ark/Arial11.fnt", "rh.ark/Arial12.fnt"})
+    // Every name the game and the video player ask for.
+    std::vector<std::string> wanted = {"Verdana12K0", "Iskoola Pota16K0_AA", "Iskoola Pota28K0_AAB", "Small Fonts6",
+                                       "Small Fonts7", "Tahoma8"};
+    for (int size : {7, 8, 9, 10, 11, 12, 13, 14, 16, 18, 20, 22, 24, 26, 28, 32, 36, 42, 48})
+        wanted.push_back("Verdana" + std::to_string(size) + "K0_AA");
+    for (int size : {10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 32, 36})
+        wanted.push_back("Times New Roman" + std::to_string(size) + "K0_AA");
+    for (const std::string& name : wanted)
+        EXPECT_NE(std::find(paths.begin(), paths.end(), "art/ui/res.ark/" + name + ".fnt"), paths.end()) << name;
+    for (const char* want : {"rh.ark/Arial11.fnt", "rh.ark/Arial12.fnt"})
         EXPECT_NE(std::find(paths.begin(), paths.end(), want), paths.end()) << want;
 
     std::string error;
     EXPECT_TRUE(fontbake::Bake({"x", "/no/such.ttf", 11, true, 261}, &error).empty());
     EXPECT_FALSE(error.empty());
+}
+
+// The display's cache compares the name inside the file with the name asked
+// for, so each baked file must carry exactly its own name.
+TEST(FontBake, EveryStandardFontCarriesItsOwnName)
+{
+    rhtest::TempDir dir;
+    for (const fontbake::Job& j : fontbake::StandardFonts(kFonts)) {
+        std::string error;
+        const std::vector<uint8_t> bytes = fontbake::Bake(j.spec, &error);
+        ASSERT_FALSE(bytes.empty()) << j.spec.name << ": " << error;
+        geFont font;
+        ASSERT_TRUE(LoadBaked(font, bytes, dir)) << j.spec.name;
+        EXPECT_STREQ(font.GetName(), j.spec.name.c_str());
+        EXPECT_EQ(font.m_header->version, (uint32_t)j.spec.layout) << j.spec.name;
+        EXPECT_GT(font.GetTextWidth("Frame"), 0) << j.spec.name;
+    }
 }

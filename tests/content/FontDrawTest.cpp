@@ -2,6 +2,8 @@
 // its pixels and saved as a picture to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 
 #include "content/tools/fontbake/FontBaker.h"
@@ -78,4 +80,80 @@ TEST_F(DisplayFixture, BakedTextDrawsReadablyWithShadowAndColourCodes)
     for (int x = 0; x < 100; ++x)
         secondLine += Channel(At(px, x, 40 + font.GetHeight() + 6), 16) > 200;
     EXPECT_GT(secondLine, 0);
+}
+
+namespace {
+
+// A larger view for a sample of the baked sizes, one line per font.
+class FontSampleTest : public DisplayFixture {
+protected:
+    static constexpr int kSW = 640, kSH = 560;
+    void SetUp() override
+    {
+        window = rhWindow::Create("font sample", kSW, kSH, false);
+        ASSERT_NE(window, nullptr);
+        display = new RecordingDisplay;
+        ASSERT_EQ(display->Init(window, kSW, kSH, 32, nullptr), 0) << log.Text();
+        PinLoadedLibraries();
+        display->SetScreenProjection(kSW, kSH, 1.0f, 1.0f, 1.0f);
+    }
+};
+
+}  // namespace
+
+TEST_F(FontSampleTest, BakedSizesDrawCrispAndInTheirOwnBands)
+{
+    const char* names[] = {"Small Fonts6", "Small Fonts7", "Tahoma8", "Verdana7K0_AA", "Verdana9K0_AA",
+                           "Verdana11K0_AA", "Verdana12K0", "Verdana14K0_AA", "Verdana20K0_AA",
+                           "Times New Roman18K0_AA", "Times New Roman20K0_AA", "Iskoola Pota16K0_AA",
+                           "Iskoola Pota28K0_AAB", "Verdana32K0_AA", "Verdana48K0_AA"};
+    const std::vector<fontbake::Job> jobs = fontbake::StandardFonts("/usr/share/fonts/truetype");
+    rhtest::TempDir dir;
+    std::vector<std::unique_ptr<geFontD3D>> fonts;
+    for (const char* name : names) {
+        auto job = std::find_if(jobs.begin(), jobs.end(), [&](const fontbake::Job& j) { return j.spec.name == name; });
+        ASSERT_NE(job, jobs.end()) << name;
+        std::string error;
+        const std::vector<uint8_t> bytes = fontbake::Bake(job->spec, &error);
+        ASSERT_FALSE(bytes.empty()) << error;
+        rhtest::WriteWholeFile(dir.file("f.fnt"), std::string(bytes.begin(), bytes.end()));
+        geFile file;
+        ASSERT_TRUE(file.Open(dir.file("f.fnt").c_str(), geFile::kRead, 3));
+        fonts.push_back(std::make_unique<geFontD3D>(display));
+        ASSERT_EQ(fonts.back()->Load(&file, 1.0f, 1.0f), 0) << name;
+    }
+    display->m_clearColour = 0xFF0A6B2A;
+    display->Clear();
+    display->BeginScene();
+    std::vector<int> tops;
+    int y = 4;
+    for (size_t i = 0; i < fonts.size(); ++i) {
+        const std::string line = std::string(names[i]) + "  Break 147, frame 3-2 (Qy)";
+        tops.push_back(y);
+        ASSERT_EQ(fonts[i]->DrawText(4, y, 0xFFFFFFFF, 0, line.c_str(), 0, nullptr, 0, 0), 0);
+        y += fonts[i]->GetHeight() + 3;
+    }
+    display->EndScene();
+    ASSERT_LE(y, kSH);
+    std::vector<uint32_t> px((size_t)kSW * kSH);
+    uint32_t w = 0, h = 0;
+    ASSERT_EQ(display->GetDevice()->GetBackBufferData(px.data(), (uint32_t)px.size(), &w, &h), GFX_OK);
+    SavePng("font-sizes.png", px, kSW, kSH);
+
+    // Each line lights pixels only inside its own band, and some of them fully:
+    // glyph stems land on whole pixels instead of smearing across two.
+    for (size_t i = 0; i < fonts.size(); ++i) {
+        int full = 0, lit = 0;
+        for (int row = tops[i]; row < tops[i] + fonts[i]->GetHeight(); ++row)
+            for (int x = 0; x < kSW; ++x) {
+                const int r = (int)((px[(size_t)row * kSW + x] >> 16) & 255);
+                lit += r > 60;
+                full += r > 235;
+            }
+        EXPECT_GT(full, 20) << names[i];
+        EXPECT_GT(full * 4, lit) << names[i];
+        for (int row = tops[i] + fonts[i]->GetHeight(); row < tops[i] + fonts[i]->GetHeight() + 3; ++row)
+            for (int x = 0; x < kSW; ++x)
+                ASSERT_LT((px[(size_t)row * kSW + x] >> 16) & 255, 60u) << names[i] << " spills below its band";
+    }
 }

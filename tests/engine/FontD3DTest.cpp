@@ -122,3 +122,20 @@ TEST_F(FontD3DTest, EmptyFontAndShrunkAtlas)
     EXPECT_EQ(At(px, 21, 24), 0u);
     delete font;
 }
+
+TEST_F(FontD3DTest, HostileHeaderPacksInsideTheAtlas)
+{
+    // A first code below 32 and a spacing that pulls each glyph left of the
+    // last: packing must stay inside the glyph table and the atlas.
+    std::string bytes = SolidFont(10, 8, 0);
+    bytes[134] = 0;
+    bytes[142] = (char)0xEC;  // spacing -20
+    bytes[143] = (char)0xFF;
+    geFontD3D* font = Load(bytes);
+    EXPECT_EQ(font->m_spacing, -20);
+    EXPECT_NE(font->GlyphRect(0), nullptr);
+    display->BeginScene();
+    EXPECT_EQ(font->DrawText(10, 20, 0xFFFFFFFF, 0, "AB", 0, nullptr, 0, 0), 0);
+    display->EndScene();
+    delete font;
+}

@@ -99,6 +99,9 @@ TEST_F(FontFileTest, OlderLayoutsGetTheirSpacing)
 TEST_F(FontFileTest, DamagedFilesLeaveTheFontEmpty)
 {
     const Bytes good = Font261("f", 8, 0, {3, 3});
+    Bytes huge = good;
+    for (int at : {136, 137, 138, 139})
+        huge.b[(size_t)at] = 0xFF;
     struct Case {
         const char* what;
         Bytes file;
@@ -108,6 +111,7 @@ TEST_F(FontFileTest, DamagedFilesLeaveTheFontEmpty)
         {"header cut", Bytes().raw(good.data(), 4000)},
         {"bitmap cut", Bytes().raw(good.data(), good.size() - 1)},
         {"old header cut", Bytes().u32(258).zeros(300)},
+        {"bitmap of 65535 x 65535 announced", huge},
     };
     for (const Case& c : cases) {
         geFont f;

@@ -197,6 +197,19 @@ TEST_F(TextLayoutTest, TabsJumpToStopsOrBecomeSpaces)
     Rich("abcdefghij\tk\tl", clip, false, false, stops, 1);
     ASSERT_EQ(font.calls.size(), 1u);
     EXPECT_EQ(font.calls[0].text, "abcdefghij k l");
+
+    // A tab inside a hidden span neither jumps nor leaves a space; nor does a
+    // length past the text's end read beyond it.
+    font.calls.clear();
+    Rich("ab\x04\tx\x04" "c", clip, false, false, stops, 2);
+    ASSERT_EQ(font.calls.size(), 1u);
+    EXPECT_EQ(font.calls[0].text, "abc");
+    font.calls.clear();
+    const char shortText[] = "ab";
+    display.DrawRichText(&font, 10, 20, shortText, 500, 0xFFFFFFFF, 0, 0, &clip, false, 0, 0, 0, true, false, false,
+                         nullptr, 0, 0);
+    ASSERT_EQ(font.calls.size(), 1u);
+    EXPECT_EQ(font.calls[0].text, "ab");
 }
 
 TEST_F(TextLayoutTest, WrapsAtSpacesAndCentresEachSegment)

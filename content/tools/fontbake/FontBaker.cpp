@@ -68,8 +68,11 @@ std::vector<uint8_t> Bake(const FontSpec& spec, std::string* error)
     // The old layout has no spacing field: readers add height / 12 (at least 1) after each glyph.
     const int implied = spec.layout == 257 ? std::max(height / 12, 1) : 0;
 
-    const FT_Int32 loadFlags =
-        FT_LOAD_RENDER | (spec.antialias ? FT_LOAD_TARGET_NORMAL : (FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME));
+    // Anti-aliased faces keep the full (two-axis) hinting of the monochrome
+    // target and are then rendered in grey levels: stems land on whole pixels,
+    // which keeps small sizes crisp instead of smeared across two columns.
+    const FT_Int32 loadFlags = FT_LOAD_TARGET_MONO | (spec.antialias ? 0 : FT_LOAD_MONOCHROME);
+    const FT_Render_Mode renderMode = spec.antialias ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO;
     std::vector<Glyph> glyphs(kGlyphCount);
     for (int i = 0; i < kGlyphCount; ++i) {
         const uint32_t cp = CodePoint(kFirstCode + i);
@@ -77,7 +80,7 @@ std::vector<uint8_t> Bake(const FontSpec& spec, std::string* error)
         const FT_UInt index = cp ? FT_Get_Char_Index(face, cp) : 0;
         if (!cp || (!index && cp != ' '))
             continue;  // nothing to draw: a zero-width cell
-        if (FT_Load_Glyph(face, index, loadFlags))
+        if (FT_Load_Glyph(face, index, loadFlags) || FT_Render_Glyph(face->glyph, renderMode))
             continue;
         const FT_GlyphSlot slot = face->glyph;
         const FT_Bitmap& bm = slot->bitmap;
