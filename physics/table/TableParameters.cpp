@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 #include "physics/bde.h"
 #include "physics/table/TableLog.h"
@@ -114,6 +115,32 @@ float Position(float value, float base, float range, bool inverted) {
   return static_cast<float>(static_cast<int>(pos + 0.5f));
 }
 
+bool AllFinite(std::initializer_list<float> values) {
+  for (float v : values)
+    if (!std::isfinite(v)) return false;
+  return true;
+}
+
+// Stored records come from saved games: only finite values and point counts the
+// engine's tables hold are taken.
+bool CoreUsable(const BDECorePhysics& c) {
+  return AllFinite({c.gravity, c.kinetic_friction, c.rolling_resistance, c.twirl_friction[0], c.twirl_friction[1],
+                    c.twirl_friction[2], c.twirl_friction_velocity[0], c.twirl_friction_velocity[1],
+                    c.transition_die_velocity, c.simul_time_limit, c.simul_dist_limit, c.twirl_cosine,
+                    c.ver_ball_cof_mul, c.bumper_bed_dist, c.bumper_bed_vel_norm, c.bumper_bed_min, c.mass_ratio});
+}
+
+bool MaterialUsable(const BDEMaterial& m) {
+  if (m.restitution_points < 1 || m.restitution_points > 5 || m.friction_points < 1 || m.friction_points > 4 ||
+      m.third_points < 0 || m.third_points > 4)
+    return false;
+  for (int i = 0; i < 5; ++i)
+    if (!AllFinite({m.restitution_velocity[i], m.restitution[i]})) return false;
+  for (int i = 0; i < 4; ++i)
+    if (!AllFinite({m.friction_velocity[i], m.friction[i], m.tangential_velocity[i], m.tangential[i]})) return false;
+  return AllFinite({m.min_bounce, m.callback_threshold});
+}
+
 }  // namespace
 
 const TableSettings& GetSliderDefaults() { return g_sliderDefaults; }
@@ -124,11 +151,22 @@ BDEMaterial* GetBDERailPhysics() { return &g_currentCushion; }
 BDEMaterial* GetBDEBallMaterial() { return bde_builtin_material(0); }
 
 void SetBDECorePhysics(const BDECorePhysics& core) {
+  if (!CoreUsable(core)) {
+    TableLog(0, "SetBDECorePhysics - Whut Whoa - stored core record is damaged, keeping the current one");
+    return;
+  }
   // The gravity and mass ratio belong to the table kind; a stored record keeps them.
   g_currentCore = WithEngineMaterials(core);
 }
 
-void SetBDERailPhysics(const BDEMaterial& cushion) { g_currentCushion = cushion; }
+void SetBDERailPhysics(const BDEMaterial& cushion) {
+  // The engine reads the cushion tables by their point counts during every shot.
+  if (!MaterialUsable(cushion)) {
+    TableLog(0, "SetBDERailPhysics - Whut Whoa - stored cushion record is damaged, keeping the current one");
+    return;
+  }
+  g_currentCushion = cushion;
+}
 
 int GetBDECoreAndRailValues(int32_t choice, int32_t cloth, int32_t tableType, BDECorePhysics* coreOut,
                             BDEMaterial* cushionOut) {

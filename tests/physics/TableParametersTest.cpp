@@ -209,6 +209,42 @@ TEST_F(TableParameters, StoredCoreRecordRestoresExactlyWithEngineMaterials) {
   EXPECT_EQ(GetBDECorePhysics()->material3, bde_builtin_material(3));
 }
 
+TEST_F(TableParameters, DamagedStoredRecordsKeepTheCurrentPhysics) {
+  const BDECorePhysics core = *GetBDECorePhysics();
+  const BDEMaterial cushion = *GetBDERailPhysics();
+  BDECorePhysics badCore = core;
+  badCore.rolling_resistance = std::nanf("");
+  SetBDECorePhysics(badCore);
+  EXPECT_EQ(GetBDECorePhysics()->rolling_resistance, core.rolling_resistance);
+  EXPECT_EQ(g_lines.back(), "SetBDECorePhysics - Whut Whoa - stored core record is damaged, keeping the current one");
+
+  // Point counts past the engine's tables, or a value that is not a number.
+  const auto counts = [](BDEMaterial* m, int r, int f, int t) {
+    m->restitution_points = r;
+    m->friction_points = f;
+    m->third_points = t;
+  };
+  const struct {
+    int r, f, t;
+    bool nan;
+  } cases[] = {{0, 4, 4, false}, {6, 4, 4, false}, {5, 0, 4, false}, {5, 5, 4, false},
+               {5, 4, -1, false}, {5, 4, 5, false}, {5, 4, 4, true}};
+  for (const auto& c : cases) {
+    BDEMaterial bad = cushion;
+    counts(&bad, c.r, c.f, c.t);
+    if (c.nan) bad.tangential[2] = INFINITY;
+    bad.restitution[1] = 0.5f;
+    SetBDERailPhysics(bad);
+    EXPECT_EQ(GetBDERailPhysics()->restitution[1], cushion.restitution[1]) << c.r << " " << c.f << " " << c.t;
+  }
+  EXPECT_EQ(g_lines.back(), "SetBDERailPhysics - Whut Whoa - stored cushion record is damaged, keeping the current one");
+  BDEMaterial good = cushion;
+  good.restitution[1] = 0.5f;
+  SetBDERailPhysics(good);
+  EXPECT_EQ(GetBDERailPhysics()->restitution[1], 0.5f);
+  SetBDERailPhysics(cushion);
+}
+
 // A scene with one table of each requested kind.
 class OneTableScene : public TableSceneLink {
 public:
