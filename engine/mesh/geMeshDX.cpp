@@ -284,8 +284,12 @@ int geMeshDX::RestoreDeviceObjects()
         }
         void* mem = nullptr;
         const GFXRESULT r = sm.vertexBuffer->Lock(0, 0, &mem, lockFlags);
-        if (GFX_FAILED(r))
+        if (GFX_FAILED(r)) {
+            // An empty buffer kept here would be skipped by the next restore and drawn as garbage.
+            sm.vertexBuffer->Release();
+            sm.vertexBuffer = nullptr;
             return (int)r;
+        }
         std::memcpy(mem, sm.vertices.data(), bytes);
         sm.vertexBuffer->Unlock();
     }
