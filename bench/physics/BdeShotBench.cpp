@@ -168,8 +168,9 @@ std::vector<Shot> SnookerBreaks(double L, double R, double boost) {
   const double pinkZ = L / 2, blackZ = L - 12.75 / R;
   for (int i = 0; i < kVariants; ++i) {
     Shot s;
-    // Cue ball in the D on the yellow's side, breaking off the end red of the back row.
-    s.balls[s.count++] = At(-dRadius * (0.3 + 0.04 * i), baulk - 2.0);
+    // Cue ball in the D between the brown and the green, breaking thinly off the
+    // end red of the back row on its own side (clear of the blue and the pink).
+    s.balls[s.count++] = At(dRadius * (0.3 + 0.025 * i), baulk - 2.0);
     Rack15(s, pinkZ + 2.0 + 0.05, 2.0 + 1e-4);
     s.balls[s.count++] = At(-dRadius, baulk);   // yellow
     s.balls[s.count++] = At(dRadius, baulk);    // green
