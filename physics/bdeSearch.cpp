@@ -182,6 +182,10 @@ void find_target_events(Slot& s) {
         mark = &g_target_exit_mark;
       } else if (p <= 2) {
         t = newton_rising_from_start(t1, q, d);
+        // A ball speeding up outwards has its first inflection point behind
+        // it; the crossing is then found from the end of the slide, as for
+        // every ball leaving a circle, instead of not at all.
+        if (t < 0.0) t = newton_rising(horizon, q, d);
         mark = &g_target_start_exit_mark;
       } else if (p == 3) {
         t = newton_falling_from(t2, horizon, d, q);

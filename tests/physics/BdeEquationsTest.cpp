@@ -520,32 +520,46 @@ TEST(BdeEquations, SimultaneousCushionContactsShareOneStep) {
 }
 
 // Target-circle mode with a sliding cue ball: it reports leaving the circle
-// where the sliding motion crosses it, then ends by stopping.
+// where the sliding motion crosses it, then ends by stopping; also a ball
+// that speeds up outwards under overspin.
 TEST(BdeEquations, TargetCircleCrossedWhileSliding) {
-  Table t;
-  ASSERT_EQ(t.Install(BDE_EV_TARGET_CIRCLE, 0, 16.0), BDE_OK);  // radius 4
-  BDEBallInit balls[2] = {Ball(0, 0), Ball(0, 2)};  // ball 1 is ignored in this mode
-  BDEStickVelocity stroke = Stroke(50);
-  ASSERT_EQ(bde_gen_first_event(0, 2, balls, &stroke), BDE_OK);
-  bde::Slot& s = bde::g_slots[0];
-  Body body = BodyOf(s.work[0]);
-  const double expected = FirstCrossing(
-      {body}, [](const std::vector<Body>& b) { return 4.0 - std::hypot(b[0].c[0], b[0].c[2]); }, 1.0);
-  ASSERT_GT(expected, 0.0);
-  ASSERT_LT(expected, 50.0 / S);  // still sliding there
-  ASSERT_EQ(RunToEnd(), BDE_FINISHED);
-  const auto ev = Events(0);
-  std::vector<int> marks;
-  for (const auto& e : ev)
-    if (e.kind == BDE_KIND_OBJECT) {
-      marks.push_back(e.index);
-      EXPECT_NEAR(e.time, expected, 1e-6);
-    }
-  // Started inside: the start-exit mark; the ball never comes back.
-  EXPECT_EQ(marks, std::vector<int>{2});
-  EXPECT_EQ(s.last_touched, 3);
-  EXPECT_EQ(ev.back().state, STOPPED);
-  EXPECT_EQ(Events(1).size(), 1u);
+  const double stun[3] = {0, 0, 50}, none[3] = {0, 0, 0};
+  const double follow[3] = {0, 0, 20}, overspin[3] = {-50, 0, 0};  // slides 0.15 s, speeding up
+  struct Case {
+    const char* what;
+    const double *V, *W;
+    double radius;
+  };
+  const Case cases[] = {{"slowing down", stun, none, 4.0}, {"speeding up", follow, overspin, 3.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Table t;
+    ASSERT_EQ(t.Install(BDE_EV_TARGET_CIRCLE, 0, c.radius * c.radius), BDE_OK);
+    BDEBallInit balls[2] = {Ball(0, 0), Ball(0, 2)};  // ball 1 is ignored in this mode
+    BDEStickVelocity stroke = Stroke(1);
+    ASSERT_EQ(bde_gen_first_event(0, 2, balls, &stroke), BDE_OK);
+    bde::Slot& s = bde::g_slots[0];
+    s.events[0] = s.work[0] = Record(0, 0, c.V, c.W);
+    const Body body = BodyOf(s.work[0]);
+    const double r = c.radius;
+    const double expected = FirstCrossing(
+        {body}, [r](const std::vector<Body>& b) { return r - std::hypot(b[0].c[0], b[0].c[2]); }, 1.0);
+    ASSERT_GT(expected, 0.0);
+    ASSERT_LT(expected, s.work[0].slip_speed / S);  // still sliding there
+    ASSERT_EQ(RunToEnd(), BDE_FINISHED);
+    const auto ev = Events(0);
+    std::vector<int> marks;
+    for (const auto& e : ev)
+      if (e.kind == BDE_KIND_OBJECT) {
+        marks.push_back(e.index);
+        EXPECT_NEAR(e.time, expected, 1e-6);
+      }
+    // Started inside: the start-exit mark; the ball never comes back.
+    EXPECT_EQ(marks, std::vector<int>{2});
+    EXPECT_EQ(s.last_touched, 3);
+    EXPECT_EQ(ev.back().state, STOPPED);
+    EXPECT_EQ(Events(1).size(), 1u);
+  }
 }
 
 // A cue ball meeting two resting balls a little apart in time: within the
