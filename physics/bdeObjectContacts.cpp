@@ -102,7 +102,7 @@ void rolling_shape(SearchContext& ctx, const BDEObject& o) {
         } else {
           const double A = 1.0 - p * p;
           if (std::fabs(A) < 1e-12) {  // moving along the edge: the clearance is linear
-            if (h == 0.0) return;
+            if (!(h < 0.0)) return;  // not closing on it
             s = -a / h;
           } else {
             const double disc = h * h - 4.0 * a * A;

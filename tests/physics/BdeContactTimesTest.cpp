@@ -487,6 +487,17 @@ TEST(BdeContactTimes, OverlappedSlopingEdgeTouchesOnlyWhenClosing) {
       EXPECT_GT(dist, 90.0);  // on to a cushion
     }
   }
+  // Leaving an edge that barely slopes at a glancing angle: the clearance is
+  // then linear in the distance, and rising.
+  Table t;
+  double g[BDE_GEOMETRY_DOUBLES] = {-50, 0, -(1.0 - 1e-7), 50, 1e-7, -(1.0 - 1e-7)};
+  BDEObject edge = Table::Obj(BDE_OBJ_RAIL, &t.cushion, 9, 1, BDE_SHAPE_SEGMENT, g);
+  t.reduced.push_back(&edge);
+  ASSERT_EQ(t.Install(), BDE_OK);
+  BDEEvent b = Moving(ROLLING, 0.0, 0.0, 10.0);
+  b.direction[0] = std::cos(1e-7);
+  b.direction[2] = std::sin(1e-7);
+  EXPECT_NE(Search(b).object, &edge);
 }
 
 // A rolling ball just touching a cone from outside and rolling away along it
