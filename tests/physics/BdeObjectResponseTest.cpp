@@ -184,3 +184,54 @@ TEST(BdeObjectResponse, BallRolledIntoThePocketIsReportedThere) {
   EXPECT_EQ(r.jumped_over, 0);
   EXPECT_NEAR(r.initial_direction_z, -1.0f, 1e-6);
 }
+
+TEST(BdeObjectResponse, HardJumpLeavesTheTableSoftShotStaysOn) {
+  Table t;
+  // One long cushion: its nose a line 1.27 radii above the bed at x = 100
+  // (running towards -z, so it faces the table); the bed ends under it and a
+  // rough floor that soon stops a ball lies beyond.
+  double nose_g[BDE_GEOMETRY_DOUBLES] = {100, 1.0 - 1.27, 200, 100, 1.0 - 1.27, -200};
+  BDEObject nose = Table::Obj(BDE_OBJ_RAIL, &t.cushion, 4, 0, BDE_SHAPE_SEGMENT, nose_g);
+  double edge[6] = {100, 0, 0, 1, 0, 0};
+  BDEClipItem clip{BDE_CLIP_HALF_SPACE, edge};
+  t.bed.sub_count = 1;
+  t.bed.clips = &clip;
+  BDEMaterial ground = MakeMaterial(11, 0.3f, 0.8f);
+  ground.restitution_velocity[0] = 8.0f;
+  ground.third_points = 1;
+  ground.damping[0] = 0.5f;
+  t.floor.material = &ground;
+  t.full = {&t.bed, &t.floor, &nose, &t.cushions[1], &t.cushions[2], &t.cushions[3]};
+  t.reduced = {&nose, &t.cushions[1], &t.cushions[2], &t.cushions[3]};
+  t.minimal = t.reduced;
+  ASSERT_EQ(t.Install(), BDE_OK);
+  const struct {
+    double speed, elevation_deg;
+    bool off;
+  } cases[] = {{40.0, 0.0, false}, {300.0, 25.0, true}};
+  for (const auto& c : cases) {
+    BDEBallInit ball = Ball(80, 0);
+    BDEStickVelocity s = Stroke(c.speed, 1.0, 0.0);
+    s.butt_cos = std::cos(c.elevation_deg * M_PI / 180.0);
+    s.butt_sin = std::sin(c.elevation_deg * M_PI / 180.0);
+    ASSERT_EQ(bde_gen_first_event(0, 1, &ball, &s), BDE_OK);
+    ASSERT_EQ(RunToEnd(), BDE_FINISHED);
+    BDEShotResult r{};
+    bde_get_shot_result(0, &r);
+    const std::vector<BDEEventOut> ev = Events(0);
+    ASSERT_FALSE(ev.empty());
+    if (c.off) {
+      EXPECT_EQ(r.off_table_mask, 1);
+      EXPECT_EQ(r.on_table_mask, 0);
+      EXPECT_EQ(ev.back().kind, BDE_KIND_OFF_TABLE);
+      EXPECT_EQ(ev.back().cat, 3);  // on the floor
+      EXPECT_GT(ev.back().location[0], 100.0);
+    } else {
+      EXPECT_EQ(r.off_table_mask, 0);
+      EXPECT_EQ(r.on_table_mask, 1);
+      EXPECT_EQ(ev.back().state, STOPPED);
+      EXPECT_LT(ev.back().location[0], 100.0);
+      EXPECT_EQ(r.cue_rail_before_hit, 1);  // it came back off the cushion
+    }
+  }
+}
