@@ -48,6 +48,16 @@ inline Vector3 VertexPosition(const geSubmesh& sm, int stride, uint32_t index)
     return p;
 }
 
+// The three vertex indices of triangle i of a part; false when one lies outside the submesh.
+inline bool TriangleIndices(const geSubmesh& sm, const gePart& part, int i, uint32_t* ia, uint32_t* ib, uint32_t* ic)
+{
+    *ia = part.indices[(size_t)i];
+    *ib = part.indices[(size_t)i + 1];
+    *ic = part.indices[(size_t)i + 2];
+    const uint32_t n = (uint32_t)sm.vertexCount;
+    return *ia < n && *ib < n && *ic < n;
+}
+
 }  // namespace
 
 geMesh::geMesh() = default;
@@ -279,10 +289,8 @@ void geMesh::ComputeNormals()
     for (geSubmesh& sm : m_submeshes)
         for (gePart& part : sm.parts)
             for (int i = 0; i + 2 < part.indexCount; i += 3) {
-                const uint32_t ia = part.indices[(size_t)i], ib = part.indices[(size_t)i + 1],
-                               ic = part.indices[(size_t)i + 2];
-                if (ia >= (uint32_t)sm.vertexCount || ib >= (uint32_t)sm.vertexCount ||
-                    ic >= (uint32_t)sm.vertexCount)
+                uint32_t ia, ib, ic;
+                if (!TriangleIndices(sm, part, i, &ia, &ib, &ic))
                     continue;
                 const Vector3 a = VertexPosition(sm, m_stride, ia), b = VertexPosition(sm, m_stride, ib),
                               c = VertexPosition(sm, m_stride, ic);
@@ -313,10 +321,8 @@ bool geMesh::Intersect(const Vector3& origin, const Vector3& direction)
         for (size_t pi = 0; pi < sm.parts.size(); ++pi) {
             const gePart& part = sm.parts[pi];
             for (int i = 0; i + 2 < part.indexCount; i += 3) {
-                const uint32_t ia = part.indices[(size_t)i], ib = part.indices[(size_t)i + 1],
-                               ic = part.indices[(size_t)i + 2];
-                if (ia >= (uint32_t)sm.vertexCount || ib >= (uint32_t)sm.vertexCount ||
-                    ic >= (uint32_t)sm.vertexCount)
+                uint32_t ia, ib, ic;
+                if (!TriangleIndices(sm, part, i, &ia, &ib, &ic))
                     continue;
                 const Vector3 a = VertexPosition(sm, m_stride, ia), b = VertexPosition(sm, m_stride, ib),
                               c = VertexPosition(sm, m_stride, ic);
