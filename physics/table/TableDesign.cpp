@@ -60,6 +60,71 @@ double HoleRadius(double aEdge, double aT, double hT) {
   return (depth * depth + hT * hT) / (2.0 * depth);
 }
 
+// Corner pocket of a rounded-jaw table, in offsets from the corner of the nose
+// lines (a across the rail, b along it, both outward; s = (a + b)/sqrt2 runs along
+// the pocket's axis). The throat face starts inside the post, at its point nearest
+// the pocket along the rail, and runs parallel to the axis into the round back, so
+// nothing under the cushion top behind the post is open. The bed hole is a little
+// wider than the mouth, fits between the throat faces and starts one shelf behind
+// the line between the posts.
+bool DeriveRoundCorner(const TableMeasurements& m, double R, double Cu, double KmCut, double Kb, double r,
+                       bool pub, TablePhysicsData* out) {
+  TablePhysicsData& d = *out;
+  const double sq2 = std::sqrt(2.0);
+  // The throat point lies just inside the post, a little nearer the axis than its
+  // point nearest the pocket, so the post's kept arc reaches it.
+  const double Bx = r - 0.02;
+  const double hw = (Bx + Kb) / sq2;  // the throat faces' distance from the axis
+  const double mouthLine = (r - KmCut) / sq2;
+  const double mouth = sq2 * (KmCut + r) - 2 * r;  // between the posts
+  const double Kcr = std::fmin(0.5 * mouth + 0.1 / R, hw - 0.02);
+  const double front = mouthLine + m.cornerShelf / R;
+  const double Kc = (front + Kcr) / sq2;
+  const double Kh = Kc + 0.15;
+  const double Kbr = Kcr + 0.15, Khr = Kbr + 0.15, Khd = Kbr - 0.25, Kcd = Kcr - 0.2;
+  if (Kcd <= 1.05) return false;
+
+  const double sB = (Bx - Kb) / sq2;
+  // The capture circle keeps its part in front of the throat point's diagonal: at
+  // least half a ball radius of it.
+  const double sT = std::fmax(sB, front + 0.5);
+  const auto meet = [&](double radius) {
+    const double disc = radius * radius - hw * hw;
+    const double s = disc > 0 ? Kh * sq2 + std::sqrt(disc) : sT + 0.3;
+    return std::fmax(s, sT + 0.05);
+  };
+  const auto across = [&](double s) { return (s + hw) / sq2; };
+  const auto along = [&](double s) { return (s - hw) / sq2; };
+  const double sK = meet(Khr), sP = meet(Kbr), sQ2 = meet(Khd);
+
+  d[TPD_cornerPocketCenter] = Kc;
+  d[TPD_cornerBackCenter] = Kh;
+  d[TPD_cornerPocketRadius] = Kcr;
+  d[TPD_cornerBackRadiusTop] = Khr;
+  d[TPD_cornerBackRadius] = Kbr;
+  d[TPD_cornerBackRadiusBot] = Khd;
+  d[TPD_cornerRadiusBot] = Kcd;
+  d[TPD_cornerPocketThroatZ] = Bx;
+  d[TPD_cornerProfileBackZ] = across(sT);
+  d[TPD_cornerProfileBackX] = along(sT);
+  d[TPD_cornerExtensionTopZ] = across(sK);
+  d[TPD_cornerExtensionTopX] = along(sK);
+  d[TPD_cornerExtensionZ] = across(sP);
+  d[TPD_cornerExtensionX] = along(sP);
+  d[TPD_cornerExtBotZ] = across(sT);
+  d[TPD_cornerExtBotX] = along(sT);
+  d[TPD_cornerExtBackBotZ] = across(sQ2);
+  d[TPD_cornerExtBackBotX] = along(sQ2);
+  if (pub) {
+    // The lip ends on the throat face, half an inch beyond the rail-top edge or
+    // short of the round back.
+    const double sA = std::fmax(std::fmin(sq2 * (Cu + 0.5 / R) - hw, sB + 0.6 * (sK - sB)), sB + 0.1);
+    d[TPD_cornerChannelZ] = across(sA);
+    d[TPD_cornerChannelX] = along(sA);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool TableMeasurements::Parse(const std::string& text, std::string* error) {
@@ -191,10 +256,12 @@ bool TableDesign::Derive(const TableMeasurements& m, int variant, TablePhysicsDa
   const double Sjr = rounded ? m.sideJawRadius / R : 0.0;
   double Km, Kb, Sm, Sb;
   if (rounded) {
-    // Quoted mouths are the gaps between the jaw posts.
-    Km = o.cornerMouth / (sq2 * R) + Kjr * sq2 - cut;
+    // Quoted mouths are the gaps between the jaw posts. The corner posts sit behind
+    // the nose lines, tangent to them at the nose ends, so the gap across the
+    // pocket's axis is sqrt(2) (KmCut + Kjr) - 2 Kjr.
+    Km = (o.cornerMouth / R + 2 * Kjr) / sq2 - Kjr - cut;
     Sm = o.sideMouth / (2 * R) + Sjr - sideCut;
-    Kb = Km + cut - Kjr;
+    Kb = Km + cut - (Kjr - 0.005);  // the throat point B, inside the corner post
     Sb = Sm + sideCut - Sjr;
   } else {
     Km = o.cornerMouth / (sq2 * R) - cut;
@@ -218,34 +285,17 @@ bool TableDesign::Derive(const TableMeasurements& m, int variant, TablePhysicsDa
   d[TPD_sideProfileBackZ] = Sb;
   d[TPD_cornerPocketMouth] = Km;
   d[TPD_cornerPocketThroat] = Kb;
-  // Rounded jaws keep a short flat on the rail top behind the rail-top corner.
-  const double Kbx = rounded ? Cu + 0.25 : Cu;
-  d[TPD_cornerPocketThroatZ] = Kbx;
   d[TPD_cornerProfileMidZ] = u;
   d[TPD_cornerProfileMidX] = -(Km + (Kb - Km) * u / Cu);
-  d[TPD_cornerProfileBackZ] = Kbx;
-  d[TPD_cornerProfileBackX] = -Kb;
 
-  // Bed holes: the edge lies one shelf behind the mouth line and the circle passes
-  // through both throat points; the pocket's round back sits a little further out.
-  const double cornerEdge = -KmCut / sq2 + m.cornerShelf / R;
-  const double Kcr = std::fmax(HoleRadius(cornerEdge, (Kbx - Kb) / sq2, (Kbx + Kb) / sq2), 1.3);
-  const double Kc = (cornerEdge + Kcr) / sq2;
+  // Side bed holes: the edge lies one shelf behind the mouth line and the circle
+  // passes through both throat points; the round back sits a little further out.
   const double sideEdge = m.sideShelf / R;
   const double Scr = std::fmax(HoleRadius(sideEdge, Cu, Sb), 1.3);
   const double Sc = sideEdge + Scr;
-  const double Kh = Kc + 0.15, Sh = Sc + 0.15;
-  const double Kbr = Kcr + 0.15, Khr = Kbr + 0.15, Khd = Kbr - 0.25, Kcd = Kcr - 0.2;
+  const double Sh = Sc + 0.15;
   const double Sbr = Scr + 0.15, Shr = Sbr + 0.15, Shd = Sbr - 0.25, Scd = Scr - 0.2;
-  if (Kcd <= 1.05 || Scd <= 1.05) return fail("the pocket holes must hold a ball");
-
-  d[TPD_cornerPocketCenter] = Kc;
-  d[TPD_cornerBackCenter] = Kh;
-  d[TPD_cornerPocketRadius] = Kcr;
-  d[TPD_cornerBackRadiusTop] = Khr;
-  d[TPD_cornerBackRadius] = Kbr;
-  d[TPD_cornerBackRadiusBot] = Khd;
-  d[TPD_cornerRadiusBot] = Kcd;
+  if (Scd <= 1.05) return fail("the pocket holes must hold a ball");
   d[TPD_sidePocketCenter] = Sc;
   d[TPD_sideBackCenter] = Sh;
   d[TPD_sidePocketRadius] = Scr;
@@ -253,19 +303,6 @@ bool TableDesign::Derive(const TableMeasurements& m, int variant, TablePhysicsDa
   d[TPD_sideBackRadius] = Sbr;
   d[TPD_sideBackRadiusBot] = Shd;
   d[TPD_sideRadiusBot] = Scd;
-
-  // Throat faces run straight out across the rail until they meet the round back.
-  // Corner offsets: across the rail (x) and along it (z, outward positive).
-  const double kTop = BackOffset(Kh, Khr, -Kb, Kbx), kBed = BackOffset(Kh, Kbr, -Kb, Kbx);
-  const double kBottom = BackOffset(Kh, Khd, -Kb, Kbx);
-  d[TPD_cornerExtensionTopZ] = kTop;
-  d[TPD_cornerExtensionTopX] = -Kb;
-  d[TPD_cornerExtensionZ] = kBed;
-  d[TPD_cornerExtensionX] = -Kb;
-  d[TPD_cornerExtBotZ] = Kbx;
-  d[TPD_cornerExtBotX] = -Kb;
-  d[TPD_cornerExtBackBotZ] = std::fmax(kBottom, Kbx + 0.05);
-  d[TPD_cornerExtBackBotX] = -Kb;
   // Side offsets: outward (x) and along the rail (z).
   const auto sideBack = [&](double radius) {
     const double disc = radius * radius - Sb * Sb;
@@ -282,6 +319,40 @@ bool TableDesign::Derive(const TableMeasurements& m, int variant, TablePhysicsDa
   d[TPD_sideExtBackBotZ] = Sb;
 
   if (rounded) {
+    if (!DeriveRoundCorner(m, R, Cu, KmCut, Kb, Kjr, type == TABLE_POOL_PUB, &d)) return fail("the corner pocket holes must hold a ball");
+  } else {
+    d[TPD_cornerPocketThroatZ] = Cu;
+    d[TPD_cornerProfileBackZ] = Cu;
+    d[TPD_cornerProfileBackX] = -Kb;
+    // Corner bed holes as the side ones, on the pocket's diagonal.
+    const double cornerEdge = -KmCut / sq2 + m.cornerShelf / R;
+    const double Kcr = std::fmax(HoleRadius(cornerEdge, (Cu - Kb) / sq2, (Cu + Kb) / sq2), 1.3);
+    const double Kc = (cornerEdge + Kcr) / sq2;
+    const double Kh = Kc + 0.15;
+    const double Kbr = Kcr + 0.15, Khr = Kbr + 0.15, Khd = Kbr - 0.25, Kcd = Kcr - 0.2;
+    if (Kcd <= 1.05) return fail("the pocket holes must hold a ball");
+    d[TPD_cornerPocketCenter] = Kc;
+    d[TPD_cornerBackCenter] = Kh;
+    d[TPD_cornerPocketRadius] = Kcr;
+    d[TPD_cornerBackRadiusTop] = Khr;
+    d[TPD_cornerBackRadius] = Kbr;
+    d[TPD_cornerBackRadiusBot] = Khd;
+    d[TPD_cornerRadiusBot] = Kcd;
+    // Throat faces run straight out across the rail until they meet the round back.
+    // Corner offsets: across the rail (x) and along it (z, outward positive).
+    const double kTop = BackOffset(Kh, Khr, -Kb, Cu), kBed = BackOffset(Kh, Kbr, -Kb, Cu);
+    const double kBottom = BackOffset(Kh, Khd, -Kb, Cu);
+    d[TPD_cornerExtensionTopZ] = kTop;
+    d[TPD_cornerExtensionTopX] = -Kb;
+    d[TPD_cornerExtensionZ] = kBed;
+    d[TPD_cornerExtensionX] = -Kb;
+    d[TPD_cornerExtBotZ] = Cu;
+    d[TPD_cornerExtBotX] = -Kb;
+    d[TPD_cornerExtBackBotZ] = std::fmax(kBottom, Cu + 0.05);
+    d[TPD_cornerExtBackBotX] = -Kb;
+  }
+
+  if (rounded) {
     // Jaw posts tangent to the nose lines at the nose ends (nominal cut).
     d[TPD_sideBumperCenterX] = W + Sjr;
     d[TPD_sideBumperCenterZ] = SmCut;
@@ -292,12 +363,11 @@ bool TableDesign::Derive(const TableMeasurements& m, int variant, TablePhysicsDa
     if (Sjr <= 0.1 || Kjr <= 0.1) return fail("rounded jaws need a radius");
   }
   if (type == TABLE_POOL_PUB) {
-    // Lips reach half an inch into the pocket beyond the rail-top edge.
+    // Side lips reach half an inch into the pocket beyond the rail-top edge; the
+    // corner lip ends on the throat face (above).
     const double lip = 0.5 / R;
     d[TPD_sideChannelX] = Cu + lip;
     d[TPD_sideChannelZ] = Sb - 0.2;
-    d[TPD_cornerChannelZ] = Cu + lip;
-    d[TPD_cornerChannelX] = -(Kb - 0.2);
   }
   return true;
 }

@@ -147,6 +147,67 @@ TEST(TableShot, BallAtAJawOffCentreRattlesOrIsRejected) {
   }
 }
 
+// Rounded corner jaws close the pocket: balls rolled into corner pocket 0 across
+// the whole mouth, and along its long cushion, never get behind a post, through a
+// throat face or wider than the mouth while they are on the bed.
+TEST(TableShot, BallsRolledIntoARoundedCornerStayBetweenItsJaws) {
+  for (const char* name : {"VovaRazova", "EnglishPub"}) {
+    const TablePhysicsData d = BuildTable(name);
+    const double W = d[TPD_tableWidth], L = d[TPD_tableLength], r = d[TPD_cornerBumperRadius];
+    const double Km = d[TPD_cornerPocketMouth] + TableDesign::NominalCut(tabletest::LoadMeasurements(name).tableType);
+    const double reach = std::sqrt(1 - d[TPD_noseHeight] * d[TPD_noseHeight]);  // nose over a touching ball
+    const double sq2 = std::sqrt(2.0);
+    // Offsets from the corner: a across cushion 0, b along it, both outward.
+    const double Ba = d[TPD_cornerPocketThroatZ], Bb = -d[TPD_cornerPocketThroat];
+    const double sB = (Ba + Bb) / sq2, hw = (Ba - Bb) / sq2;
+    const double posts[2][2] = {{r, -Km}, {-Km, r}};
+    const double mouthLine = (r - Km) / sq2, halfMouth = (sq2 * (Km + r) - 2 * r) / 2;
+
+    struct Start {
+      double a, b, da, db, speed;
+    };
+    std::vector<Start> starts;
+    for (double w = -(halfMouth + r + 0.5); w <= halfMouth + r + 0.5; w += 0.25)
+      for (double speed : {25.0, 60.0}) {
+        const double a0 = -15 / sq2, b0 = -15 / sq2;
+        const double ta = (mouthLine + w) / sq2, tb = (mouthLine - w) / sq2;
+        starts.push_back({a0, b0, ta - a0, tb - b0, speed});
+      }
+    for (double a : {-1.0, -1.5, -2.5})
+      for (double speed : {25.0, 60.0}) starts.push_back({a, -20.0, 0.0, 1.0, speed});
+
+    for (const Start& st : starts) {
+      const Shot s = Strike(-W - st.a, -L - st.b, -st.da, -st.db, st.speed);
+      ASSERT_EQ(s.rc, BDE_FINISHED) << name;
+      const double end = s.events.empty() ? 0.0 : s.events.back().time;
+      for (double t = 0.0; t <= end; t += 0.001) {
+        BDEBallState b{};
+        bde_get_ball_state(kSlot, 0, t, &b);
+        if (b.state == POCKETED || b.location[1] > 0.05) break;  // dropping into the hole
+        const double a = -(b.location[0] + W), bb = -(b.location[2] + L);
+        const double along = (a + bb) / sq2, across = (a - bb) / sq2;
+        const std::string where = std::string(name) + " start (" + std::to_string(st.a) + ", " + std::to_string(st.b) +
+                                  ") at t " + std::to_string(t);
+        for (const auto& p : posts)
+          ASSERT_GE(std::hypot(a - p[0], bb - p[1]), r + reach - 0.02) << "inside a post: " << where;
+        if (along >= sB) {
+          ASSERT_LE(std::fabs(across), hw - 1 + 0.02) << "through a throat face: " << where;
+        }
+        // Behind the mouth the pocket is no wider than the mouth and a little play.
+        if (along >= mouthLine) {
+          ASSERT_LE(std::fabs(across), halfMouth + 0.3 - 1) << "wide of the mouth: " << where;
+        }
+        if (bb < -Km) {
+          ASSERT_LE(a, -reach + 0.02) << "under cushion 0: " << where;
+        }
+        if (a < -Km) {
+          ASSERT_LE(bb, -reach + 0.02) << "under cushion 4: " << where;
+        }
+      }
+    }
+  }
+}
+
 // The velocity of ball 0 at time t, from its positions just around t.
 void VelocityAt(double t, double dt, double* v) {
   BDEBallState a{}, b{};
