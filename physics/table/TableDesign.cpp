@@ -81,7 +81,11 @@ bool DeriveRoundCorner(const TableMeasurements& m, double R, double Cu, double K
   const double front = mouthLine + m.cornerShelf / R;
   const double Kc = (front + Kcr) / sq2;
   const double Kh = Kc + 0.15;
-  const double Kbr = Kcr + 0.15, Khr = Kbr + 0.15, Khd = Kbr - 0.25, Kcd = Kcr - 0.2;
+  // The round back at the rail top and the nose height meets the throat faces
+  // where they reach the rail-top edge, without a step.
+  const double Kbr = Kcr + 0.15, Khd = Kbr - 0.25, Kcd = Kcr - 0.2;
+  double Khr = std::fmax(hw + 0.02, Kcr + 0.05);
+  if (std::fabs(Khr - Kbr) < 1e-3) Khr += 0.01;  // the cone to the bed needs two radii
   if (Kcd <= 1.05) return false;
 
   const double sB = (Bx - Kb) / sq2;
@@ -95,7 +99,10 @@ bool DeriveRoundCorner(const TableMeasurements& m, double R, double Cu, double K
   };
   const auto across = [&](double s) { return (s + hw) / sq2; };
   const auto along = [&](double s) { return (s - hw) / sq2; };
-  const double sK = meet(Khr), sP = meet(Kbr), sQ2 = meet(Khd);
+  // K, where the throat face leaves the rail top, lies on the rail-top inner edge
+  // (where the box cushion's rail-top edge ends) unless the round back comes first.
+  const double sK = std::fmax(std::fmin(sq2 * Cu - hw, meet(Khr)), sT + 0.05);
+  const double sP = meet(Kbr), sQ2 = meet(Khd);
 
   d[TPD_cornerPocketCenter] = Kc;
   d[TPD_cornerBackCenter] = Kh;
@@ -116,9 +123,8 @@ bool DeriveRoundCorner(const TableMeasurements& m, double R, double Cu, double K
   d[TPD_cornerExtBackBotZ] = across(sQ2);
   d[TPD_cornerExtBackBotX] = along(sQ2);
   if (pub) {
-    // The lip ends on the throat face, half an inch beyond the rail-top edge or
-    // short of the round back.
-    const double sA = std::fmax(std::fmin(sq2 * (Cu + 0.5 / R) - hw, sB + 0.6 * (sK - sB)), sB + 0.1);
+    // The lip ends on the throat face, short of the rail-top edge.
+    const double sA = std::fmax(sB + 0.6 * (sK - sB), sB + 0.1);
     d[TPD_cornerChannelZ] = across(sA);
     d[TPD_cornerChannelX] = along(sA);
   }

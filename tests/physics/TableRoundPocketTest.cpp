@@ -68,17 +68,25 @@ TEST(TableRoundPocket, CornerPocketsOfEverySnookerAndPubVariantAreReal) {
                               Offset{d[TPD_cornerExtensionTopZ], d[TPD_cornerExtensionTopX]}})
         EXPECT_NEAR(p.w(), hw, 1e-9);
       EXPECT_GE(2 * hw * R, mouth) << "the throat is no narrower than the mouth";
+      // It leaves the rail top on the rail-top inner edge, where the box cushion's
+      // rail-top edge ends, and the round back there takes over without a step.
+      const Offset K{d[TPD_cornerExtensionTopZ], d[TPD_cornerExtensionTopX]};
+      EXPECT_NEAR(K.a, Cu, 1e-9);
+      const Offset hole{d[TPD_cornerBackCenter], d[TPD_cornerBackCenter]};
+      const double fromAxis = std::hypot(K.a - hole.a, K.b - hole.b);
+      EXPECT_LE(fromAxis, d[TPD_cornerBackRadiusTop]);
+      EXPECT_GE(fromAxis, d[TPD_cornerBackRadiusTop] - 0.05);
 
       // Bed hole: 1.6 to 2 ball diameters across (3.3 to 4.1 in for snooker), no
       // more than half an inch over the mouth,
       // between the throat faces, its front edge within half an inch behind the
       // line between the posts, and well inside the rail.
       const double Kc = d[TPD_cornerPocketCenter], Kcr = d[TPD_cornerPocketRadius];
-      const double hole = 2 * Kcr * R;
-      EXPECT_GE(hole, 1.6 * t.ball);
-      EXPECT_LE(hole, 2.0 * t.ball);
-      EXPECT_GE(hole, mouth);
-      EXPECT_LE(hole, mouth + 0.5);
+      const double bedHole = 2 * Kcr * R;
+      EXPECT_GE(bedHole, 1.6 * t.ball);
+      EXPECT_LE(bedHole, 2.0 * t.ball);
+      EXPECT_GE(bedHole, mouth);
+      EXPECT_LE(bedHole, mouth + 0.5);
       EXPECT_LE(Kcr, hw) << "the hole fits between the throat faces";
       const double mouthLine = (r - Km) / std::sqrt(2.0);  // s of the posts' nearest points
       const double front = (Offset{Kc, Kc}.s() - Kcr - mouthLine) * R;
@@ -92,7 +100,7 @@ TEST(TableRoundPocket, CornerPocketsOfEverySnookerAndPubVariantAreReal) {
       const Offset T{d[TPD_cornerProfileBackZ], d[TPD_cornerProfileBackX]};
       EXPECT_GT(T.s() - (Offset{Kc, Kc}.s() - Kcr), 0.45);
       std::printf("%s %d: mouth %.3f hole %.3f front %.3f reach %.3f throat faces %.3f logged throat %.3f\n", t.name,
-                  v, mouth, hole, front, reach, 2 * hw * R, std::sqrt(2.0) * (Cu + d[TPD_cornerPocketThroat]) * R);
+                  v, mouth, bedHole, front, reach, 2 * hw * R, std::sqrt(2.0) * (Cu + d[TPD_cornerPocketThroat]) * R);
     }
   }
 }
