@@ -18,7 +18,8 @@ void bde_strike_cue_ball(Slot& s, const BDEStickVelocity& st) {
   double f = 0.0;
   if (ex != 0.0 || ey != 0.0) {
     const double m = std::sqrt(ex * ex + ey * ey);
-    const double T = rho != 0.0 ? (rho + 1.0) * w / rho : 0.0;
+    // Without rounding the threshold lies at infinity, its limit as the rounding shrinks.
+    const double T = rho != 0.0 ? (rho + 1.0) * w / rho : HUGE_VAL;
     if (s.stick_index == 0) {
       if (m <= w) f = 0.0;
       else if (m <= T) f = (m - w) / m;

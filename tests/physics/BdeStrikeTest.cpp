@@ -167,3 +167,67 @@ TEST(BdeStrike, DoubleHitQuartersTheMotionAndReportsTheSecondContact) {
   EXPECT_EQ(g_reports[1].speed, 50.0);
   EXPECT_EQ(bde::g_slots[0].current_time, 0.0);
 }
+
+TEST(BdeStrike, StrokesAgainstTheTipEquations) {
+  // Worked by hand from the tip model: tip model 0, half width 0.2, rounding
+  // 0.5 (threshold 0.6), squirt 2 degrees, miscue limit 0.6, tip speed 100;
+  // material 2 (restitution 0.25, friction 0.1) for the miscue and the
+  // vertical dead band 8 of material 3.
+  StickCase sc;
+  sc.deflection = 2.0f;
+  const struct {
+    const char* name;
+    double ex, ey, elevation;
+    double v[3], w[3];
+    int state, miscue, double_hit;
+  } cases[] = {
+      {"centre, level", 0, 0, 0, {0, 0, 100}, {0, 0, 0}, SLIDING, 0, 0},
+      {"top", 0, -0.5, 0, {0, 0, 81.632653359123594}, {-61.224489411132033, 0, 0}, SLIDING, 0, 0},
+      {"draw", 0, 0.5, 0, {0, 0, 81.632653359123594}, {61.224489411132033, 0, 0}, SLIDING, 0, 0},
+      {"side with squirt", 0.5, 0, 0, {-1.7095852860817682, 0, 81.614749969600751}, {0, -61.224489411132033, 0},
+       SLIDING, 0, 0},
+      {"top and side", 0.4, -0.4, 0, {-1.3528454712535833, 0, 74.932634802663841},
+       {-48.43994730732269, -48.447841226179115, -0.87454236081585213}, SLIDING, 0, 0},
+      {"at the miscue limit", 0, -0.9, 0, {0, 0, 52.631578947368425}, {-78.94736842105263, 0, 0}, SLIDING, 0, 0},
+      {"past the miscue limit", 0, -1, 0, {0, 2.8352982640446065, 15.308614610044316}, {-5.3239714543328542, 0, 0},
+       FLYING, 1, 0},
+      {"jump", 0, 0, 30, {0, 41.999999999999993, 86.602540378443877}, {0, 0, 0}, FLYING, 0, 0},
+      {"masse at 60 degrees", 0.5, 0, 60, {-0.8547926430408842, 62.695951587330114, 40.807374984800383},
+       {-1.1104082047312589, -30.612244705566024, 53.010334571281753}, FLYING, 0, 0},
+      {"elevated draw", 0, 0.5, 20, {0, 19.920011801942085, 76.709601976742448}, {61.224489411132033, 0, 0}, FLYING,
+       0, 0},
+      {"vertical cue, double hit", 0, 0, 90, {0, 23, 0}, {0, 0, 0}, FLYING, 0, 1},
+  };
+  for (const auto& c : cases) {
+    Table t;
+    BDEShotResult r{};
+    const BDEEvent& e = Strike(t, sc, 100.0, c.ex, c.ey, c.elevation, &r);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(e.velocity[i], c.v[i], 1e-9) << c.name << " v" << i;
+      EXPECT_NEAR(e.rotation[i], c.w[i], 1e-9) << c.name << " w" << i;
+    }
+    EXPECT_EQ(e.state, c.state) << c.name;
+    EXPECT_EQ(r.miscue, c.miscue) << c.name;
+    EXPECT_EQ(r.double_hit, c.double_hit) << c.name;
+  }
+}
+
+TEST(BdeStrike, TipWithoutRoundingHasNoThreshold) {
+  // Rounding 0 puts the threshold at infinity: tip model 0 meets the ball
+  // at the offset less the half width (p = 0.3), the other model at the
+  // full offset (p = 0.5); v = 2g/(5p^2 + 2), w = 5/2 p v.
+  const struct {
+    int index;
+    double v, w;
+  } cases[] = {{0, 81.632653359123594, 61.224489411132033}, {1, 61.53846153846154, 76.92307692307692}};
+  for (const auto& c : cases) {
+    StickCase sc;
+    sc.index = c.index;
+    sc.radius = 0.0f;
+    sc.miscue_limit = 2.0f;
+    Table t;
+    const BDEEvent& e = Strike(t, sc, 100.0, 0, -0.5);
+    EXPECT_NEAR(e.velocity[2], c.v, 1e-9) << c.index;
+    EXPECT_NEAR(e.rotation[0], -c.w, 1e-9) << c.index;
+  }
+}
