@@ -260,6 +260,7 @@ bool TableDesign::Derive(const TableMeasurements& m, int variant, TablePhysicsDa
   const double sideCut = cut > 0.0 ? cut - static_cast<double>(0.2f) : 0.0;
   const double Kjr = rounded ? m.cornerJawRadius / R : 0.0;
   const double Sjr = rounded ? m.sideJawRadius / R : 0.0;
+  if (rounded && (Sjr <= 0.1 || Kjr <= 0.1)) return fail("rounded jaws need a radius");
   double Km, Kb, Sm, Sb;
   if (rounded) {
     // Quoted mouths are the gaps between the jaw posts. The corner posts sit behind
@@ -366,7 +367,6 @@ bool TableDesign::Derive(const TableMeasurements& m, int variant, TablePhysicsDa
     d[TPD_cornerBumperCenterZ] = L + Kjr;
     d[TPD_sideBumperRadius] = Sjr;
     d[TPD_cornerBumperRadius] = Kjr;
-    if (Sjr <= 0.1 || Kjr <= 0.1) return fail("rounded jaws need a radius");
   }
   if (type == TABLE_POOL_PUB) {
     // Side lips reach half an inch into the pocket beyond the rail-top edge; the

@@ -105,4 +105,24 @@ TEST(TableRoundPocket, CornerPocketsOfEverySnookerAndPubVariantAreReal) {
   }
 }
 
+// Rounded corners too narrow for a ball, or without posts, are refused.
+TEST(TableRoundPocket, ImpossibleRoundedCornersAreNotDerived) {
+  const TableMeasurements good = tabletest::LoadMeasurements("VovaRazova");
+  struct Case {
+    void (*spoil)(TableMeasurements&);
+    const char* why;
+  } cases[] = {
+      {[](TableMeasurements& m) { m.variants[1].cornerMouth = 2.0; }, "corner pocket holes must hold a ball"},
+      {[](TableMeasurements& m) { m.cornerJawRadius = 0.0; }, "rounded jaws need a radius"},
+  };
+  for (const Case& c : cases) {
+    TableMeasurements m = good;
+    c.spoil(m);
+    TablePhysicsData d;
+    std::string error;
+    EXPECT_FALSE(TableDesign::Derive(m, 1, &d, &error)) << c.why;
+    EXPECT_NE(error.find(c.why), std::string::npos) << error;
+  }
+}
+
 }  // namespace
