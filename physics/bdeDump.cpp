@@ -21,7 +21,8 @@ int write_short_real(char* out, double x) {
   *p++ = ' ';
   if (x < 0.0) *p++ = '-';
   const double a = std::fabs(x) + 5e-8;
-  if (a >= 9.2e18) return (int)(p - out) + std::sprintf(p, "%.0f", a);
+  // Past the integer range the digits would overrun the line buffer's room.
+  if (a >= 9.2e18) return (int)(p - out) + std::sprintf(p, "%.7e", a);
   const long long ip = (long long)a;
   p += std::sprintf(p, "%lld", ip);
   long long frac = (long long)((a - (double)ip) * 10000000.0);

@@ -50,6 +50,19 @@ struct Writer {
     real(-z);
     real(y);
   }
+  // A label and the point or normal stored as p[0], p[1], p[2].
+  void point(const char* label, const double* p) {
+    text(label);
+    point(p[0], p[1], p[2]);
+  }
+  void normal(const char* label, const double* n) {
+    text(label);
+    normal(n[0], n[1], n[2]);
+  }
+  void real(const char* label, double v) {
+    text(label);
+    real(v);
+  }
   void flush() {
     if (len > 0) std::fwrite(line, 1, (size_t)len, f);
     len = 0;
@@ -66,20 +79,17 @@ void write_clips(Writer& w, int count, const BDEClipItem* items, int depth) {
       case BDE_CLIP_HALF_SPACE:
       case BDE_CLIP_ANY_HALF_SPACE:
         w.text("\r\n  clip {");
-        w.text(" center");
-        w.point(d[0], d[1], d[2]);
-        w.text(" normal");
-        w.normal(d[3], d[4], d[5]);
+        w.point(" center", d);
+        w.normal(" normal", d + 3);
         w.text(it.kind == BDE_CLIP_HALF_SPACE ? " }" : " inside }");
         break;
       case BDE_CLIP_HOLE:
-        w.text("\r\n  clip {");
-        w.text(" apex");
-        w.point(d[HO_X], -100.0, d[HO_Z]);
-        w.text(" base");
+        // A vertical cylinder through the hole, its apex 100 below the ball plane.
+        w.text("\r\n  clip { apex");
         w.point(d[HO_X], 100.0, d[HO_Z]);
-        w.text(" radius");
-        w.real(d[HO_R]);
+        w.text(" base");
+        w.point(d[HO_X], -100.0, d[HO_Z]);
+        w.real(" radius", d[HO_R]);
         w.text(" outside }");
         break;
       default:
@@ -104,12 +114,9 @@ void write_plane(Writer& w, const BDEObject& o) {
   else if (o.flags & BDE_OBJ_BED) w.text("surf { diff 0 .2 0 }\r\n");
   else w.text("surf { diff 0 .4 0 }\r\n");
   w.text("ring {");
-  w.text(" center");
-  w.point(g[PL_PX], g[PL_PY], g[PL_PZ]);
-  w.text(" normal");
-  w.normal(g[PL_NX], g[PL_NY], g[PL_NZ]);
-  w.text(" radius");
-  w.real(300.0);
+  w.point(" center", g + PL_PX);
+  w.normal(" normal", g + PL_NX);
+  w.real(" radius", 300.0);
   close_primitive(w, o);
 }
 
@@ -130,26 +137,33 @@ void write_ring(Writer& w, const BDEObject& o) {
     if (y1 == y2) {
       w.text("ring { center");
       w.point(x, y1, z);
-      w.text(" normal 0 0 1  min_radius");
-      w.real(r1 < r2 ? r1 : r2);
-      w.text("  max_radius");
-      w.real(r1 < r2 ? r2 : r1);
+      w.real(" normal 0 0 1  min_radius", r1 < r2 ? r1 : r2);
+      w.real("  max_radius", r1 < r2 ? r2 : r1);
       w.text(" }\r\n");
     } else {
       w.text("cone { apex");
       w.point(x, y1, z);
       w.text("  base");
       w.point(x, y2, z);
-      w.text("  apex_radius");
-      w.real(r1);
-      w.text("  base_radius");
-      w.real(r2);
+      w.real("  apex_radius", r1);
+      w.real("  base_radius", r2);
       w.text(" }\r\n");
     }
     w.flush();
   }
   w.text("clip_pop\r\n");
 }
+
+// A cylinder's axis and radius; group bounds share the layout.
+void write_cylinder(Writer& w, const double* g) {
+  w.text("cone {");
+  w.point(" apex", g + CY_AX);
+  w.point(" base", g + CY_BX);
+  w.real(" radius", g[CY_R]);
+}
+
+// The engine's up direction (y points down), written negated like every normal.
+constexpr double kUp[3] = {0.0, -1.0, 0.0};
 
 void write_object(Writer& w, const BDEObject& o, bool short_table) {
   const double* g = o.geometry;
@@ -168,10 +182,8 @@ void write_object(Writer& w, const BDEObject& o, bool short_table) {
   w.text("\r\n");
   switch (shape) {
     case BDE_SHAPE_POINT:
-      w.text("surf { diff 0 1 1 }\r\n");
-      w.text("sphere {");
-      w.text(" center");
-      w.point(g[PT_X], g[PT_Y], g[PT_Z]);
+      w.text("surf { diff 0 1 1 }\r\nsphere {");
+      w.point(" center", g + PT_X);
       w.text(" radius .05 }\r\n");
       break;
     case BDE_SHAPE_PLANE:
@@ -185,60 +197,39 @@ void write_object(Writer& w, const BDEObject& o, bool short_table) {
       break;
     case BDE_SHAPE_SPHERE_INSIDE:
     case BDE_SHAPE_SPHERE_OUTSIDE:
-      w.text("surf { diff 0 0 .4 }\r\n");
-      w.text("sphere {");
-      w.text(" center");
-      w.point(g[SP_X], g[SP_Y], g[SP_Z]);
-      w.text(" radius");
-      w.real(g[SP_R]);
+      w.text("surf { diff 0 0 .4 }\r\nsphere {");
+      w.point(" center", g + SP_X);
+      w.real(" radius", g[SP_R]);
       close_primitive(w, o);
       break;
     case BDE_SHAPE_SEGMENT:
-      w.text("surf { diff 0 1 1 }\r\n");
-      w.text("cone {");
-      w.text(" apex");
-      w.point(g[SG_AX], g[SG_AY], g[SG_AZ]);
-      w.text(" base");
-      w.point(g[SG_BX], g[SG_BY], g[SG_BZ]);
+      w.text("surf { diff 0 1 1 }\r\ncone {");
+      w.point(" apex", g + SG_AX);
+      w.point(" base", g + SG_BX);
       w.text(" radius .05 ");
       write_clips(w, o.sub_count, o.clips, 0);
       w.text("}\r\n");
       break;
     case BDE_SHAPE_DISC:
-      w.text("surf { diff .4 0 .4 }\r\n");
-      w.text("ring {");
-      w.text(" center");
-      w.point(g[RG_X], g[RG_Y], g[RG_Z]);
-      w.text(" normal");
-      w.normal(0.0, -1.0, 0.0);
-      w.text(" radius");
-      w.real(g[RG_R]);
+      w.text("surf { diff .4 0 .4 }\r\nring {");
+      w.point(" center", g + RG_X);
+      w.normal(" normal", kUp);
+      w.real(" radius", g[RG_R]);
       close_primitive(w, o);
       break;
     case BDE_SHAPE_CYLINDER_INSIDE:
     case BDE_SHAPE_CYLINDER_OUTSIDE:
       w.text("surf { diff 0 .4 .4 }\r\n");
-      w.text("cone {");
-      w.text(" apex");
-      w.point(g[CY_AX], g[CY_AY], g[CY_AZ]);
-      w.text(" base");
-      w.point(g[CY_BX], g[CY_BY], g[CY_BZ]);
-      w.text(" radius");
-      w.real(g[CY_R]);
+      write_cylinder(w, g);
       close_primitive(w, o);
       break;
     case BDE_SHAPE_CONE_INSIDE:
     case BDE_SHAPE_CONE_OUTSIDE:
-      w.text("surf { diff 0 0 .4 }\r\n");
-      w.text("cone {");
-      w.text(" apex");
-      w.point(g[CN_X], g[CN_Y1], g[CN_Z]);
-      w.text(" base");
-      w.point(g[CN_X2], g[CN_Y2], g[CN_Z2]);
-      w.text(" apex_radius");
-      w.real(g[CN_R1]);
-      w.text(" base_radius");
-      w.real(g[CN_R2]);
+      w.text("surf { diff 0 0 .4 }\r\ncone {");
+      w.point(" apex", g + CN_X);
+      w.point(" base", g + CN_X2);
+      w.real(" apex_radius", g[CN_R1]);
+      w.real(" base_radius", g[CN_R2]);
       close_primitive(w, o);
       break;
     default:
@@ -257,13 +248,7 @@ void write_list(Writer& w, int count, BDEObject* const* list, int options, int d
         const double* g = o->geometry;
         w.text("\r\n// bounding volume");
         w.text("\r\nsurf { diff 0 1 1 }\r\n");
-        w.text("cone {");
-        w.text(" apex");
-        w.point(g[CY_AX], g[CY_AY], g[CY_AZ]);
-        w.text(" base");
-        w.point(g[CY_BX], g[CY_BY], g[CY_BZ]);
-        w.text(" radius");
-        w.real(g[CY_R]);
+        write_cylinder(w, g);
         w.text(" }\r\n");
         w.flush();
       }

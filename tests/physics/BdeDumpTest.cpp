@@ -35,6 +35,8 @@ TEST(BdeDump, NumberFormats) {
   const struct { double x; const char* s; } shorts[] = {
       {0.5, " 0.5"}, {2.0, " 2"}, {-1.25, " -1.25"}, {0.0, " 0"}, {(double)0.2f, " 0.2"},
       {0.12345678, " 0.1234568"}, {341.3333, " 341.3333"}, {-0.00000004, " -0"},
+      // Beyond the integer range: a bounded exponent form, not hundreds of digits.
+      {1e300, " 1.0000000e+300"}, {-3.5e38, " -3.5000000e+38"},
   };
   for (const auto& c : shorts) EXPECT_EQ(Fmt(write_short_real, c.x), c.s) << c.x;
   const struct { double x; const char* s; } fixed[] = {
@@ -160,4 +162,22 @@ TEST(BdeDump, SceneOfTheTableObjects) {
   EXPECT_EQ(bde_dump_scene(&opt, dir.file("no/such/scene.txt").c_str()), BDE_OK);
   EXPECT_FALSE(std::filesystem::exists(dir.file("no/such/scene.txt")));
   EXPECT_EQ(bde_dump_scene(nullptr, path.c_str()), BDE_OK);
+}
+
+TEST(BdeDump, SceneHoleClipIsAVerticalCylinderRisingFromBelow) {
+  // A pocket hole in the bed: apex 100 below the ball plane, base 100 above
+  // it, in scene axes (x, z, -y).
+  Table t;
+  double hole[BDE_CLIP_HOLE_DOUBLES] = {-60, -150, 2.0};
+  BDEClipItem clip{BDE_CLIP_HOLE, hole};
+  t.bed.sub_count = 1;
+  t.bed.clips = &clip;
+  ASSERT_EQ(t.Install(), BDE_OK);
+  rhtest::TempDir dir;
+  BDESceneOptions opt{0, {0, 0, 0}, {0, 0, 0}, 40.0, 640, 480};
+  const std::string path = dir.file("scene.txt");
+  ASSERT_EQ(bde_dump_scene(&opt, path.c_str()), BDE_OK);
+  EXPECT_NE(rhtest::ReadWholeFile(path).find("ring { center 0 0 -1 normal 0 0 -1 radius 300\r\n"
+                                             "  clip { apex -60 -150 -100 base -60 -150 100 radius 2 outside } }\r\n"),
+            std::string::npos);
 }
