@@ -205,6 +205,38 @@ void flying_ring(SearchContext& ctx, const BDEObject& o) {
   }
 }
 
+// A vertical wall of ball centres at horizontal distance sqrt(rho2) from
+// (ax, az): the cylinders, and a cone whose two radii are equal. Horizontal
+// motion only, so the clearance is a quadratic in time.
+void flying_cylinder(SearchContext& ctx, const BDEObject& o, double ax, double az, double rho2, bool inside) {
+  const BDEEvent& b = *ctx.ball;
+  const double* V = b.velocity;
+  const double dx = b.location[0] - ax, dz = b.location[2] - az;
+  const double a = dx * dx + dz * dz - rho2;
+  const double d = 2.0 * (dx * V[0] + dz * V[2]);
+  const double f = V[0] * V[0] + V[2] * V[2];
+  const bool touching = a > -F_001 && a < F_1E6;
+  const double before = ctx.cand->time;
+  if (inside) {
+    if (touching) {
+      if (d > 0.0) offer_clipped(ctx, o, 0.0);
+      else if (d < 0.0 && f > 1e-10) offer_clipped(ctx, o, -d / f);
+      if (ctx.cand->time < before) return;
+    }
+    const double disc = d * d - 4.0 * a * f;
+    if (f < F_1E6 || disc <= 0.0) return;
+    offer_clipped(ctx, o, (std::sqrt(disc) - d) / (2.0 * f));
+  } else {
+    if (touching && d < 0.0) {
+      offer_clipped(ctx, o, 0.0);
+      if (ctx.cand->time < before) return;
+    }
+    const double disc = d * d - 4.0 * a * f;
+    if (f < F_1E6 || disc <= 0.0) return;
+    offer_clipped(ctx, o, -(d + std::sqrt(disc)) / (2.0 * f));
+  }
+}
+
 void flying_shape(SearchContext& ctx, const BDEObject& o) {
   const Engine& e = g_engine;
   const BDEEvent& b = *ctx.ball;
@@ -259,36 +291,17 @@ void flying_shape(SearchContext& ctx, const BDEObject& o) {
       return;
     }
     case BDE_SHAPE_CYLINDER_INSIDE:
-    case BDE_SHAPE_CYLINDER_OUTSIDE: {
-      const double dx = b.location[0] - g[CY_AX], dz = b.location[2] - g[CY_AZ];
-      const double a = dx * dx + dz * dz - g[CY_R2];
-      const double d = 2.0 * (dx * V[0] + dz * V[2]);
-      const double f = V[0] * V[0] + V[2] * V[2];
-      const bool touching = a > -F_001 && a < F_1E6;
-      const double before = ctx.cand->time;
-      if (o.shape == BDE_SHAPE_CYLINDER_INSIDE) {
-        if (touching) {
-          if (d > 0.0) offer_clipped(ctx, o, 0.0);
-          else if (d < 0.0 && f > 1e-10) offer_clipped(ctx, o, -d / f);
-          if (ctx.cand->time < before) return;
-        }
-        const double disc = d * d - 4.0 * a * f;
-        if (f < F_1E6 || disc <= 0.0) return;
-        offer_clipped(ctx, o, (std::sqrt(disc) - d) / (2.0 * f));
-      } else {
-        if (touching && d < 0.0) {
-          offer_clipped(ctx, o, 0.0);
-          if (ctx.cand->time < before) return;
-        }
-        const double disc = d * d - 4.0 * a * f;
-        if (f < F_1E6 || disc <= 0.0) return;
-        offer_clipped(ctx, o, -(d + std::sqrt(disc)) / (2.0 * f));
-      }
+    case BDE_SHAPE_CYLINDER_OUTSIDE:
+      flying_cylinder(ctx, o, g[CY_AX], g[CY_AZ], g[CY_R2], o.shape == BDE_SHAPE_CYLINDER_INSIDE);
       return;
-    }
     case BDE_SHAPE_CONE_INSIDE:
     case BDE_SHAPE_CONE_OUTSIDE: {
       const double f = g[CN_F], ya = g[CN_K];
+      if (f == 0.0) {  // equal radii: a vertical cylinder of ball centres
+        const double rho = o.shape == BDE_SHAPE_CONE_INSIDE ? g[CN_R1] - g[CN_D] : g[CN_R1] + g[CN_D];
+        if (rho >= 0.0) flying_cylinder(ctx, o, g[CN_X], g[CN_Z], rho * rho, o.shape == BDE_SHAPE_CONE_INSIDE);
+        return;
+      }
       const double dx = b.location[0] - g[CN_X], dz = b.location[2] - g[CN_Z];
       const double oo = f * (b.location[1] - ya), t1 = f * V[1], m = f * G / 2.0;
       const double q[5] = {oo * oo - dx * dx - dz * dz, 2.0 * (t1 * oo - dx * V[0] - dz * V[2]),

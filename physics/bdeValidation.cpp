@@ -48,8 +48,8 @@ bool geometry_sound(const BDEObject& o) {
     const double dx = g[SG_BX] - g[SG_AX], dy = g[SG_BY] - g[SG_AY], dz = g[SG_BZ] - g[SG_AZ];
     return dx * dx + dy * dy + dz * dz > 0.0;
   }
-  if (o.shape == BDE_SHAPE_CONE_INSIDE || o.shape == BDE_SHAPE_CONE_OUTSIDE)
-    return g[CN_Y1] != g[CN_Y2] && g[CN_R1] != g[CN_R2];
+  if (o.shape == BDE_SHAPE_CONE_INSIDE || o.shape == BDE_SHAPE_CONE_OUTSIDE)  // equal radii: a cylinder
+    return g[CN_Y1] != g[CN_Y2];
   return true;
 }
 
@@ -140,6 +140,18 @@ void derive_geometry(BDEObject& o) {
     case BDE_SHAPE_CONE_INSIDE:
     case BDE_SHAPE_CONE_OUTSIDE: {
       const double y1 = g[CN_Y1], y2 = g[CN_Y2], r1 = g[CN_R1], r2 = g[CN_R2];
+      if (r1 == r2) {
+        // A vertical cylinder: the values below in the limit of a vanishing
+        // slope. The contact lies level with the ball centre, one radius out
+        // (towards the wall on the side given by the axis direction, as for
+        // every cone); the offset cone of ball centres has no apex, so the
+        // flying search takes the cylinder's own path (slope 0).
+        g[CN_K] = 0.0;
+        g[CN_F] = 0.0;
+        g[CN_D] = y2 > y1 ? 1.0 : -1.0;
+        g[CN_C] = 0.0;
+        break;
+      }
       const double f = (r1 - r2) / (y1 - y2);
       const double gg = std::sqrt(1.0 / (f * f) + 1.0);
       const double e = (r1 * y2 - r2 * y1) / (r1 - r2);

@@ -197,6 +197,20 @@ TEST(BdeInterface, ObjectValidationCodes) {
          for (int i = 0; i < 6; ++i) o.geometry[i] = 1.0;
        },
        BDE_ERR_OBJECT},
+      {"cone with equal radii is a cylinder",
+       [](BDEObject& o, BDEMaterial&) {
+         const double cone[8] = {0, -2, 0, 0, 0.5, 0, 5, 5};
+         o.shape = BDE_SHAPE_CONE_INSIDE;
+         for (int i = 0; i < 8; ++i) o.geometry[i] = cone[i];
+       },
+       BDE_OK},
+      {"cone with equal heights",
+       [](BDEObject& o, BDEMaterial&) {
+         const double cone[8] = {0, 0.5, 0, 0, 0.5, 0, 5, 4};
+         o.shape = BDE_SHAPE_CONE_OUTSIDE;
+         for (int i = 0; i < 8; ++i) o.geometry[i] = cone[i];
+       },
+       BDE_ERR_OBJECT},
       {"clip item without record",
        [](BDEObject& o, BDEMaterial&) {
          o.sub_count = 1;
