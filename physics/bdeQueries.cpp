@@ -31,7 +31,7 @@ void report_event(const Slot& s, const BDEEvent& ev, BDEEventOut& out) {
 }
 
 void ball_state(Slot& s, int ball, double time, BDEBallState& out) {
-  if (time < 0.0) time = 0.0;
+  if (!(time >= 0.0)) time = 0.0;  // a time that is not a number reads as the start
   if (time > 900.0) time = 900.0;
   BDEEvent* c = s.cursors[ball];
   while (c->next != nullptr && c->next->time <= time) c = c->next;

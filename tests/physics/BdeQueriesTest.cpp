@@ -110,3 +110,14 @@ TEST(BdeQueries, CursorsWalkBothWays) {
   ASSERT_EQ(bde_get_ball_states(0, 3.0, all), BDE_OK);
   EXPECT_EQ(all[7].location[2], late.location[2]);
 }
+
+TEST(BdeQueries, TimeThatIsNotANumberReadsAsTheStart) {
+  ChainShot(-1);
+  BDEBallState b{};
+  ASSERT_EQ(bde_get_ball_state(0, 0, 3.0, &b), BDE_OK);  // leave the cursor late in the chain
+  ASSERT_EQ(bde_get_ball_state(0, 0, std::nan(""), &b), BDE_OK);
+  EXPECT_EQ(b.location[0], 0.0);
+  EXPECT_EQ(b.location[1], 0.0);
+  EXPECT_EQ(b.location[2], -100.0);
+  EXPECT_EQ(b.state, SLIDING);
+}
