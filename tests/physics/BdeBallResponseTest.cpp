@@ -246,3 +246,80 @@ TEST(BdeBallResponse, SimultaneousContactMatchesTheCoupledImpulses) {
     EXPECT_EQ(s.newest[2]->other, 2);
   }
 }
+
+TEST(BdeBallResponse, UnequalMassSpinsFollowTheFrictionImpulseAtTheContact) {
+  // The friction impulse acts at the contact point, so each ball's angular
+  // momentum about that point is unchanged: (2/5) m dw = +-n x (m dv), that is
+  // dw = 5/2 n x dv for the cue ball (contact ahead of it) and -5/2 n x dv for
+  // the object ball, whatever the masses. Side spin only, so the slip stays
+  // horizontal and the vertical cap does not enter.
+  const double mr = (double)0.824f;
+  for (double deg : {0.0, 20.0, 50.0})
+    for (double side : {-40.0, 15.0}) {
+      const double a = deg * M_PI / 180.0;
+      const double n[3] = {std::sin(a), 0.0, std::cos(a)};
+      const double w[3] = {0.0, side, 0.0};
+      Table t;
+      bde::Slot& s = Touching(t, n[0], n[2], 0.0, 70.0, w, 0.824f);
+      bde::process_ball_contacts(s);
+      const BDEEvent& A = s.work[0];
+      const BDEEvent& B = s.work[1];
+      const double dvA[3] = {A.velocity[0], A.velocity[1], A.velocity[2] - 70.0};
+      const double dvB[3] = {B.velocity[0], B.velocity[1], B.velocity[2]};
+      double nA[3], nB[3];
+      bde::cross3(n, dvA, nA);
+      bde::cross3(n, dvB, nB);
+      for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(A.rotation[i] - w[i], 2.5 * nA[i], 1e-9) << deg << " " << side;
+        EXPECT_NEAR(B.rotation[i], -2.5 * nB[i], 1e-9) << deg << " " << side;
+      }
+      // The object ball takes mr (1 + e)/(1 + mr) of the normal approach speed.
+      const double h = 70.0 * n[2];
+      EXPECT_NEAR(dvB[0] * n[0] + dvB[2] * n[2], mr * (1.0 + BallE(h)) * h / (1.0 + mr), 1e-9) << deg;
+    }
+}
+
+TEST(BdeBallResponse, SeparationPushesOverlappingBallsApart) {
+  // Ball 0 catches up with ball 1 at 0.2 (below the first restitution point:
+  // e = 0), so the impulse leaves them together; the separation rule then
+  // gives them D, or sqrt((0.00001 - gap) 4 kf / 7) when they overlap.
+  const double D = (double)0.125f;
+  const struct {
+    double gap, sep;
+  } cases[] = {{0.0001, D}, {-0.001, std::sqrt(((double)0.00001f + 0.001) * 4.0 * kSlide / 7.0)}, {-0.00001, D}};
+  for (const auto& c : cases) {
+    Table t;
+    bde::Slot& s = Touching(t, 0, 1, 0, 50.2, kNoSpin);
+    BDEEvent& B = s.work[1];
+    B.location[2] = 2.0 + c.gap;
+    B.velocity[2] = 50.0;
+    B.state = SLIDING;
+    bde::recompute_speeds(B);
+    bde::process_ball_contacts(s);
+    const BDEEvent& A = s.work[0];
+    EXPECT_NEAR(B.velocity[2] - A.velocity[2], c.sep, 1e-9) << c.gap;
+    EXPECT_NEAR(A.velocity[2] + B.velocity[2], 100.2, 1e-9) << c.gap;  // momentum
+    EXPECT_NEAR(A.speed, A.velocity[2], 1e-12) << c.gap;
+  }
+}
+
+TEST(BdeBallResponse, LighterCueBallIntoAClusterConservesMomentum) {
+  const double mr = (double)0.824f, v = 120.0, th = 30.0 * M_PI / 180.0;
+  Table t;
+  t.core.mass_ratio = 0.824f;
+  ASSERT_EQ(t.Install(), BDE_OK);
+  BDEBallInit balls[3] = {Ball(0, 0), Ball(2 * std::sin(th), 2 * std::cos(th)), Ball(-2 * std::sin(th), 2 * std::cos(th))};
+  BDEStickVelocity stroke = Stroke(v);
+  ASSERT_EQ(bde_gen_first_event(0, 3, balls, &stroke), BDE_OK);
+  bde::Slot& s = bde::g_slots[0];
+  s.pending[0] = BDEPendingItem{0.0, nullptr, 0, BDE_KIND_BALL, 1, 0};
+  s.pending[1] = BDEPendingItem{0.0, nullptr, 0, BDE_KIND_BALL, 2, 0};
+  s.pending_count = 2;
+  bde::process_ball_contacts(s);
+  EXPECT_NEAR(mr * s.work[0].velocity[0] + s.work[1].velocity[0] + s.work[2].velocity[0], 0.0, 1e-9);
+  EXPECT_NEAR(mr * s.work[0].velocity[2] + s.work[1].velocity[2] + s.work[2].velocity[2], mr * v, 1e-9);
+  // Each object ball moves off along its line of centres.
+  for (int i : {1, 2})
+    EXPECT_NEAR(s.work[i].velocity[0] * std::cos(th) - std::fabs(s.work[i].velocity[2]) * std::sin(th) * (i == 1 ? 1 : -1),
+                0.0, 1e-9);
+}
