@@ -323,3 +323,38 @@ TEST(BdeBallResponse, LighterCueBallIntoAClusterConservesMomentum) {
     EXPECT_NEAR(s.work[i].velocity[0] * std::cos(th) - std::fabs(s.work[i].velocity[2]) * std::sin(th) * (i == 1 ? 1 : -1),
                 0.0, 1e-9);
 }
+
+TEST(BdeBallResponse, AsymmetricClusterMeetsTheCoupledRestitutionOnAverage) {
+  // With one sharing factor the pairs cannot each get exactly e = 0.94 of
+  // their approach speed unless the cluster is symmetric; the factor makes
+  // the shortfalls cancel weighted by the approach directions:
+  // sum c_i ((v_Bi - v_A) . n_i - e v c_i) = 0.
+  const double v = 90.0, e = 0.94;
+  const double angles[2] = {-20.0 * M_PI / 180.0, 45.0 * M_PI / 180.0};
+  Table t;
+  ASSERT_EQ(t.Install(), BDE_OK);
+  BDEBallInit balls[3] = {Ball(0, 0), Ball(2 * std::sin(angles[0]), 2 * std::cos(angles[0])),
+                          Ball(2 * std::sin(angles[1]), 2 * std::cos(angles[1]))};
+  BDEStickVelocity stroke = Stroke(v);
+  ASSERT_EQ(bde_gen_first_event(0, 3, balls, &stroke), BDE_OK);
+  bde::Slot& s = bde::g_slots[0];
+  s.pending[0] = BDEPendingItem{0.0, nullptr, 0, BDE_KIND_BALL, 1, 0};
+  s.pending[1] = BDEPendingItem{0.0, nullptr, 0, BDE_KIND_BALL, 2, 0};
+  s.pending_count = 2;
+  bde::process_ball_contacts(s);
+  const BDEEvent& A = s.work[0];
+  double weighted = 0.0, single_error = 0.0;
+  for (int i = 0; i < 2; ++i) {
+    const BDEEvent& B = s.work[i + 1];
+    const double nx = std::sin(angles[i]), nz = std::cos(angles[i]);
+    const double sep = (B.velocity[0] - A.velocity[0]) * nx + (B.velocity[2] - A.velocity[2]) * nz;
+    weighted += nz * (sep - e * v * nz);
+    single_error += std::fabs(sep - e * v * nz);
+    // Each ball leaves along its own line of centres.
+    EXPECT_NEAR(B.velocity[0] * nz - B.velocity[2] * nx, 0.0, 1e-9) << i;
+  }
+  EXPECT_NEAR(weighted, 0.0, 1e-9);
+  EXPECT_GT(single_error, 1e-3);  // not exact pair by pair
+  EXPECT_NEAR(A.velocity[0] + s.work[1].velocity[0] + s.work[2].velocity[0], 0.0, 1e-9);
+  EXPECT_NEAR(A.velocity[2] + s.work[1].velocity[2] + s.work[2].velocity[2], v, 1e-9);
+}
