@@ -358,3 +358,30 @@ TEST(BdeBallResponse, AsymmetricClusterMeetsTheCoupledRestitutionOnAverage) {
   EXPECT_NEAR(A.velocity[0] + s.work[1].velocity[0] + s.work[2].velocity[0], 0.0, 1e-9);
   EXPECT_NEAR(A.velocity[2] + s.work[1].velocity[2] + s.work[2].velocity[2], v, 1e-9);
 }
+
+TEST(BdeBallResponse, FlyingBallStrikesARestingBallAlongTheFullNormal) {
+  // Ball 0 in the air 0.6 above the bed plane meets ball 1 at rest on it:
+  // three-dimensional normal, friction in all three axes, then ball 1 (on the
+  // bed) loses the vertical dead band 8 of the bed material.
+  const double v = 50.0, y = -0.6, zb = std::sqrt(4.0 - y * y);
+  Table t;
+  bde::Slot& s = Touching(t, 0, 1, 0, v, kNoSpin);
+  BDEEvent& A = s.work[0];
+  BDEEvent& B = s.work[1];
+  A.location[1] = y;
+  A.state = FLYING;
+  B.location[2] = zb;
+  bde::process_ball_contacts(s);
+  const double n[3] = {0.0, -y / 2.0, zb / 2.0};
+  const double h = v * n[2];
+  const double u[3] = {-h * n[0], -h * n[1], v - h * n[2]};
+  const double slip = bde::length3(u);
+  const double F = std::min(slip, BallMu(h) * h);
+  const double k = (1.0 + BallE(h)) / 2.0 * h;
+  EXPECT_NEAR(B.velocity[0], 0.0, 1e-12);
+  EXPECT_NEAR(B.velocity[2], k * n[2] + F / 7.0 * u[2] / slip, 1e-9);
+  EXPECT_NEAR(B.velocity[1], std::max(0.0, k * n[1] + F / 7.0 * u[1] / slip - 8.0), 1e-9);
+  EXPECT_NEAR(A.velocity[2] + B.velocity[2], v, 1e-9);  // horizontal momentum
+  EXPECT_EQ(A.state, FLYING);
+  EXPECT_EQ(B.state, B.velocity[1] != 0.0 ? FLYING : SLIDING);
+}
