@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 using namespace bdetest;
 
@@ -120,4 +121,38 @@ TEST(BdeQueries, TimeThatIsNotANumberReadsAsTheStart) {
   EXPECT_EQ(b.location[1], 0.0);
   EXPECT_EQ(b.location[2], -100.0);
   EXPECT_EQ(b.state, SLIDING);
+}
+
+TEST(BdeQueries, NextEventSkipsStateChangesThatChangeNothing) {
+  static Table t;
+  ASSERT_EQ(t.Install(), BDE_OK);
+  BDEBallInit b[1] = {Ball(0, 0)};
+  BDEStickVelocity stroke = Stroke(10.0);
+  ASSERT_EQ(bde_gen_first_event(0, 1, b, &stroke), BDE_OK);  // SLIDING
+  bde::Slot& s = bde::g_slots[0];
+  BDEEvent& w = s.work[0];
+  const struct {
+    int state, kind;
+    double time;
+  } chain[] = {
+      {SLIDING, BDE_KIND_STATE, 0.1},   // skipped: same state
+      {ROLLING, BDE_KIND_STATE, 0.2},   // reported: the state changed
+      {ROLLING, BDE_KIND_STATE, 0.3},   // skipped
+      {ROLLING, 4, 0.4},                // reported: a cushion contact in the same state
+      {ROLLING, BDE_KIND_STATE, 0.5},   // skipped
+      {STOPPED, BDE_KIND_STATE, 0.6},   // reported
+  };
+  for (const auto& c : chain) {
+    w.state = c.state;
+    w.kind = (uint8_t)c.kind;
+    w.object = c.kind >= 2 ? &t.cushions[2] : nullptr;
+    w.time = c.time;
+    ASSERT_TRUE(bde::append_event(s, 0));
+  }
+  BDEEventOut ev;
+  ASSERT_EQ(bde_get_first_event(0, 0, &ev), BDE_OK);
+  std::vector<double> times;
+  while (bde_get_next_event(0, &ev) == BDE_OK) times.push_back(ev.time);
+  EXPECT_EQ(times, (std::vector<double>{0.2, 0.4, 0.6}));
+  EXPECT_EQ(bde_get_next_event(0, &ev), BDE_FINISHED);
 }
