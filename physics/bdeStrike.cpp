@@ -71,13 +71,21 @@ void bde_strike_cue_ball(Slot& s, const BDEStickVelocity& st) {
   }
   V[1] -= E.material3->restitution_velocity[0];
   if (V[1] < 0.0) V[1] = 0.0;
+  // A stroke or stick with values that are not numbers moves nothing, rather
+  // than sending a ball without a place through the simulation.
+  bool dropped = false;
+  for (int i = 0; i < 3; ++i) dropped = dropped || !std::isfinite(V[i]) || !std::isfinite(Om[i]);
+  if (dropped) {
+    for (int i = 0; i < 3; ++i) V[i] = Om[i] = 0.0;
+  }
+  const double speed = dropped ? 0.0 : g;
   for (int i = 0; i < 3; ++i) {
     b.velocity[i] = V[i];
     b.rotation[i] = Om[i];
   }
   recompute_speeds(b);
   const double* dh = b.direction;
-  const bool double_hit = dh[1] * n[1] - dh[0] * n[0] - dh[2] * n[2] > (double)0.6f - (double)0.2f * delta;
+  const bool double_hit = !dropped && dh[1] * n[1] - dh[0] * n[0] - dh[2] * n[2] > (double)0.6f - (double)0.2f * delta;
   if (double_hit) {
     res.double_hit = 1;
     for (int i = 0; i < 3; ++i) {
@@ -87,7 +95,9 @@ void bde_strike_cue_ball(Slot& s, const BDEStickVelocity& st) {
     b.speed *= 0.25;
     b.spin_speed *= 0.25;
   }
-  if (b.velocity[1] != 0.0) {
+  if (dropped) {
+    b.state = STOPPED;
+  } else if (b.velocity[1] != 0.0) {
     b.state = FLYING;
   } else {
     const double sx = b.rotation[2] - b.velocity[0], sz = -(b.rotation[0] + b.velocity[2]);
@@ -102,7 +112,7 @@ void bde_strike_cue_ball(Slot& s, const BDEStickVelocity& st) {
   b.prev = b.next = nullptr;
   b.object = nullptr;
   b.ball = b.kind = b.other = b.outcome = 0;
-  b.impact_speed = (float)g;
+  b.impact_speed = (float)speed;
   s.events[0] = b;
   s.current_time = 0.0;
   double ix = b.direction[0], iz = b.direction[2];
@@ -111,7 +121,7 @@ void bde_strike_cue_ball(Slot& s, const BDEStickVelocity& st) {
   res.initial_direction_z = (float)iz;
   const BDEMaterial& tip = miscue ? *E.material2 : *E.material1;
   if (s.callback != nullptr) {
-    BDEContactReport r{tip.id, s.current_time, g, b.location[0], b.location[1], b.location[2]};
+    BDEContactReport r{tip.id, s.current_time, speed, b.location[0], b.location[1], b.location[2]};
     s.callback(&r);
   }
   if (double_hit) {

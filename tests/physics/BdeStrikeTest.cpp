@@ -231,3 +231,43 @@ TEST(BdeStrike, TipWithoutRoundingHasNoThreshold) {
     EXPECT_NEAR(e.rotation[0], -c.w, 1e-9) << c.index;
   }
 }
+
+TEST(BdeStrike, StrokeThatIsNotANumberMovesNothing) {
+  // Each damaged value leaves the cue ball resting where it was and the
+  // shot ends at once; the callback still hears the tip, at speed 0.
+  const struct {
+    const char* name;
+    double BDEStickVelocity::*field;
+    double value;
+  } cases[] = {
+      {"speed", &BDEStickVelocity::velocity, std::nan("")},
+      {"side", &BDEStickVelocity::english_x, std::nan("")},
+      {"aim", &BDEStickVelocity::aim_x, HUGE_VAL},
+      {"elevation", &BDEStickVelocity::butt_sin, std::nan("")},
+  };
+  for (const auto& c : cases) {
+    Table t;
+    ASSERT_EQ(t.Install(), BDE_OK);
+    BDEEventSpec spec{0, 0, Record, 0.0, 0};
+    ASSERT_EQ(bde_set_event_spec(0, &spec), BDE_OK);
+    g_reports.clear();
+    BDEBallInit balls[2] = {Ball(0, 0), Ball(0, 50)};
+    BDEStickVelocity s = Stroke(100.0);
+    s.*c.field = c.value;
+    ASSERT_EQ(bde_gen_first_event(0, 2, balls, &s), BDE_OK) << c.name;
+    const BDEEvent& e = bde::g_slots[0].events[0];
+    EXPECT_EQ(e.state, STOPPED) << c.name;
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(e.velocity[i], 0.0) << c.name;
+      EXPECT_EQ(e.rotation[i], 0.0) << c.name;
+      EXPECT_EQ(e.location[i], 0.0) << c.name;
+    }
+    EXPECT_EQ(RunToEnd(), BDE_FINISHED) << c.name;
+    BDEShotResult r{};
+    bde_get_shot_result(0, &r);
+    EXPECT_EQ(r.first_hit, 0) << c.name;
+    EXPECT_EQ(r.double_hit, 0) << c.name;
+    ASSERT_EQ(g_reports.size(), 1u) << c.name;
+    EXPECT_EQ(g_reports[0].speed, 0.0) << c.name;
+  }
+}
