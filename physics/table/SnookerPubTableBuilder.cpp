@@ -128,8 +128,8 @@ int BuildBaseRoundJaw(const RoundJawPoints& j, int jaw, bool pub, BDEObject** ou
 
   if (pub) {
     BDEObject* lipTop = add(Plane(27, 0x8a0, m.cushionFace, jaw, j.E, {0, -1, 0}), IDX_JAW);
-    SetClips(lipTop, {HalfSpace(j.A, Unit(Cross(j.H - j.A, up))), HalfSpace(j.M, {-1, 0, 0}),
-                      HalfSpace(j.M, {0, 0, 1})});
+    SetClips(lipTop, {HalfSpace(j.A, Unit(Cross(j.H - j.A, up))), HalfSpace(j.M, {1, 0, 0}),
+                      HalfSpace(j.M, {0, 0, -1})});
   }
 
   add(j.corner ? Segment(16, 0x800, m.cushionFace, jaw, j.noseTop, {-s.W - s.Cu, s.Yr, -s.L + s.Km})
@@ -231,10 +231,9 @@ int BuildBaseRoundGroup(bool corner, bool pub, BDEObject** out) {
   BDEObject* cone = Cone(6, 0x800, m.pocketEdge, pocket, {hole.x, s.Yn, hole.z}, holeTop, {hole.x, 1, hole.z}, holeBed);
   SetClips(cone, {HalfSpace(j.Kn, Unit(Cross(j.P - j.Kn, j.d)))});
   out[n++] = cone;
-  // The engine cannot derive a cone of equal radii; the cylinder narrows by a
-  // millionth of a ball radius.
+  // A cone of equal radii: the hole's vertical wall from the rail top down to the nose.
   BDEObject* cylinder =
-      Cone(6, 0x800, m.pocketEdge, pocket, {hole.x, s.Yr, hole.z}, holeTop, {hole.x, s.Yn, hole.z}, holeTop - 1e-6);
+      Cone(6, 0x800, m.pocketEdge, pocket, {hole.x, s.Yr, hole.z}, holeTop, {hole.x, s.Yn, hole.z}, holeTop);
   SetClips(cylinder, {corner ? HalfSpace(j.Kn, Unit(Cross({0, s.Yn - s.Yr, 0}, j.d)))
                              : HalfSpace(j.Kn, Unit({s.Yn - s.Yr, s.Slx - s.Skx, 0}))});
   out[n++] = cylinder;

@@ -106,8 +106,6 @@ void StrikeOffTheTable(const char* table) {
 
 TEST(BdeOffTableShot, PoolTable) { StrikeOffTheTable("HardTimes"); }
 TEST(BdeOffTableShot, SnookerTable) { StrikeOffTheTable("VovaRazova"); }
-
-// The pub table's lip tops (rail-height planes with three half-space clips)
-// keep an unbounded region: a ball landing on one hops along it, far beyond
-// the table, until the event buffer is full. Enable once they are bounded.
-TEST(BdeOffTableShot, DISABLED_PubTable) { StrikeOffTheTable("EnglishPub"); }
+// The pub jaws' lip tops must stay bounded triangles: an unbounded one catches
+// a landing ball and lets it hop along far beyond the table until the buffer is full.
+TEST(BdeOffTableShot, PubTable) { StrikeOffTheTable("EnglishPub"); }
