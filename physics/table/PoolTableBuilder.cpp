@@ -12,48 +12,7 @@ constexpr int kPoolGroupMembers = 13;
 constexpr IndexKind kJawIndexKinds[kPoolJawObjects] = {IDX_CUSHION, IDX_CUSHION, IDX_CUSHION, IDX_JAW,
                                                       IDX_POCKET,  IDX_JAW,     IDX_JAW,     IDX_JAW, IDX_JAW};
 
-struct JawPoints {
-  V3 O, N, E, B, F, T, K, P, Q, Q2, d;
-  bool corner;
-};
-
-JawPoints SideJawPoints() {
-  const Symbols& s = S();
-  JawPoints j;
-  j.O = {-s.W, s.Yn, 0};
-  j.N = {-s.W, s.Yn, s.Sm};
-  j.E = {-s.W - s.Cu, s.Yr, s.Sb};
-  j.B = j.E;
-  j.F = {-s.W - s.Sfx, 1, s.Sfz};
-  j.T = {-s.W - s.Stx, 1, s.Stz};
-  j.K = {-s.W - s.Skx, s.Yr, s.Skz};
-  j.P = {-s.W - s.Slx, 1, s.Slz};
-  j.Q = {-s.W - s.Sdx, 1 + s.Pd, s.Sdz};
-  j.Q2 = {-s.W - s.Sex, 1 + s.Pd, s.Sez};
-  j.d = {0, 0, 1};
-  j.corner = false;
-  return j;
-}
-
-JawPoints CornerJawPoints() {
-  const Symbols& s = S();
-  JawPoints j;
-  j.O = {-s.W, s.Yn, -s.L};
-  j.N = {-s.W, s.Yn, -s.L + s.Km};
-  j.E = {-s.W - s.Cu, s.Yr, -s.L + s.Kb};
-  j.B = {-s.W - s.Kbx, s.Yr, -s.L + s.Kb};
-  j.F = {-s.W - s.Kfx, 1, -s.L - s.Kfz};
-  j.T = {-s.W - s.Ktx, 1, -s.L - s.Ktz};
-  j.K = {-s.W - s.Kkx, s.Yr, -s.L - s.Kkz};
-  j.P = {-s.W - s.Klx, 1, -s.L - s.Klz};
-  j.Q = {-s.W - s.Kdx, 1 + s.Pd, -s.L - s.Kdz};
-  j.Q2 = {-s.W - s.Kex, 1 + s.Pd, -s.L - s.Kez};
-  j.d = {-1, 0, 1};
-  j.corner = true;
-  return j;
-}
-
-void BuildBaseJaw(const JawPoints& j, int jaw, BDEObject** out) {
+void BuildBaseJaw(const BaseJawPoints& j, int jaw, BDEObject** out) {
   const Symbols& s = S();
   const Materials& m = M();
   const int cushion = kJawCushion[jaw], pocket = kJawPocket[jaw];
@@ -88,7 +47,7 @@ void BuildBaseJaw(const JawPoints& j, int jaw, BDEObject** out) {
 void BuildBaseGroup(bool corner, BDEObject** out) {
   const Symbols& s = S();
   const Materials& m = M();
-  const JawPoints j = corner ? CornerJawPoints() : SideJawPoints();
+  const BaseJawPoints j = BaseJawPointsFor(corner);
   const int pocket = corner ? 0 : 4;
   const int firstJaw = corner ? 4 : 0, secondJaw = corner ? 5 : 1;
   const MapKind second = corner ? MAP_D : MAP_Z;
@@ -140,11 +99,10 @@ void BuildBaseGroup(bool corner, BDEObject** out) {
 }
 
 // Index of a mapped group member: pockets and jaws follow the map.
-int MappedIndex(const BDEObject* o, int member, int pocket) {
+int MappedIndex(int member, int pocket) {
   static const int kPocketJaws[6][2] = {{4, 5}, {8, 9}, {6, 7}, {10, 11}, {0, 1}, {2, 3}};
   if (member < 7) return pocket;
   if (member == 7 || member == 8 || member == 11) return kPocketJaws[pocket][0];
-  (void)o;
   return kPocketJaws[pocket][1];
 }
 
@@ -158,25 +116,10 @@ void BuildPoolTable() {
   BuildBed();
 
   // Rail-top notches.
-  const BDEClipItem corner0 = Nested({HalfSpace({-s.W - s.Kkz - 0.01, s.Yr, -s.L - s.Kkx + 0.01}, {1, 0, -1}),
-                                      HalfSpace({-s.W - s.Kkz, s.Yr, -s.L - s.Kkx}, {-1, 0, -1}),
-                                      HalfSpace({-s.W - s.Cu + 0.01, s.Yr, -s.L + s.Kb - 0.01}, {-1, 0, 1}),
-                                      HalfSpace({-s.W - s.Cu, s.Yr, -s.L + s.Kb}, {1, 0, 1})});
-  const BDEClipItem side5 = Nested({HalfSpace({s.W + s.Skx, s.Yr, 0}, {1, 0, 0}),
-                                    HalfSpace({s.W, s.Yr, s.Skz - 0.01}, {0, 0, 1}),
-                                    HalfSpace({s.W, s.Yr, -s.Skz + 0.01}, {0, 0, -1}),
-                                    HalfSpace({s.W, s.Yr, 0}, {-1, 0, 0})});
-  const BDEClipItem octagon = Nested({HalfSpace({-s.W - s.Skx, s.Yr, 0}, {-1, 0, 0}),
-                                      HalfSpace({0, s.Yr, -s.L - s.Kkx}, {0, 0, -1}),
-                                      HalfSpace({s.W + s.Skx, s.Yr, 0}, {1, 0, 0}),
-                                      HalfSpace({0, s.Yr, s.L + s.Kkx}, {0, 0, 1}),
-                                      HalfSpace({-s.W - s.Kkz, s.Yr, -s.L - s.Kkx}, {-1, 0, -1}),
-                                      HalfSpace({s.W + s.Kkz, s.Yr, s.L + s.Kkx}, {1, 0, 1}),
-                                      HalfSpace({-s.W - s.Kkz, s.Yr, s.L + s.Kkx}, {-1, 0, 1}),
-                                      HalfSpace({s.W + s.Kkz, s.Yr, -s.L - s.Kkx}, {1, 0, -1})});
-  const BDEClipItem holes = Nested({Hole(-s.W - s.Kh, -s.L - s.Kh, s.Khr), Hole(s.W + s.Kh, -s.L - s.Kh, s.Khr),
-                                    Hole(-s.W - s.Kh, s.L + s.Kh, s.Khr), Hole(s.W + s.Kh, s.L + s.Kh, s.Khr),
-                                    Hole(-s.W - s.Sh, 0, s.Shr), Hole(s.W + s.Sh, 0, s.Shr)});
+  const BDEClipItem corner0 = CornerNotch();
+  const BDEClipItem side5 = SideNotch();
+  const BDEClipItem octagon = RailOctagon();
+  const BDEClipItem holes = RailHoles();
   BuildRailTop({InnerRectangle(), corner0, MapClip(corner0, MAP_X), MapClip(corner0, MAP_Z),
                 MapClip(corner0, MAP_XZ), side5, MapClip(side5, MAP_X), Nested({octagon, holes})});
 
@@ -212,29 +155,13 @@ void BuildPoolTable() {
   BDEObject* members[6][kPoolGroupMembers];
   BuildBaseGroup(true, members[0]);
   BuildBaseGroup(false, members[4]);
-  const struct {
-    int pocket, from;
-    MapKind map;
-  } kPocketImages[4] = {{1, 0, MAP_X}, {2, 0, MAP_Z}, {3, 0, MAP_XZ}, {5, 4, MAP_X}};
-  for (const auto& pi : kPocketImages)
-    for (int k = 0; k < kPoolGroupMembers; ++k)
-      members[pi.pocket][k] = MapObject(members[pi.from][k], pi.map, MappedIndex(members[pi.from][k], k, pi.pocket));
-  for (int p = 0; p < 6; ++p) {
-    V3 upper, lower;
-    double r;
-    GroupBound(p, &upper, &lower, &r);
-    AddFull(Group(upper, lower, r, members[p], kPoolGroupMembers));
-  }
+  AddPocketGroups(members, kPoolGroupMembers, MappedIndex);
 
   // Jaws.
   BDEObject* jaws[12][kPoolJawObjects];
-  BuildBaseJaw(SideJawPoints(), 0, jaws[0]);
-  BuildBaseJaw(CornerJawPoints(), 4, jaws[4]);
-  for (const JawInstance& ji : kJawInstances)
-    for (int k = 0; k < kPoolJawObjects; ++k)
-      jaws[ji.jaw][k] = MapObject(jaws[ji.from][k], ji.map, IndexFor(kJawIndexKinds[k], ji.jaw));
-  for (int j = 0; j < 12; ++j)
-    for (int k = 0; k < kPoolJawObjects; ++k) AddFull(jaws[j][k]);
+  BuildBaseJaw(BaseJawPointsFor(false), 0, jaws[0]);
+  BuildBaseJaw(BaseJawPointsFor(true), 4, jaws[4]);
+  AddJaws(jaws, kPoolJawObjects, kJawIndexKinds);
 
   // Reduced list: what a ball on the bed can reach.
   AddReduced(head);

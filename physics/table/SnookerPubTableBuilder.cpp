@@ -6,31 +6,19 @@ namespace tablemodel {
 
 namespace {
 
-struct RoundJawPoints {
-  V3 O, N, E, B, G, Gn, F, T, K, Kn, P, Q, Q2, d;
+struct RoundJawPoints : BaseJawPoints {
+  V3 G, Gn, Kn;
   V3 S, Sn, H, Hn, A, An, En, Bn, M;
   V3 J;       // post centre (y unused)
   V3 noseTop; // (-W, Yr, m) or (-W, Yr, -L + k)
   double r;   // post radius
-  bool corner;
 };
 
 RoundJawPoints JawPointsFor(bool corner, bool pub) {
   const Symbols& s = S();
   RoundJawPoints j{};
-  j.corner = corner;
+  static_cast<BaseJawPoints&>(j) = BaseJawPointsFor(corner);
   if (!corner) {
-    j.O = {-s.W, s.Yn, 0};
-    j.N = {-s.W, s.Yn, s.Sm};
-    j.E = {-s.W - s.Cu, s.Yr, s.Sb};
-    j.B = j.E;
-    j.F = {-s.W - s.Sfx, 1, s.Sfz};
-    j.T = {-s.W - s.Stx, 1, s.Stz};
-    j.K = {-s.W - s.Skx, s.Yr, s.Skz};
-    j.P = {-s.W - s.Slx, 1, s.Slz};
-    j.Q = {-s.W - s.Sdx, 1 + s.Pd, s.Sdz};
-    j.Q2 = {-s.W - s.Sex, 1 + s.Pd, s.Sez};
-    j.d = {0, 0, 1};
     j.S = {-s.W - s.Sr, s.Yr, s.Sb};
     j.Sn = {-s.W - s.Sr, s.Yn, s.Sb};
     j.H = j.S;
@@ -46,17 +34,6 @@ RoundJawPoints JawPointsFor(bool corner, bool pub) {
     j.noseTop = {-s.W, s.Yr, s.Sm};
     j.r = s.Sjr;
   } else {
-    j.O = {-s.W, s.Yn, -s.L};
-    j.N = {-s.W, s.Yn, -s.L + s.Km};
-    j.E = {-s.W - s.Cu, s.Yr, -s.L + s.Kb};
-    j.B = {-s.W - s.Kbx, s.Yr, -s.L + s.Kb};
-    j.F = {-s.W - s.Kfx, 1, -s.L - s.Kfz};
-    j.T = {-s.W - s.Ktx, 1, -s.L - s.Ktz};
-    j.K = {-s.W - s.Kkx, s.Yr, -s.L - s.Kkz};
-    j.P = {-s.W - s.Klx, 1, -s.L - s.Klz};
-    j.Q = {-s.W - s.Kdx, 1 + s.Pd, -s.L - s.Kdz};
-    j.Q2 = {-s.W - s.Kex, 1 + s.Pd, -s.L - s.Kez};
-    j.d = {-1, 0, 1};
     j.Bn = {-s.W - s.Kbx, s.Yn, -s.L + s.Kb};
     j.H = j.B;
     j.Hn = j.Bn;
@@ -277,26 +254,11 @@ void BuildRoundTable(bool pub) {
   BuildFloor();
   BuildBed();
 
-  const BDEClipItem octagon = Nested({HalfSpace({-s.W - s.Skx, s.Yr, 0}, {-1, 0, 0}),
-                                      HalfSpace({0, s.Yr, -s.L - s.Kkx}, {0, 0, -1}),
-                                      HalfSpace({s.W + s.Skx, s.Yr, 0}, {1, 0, 0}),
-                                      HalfSpace({0, s.Yr, s.L + s.Kkx}, {0, 0, 1}),
-                                      HalfSpace({-s.W - s.Kkz, s.Yr, -s.L - s.Kkx}, {-1, 0, -1}),
-                                      HalfSpace({s.W + s.Kkz, s.Yr, s.L + s.Kkx}, {1, 0, 1}),
-                                      HalfSpace({-s.W - s.Kkz, s.Yr, s.L + s.Kkx}, {-1, 0, 1}),
-                                      HalfSpace({s.W + s.Kkz, s.Yr, -s.L - s.Kkx}, {1, 0, -1})});
-  const BDEClipItem holes = Nested({Hole(-s.W - s.Kh, -s.L - s.Kh, s.Khr), Hole(s.W + s.Kh, -s.L - s.Kh, s.Khr),
-                                    Hole(-s.W - s.Kh, s.L + s.Kh, s.Khr), Hole(s.W + s.Kh, s.L + s.Kh, s.Khr),
-                                    Hole(-s.W - s.Sh, 0, s.Shr), Hole(s.W + s.Sh, 0, s.Shr)});
+  const BDEClipItem octagon = RailOctagon();
+  const BDEClipItem holes = RailHoles();
   if (pub) {
-    const BDEClipItem corner0 = Nested({HalfSpace({-s.W - s.Kkz - 0.01, s.Yr, -s.L - s.Kkx + 0.01}, {1, 0, -1}),
-                                        HalfSpace({-s.W - s.Kkz, s.Yr, -s.L - s.Kkx}, {-1, 0, -1}),
-                                        HalfSpace({-s.W - s.Cu + 0.01, s.Yr, -s.L + s.Kb - 0.01}, {-1, 0, 1}),
-                                        HalfSpace({-s.W - s.Cu, s.Yr, -s.L + s.Kb}, {1, 0, 1})});
-    const BDEClipItem side5 = Nested({HalfSpace({s.W + s.Skx, s.Yr, 0}, {1, 0, 0}),
-                                      HalfSpace({s.W, s.Yr, s.Skz - 0.01}, {0, 0, 1}),
-                                      HalfSpace({s.W, s.Yr, -s.Skz + 0.01}, {0, 0, -1}),
-                                      HalfSpace({s.W, s.Yr, 0}, {-1, 0, 0})});
+    const BDEClipItem corner0 = CornerNotch();
+    const BDEClipItem side5 = SideNotch();
     BuildRailTop({InnerRectangle(), corner0, MapClip(corner0, MAP_X), MapClip(corner0, MAP_Z),
                   MapClip(corner0, MAP_XZ), side5, MapClip(side5, MAP_X), Nested({octagon, holes})});
   } else {
@@ -337,29 +299,14 @@ void BuildRoundTable(bool pub) {
   BDEObject* members[6][kMaxGroupMembers];
   const int memberCount = BuildBaseRoundGroup(true, pub, members[0]);
   BuildBaseRoundGroup(false, pub, members[4]);
-  const struct {
-    int pocket, from;
-    MapKind map;
-  } kPocketImages[4] = {{1, 0, MAP_X}, {2, 0, MAP_Z}, {3, 0, MAP_XZ}, {5, 4, MAP_X}};
-  for (const auto& pi : kPocketImages)
-    for (int k = 0; k < memberCount; ++k)
-      members[pi.pocket][k] = MapObject(members[pi.from][k], pi.map, GroupMemberIndex(k, pi.pocket));
-  for (int p = 0; p < 6; ++p) {
-    V3 upper, lower;
-    double r;
-    GroupBound(p, &upper, &lower, &r);
-    AddFull(Group(upper, lower, r, members[p], memberCount));
-  }
+  AddPocketGroups(members, memberCount, GroupMemberIndex);
 
   constexpr int kMaxJawObjects = 23;
   BDEObject* jaws[12][kMaxJawObjects];
   IndexKind kinds[kMaxJawObjects];
   const int jawCount = BuildBaseRoundJaw(JawPointsFor(false, pub), 0, pub, jaws[0], kinds);
   BuildBaseRoundJaw(JawPointsFor(true, pub), 4, pub, jaws[4], kinds);
-  for (const JawInstance& ji : kJawInstances)
-    for (int k = 0; k < jawCount; ++k) jaws[ji.jaw][k] = MapObject(jaws[ji.from][k], ji.map, IndexFor(kinds[k], ji.jaw));
-  for (int j = 0; j < 12; ++j)
-    for (int k = 0; k < jawCount; ++k) AddFull(jaws[j][k]);
+  AddJaws(jaws, jawCount, kinds);
 
   if (!pub) {
     // Corner rail-top planes and edges, then the side lip points.

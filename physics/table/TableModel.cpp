@@ -183,6 +183,69 @@ int IndexFor(IndexKind kind, int jaw) {
   }
 }
 
+BaseJawPoints BaseJawPointsFor(bool corner) {
+  const Symbols& s = S();
+  BaseJawPoints j;
+  if (!corner) {
+    j.O = {-s.W, s.Yn, 0};
+    j.N = {-s.W, s.Yn, s.Sm};
+    j.E = {-s.W - s.Cu, s.Yr, s.Sb};
+    j.B = j.E;
+    j.F = {-s.W - s.Sfx, 1, s.Sfz};
+    j.T = {-s.W - s.Stx, 1, s.Stz};
+    j.K = {-s.W - s.Skx, s.Yr, s.Skz};
+    j.P = {-s.W - s.Slx, 1, s.Slz};
+    j.Q = {-s.W - s.Sdx, 1 + s.Pd, s.Sdz};
+    j.Q2 = {-s.W - s.Sex, 1 + s.Pd, s.Sez};
+    j.d = {0, 0, 1};
+  } else {
+    j.O = {-s.W, s.Yn, -s.L};
+    j.N = {-s.W, s.Yn, -s.L + s.Km};
+    j.E = {-s.W - s.Cu, s.Yr, -s.L + s.Kb};
+    j.B = {-s.W - s.Kbx, s.Yr, -s.L + s.Kb};
+    j.F = {-s.W - s.Kfx, 1, -s.L - s.Kfz};
+    j.T = {-s.W - s.Ktx, 1, -s.L - s.Ktz};
+    j.K = {-s.W - s.Kkx, s.Yr, -s.L - s.Kkz};
+    j.P = {-s.W - s.Klx, 1, -s.L - s.Klz};
+    j.Q = {-s.W - s.Kdx, 1 + s.Pd, -s.L - s.Kdz};
+    j.Q2 = {-s.W - s.Kex, 1 + s.Pd, -s.L - s.Kez};
+    j.d = {-1, 0, 1};
+  }
+  j.corner = corner;
+  return j;
+}
+
+BDEClipItem CornerNotch() {
+  const Symbols& s = S();
+  return Nested({HalfSpace({-s.W - s.Kkz - 0.01, s.Yr, -s.L - s.Kkx + 0.01}, {1, 0, -1}),
+                 HalfSpace({-s.W - s.Kkz, s.Yr, -s.L - s.Kkx}, {-1, 0, -1}),
+                 HalfSpace({-s.W - s.Cu + 0.01, s.Yr, -s.L + s.Kb - 0.01}, {-1, 0, 1}),
+                 HalfSpace({-s.W - s.Cu, s.Yr, -s.L + s.Kb}, {1, 0, 1})});
+}
+
+BDEClipItem SideNotch() {
+  const Symbols& s = S();
+  return Nested({HalfSpace({s.W + s.Skx, s.Yr, 0}, {1, 0, 0}), HalfSpace({s.W, s.Yr, s.Skz - 0.01}, {0, 0, 1}),
+                 HalfSpace({s.W, s.Yr, -s.Skz + 0.01}, {0, 0, -1}), HalfSpace({s.W, s.Yr, 0}, {-1, 0, 0})});
+}
+
+BDEClipItem RailOctagon() {
+  const Symbols& s = S();
+  return Nested({HalfSpace({-s.W - s.Skx, s.Yr, 0}, {-1, 0, 0}), HalfSpace({0, s.Yr, -s.L - s.Kkx}, {0, 0, -1}),
+                 HalfSpace({s.W + s.Skx, s.Yr, 0}, {1, 0, 0}), HalfSpace({0, s.Yr, s.L + s.Kkx}, {0, 0, 1}),
+                 HalfSpace({-s.W - s.Kkz, s.Yr, -s.L - s.Kkx}, {-1, 0, -1}),
+                 HalfSpace({s.W + s.Kkz, s.Yr, s.L + s.Kkx}, {1, 0, 1}),
+                 HalfSpace({-s.W - s.Kkz, s.Yr, s.L + s.Kkx}, {-1, 0, 1}),
+                 HalfSpace({s.W + s.Kkz, s.Yr, -s.L - s.Kkx}, {1, 0, -1})});
+}
+
+BDEClipItem RailHoles() {
+  const Symbols& s = S();
+  return Nested({Hole(-s.W - s.Kh, -s.L - s.Kh, s.Khr), Hole(s.W + s.Kh, -s.L - s.Kh, s.Khr),
+                 Hole(-s.W - s.Kh, s.L + s.Kh, s.Khr), Hole(s.W + s.Kh, s.L + s.Kh, s.Khr),
+                 Hole(-s.W - s.Sh, 0, s.Shr), Hole(s.W + s.Sh, 0, s.Shr)});
+}
+
 BDEObject* BuildFloor() {
   const Symbols& s = S();
   BDEObject* o = Plane(19, 0xa2, M().floor, 0, {0, s.Yf, 0}, {0, -1, 0});

@@ -106,6 +106,48 @@ constexpr JawInstance kJawInstances[10] = {{1, 0, MAP_Z},  {2, 0, MAP_X},  {3, 0
 enum IndexKind { IDX_ZERO, IDX_POCKET, IDX_CUSHION, IDX_JAW, IDX_JAW_SECOND };
 int IndexFor(IndexKind kind, int jaw);
 
+// The points every base jaw has: the side jaw (0) or the corner jaw (4).
+struct BaseJawPoints {
+  V3 O, N, E, B, F, T, K, P, Q, Q2, d;
+  bool corner;
+};
+BaseJawPoints BaseJawPointsFor(bool corner);
+
+// Rail-top notch clips of the sharp-cut corner (jaw 4) and side (pocket 5) jaws.
+BDEClipItem CornerNotch();
+BDEClipItem SideNotch();
+// The rail top's outer octagon with the six pocket holes cut from it, as parts.
+BDEClipItem RailOctagon();
+BDEClipItem RailHoles();
+
+// Pocket groups 0 and 4 mapped to the other four pockets, then every group added
+// to the full list; index gives a mapped member's index from (member, pocket).
+template <int N, class MemberIndex>
+void AddPocketGroups(BDEObject* (&members)[6][N], int count, MemberIndex index) {
+  const struct {
+    int pocket, from;
+    MapKind map;
+  } kPocketImages[4] = {{1, 0, MAP_X}, {2, 0, MAP_Z}, {3, 0, MAP_XZ}, {5, 4, MAP_X}};
+  for (const auto& pi : kPocketImages)
+    for (int k = 0; k < count; ++k)
+      members[pi.pocket][k] = MapObject(members[pi.from][k], pi.map, index(k, pi.pocket));
+  for (int p = 0; p < 6; ++p) {
+    V3 upper, lower;
+    double r;
+    GroupBound(p, &upper, &lower, &r);
+    AddFull(Group(upper, lower, r, members[p], count));
+  }
+}
+
+// Base jaws 0 and 4 mapped to the other ten jaws, then every jaw added to the full list.
+template <int N>
+void AddJaws(BDEObject* (&jaws)[12][N], int count, const IndexKind* kinds) {
+  for (const JawInstance& ji : kJawInstances)
+    for (int k = 0; k < count; ++k) jaws[ji.jaw][k] = MapObject(jaws[ji.from][k], ji.map, IndexFor(kinds[k], ji.jaw));
+  for (int j = 0; j < 12; ++j)
+    for (int k = 0; k < count; ++k) AddFull(jaws[j][k]);
+}
+
 void BuildPoolTable();
 void BuildSnookerTable();
 void BuildBilliardsTable();
