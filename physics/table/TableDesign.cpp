@@ -60,6 +60,46 @@ double HoleRadius(double aEdge, double aT, double hT) {
   return (depth * depth + hT * hT) / (2.0 * depth);
 }
 
+// A pocket's bed hole and round back: centres (along the pocket axis) and radii.
+struct BedHoles {
+  double center, backCenter, radius, backTop, back, backBottom, radiusBottom;
+};
+
+struct BedHoleFields {
+  TablePhysicsField center, backCenter, radius, backTop, back, backBottom, radiusBottom;
+};
+constexpr BedHoleFields kSideHoleFields = {TPD_sidePocketCenter,    TPD_sideBackCenter,   TPD_sidePocketRadius,
+                                           TPD_sideBackRadiusTop,   TPD_sideBackRadius,   TPD_sideBackRadiusBot,
+                                           TPD_sideRadiusBot};
+constexpr BedHoleFields kCornerHoleFields = {TPD_cornerPocketCenter,  TPD_cornerBackCenter,  TPD_cornerPocketRadius,
+                                             TPD_cornerBackRadiusTop, TPD_cornerBackRadius,  TPD_cornerBackRadiusBot,
+                                             TPD_cornerRadiusBot};
+
+void StoreBedHoles(const BedHoles& h, const BedHoleFields& f, TablePhysicsData& d) {
+  d[f.center] = h.center;
+  d[f.backCenter] = h.backCenter;
+  d[f.radius] = h.radius;
+  d[f.backTop] = h.backTop;
+  d[f.back] = h.back;
+  d[f.backBottom] = h.backBottom;
+  d[f.radiusBottom] = h.radiusBottom;
+}
+
+// Holes of a sharp-cut pocket: the edge lies at edge on the pocket axis and the circle
+// passes through the throat points (aT, +-hT); the centre offset is the axis offset
+// over axisScale. The round back sits a little further out.
+BedHoles SharpBedHoles(double edge, double aT, double hT, double axisScale) {
+  BedHoles h;
+  h.radius = std::fmax(HoleRadius(edge, aT, hT), 1.3);
+  h.center = (edge + h.radius) / axisScale;
+  h.backCenter = h.center + 0.15;
+  h.back = h.radius + 0.15;
+  h.backTop = h.back + 0.15;
+  h.backBottom = h.back - 0.25;
+  h.radiusBottom = h.radius - 0.2;
+  return h;
+}
+
 // Corner pocket of a rounded-jaw table, in offsets from the corner of the nose
 // lines (a across the rail, b along it, both outward; s = (a + b)/sqrt2 runs along
 // the pocket's axis). The throat face starts inside the post, at its point nearest
@@ -104,13 +144,7 @@ bool DeriveRoundCorner(const TableMeasurements& m, double R, double Cu, double K
   const double sK = std::fmax(std::fmin(sq2 * Cu - hw, meet(Khr)), sT + 0.05);
   const double sP = meet(Kbr), sQ2 = meet(Khd);
 
-  d[TPD_cornerPocketCenter] = Kc;
-  d[TPD_cornerBackCenter] = Kh;
-  d[TPD_cornerPocketRadius] = Kcr;
-  d[TPD_cornerBackRadiusTop] = Khr;
-  d[TPD_cornerBackRadius] = Kbr;
-  d[TPD_cornerBackRadiusBot] = Khd;
-  d[TPD_cornerRadiusBot] = Kcd;
+  StoreBedHoles({Kc, Kh, Kcr, Khr, Kbr, Khd, Kcd}, kCornerHoleFields, d);
   d[TPD_cornerPocketThroatZ] = Bx;
   d[TPD_cornerProfileBackZ] = across(sT);
   d[TPD_cornerProfileBackX] = along(sT);
@@ -297,32 +331,22 @@ bool TableDesign::Derive(const TableMeasurements& m, int variant, TablePhysicsDa
 
   // Side bed holes: the edge lies one shelf behind the mouth line and the circle
   // passes through both throat points; the round back sits a little further out.
-  const double sideEdge = m.sideShelf / R;
-  const double Scr = std::fmax(HoleRadius(sideEdge, Cu, Sb), 1.3);
-  const double Sc = sideEdge + Scr;
-  const double Sh = Sc + 0.15;
-  const double Sbr = Scr + 0.15, Shr = Sbr + 0.15, Shd = Sbr - 0.25, Scd = Scr - 0.2;
-  if (Scd <= 1.05) return fail("the pocket holes must hold a ball");
-  d[TPD_sidePocketCenter] = Sc;
-  d[TPD_sideBackCenter] = Sh;
-  d[TPD_sidePocketRadius] = Scr;
-  d[TPD_sideBackRadiusTop] = Shr;
-  d[TPD_sideBackRadius] = Sbr;
-  d[TPD_sideBackRadiusBot] = Shd;
-  d[TPD_sideRadiusBot] = Scd;
+  const BedHoles side = SharpBedHoles(m.sideShelf / R, Cu, Sb, 1.0);
+  if (side.radiusBottom <= 1.05) return fail("the pocket holes must hold a ball");
+  StoreBedHoles(side, kSideHoleFields, d);
   // Side offsets: outward (x) and along the rail (z).
   const auto sideBack = [&](double radius) {
     const double disc = radius * radius - Sb * Sb;
-    const double a = disc > 0 ? Sh + std::sqrt(disc) : Cu + 0.3;
+    const double a = disc > 0 ? side.backCenter + std::sqrt(disc) : Cu + 0.3;
     return a > Cu + 0.05 ? a : Cu + 0.05;
   };
-  d[TPD_sideExtensionTopX] = sideBack(Shr);
+  d[TPD_sideExtensionTopX] = sideBack(side.backTop);
   d[TPD_sideExtensionTopZ] = Sb;
-  d[TPD_sideExtensionX] = sideBack(Sbr);
+  d[TPD_sideExtensionX] = sideBack(side.back);
   d[TPD_sideExtensionZ] = Sb;
   d[TPD_sideExtBotX] = Cu;
   d[TPD_sideExtBotZ] = Sb;
-  d[TPD_sideExtBackBotX] = sideBack(Shd);
+  d[TPD_sideExtBackBotX] = sideBack(side.backBottom);
   d[TPD_sideExtBackBotZ] = Sb;
 
   if (rounded) {
@@ -332,23 +356,13 @@ bool TableDesign::Derive(const TableMeasurements& m, int variant, TablePhysicsDa
     d[TPD_cornerProfileBackZ] = Cu;
     d[TPD_cornerProfileBackX] = -Kb;
     // Corner bed holes as the side ones, on the pocket's diagonal.
-    const double cornerEdge = -KmCut / sq2 + m.cornerShelf / R;
-    const double Kcr = std::fmax(HoleRadius(cornerEdge, (Cu - Kb) / sq2, (Cu + Kb) / sq2), 1.3);
-    const double Kc = (cornerEdge + Kcr) / sq2;
-    const double Kh = Kc + 0.15;
-    const double Kbr = Kcr + 0.15, Khr = Kbr + 0.15, Khd = Kbr - 0.25, Kcd = Kcr - 0.2;
-    if (Kcd <= 1.05) return fail("the pocket holes must hold a ball");
-    d[TPD_cornerPocketCenter] = Kc;
-    d[TPD_cornerBackCenter] = Kh;
-    d[TPD_cornerPocketRadius] = Kcr;
-    d[TPD_cornerBackRadiusTop] = Khr;
-    d[TPD_cornerBackRadius] = Kbr;
-    d[TPD_cornerBackRadiusBot] = Khd;
-    d[TPD_cornerRadiusBot] = Kcd;
+    const BedHoles k = SharpBedHoles(-KmCut / sq2 + m.cornerShelf / R, (Cu - Kb) / sq2, (Cu + Kb) / sq2, sq2);
+    if (k.radiusBottom <= 1.05) return fail("the pocket holes must hold a ball");
+    StoreBedHoles(k, kCornerHoleFields, d);
     // Throat faces run straight out across the rail until they meet the round back.
     // Corner offsets: across the rail (x) and along it (z, outward positive).
-    const double kTop = BackOffset(Kh, Khr, -Kb, Cu), kBed = BackOffset(Kh, Kbr, -Kb, Cu);
-    const double kBottom = BackOffset(Kh, Khd, -Kb, Cu);
+    const double kTop = BackOffset(k.backCenter, k.backTop, -Kb, Cu), kBed = BackOffset(k.backCenter, k.back, -Kb, Cu);
+    const double kBottom = BackOffset(k.backCenter, k.backBottom, -Kb, Cu);
     d[TPD_cornerExtensionTopZ] = kTop;
     d[TPD_cornerExtensionTopX] = -Kb;
     d[TPD_cornerExtensionZ] = kBed;
