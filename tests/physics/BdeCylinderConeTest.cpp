@@ -45,15 +45,7 @@ struct ConeTable {
 double AxisDistance(const double* p) { return std::hypot(p[0] - kAxisX, p[2] - kAxisZ); }
 
 BDEEvent Flying(double x, double y, double z, double vx, double vy, double vz) {
-  BDEEvent b{};
-  b.state = FLYING;
-  b.location[0] = x;
-  b.location[1] = y;
-  b.location[2] = z;
-  b.velocity[0] = vx;
-  b.velocity[1] = vy;
-  b.velocity[2] = vz;
-  b.orientation[0] = 1.0;
+  BDEEvent b = FlyingBall(x, y, z, vx, vy, vz);
   bde::recompute_speeds(b);
   return b;
 }

@@ -12,19 +12,6 @@ namespace {
 
 const double G = (double)(float)kGravity;
 
-BDEEvent Flying(double x, double y, double z, double vx, double vy, double vz) {
-  BDEEvent b{};
-  b.state = FLYING;
-  b.location[0] = x;
-  b.location[1] = y;
-  b.location[2] = z;
-  b.velocity[0] = vx;
-  b.velocity[1] = vy;
-  b.velocity[2] = vz;
-  b.orientation[0] = 1.0;
-  return b;
-}
-
 // The first contact of ball b; its object through `hit`.
 double Search(BDEEvent& b, int flags, const BDEObject** hit) {
   BDEPendingItem cand{BDE_TIME_UNKNOWN, nullptr, 0, 0, 0, 0};
@@ -48,7 +35,7 @@ TEST(BdeFlyingContacts, BedLevel) {
       {-10.0, -4.0, (4.0 + std::sqrt(16.0 + 20.0 * G)) / G},
   };
   for (const auto& c : cases) {
-    BDEEvent b = Flying(0, c.y, 0, 3.0, c.vy, 0);
+    BDEEvent b = FlyingBall(0, c.y, 0, 3.0, c.vy, 0);
     const BDEObject* hit = nullptr;
     const double time = Search(b, bde::CTX_MINIMAL, &hit);
     EXPECT_EQ(hit, &t.bed) << c.y << " " << c.vy;
@@ -56,7 +43,7 @@ TEST(BdeFlyingContacts, BedLevel) {
   }
   // The full search finds the same landing on the bed plane.
   ASSERT_EQ(t.Install(), BDE_OK);
-  BDEEvent b = Flying(0, -10.0, 0, 3.0, -4.0, 0);
+  BDEEvent b = FlyingBall(0, -10.0, 0, 3.0, -4.0, 0);
   const BDEObject* hit = nullptr;
   EXPECT_NEAR(Search(b, 0, &hit), (4.0 + std::sqrt(16.0 + 20.0 * G)) / G, 1e-9);
   EXPECT_EQ(hit, &t.bed);
@@ -71,7 +58,7 @@ TEST(BdeFlyingContacts, InclinedPlaneOnlyWhereTheBallApproaches) {
   ASSERT_EQ(t.Install(), BDE_OK);
   // Thrown up and along +x towards the plane facing -x and up.
   const double x0 = 30, y0 = -3, vx = 40, vy = -150;
-  BDEEvent b = Flying(x0, y0, 0, vx, vy, 0);
+  BDEEvent b = FlyingBall(x0, y0, 0, vx, vy, 0);
   auto clearance = [&](double s) {
     const double x = x0 + vx * s, y = y0 + vy * s + G / 2 * s * s;
     return (x - g[0]) * g[3] + (y - g[1]) * g[4] - 1.0;
@@ -93,7 +80,7 @@ TEST(BdeFlyingContacts, InclinedPlaneOnlyWhereTheBallApproaches) {
   // Started inside the ramp and rising out of it: leaving through the plane is
   // no contact; falling back onto it is.
   const double ax = 60, ay = -10, avx = -5, avy = -120;
-  BDEEvent away = Flying(ax, ay, 0, avx, avy, 0);
+  BDEEvent away = FlyingBall(ax, ay, 0, avx, avy, 0);
   const double w0 = (ax - g[0]) * g[3] + ay * g[4] - 1.0, w1 = avx * g[3] + avy * g[4], gq = G / 2 * g[4];
   ASSERT_LT(w0, 0.0);
   const double r = std::sqrt(w1 * w1 - 4 * w0 * gq);
@@ -113,13 +100,13 @@ TEST(BdeFlyingContacts, InsideOfAWallIsMetAgainOnTheWayBack) {
   ASSERT_EQ(t.Install(), BDE_OK);
   // Touching the wall and moving inwards: it comes back to the wall when
   // |offset + V t| = 9 again, t = -2 (offset . V)/|V|^2.
-  BDEEvent b = Flying(9, 0, 0, -50, -60, 30);
+  BDEEvent b = FlyingBall(9, 0, 0, -50, -60, 30);
   const BDEObject* hit = nullptr;
   const double time = Search(b, 0, &hit);
   EXPECT_EQ(hit, &wall);
   EXPECT_NEAR(time, 900.0 / 3400.0, 1e-9);
   // Moving outwards while touching: now.
-  BDEEvent out = Flying(9, 0, 0, 20, -60, 0);
+  BDEEvent out = FlyingBall(9, 0, 0, 20, -60, 0);
   EXPECT_EQ(Search(out, 0, &hit), 0.0);
   EXPECT_EQ(hit, &wall);
 }

@@ -40,19 +40,7 @@ struct Outcome {
 // Ball 0 alone at (x, z), struck towards (dx, dz) at the cue speed and elevation.
 Outcome Strike(double x, double z, double dx, double dz, double speed, double elevation) {
   Outcome o;
-  BDEBallInit ball{};
-  ball.state = STOPPED;
-  ball.location[0] = x;
-  ball.location[2] = z;
-  ball.orientation[0] = 1.0;
-  const double l = std::hypot(dx, dz);
-  BDEStickVelocity stick{};
-  stick.velocity = speed;
-  stick.aim_x = dx / l;
-  stick.aim_z = dz / l;
-  stick.butt_cos = std::cos(elevation);
-  stick.butt_sin = std::sin(elevation);
-  o.rc = bde_gen_first_event(kSlot, 1, &ball, &stick);
+  o.rc = tabletest::StartLoneBallShot(kSlot, x, z, dx, dz, speed, elevation);
   if (o.rc != BDE_OK) return o;
   while ((o.rc = bde_gen_next_events(kSlot)) == BDE_OK) {
   }

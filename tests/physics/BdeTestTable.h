@@ -123,6 +123,21 @@ inline BDEBallInit Ball(double x, double z, int state = STOPPED) {
   return b;
 }
 
+// A flying ball at (x, y, z) with velocity (vx, vy, vz) and no spin; its speeds
+// are left for the caller to derive where the test needs them.
+inline BDEEvent FlyingBall(double x, double y, double z, double vx, double vy, double vz) {
+  BDEEvent b{};
+  b.state = FLYING;
+  b.location[0] = x;
+  b.location[1] = y;
+  b.location[2] = z;
+  b.velocity[0] = vx;
+  b.velocity[1] = vy;
+  b.velocity[2] = vz;
+  b.orientation[0] = 1.0;
+  return b;
+}
+
 // A centre-ball, level stroke along (ax, az).
 inline BDEStickVelocity Stroke(double speed, double ax = 0.0, double az = 1.0, double ex = 0.0, double ey = 0.0) {
   BDEStickVelocity s{};

@@ -38,19 +38,7 @@ TablePhysicsData BuildTable(const char* name, int variant = 1) {
 // Strikes ball 0 at (x, z) towards (dx, dz) with the cue's speed; cue elevation in radians.
 Shot Strike(double x, double z, double dx, double dz, double velocity, double elevation = 0.0) {
   Shot shot;
-  BDEBallInit ball{};
-  ball.state = 1;
-  ball.location[0] = x;
-  ball.location[2] = z;
-  ball.orientation[0] = 1.0;
-  const double l = std::hypot(dx, dz);
-  BDEStickVelocity stick{};
-  stick.velocity = velocity;
-  stick.aim_x = dx / l;
-  stick.aim_z = dz / l;
-  stick.butt_cos = std::cos(elevation);
-  stick.butt_sin = std::sin(elevation);
-  shot.rc = bde_gen_first_event(kSlot, 1, &ball, &stick);
+  shot.rc = tabletest::StartLoneBallShot(kSlot, x, z, dx, dz, velocity, elevation);
   if (shot.rc != BDE_OK) return shot;
   for (int i = 0; i < 20000 && (shot.rc = bde_gen_next_events(kSlot)) == BDE_OK; ++i) {
   }

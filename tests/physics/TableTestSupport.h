@@ -1,8 +1,10 @@
 #pragma once
 // Shared helpers of the table tests: the game's measured tables and their data.
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "physics/bde.h"
 #include "physics/table/TableDesign.h"
 #include "tests/support/TestSupport.h"
 
@@ -26,6 +28,25 @@ inline TablePhysicsData DeriveOrZero(const TableMeasurements& m, int variant, st
   TablePhysicsData d{};
   if (!TableDesign::Derive(m, variant, &d, error)) d = TablePhysicsData{};
   return d;
+}
+
+// Starts a shot in slot: ball 0 alone, at rest at (x, z), struck through its centre
+// towards (dx, dz) at the cue speed, the cue raised by elevation radians.
+inline int32_t StartLoneBallShot(uint32_t slot, double x, double z, double dx, double dz, double speed,
+                                 double elevation) {
+  BDEBallInit ball{};
+  ball.state = STOPPED;
+  ball.location[0] = x;
+  ball.location[2] = z;
+  ball.orientation[0] = 1.0;
+  const double l = std::hypot(dx, dz);
+  BDEStickVelocity stick{};
+  stick.velocity = speed;
+  stick.aim_x = dx / l;
+  stick.aim_z = dz / l;
+  stick.butt_cos = std::cos(elevation);
+  stick.butt_sin = std::sin(elevation);
+  return bde_gen_first_event(slot, 1, &ball, &stick);
 }
 
 }  // namespace tabletest
