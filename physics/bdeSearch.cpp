@@ -22,6 +22,16 @@ const BDEObject g_target_exit_mark = {BDE_OBJ_MARKER, &g_marker_material, 2, 4, 
 inline bool moving(int state) { return state >= ROLLING; }
 inline bool resting(int state) { return state == STOPPED || state == TWIRLING; }
 
+// A pending ball-ball contact of ball with other at time.
+inline void set_ball_contact(BDEPendingItem& it, double time, int ball, int other) {
+  it.time = time;
+  it.object = nullptr;
+  it.ball = (uint8_t)ball;
+  it.kind = BDE_KIND_BALL;
+  it.other = (uint8_t)other;
+  it.outcome = 0;
+}
+
 void offer_twirl(const BDEEvent& b, BDEPendingItem& cand) {
   const Engine& e = g_engine;
   const double w = b.spin_speed;
@@ -259,25 +269,13 @@ void collect_earliest_events(Slot& s) {
       if (c > best) continue;
       if (c == best && !(i == chosen && j_moving)) {
         if (i == chosen && !chosen_other_moving && si != FLYING && resting(sj) && count < BDE_MAX_BALLS) {
-          BDEPendingItem& it = s.pending[count++];
-          it.time = entry;
-          it.object = nullptr;
-          it.ball = (uint8_t)i;
-          it.kind = BDE_KIND_BALL;
-          it.other = (uint8_t)j;
-          it.outcome = 0;
+          set_ball_contact(s.pending[count++], entry, i, j);
         }
         continue;
       }
       best = c;
       count = 0;
-      BDEPendingItem& it = s.pending[count++];
-      it.time = entry;
-      it.object = nullptr;
-      it.ball = (uint8_t)i;
-      it.kind = BDE_KIND_BALL;
-      it.other = (uint8_t)j;
-      it.outcome = 0;
+      set_ball_contact(s.pending[count++], entry, i, j);
       chosen = i;
       chosen_other_moving = j_moving;
     }
@@ -295,13 +293,7 @@ void collect_earliest_events(Slot& s) {
       const double t = row[j];
       if (t == BDE_TIME_UNKNOWN || t == BDE_TIME_NEVER) continue;
       if (t - now - best <= limit) {
-        BDEPendingItem& it = s.pending[count++];
-        it.time = t;
-        it.object = nullptr;
-        it.ball = (uint8_t)chosen;
-        it.kind = BDE_KIND_BALL;
-        it.other = (uint8_t)j;
-        it.outcome = 0;
+        set_ball_contact(s.pending[count++], t, chosen, j);
       }
     }
   }
