@@ -83,6 +83,22 @@ inline uint16_t Pack565(int r, int g, int b)
     return (uint16_t)(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
 }
 
+// Decodes the file and allocates the converted picture of bytesPerPixel a pixel:
+// on success the caller owns (and frees) both buffers, on failure neither exists.
+bool DecodeForConversion(const uint8_t* data, size_t size, int bytesPerPixel, uint8_t** raw, uint8_t** out, int* w,
+                         int* h, int* comps)
+{
+    *raw = DecodeRaw(data, size, w, h, comps);
+    if (!*raw)
+        return false;
+    *out = new (std::nothrow) uint8_t[(size_t)*w * *h * bytesPerPixel];
+    if (!*out) {
+        delete[] *raw;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 uint8_t* geDecodeJPEGTexture(const uint8_t* data, size_t size, int* width, int* height, int* pitch, int pixelType)
@@ -95,15 +111,10 @@ uint8_t* geDecodeJPEGTexture(const uint8_t* data, size_t size, int* width, int* 
     else
         return nullptr;
     int w = 0, h = 0, comps = 0;
-    uint8_t* raw = DecodeRaw(data, size, &w, &h, &comps);
-    if (!raw)
+    uint8_t *raw, *out;
+    if (!DecodeForConversion(data, size, bytes, &raw, &out, &w, &h, &comps))
         return nullptr;
     const size_t count = (size_t)w * h;
-    uint8_t* out = new (std::nothrow) uint8_t[count * bytes];
-    if (!out) {
-        delete[] raw;
-        return nullptr;
-    }
     for (size_t i = 0; i < count; ++i) {
         const uint8_t* s = raw + i * comps;
         if (bytes == 2) {
@@ -152,19 +163,14 @@ uint8_t* geDecodeJPEG(const uint8_t* data, size_t size, int* width, int* height,
     else
         return nullptr;
     int w = 0, h = 0, comps = 0;
-    uint8_t* raw = DecodeRaw(data, size, &w, &h, &comps);
-    if (!raw)
+    uint8_t *raw, *out;
+    if (!DecodeForConversion(data, size, bytes, &raw, &out, &w, &h, &comps))
         return nullptr;
     int final = requested;
     // 4:4:4:4 needs an alpha byte; other 16-bit requests come back as 5:6:5.
     if (bytes == 2 && (comps == 3 || requested == 1))
         final = 2;
     const size_t count = (size_t)w * h;
-    uint8_t* out = new (std::nothrow) uint8_t[count * bytes];
-    if (!out) {
-        delete[] raw;
-        return nullptr;
-    }
     for (size_t i = 0; i < count; ++i) {
         const uint8_t* s = raw + i * comps;
         if (final == 2) {
