@@ -11,14 +11,6 @@ namespace {
 
 constexpr double SEPARATION_GAP = (double)0.00001f;
 
-void dead_band(BDEEvent& b) {
-  if (b.location[1] != 0.0) return;
-  const double v3 = g_engine.material3->restitution_velocity[0];
-  double& vy = b.velocity[1];
-  if (vy >= 0.0) vy = vy - v3 < 0.0 ? 0.0 : vy - v3;
-  else vy = vy + v3 > 0.0 ? 0.0 : vy + v3;
-}
-
 void fill_contact_event(BDEEvent& b, int a, int other, double h) {
   b.object = nullptr;
   b.ball = (uint8_t)a;

@@ -102,6 +102,15 @@ bool append_event(Slot& s, int b);
 double material_lookup(const float* vel, const float* val, int n, double speed);
 
 // ------------------------------------------------- contact responses
+// A ball at bed level loses the bed material's dead band from its vertical speed,
+// down to rest but never past it.
+inline void dead_band(BDEEvent& b) {
+  if (b.location[1] != 0.0) return;
+  const double v3 = g_engine.material3->restitution_velocity[0];
+  double& vy = b.velocity[1];
+  if (vy >= 0.0) vy = vy - v3 < 0.0 ? 0.0 : vy - v3;
+  else vy = vy + v3 > 0.0 ? 0.0 : vy + v3;
+}
 void process_object_contact(Slot& s, BDEPendingItem& item);
 void process_ball_contacts(Slot& s);
 void bde_strike_cue_ball(Slot& s, const BDEStickVelocity& stick);

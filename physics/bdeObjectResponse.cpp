@@ -122,14 +122,6 @@ void apply_friction(BDEEvent& b, const double n[3], const double u[3], double F,
   for (int i = 0; i < 3; ++i) b.rotation[i] += (5.0 / 7.0) * F * nxu[i];
 }
 
-void dead_band(BDEEvent& b) {
-  if (b.location[1] != 0.0) return;
-  const double v3 = g_engine.material3->restitution_velocity[0];
-  double& vy = b.velocity[1];
-  if (vy >= 0.0) vy = vy - v3 < 0.0 ? 0.0 : vy - v3;
-  else vy = vy + v3 > 0.0 ? 0.0 : vy + v3;
-}
-
 double surface_damping(BDEEvent& b, const BDEObject& o, const double n[3]) {
   const BDEMaterial& m = *o.material;
   if (m.third_points > 0) scale_motion(b, third(m, b.speed));
