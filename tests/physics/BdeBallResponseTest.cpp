@@ -24,6 +24,18 @@ bde::Slot& HeadOn(Table& t, double speed, float mass_ratio) {
   return s;
 }
 
+// Ball 0 struck at speed v into balls 1 and 2, both touching it now; the two
+// contacts are resolved together.
+void StrikeIntoTwoTouching(BDEBallInit (&balls)[3], double v) {
+  BDEStickVelocity stroke = Stroke(v);
+  ASSERT_EQ(bde_gen_first_event(0, 3, balls, &stroke), BDE_OK);
+  bde::Slot& s = bde::g_slots[0];
+  s.pending[0] = BDEPendingItem{0.0, nullptr, 0, BDE_KIND_BALL, 1, 0};
+  s.pending[1] = BDEPendingItem{0.0, nullptr, 0, BDE_KIND_BALL, 2, 0};
+  s.pending_count = 2;
+  bde::process_ball_contacts(s);
+}
+
 }  // namespace
 
 TEST(BdeBallResponse, StraightOnAtEqualMassKeepsThreeHundredths) {
@@ -309,13 +321,8 @@ TEST(BdeBallResponse, LighterCueBallIntoAClusterConservesMomentum) {
   t.core.mass_ratio = 0.824f;
   ASSERT_EQ(t.Install(), BDE_OK);
   BDEBallInit balls[3] = {Ball(0, 0), Ball(2 * std::sin(th), 2 * std::cos(th)), Ball(-2 * std::sin(th), 2 * std::cos(th))};
-  BDEStickVelocity stroke = Stroke(v);
-  ASSERT_EQ(bde_gen_first_event(0, 3, balls, &stroke), BDE_OK);
+  ASSERT_NO_FATAL_FAILURE(StrikeIntoTwoTouching(balls, v));
   bde::Slot& s = bde::g_slots[0];
-  s.pending[0] = BDEPendingItem{0.0, nullptr, 0, BDE_KIND_BALL, 1, 0};
-  s.pending[1] = BDEPendingItem{0.0, nullptr, 0, BDE_KIND_BALL, 2, 0};
-  s.pending_count = 2;
-  bde::process_ball_contacts(s);
   EXPECT_NEAR(mr * s.work[0].velocity[0] + s.work[1].velocity[0] + s.work[2].velocity[0], 0.0, 1e-9);
   EXPECT_NEAR(mr * s.work[0].velocity[2] + s.work[1].velocity[2] + s.work[2].velocity[2], mr * v, 1e-9);
   // Each object ball moves off along its line of centres.
@@ -335,13 +342,8 @@ TEST(BdeBallResponse, AsymmetricClusterMeetsTheCoupledRestitutionOnAverage) {
   ASSERT_EQ(t.Install(), BDE_OK);
   BDEBallInit balls[3] = {Ball(0, 0), Ball(2 * std::sin(angles[0]), 2 * std::cos(angles[0])),
                           Ball(2 * std::sin(angles[1]), 2 * std::cos(angles[1]))};
-  BDEStickVelocity stroke = Stroke(v);
-  ASSERT_EQ(bde_gen_first_event(0, 3, balls, &stroke), BDE_OK);
+  ASSERT_NO_FATAL_FAILURE(StrikeIntoTwoTouching(balls, v));
   bde::Slot& s = bde::g_slots[0];
-  s.pending[0] = BDEPendingItem{0.0, nullptr, 0, BDE_KIND_BALL, 1, 0};
-  s.pending[1] = BDEPendingItem{0.0, nullptr, 0, BDE_KIND_BALL, 2, 0};
-  s.pending_count = 2;
-  bde::process_ball_contacts(s);
   const BDEEvent& A = s.work[0];
   double weighted = 0.0, single_error = 0.0;
   for (int i = 0; i < 2; ++i) {
