@@ -48,54 +48,31 @@ void BuildBaseGroup(bool corner, BDEObject** out) {
   const Symbols& s = S();
   const Materials& m = M();
   const BaseJawPoints j = BaseJawPointsFor(corner);
-  const int pocket = corner ? 0 : 4;
-  const int firstJaw = corner ? 4 : 0, secondJaw = corner ? 5 : 1;
-  const MapKind second = corner ? MAP_D : MAP_Z;
-  const V3 hole = corner ? V3{-s.W - s.Kh, 0, -s.L - s.Kh} : V3{-s.W - s.Sh, 0, 0};
-  const V3 capture = corner ? V3{-s.W - s.Kc, 0, -s.L - s.Kc} : V3{-s.W - s.Sc, 0, 0};
-  const double holeTop = corner ? s.Khr : s.Shr, holeBed = corner ? s.Kbr : s.Sbr;
-  const double holeBottom = corner ? s.Khd : s.Shd;
-  const double captureR = corner ? s.Kcr : s.Scr, captureBottom = corner ? s.Kcd : s.Scd;
-  const BDEClipItem rimClip = corner ? HalfSpace({-s.W - s.Kkx, 0, -s.L - s.Kkz}, {1, 0, 1})
-                                     : HalfSpace({-s.W - s.Skx, 0, 0}, {1, 0, 0});
+  const PocketFrame f = PocketFrameFor(corner);
+  const V3 hole = f.hole;
 
-  BDEObject* rim = Ring(5, BDE_SHAPE_RING_INSIDE, 0x800, m.pocketEdge, pocket, {hole.x, s.Yr, hole.z}, holeTop);
-  SetClips(rim, {rimClip});
-  BDEObject* cone = Cone(6, 0x800, m.mat6, pocket, {hole.x, s.Yr, hole.z}, holeTop, {hole.x, 1, hole.z}, holeBed);
+  BDEObject* rim = Ring(5, BDE_SHAPE_RING_INSIDE, 0x800, m.pocketEdge, f.pocket, {hole.x, s.Yr, hole.z}, f.holeTop);
+  SetClips(rim, {f.rimClip});
+  BDEObject* cone =
+      Cone(6, 0x800, m.mat6, f.pocket, {hole.x, s.Yr, hole.z}, f.holeTop, {hole.x, 1, hole.z}, f.holeBed);
   SetClips(cone, {HalfSpace(j.K, Unit(Cross(j.P - j.K, j.d)))});
-  BDEObject* ring = corner ? Ring(12, BDE_SHAPE_RING_INSIDE, 0x800, m.pocketWall, pocket, {hole.x, 1, hole.z}, holeBed)
-                           : Ring(12, BDE_SHAPE_RING_INSIDE, 0x800, m.pocketWall, pocket, {hole.x, s.Yn, hole.z},
-                                  holeTop);
-  SetClips(ring, {rimClip});
-  BDEObject* circle = Ring(9, BDE_SHAPE_RING_INSIDE, 0x800, m.cloth, pocket, {capture.x, 1, capture.z}, captureR);
-  SetClips(circle, {corner ? HalfSpace({-s.W - s.Ktz, 0, -s.L - s.Ktx}, {-1, 0, -1})
-                           : HalfSpace({-s.W - s.Stx, 0, 0}, {-1, 0, 0})});
-  BDEObject* holeCone =
-      Cone(10, 0x840, m.pocketWall, pocket, {hole.x, 1, hole.z}, holeBed, {hole.x, 1 + s.Pd, hole.z}, holeBottom);
-  SetClips(holeCone, {HalfSpace(j.P, Unit(Cross(j.Q2 - j.P, j.d)))});
-  BDEObject* captureCone = Cone(11, 0x840, m.pocketWall, pocket, {capture.x, 1, capture.z}, captureR,
-                                {capture.x, 1 + s.Pd, capture.z}, captureBottom);
-  SetClips(captureCone, {HalfSpace(j.T, Unit(Cross(j.T - j.Q, j.d)))});
-  BDEObject* bottom =
-      corner ? Disc(15, 0x850, m.mat8, pocket, {capture.x, 1 + s.Pd, capture.z}, captureR)
-             : Disc(15, 0x850, m.mat8, pocket, {-s.W - (s.Sc + s.Sh) / 2, 1 + s.Pd, 0}, s.Scr + s.Sh - s.Sc);
-  BDEObject* edge1 = Segment(14, 0x800, m.pocketWall, firstJaw, j.T, j.Q);
-  BDEObject* edge2 = Segment(14, 0x800, m.pocketWall, firstJaw, j.P, j.Q2);
-  BDEObject* bed1 = Segment(13, 0x800, m.pocketLiner, firstJaw, j.P, j.T);
-
+  BDEObject* ring =
+      corner ? Ring(12, BDE_SHAPE_RING_INSIDE, 0x800, m.pocketWall, f.pocket, {hole.x, 1, hole.z}, f.holeBed)
+             : Ring(12, BDE_SHAPE_RING_INSIDE, 0x800, m.pocketWall, f.pocket, {hole.x, s.Yn, hole.z}, f.holeTop);
+  SetClips(ring, {f.rimClip});
   out[0] = rim;
   out[1] = cone;
   out[2] = ring;
-  out[3] = circle;
-  out[4] = holeCone;
-  out[5] = captureCone;
-  out[6] = bottom;
+  BuildPocketLowerMembers(f, j, m.pocketWall, m.mat8, out + 3);
+  BDEObject* edge1 = Segment(14, 0x800, m.pocketWall, f.firstJaw, j.T, j.Q);
+  BDEObject* edge2 = Segment(14, 0x800, m.pocketWall, f.firstJaw, j.P, j.Q2);
+  BDEObject* bed1 = Segment(13, 0x800, m.pocketLiner, f.firstJaw, j.P, j.T);
   out[7] = edge1;
   out[8] = edge2;
-  out[9] = MapObject(edge1, second, secondJaw);
-  out[10] = MapObject(edge2, second, secondJaw);
+  out[9] = MapObject(edge1, f.second, f.secondJaw);
+  out[10] = MapObject(edge2, f.second, f.secondJaw);
   out[11] = bed1;
-  out[12] = MapObject(bed1, second, secondJaw);
+  out[12] = MapObject(bed1, f.second, f.secondJaw);
 }
 
 // Index of a mapped group member: pockets and jaws follow the map.

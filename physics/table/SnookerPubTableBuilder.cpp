@@ -189,55 +189,36 @@ int BuildBaseRoundGroup(bool corner, bool pub, BDEObject** out) {
   const Symbols& s = S();
   const Materials& m = M();
   const RoundJawPoints j = JawPointsFor(corner, pub);
-  const int pocket = corner ? 0 : 4;
-  const int firstJaw = corner ? 4 : 0, secondJaw = corner ? 5 : 1;
-  const MapKind second = corner ? MAP_D : MAP_Z;
-  const V3 hole = corner ? V3{-s.W - s.Kh, 0, -s.L - s.Kh} : V3{-s.W - s.Sh, 0, 0};
-  const V3 capture = corner ? V3{-s.W - s.Kc, 0, -s.L - s.Kc} : V3{-s.W - s.Sc, 0, 0};
-  const double holeTop = corner ? s.Khr : s.Shr, holeBed = corner ? s.Kbr : s.Sbr;
-  const double holeBottom = corner ? s.Khd : s.Shd;
-  const double captureR = corner ? s.Kcr : s.Scr, captureBottom = corner ? s.Kcd : s.Scd;
-  BDEMaterial* coneMat = pub ? m.pocketWall : m.mat10;
-  BDEMaterial* bottomMat = pub ? m.mat8 : m.mat11;
-  const BDEClipItem rimClip = corner ? HalfSpace({-s.W - s.Kkx, 0, -s.L - s.Kkz}, {1, 0, 1})
-                                     : HalfSpace({-s.W - s.Skx, 0, 0}, {1, 0, 0});
+  const PocketFrame f = PocketFrameFor(corner);
+  const V3 hole = f.hole;
+  const double holeTop = f.holeTop;
   int n = 0;
-  BDEObject* rim = Ring(5, BDE_SHAPE_RING_INSIDE, 0x800, m.pocketEdge, pocket, {hole.x, s.Yr, hole.z}, holeTop);
-  SetClips(rim, {rimClip});
+  BDEObject* rim = Ring(5, BDE_SHAPE_RING_INSIDE, 0x800, m.pocketEdge, f.pocket, {hole.x, s.Yr, hole.z}, holeTop);
+  SetClips(rim, {f.rimClip});
   out[n++] = rim;
-  BDEObject* cone = Cone(6, 0x800, m.pocketEdge, pocket, {hole.x, s.Yn, hole.z}, holeTop, {hole.x, 1, hole.z}, holeBed);
+  BDEObject* cone =
+      Cone(6, 0x800, m.pocketEdge, f.pocket, {hole.x, s.Yn, hole.z}, holeTop, {hole.x, 1, hole.z}, f.holeBed);
   SetClips(cone, {HalfSpace(j.Kn, Unit(Cross(j.P - j.Kn, j.d)))});
   out[n++] = cone;
   // A cone of equal radii: the hole's vertical wall from the rail top down to the nose.
   BDEObject* cylinder =
-      Cone(6, 0x800, m.pocketEdge, pocket, {hole.x, s.Yr, hole.z}, holeTop, {hole.x, s.Yn, hole.z}, holeTop);
+      Cone(6, 0x800, m.pocketEdge, f.pocket, {hole.x, s.Yr, hole.z}, holeTop, {hole.x, s.Yn, hole.z}, holeTop);
   SetClips(cylinder, {corner ? HalfSpace(j.Kn, Unit(Cross({0, s.Yn - s.Yr, 0}, j.d)))
                              : HalfSpace(j.Kn, Unit({s.Yn - s.Yr, s.Slx - s.Skx, 0}))});
   out[n++] = cylinder;
-  BDEObject* noseRim = Ring(5, BDE_SHAPE_RING_INSIDE, 0x800, m.pocketEdge, pocket, {hole.x, s.Yn, hole.z}, holeTop);
-  SetClips(noseRim, {rimClip});
+  BDEObject* noseRim =
+      Ring(5, BDE_SHAPE_RING_INSIDE, 0x800, m.pocketEdge, f.pocket, {hole.x, s.Yn, hole.z}, holeTop);
+  SetClips(noseRim, {f.rimClip});
   out[n++] = noseRim;
-  BDEObject* circle = Ring(9, BDE_SHAPE_RING_INSIDE, 0x800, m.cloth, pocket, {capture.x, 1, capture.z}, captureR);
-  SetClips(circle, {corner ? HalfSpace({-s.W - s.Ktz, 0, -s.L - s.Ktx}, {-1, 0, -1})
-                           : HalfSpace({-s.W - s.Stx, 0, 0}, {-1, 0, 0})});
-  out[n++] = circle;
-  BDEObject* holeCone =
-      Cone(10, 0x840, coneMat, pocket, {hole.x, 1, hole.z}, holeBed, {hole.x, 1 + s.Pd, hole.z}, holeBottom);
-  SetClips(holeCone, {HalfSpace(j.P, Unit(Cross(j.Q2 - j.P, j.d)))});
-  out[n++] = holeCone;
-  BDEObject* captureCone = Cone(11, 0x840, coneMat, pocket, {capture.x, 1, capture.z}, captureR,
-                                {capture.x, 1 + s.Pd, capture.z}, captureBottom);
-  SetClips(captureCone, {HalfSpace(j.T, Unit(Cross(j.T - j.Q, j.d)))});
-  out[n++] = captureCone;
-  out[n++] = corner ? Disc(15, 0x850, bottomMat, pocket, {capture.x, 1 + s.Pd, capture.z}, captureR)
-                    : Disc(15, 0x850, bottomMat, pocket, {-s.W - (s.Sc + s.Sh) / 2, 1 + s.Pd, 0}, s.Scr + s.Sh - s.Sc);
+  BuildPocketLowerMembers(f, j, pub ? m.pocketWall : m.mat10, pub ? m.mat8 : m.mat11, out + n);
+  n += 4;
   if (!pub) {
-    BDEObject* e1 = Segment(14, 0x800, m.mat10, firstJaw, j.T, j.Q);
-    BDEObject* e2 = Segment(14, 0x800, m.mat10, firstJaw, j.P, j.Q2);
+    BDEObject* e1 = Segment(14, 0x800, m.mat10, f.firstJaw, j.T, j.Q);
+    BDEObject* e2 = Segment(14, 0x800, m.mat10, f.firstJaw, j.P, j.Q2);
     out[n++] = e1;
     out[n++] = e2;
-    out[n++] = MapObject(e1, second, secondJaw);
-    out[n++] = MapObject(e2, second, secondJaw);
+    out[n++] = MapObject(e1, f.second, f.secondJaw);
+    out[n++] = MapObject(e2, f.second, f.secondJaw);
   }
   return n;
 }

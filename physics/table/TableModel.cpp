@@ -215,6 +215,46 @@ BaseJawPoints BaseJawPointsFor(bool corner) {
   return j;
 }
 
+PocketFrame PocketFrameFor(bool corner) {
+  const Symbols& s = S();
+  PocketFrame f;
+  f.corner = corner;
+  f.pocket = corner ? 0 : 4;
+  f.firstJaw = corner ? 4 : 0;
+  f.secondJaw = corner ? 5 : 1;
+  f.second = corner ? MAP_D : MAP_Z;
+  f.hole = corner ? V3{-s.W - s.Kh, 0, -s.L - s.Kh} : V3{-s.W - s.Sh, 0, 0};
+  f.capture = corner ? V3{-s.W - s.Kc, 0, -s.L - s.Kc} : V3{-s.W - s.Sc, 0, 0};
+  f.holeTop = corner ? s.Khr : s.Shr;
+  f.holeBed = corner ? s.Kbr : s.Sbr;
+  f.holeBottom = corner ? s.Khd : s.Shd;
+  f.captureR = corner ? s.Kcr : s.Scr;
+  f.captureBottom = corner ? s.Kcd : s.Scd;
+  f.rimClip = corner ? HalfSpace({-s.W - s.Kkx, 0, -s.L - s.Kkz}, {1, 0, 1}) : HalfSpace({-s.W - s.Skx, 0, 0}, {1, 0, 0});
+  return f;
+}
+
+void BuildPocketLowerMembers(const PocketFrame& f, const BaseJawPoints& j, BDEMaterial* coneMaterial,
+                             BDEMaterial* bottomMaterial, BDEObject** out4) {
+  const Symbols& s = S();
+  const V3 hole = f.hole, capture = f.capture;
+  BDEObject* circle = Ring(9, BDE_SHAPE_RING_INSIDE, 0x800, M().cloth, f.pocket, {capture.x, 1, capture.z}, f.captureR);
+  SetClips(circle, {f.corner ? HalfSpace({-s.W - s.Ktz, 0, -s.L - s.Ktx}, {-1, 0, -1})
+                             : HalfSpace({-s.W - s.Stx, 0, 0}, {-1, 0, 0})});
+  out4[0] = circle;
+  BDEObject* holeCone = Cone(10, 0x840, coneMaterial, f.pocket, {hole.x, 1, hole.z}, f.holeBed,
+                             {hole.x, 1 + s.Pd, hole.z}, f.holeBottom);
+  SetClips(holeCone, {HalfSpace(j.P, Unit(Cross(j.Q2 - j.P, j.d)))});
+  out4[1] = holeCone;
+  BDEObject* captureCone = Cone(11, 0x840, coneMaterial, f.pocket, {capture.x, 1, capture.z}, f.captureR,
+                                {capture.x, 1 + s.Pd, capture.z}, f.captureBottom);
+  SetClips(captureCone, {HalfSpace(j.T, Unit(Cross(j.T - j.Q, j.d)))});
+  out4[2] = captureCone;
+  out4[3] = f.corner ? Disc(15, 0x850, bottomMaterial, f.pocket, {capture.x, 1 + s.Pd, capture.z}, f.captureR)
+                     : Disc(15, 0x850, bottomMaterial, f.pocket, {-s.W - (s.Sc + s.Sh) / 2, 1 + s.Pd, 0},
+                            s.Scr + s.Sh - s.Sc);
+}
+
 BDEClipItem CornerNotch() {
   const Symbols& s = S();
   return Nested({HalfSpace({-s.W - s.Kkz - 0.01, s.Yr, -s.L - s.Kkx + 0.01}, {1, 0, -1}),

@@ -113,6 +113,23 @@ struct BaseJawPoints {
 };
 BaseJawPoints BaseJawPointsFor(bool corner);
 
+// Where a base pocket group (corner pocket 0 or side pocket 4) lies: its jaws, the
+// map to its second jaw, the bed hole and capture circle centres and their radii.
+struct PocketFrame {
+  bool corner;
+  int pocket, firstJaw, secondJaw;
+  MapKind second;
+  V3 hole, capture;
+  double holeTop, holeBed, holeBottom, captureR, captureBottom;
+  BDEClipItem rimClip;  // keeps a rim's part on the pocket's side
+};
+PocketFrame PocketFrameFor(bool corner);
+
+// The cloth circle, hole cone, capture cone and bottom disc of a base pocket group,
+// in that order.
+void BuildPocketLowerMembers(const PocketFrame& f, const BaseJawPoints& j, BDEMaterial* coneMaterial,
+                             BDEMaterial* bottomMaterial, BDEObject** out4);
+
 // Rail-top notch clips of the sharp-cut corner (jaw 4) and side (pocket 5) jaws.
 BDEClipItem CornerNotch();
 BDEClipItem SideNotch();
