@@ -14,14 +14,7 @@
 
 namespace {
 
-std::vector<std::string> g_lines;
-void Capture(int, const char* text) { g_lines.push_back(text); }
-
-bool Logged(const std::string& text) {
-  for (const std::string& l : g_lines)
-    if (l == text) return true;
-  return false;
-}
+using tabletest::Logged;
 
 TableDesc DescFor(const char* name) {
   const TableMeasurements m = tabletest::LoadMeasurements(name);
@@ -40,8 +33,8 @@ TableDesc DescFor(const char* name) {
 class TableDataTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    g_lines.clear();
-    SetTableLogSink(Capture);
+    tabletest::LogLines().clear();
+    SetTableLogSink(tabletest::CaptureLog);
     SetTableSceneLink(nullptr);
     TableSettings s = GetPhysicalDefaults();
     s.cushionCut = 0.25f;

@@ -16,6 +16,18 @@ inline const std::vector<std::string>& TableNames() {
   return names;
 }
 
+// Lines the table code logged through CaptureLog, its sink in a test.
+inline std::vector<std::string>& LogLines() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+inline void CaptureLog(int, const char* text) { LogLines().push_back(text); }
+inline bool Logged(const std::string& text) {
+  for (const std::string& l : LogLines())
+    if (l == text) return true;
+  return false;
+}
+
 inline TableMeasurements LoadMeasurements(const std::string& name) {
   TableMeasurements m;
   std::string error;

@@ -11,20 +11,14 @@
 #include "physics/table/TableModel.h"
 #include "physics/table/TableParameters.h"
 #include "render/LoadScene.h"
+#include "tests/physics/TableTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> g_lines;
-void Capture(int, const char* text) { g_lines.push_back(text); }
-
-bool Logged(const std::string& text) {
-  for (const std::string& l : g_lines)
-    if (l == text) return true;
-  return false;
-}
+using tabletest::Logged;
 
 // The program folder the content build made, or empty.
 std::string GameDir() {
@@ -44,8 +38,8 @@ LoadScene::GameTableNeed Need(int32_t gameType) { return static_cast<LoadScene::
 class TableCatalogue : public ::testing::Test {
 protected:
   void SetUp() override {
-    g_lines.clear();
-    SetTableLogSink(Capture);
+    tabletest::LogLines().clear();
+    SetTableLogSink(tabletest::CaptureLog);
     if (GameDir().empty()) GTEST_SKIP() << "no built program folder";
   }
   void TearDown() override { SetTableLogSink(nullptr); }
@@ -81,7 +75,7 @@ TEST_F(TableCatalogue, NamesAreMatchedNeverUsedAsPaths) {
   LoadScene scene(GameDir().c_str());
   TableSettings requested, out;
   for (const char* bad : {"../../../etc/passwd", "HardTimes/../Garage", "hardtimes", "HardTimes "}) {
-    g_lines.clear();
+    tabletest::LogLines().clear();
     requested.SetName(bad);
     EXPECT_EQ(scene.ResolveTable(0, kPool, requested, &out), -1) << bad;
     EXPECT_TRUE(Logged(std::string("LoadScene::LoadTable - Whut Whoa - table not found for name ") + bad));
