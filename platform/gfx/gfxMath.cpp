@@ -77,35 +77,26 @@ gfxMatrix* gfxMatrixScaling(gfxMatrix* out, float x, float y, float z) {
   return out;
 }
 
-gfxMatrix* gfxMatrixRotationX(gfxMatrix* out, float a) {
+namespace {
+
+// A rotation by a in the plane of axes i and j, turning axis i towards axis j.
+gfxMatrix* PlaneRotation(gfxMatrix* out, float a, int i, int j) {
   gfxMatrixIdentity(out);
   float c = std::cos(a), s = std::sin(a);
-  out->m[1][1] = c;
-  out->m[1][2] = s;
-  out->m[2][1] = -s;
-  out->m[2][2] = c;
+  out->m[i][i] = c;
+  out->m[i][j] = s;
+  out->m[j][i] = -s;
+  out->m[j][j] = c;
   return out;
 }
 
-gfxMatrix* gfxMatrixRotationY(gfxMatrix* out, float a) {
-  gfxMatrixIdentity(out);
-  float c = std::cos(a), s = std::sin(a);
-  out->m[0][0] = c;
-  out->m[0][2] = -s;
-  out->m[2][0] = s;
-  out->m[2][2] = c;
-  return out;
-}
+}  // namespace
 
-gfxMatrix* gfxMatrixRotationZ(gfxMatrix* out, float a) {
-  gfxMatrixIdentity(out);
-  float c = std::cos(a), s = std::sin(a);
-  out->m[0][0] = c;
-  out->m[0][1] = s;
-  out->m[1][0] = -s;
-  out->m[1][1] = c;
-  return out;
-}
+gfxMatrix* gfxMatrixRotationX(gfxMatrix* out, float a) { return PlaneRotation(out, a, 1, 2); }
+
+gfxMatrix* gfxMatrixRotationY(gfxMatrix* out, float a) { return PlaneRotation(out, a, 2, 0); }
+
+gfxMatrix* gfxMatrixRotationZ(gfxMatrix* out, float a) { return PlaneRotation(out, a, 0, 1); }
 
 gfxMatrix* gfxMatrixRotationAxis(gfxMatrix* out, const gfxVector3* axis, float a) {
   gfxVector3 v;
