@@ -187,7 +187,7 @@ int32_t bde_set_stick_spec(uint32_t slot, const BDEStickSpec* spec) {
   ensure_init();
   if (slot >= (uint32_t)BDE_SLOT_COUNT) return BDE_ERR_SLOT;
   Slot& s = g_slots[slot];
-  if (spec == nullptr) {  // no record: the slot has no stick specification
+  if (spec == nullptr) {  // no record: the slot has no stick spec record
     s.stick_index = -1;
     return BDE_OK;
   }

@@ -195,7 +195,7 @@ struct BDECorePhysics {
   BDEMaterial* material3;            // cloth; its first restitution velocity is the vertical dead band
 };
 
-// --------------------------------------------------------- specifications
+// --------------------------------------------------------- spec records
 struct BDEStickSpec {
   int32_t index;  // stick shape; -1 = not set
   float half_width;

@@ -76,7 +76,7 @@ std::string RepositoryRoot() {
 }
 
 // Builds the named table into the engine (parameters, lists, default
-// specifications in every slot); false when its description cannot be used.
+// spec records in every slot); false when its description cannot be used.
 bool BuildTable(const char* name, double* halfWidth, double* halfLength, int* type) {
   std::ifstream in(RepositoryRoot() + "/content/tables/" + name + ".txt");
   if (!in) return false;
@@ -190,7 +190,7 @@ Case g_cases[3] = {{"15-ball break", "HardTimes", {}}, {"one-contact shot", "Har
 int g_installed = -1;
 
 // Puts case c's table into the engine and sets every slot's event
-// specification for the ball mask; counts the events of each variant once.
+// spec record for the ball mask; counts the events of each variant once.
 void Prepare(int c, int mask) {
   Case& k = g_cases[c];
   double W = 0, L = 0;

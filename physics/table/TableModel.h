@@ -2,7 +2,7 @@
 // The table geometry model: turns one table-data record and the table's type into
 // the engine's three object lists, sets the type's gravity and cue-ball mass ratio
 // in the current core record, and hands lists, parameters and default stick and
-// event specifications to all sixteen slots.
+// event spec records to all sixteen slots.
 #include <cstdint>
 
 #include "physics/bdeRecords.h"

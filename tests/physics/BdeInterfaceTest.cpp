@@ -31,9 +31,9 @@ TEST(BdeInterface, FirstEventChecksInOrder) {
   BDEEventSpec minimal_spec{0, BDE_EV_MINIMAL_LIST, nullptr, 0.0, 0};
   const Case cases[] = {
       {"slot 16", [](Table&) {}, 16, 1, BDE_ERR_SLOT},
-      {"33 balls before any specification", [](Table&) {}, 0, 33, BDE_ERR_TOO_MANY_BALLS},
-      {"fresh slot lacks both specifications", [](Table&) {}, 0, 1, BDE_ERR_NO_EVENT_SPEC},
-      {"no stick specification", [&](Table&) { bde_set_event_spec(0, &spec); }, 0, 1, BDE_ERR_NO_STICK_SPEC},
+      {"33 balls before any spec record", [](Table&) {}, 0, 33, BDE_ERR_TOO_MANY_BALLS},
+      {"fresh slot lacks both spec records", [](Table&) {}, 0, 1, BDE_ERR_NO_EVENT_SPEC},
+      {"no stick spec record", [&](Table&) { bde_set_event_spec(0, &spec); }, 0, 1, BDE_ERR_NO_STICK_SPEC},
       {"no parameters",
        [&](Table&) {
          bde_set_event_spec(0, &spec);
@@ -72,7 +72,7 @@ TEST(BdeInterface, FirstEventChecksInOrder) {
          bde_set_stick_spec(0, &none);
        },
        0, 1, BDE_ERR_NO_STICK_SPEC},
-      {"event flags -1 unset the specification",
+      {"event flags -1 unset the event record",
        [&](Table& t) {
          t.Install();
          BDEEventSpec none = spec;

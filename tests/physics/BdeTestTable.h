@@ -99,7 +99,7 @@ struct Table {
     return o;
   }
 
-  // Parameters, lists and specifications of slot 0; the first failing code.
+  // Parameters, lists and spec records of slot 0; the first failing code.
   int Install(int event_flags = 0, int ball_mask = 0, double time_value = 0.0, int extra = 0) {
     bde_init();
     int rc = bde_set_parameters(&core);

@@ -81,7 +81,7 @@ TEST(TableModel, EveryTableKeepsRealWorldProportions) {
 
 namespace {
 
-// Every slot gets the default stick and event specifications again.
+// Every slot gets the default stick and event spec records again.
 TEST(TableModel, EverySlotIsGivenTheDefaultSpecifications) {
   const TableMeasurements m = tabletest::LoadMeasurements("HardTimes");
   std::string error;
