@@ -15,9 +15,8 @@ class geMeshStream;
 
 // The geometry and materials of a three-dimensional object: submeshes of one
 // vertex type, each with parts (index groups) drawn in a draw order, and the
-// material table the parts refer to. The file format is read and written
-// here; the material textures come through LoadMaterialTexture, which geMeshDX
-// answers from the display's cache, and drawing lives in geMeshDX.
+// material table the parts refer to. The file format is written here; reading
+// and drawing need the display and live in geMeshDX.
 class geMesh {
 public:
     geMesh();
