@@ -2,7 +2,9 @@
 // The display on the graphics device: adapter, device and mode enumeration,
 // device creation for a window or full screen, present, resize, lost devices
 // and the device-object cycle; flat drawing, textures, projections and the
-// viewport.
+// viewport. The class spans files by concern: geDisplayD3D.cpp (creation,
+// enumeration, capabilities), _Lifecycle (device objects, frames, reset,
+// resize), _Draw, _Textures and _Projection.
 #include <cstdint>
 #include "engine/display/geDisplay.h"
 #include "platform/gfx/gfxTypes.h"
@@ -14,7 +16,6 @@ class gfxTexture;
 class gfxVertexBuffer;
 
 constexpr int32_t GE_E_FAIL = (int32_t)0x80004005u;
-constexpr int32_t GE_E_OUTOFMEMORY = (int32_t)0x8007000Eu;
 constexpr uint32_t GE_ERR_NO_COMPATIBLE_DEVICE = 0x82000003u;
 constexpr uint32_t GE_ERR_NO_WINDOWED_DEVICE = 0x82000004u;
 
@@ -129,6 +130,7 @@ public:
   void InitBasicShaders();
   bool PrepareTexture(geTexture* texture);
   static int GetBitsPerPixel(int pixelType);
+  // The box average of geDownsampleBox (engine/image/geImageLevels.h).
   static void DownsampleImage(const uint8_t* source, uint8_t* target, int sourceWidth, int sourceHeight,
                               int targetWidth, int targetHeight, int bytesPerPixel);
   static void GenerateMipmaps(gfxTexture* texture, int pixelType);
@@ -186,7 +188,6 @@ public:
   bool m_mipmaps = false;
 
 private:
-  bool ReadyOrLog() { return IsDeviceReady(); }
   void ReleaseSharedDeclarations();
   void DrawQuad(const geRect* target, uint32_t colour, const gePointF* tri);
   void QuadCoords(geTexture* texture, const geRect* source, bool whole, float* u0, float* v0, float* u1, float* v1);
