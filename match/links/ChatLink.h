@@ -1,21 +1,22 @@
 #pragma once
-// What the match needs of the chat window: opening it and adding a line under
-// a sender name in a colour. The chat installs itself; with none installed
-// nothing is shown.
+// The chat window. It comes later: uninstalled, it takes nothing.
 #include <cstdint>
 
+#include "match/links/LinkSlot.h"
+
 class ChatLink {
-public:
+ public:
   virtual ~ChatLink() = default;
-  virtual bool IsOpen() const { return false; }
+  virtual bool IsOpen() { return false; }
   virtual void Show() {}
-  virtual void AddMessage(const char* sender, const char* text, uint32_t colour) {
+  virtual void AddMessage(const char* sender, const char* text, uint32_t colour, bool flag) {
     (void)sender;
     (void)text;
     (void)colour;
+    (void)flag;
   }
 };
 
-void SetChatLink(ChatLink* link);
-// The installed link, or one that does nothing.
-ChatLink& GetChatLink();
+namespace links {
+inline ChatLink& Chat() { return LinkSlot<ChatLink>::Get(); }
+}  // namespace links

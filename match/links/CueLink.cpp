@@ -17,11 +17,3 @@ void CueLink::GetContactOffset(const double in[3], double out[3]) const {
   out[0] *= scale;
   out[1] *= scale;
 }
-
-namespace {
-CueLink g_absent;
-CueLink* g_link = nullptr;
-}  // namespace
-
-void SetCueLink(CueLink* link) { g_link = link; }
-CueLink& GetCueLink() { return g_link ? *g_link : g_absent; }

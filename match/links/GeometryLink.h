@@ -4,8 +4,10 @@
 // installs itself; with none installed no limits and no areas are found.
 #include <cstdint>
 
+#include "match/links/LinkSlot.h"
+
 class GeometryLink {
-public:
+ public:
   virtual ~GeometryLink() = default;
   // Copies the ball positions of the match record's ball states.
   virtual void LoadGameBallPositions() {}
@@ -32,5 +34,6 @@ public:
   }
 };
 
-void SetGeometryLink(GeometryLink* link);
-GeometryLink& GetGeometryLink();
+namespace links {
+inline GeometryLink& Geometry() { return LinkSlot<GeometryLink>::Get(); }
+}  // namespace links

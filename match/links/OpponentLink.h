@@ -1,13 +1,14 @@
 #pragma once
-// What the match needs of the computer opponent: its answer for the frame, the
-// stroke it planned and the start of its turn. The opponent installs itself;
-// with none installed it has nothing to do and plans nothing.
+// What the match calls of the computer opponent. Uninstalled it has nothing to
+// do and plans nothing.
 #include <cstdint>
 
+#include "match/links/LinkSlot.h"
+
 // Requests of Process.
-enum : int32_t { OPP_FIRST_FRAME = 0, OPP_THINK = 1, OPP_STOP = 2 };
+enum : int { OPP_FIRST_FRAME = 0, OPP_THINK = 1, OPP_STOP = 2 };
 // Answers of Process; any other value means it is still thinking.
-enum : int32_t {
+enum : int {
   OPP_SHOT_READY = 1,
   OPP_NOTHING = 2,
   OPP_PASS = 3,
@@ -20,7 +21,7 @@ enum : int32_t {
 // The planned stroke: [0] cue speed, [3] butt angle, [4] and [5] the aim
 // direction's x and z negated, [6] and [7] english x and y, [8] and [9] the
 // cue ball's target x and z.
-enum : int32_t {
+enum : int {
   PLAN_SPEED = 0,
   PLAN_BUTT_ANGLE = 3,
   PLAN_AIM_X = 4,
@@ -33,24 +34,35 @@ enum : int32_t {
 };
 
 class OpponentLink {
-public:
+ public:
   virtual ~OpponentLink() = default;
-  virtual int32_t Process(int32_t request) {
+  // Requests 0 first frame, 1 think, 2 stop; answers as the opponent gives them
+  // (2 nothing to do when there is no opponent).
+  virtual int Process(int request) {
     (void)request;
-    return OPP_NOTHING;
+    return 2;
   }
+  virtual void SetAimViewPoint(const double position[3]) { (void)position; }
+  virtual void SetShooterRoster(int player) { (void)player; }
+  // Copies the planned-shot record; the number of bytes written.
+  virtual int GetPlannedShot(uint8_t* out, int size) {
+    (void)out;
+    (void)size;
+    return 0;
+  }
+  virtual void StopWorkers() {}
   // The planned stroke, PLAN_VALUES doubles.
-  virtual const double* GetAimView() const { return m_noPlan; }
+  virtual const double* GetAimView() { return noPlan; }
   // Prepares the computer's turn with the balls it may hit first.
-  virtual void BeginTurn(const int32_t* ballsOn, int32_t count) {
+  virtual void BeginTurn(const int* ballsOn, int count) {
     (void)ballsOn;
     (void)count;
   }
 
-private:
-  double m_noPlan[PLAN_VALUES] = {};
+ protected:
+  double noPlan[PLAN_VALUES] = {};
 };
 
-void SetOpponentLink(OpponentLink* link);
-// The installed link, or one that has nothing to do.
-OpponentLink& GetOpponentLink();
+namespace links {
+inline OpponentLink& Opponent() { return LinkSlot<OpponentLink>::Get(); }
+}  // namespace links
