@@ -97,7 +97,11 @@ class Control {
   // ---- aim operations (Control_Aim.cpp) ----
   // Declared here for the state machine and the playback, which call them.
   double GetDefaultButtAngle() const;
+  void UpdateMinButtAngle();
+  // 1 when the stroke did not change, else 0.
   int SetButtAngle(double buttAngle, const double english[2], bool notify);
+  void AdjustEnglish(const MouseEvent& mouse);
+  void AdjustButtAngle(const MouseEvent& mouse);
   bool AimTransition(bool start);
   void AimDrag(const MouseEvent& mouse);
   void EnglishDrag(const MouseEvent& mouse);
@@ -105,9 +109,17 @@ class Control {
   void ActionStep(const MouseEvent& mouse);
   void AdjustSpeedByMouse(const MouseEvent& mouse);
   void AdjustTrackInterval(const MouseEvent& mouse);
+  bool UpdateCueStickView();
+  void GetAimDistances(float* out, int count) const;
+  void SetAimDistances(const float* in, int count);
+  void StoreAimDistance(const CameraView& view, bool onlyWhenManual);
   void EnableAutoDistance();
+  bool AutoDistanceActive() const;
   void ResetViewDistance();
+  void ComputeAdversaryViews();
   void ShowShotReadout();
+  // Step of the aim transition: 0 moving, 1 ending, 2 done.
+  int32_t aimTransitionStep = 2;
   // ---- end of aim operations ----
 
   // ---- fields

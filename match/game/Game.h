@@ -367,9 +367,80 @@ class Game : public GameLiveBlock {
   int CountPendingSpots(int side) const;
 
   // ---- rule queries (Game_Queries.cpp) ----
-  // Declared here by the owner of the queries.
-  void FindLowestBall();
+  // Where a query reads the game type, free practice counts as type 0.
+  int QueryGameType() const;
+  // Balls on and the table.
+  int FindLowestBall();  // sets h_LowestBall and h_OnTableMask
+  int CountBallsOnTable() const;
+  bool IsGroupCleared() const;
+  bool IsLowestBallBehindHeadString() const;
+  bool IsGameBallLast() const;
+  // Fills balls (room for kBallDisplayCount) with the balls the shooter may hit
+  // first; their count.
+  int GetBallsOn(int* balls);
   int GetCribbageBallsOn(int* balls) const;
+  bool CanResign() const { return true; }
+  bool AnyBallMoved() const;
+  int FindTouchingBalls();  // sets h_TouchingMask
+  bool IsTouchingCueBall(int ball) const;
+  bool TouchingBallsAhead() const;
+  // Re-spot marks (into h_SpotMask).
+  int MarkOffTableBalls();
+  void MarkExtraPocketed(bool all);
+  void MarkExtraCalledPocketed();
+  void MarkOtherPocketsBalls(int side);
+  void MarkAllPocketed();
+  void UnmarkPocketed(uint32_t mask);  // bit i for ball i
+  // Called shots; -1 for none.
+  void GetCalledShot(int* ball, int* pocket) const;
+  bool IsCalledShotMade() const;
+  bool HasCalledShot() const;
+  bool IsCalledBallIn(uint32_t mask) const;
+  bool IsCalledCombination() const;
+  bool IsCalledCarom() const;
+  bool IsCalledKiss() const;
+  void SetCalledShot(int ball, int pocket, int promptKind);
+  void ClearCalledShot();
+  void NominateBall(int ball, int value);
+  bool IsCallShotByOption() const;
+  bool IsCallShotRequired() const;
+  bool CanMiscall() const;
+  // Declarations.
+  void TogglePushOut(bool byUser);
+  bool IsPushOutState() const;
+  bool CanPushOut() const;
+  bool IsNineBallFamily() const;
+  void ToggleSafety();
+  bool CanDeclareSafety() const;
+  void ToggleJumpCue();
+  void SetJumpCue(bool on);
+  bool CanDesignateBallOn() const;
+  bool IsFreeBallAwarded() const;
+  // Eight-ball groups and pub games.
+  uint32_t ShooterGroupBits() const;  // 0x7f7f open, 0x7f low, 0x7f00 high
+  bool IsShooterGroupGone() const;
+  bool ShooterGroupRemains() const;
+  uint32_t GetShooterGroupMask() const;
+  bool IsTouchingOwnGroup() const;
+  void ComputeNominationMask();
+  // Shot kinds (all false on a break shot).
+  bool IsCombinationPot(int ball) const;
+  bool IsCaromPot(int ball) const;
+  bool IsKissPot(int ball) const;
+  bool IsMassePot(int ball) const;
+  bool IsJumpPot(int ball) const;
+  // Other rule queries.
+  bool IsThreeFoulLoss(int32_t gameType) const;
+  bool IsLegalFromKitchen() const;
+  bool IsLegalFromBaulk() const;
+  int PointsOnTable(bool redsAsEight, bool freeBall) const;
+  bool NeedsSnookers(bool freeBall) const;
+  int SnookersRequired(bool redsAsEight, int* out) const;
+  void BeginComputerSnookerTurn(bool flag);
+  int GetHandicapSpot(bool second) const;
+  int GetPlayerGameGoal(bool second) const;
+  bool BallsLeftArea(int area) const;
+  int GetCommonArea() const;
   // ---- end of rule queries ----
 
   // ---- spotting/rules helpers ----

@@ -7,6 +7,7 @@
 class ChatLink {
  public:
   virtual ~ChatLink() = default;
+  virtual bool IsOpen() { return false; }
   virtual void Show() {}
   virtual void AddMessage(const char* sender, const char* text, uint32_t colour, bool flag) {
     (void)sender;

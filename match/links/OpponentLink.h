@@ -1,8 +1,37 @@
 #pragma once
-// What the match calls of the computer opponent.
+// What the match calls of the computer opponent. Uninstalled it has nothing to
+// do and plans nothing.
 #include <cstdint>
 
 #include "match/links/LinkSlot.h"
+
+// Requests of Process.
+enum : int { OPP_FIRST_FRAME = 0, OPP_THINK = 1, OPP_STOP = 2 };
+// Answers of Process; any other value means it is still thinking.
+enum : int {
+  OPP_SHOT_READY = 1,
+  OPP_NOTHING = 2,
+  OPP_PASS = 3,
+  OPP_PASS_KEEP_VIEW = 4,
+  OPP_UNDO = 5,
+  OPP_RESIGN = 6,
+  OPP_RERACK = 7,
+};
+
+// The planned stroke: [0] cue speed, [3] butt angle, [4] and [5] the aim
+// direction's x and z negated, [6] and [7] english x and y, [8] and [9] the
+// cue ball's target x and z.
+enum : int {
+  PLAN_SPEED = 0,
+  PLAN_BUTT_ANGLE = 3,
+  PLAN_AIM_X = 4,
+  PLAN_AIM_Z = 5,
+  PLAN_ENGLISH_X = 6,
+  PLAN_ENGLISH_Y = 7,
+  PLAN_TARGET_X = 8,
+  PLAN_TARGET_Z = 9,
+  PLAN_VALUES = 10,
+};
 
 class OpponentLink {
  public:
@@ -22,6 +51,16 @@ class OpponentLink {
     return 0;
   }
   virtual void StopWorkers() {}
+  // The planned stroke, PLAN_VALUES doubles.
+  virtual const double* GetAimView() { return noPlan; }
+  // Prepares the computer's turn with the balls it may hit first.
+  virtual void BeginTurn(const int* ballsOn, int count) {
+    (void)ballsOn;
+    (void)count;
+  }
+
+ protected:
+  double noPlan[PLAN_VALUES] = {};
 };
 
 namespace links {
