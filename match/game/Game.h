@@ -460,6 +460,10 @@ extern BDEShotResult g_ShotResult;
 constexpr int kPlannedShotSize = 64;
 extern uint8_t g_PlannedShot[kPlannedShotSize];
 
-// Straight distance tests of racking.
+// The first and second object balls the cue ball touched on the last shot.
+int GetFirstBallHit();
+int GetSecondBallHit();
+
+// Distance tests of racking.
 double SpotOverlapLift(const double point[3], int ball);
 bool IsPointInPolygon(const float point[2], const float* corners, int count);
