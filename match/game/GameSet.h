@@ -41,7 +41,11 @@ class GameSetLink {
     (void)set;
     return true;
   }
-  // The status display: remove the quick reference; hide the result banner.
+  // The game procedure's in-game chat opens or closes with the game.
+  virtual void ToggleGameChat(bool on) { (void)on; }
+  // The cue manager releases every loaded stick model.
+  virtual void ReleaseCueModels() {}
+  // The status display removes its quick reference.
   virtual void RemoveQuickReference() {}
   // Players database: a slot's rating for a game type (none: 0).
   virtual int32_t PlayerRating(int32_t slot, int32_t gameType) {
@@ -85,8 +89,6 @@ class GameSetLink {
     (void)choice;
     return false;
   }
-  // Control's mode (2 after a demo).
-  virtual void SetControlMode(int32_t mode) { (void)mode; }
 };
 
 namespace links {

@@ -5,7 +5,7 @@
 // Without a cue the default round tip (half width 0.2, radius 0.3) applies:
 // the contact lies on the tip's edge beyond the point where edge and dome
 // meet, on the dome inside it.
-void CueLink::GetContactOffset(const double in[3], double out[3]) const {
+void CueLink::GetContactOffset(const double in[3], double out[3]) {
   const double w = 0.2, r = 0.3;
   out[0] = in[0];
   out[1] = in[1];
