@@ -4,6 +4,8 @@
 // against computer demo games of the attract loop.
 #include <cstdint>
 
+#include "match/links/LinkSlot.h"
+
 // The colours the ball renderer loads for a game: a set number and up to
 // eight red, green, blue triples (0-1).
 struct BallColourSet {
@@ -28,60 +30,70 @@ struct DemoGameChoice {
   char room[32] = "Garage";
 };
 
-// Services of the layers above that GameSet drives. A link left empty is not
-// available: its step is skipped (a query answers as documented).
-struct GameSetLinks {
-  // The renderer: load a colour set (false: refused); the cue-ball colour swap.
-  bool (*setBallColours)(const BallColourSet& set) = nullptr;
-  void (*setCueBallSwap)(bool swap) = nullptr;
-  // The game procedure's in-game chat.
-  void (*toggleGameChat)(bool on) = nullptr;
-  // The computer opponent: stop a search in progress; stop its worker threads.
-  void (*stopOpponentSearch)() = nullptr;
-  void (*stopOpponentThreads)() = nullptr;
-  // The cue manager releases its stick models.
-  void (*releaseCueModels)() = nullptr;
-  // The shot clock runs or pauses.
-  void (*setShotClockRunning)(bool run) = nullptr;
-  // The status display: remove the quick reference; hide the result banner and
-  // mark the panels for an update.
-  void (*removeQuickReference)() = nullptr;
-  void (*resetStatusBanner)() = nullptr;
+// Services of the layers above that GameSet drives and no other match link
+// offers. Uninstalled, each is not available: a step is skipped and a query
+// answers as noted.
+class GameSetLink {
+ public:
+  virtual ~GameSetLink() = default;
+  // The ball renderer loads a colour set; false when it refuses (none: accepted).
+  virtual bool SetBallColours(const BallColourSet& set) {
+    (void)set;
+    return true;
+  }
+  // The game procedure's in-game chat opens or closes with the game.
+  virtual void ToggleGameChat(bool on) { (void)on; }
+  // The cue manager releases every loaded stick model.
+  virtual void ReleaseCueModels() {}
+  // The status display removes its quick reference.
+  virtual void RemoveQuickReference() {}
   // Players database: a slot's rating for a game type (none: 0).
-  int32_t (*playerRating)(int32_t slot, int32_t gameType) = nullptr;
-  // Online: a match is in progress (none: false).
-  bool (*isOnline)() = nullptr;
-  // Key commands: switch the shot information output on.
-  void (*showShotInfo)() = nullptr;
-  // Control: the automatic view distance applies again; the view-set flag is cleared.
-  void (*enableAutoDistance)() = nullptr;
-  void (*clearViewSet)() = nullptr;
-  // The camera: its view (and position) changed; a redraw is wanted.
-  void (*markViewChanged)(bool position) = nullptr;
-  // Demo games: the opponent roster (size, a member's rating for a game type),
-  // filling a match slot with a roster member, remembering the two demo players.
-  int32_t (*rosterSize)() = nullptr;
-  int32_t (*rosterRating)(int32_t index, int32_t gameType) = nullptr;
-  void (*setDemoPlayer)(int32_t slot, int32_t index) = nullptr;
-  void (*storeDemoPlayers)(int32_t first, int32_t second) = nullptr;
+  virtual int32_t PlayerRating(int32_t slot, int32_t gameType) {
+    (void)slot;
+    (void)gameType;
+    return 0;
+  }
+  // Key commands: the shot information output is switched on.
+  virtual void ShowShotInfo() {}
+  // The opponents' roster: its size, a member's rating for a game type; a
+  // match slot filled with a member (kind 1); the two demo players kept.
+  virtual int32_t RosterSize() { return 0; }
+  virtual int32_t RosterRating(int32_t index, int32_t gameType) {
+    (void)index;
+    (void)gameType;
+    return 0;
+  }
+  virtual void SetDemoPlayer(int32_t slot, int32_t index) {
+    (void)slot;
+    (void)index;
+  }
+  virtual void StoreDemoPlayers(int32_t first, int32_t second) {
+    (void)first;
+    (void)second;
+  }
   // The scene loader's room list.
-  int32_t (*roomCount)() = nullptr;
-  const char* (*roomName)(int32_t index) = nullptr;
-  // The "Status HUD" preference.
-  int32_t (*getHudMode)() = nullptr;
-  void (*setHudMode)(int32_t mode) = nullptr;
-  // No tournament runs.
-  void (*clearTourney)() = nullptr;
-  // Starts the demo game (table settings for the room with preset 1, the game
-  // procedure's new game with two players and slots 0 and 1, all dialogs popped).
-  void (*startDemoGame)(const DemoGameChoice& choice) = nullptr;
-  // The frame tick skips the running animation (forced).
-  void (*skipAnimation)() = nullptr;
-  // Ending a demo: no match players; the room's music plays; Control's mode.
-  void (*clearMatchPlayers)() = nullptr;
-  void (*playRoomMusic)() = nullptr;
-  void (*setControlMode)(int32_t mode) = nullptr;
+  virtual int32_t RoomCount() { return 0; }
+  virtual const char* RoomName(int32_t index) {
+    (void)index;
+    return "Garage";
+  }
+  // The "Status HUD" preference (slot 37).
+  virtual int32_t GetHudMode() { return 0; }
+  virtual void SetHudMode(int32_t mode) { (void)mode; }
+  // No tournament runs from now on.
+  virtual void ClearTourney() {}
+  // The demo game starts: table settings for the room with preset 1, the game
+  // procedure's new game with two players in slots 0 and 1, every dialog
+  // popped. False when it is not available.
+  virtual bool StartDemoGame(const DemoGameChoice& choice) {
+    (void)choice;
+    return false;
+  }
 };
+
+namespace links {
+inline GameSetLink& GameSetServices() { return LinkSlot<GameSetLink>::Get(); }
+}  // namespace links
 
 class GameSet {
  public:
@@ -95,6 +107,8 @@ class GameSet {
   GameSet& operator=(const GameSet&) = delete;
 
   bool IsIdle() const { return m_DemoActive == 0 && m_GameActive == 0; }
+  bool IsDemo() const { return m_DemoActive != 0; }
+  bool IsGameActive() const { return m_GameActive != 0; }
   // Ball count of the game type into Game, colour set to the renderer.
   bool SetupBalls();
   void SetGameActive(bool on);
@@ -113,8 +127,6 @@ class GameSet {
   // word picks the short Bank Pool and Honolulu racks. False: no set given.
   static int32_t BallCountFor(int32_t gameType, uint32_t ruleWord2);
   static bool ColourSetFor(int32_t gameType, BallColourSet* out);
-
-  static GameSetLinks s_Links;
 
   int32_t m_DemoActive = 0;
   int32_t m_GameActive = 0;

@@ -32,6 +32,8 @@ class GameSpot {
   void SpotListedBalls(bool withLowest);
   // The pocketed balls that the game type returns (its money balls, or all).
   void SpotReturnedBalls(bool handicap);
+  // The miscall's re-spot: the returned balls with the handicap's money balls.
+  void RespotGameBalls() { SpotReturnedBalls(true); }
   bool SpotCowboyBalls();
   bool SpotJumpedCowboyBalls();
   void SpotSnookerColour(int32_t ball);

@@ -34,7 +34,7 @@ class GameStack {
 
   // The state the next Control::Run handles; kept by its owners (the game
   // tick, Control, the game procedure, the loaders).
-  int32_t m_Current = GS_NOOP;
+  int32_t currentState = GS_NOOP;
 
  private:
   int32_t m_Entries[kCapacity] = {};

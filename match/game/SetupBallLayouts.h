@@ -12,9 +12,9 @@ constexpr double kLayoutUnused = 100.0;
 // Distance between two rows of a rack.
 constexpr double kRackRowStep = 1.734375;
 
+// pos[ball][0] is x, pos[ball][1] is z.
 struct BallLayout {
-  double x[kLayoutBalls];
-  double z[kLayoutBalls];
+  double pos[kLayoutBalls][2];
 };
 
 // Recomputes every layout from g_TableData; the table graphics call it at each

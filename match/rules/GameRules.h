@@ -100,10 +100,12 @@ class GameRules {
   // The rule routine of a game-type code; null for Practice, Balkline, 29 and
   // codes above 30 (nothing is judged).
   static RuleRoutine RoutineFor(int32_t gameType);
-  // Judges the shot of g_Game: the routine of its game type, nothing in free
-  // play or trick mode. Game::ProcessShotResult calls it (a lag goes to
-  // Game::UpdateLag instead).
-  void JudgeShot();
+  // Judges the shot of g_Game by the routine of a game-type code; false when
+  // the code has none (nothing judged). Game::ProcessShotResult calls it with
+  // the game type (0 in free practice); a lag goes to Game::UpdateLag instead.
+  bool RunRules(int32_t gameType);
+  // RunRules for g_Game's game type, Practice in free practice or trick mode.
+  bool JudgeShot();
 
   // Texts of the status display: "" for a code without one.
   static const char* ResultText(int32_t code);
@@ -158,8 +160,6 @@ class GameRules {
   // Game over: result 1 with the reason, the winner's games won, statistics,
   // the next breaker, and (unless the turn is remote) a new rack.
   void BookGameOver(int32_t winnerPlayer, int32_t reason) const;
-  // The side of a player: the player, or its team in team play.
-  static int32_t SideOf(int32_t player);
 
  private:
   void PendingRoutine(int32_t gameType, const char* name);
