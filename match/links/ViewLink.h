@@ -28,6 +28,11 @@ class ViewLink {
     (void)view;
     return -0.1;
   }
+  // Turns a stored view to a pitch, keeping its heading.
+  virtual void SetViewPitch(CameraView* view, double pitch) {
+    (void)view;
+    (void)pitch;
+  }
   // The camera's look-at point.
   virtual void GetTarget(double point[3]) { point[0] = point[1] = point[2] = 0.0; }
   // The camera looks down the cue stick.
