@@ -45,7 +45,6 @@ public:
 private:
   void EaseStickDistance(bool start, double from, double change);
   void StrikeStickDistance(bool start, double from, double change);
-  bool EaseDone() const { return m_EaseDone; }
   void TakeTheTurnOver(int32_t answer, int32_t* result);
 
   CameraView m_Views[3];
@@ -57,7 +56,6 @@ private:
   uint32_t m_StartTick = 0;
   double m_StartTime = 0;
   bool m_EaseDone = false;
-  bool m_EaseFinal = false;
   double m_KeptButtAngle = 0;
   double m_BackSwing = 0;
   int32_t m_RunStep = 11;

@@ -80,8 +80,6 @@ class Animation {
 
   // The stroke handed to the physics for the shot being played.
   BDEStickVelocity stroke{};
-  // Set when a physics error ended the shot; the result processing is skipped.
-  uint8_t physicsError = 0;
   int32_t resultFrame = 0;  // frame of the shot-result step, 0 to 3
   bool transitionRunning = false;
 

@@ -165,6 +165,11 @@ class Control {
   int32_t replayStep = 0;
   int32_t recordedShotStep = 0;
   double strokeCount = 0.0;
+
+private:
+  void StartMouseShot();
+  void StartStoredStroke();
+  void StartReplay(int start);
 };
 
 extern Control* g_Control;

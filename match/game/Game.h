@@ -206,44 +206,44 @@ class Game : public GameLiveBlock {
   const GameLiveBlock& Live() const { return *this; }
 
   // ---- undo copies
-  GameLiveBlock h_Undo;
-  BallDisplayState h_UndoBallStates[kBallDisplayCount];
+  GameLiveBlock h_Undo{};
+  BallDisplayState h_UndoBallStates[kBallDisplayCount]{};
 
   // ---- settings block
-  int16_t h_GameType;
-  GameRuleOptions h_RuleOptions;
-  GameHandicap h_Handicap;
-  uint8_t h_LowestBall;
-  uint32_t h_OnTableMask;  // object balls on the table at the start of the shot
-  int32_t h_TrainingAids;
-  uint8_t h_Racked;
-  int32_t h_BallCount;
-  int32_t h_PocketedCount;
-  uint32_t h_ShotFlags;     // h_Flags as the shot started
-  uint32_t h_StillOnTable;  // object balls on the table at the end of the shot
-  uint8_t h_BallsToRail;
-  uint8_t h_ObjectBallsToRail;
-  uint8_t h_BallsPastCentre;  // eight-ball rules' state
-  uint8_t h_Foul;
-  int32_t h_BowlingState;
-  BallDisplayState h_EndBallStates[kBallDisplayCount];
-  int16_t h_SavedScores[2][kMaxPlayers];  // scores, foul streaks
-  int32_t h_ReplaceBalls;
-  uint8_t h_PlayerCount;
-  uint32_t h_PlayerKinds;
-  QuickPlaySettings h_QuickPlaySettings;
-  int32_t h_NominatedFlag;
-  uint8_t h_LagDone;
-  uint32_t h_BankedMask;
-  uint32_t h_CleanBankMask;
-  uint32_t h_KickedMask;
-  int8_t h_PrevCalledBall;
-  int32_t h_Scratched;
-  uint8_t h_LaggedBy[2];
-  int32_t h_ShooterAtShot;
+  int16_t h_GameType{};
+  GameRuleOptions h_RuleOptions{};
+  GameHandicap h_Handicap{};
+  uint8_t h_LowestBall{};
+  uint32_t h_OnTableMask{};  // object balls on the table at the start of the shot
+  int32_t h_TrainingAids{};
+  uint8_t h_Racked{};
+  int32_t h_BallCount{};
+  int32_t h_PocketedCount{};
+  uint32_t h_ShotFlags{};     // h_Flags as the shot started
+  uint32_t h_StillOnTable{};  // object balls on the table at the end of the shot
+  uint8_t h_BallsToRail{};
+  uint8_t h_ObjectBallsToRail{};
+  uint8_t h_BallsPastCentre{};  // eight-ball rules' state
+  uint8_t h_Foul{};
+  int32_t h_BowlingState{};
+  BallDisplayState h_EndBallStates[kBallDisplayCount]{};
+  int16_t h_SavedScores[2][kMaxPlayers]{};  // scores, foul streaks
+  int32_t h_ReplaceBalls{};
+  uint8_t h_PlayerCount{};
+  uint32_t h_PlayerKinds{};
+  QuickPlaySettings h_QuickPlaySettings{};
+  int32_t h_NominatedFlag{};
+  uint8_t h_LagDone{};
+  uint32_t h_BankedMask{};
+  uint32_t h_CleanBankMask{};
+  uint32_t h_KickedMask{};
+  int8_t h_PrevCalledBall{};
+  int32_t h_Scratched{};
+  uint8_t h_LaggedBy[2]{};
+  int32_t h_ShooterAtShot{};
   // Bit 0 the trick and set-up mode (the rules are off); bits 2 to 4 kept for the
   // match-state record.
-  uint32_t h_ModeFlags;
+  uint32_t h_ModeFlags{};
 
   // ---- construction, undo
   void ResetQuickPlaySettings();
@@ -460,6 +460,10 @@ extern BDEShotResult g_ShotResult;
 constexpr int kPlannedShotSize = 64;
 extern uint8_t g_PlannedShot[kPlannedShotSize];
 
-// Straight distance tests of racking.
+// The first and second object balls the cue ball touched on the last shot.
+int GetFirstBallHit();
+int GetSecondBallHit();
+
+// Distance tests of racking.
 double SpotOverlapLift(const double point[3], int ball);
 bool IsPointInPolygon(const float point[2], const float* corners, int count);

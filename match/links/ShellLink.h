@@ -42,8 +42,8 @@ enum : int {
   SND_POCKET_BOUNCE,
   SND_POCKET_BOUNCE_BIG,
   SND_FLOOR,
+  SND_POCKET_MESH_2,  // 10: the pocket net's two sounds
   SND_POCKET_MESH_1,
-  SND_POCKET_MESH_2,
 };
 
 class ShellLink {
