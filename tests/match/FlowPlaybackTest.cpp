@@ -103,7 +103,9 @@ TEST_F(FlowPlayback, GenerationKeepsToTheFrameBudget) {
     const int batches = g_Animation->generationCount - before;
     maxBatches = std::max(maxBatches, batches);
     // Ahead of the display the frame stops once 10 ms are spent.
-    if (frames > 1 && !g_Animation->physicsDone) ASSERT_LE(DrivenClock::Now() - wallBefore, 20000) << frames;
+    if (frames > 1 && !g_Animation->physicsDone) {
+      ASSERT_LE(DrivenClock::Now() - wallBefore, 20000) << frames;
+    }
     if (done) g_Animation->Next();
   }
   EXPECT_GT(frames, 3);

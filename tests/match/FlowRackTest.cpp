@@ -86,10 +86,19 @@ TEST(FlowRack, ColourTablesOfTheFourTableKinds) {
   for (const Colour& c : colours) {
     flowtest::LoadTable(TableFor(c.type));
     w.StartMatch(c.type, 2);
+    g.h_CalledPocket = 1;  // the carom games: the other side plays the second cue ball
     g.RackNewGame(c.type);
     EXPECT_EQ(g_BallStates[c.ball].d_color, c.color) << c.type << " ball " << c.ball;
     EXPECT_EQ(g_BallStates[c.ball].d_patt, c.patt) << c.type << " ball " << c.ball;
   }
+  // The breaker's side plays the second cue ball: balls 0 and 1 swap colours.
+  flowtest::LoadTable("MonteCarlo");
+  w.StartMatch(GT_THREE_CUSHION, 2);
+  g.h_Breaker = 1;
+  g.h_CalledPocket = 1;
+  g.RackNewGame(GT_THREE_CUSHION);
+  EXPECT_EQ(g_BallStates[0].d_color, 192);
+  EXPECT_EQ(g_BallStates[1].d_color, 224);
 }
 
 // Over many seeds the spread, the rotation and the shift keep every rack legal:
