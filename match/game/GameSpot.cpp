@@ -1,6 +1,7 @@
 #include "match/game/GameSpot.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include "engine/log/geMessageLogger.h"
 #include "match/game/Game.h"
