@@ -24,8 +24,8 @@ int32_t BallCount() {
 bool OnTable(int32_t ball) { return g_BallStates[ball].d_status != BALL_OFF_TABLE; }
 
 void LogNoRoom(const char* where, int32_t ball) {
-  geLogPrintf(g_MessageLogger, 0, 0, "GameSpot::%s - Whut Whoa - no free place for ball %d, taking the last one",
-              where, ball);
+  geLogPrintf(g_MessageLogger, 0, 0,
+              "GameSpot::%s - Whut Whoa - no free place for ball %d, taking the last one", where, ball);
 }
 
 }  // namespace
@@ -160,7 +160,8 @@ void GameSpot::SpotCueBall() {
     x = 3.0;
     z = -0.6 * H;
   }
-  const double zStep = (type == GT_PUB_OLD_2 || type == GT_SNOOKER || type == GT_ENGLISH_BILLIARDS) ? -1.0 : 1.0;
+  const double zStep =
+      (type == GT_PUB_OLD_2 || type == GT_SNOOKER || type == GT_ENGLISH_BILLIARDS) ? -1.0 : 1.0;
   int32_t step = 0;
   for (; step < kSearchLimit && FirstTouching(0, x, z) >= 0; ++step) {
     if (x == 0.0) {
@@ -206,7 +207,8 @@ void GameSpot::SpotReturnedBalls(bool handicap) {
     case GT_NINE_BALL:
     case GT_TEN_BALL:
     case GT_SIX_BALL: {
-      const int32_t money = g_Game->h_GameType == GT_NINE_BALL ? 9 : (g_Game->h_GameType == GT_TEN_BALL ? 10 : 6);
+      const int32_t money =
+          g_Game->h_GameType == GT_NINE_BALL ? 9 : (g_Game->h_GameType == GT_TEN_BALL ? 10 : 6);
       uint32_t keep = 1u << (money - 1);
       if (handicap && g_Game->h_Handicap.kind == 3) keep |= g_Game->h_Handicap.valueA & 0xffu;
       returned = pocketed & keep;

@@ -5,6 +5,5 @@
 
 #include "match/control/GameStates.h"
 
-
 // "GS_..." for a named state, "Unknown" for 42 and anything outside 0-43.
 const char* GameStateName(int32_t state);

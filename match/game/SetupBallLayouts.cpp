@@ -26,37 +26,37 @@ enum Layout {
 };
 
 constexpr Layout kLayoutOf[kLayoutGameTypes] = {
-    kRack15,    // 0 Practice
-    kRack15,    // 1 Straight Pool
-    kNineBall,  // 2
-    kRotation,  // 3
-    kTenBall,   // 4
-    kSixBall,   // 5
-    kThreeBall, // 6
-    kRack15,    // 7 One Pocket
-    kRack15,    // 8 Bank Pool
-    kRotation,  // 9 15-Ball
-    kRack15,    // 10 Basic Pocket Billiards
-    kCowboy,    // 11
-    kRack15,    // 12 Honolulu
-    kRack15,    // 13 Bowlliards
-    kRotation,  // 14 Cribbage
-    kSnooker,   // 15
-    kCarom,     // 16
-    kCarom,     // 17
-    kEightBall, // 18
-    kEightBall, // 19
-    kPubOld,    // 20
-    kEightBall, // 21
-    kEnglish,   // 22
-    kCarom,     // 23
-    kFourBall,  // 24
-    kCarom,     // 25
-    kPubOld,    // 26
-    kPubWorld,  // 27
-    kBlackBall, // 28
-    kRack15,    // 29
-    kThreeBall, // 30
+    kRack15,     // 0 Practice
+    kRack15,     // 1 Straight Pool
+    kNineBall,   // 2
+    kRotation,   // 3
+    kTenBall,    // 4
+    kSixBall,    // 5
+    kThreeBall,  // 6
+    kRack15,     // 7 One Pocket
+    kRack15,     // 8 Bank Pool
+    kRotation,   // 9 15-Ball
+    kRack15,     // 10 Basic Pocket Billiards
+    kCowboy,     // 11
+    kRack15,     // 12 Honolulu
+    kRack15,     // 13 Bowlliards
+    kRotation,   // 14 Cribbage
+    kSnooker,    // 15
+    kCarom,      // 16
+    kCarom,      // 17
+    kEightBall,  // 18
+    kEightBall,  // 19
+    kPubOld,     // 20
+    kEightBall,  // 21
+    kEnglish,    // 22
+    kCarom,      // 23
+    kFourBall,   // 24
+    kCarom,      // 25
+    kPubOld,     // 26
+    kPubWorld,   // 27
+    kBlackBall,  // 28
+    kRack15,     // 29
+    kThreeBall,  // 30
 };
 
 BallLayout g_Layouts[kLayoutCount];
@@ -102,28 +102,28 @@ void SetupBallLayouts() {
   const double inch = TableTypeScale(g_TableData.tableType) * g_TableData.radiiPerInch;  // S / R
   const double cueZ = -0.75 * H;
 
-  static const Slot rack15[] = {{1, 0, 0},  {2, -1, 1}, {3, 1, 1},  {4, -2, 2},  {5, 0, 2},
-                                {6, 2, 2},  {7, -3, 3}, {8, -1, 3}, {9, 1, 3},   {10, 3, 3},
+  static const Slot rack15[] = {{1, 0, 0},   {2, -1, 1},  {3, 1, 1},  {4, -2, 2}, {5, 0, 2},
+                                {6, 2, 2},   {7, -3, 3},  {8, -1, 3}, {9, 1, 3},  {10, 3, 3},
                                 {11, -4, 4}, {12, -2, 4}, {13, 0, 4}, {14, 2, 4}, {15, 4, 4}};
-  static const Slot nine[] = {{1, 0, 0},  {2, -1, 1}, {3, 1, 1},  {4, -2, 2}, {9, 0, 2},
-                              {5, 2, 2},  {6, -1, 3}, {7, 1, 3},  {8, 0, 4}};
-  static const Slot rotation[] = {{1, 0, 0},  {4, -1, 1}, {5, 1, 1},  {6, -2, 2},   {15, 0, 2},
-                                  {7, 2, 2},  {8, -3, 3}, {9, -1, 3}, {10, 1, 3},   {11, 3, 3},
+  static const Slot nine[] = {{1, 0, 0}, {2, -1, 1}, {3, 1, 1}, {4, -2, 2}, {9, 0, 2},
+                              {5, 2, 2}, {6, -1, 3}, {7, 1, 3}, {8, 0, 4}};
+  static const Slot rotation[] = {{1, 0, 0},  {4, -1, 1},  {5, 1, 1},  {6, -2, 2}, {15, 0, 2},
+                                  {7, 2, 2},  {8, -3, 3},  {9, -1, 3}, {10, 1, 3}, {11, 3, 3},
                                   {2, -4, 4}, {12, -2, 4}, {13, 0, 4}, {14, 2, 4}, {3, 4, 4}};
-  static const Slot ten[] = {{1, 0, 0},  {4, -1, 1}, {5, 1, 1},  {6, -2, 2}, {10, 0, 2}, {7, 2, 2},
-                             {2, -3, 3}, {8, -1, 3}, {9, 1, 3},  {3, 3, 3}};
+  static const Slot ten[] = {{1, 0, 0}, {4, -1, 1}, {5, 1, 1},  {6, -2, 2}, {10, 0, 2},
+                             {7, 2, 2}, {2, -3, 3}, {8, -1, 3}, {9, 1, 3},  {3, 3, 3}};
   static const Slot six[] = {{1, 0, 0}, {2, -1, 1}, {3, 1, 1}, {4, -2, 2}, {6, 0, 2}, {5, 2, 2}};
   static const Slot three[] = {{1, 0, 0}, {2, -1, 1}, {3, 1, 1}};
-  static const Slot eight[] = {{1, 0, 0},  {2, -1, 1}, {3, 1, 1},   {4, -2, 2},  {8, 0, 2},
-                               {6, 2, 2},  {7, -3, 3}, {11, -1, 3}, {9, 1, 3},   {10, 3, 3},
-                               {5, -4, 4}, {12, -2, 4}, {13, 0, 4}, {14, 2, 4}, {15, 4, 4}};
+  static const Slot eight[] = {{1, 0, 0},  {2, -1, 1},  {3, 1, 1},   {4, -2, 2}, {8, 0, 2},
+                               {6, 2, 2},  {7, -3, 3},  {11, -1, 3}, {9, 1, 3},  {10, 3, 3},
+                               {5, -4, 4}, {12, -2, 4}, {13, 0, 4},  {14, 2, 4}, {15, 4, 4}};
   // The pub racks start two rows before the foot spot, the eight on it.
   static const Slot pubOld[] = {{13, 0, -2}, {3, 1, -1}, {9, -1, -1}, {4, -2, 0},  {8, 0, 0},
                                 {10, 2, 0},  {5, 3, 1},  {6, -1, 1},  {11, -3, 1}, {12, 1, 1},
                                 {1, -4, 2},  {7, -2, 2}, {14, 0, 2},  {2, 2, 2},   {15, 4, 2}};
-  static const Slot black[] = {{2, 0, -2}, {3, -1, -1}, {9, 1, -1}, {4, 2, 0},  {8, 0, 0},
-                               {10, -2, 0}, {5, -3, 1}, {6, 1, 1},  {11, 3, 1}, {12, -1, 1},
-                               {1, 4, 2},  {7, -2, 2},  {13, 2, 2}, {14, 0, 2}, {15, -4, 2}};
+  static const Slot black[] = {{2, 0, -2},  {3, -1, -1}, {9, 1, -1}, {4, 2, 0},  {8, 0, 0},
+                               {10, -2, 0}, {5, -3, 1},  {6, 1, 1},  {11, 3, 1}, {12, -1, 1},
+                               {1, 4, 2},   {7, -2, 2},  {13, 2, 2}, {14, 0, 2}, {15, -4, 2}};
 
   auto cueFirst = [&](Layout id, const Slot* slots, int n) {
     BallLayout& l = g_Layouts[id];

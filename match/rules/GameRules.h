@@ -165,7 +165,6 @@ class GameRules {
   void PendingRoutine(int32_t gameType, const char* name);
   // Eight-ball steps.
   void EightBallRespotOffTable(int32_t type, bool wasOnEight, bool foul);
-  int32_t EightBallNextBreakerPlayer(int32_t winner) const;
 };
 
 extern GameRules* g_GameRules;

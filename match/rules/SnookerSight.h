@@ -29,15 +29,10 @@ bool FindClearCuePosition(Point* out);
 bool IsPointInD(const Point& p);
 // A further entry of the opponent's interface; always false.
 bool IsPointInAlternateArea(const Point& p);
-// The balls on at the chosen positions.
+// The balls on at the chosen positions. For the games without sight-line rules
+// the computer opponent's geometry (links::Geometry) decides whether a player
+// is snookered; without it nobody is.
 BallsOn MarkBallsOn(bool atShotStart);
-
-// The computer opponent's geometry decides for the games without sight-line
-// rules: loads the positions and answers whether every ball on is fully
-// blocked from the cue ball. Installed by the opponent; without it no player
-// of those games is snookered.
-using FullyBlockedTest = bool (*)(const double (*positions)[2], const uint8_t* onTable, const BallsOn& on);
-void SetFullyBlockedTest(FullyBlockedTest test);
 
 // The two callbacks handed to the opponent for its shot search.
 using SnookeredCallback = bool (*)(bool atShotStart);
