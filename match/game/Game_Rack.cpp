@@ -158,7 +158,8 @@ int Game::RackNewGame(int32_t rack) {
     BallDisplayState& b = g_BallStates[i];
     b.d_status = BALL_AT_REST;
     SetLoc(b, layout.pos[i][0], layout.pos[i][1]);
-    if (layout.pos[i][0] == kLayoutUnused) b.d_status = BALL_OFF_TABLE;
+    // Only the game's balls are on the table, whatever the shared layout holds.
+    if (layout.pos[i][0] == kLayoutUnused || i >= h_BallCount) b.d_status = BALL_OFF_TABLE;
     if (i < h_BallCount) {
       const BallColour c = i < colours.count ? colours.colours[i] : BallColour{0, 0};
       b.d_color = c.color;
