@@ -290,9 +290,7 @@ bool Control::AimTransition(bool start) {
       camera.SetView(saved);
     }
     aimTransitionStep = camera.ReorientStart(ShooterAimView(), 1.0) ? 1 : 0;
-  }
-
-  if (aimTransitionStep == 0) {
+  } else if (aimTransitionStep == 0) {
     cameraMoving = 1;
     if (camera.ReorientStep()) aimTransitionStep = 1;
   }

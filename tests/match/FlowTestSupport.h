@@ -1,6 +1,7 @@
 #pragma once
 // Shared set-up of the match-flow tests: the game's real tables, the match
 // objects with recording link fakes, and a driven clock.
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -138,7 +139,9 @@ struct FakeRecorder : RecorderLink {
   bool IsRecording() override { return recording; }
   void Save(int kind) override { saved.push_back(kind); }
   void ClockSetRunning(bool running) override { runs.push_back(running); }
-  void ClockRestart(bool running, bool reset, int extra) override { restarts.push_back({running, reset, extra}); }
+  void ClockRestart(bool running, bool reset, int extra) override {
+    restarts.push_back({running, reset, extra});
+  }
   double StrokeGetSpeed() override { return strokeSpeed; }
 };
 
@@ -240,6 +243,48 @@ struct MatchWorld {
     set->m_GameActive = 1;
   }
 };
+
+// One frame of the game tick's playback part: the clock moves on by dt seconds,
+// the animation runs a frame and takes its next step when one finished.
+inline void PlaybackFrame(double dt) {
+  DrivenClock::Advance(dt);
+  GameClockTick();
+  if (g_Animation->Frame()) g_Animation->Next();
+}
+
+// Frames until the playback is idle; the number of frames, or -1 past the limit.
+inline int PlayToIdle(double dt, int limit = 20000) {
+  for (int f = 1; f <= limit; ++f) {
+    PlaybackFrame(dt);
+    if (g_Animation->GetAction() == AS_IDLE) return f;
+  }
+  return -1;
+}
+
+// Aims the stroke of g_Game so the cue ball leaves along (dx, dz) at speed.
+inline void SetStroke(double dx, double dz, double speed, double buttAngle = 0.0) {
+  GameStroke& s = g_Game->h_Stroke;
+  const double l = std::sqrt(dx * dx + dz * dz);
+  s.aim[0] = -dx / l;
+  s.aim[1] = 0.0;
+  s.aim[2] = -dz / l;
+  s.englishX = s.englishY = 0.0;
+  s.tipDepth = 1.0;
+  s.buttAngle = s.setButtAngle = buttAngle;
+  s.speed = speed;
+}
+
+// Puts ball i at rest at (x, z).
+inline void PlaceBall(int i, double x, double z) {
+  BallDisplayState& b = g_BallStates[i];
+  b.d_loc[0] = x;
+  b.d_loc[1] = 0.0;
+  b.d_loc[2] = z;
+  b.d_orient[0] = 1.0;
+  b.d_orient[1] = b.d_orient[2] = b.d_orient[3] = 0.0;
+  b.d_status = BALL_AT_REST;
+  b.d_change = 1;
+}
 
 inline double Dist2(const BallDisplayState& a, const BallDisplayState& b) {
   const double dx = a.d_loc[0] - b.d_loc[0], dz = a.d_loc[2] - b.d_loc[2];
