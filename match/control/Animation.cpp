@@ -61,7 +61,9 @@ void Animation::ForceTransition(int kind) {
       ClearSteps();
       int first = AS_IDLE;
       switch (kind) {
-        case AT_UNDO: PushStep(0), PushStep(AS_RETURN_VIEW), first = AS_REWIND; break;
+        case AT_UNDO:
+          PushStep(0), PushStep(AS_RETURN_VIEW), first = AS_REWIND;
+          break;
         case AT_REPLAY:
           PushStep(0), PushStep(AS_SHOT_RESULT), PushStep(AS_FOREWARD_ACTION), PushStep(AS_REPLAY);
           first = AS_REWIND;
@@ -77,7 +79,8 @@ void Animation::ForceTransition(int kind) {
         case AT_RECORDED_SHOT:
           PushStep(0), PushStep(AS_SHOT_RESULT), PushStep(AS_FOREWARD_ACTION), first = AS_RECORDED_SHOT;
           break;
-        default: return;
+        default:
+          return;
       }
       if (Setup(first)) Next();
       break;
@@ -100,7 +103,8 @@ void Animation::ForceTransition(int kind) {
       PopStep(0), PopStep(0), PopStep(0);
       currentStep = AS_IDLE;
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -109,11 +113,15 @@ void Animation::Next() {
   currentStep = PopStep(AS_IDLE);
   bool again = false;
   switch (currentStep) {
-    case AS_IDLE: Ctl().ballsMoving = 0; break;
+    case AS_IDLE:
+      Ctl().ballsMoving = 0;
+      break;
     case AS_REPLAY:
     case AS_REWIND:
     case AS_RETURN_VIEW:
-    case AS_RECORDED_SHOT: again = Setup(currentStep); break;
+    case AS_RECORDED_SHOT:
+      again = Setup(currentStep);
+      break;
     case AS_FOREWARD_ACTION:
       if (finished == AS_REPLAY || finished == AS_REWIND || finished == AS_RETURN_VIEW) {
         skipResult = 0;
@@ -125,7 +133,8 @@ void Animation::Next() {
       Setup(currentStep);
       links::Status().ShowReplayInfo(false);
       break;
-    default: break;
+    default:
+      break;
   }
   if (again) {
     Next();
@@ -195,12 +204,16 @@ bool Animation::Setup(int step) {
         return true;
       }
       return false;
-    case AS_SHOT_RESULT: return ShotResultStep(true);
-    case AS_SHOOT_STORED: c.ShootTheBall(c.strokeSpeed); return true;
+    case AS_SHOT_RESULT:
+      return ShotResultStep(true);
+    case AS_SHOOT_STORED:
+      c.ShootTheBall(c.strokeSpeed);
+      return true;
     case AS_RECORDED_SHOT:
       c.cameraMoving = c.inputBusy = 1;
       return c.PlayRecordedShot(true) == 1;
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -225,7 +238,8 @@ void Animation::SetupPhysics() {
   BDEStickSpec stick{};
   if (links::Cues().SetBDEStickSpec(physicsSlot, &stick)) bde_set_stick_spec(physicsSlot, &stick);
 
-  const int count = g.h_BallCount < 0 ? 0 : (g.h_BallCount > kBallDisplayCount ? kBallDisplayCount : g.h_BallCount);
+  const int count =
+      g.h_BallCount < 0 ? 0 : (g.h_BallCount > kBallDisplayCount ? kBallDisplayCount : g.h_BallCount);
   BDEBallInit balls[kBallDisplayCount]{};
   for (int i = 0; i < count; ++i) {
     balls[i].state = g_BallStates[i].d_status != BALL_OFF_TABLE ? STOPPED : POCKETED;
@@ -252,11 +266,12 @@ void Animation::SetupPhysics() {
   stroke.butt_sin = std::sin(s.buttAngle);
   const char* pivotText = pivot ? "true" : "false";
   geLogPrintf(g_MessageLogger, 0, 3, "Is Pivot = %s", pivotText);
-  geLogPrintf(g_MessageLogger, 0, 3,
-              "Cue Stick for gen - Aim = %8.6lf, %8.6lf   Velocity (MPH, BRPS) = %4.2lf, %4.2lf   TipLoc =  %3.2lf, "
-              "%3.2lf   Pivot = %s   ButtAngle = %4.2lf   CueLoc =  %4.2lf,  %4.2lf, slot = %d",
-              stroke.aim_x, stroke.aim_z, SpeedToMph(v), v, stroke.english_x, -stroke.english_y, pivotText,
-              s.buttAngle * 180.0 / M_PI, g_BallStates[0].d_loc[0], g_BallStates[0].d_loc[2], physicsSlot);
+  geLogPrintf(
+      g_MessageLogger, 0, 3,
+      "Cue Stick for gen - Aim = %8.6lf, %8.6lf   Velocity (MPH, BRPS) = %4.2lf, %4.2lf   TipLoc =  %3.2lf, "
+      "%3.2lf   Pivot = %s   ButtAngle = %4.2lf   CueLoc =  %4.2lf,  %4.2lf, slot = %d",
+      stroke.aim_x, stroke.aim_z, SpeedToMph(v), v, stroke.english_x, -stroke.english_y, pivotText,
+      s.buttAngle * 180.0 / M_PI, g_BallStates[0].d_loc[0], g_BallStates[0].d_loc[2], physicsSlot);
 
   if (v == 0.0) {
     noPhysics = 1;
@@ -275,7 +290,8 @@ void Animation::SetupPhysics() {
 bool Animation::Frame() {
   Control& c = Ctl();
   switch (currentStep) {
-    case AS_REPLAY: return c.ReplayShot(false) == 1;
+    case AS_REPLAY:
+      return c.ReplayShot(false) == 1;
     case AS_FOREWARD_ACTION: {
       geLogPrintf(g_MessageLogger, 0, 6, "Animation::Frame - AS_FOREWARD_ACTION - %f", WallSeconds());
       processPhysics();
@@ -283,8 +299,8 @@ bool Animation::Frame() {
       if (ComputeDisplayPosition(physicsSlot, GameClockGetSeconds()) == 0) {
         const bool replay = c.replayCounter != 0;
         const int actionCamera = links::Shell().GetPref(PREF_ACTION_CAMERA, false);
-        const bool follow = replay ? links::Shell().GetPref(PREF_REPLAY_CAMERA, false) == 1
-                                   : !g_Game->IsComputerShooter();
+        const bool follow =
+            replay ? links::Shell().GetPref(PREF_REPLAY_CAMERA, false) == 1 : !g_Game->IsComputerShooter();
         if (actionCamera == 1 && follow) links::Camera().MoveEye(g_BallStates[0].d_loc);
         links::Shell().MarkFrameChanged();
         ++frameCount;
@@ -321,8 +337,10 @@ bool Animation::Frame() {
     case AS_SHOT_RESULT:
       if (c.adversaryShooter && c.replayCounter < 2) return true;
       return ShotResultStep(false);
-    case AS_RECORDED_SHOT: return c.PlayRecordedShot(false) == 1;
-    default: return false;
+    case AS_RECORDED_SHOT:
+      return c.PlayRecordedShot(false) == 1;
+    default:
+      return false;
   }
 }
 
@@ -373,8 +391,8 @@ int Animation::ComputeDisplayPosition(int slot, double time) {
     for (int i = 0; i < count; ++i) {
       BallDisplayState& d = g_BallStates[i];
       const BDEBallState& s = states[i];
-      const bool stayed = d.d_status != BALL_OFF_TABLE && s.state != POCKETED && d.d_loc[0] == s.location[0] &&
-                          d.d_loc[2] == s.location[2];
+      const bool stayed = d.d_status != BALL_OFF_TABLE && s.state != POCKETED &&
+                          d.d_loc[0] == s.location[0] && d.d_loc[2] == s.location[2];
       d.d_change = stayed ? 0 : 1;
       if (s.state > STOPPED) c.ballsMoving = 1;
       d.d_status = s.state == POCKETED ? BALL_OFF_TABLE : (s.state == STOPPED ? BALL_AT_REST : BALL_MOVING);
@@ -403,7 +421,8 @@ void PlayContactSound(BDEContactReport* report) {
 bool Animation::ReturnView(bool start) {
   Game& g = *g_Game;
   Control& c = Ctl();
-  const bool aimReturn = g.h_ReturnState == GS_AIM || g.h_ReturnState == GS_AIM_1 || g.h_ReturnState == GS_AIM_2;
+  const bool aimReturn =
+      g.h_ReturnState == GS_AIM || g.h_ReturnState == GS_AIM_1 || g.h_ReturnState == GS_AIM_2;
   if (start) {
     links::Shell().StopEffectSounds();
     c.transition = 1;

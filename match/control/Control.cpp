@@ -63,7 +63,8 @@ int Control::Run(int state, const MouseEvent& m, int key) {
       state = links::Shell().HandleInput(key, state);
     }
   }
-  links::Camera().UpdateActionCamera(links::Scene().IsTableLoaded() ? links::Scene().MaxViewDistance() : 300.0);
+  links::Camera().UpdateActionCamera(links::Scene().IsTableLoaded() ? links::Scene().MaxViewDistance()
+                                                                    : 300.0);
   currentState = state;
 
   Game& g = *g_Game;
@@ -94,7 +95,9 @@ int Control::Run(int state, const MouseEvent& m, int key) {
         next = GS_VIEW_1;
       }
       break;
-    case GS_VIEW_1: links::Camera().OnRotateDrag(m.dx, m.dy); break;
+    case GS_VIEW_1:
+      links::Camera().OnRotateDrag(m.dx, m.dy);
+      break;
     case GS_AIM:
       if (g.IsRemoteShooter() && !(g.h_Flags & GF_LAG_PLAYING))
         next = GS_REMOTE_SHOT_INIT;
@@ -105,7 +108,9 @@ int Control::Run(int state, const MouseEvent& m, int key) {
       else
         next = AimTransition(true) ? GS_AIM_2 : GS_AIM_1;
       break;
-    case GS_AIM_1: next = AimTransition(false) ? GS_AIM_2 : GS_AIM_1; break;
+    case GS_AIM_1:
+      next = AimTransition(false) ? GS_AIM_2 : GS_AIM_1;
+      break;
     case GS_AIM_2:
       if (!playback && !free && (demo || computer))
         next = GS_COMPUTER;
@@ -113,7 +118,8 @@ int Control::Run(int state, const MouseEvent& m, int key) {
         AimDrag(m);
       break;
     case GS_MOVE_BALL:
-      if (g_BallControl) next = g_BallControl->StartMoveBall(previousState != GS_MOVE_BALL) ? GS_MOVE_BALL_1 : state;
+      if (g_BallControl)
+        next = g_BallControl->StartMoveBall(previousState != GS_MOVE_BALL) ? GS_MOVE_BALL_1 : state;
       break;
     case GS_MOVE_BALL_1:
       if (g_BallControl) g_BallControl->ViewWhileMoving(m.dx, m.dy);
@@ -136,7 +142,9 @@ int Control::Run(int state, const MouseEvent& m, int key) {
       StartStoredStroke();
       next = GS_ACTION;
       break;
-    case GS_ACTION: ActionStep(m); break;
+    case GS_ACTION:
+      ActionStep(m);
+      break;
     case GS_UNDO:
       links::Cues().ShowStick(false);
       cameraMoving = 1;
@@ -157,8 +165,12 @@ int Control::Run(int state, const MouseEvent& m, int key) {
       links::Camera().SetOverheadFlag();
       if (!AnimationRuns() && !AdversaryActive()) next = GS_VIEW;
       break;
-    case GS_ENGLISH: EnglishDrag(m); break;
-    case GS_BUTT_ANGLE: ButtAngleDrag(m); break;
+    case GS_ENGLISH:
+      EnglishDrag(m);
+      break;
+    case GS_BUTT_ANGLE:
+      ButtAngleDrag(m);
+      break;
     case GS_CENTER_VIEW: {
       links::Camera().OnPanDrag(m.dx, m.dy);
       double x = 0.5, y = 0.5;
@@ -182,8 +194,12 @@ int Control::Run(int state, const MouseEvent& m, int key) {
     case GS_WANDER_HAND:
       if (g_BallControl) g_BallControl->WanderHand(m.dx, m.dy);
       break;
-    case GS_TRACK_FORCE: AdjustSpeedByMouse(m); break;
-    case GS_MOMENTARY_OVERHEAD: cameraMoving = 1; break;
+    case GS_TRACK_FORCE:
+      AdjustSpeedByMouse(m);
+      break;
+    case GS_MOMENTARY_OVERHEAD:
+      cameraMoving = 1;
+      break;
     case GS_COMPUTER: {
       links::Opponent().SetShooterRoster(g.h_Shooter);
       links::Recorder().ClockSetRunning(false);
@@ -208,7 +224,9 @@ int Control::Run(int state, const MouseEvent& m, int key) {
       Push(GS_VIEW);
       next = links::Recorder().Kibitz(true) ? Pop(GS_AIM) : GS_KIBITZ_1;
       break;
-    case GS_KIBITZ_1: next = links::Recorder().Kibitz(false) ? Pop(GS_AIM) : GS_KIBITZ_1; break;
+    case GS_KIBITZ_1:
+      next = links::Recorder().Kibitz(false) ? Pop(GS_AIM) : GS_KIBITZ_1;
+      break;
     case GS_CLOCK_SHOT_EXPIRED:
       ShootTheBall(0.0);
       forcedShot = 1;
@@ -247,7 +265,9 @@ int Control::Run(int state, const MouseEvent& m, int key) {
         next = GS_STEPBACK_1;
       }
       break;
-    case GS_TRACK_INTERVAL: AdjustTrackInterval(m); break;
+    case GS_TRACK_INTERVAL:
+      AdjustTrackInterval(m);
+      break;
     case GS_STEPBACK_1:
       if (g_ReplayReturn == GS_AIM_2) AimDrag(m);
       cameraMoving = 1;
@@ -270,12 +290,14 @@ int Control::Run(int state, const MouseEvent& m, int key) {
         next = GS_REMOTE_SHOT_INIT_2;
       }
       break;
-    default: break;
+    default:
+      break;
   }
 
   if (next != start) {
     if (aimMode != AIM_PLACING && g_BallControl) g_BallControl->HideHandBox();
-    if ((start == GS_BALL_IN_HAND_1 || start == GS_SELECT_AND_MOVE) && g_BallControl) g_BallControl->RestoreHeldBall();
+    if ((start == GS_BALL_IN_HAND_1 || start == GS_SELECT_AND_MOVE) && g_BallControl)
+      g_BallControl->RestoreHeldBall();
     if (next != GS_CENTER_HAND) links::Scene().ClearTableHighlight();
     if (start == GS_MOMENTARY_OVERHEAD) links::Camera().PopView();
   }
@@ -298,7 +320,8 @@ void Control::StartMouseShot() {
   Push(GS_AIM);
   links::Shell().MarkFrameChanged();
   ShowShotReadout();
-  if (links::Shell().GetPref(PREF_CENTER_HEAD, false) == 1) links::Camera().MoveEyeAlongHorizontal(g.h_Stroke.englishX);
+  if (links::Shell().GetPref(PREF_CENTER_HEAD, false) == 1)
+    links::Camera().MoveEyeAlongHorizontal(g.h_Stroke.englishX);
   links::Camera().CopyView(&g.h_ShotView[ShooterSlot()]);
   geLogPrintf(g_MessageLogger, 0, 5, "GS_SHOOT_1 end - %f", ElapsedSeconds());
 }
@@ -310,7 +333,8 @@ void Control::StartStoredStroke() {
   if (g_Animation) g_Animation->ForceTransition(AT_STORED_STROKE);
   aimMode = AIM_SHOT;
   EnableAutoDistance();
-  if (links::Shell().GetPref(PREF_CENTER_HEAD, false) == 1) links::Camera().MoveEyeAlongHorizontal(g.h_Stroke.englishX);
+  if (links::Shell().GetPref(PREF_CENTER_HEAD, false) == 1)
+    links::Camera().MoveEyeAlongHorizontal(g.h_Stroke.englishX);
   Push(recorderState == RECORDER_PLAYING ? GS_VIEW : GS_AIM);
   links::Shell().MarkFrameChanged();
   ShowShotReadout();

@@ -166,7 +166,7 @@ class Control {
   int32_t recordedShotStep = 0;
   double strokeCount = 0.0;
 
-private:
+ private:
   void StartMouseShot();
   void StartStoredStroke();
   void StartReplay(int start);

@@ -36,9 +36,12 @@ int ShooterSlot() {
 
 double Amplification() {
   switch (g_Game ? g_Game->h_AmplifyMode : 0) {
-    case 1: return 0.25;
-    case 2: return 4.0;
-    default: return 1.0;
+    case 1:
+      return 0.25;
+    case 2:
+      return 4.0;
+    default:
+      return 1.0;
   }
 }
 
@@ -105,8 +108,15 @@ double Control::MouseToSpeed(double speed) const {
 bool Control::IsAmplifyApplicable() const {
   if (!g_Game || g_Game->h_AmplifyMode == 0) return false;
   switch (mouseMode) {
-    case 1: case 5: case 6: case 7: case 9: case 11: return false;
-    default: return true;
+    case 1:
+    case 5:
+    case 6:
+    case 7:
+    case 9:
+    case 11:
+      return false;
+    default:
+      return true;
   }
 }
 
@@ -118,7 +128,8 @@ void Control::BeginStroke(const MouseEvent&) {
   strokeStarted = 0;
   const double T = geFrameTimers::kFineTimerResolution;
   const int fitTime = Pref(PREF_MOUSE_FIT_TIME) > 0 ? Pref(PREF_MOUSE_FIT_TIME) : 8;
-  links::Recorder().StrokeBegin(int(std::lround(T / fitTime)), int(std::lround(Pref(PREF_MOUSE_ACCUM_TIME) * T / 1000.0)),
+  links::Recorder().StrokeBegin(int(std::lround(T / fitTime)),
+                                int(std::lround(Pref(PREF_MOUSE_ACCUM_TIME) * T / 1000.0)),
                                 Pref(PREF_MOUSE_VELOCITY_COMP));
   links::Shell().MarkFrameChanged();
 }
@@ -205,7 +216,8 @@ int Control::ReplayShot(bool start) {
       replayAllowed = 0;
       replayStep = 3;
       break;
-    default: break;
+    default:
+      break;
   }
   links::Shell().MarkFrameChanged();
   return replayStep == 3 ? 1 : 0;
@@ -219,7 +231,8 @@ int Control::PlayRecordedShot(bool start) {
     case 0:
       links::Camera().CopyView(&g.h_ShotView[ShooterSlot()]);
       g.SaveUndo();
-      if (Pref(PREF_ACTION_CAMERA) == 2 && Pref(PREF_ADVERSARY_CAMERA) == 4) links::Camera().ArmActionCamera();
+      if (Pref(PREF_ACTION_CAMERA) == 2 && Pref(PREF_ADVERSARY_CAMERA) == 4)
+        links::Camera().ArmActionCamera();
       links::Cues().ShowStick(true);
       aimMode = AIM_RECORDED_SHOT;
       links::Status().UpdateHelpText();
@@ -260,7 +273,8 @@ int Control::PlayRecordedShot(bool start) {
       replayAllowed = 0;
       recordedShotStep = 5;
       break;
-    default: break;
+    default:
+      break;
   }
   links::Shell().MarkFrameChanged();
   return recordedShotStep == 5 ? 1 : 0;
@@ -349,7 +363,8 @@ int Control::RecorderCommand(int command) {
         links::Recorder().Play(&state, false);
       }
       break;
-    default: break;
+    default:
+      break;
   }
   if (g_GameStack) g_GameStack->currentState = state;
   return state;

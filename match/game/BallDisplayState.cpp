@@ -12,8 +12,8 @@ void DumpOne(const BallDisplayState& s, int ball, bool exact) {
   geLogPrintf(g_MessageLogger, 0, 0, "d_loc = %2.12lf, %2.12lf, %2.12lf", s.d_loc[0], s.d_loc[1], s.d_loc[2]);
   if (exact) geLogPrintf(g_MessageLogger, 0, 0, "d_loc = %la, %la, %la", s.d_loc[0], s.d_loc[1], s.d_loc[2]);
   // w and x, then z before y: the order this dump has always had.
-  geLogPrintf(g_MessageLogger, 0, 0, "d_orient = %lf, %lf, %lf, %lf", s.d_orient[0], s.d_orient[1], s.d_orient[3],
-              s.d_orient[2]);
+  geLogPrintf(g_MessageLogger, 0, 0, "d_orient = %lf, %lf, %lf, %lf", s.d_orient[0], s.d_orient[1],
+              s.d_orient[3], s.d_orient[2]);
   geLogPrintf(g_MessageLogger, 0, 0, "d_color = %d", s.d_color);
   geLogPrintf(g_MessageLogger, 0, 0, "d_patt = %d", s.d_patt);
   geLogPrintf(g_MessageLogger, 0, 0, "d_status = %d", s.d_status);

@@ -154,7 +154,9 @@ bool Game::IsValidGameType(int32_t code) { return code >= 0 && code < kGameTypeC
 
 bool Game::IsPubGame(int32_t code) { return code == 20 || code == 26 || code == 27 || code == 28; }
 
-bool Game::IsCaromGame(int32_t code) { return code == 16 || code == 17 || code == 23 || code == 24 || code == 25; }
+bool Game::IsCaromGame(int32_t code) {
+  return code == 16 || code == 17 || code == 23 || code == 24 || code == 25;
+}
 
 bool Game::IsSnookerTableGame(int32_t code) { return code == 15 || code == 22; }
 
@@ -192,14 +194,15 @@ GameRuleOptions Game::GetDefaultRuleOptions(int32_t code, int players) const {
   GameRuleOptions o{};
   if ((code == GT_NINE_BALL || code == GT_SIX_BALL) && players > 2) o.variant = 16;
   if (code == GT_TEN_BALL) o.variant = players > 2 ? 16 : 2;
-  if ((code == GT_BANK_POOL || code == GT_HONOLULU) && !links::Careers().IsMoneyCareerRunning()) o.variant = 2;
+  if ((code == GT_BANK_POOL || code == GT_HONOLULU) && !links::Careers().IsMoneyCareerRunning())
+    o.variant = 2;
   return o;
 }
 
 bool Game::IsDefaultRuleOptions(int32_t code, const GameRuleOptions& options, int players) const {
   const GameRuleOptions d = GetDefaultRuleOptions(code, players);
-  return options.breakRule == d.breakRule && options.callShot == d.callShot && options.threeFoul == d.threeFoul &&
-         options.lag == d.lag && options.variant == d.variant;
+  return options.breakRule == d.breakRule && options.callShot == d.callShot &&
+         options.threeFoul == d.threeFoul && options.lag == d.lag && options.variant == d.variant;
 }
 
 int Game::GetDefaultGamesGoal() const {
@@ -237,10 +240,17 @@ int Game::UpdatePlayerKinds() {
     switch (links::Players().Kind(p)) {
       case PLAYER_LOCAL:
       case PLAYER_ONLINE:
-      case PLAYER_PROFILE: kinds |= PK_LOCAL; break;
-      case PLAYER_COMPUTER: kinds |= PK_COMPUTER; break;
-      case PLAYER_REMOTE: kinds |= PK_REMOTE; break;
-      default: break;
+      case PLAYER_PROFILE:
+        kinds |= PK_LOCAL;
+        break;
+      case PLAYER_COMPUTER:
+        kinds |= PK_COMPUTER;
+        break;
+      case PLAYER_REMOTE:
+        kinds |= PK_REMOTE;
+        break;
+      default:
+        break;
     }
   }
   if (n == 2) {

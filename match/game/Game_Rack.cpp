@@ -58,16 +58,36 @@ struct RackOrder {
 
 RackOrder RackOrderFor(int32_t code) {
   switch (code) {
-    case 0: case 1: case 7: case 8: case 10: case 12: case 29:
+    case 0:
+    case 1:
+    case 7:
+    case 8:
+    case 10:
+    case 12:
+    case 29:
       return {15, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}};
-    case 2: return {7, {2, 3, 4, 5, 6, 7, 8}};
-    case 3: case 9: case 14: return {11, {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}};
-    case 4: return {6, {4, 5, 6, 7, 8, 9}};
-    case 5: return {4, {2, 3, 4, 5}};
-    case 6: case 30: return {2, {2, 3}};
-    case 13: return {10, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}};
-    case 18: case 19: case 20: case 21: return {12, {1, 2, 3, 4, 6, 7, 9, 10, 11, 12, 13, 14}};
-    default: return {0, {}};
+    case 2:
+      return {7, {2, 3, 4, 5, 6, 7, 8}};
+    case 3:
+    case 9:
+    case 14:
+      return {11, {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}};
+    case 4:
+      return {6, {4, 5, 6, 7, 8, 9}};
+    case 5:
+      return {4, {2, 3, 4, 5}};
+    case 6:
+    case 30:
+      return {2, {2, 3}};
+    case 13:
+      return {10, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}};
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      return {12, {1, 2, 3, 4, 6, 7, 9, 10, 11, 12, 13, 14}};
+    default:
+      return {0, {}};
   }
 }
 
@@ -283,7 +303,8 @@ int Game::GetHandicapRackList(int32_t code, int* list) {
   if (code == GT_TEN_BALL) places = kTen, placeCount = int(std::size(kTen)), top = 9, minListed = 4;
   if (code == GT_SIX_BALL) places = kSix, placeCount = int(std::size(kSix)), top = 5;
   double placeLoc[8][3];
-  for (int i = 0; i < placeCount; ++i) std::memcpy(placeLoc[i], g_BallStates[places[i]].d_loc, sizeof(placeLoc[i]));
+  for (int i = 0; i < placeCount; ++i)
+    std::memcpy(placeLoc[i], g_BallStates[places[i]].d_loc, sizeof(placeLoc[i]));
 
   const uint32_t mask = h_Handicap.valueA;
   int next = 0, n = 0;
@@ -512,7 +533,8 @@ void Game::ShuffleRack() {
   for (int j = 1; j < n; ++j) {
     if (j == h_RackSpotBall) continue;
     int k = h_RackSpotBall;
-    for (int draws = 0; draws < 64 && k == h_RackSpotBall; ++draws) k = 1 + int(std::floor(RandomFloat() * 15));
+    for (int draws = 0; draws < 64 && k == h_RackSpotBall; ++draws)
+      k = 1 + int(std::floor(RandomFloat() * 15));
     if (k == h_RackSpotBall || k >= kBallDisplayCount) continue;
     SwapLoc(g_BallStates[j], g_BallStates[k]);
   }
@@ -578,6 +600,6 @@ bool Game::UpdateLag() {
 
 void Game::PlayerLagged(bool remote) {
   h_LaggedBy[remote ? 1 : 0] = 1;
-  geLogPrintf(g_MessageLogger, 0, 5, "Game::PlayerLagged - player %d lagged, and isRemote = %d", int(h_Shooter),
-              remote ? 1 : 0);
+  geLogPrintf(g_MessageLogger, 0, 5, "Game::PlayerLagged - player %d lagged, and isRemote = %d",
+              int(h_Shooter), remote ? 1 : 0);
 }

@@ -101,12 +101,14 @@ void Game::ProcessShotResult() {
       h_Shooter = int8_t(h_ShooterAtShot);
     }
   }
-  if (h_Shooter != h_ShooterAtShot && h_PlayerCount > 0 && !IsRemoteShooter()) links::Shell().StartReminderClock();
+  if (h_Shooter != h_ShooterAtShot && h_PlayerCount > 0 && !IsRemoteShooter())
+    links::Shell().StartReminderClock();
   if (h_ResultCode != RC_GAME_OVER) {
     WarnFoulStreak();
     CheckTouchingBalls();
   }
-  if ((h_Flags & GF_BREAK) && h_GameType == GT_ONE_POCKET && !IsRemoteShooter()) links::Shell().SetPendingPrompt(163);
+  if ((h_Flags & GF_BREAK) && h_GameType == GT_ONE_POCKET && !IsRemoteShooter())
+    links::Shell().SetPendingPrompt(163);
 
   int extra = AfterShotPrompts();
   if (h_Flags & GF_BREAK)
@@ -128,8 +130,8 @@ int Game::AfterShotPrompts() {
   const uint32_t f = h_Flags;
   const int t = h_GameType;
   int prompt = 0;
-  bool rerack = false;     // a computer (or demo) takes the re-rack instead
-  bool handIn = false;     // a computer takes ball in hand behind the line instead
+  bool rerack = false;  // a computer (or demo) takes the re-rack instead
+  bool handIn = false;  // a computer takes ball in hand behind the line instead
   switch (t) {
     case 1:
     case 10:
@@ -172,7 +174,13 @@ int Game::AfterShotPrompts() {
     case 22:
       if (h_ResultCode == RC_FOUL) prompt = 173;
       break;
-    case 18: case 19: case 20: case 21: case 26: case 27: case 28:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+    case 26:
+    case 27:
+    case 28:
       if (f & 0x10)
         prompt = 158, rerack = true;
       else if (f & GF_CHOICE)
@@ -186,7 +194,8 @@ int Game::AfterShotPrompts() {
       else if (t == 27 && (f & 0x800) && h_ResultCode == RC_FOUL)
         prompt = 170;
       break;
-    default: break;
+    default:
+      break;
   }
   if (prompt == 0 || h_PlayerCount == 0) return 0;
   const bool demo = DemoRuns();
@@ -219,12 +228,12 @@ void Game::WarnFoulStreak() {
   char text[256] = "";
   if (t == 1) {
     if (twoFouls)
-      std::snprintf(text, sizeof(text), "%s, you have 2 consecutive fouls. If you foul this turn, you lose 15 points.",
-                    name);
+      std::snprintf(text, sizeof(text),
+                    "%s, you have 2 consecutive fouls. If you foul this turn, you lose 15 points.", name);
   } else if ((t >= 2 && t <= 12) || t == 14) {
     if (twoFouls && !IsRingGame() && opt != 1 && threeFoulInForce)
-      std::snprintf(text, sizeof(text), "%s, you have 2 consecutive fouls. If you foul this turn, you lose the game.",
-                    name);
+      std::snprintf(text, sizeof(text),
+                    "%s, you have 2 consecutive fouls. If you foul this turn, you lose the game.", name);
   } else if (t == 15) {
     if ((h_Flags & GF_MISS_RULE) && twoFouls && opt != 1)
       std::snprintf(text, sizeof(text),
@@ -232,14 +241,17 @@ void Game::WarnFoulStreak() {
   } else if (t == 22) {
     if (person) {
       if ((h_SpotMask >> 8) == 10)
-        std::snprintf(text, sizeof(text), "%s", "You are now on 10 Hazzards. 16 consecutive Hazzards is a foul.");
+        std::snprintf(text, sizeof(text), "%s",
+                      "You are now on 10 Hazzards. 16 consecutive Hazzards is a foul.");
       else if ((h_SpotMask & 0xff) == 70)
-        std::snprintf(text, sizeof(text), "%s", "You are now on 70 Cannons. 76 consecutive Cannons is a foul.");
+        std::snprintf(text, sizeof(text), "%s",
+                      "You are now on 70 Cannons. 76 consecutive Cannons is a foul.");
     }
   } else if (t == 23) {
     if (h_CalledBall > 3 && h_ResultCode != RC_GAME_OVER)
-      std::snprintf(text, sizeof(text), "%s",
-                    "You have 3 scores in a crotch, next is a foul if the object balls remain in the crotch.");
+      std::snprintf(
+          text, sizeof(text), "%s",
+          "You have 3 scores in a crotch, next is a foul if the object balls remain in the crotch.");
   }
   if (text[0]) links::Status().ShowMessage("Warning", text);
 }
@@ -251,10 +263,13 @@ void Game::CheckTouchingBalls() {
   const int t = h_GameType;
   const char* text = nullptr;
   if (t == 15 || t == 20 || (t >= 26 && t <= 28))
-    text = "The cue ball is touching at least one ball. See the status at the upper left for a list of touching "
-           "balls.";
+    text =
+        "The cue ball is touching at least one ball. See the status at the upper left for a list of touching "
+        "balls.";
   else if (t == 22)
-    text = "The cue ball is touching another ball. Play will resume with red on spot, white on centre, and cue in D.";
+    text =
+        "The cue ball is touching another ball. Play will resume with red on spot, white on centre, and cue "
+        "in D.";
   if (text) links::Status().ShowMessage("Touching Balls!", text);
 }
 
@@ -272,7 +287,8 @@ void Game::ComputeBankMasks() {
       for (int z = 0; z < kBankZones[p].count; ++z) c |= uint32_t(r.zone_masks[kBankZones[p].zones[z]]);
       if (c & bit) {
         h_BankedMask |= bit;
-        if (!(uint32_t(r.repeat_hit_mask) & bit) && !(uint32_t(r.object_contact_mask) & bit)) h_CleanBankMask |= bit;
+        if (!(uint32_t(r.repeat_hit_mask) & bit) && !(uint32_t(r.object_contact_mask) & bit))
+          h_CleanBankMask |= bit;
       }
       if ((c & 1u) && r.cue_rail_before_hit) h_KickedMask |= bit;
     }
@@ -312,7 +328,8 @@ uint32_t Game::GetZoneContacts(int zone) const {
 }
 bool Game::TouchedHeadCushions(int ball) const {
   if (!InGame(ball)) return false;
-  const uint32_t m = uint32_t(g_ShotResult.zone_masks[4] | g_ShotResult.zone_masks[0] | g_ShotResult.zone_masks[1]);
+  const uint32_t m =
+      uint32_t(g_ShotResult.zone_masks[4] | g_ShotResult.zone_masks[0] | g_ShotResult.zone_masks[1]);
   return (m >> ball) & 1;
 }
 uint32_t Game::GetPocketContents(int pocket) const {

@@ -85,8 +85,12 @@ int Game::GetNextBreaker(int lastBreaker, int resultPlayer) {
   const int b = sideOf(lastBreaker), r = sideOf(resultPlayer);
   int side;
   switch (rule) {
-    case 2: side = r + 1; break;
-    case 3: side = b + 1; break;
+    case 2:
+      side = r + 1;
+      break;
+    case 3:
+      side = b + 1;
+      break;
     case 4: {
       side = b;
       for (int i = 0; i < sides; ++i) {
@@ -95,7 +99,9 @@ int Game::GetNextBreaker(int lastBreaker, int resultPlayer) {
       }
       break;
     }
-    default: side = r; break;
+    default:
+      side = r;
+      break;
   }
   if (sides > 0 && side >= sides) side = 0;
   int breaker = h_TeamPlay ? 2 * side + (h_NextPartner[side & 1] & 1) : side;
@@ -110,7 +116,8 @@ int Game::GetNextBreaker(int lastBreaker, int resultPlayer) {
 
 void Game::PassTurn(bool byBreakRule, bool toTeammate) {
   links::Players().StatsEndTurn(h_Shooter);
-  const int next = byBreakRule ? GetNextBreaker(h_Breaker, h_ResultPlayer) : NextPlayer(h_Shooter, toTeammate);
+  const int next =
+      byBreakRule ? GetNextBreaker(h_Breaker, h_ResultPlayer) : NextPlayer(h_Shooter, toTeammate);
   h_Shooter = int8_t(next);
   const int side = SideOf(next);
   if (ValidSide(side)) h_PendingSpots[side] = 0;
@@ -265,8 +272,8 @@ void Game::MiscallStraightPool() {
   for (int s = 0; s < kMaxPlayers; ++s)
     if (h_Score[s] > h_Undo.h_Score[s]) rose = true;
   if (!rose) return;
-  const bool reracked =
-      (h_ShotFlags & GF_PUSH_OUT_DECLARED) && std::memcmp(g_BallStates, h_EndBallStates, sizeof(h_EndBallStates)) != 0;
+  const bool reracked = (h_ShotFlags & GF_PUSH_OUT_DECLARED) &&
+                        std::memcmp(g_BallStates, h_EndBallStates, sizeof(h_EndBallStates)) != 0;
   const int side = SideOf(h_Undo.h_Shooter);
   const uint16_t pending = ValidSide(side) ? h_Undo.h_PendingSpots[side] : 0;
   BallDisplayState now[kBallDisplayCount];
@@ -333,13 +340,38 @@ void Game::ApplyMiscall() {
   if (h_ResultCode >= 2) return;
   const int type = IsFreePractice() ? 0 : h_GameType;
   switch (type) {
-    case 1: MiscallStraightPool(); break;
-    case 2: case 4: case 5: case 6: MiscallNineBall(); break;
-    case 3: case 9: case 10: MiscallRotation(); break;
-    case 8: case 12: MiscallBankPool(); break;
-    case 13: MiscallBowlliards(); break;
-    case 18: case 19: case 20: case 21: case 26: case 27: case 28: MiscallEightBall(); break;
-    default: break;
+    case 1:
+      MiscallStraightPool();
+      break;
+    case 2:
+    case 4:
+    case 5:
+    case 6:
+      MiscallNineBall();
+      break;
+    case 3:
+    case 9:
+    case 10:
+      MiscallRotation();
+      break;
+    case 8:
+    case 12:
+      MiscallBankPool();
+      break;
+    case 13:
+      MiscallBowlliards();
+      break;
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+    case 26:
+    case 27:
+    case 28:
+      MiscallEightBall();
+      break;
+    default:
+      break;
   }
   if (links::Careers().IsProTourRunning()) links::Careers().ProTourSnapshotAchievements();
   links::Camera().MarkChanged();

@@ -1,8 +1,8 @@
 // The lag for the break with real strokes on the pool table, and the lag's
 // legality and decision on hand-made tallies.
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "physics/bde.h"
 #include "tests/match/FlowTestSupport.h"
@@ -44,7 +44,7 @@ double GoodLagSpeed(double x) {
 }
 
 class FlowLag : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     flowtest::DrivenClock::Install();
     GameClockStart();

@@ -1,10 +1,10 @@
 // Shot playback on physics row 0 with the driven clock: display against the
 // physics at game time, the per-frame generation budget, skip to end, the
 // one-second rewind, a scratch and the error path.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstring>
-
-#include <gtest/gtest.h>
 
 #include "physics/bde.h"
 #include "tests/engine/CoreLogCapture.h"
@@ -16,7 +16,7 @@ using flowtest::DrivenClock;
 using flowtest::MatchWorld;
 
 class FlowPlayback : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     DrivenClock::Install();
     GameClockStart();

@@ -1,9 +1,9 @@
 // Racking on the game's real tables: counts, colours and places per game type
 // and variant, spacing over many seeds, the Straight Pool re-racks.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstring>
-
-#include <gtest/gtest.h>
 
 #include "tests/engine/CoreLogCapture.h"
 #include "tests/match/FlowTestSupport.h"
@@ -30,7 +30,8 @@ double MinSpacing2() {
   double best = 1e9;
   for (int i = 0; i < kBallDisplayCount; ++i)
     for (int j = i + 1; j < kBallDisplayCount; ++j)
-      if (g_BallStates[i].d_status && g_BallStates[j].d_status) best = std::min(best, flowtest::Dist2(g_BallStates[i], g_BallStates[j]));
+      if (g_BallStates[i].d_status && g_BallStates[j].d_status)
+        best = std::min(best, flowtest::Dist2(g_BallStates[i], g_BallStates[j]));
   return best;
 }
 
@@ -40,12 +41,18 @@ struct RackCase {
 
 // Balls on the table after the rack, the cue ball included.
 const RackCase kRackCases[] = {
-    {GT_PRACTICE, 0, 16},       {GT_STRAIGHT_POOL, 0, 16},   {GT_NINE_BALL, 0, 10},     {GT_ROTATION, 0, 16},
-    {GT_TEN_BALL, 2, 11},       {GT_SIX_BALL, 0, 7},         {GT_THREE_BALL, 0, 4},     {GT_ONE_POCKET, 0, 16},
-    {GT_BANK_POOL, 2, 10},      {GT_BANK_POOL, 0, 16},       {GT_COWBOY, 0, 4},         {GT_HONOLULU, 2, 10},
-    {GT_SNOOKER, 0, 22},        {GT_SNOOKER, 1, 17},         {GT_SNOOKER, 3, 13},       {GT_SNOOKER, 4, 10},
-    {GT_THREE_CUSHION, 0, 3},   {GT_EIGHT_BALL_US2, 0, 16},  {GT_PUB_OLD_2, 0, 16},     {GT_ENGLISH_BILLIARDS, 0, 2},
-    {GT_FOUR_BALL, 0, 4},       {GT_PUB_WORLD, 0, 16},       {GT_BLACK_BALL, 0, 16},
+    {GT_PRACTICE, 0, 16},     {GT_STRAIGHT_POOL, 0, 16},
+    {GT_NINE_BALL, 0, 10},    {GT_ROTATION, 0, 16},
+    {GT_TEN_BALL, 2, 11},     {GT_SIX_BALL, 0, 7},
+    {GT_THREE_BALL, 0, 4},    {GT_ONE_POCKET, 0, 16},
+    {GT_BANK_POOL, 2, 10},    {GT_BANK_POOL, 0, 16},
+    {GT_COWBOY, 0, 4},        {GT_HONOLULU, 2, 10},
+    {GT_SNOOKER, 0, 22},      {GT_SNOOKER, 1, 17},
+    {GT_SNOOKER, 3, 13},      {GT_SNOOKER, 4, 10},
+    {GT_THREE_CUSHION, 0, 3}, {GT_EIGHT_BALL_US2, 0, 16},
+    {GT_PUB_OLD_2, 0, 16},    {GT_ENGLISH_BILLIARDS, 0, 2},
+    {GT_FOUR_BALL, 0, 4},     {GT_PUB_WORLD, 0, 16},
+    {GT_BLACK_BALL, 0, 16},
 };
 
 TEST(FlowRack, CountsColoursAndCueBallPerGameType) {
@@ -77,10 +84,10 @@ TEST(FlowRack, ColourTablesOfTheFourTableKinds) {
   struct Colour {
     int type, ball, color, patt;
   } colours[] = {
-      {GT_EIGHT_BALL_US2, 0, 224, 0}, {GT_EIGHT_BALL_US2, 8, 96, 0},   {GT_EIGHT_BALL_US2, 9, 192, 1},
-      {GT_EIGHT_BALL_US2, 15, 208, 1}, {GT_PUB_WORLD, 3, 192, 0},      {GT_PUB_WORLD, 8, 96, 0},
-      {GT_PUB_WORLD, 12, 160, 0},      {GT_SNOOKER, 2, 128, 0},        {GT_SNOOKER, 6, 96, 0},
-      {GT_SNOOKER, 21, 160, 0},        {GT_THREE_CUSHION, 1, 192, 0},  {GT_THREE_CUSHION, 2, 160, 0},
+      {GT_EIGHT_BALL_US2, 0, 224, 0},  {GT_EIGHT_BALL_US2, 8, 96, 0}, {GT_EIGHT_BALL_US2, 9, 192, 1},
+      {GT_EIGHT_BALL_US2, 15, 208, 1}, {GT_PUB_WORLD, 3, 192, 0},     {GT_PUB_WORLD, 8, 96, 0},
+      {GT_PUB_WORLD, 12, 160, 0},      {GT_SNOOKER, 2, 128, 0},       {GT_SNOOKER, 6, 96, 0},
+      {GT_SNOOKER, 21, 160, 0},        {GT_THREE_CUSHION, 1, 192, 0}, {GT_THREE_CUSHION, 2, 160, 0},
       {GT_FOUR_BALL, 3, 0, 0},
   };
   for (const Colour& c : colours) {
@@ -201,7 +208,8 @@ TEST(FlowRack, StraightPoolRerackAroundTheLastBall) {
   g.RerackAroundBall(7);
   EXPECT_EQ(g_BallStates[7].d_loc[0], 10.0);
   EXPECT_EQ(g_BallStates[0].d_loc[2], -0.75 * L);
-  EXPECT_EQ(g.h_Flags & (GF_BALL_IN_HAND | GF_BEHIND_HEAD_STRING), uint32_t(GF_BALL_IN_HAND | GF_BEHIND_HEAD_STRING));
+  EXPECT_EQ(g.h_Flags & (GF_BALL_IN_HAND | GF_BEHIND_HEAD_STRING),
+            uint32_t(GF_BALL_IN_HAND | GF_BEHIND_HEAD_STRING));
   EXPECT_GE(MinSpacing2(), 4.0 - 1e-9);
 
   // Cue ball in the rack and the last ball on the head spot: cue ball to the centre.

@@ -1,9 +1,9 @@
 // The match record: defaults, the game-type tables, the undo copy and the ball
 // display states.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstring>
-
-#include <gtest/gtest.h>
 
 #include "tests/match/FlowTestSupport.h"
 
@@ -53,14 +53,13 @@ TEST(FlowRecord, GameTypePredicatesOverEveryCode) {
     EXPECT_EQ(Game::IsPubGame(c), in(c, {20, 26, 27, 28}));
     EXPECT_EQ(Game::IsCaromGame(c), in(c, {16, 17, 23, 24, 25}));
     EXPECT_EQ(Game::IsSnookerTableGame(c), in(c, {15, 22}));
-    EXPECT_EQ(Game::IsAmericanPoolGame(c),
-              valid && !in(c, {15, 16, 17, 20, 22, 23, 24, 25, 26, 27, 28}));
+    EXPECT_EQ(Game::IsAmericanPoolGame(c), valid && !in(c, {15, 16, 17, 20, 22, 23, 24, 25, 26, 27, 28}));
     EXPECT_EQ(Game::IsDrawAllowedFor(c), in(c, {11, 15, 18, 19, 20, 21, 26, 27, 28}));
     EXPECT_EQ(Game::CallShotByDefault(c), in(c, {1, 4, 8, 10, 12, 13, 21}));
-    const int breakRule = !valid                                              ? 0
-                          : in(c, {0, 29, 30})                                ? 0
+    const int breakRule = !valid                                             ? 0
+                          : in(c, {0, 29, 30})                               ? 0
                           : in(c, {1, 2, 3, 4, 5, 6, 9, 10, 12, 14, 18, 19}) ? 1
-                                                                              : 3;
+                                                                             : 3;
     EXPECT_EQ(Game::DefaultBreakRule(c), breakRule);
     g.h_GameType = int16_t(c);
     EXPECT_EQ(g.IsPointsGame(), in(c, {1, 16, 17, 22, 23, 24, 25}));
@@ -86,9 +85,10 @@ TEST(FlowRecord, DefaultRuleOptionsAndGoals) {
   struct Case {
     int type, variant, players, team, goal;
   } cases[] = {
-      {GT_BANK_POOL, 2, 2, 0, 5}, {GT_BANK_POOL, 2, 4, 0, 3}, {GT_BANK_POOL, 2, 4, 1, 5}, {GT_BANK_POOL, 2, 6, 0, 2},
-      {GT_NINE_BALL, 0, 2, 0, 8}, {GT_NINE_BALL, 0, 3, 0, 5}, {GT_NINE_BALL, 0, 4, 0, 4}, {GT_NINE_BALL, 0, 5, 0, 3},
-      {GT_NINE_BALL, 0, 6, 0, 2}, {GT_BANK_POOL, 0, 3, 0, 5},
+      {GT_BANK_POOL, 2, 2, 0, 5}, {GT_BANK_POOL, 2, 4, 0, 3}, {GT_BANK_POOL, 2, 4, 1, 5},
+      {GT_BANK_POOL, 2, 6, 0, 2}, {GT_NINE_BALL, 0, 2, 0, 8}, {GT_NINE_BALL, 0, 3, 0, 5},
+      {GT_NINE_BALL, 0, 4, 0, 4}, {GT_NINE_BALL, 0, 5, 0, 3}, {GT_NINE_BALL, 0, 6, 0, 2},
+      {GT_BANK_POOL, 0, 3, 0, 5},
   };
   for (const Case& c : cases) {
     g.h_GameType = int16_t(c.type);

@@ -139,7 +139,9 @@ struct FakeRecorder : RecorderLink {
   bool IsRecording() override { return recording; }
   void Save(int kind) override { saved.push_back(kind); }
   void ClockSetRunning(bool running) override { runs.push_back(running); }
-  void ClockRestart(bool running, bool reset, int extra) override { restarts.push_back({running, reset, extra}); }
+  void ClockRestart(bool running, bool reset, int extra) override {
+    restarts.push_back({running, reset, extra});
+  }
   double StrokeGetSpeed() override { return strokeSpeed; }
 };
 
