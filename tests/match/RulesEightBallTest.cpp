@@ -345,4 +345,36 @@ TEST(EightBall, ShotClockExpiryIsAFoulOutsideTheStreak) {
   EXPECT_EQ(g.h_Shooter, 1);
 }
 
+TEST(EightBall, AGamePlayedToItsWinner) {
+  Table t;
+  t.Use("HardTimes", GT_EIGHT_BALL_WORLD);
+  Game& g = *t.world.game;
+  Park({9, 10, 11, 12, 13, 14, 15});
+  Table::Put(8, 0, -0.3 * g_TableData.tableLength);
+
+  // Open table: the shooter pots the only low ball and takes 1-7.
+  Table::LineUp(3, 3, 6.0, 4.0);
+  t.ShootAt(g_BallStates[3].d_loc[0], g_BallStates[3].d_loc[2], 40);
+  ASSERT_EQ(g.h_Pocketed, Balls({3}));
+  EXPECT_EQ(g.h_GroupOwner, 1);
+  EXPECT_EQ(g.h_Shooter, 0);
+  EXPECT_EQ(g.h_ResultCode, RESULT_NONE);
+
+  // Now on the eight: called for the side pocket and made.
+  Table::LineUp(8, 5, 6.0, 4.0);
+  g.h_CalledBall = 8;
+  g.h_CalledPocket = 5;
+  t.ShootAt(g_BallStates[8].d_loc[0], g_BallStates[8].d_loc[2], 40);
+  ASSERT_EQ(g.h_Pocketed, Balls({8}));
+  EXPECT_EQ(g.h_ResultCode, RESULT_GAME_OVER);
+  EXPECT_EQ(g.h_ResultDetail, REASON_WINS);
+  EXPECT_EQ(g.h_GamesWon[0], 1);
+  EXPECT_EQ(g.h_GroupOwner, 0);
+  EXPECT_EQ(t.stats.moneyMade, 1);
+  EXPECT_EQ(t.world.players.gameOvers, std::vector<int>{0});
+  // The next game is racked, with the break for the next breaker.
+  EXPECT_TRUE(g.h_Flags & SF_BREAK);
+  for (int b = 1; b < 16; ++b) EXPECT_NE(g_BallStates[b].d_status, BALL_OFF_TABLE) << b;
+}
+
 }  // namespace
