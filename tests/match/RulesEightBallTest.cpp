@@ -28,7 +28,7 @@ void Park(std::initializer_list<int> balls) {
 const std::initializer_list<int> kLowButThree = {1, 2, 4, 5, 6, 7};
 const std::initializer_list<int> kHigh = {9, 10, 11, 12, 13, 14, 15};
 
-enum Shot { kPot, kScratch, kMiss, kSoftBreak, kOffTable, kToCushion };
+enum Shot { kPot, kScratch, kMiss, kSoftBreak, kOffTable, kToCushion, kPairInSide };
 constexpr int kApex = -2;
 
 struct Case {
@@ -81,6 +81,17 @@ void Judge(const Case& c) {
       Table::Put(c.ball, W - 6, 0.25 * H);
       Table::Put(0, W - 10, 0.25 * H);
       r = &t.ShootAt(W, 0.25 * H, c.speed);
+      break;
+    }
+    case kPairInSide: {
+      // Ball 7 and the eight side by side in the mouth of side pocket 5, the
+      // cue ball driving between them.
+      double x, z;
+      Table::AlongPocketLine(5, 1.5, &x, &z);
+      Table::Put(7, x, 1.2);
+      Table::Put(8, x, -1.2);
+      Table::Put(0, x - 8, 0);
+      r = &t.ShootAt(x, 0, c.speed);
       break;
     }
     case kMiss:
@@ -263,9 +274,10 @@ TEST(EightBall, UsAndBarRules) {
   for (const Case& c : cases) Judge(c);
 }
 
-auto PubOwnsLowOnThreeTenNearPocket = [](Game& g) {
+// The shooter owns 1-7 and only ball 7 of them is left.
+auto OwnsLowOnSeven = [](Game& g) {
   g.h_GroupOwner = 1;
-  Park({8, 9, 11, 12, 13, 14, 15});
+  Park({9, 10, 11, 12, 13, 14, 15});
 };
 
 TEST(EightBall, PubRules) {
@@ -298,6 +310,10 @@ TEST(EightBall, PubRules) {
       {"Black: the opponent's ball first gives a free shot, no ball in hand", "EnglishPub", 28,
        OwnsLowOnThree, kPot, 10, 5, 40, 10, Balls({10}), false, 0, RESULT_FOUL, REASON_OWN_BALL_NOT_FIRST,
        EF_FREE_SHOT, kBih, 1, 1, -1},
+      {"Black: the last group ball and the eight on one shot win", "EnglishPub", 28, OwnsLowOnSeven,
+       kPairInSide, 7, 5, 20, 7, Balls({7, 8}), false, 0, RESULT_GAME_OVER, REASON_WINS, 0, 0, 0, 0, 0},
+      {"Pub1: the same shot loses: the shooter was not on the eight", "EnglishPub", 26, OwnsLowOnSeven,
+       kPairInSide, 7, 5, 20, 7, Balls({7, 8}), false, 0, RESULT_GAME_OVER, REASON_EIGHT_FOUL, 0, 0, 0, 0, 1},
       {"Black: a scratch gives ball in hand behind the line and a free shot", "EnglishPub", 28,
        OwnsLowTenLeft, kScratch, 0, 5, 40, 0, 0, true, 0, RESULT_FOUL, REASON_SCRATCH,
        kBih | kBehind | EF_FREE_SHOT, 0, 1, 1, -1},
