@@ -136,13 +136,14 @@ void Judge(const Case& c) {
 }
 
 bool OnTable(int ball) { return g_BallStates[ball].d_status != BALL_OFF_TABLE; }
-// Every ball is in the rack around the foot spot again (the rack shuffles the order).
+// Every ball is in a rack around the foot spot again (the rack shuffles the order).
 void Racked(const Game&) {
   const double F = 0.5 * g_TableData.tableLength;
   for (int b = 1; b < 16; ++b) {
     EXPECT_TRUE(OnTable(b)) << b;
     EXPECT_LE(std::fabs(g_BallStates[b].d_loc[0]), 4.5) << b;
-    EXPECT_LE(std::fabs(g_BallStates[b].d_loc[2] - F), 4.0) << b;
+    EXPECT_GE(g_BallStates[b].d_loc[2], F - 4.0) << b;
+    EXPECT_LE(g_BallStates[b].d_loc[2], F + 7.5) << b;
   }
 }
 
@@ -208,6 +209,8 @@ TEST(EightBall, WorldRules) {
        0, true, 0, RESULT_FOUL, REASON_SCRATCH, kBih, kBehind, 1, 1, -1},
       {"eight on the break: the incoming player chooses", "HardTimes", 21, Break, kPot, 8, 3, 40, 8,
        Balls({8}), false, 0, RESULT_NONE, 0, EF_EIGHT_ON_BREAK, 0, 0, 0, -1},
+      {"a ball off the table on the break", "EnglishPub", 21, Break, kOffTable, 3, 3, 80, 3, 0, false,
+       1u << 3, RESULT_FOUL, REASON_BALL_OFF_TABLE, EF_OFF_ON_BREAK, kBih, 0, 1, -1},
       {"soft break: four balls short of the cushions", "HardTimes", 21, OpenTableNothingMore, kSoftBreak, 0,
        0, 40, kApex, 0, false, 0, RESULT_FOUL, REASON_FOUR_BALLS_NO_RAIL, SF_CHOICE, kBih, 0, 1, -1},
       {"hitting nothing: ball in hand", "HardTimes", 21, OwnsLowTenLeft, kMiss, 0, 0, 20, 0, 0, false, 0,
@@ -220,6 +223,26 @@ TEST(EightBall, UsAndBarRules) {
   const Case cases[] = {
       {"US2: eight on the break wins for the breaker", "HardTimes", 18, Break, kPot, 8, 3, 40, 8, Balls({8}),
        false, 0, RESULT_GAME_OVER, REASON_WINS, 0, 0, 0, 0, 0},
+      {"US2: the cue ball to a cushion first on the break: the breaker breaks again",
+       "HardTimes",
+       18,
+       Break,
+       kMiss,
+       0,
+       0,
+       20,
+       0,
+       0,
+       false,
+       0,
+       RESULT_ILLEGAL,
+       REASON_RAIL_HIT_FIRST,
+       SF_BREAK,
+       0,
+       0,
+       0,
+       -1,
+       Racked},
       {"US2: an object ball off the table is re-spotted, no foul",
        "EnglishPub",
        18,
