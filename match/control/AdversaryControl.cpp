@@ -323,7 +323,8 @@ int32_t AdversaryControl::StartShot(int32_t currentState) {
   if (g_Animation != nullptr) g_Animation->ForceTransition(2);
   if (g_Control != nullptr) g_Control->aimMode = AIM_SHOT;
   if (g_GameStack != nullptr)
-    g_GameStack->Push(currentState == GS_MOMENTARY_OVERHEAD ? (int32_t)GS_MOMENTARY_OVERHEAD : (int32_t)GS_AIM);
+    g_GameStack->Push(currentState == GS_MOMENTARY_OVERHEAD ? (int32_t)GS_MOMENTARY_OVERHEAD
+                                                            : (int32_t)GS_AIM);
   return GS_ACTION;
 }
 

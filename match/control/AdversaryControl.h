@@ -11,7 +11,7 @@
 #include "match/game/Game.h"
 
 class AdversaryControl {
-public:
+ public:
   AdversaryControl();
   ~AdversaryControl();
 
@@ -42,7 +42,7 @@ public:
 
   int32_t RunStep() const { return m_RunStep; }
 
-private:
+ private:
   void EaseStickDistance(bool start, double from, double change);
   void StrikeStickDistance(bool start, double from, double change);
   void TakeTheTurnOver(int32_t answer, int32_t* result);

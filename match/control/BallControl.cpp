@@ -71,7 +71,9 @@ BallControl::~BallControl() {
 
 int32_t BallControl::HeldBall() const { return m_HeldBall >= 0 && m_HeldBall <= kLastBall ? m_HeldBall : 0; }
 
-void BallControl::SetHeldBall(int32_t ball) { m_HeldBall = (int16_t)(ball >= 0 && ball <= kLastBall ? ball : 0); }
+void BallControl::SetHeldBall(int32_t ball) {
+  m_HeldBall = (int16_t)(ball >= 0 && ball <= kLastBall ? ball : 0);
+}
 
 void BallControl::SetPendingMove(double x, double z) {
   m_Pending[0] = x;

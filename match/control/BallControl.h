@@ -5,7 +5,7 @@
 #include <cstdint>
 
 class BallControl {
-public:
+ public:
   // Post heights of the hand marker: large while moving a ball, small while
   // placing a selected one.
   static constexpr float kLargeLow = 4.0f, kLargeHigh = 7.0f;
@@ -17,14 +17,14 @@ public:
   ~BallControl();
 
   // State handlers; `start` is the first frame, dx/dy the frame's mouse movement.
-  bool StartBallInHand(bool start);            // GS_BALL_IN_HAND
-  void MoveHeldBall(int32_t dx, int32_t dy);   // GS_BALL_IN_HAND_1
-  bool StartMoveBall(bool start);              // GS_MOVE_BALL
-  void ViewWhileMoving(int32_t dx, int32_t dy);  // GS_MOVE_BALL_1
+  bool StartBallInHand(bool start);                        // GS_BALL_IN_HAND
+  void MoveHeldBall(int32_t dx, int32_t dy);               // GS_BALL_IN_HAND_1
+  bool StartMoveBall(bool start);                          // GS_MOVE_BALL
+  void ViewWhileMoving(int32_t dx, int32_t dy);            // GS_MOVE_BALL_1
   void SelectAndMove(bool start, int32_t dx, int32_t dy);  // GS_SELECT_AND_MOVE
-  void CenterHand(int32_t dx, int32_t dy);     // GS_CENTER_HAND
-  void WanderHand(int32_t dx, int32_t dy);     // GS_WANDER_HAND
-  bool EndWanderHand(bool start);              // GS_WANDER_HAND_TERM
+  void CenterHand(int32_t dx, int32_t dy);                 // GS_CENTER_HAND
+  void WanderHand(int32_t dx, int32_t dy);                 // GS_WANDER_HAND
+  bool EndWanderHand(bool start);                          // GS_WANDER_HAND_TERM
   // Puts a held ball that overlaps another back at its last free place.
   void RestoreHeldBall();
 
@@ -64,7 +64,7 @@ public:
   // The marker's six points (three segments), x, z, height each.
   const float (*MarkerPoints() const)[3] { return m_Marker; }
 
-private:
+ private:
   void RebuildMarkerPoints();
   void EaseAimViewTo(const double* location);
 
@@ -79,7 +79,8 @@ private:
   int32_t m_MarkerVisible = 0;
   int32_t m_MarkerRebuild = 1;
   // Steps of the camera turns.
-  int32_t m_SelectStep = 0, m_EndWanderStep = 0, m_BallInHandStep = 0, m_MoveBallStep = 0, m_SelectMoveStep = 0;
+  int32_t m_SelectStep = 0, m_EndWanderStep = 0, m_BallInHandStep = 0, m_MoveBallStep = 0,
+          m_SelectMoveStep = 0;
 };
 
 extern BallControl* g_BallControl;

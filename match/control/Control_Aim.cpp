@@ -140,7 +140,8 @@ void Control::AdjustEnglish(const MouseEvent& mouse) {
   if (g_Game == nullptr) return;
   GameStroke& s = g_Game->h_Stroke;
   const double oldY = s.englishY;
-  const double k = 0.01 * Pref(PREF_MOUSE_ROTATION_SENSITIVITY) * (Fine() ? kFineEnglishScale : kEnglishScale);
+  const double k =
+      0.01 * Pref(PREF_MOUSE_ROTATION_SENSITIVITY) * (Fine() ? kFineEnglishScale : kEnglishScale);
 
   s.englishX += k * mouse.dx;
   double limit = std::sqrt(std::max(0.0, 1.0 - s.englishY * s.englishY)) - kTipCircleMargin;
@@ -207,7 +208,8 @@ void Control::AdjustSpeedByMouse(const MouseEvent& mouse) {
   mouseMode = MM_SPEED;
   if (mouse.dy == 0) return;
   const double m = Fine() ? 4.0 : 256.0;
-  const double speed = std::max(0.0, strokeSpeed - mouse.dy * m * Pref(PREF_MOUSE_STROKE_SENSITIVITY) / 65536.0);
+  const double speed =
+      std::max(0.0, strokeSpeed - mouse.dy * m * Pref(PREF_MOUSE_STROKE_SENSITIVITY) / 65536.0);
   strokeSpeed = ClampStrokeSpeed(speed, g_Game->h_Stroke.buttAngle);
   MarkFrameChanged();
 }
@@ -329,7 +331,8 @@ void Control::AimDrag(const MouseEvent& mouse) {
 void Control::ActionStep(const MouseEvent& mouse) {
   ViewLink& view = links::View();
   if (justShot) {
-    if (g_Game != nullptr && (g_Game->IsPersonShooter() || g_Game->IsFreePractice()) && !view.IsZoomModifierHeld()) {
+    if (g_Game != nullptr && (g_Game->IsPersonShooter() || g_Game->IsFreePractice()) &&
+        !view.IsZoomModifierHeld()) {
       const uint32_t elapsed = GameClockGetLastTick() - shotTick;
       if (elapsed < GameClockGetTicksPerSecond()) return;
     }
@@ -347,7 +350,8 @@ void Control::ActionStep(const MouseEvent& mouse) {
 bool Control::UpdateCueStickView() {
   if (g_Game == nullptr) return true;
   CueLink& cue = links::Cues();
-  if ((aimMode != AIM_AIMING && aimMode != AIM_BALL_IN_HAND && aimMode != AIM_PUSH_OUT) || !cue.IsStickVisible())
+  if ((aimMode != AIM_AIMING && aimMode != AIM_BALL_IN_HAND && aimMode != AIM_PUSH_OUT) ||
+      !cue.IsStickVisible())
     return true;
   ViewLink& view = links::View();
   double p[3];
@@ -433,7 +437,8 @@ void Control::ShowShotReadout() {
   const double inchesTotal = TipOffsetToInches(inches, std::hypot(inches[0], inches[1]));
   char text[256];
   GE_snprintf(text, sizeof(text),
-              "Cue Ball Velocity MPH = %5.2lf, %4.2lf   Tips (x, y, total) = %4.2lf, %4.2lf, %4.2lf   Tip Inches (x, y, "
+              "Cue Ball Velocity MPH = %5.2lf, %4.2lf   Tips (x, y, total) = %4.2lf, %4.2lf, %4.2lf   Tip "
+              "Inches (x, y, "
               "total) = %4.2lf, %4.2lf, %4.2lf   ButtAngle = %4.2lf",
               SpeedToMph(v), v, tips[0], tips[1], tipsTotal, inches[0], inches[1], inchesTotal,
               s.buttAngle * kRadToDeg);

@@ -35,7 +35,9 @@ constexpr double kMasseEnglish = 0.2;
 
 uint32_t BallBit(int ball) { return ball >= 1 && ball <= 32 ? 1u << (ball - 1) : 0u; }
 // The shot result's masks have bit i for ball i.
-bool InResultMask(int32_t mask, int ball) { return ball >= 0 && ball < 32 && ((uint32_t)mask >> ball & 1u) != 0; }
+bool InResultMask(int32_t mask, int ball) {
+  return ball >= 0 && ball < 32 && ((uint32_t)mask >> ball & 1u) != 0;
+}
 
 bool OnTable(int ball) {
   return ball >= 0 && ball < kBallDisplayCount && g_BallStates[ball].d_status != BALL_OFF_TABLE;
@@ -445,7 +447,8 @@ bool Game::IsCallShotRequired() const {
     case GT_SIX_BALL:
       if (h_RuleOptions.variant & 1) return true;
       if (h_RuleOptions.callShot == 2) return true;
-      return h_RuleOptions.callShot == 0 && CallShotByDefault(type) && (h_TeamPlay != 0 || h_PlayerCount <= 2);
+      return h_RuleOptions.callShot == 0 && CallShotByDefault(type) &&
+             (h_TeamPlay != 0 || h_PlayerCount <= 2);
     case GT_BANK_POOL:
       return !BreakPending(*this) && IsCallShotByOption();
     case GT_COWBOY:
@@ -582,7 +585,9 @@ bool Game::CanDesignateBallOn() const {
   return QueryGameType() == GT_SNOOKER && (h_Flags & GF_PUSH_OUT_AVAILABLE) != 0;
 }
 
-bool Game::IsFreeBallAwarded() const { return QueryGameType() == GT_SNOOKER && (h_Flags & GF_FREE_BALL) != 0; }
+bool Game::IsFreeBallAwarded() const {
+  return QueryGameType() == GT_SNOOKER && (h_Flags & GF_FREE_BALL) != 0;
+}
 
 // ---- eight-ball groups and pub games
 
@@ -759,7 +764,8 @@ int Game::GetHandicapSpot(bool second) const {
 int Game::GetPlayerGameGoal(bool second) const {
   if (h_Handicap.kind != 4) return GetDefaultGamesGoal();
   if (h_PlayerCount != 2)
-    geLogPrintf(g_MessageLogger, 0, 0, "Game::GetPlayerGameGoal - Whut Whoa - handicap game that is not 2 player");
+    geLogPrintf(g_MessageLogger, 0, 0,
+                "Game::GetPlayerGameGoal - Whut Whoa - handicap game that is not 2 player");
   return second ? h_Handicap.valueB : h_Handicap.valueA;
 }
 

@@ -63,7 +63,8 @@ class CueLink {
   // The clearance: record = butt angle, aim x, aim z (towards the butt), tip
   // offset x0, y0; may raise the angle and lower y0 in place. Uninstalled it
   // leaves the record as it is.
-  virtual void AdjustButtAngle(double record[5], double extraLength, const double* balls, bool keepTipOffset) {
+  virtual void AdjustButtAngle(double record[5], double extraLength, const double* balls,
+                               bool keepTipOffset) {
     (void)record;
     (void)extraLength;
     (void)balls;

@@ -165,7 +165,7 @@ TEST_F(Aim, DefaultButtAngleByGameType) {
     double angle;
   } cases[] = {{15, 0.015707962730150404}, {20, 0.015707962730150404}, {22, 0.015707962730150404},
                {28, 0.015707962730150404}, {16, 0.019198622039336977}, {24, 0.019198622039336977},
-               {2, 0.017453292},           {18, 0.017453292},           {0, 0.017453292}};
+               {2, 0.017453292},           {18, 0.017453292},          {0, 0.017453292}};
   for (const auto& c : cases) {
     g.h_GameType = (int16_t)c.type;
     EXPECT_EQ(control.GetDefaultButtAngle(), c.angle) << c.type;
@@ -231,7 +231,9 @@ TEST_F(Aim, AimTransitionWithEachAutoDistanceSetting) {
     EXPECT_EQ(aim.eye[2], -20);
     EXPECT_EQ(control.aimMode, AIM_AIMING);
     EXPECT_EQ(control.cameraMoving, 0);
-    if (c.autoAfter) EXPECT_EQ(aim.centerX, 0.5);
+    if (c.autoAfter) {
+      EXPECT_EQ(aim.centerX, 0.5);
+    }
   }
   // A computer shooter keeps the view and clears the flags.
   links.players.kinds[0] = PLAYER_COMPUTER;
@@ -293,8 +295,11 @@ TEST_F(Aim, AutoDistanceActiveBySetting) {
     bool practice;
     int linedUp;
     bool active;
-  } cases[] = {{0, false, 0, false}, {1, false, 0, true}, {1, true, 0, false},
-               {1, false, 1, false}, {2, true, 1, true}};
+  } cases[] = {{0, false, 0, false},
+               {1, false, 0, true},
+               {1, true, 0, false},
+               {1, false, 1, false},
+               {2, true, 1, true}};
   for (const auto& c : cases) {
     links.shell.Set(PREF_AUTO_DISTANCE, c.setting);
     g.h_PlayerKinds = c.practice ? PK_NONE : PK_LOCAL;
@@ -340,9 +345,10 @@ TEST_F(Aim, ReadoutLineAndConversions) {
   control.readout = 1;
   control.ShowShotReadout();
   ASSERT_EQ(chat.lines.size(), 1u);
-  EXPECT_EQ(chat.lines[0],
-            "RH4: Cue Ball Velocity MPH =  1.66, 26.00   Tips (x, y, total) = 0.44, 0.22, 0.49   Tip Inches (x, y, "
-            "total) = 0.17, 0.09, 0.19   ButtAngle = 5.73");
+  EXPECT_EQ(
+      chat.lines[0],
+      "RH4: Cue Ball Velocity MPH =  1.66, 26.00   Tips (x, y, total) = 0.44, 0.22, 0.49   Tip Inches (x, y, "
+      "total) = 0.17, 0.09, 0.19   ButtAngle = 5.73");
   EXPECT_EQ(chat.shows, 1);
   EXPECT_EQ(chat.lastColour, 0xffe0d000u);
   LogToChat("hello");

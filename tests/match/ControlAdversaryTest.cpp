@@ -29,8 +29,8 @@ class ScriptedOpponent : public OpponentLink {
 class RecordingGameProc : public GameProcLink {
  public:
   void ChangeTurn(int flag, int next, int a, int b) override {
-    calls.push_back("ChangeTurn " + std::to_string(flag) + " " + std::to_string(next) + " " + std::to_string(a) +
-                    " " + std::to_string(b));
+    calls.push_back("ChangeTurn " + std::to_string(flag) + " " + std::to_string(next) + " " +
+                    std::to_string(a) + " " + std::to_string(b));
   }
   void Resign(int flag) override { calls.push_back("Resign " + std::to_string(flag)); }
   void UndoShotChoice(int flag) override { calls.push_back("UndoShotChoice " + std::to_string(flag)); }
@@ -88,7 +88,9 @@ TEST_F(ComputerTurn, DecisionsOfTheFirstThinkingFrameGoToTheGameFlow) {
     EXPECT_FALSE(adv.IsActive());
     EXPECT_EQ(opponent.requests.front(), OPP_FIRST_FRAME);
     EXPECT_EQ(opponent.requests.back() == OPP_STOP, c.stopped);
-    if (c.answer == OPP_UNDO) EXPECT_EQ(match.stack->currentState, GS_AIM) << "base state of the popped one";
+    if (c.answer == OPP_UNDO) {
+      EXPECT_EQ(match.stack->currentState, GS_AIM) << "base state of the popped one";
+    }
     EXPECT_EQ(adv.Run(false), 1) << "ended";
     EXPECT_TRUE(opponent.answers.empty());
   }
@@ -191,9 +193,7 @@ TEST_F(ComputerTurn, PracticeStrokesAndTheStrike) {
   EXPECT_FALSE(adv.AnimateStroke(true));
   EXPECT_DOUBLE_EQ(d, 1.5);
   // Each ease: start + change x (1 - (1 - 2c)^2), c = 1.5 x seconds.
-  const struct {
-    double from, to;
-  } eases[] = {{1.5, b}, {b, 2.0}, {2.0, b}};
+  const struct { double from, to; } eases[] = {{1.5, b}, {b, 2.0}, {2.0, b}};
   for (int e = 0; e < 3; ++e) {
     if (e > 0) {
       EXPECT_FALSE(adv.AnimateStroke(false));  // the next ease starts
@@ -240,7 +240,8 @@ TEST_F(ComputerTurn, PresetViewsFollowTheAdversaryCameraSetting) {
   const struct {
     int setting;
     double distance;  // 0: no move
-  } cases[] = {{0, 0}, {1, adv.Preset(2).distance}, {2, adv.Preset(3).distance}, {3, 99.0}, {4, 0}, {5, 55.0}};
+  } cases[] = {{0, 0},   {1, adv.Preset(2).distance}, {2, adv.Preset(3).distance}, {3, 99.0}, {4, 0},
+               {5, 55.0}};
   for (const auto& c : cases) {
     links.shell.Set(PREF_ADVERSARY_CAMERA, c.setting);
     CameraView start{{0, 0, 0}, {1, 0, 0, 0}, 7.0, 0.5, 0.5};
@@ -249,7 +250,9 @@ TEST_F(ComputerTurn, PresetViewsFollowTheAdversaryCameraSetting) {
     bool done = adv.MoveToPresetView(true);
     while (!done) done = adv.MoveToPresetView(false);
     EXPECT_DOUBLE_EQ(links.camera.Current().distance, c.distance == 0 ? 7.0 : c.distance) << c.setting;
-    if (c.distance != 0) EXPECT_DOUBLE_EQ(g.h_ShotView[1].distance, c.distance) << "the shooter's shot view";
+    if (c.distance != 0) {
+      EXPECT_DOUBLE_EQ(g.h_ShotView[1].distance, c.distance) << "the shooter's shot view";
+    }
     EXPECT_EQ(match.control->transition, 0);
   }
   CameraView out;

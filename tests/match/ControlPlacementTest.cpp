@@ -38,19 +38,20 @@ TEST_F(Placement, AreasOfTheGameTypesOnTheRealTables) {
   };
   const double nan = NAN;
   const Case cases[] = {
-      {"pool: not past the head string", "HardTimes", GT_NINE_BALL, false, GF_BALL_IN_HAND | GF_BEHIND_HEAD_STRING,
-       0, -30, 0, 20, 0, -1e9},
+      {"pool: not past the head string", "HardTimes", GT_NINE_BALL, false,
+       GF_BALL_IN_HAND | GF_BEHIND_HEAD_STRING, 0, -30, 0, 20, 0, -1e9},
       {"pool: back from the head string freely", "HardTimes", GT_NINE_BALL, false,
        GF_BALL_IN_HAND | GF_BEHIND_HEAD_STRING, 0, -30, 3, -5, nan, nan},
-      {"pool: anywhere without the restriction", "HardTimes", GT_NINE_BALL, false, GF_BALL_IN_HAND, 0, -30, 0, 20, nan,
-       nan},
-      {"snooker: onto the D's circle", "VovaRazova", GT_SNOOKER, false, GF_BALL_IN_HAND | GF_BEHIND_HEAD_STRING, 0,
-       -1e9, 30, -2, -1e9, -1e9},
-      {"carom: across only, 8 inches at most", "MonteCarlo", GT_THREE_CUSHION, false, GF_BALL_IN_HAND, 0, -10, 20, 5,
-       -1e9, -10},
-      {"carom: the other side", "MonteCarlo", GT_STRAIGHT_RAIL, false, GF_BALL_IN_HAND, 2, -10, -20, 0, -1e9, -10},
-      {"four-ball: across without the spot limit", "MonteCarlo", GT_FOUR_BALL, false, GF_BALL_IN_HAND, 0, -10, 15, 5,
-       15, -10},
+      {"pool: anywhere without the restriction", "HardTimes", GT_NINE_BALL, false, GF_BALL_IN_HAND, 0, -30, 0,
+       20, nan, nan},
+      {"snooker: onto the D's circle", "VovaRazova", GT_SNOOKER, false,
+       GF_BALL_IN_HAND | GF_BEHIND_HEAD_STRING, 0, -1e9, 30, -2, -1e9, -1e9},
+      {"carom: across only, 8 inches at most", "MonteCarlo", GT_THREE_CUSHION, false, GF_BALL_IN_HAND, 0, -10,
+       20, 5, -1e9, -10},
+      {"carom: the other side", "MonteCarlo", GT_STRAIGHT_RAIL, false, GF_BALL_IN_HAND, 2, -10, -20, 0, -1e9,
+       -10},
+      {"four-ball: across without the spot limit", "MonteCarlo", GT_FOUR_BALL, false, GF_BALL_IN_HAND, 0, -10,
+       15, 5, 15, -10},
       {"free practice: no game-type limit", "VovaRazova", GT_SNOOKER, true, 0, 0, 0, 20, 5, nan, nan},
   };
   for (const Case& c : cases) {

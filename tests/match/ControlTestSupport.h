@@ -3,14 +3,14 @@
 // tables, a match record with its ball states, link fakes that record what the
 // shot control asked of them, a driven game clock and whole shots simulated on
 // row 0.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/math/geFrameTimers.h"
 #include "engine/math/geGameClock.h"
@@ -43,13 +43,15 @@ namespace ctltest {
 inline void LoadTable(const char* name) {
   TableMeasurements m;
   std::string error;
-  ASSERT_TRUE(m.Parse(rhtest::ReadWholeFile(rhtest::SourceDir() + "/content/tables/" + name + ".txt"), &error))
+  ASSERT_TRUE(
+      m.Parse(rhtest::ReadWholeFile(rhtest::SourceDir() + "/content/tables/" + name + ".txt"), &error))
       << error;
   TableDesc desc{};
   std::snprintf(desc.name, sizeof(desc.name), "%s", name);
   desc.tableType = m.tableType;
   desc.feltType = m.feltType;
-  for (int v = 0; v < kPocketVariantCount; ++v) ASSERT_TRUE(TableDesign::Derive(m, v, &desc.physics[v], &error)) << error;
+  for (int v = 0; v < kPocketVariantCount; ++v)
+    ASSERT_TRUE(TableDesign::Derive(m, v, &desc.physics[v], &error)) << error;
   SetCurrentTableSettings(GetPhysicalDefaults());
   g_TableData.ComputeNewTable(desc, 1);
 }
@@ -251,6 +253,10 @@ inline void SimulateShot(int ballCount, double dx, double dz, double speed) {
     for (int k = 0; k < 3; ++k) init[i].location[k] = g_BallStates[i].d_loc[k];
     init[i].orientation[0] = 1.0;
   }
+  BDEEventSpec spec{};
+  spec.ball_mask = -1;
+  spec.flags = BDE_EV_REPORT_LINES | BDE_EV_JUMP_TEST;
+  bde_set_event_spec(0, &spec);
   const double l = std::hypot(dx, dz);
   BDEStickVelocity stick{};
   stick.velocity = speed;

@@ -2,6 +2,7 @@
 // arithmetic of the match record's rule queries.
 #include <functional>
 
+#include "match/links/GeometryLink.h"
 #include "tests/match/ControlTestSupport.h"
 
 namespace {
@@ -49,29 +50,44 @@ TEST_F(Queries, BallsOnFollowTheGameType) {
       {"9-Ball: the lowest", 2, 10, [](Game&) {}, {3, 5, 9}, {3}},
       {"Cowboy: 1, 3 and 5", 11, 16, [](Game&) {}, {2}, {1, 3, 5}},
       {"Snooker: the designated ball", 15, 22, [](Game& x) { x.h_CalledPocket = 4; }, {4, 7}, {4}},
-      {"Snooker: colours in order", 15, 22, [](Game& x) { x.h_Flags = GF_PUSH_OUT_DECLARED; }, {3, 4, 6}, {3}},
-      {"Snooker: the nominated ball", 15, 22,
+      {"Snooker: colours in order",
+       15,
+       22,
+       [](Game& x) { x.h_Flags = GF_PUSH_OUT_DECLARED; },
+       {3, 4, 6},
+       {3}},
+      {"Snooker: the nominated ball",
+       15,
+       22,
        [](Game& x) {
          x.h_Flags = GF_PUSH_OUT_AVAILABLE;
          x.h_CalledBall = 5;
        },
-       {5, 9}, {5}},
+       {5, 9},
+       {5}},
       {"Snooker: nothing nominated", 15, 22, [](Game& x) { x.h_Flags = GF_PUSH_OUT_AVAILABLE; }, {5}, {}},
       {"Snooker: the reds", 15, 22, [](Game&) {}, {7}, Range(7, 21)},
       {"Three cushion: none", 16, 3, [](Game&) {}, {1, 2}, {}},
       {"US2, open table", 18, 16, [](Game&) {}, {1, 9}, Join(low, high)},
       {"US2, shooter owns the low group", 18, 16, [](Game& x) { x.h_GroupOwner = 1; }, {1, 9}, low},
-      {"US2, second side owns the low group", 18, 16,
+      {"US2, second side owns the low group",
+       18,
+       16,
        [](Game& x) {
          x.h_GroupOwner = 1;
          x.h_Shooter = 1;
        },
-       {1, 9}, high},
+       {1, 9},
+       high},
       {"US2, own group cleared", 18, 16, [](Game& x) { x.h_GroupOwner = 1; }, {8, 9, 10}, {8}},
       {"English Billiards: the three balls", 22, 3, [](Game&) {}, {1, 2}, {1, 2, 3}},
       {"Cribbage after the break", 14, 16, [](Game& x) { x.h_Flags = GF_BREAK; }, {1}, Range(1, 14)},
-      {"Cribbage partners of marked balls", 14, 16, [](Game& x) { x.h_SpotMask = (1 << 2) | (1 << 9); },
-       {1, 2}, {5, 12}},
+      {"Cribbage partners of marked balls",
+       14,
+       16,
+       [](Game& x) { x.h_SpotMask = (1 << 2) | (1 << 9); },
+       {1, 2},
+       {5, 12}},
       {"Cribbage with only the 15 left", 14, 16, [](Game&) {}, {15}, {15}},
       {"Practice: every ball", 0, 16, [](Game&) {}, {}, Range(1, 15)},
       {"Game type 29: none", 29, 16, [](Game&) {}, {1}, {}},
@@ -208,7 +224,7 @@ TEST_F(Queries, RespotMarks) {
   } cases[] = {
       {"one ball is never extra", 0x1, 1, true, 0},
       {"all but the first ball hit", 0x7, 2, true, 0x5},
-      {"keep one, first hit kept", 0x7, 2, false, 0x1},
+      {"keep one: the first ball hit", 0x7, 2, false, 0x5},
       {"keep one, first hit not down", 0x7, 9, false, 0x3},
       {"two down, keeping one needs three", 0x3, 9, false, 0},
   };
@@ -314,6 +330,85 @@ TEST_F(Queries, ComputerSnookerTurnGetsTheNominatedBallOrTheReds) {
   g.h_CalledBall = 3;
   g.BeginComputerSnookerTurn(true);
   EXPECT_EQ(opponent.balls, (std::vector<int>{3}));
+}
+
+}  // namespace
+
+namespace {
+
+// Thin-hit limits and corner areas as the test sets them.
+class FakeGeometry : public GeometryLink {
+ public:
+  void LoadGameBallPositions() override { ++gameLoads; }
+  void LoadBallPositions() override { ++displayLoads; }
+  int32_t GetHitLimits(int32_t, int32_t, double l[2], double r[2]) override {
+    l[0] = l[1] = r[0] = r[1] = 0.0;
+    return reachable;
+  }
+  int32_t FindCrotchArea(int32_t ball) override { return ball >= 0 && ball < 23 ? areas[ball] : -1; }
+  int32_t IsInCrotchArea(double x, double, int32_t area) override { return area == 1 && x > 0.0; }
+  int reachable = 1, gameLoads = 0, displayLoads = 0;
+  int areas[23] = {};
+};
+
+TEST_F(Queries, MasseAndJumpPotsOfTheStrokeAsStruck) {
+  FakeGeometry geometry;
+  InstallLink<GeometryLink>(&geometry);
+  match.TwoPlayers(GT_NINE_BALL, 10);
+  g.h_Pocketed = 0x1;
+  g_ShotResult.first_hit = 1;
+  GameStroke& s = g.h_Undo.h_Stroke;
+  struct Case {
+    double butt, english;
+    uint32_t flags;
+    int reachable;
+    bool masse;
+  } cases[] = {
+      {0.35, 0.2, 0, 1, true},            // 20 degrees and 0.2 of side
+      {0.35, -0.25, 0, 1, true},          // either side
+      {0.34, 0.3, 0, 1, false},           // too flat
+      {0.5, 0.19, 0, 1, false},           // too little side
+      {0.5, 0.3, GF_JUMP_CUE, 1, false},  // the jump cue
+      {0.5, 0.3, 0, 0, false},            // no thin hit reaches the ball
+      {0.5, 0.3, GF_BREAK, 1, false},     // a break shot
+  };
+  for (const Case& c : cases) {
+    s.buttAngle = c.butt;
+    s.englishX = c.english;
+    g.h_ShotFlags = c.flags;
+    geometry.reachable = c.reachable;
+    EXPECT_EQ(g.IsMassePot(1), c.masse) << c.butt << " " << c.english;
+  }
+  EXPECT_GT(geometry.gameLoads, 0);
+  g.h_ShotFlags = 0;
+  EXPECT_FALSE(g.IsJumpPot(1));
+  g_ShotResult.jumped_over = 1;
+  EXPECT_TRUE(g.IsJumpPot(1));
+  EXPECT_FALSE(g.IsJumpPot(2)) << "not pocketed";
+  InstallLink<GeometryLink>(nullptr);
+  s.buttAngle = 0.5;
+  s.englishX = 0.3;
+  EXPECT_FALSE(g.IsMassePot(1)) << "without the opponent's geometry nothing is a masse";
+}
+
+TEST_F(Queries, StraightRailCornerAreas) {
+  FakeGeometry geometry;
+  InstallLink<GeometryLink>(&geometry);
+  match.TwoPlayers(GT_STRAIGHT_RAIL, 3);
+  PlaceBall(0, -5, 0);
+  PlaceBall(1, 3, 4);
+  PlaceBall(2, 4, 3);
+  geometry.areas[1] = geometry.areas[2] = 1;
+  EXPECT_EQ(g.GetCommonArea(), 1);
+  EXPECT_EQ(geometry.displayLoads, 1);
+  geometry.areas[2] = 2;
+  EXPECT_EQ(g.GetCommonArea(), -1);
+  geometry.areas[2] = -1;
+  EXPECT_EQ(g.GetCommonArea(), -1);
+  // An object ball off the table has left any area.
+  g_BallStates[2].d_status = BALL_OFF_TABLE;
+  EXPECT_TRUE(g.BallsLeftArea(1));
+  InstallLink<GeometryLink>(nullptr);
 }
 
 }  // namespace

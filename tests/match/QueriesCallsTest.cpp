@@ -189,15 +189,15 @@ TEST_F(Calls, ComputerCallsComeFromThePlannedShot) {
     uint8_t kind, pocket, third, fourth;
     int ball, pocketOut;
   } cases[] = {
-      {2, 0, 1, 4, 7, 9, 7, 4},          // the third byte
-      {2, 0, 9, 2, 7, 9, 9, 2},          // kinds 8-10: the fourth
-      {2, 0, 21, 2, 7, 9, 9, 2},         // kinds 20-22: the fourth
-      {2, 0, 23, 5, 7, 0, 7, 5},         // kind 23 without a fourth
-      {2, 0, 23, 5, 7, 3, 3, 5},         // kind 23 with one
-      {2, 0, 3, 5, 7, 3, -1, -1},        // kinds 2-4: no call
-      {2, 0, 25, 5, 7, 3, -1, -1},       // 25 and above: no call
-      {2, GF_BREAK, 1, 4, 7, 9, 0, 0},   // a break shot
-      {13, 0x8, 1, 4, 7, 9, -1, -1},     // Bowlliards with shot flag 0x8
+      {2, 0, 1, 4, 7, 9, 7, 4},         // the third byte
+      {2, 0, 9, 2, 7, 9, 9, 2},         // kinds 8-10: the fourth
+      {2, 0, 21, 2, 7, 9, 9, 2},        // kinds 20-22: the fourth
+      {2, 0, 23, 5, 7, 0, 7, 5},        // kind 23 without a fourth
+      {2, 0, 23, 5, 7, 3, 3, 5},        // kind 23 with one
+      {2, 0, 3, 5, 7, 3, -1, -1},       // kinds 2-4: no call
+      {2, 0, 25, 5, 7, 3, -1, -1},      // 25 and above: no call
+      {2, GF_BREAK, 1, 4, 7, 9, 0, 0},  // a break shot
+      {13, 0x8, 1, 4, 7, 9, -1, -1},    // Bowlliards with shot flag 0x8
   };
   for (const Case& c : cases) {
     Reset(c.type);

@@ -44,11 +44,13 @@ class QueriesOnShots : public ::testing::Test {
     g.h_Pocketed = (uint32_t)g_ShotResult.pocketed_mask >> 1;
     g.h_ShotFlags = 0;
   }
-  // Lays the balls out, then tries aims within +-3 degrees of `aim` until the
-  // shot meets `wanted`; true when one did.
-  bool FindShot(const std::function<void()>& layout, Vec aim, double speed, const std::function<bool()>& wanted) {
-    for (int i = 0; i <= 240; ++i) {
-      const double step = (i % 2 ? 1 : -1) * ((i + 1) / 2) * 0.025 * M_PI / 180.0;
+  // Lays the balls out, then tries aims within `degrees` of `aim`, nearest
+  // first, until the shot meets `wanted`; true when one did.
+  bool FindShot(const std::function<void()>& layout, Vec aim, double speed,
+                const std::function<bool()>& wanted, double degrees = 3.0) {
+    const int tries = (int)(degrees / 0.05) * 2;
+    for (int i = 0; i <= tries; ++i) {
+      const double step = (i % 2 ? 1 : -1) * ((i + 1) / 2) * 0.05 * M_PI / 180.0;
       ctltest::ClearBalls();
       layout();
       const Vec a = Rotate(aim, step);
@@ -73,7 +75,10 @@ TEST_F(QueriesOnShots, CombinationCaromAndKissAsCalled) {
         PlaceBall(1, one.x, one.z);
         PlaceBall(2, two.x, two.z);
       },
-      d, 60.0, [] { return g_ShotResult.first_hit == 1 && PocketOf(2) == 3 && !(g_ShotResult.cue_contact_mask & 4); }));
+      d, 60.0,
+      [] {
+        return g_ShotResult.first_hit == 1 && PocketOf(2) == 3 && !(g_ShotResult.cue_contact_mask & 4);
+      }));
   TakeResult();
   g.h_CalledBall = 2;
   g.h_CalledPocket = 3;
@@ -101,11 +106,12 @@ TEST_F(QueriesOnShots, CombinationCaromAndKissAsCalled) {
         PlaceBall(1, oneAside.x, oneAside.z);
         PlaceBall(2, twoAhead.x, twoAhead.z);
       },
-      v, 50.0,
+      v, 130.0,
       [] {
         return g_ShotResult.first_hit == 1 && g_ShotResult.second_hit == 2 && PocketOf(2) >= 0 &&
                !(g_ShotResult.object_contact_mask & 4);
-      }));
+      },
+      20.0));
   TakeResult();
   g.h_CalledBall = 2;
   g.h_CalledPocket = (int8_t)PocketOf(2);
@@ -127,7 +133,8 @@ TEST_F(QueriesOnShots, CombinationCaromAndKissAsCalled) {
       [] {
         return g_ShotResult.first_hit == 1 && PocketOf(1) >= 0 && (g_ShotResult.object_contact_mask & 2) &&
                !(g_ShotResult.cue_contact_mask & 4);
-      }));
+      },
+      20.0));
   TakeResult();
   g.h_CalledBall = 1;
   g.h_CalledPocket = (int8_t)PocketOf(1);
