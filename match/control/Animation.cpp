@@ -56,6 +56,7 @@ int Animation::PopStep(int defaultCode) {
 }
 
 void Animation::ForceTransition(int kind) {
+  if (!g_Game) return;
   switch (currentStep) {
     case AS_IDLE: {
       ClearSteps();
@@ -109,6 +110,7 @@ void Animation::ForceTransition(int kind) {
 }
 
 void Animation::Next() {
+  if (!g_Game) return;
   const int finished = currentStep;
   currentStep = PopStep(AS_IDLE);
   bool again = false;
@@ -288,6 +290,7 @@ void Animation::SetupPhysics() {
 }
 
 bool Animation::Frame() {
+  if (!g_Game) return false;
   Control& c = Ctl();
   switch (currentStep) {
     case AS_REPLAY:

@@ -56,6 +56,7 @@ Control::~Control() {
 int Control::Run(int state, const MouseEvent& m, int key) {
   const int start = state;
   currentState = state;
+  if (!g_Game) return state;
   if (state != GS_INITIALIZE) {
     if (!g_GameSet || g_GameSet->IsIdle()) return state;
     if (key != 0) {

@@ -57,24 +57,20 @@ constexpr int32_t kReasonCount = 59;
 constexpr int32_t kResultCount = 13;
 
 // Shot flags shared by every family (Game::h_Flags, h_ShotFlags).
-enum ShotFlag : uint32_t {
-  SF_BREAK = 0x1,
-  SF_BALL_IN_HAND = 0x2,
-  SF_BEHIND_LINE = 0x4,
-  SF_CHOICE = 0x40,
-  SF_SAFETY = 0x200,
-  SF_LAG = 0x100000,
-};
+constexpr uint32_t SF_BREAK = 0x1;
+constexpr uint32_t SF_BALL_IN_HAND = 0x2;
+constexpr uint32_t SF_BEHIND_LINE = 0x4;
+constexpr uint32_t SF_CHOICE = 0x40;
+constexpr uint32_t SF_SAFETY = 0x200;
+constexpr uint32_t SF_LAG = 0x100000;
 // Eight-ball meanings of further bits.
-enum EightBallFlag : uint32_t {
-  EF_EIGHT_ON_BREAK = 0x10,   // World: the eight fell on the break
-  EF_OFF_ON_BREAK = 0x20,     // World: a ball left the table on the break
-  EF_SNOOKERED = 0x800,       // PubWorld, Black: no rail needed on the next shot
-  EF_TOUCHING = 0x1000,       // pub types: object balls touch the cue ball
-  EF_FREE_SHOT = 0x10000,     // Pub2, Black, Pub1
-  EF_TWO_VISITS = 0x20000,    // Pub1, PubWorld
-  EF_GROUP_CHOICE = 0x40000,  // choice after a pub break or an open-table pot
-};
+constexpr uint32_t EF_EIGHT_ON_BREAK = 0x10;   // World: the eight fell on the break
+constexpr uint32_t EF_OFF_ON_BREAK = 0x20;     // World: a ball left the table on the break
+constexpr uint32_t EF_SNOOKERED = 0x800;       // PubWorld, Black: no rail needed on the next shot
+constexpr uint32_t EF_TOUCHING = 0x1000;       // pub types: object balls touch the cue ball
+constexpr uint32_t EF_FREE_SHOT = 0x10000;     // Pub2, Black, Pub1
+constexpr uint32_t EF_TWO_VISITS = 0x20000;    // Pub1, PubWorld
+constexpr uint32_t EF_GROUP_CHOICE = 0x40000;  // choice after a pub break or an open-table pot
 
 // Eight-ball game types.
 enum EightBallType : int32_t {

@@ -138,6 +138,64 @@ TEST(FlowResult, RealBankShotIsInTheBankMasks) {
   flowtest::DrivenClock::Uninstall();
 }
 
+// A real kick: the cue ball goes to the far long cushion first, comes back and
+// drives the object ball into the near corner pocket.
+TEST(FlowResult, RealKickShotIsInTheKickedMask) {
+  flowtest::DrivenClock::Install();
+  GameClockStart();
+  flowtest::LoadTable("HardTimes");
+  {
+    MatchWorld w;
+    Game& g = *w.game;
+    w.StartMatch(GT_PRACTICE, 0);
+    g.h_BallCount = 2;
+    const double W = g_TableData.tableWidth, L = g_TableData.tableLength;
+    const double ox = W - 6.0, oz = L - 6.0, cx = -5.0, cz = 0.0;
+    const double r2 = 1.0 / std::sqrt(2.0);
+    const double gx = ox - 2 * r2, gz = oz - 2 * r2;
+    // The ghost ball mirrored in the left cushion's line of ball centres.
+    const double mx = 2 * (-W + 1.0) - gx, mz = gz;
+    double found = 99.0, speed = 0.0;
+    for (double v : {50.0, 70.0, 90.0}) {
+      for (int i = -30; i <= 30 && found == 99.0; ++i) {
+        const double base = std::atan2(mz - cz, mx - cx), th = base + i * 0.002;
+        BDEBallInit balls[2]{};
+        balls[0].state = balls[1].state = STOPPED;
+        balls[0].location[0] = cx, balls[0].location[2] = cz;
+        balls[1].location[0] = ox, balls[1].location[2] = oz;
+        balls[0].orientation[0] = balls[1].orientation[0] = 1.0;
+        BDEStickVelocity st{};
+        st.velocity = v;
+        st.aim_x = std::cos(th), st.aim_z = std::sin(th);
+        st.butt_cos = 1.0;
+        bde_gen_first_event(3, 2, balls, &st);
+        for (int k = 0; k < 20000 && bde_gen_next_events(3) == BDE_OK; ++k) {
+        }
+        BDEShotResult r{};
+        bde_get_shot_result(3, &r);
+        const int away = r.zone_masks[4] | r.zone_masks[2] | r.zone_masks[0];
+        if ((r.pocket_masks[3] & 2) && (away & 1) && r.cue_rail_before_hit && !(r.pocketed_mask & 1))
+          found = th, speed = v;
+      }
+      if (found != 99.0) break;
+    }
+    ASSERT_NE(found, 99.0) << "no kick found";
+    for (BallDisplayState& b : g_BallStates) b.d_status = BALL_OFF_TABLE;
+    flowtest::PlaceBall(0, cx, cz);
+    flowtest::PlaceBall(1, ox, oz);
+    flowtest::SetStroke(std::cos(found), std::sin(found), speed);
+    g.SaveUndo();
+    g.StartShot();
+    g_Animation->ForceTransition(AT_SHOT);
+    ASSERT_GT(flowtest::PlayToIdle(1.0 / 60.0), 0);
+    EXPECT_TRUE(g.IsKicked(1));
+    EXPECT_TRUE(g.CueRailBeforeHit());
+    EXPECT_EQ(g.GetPocketedBall(), 1);
+    EXPECT_GE(g.GetFirstCushionHitBy(0), 0);
+  }
+  flowtest::DrivenClock::Uninstall();
+}
+
 TEST(FlowResult, PocketedBallWarnsOfTwo) {
   MatchWorld w;
   Game& g = *w.game;
