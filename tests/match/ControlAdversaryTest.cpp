@@ -108,6 +108,8 @@ TEST_F(ComputerTurn, AnswersWhileThinking) {
       {OPP_PASS, 0, {"ChangeTurn 1 0 0 0"}, false},
       {OPP_PASS_KEEP_VIEW, 2, {"ChangeTurn 1 43 0 0"}, false},
       {OPP_UNDO, 2, {"UndoShotChoice 0"}, false},
+      {OPP_RESIGN, 2, {"Resign 1"}, false},
+      {OPP_RERACK, 0, {"RackAgain 0", "ChangeTurn 1 0 0 0"}, false},
   };
   for (const Case& c : cases) {
     proc.calls.clear();
