@@ -448,3 +448,29 @@ TEST_F(Aim, TheViewDownTheStickPitchesThroughTheShiftedLookAtPoint) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Aim, RestrictedEyepointCorrectsTheAimViewFirstAndPutsTheCameraBack) {
+  AxisCue cue;
+  InstallLink<CueLink>(&cue);  // hidden stick
+  links.shell.Set(PREF_RESTRICT_AIM_EYEPOINT, 1);
+  const double target[3] = {0.0, -2.0, 10.0};
+  std::memcpy(links.view.target, target, sizeof(target));
+  CameraView before{{9, 9, 9}, {1, 0, 0, 0}, 77.0, 0.5, 0.5};
+  links.camera.SetCurrent(before);
+  links.camera.steps = 2;
+  control.currentState = GS_AIM;
+  EXPECT_FALSE(control.AimTransition(true));
+  EXPECT_EQ(links.camera.Current().distance, 77.0) << "the camera's own view is back";
+  EXPECT_FALSE(cue.IsStickVisible()) << "and the stick's visibility";
+  EXPECT_NE(links.view.pitch, 0.0) << "the view down the stick was taken on the way";
+  EXPECT_FALSE(links.view.aimFromView.empty());
+  EXPECT_TRUE(links.view.aimFromView.back());
+  EXPECT_FALSE(control.AimTransition(false));
+  EXPECT_TRUE(control.AimTransition(false));
+  EXPECT_FALSE(links.view.aimFromView.back()) << "restricted: the aim is not taken from the view at the end";
+  EXPECT_TRUE(cue.IsStickVisible());
+}
+
+}  // namespace
