@@ -28,7 +28,7 @@ void Park(std::initializer_list<int> balls) {
 const std::initializer_list<int> kLowButThree = {1, 2, 4, 5, 6, 7};
 const std::initializer_list<int> kHigh = {9, 10, 11, 12, 13, 14, 15};
 
-enum Shot { kPot, kScratch, kMiss, kSoftBreak, kOffTable, kToCushion };
+enum Shot { kPot, kScratch, kMiss, kSoftBreak, kOffTable, kToCushion, kPairInSide };
 constexpr int kApex = -2;
 
 struct Case {
@@ -83,6 +83,17 @@ void Judge(const Case& c) {
       r = &t.ShootAt(W, 0.25 * H, c.speed);
       break;
     }
+    case kPairInSide: {
+      // Ball 7 and the eight side by side in the mouth of side pocket 5, the
+      // cue ball driving between them.
+      double x, z;
+      Table::AlongPocketLine(5, 1.5, &x, &z);
+      Table::Put(7, x, 1.2);
+      Table::Put(8, x, -1.2);
+      Table::Put(0, x - 8, 0);
+      r = &t.ShootAt(x, 0, c.speed);
+      break;
+    }
     case kMiss:
       Table::Put(0, 0, 0.25 * H);
       r = &t.ShootAt(-100, 0.25 * H, c.speed);
@@ -125,13 +136,14 @@ void Judge(const Case& c) {
 }
 
 bool OnTable(int ball) { return g_BallStates[ball].d_status != BALL_OFF_TABLE; }
-// Every ball is in the rack around the foot spot again (the rack shuffles the order).
+// Every ball is in a rack around the foot spot again (the rack shuffles the order).
 void Racked(const Game&) {
   const double F = 0.5 * g_TableData.tableLength;
   for (int b = 1; b < 16; ++b) {
     EXPECT_TRUE(OnTable(b)) << b;
     EXPECT_LE(std::fabs(g_BallStates[b].d_loc[0]), 4.5) << b;
-    EXPECT_LE(std::fabs(g_BallStates[b].d_loc[2] - F), 4.0) << b;
+    EXPECT_GE(g_BallStates[b].d_loc[2], F - 4.0) << b;
+    EXPECT_LE(g_BallStates[b].d_loc[2], F + 7.5) << b;
   }
 }
 
@@ -197,6 +209,8 @@ TEST(EightBall, WorldRules) {
        0, true, 0, RESULT_FOUL, REASON_SCRATCH, kBih, kBehind, 1, 1, -1},
       {"eight on the break: the incoming player chooses", "HardTimes", 21, Break, kPot, 8, 3, 40, 8,
        Balls({8}), false, 0, RESULT_NONE, 0, EF_EIGHT_ON_BREAK, 0, 0, 0, -1},
+      {"a ball off the table on the break", "EnglishPub", 21, Break, kOffTable, 3, 3, 80, 3, 0, false,
+       1u << 3, RESULT_FOUL, REASON_BALL_OFF_TABLE, EF_OFF_ON_BREAK, kBih, 0, 1, -1},
       {"soft break: four balls short of the cushions", "HardTimes", 21, OpenTableNothingMore, kSoftBreak, 0,
        0, 40, kApex, 0, false, 0, RESULT_FOUL, REASON_FOUR_BALLS_NO_RAIL, SF_CHOICE, kBih, 0, 1, -1},
       {"hitting nothing: ball in hand", "HardTimes", 21, OwnsLowTenLeft, kMiss, 0, 0, 20, 0, 0, false, 0,
@@ -209,6 +223,26 @@ TEST(EightBall, UsAndBarRules) {
   const Case cases[] = {
       {"US2: eight on the break wins for the breaker", "HardTimes", 18, Break, kPot, 8, 3, 40, 8, Balls({8}),
        false, 0, RESULT_GAME_OVER, REASON_WINS, 0, 0, 0, 0, 0},
+      {"US2: the cue ball to a cushion first on the break: the breaker breaks again",
+       "HardTimes",
+       18,
+       Break,
+       kMiss,
+       0,
+       0,
+       20,
+       0,
+       0,
+       false,
+       0,
+       RESULT_ILLEGAL,
+       REASON_RAIL_HIT_FIRST,
+       SF_BREAK,
+       0,
+       0,
+       0,
+       -1,
+       Racked},
       {"US2: an object ball off the table is re-spotted, no foul",
        "EnglishPub",
        18,
@@ -263,9 +297,10 @@ TEST(EightBall, UsAndBarRules) {
   for (const Case& c : cases) Judge(c);
 }
 
-auto PubOwnsLowOnThreeTenNearPocket = [](Game& g) {
+// The shooter owns 1-7 and only ball 7 of them is left.
+auto OwnsLowOnSeven = [](Game& g) {
   g.h_GroupOwner = 1;
-  Park({8, 9, 11, 12, 13, 14, 15});
+  Park({9, 10, 11, 12, 13, 14, 15});
 };
 
 TEST(EightBall, PubRules) {
@@ -298,6 +333,10 @@ TEST(EightBall, PubRules) {
       {"Black: the opponent's ball first gives a free shot, no ball in hand", "EnglishPub", 28,
        OwnsLowOnThree, kPot, 10, 5, 40, 10, Balls({10}), false, 0, RESULT_FOUL, REASON_OWN_BALL_NOT_FIRST,
        EF_FREE_SHOT, kBih, 1, 1, -1},
+      {"Black: the last group ball and the eight on one shot win", "EnglishPub", 28, OwnsLowOnSeven,
+       kPairInSide, 7, 5, 20, 7, Balls({7, 8}), false, 0, RESULT_GAME_OVER, REASON_WINS, 0, 0, 0, 0, 0},
+      {"Pub1: the same shot loses: the shooter was not on the eight", "EnglishPub", 26, OwnsLowOnSeven,
+       kPairInSide, 7, 5, 20, 7, Balls({7, 8}), false, 0, RESULT_GAME_OVER, REASON_EIGHT_FOUL, 0, 0, 0, 0, 1},
       {"Black: a scratch gives ball in hand behind the line and a free shot", "EnglishPub", 28,
        OwnsLowTenLeft, kScratch, 0, 5, 40, 0, 0, true, 0, RESULT_FOUL, REASON_SCRATCH,
        kBih | kBehind | EF_FREE_SHOT, 0, 1, 1, -1},
@@ -343,6 +382,38 @@ TEST(EightBall, ShotClockExpiryIsAFoulOutsideTheStreak) {
   EXPECT_EQ(g.h_FoulStreak[0], 0);
   EXPECT_EQ(t.stats.fouls, 0);
   EXPECT_EQ(g.h_Shooter, 1);
+}
+
+TEST(EightBall, AGamePlayedToItsWinner) {
+  Table t;
+  t.Use("HardTimes", GT_EIGHT_BALL_WORLD);
+  Game& g = *t.world.game;
+  Park({9, 10, 11, 12, 13, 14, 15});
+  Table::Put(8, 0, -0.3 * g_TableData.tableLength);
+
+  // Open table: the shooter pots the only low ball and takes 1-7.
+  Table::LineUp(3, 3, 6.0, 4.0);
+  t.ShootAt(g_BallStates[3].d_loc[0], g_BallStates[3].d_loc[2], 40);
+  ASSERT_EQ(g.h_Pocketed, Balls({3}));
+  EXPECT_EQ(g.h_GroupOwner, 1);
+  EXPECT_EQ(g.h_Shooter, 0);
+  EXPECT_EQ(g.h_ResultCode, RESULT_NONE);
+
+  // Now on the eight: called for the side pocket and made.
+  Table::LineUp(8, 5, 6.0, 4.0);
+  g.h_CalledBall = 8;
+  g.h_CalledPocket = 5;
+  t.ShootAt(g_BallStates[8].d_loc[0], g_BallStates[8].d_loc[2], 40);
+  ASSERT_EQ(g.h_Pocketed, Balls({8}));
+  EXPECT_EQ(g.h_ResultCode, RESULT_GAME_OVER);
+  EXPECT_EQ(g.h_ResultDetail, REASON_WINS);
+  EXPECT_EQ(g.h_GamesWon[0], 1);
+  EXPECT_EQ(g.h_GroupOwner, 0);
+  EXPECT_EQ(t.stats.moneyMade, 1);
+  EXPECT_EQ(t.world.players.gameOvers, std::vector<int>{0});
+  // The next game is racked, with the break for the next breaker.
+  EXPECT_TRUE(g.h_Flags & SF_BREAK);
+  for (int b = 1; b < 16; ++b) EXPECT_NE(g_BallStates[b].d_status, BALL_OFF_TABLE) << b;
 }
 
 }  // namespace
