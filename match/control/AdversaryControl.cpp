@@ -278,6 +278,10 @@ int32_t AdversaryControl::Run(bool start) {
           return 0;
         case OPP_PASS_KEEP_VIEW:
         case OPP_UNDO:
+        // A resignation or re-rack decided while thinking ends the turn as on
+        // the first frame; waiting on would leave the computer's turn running.
+        case OPP_RESIGN:
+        case OPP_RERACK:
           TakeTheTurnOver(answer, &result);
           return result;
         default:

@@ -337,8 +337,8 @@ void Game::RandomizeRackOrder(int32_t code) {
   if (code == GT_STRAIGHT_POOL) {
     count = GetStraightPoolRackList(list);
     typeList = false;
-  } else if ((code == GT_NINE_BALL || code == GT_TEN_BALL || code == GT_SIX_BALL || code == GT_THREE_BALL) &&
-             h_Handicap.kind == 3) {
+  } else if ((code == GT_NINE_BALL || code == GT_TEN_BALL || code == GT_SIX_BALL) && h_Handicap.kind == 3) {
+    // 3-Ball has no money-ball places: it keeps its own list.
     count = GetHandicapRackList(code, list);
     typeList = false;
   }

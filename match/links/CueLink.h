@@ -72,7 +72,8 @@ class CueLink {
   }
   virtual void SaveOverride() {}
   virtual void RestoreOverride() {}
-  // Nearest hit of the stick drawn back by its length (the cue clearance); 0 none.
+  // Nearest hit of the stick drawn back by its length (the cue clearance); 1000 when
+  // nothing is in the way.
   virtual double NearestStickHit(bool pivot) {
     (void)pivot;
     return 1000.0;

@@ -380,3 +380,97 @@ TEST_F(Aim, FormatPaddedIntNeverPassesTheBuffer) {
 }
 
 }  // namespace
+
+namespace {
+
+// A placed stick with a given axis and axial distance of the look-at point.
+class AxisCue : public FakeCue {
+ public:
+  double AxialDistance(const double p[3], double axis[3], double tip[3]) override {
+    std::memcpy(asked, p, sizeof(asked));
+    std::memcpy(axis, a, sizeof(a));
+    tip[0] = tip[1] = tip[2] = 0.0;
+    return e;
+  }
+  double a[3] = {0.0, -0.6, 0.8};  // rising towards the butt (table y down)
+  double e = 0.5;
+  double asked[3] = {};
+};
+
+TEST_F(Aim, TheViewDownTheStickPitchesThroughTheShiftedLookAtPoint) {
+  AxisCue cue;
+  cue.ShowStick(true);
+  InstallLink<CueLink>(&cue);
+  ctltest::PlaceBall(0, 0, 0);
+  const double target[3] = {0.0, -2.0, 10.0};
+  std::memcpy(links.view.target, target, sizeof(target));
+  links.view.pitch = 99.0;
+
+  // Rising axis: P moves back by (1 - e) along it.
+  EXPECT_TRUE(control.UpdateCueStickView());
+  const double p[3] = {0.0, -2.0 + 0.5 * 0.6, 10.0 - 0.5 * 0.8};
+  const double d = std::sqrt(p[1] * p[1] + p[2] * p[2]);
+  EXPECT_DOUBLE_EQ(links.view.pitch, std::asin(-p[1] / d));
+
+  // Falling axis: forward by e + 1.
+  cue.a[1] = 0.6;
+  control.UpdateCueStickView();
+  const double q[3] = {0.0, -2.0 + 1.5 * 0.6, 10.0 + 1.5 * 0.8};
+  EXPECT_DOUBLE_EQ(links.view.pitch, std::asin(-q[1] / std::sqrt(q[1] * q[1] + q[2] * q[2])));
+
+  // Rising with the point past the tip's reach: nothing changes.
+  cue.a[1] = -0.6;
+  cue.e = 3.0;
+  links.view.pitch = 99.0;
+  control.UpdateCueStickView();
+  EXPECT_EQ(links.view.pitch, 99.0);
+
+  // "Center Head" shifts the point by the english along the view's first axis.
+  links.shell.Set(PREF_CENTER_HEAD, 1);
+  s.englishX = 0.25;
+  control.UpdateCueStickView();
+  EXPECT_DOUBLE_EQ(cue.asked[0], 0.25);
+
+  // Only while aiming with the stick shown; notified from SetButtAngle outside ball in hand.
+  cue.e = 0.5;
+  control.aimMode = AIM_SHOT;
+  control.UpdateCueStickView();
+  EXPECT_EQ(links.view.pitch, 99.0);
+  control.aimMode = AIM_AIMING;
+  links.shell.Set(PREF_RESTRICT_AIM_EYEPOINT, 1);
+  const double english[2] = {0.0, 0.0};
+  control.currentState = GS_BALL_IN_HAND_1;
+  control.SetButtAngle(s.buttAngle, english, true);
+  EXPECT_EQ(links.view.pitch, 99.0);
+  control.currentState = GS_AIM_2;
+  control.SetButtAngle(s.buttAngle, english, true);
+  EXPECT_NE(links.view.pitch, 99.0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Aim, RestrictedEyepointCorrectsTheAimViewFirstAndPutsTheCameraBack) {
+  AxisCue cue;
+  InstallLink<CueLink>(&cue);  // hidden stick
+  links.shell.Set(PREF_RESTRICT_AIM_EYEPOINT, 1);
+  const double target[3] = {0.0, -2.0, 10.0};
+  std::memcpy(links.view.target, target, sizeof(target));
+  CameraView before{{9, 9, 9}, {1, 0, 0, 0}, 77.0, 0.5, 0.5};
+  links.camera.SetCurrent(before);
+  links.camera.steps = 2;
+  control.currentState = GS_AIM;
+  EXPECT_FALSE(control.AimTransition(true));
+  EXPECT_EQ(links.camera.Current().distance, 77.0) << "the camera's own view is back";
+  EXPECT_FALSE(cue.IsStickVisible()) << "and the stick's visibility";
+  EXPECT_NE(links.view.pitch, 0.0) << "the view down the stick was taken on the way";
+  EXPECT_FALSE(links.view.aimFromView.empty());
+  EXPECT_TRUE(links.view.aimFromView.back());
+  EXPECT_FALSE(control.AimTransition(false));
+  EXPECT_TRUE(control.AimTransition(false));
+  EXPECT_FALSE(links.view.aimFromView.back()) << "restricted: the aim is not taken from the view at the end";
+  EXPECT_TRUE(cue.IsStickVisible());
+}
+
+}  // namespace

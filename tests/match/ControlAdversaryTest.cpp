@@ -108,6 +108,8 @@ TEST_F(ComputerTurn, AnswersWhileThinking) {
       {OPP_PASS, 0, {"ChangeTurn 1 0 0 0"}, false},
       {OPP_PASS_KEEP_VIEW, 2, {"ChangeTurn 1 43 0 0"}, false},
       {OPP_UNDO, 2, {"UndoShotChoice 0"}, false},
+      {OPP_RESIGN, 2, {"Resign 1"}, false},
+      {OPP_RERACK, 0, {"RackAgain 0", "ChangeTurn 1 0 0 0"}, false},
   };
   for (const Case& c : cases) {
     proc.calls.clear();
@@ -279,6 +281,51 @@ TEST_F(ComputerTurn, ADemoUsesNoPresetAndRestartsAtTheMatchGoal) {
   EXPECT_TRUE(set.DemoPending()) << "a new demo match";
   EXPECT_EQ(adv.RunStep(), 6);
   g_GameSet = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ComputerTurn, WithBallInHandTheCueBallIsCarriedBeforeTheStrokes) {
+  ctltest::DrivenClock clock;
+  links.shell.Set(PREF_ADVERSARY_CAMERA, 4);  // no preset; the view goes down the stick
+  g.h_Flags = GF_BALL_IN_HAND;
+  opponent.answers = {9, OPP_SHOT_READY};
+  opponent.plan[PLAN_SPEED] = 16.0;
+  opponent.plan[PLAN_AIM_Z] = -1.0;
+  opponent.plan[PLAN_TARGET_X] = -4.0;
+  opponent.plan[PLAN_TARGET_Z] = -25.0;
+  match.control->computerTurnPrepared = 1;
+  const int starts = links.camera.starts;
+  int result = adv.Run(true);
+  bool lifted = false;
+  int frames = 0;
+  while (result == 0 && frames < 1000) {
+    clock.Frame(1.0 / 50.0);
+    result = adv.Run(false);
+    lifted = lifted || g_BallStates[0].d_loc[1] == -2.0;
+    ++frames;
+  }
+  ASSERT_EQ(result, 1);
+  EXPECT_TRUE(lifted) << "carried two radii up";
+  EXPECT_EQ(g_BallStates[0].d_loc[0], -4.0);
+  EXPECT_EQ(g_BallStates[0].d_loc[2], -25.0);
+  EXPECT_EQ(g_BallStates[0].d_loc[1], 0.0);
+  EXPECT_EQ(links.camera.starts, starts);
+  EXPECT_EQ(links.view.cueStickViews, 1);
+  EXPECT_EQ(match.control->replayShot, 0);
+  // The carry's two thirds of a second come before the three practice strokes.
+  EXPECT_GT(frames, 80);
+}
+
+TEST_F(ComputerTurn, FirstFrameOfADemoOrAPreparedTurn) {
+  match.control->computerTurnPrepared = 1;
+  opponent.answers = {9};
+  EXPECT_EQ(adv.Run(true), 0);
+  EXPECT_EQ(adv.RunStep(), 7) << "a prepared turn thinks at once";
+  EXPECT_EQ(match.control->aimMode, AIM_COMPUTER_THINKS);
+  EXPECT_EQ(match.control->mouseMode, MM_VIEW);
 }
 
 }  // namespace

@@ -258,6 +258,40 @@ TEST_F(FlowControl, ReplayOfTheLastShot) {
   InstallLink<ShellLink>(&w->shell);
 }
 
+// With no shot to replay (stroke speed 0) a replay or recorded shot ends at
+// once and leaves the record alone.
+TEST_F(FlowControl, NothingToReplay) {
+  Game& g = *w->game;
+  g.h_Stroke.speed = 0.0;
+  g.h_Shooter = 1;
+  g.SaveUndo();
+  g.h_Shooter = 0;
+  EXPECT_EQ(g_Control->ReplayShot(true), 1);
+  EXPECT_EQ(g_Control->PlayRecordedShot(true), 1);
+  EXPECT_EQ(g.h_Shooter, 0);
+  EXPECT_EQ(g_Control->replayShot, 0);
+}
+
+TEST_F(FlowControl, AmplifyAndForeignShots) {
+  Game& g = *w->game;
+  struct Case {
+    int amplify, mouseMode;
+    bool applies;
+  } cases[] = {{0, MM_ENGLISH, false}, {1, MM_ENGLISH, true}, {2, MM_BUTT_ANGLE, true},
+               {1, MM_VIEW, false},    {1, MM_STROKE, false}, {2, MM_HAND_BOX, false}};
+  for (const Case& c : cases) {
+    g.h_AmplifyMode = uint8_t(c.amplify);
+    g_Control->mouseMode = c.mouseMode;
+    EXPECT_EQ(g_Control->IsAmplifyApplicable(), c.applies) << c.amplify << " " << c.mouseMode;
+  }
+  EXPECT_FALSE(g_Control->IsForeignShot());
+  g.h_Flags = GF_KIBITZ;
+  EXPECT_TRUE(g_Control->IsForeignShot());
+  g.h_Flags = 0;
+  w->players.kinds[g.h_Shooter] = PLAYER_REMOTE;
+  EXPECT_TRUE(g_Control->IsForeignShot());
+}
+
 TEST_F(FlowControl, ReplayBarOutsideAPlaybackDoesNothing) {
   g_GameStack->currentState = GS_AIM_2;
   for (int c : {1, 2, 3, 5, 9, 11, 7}) {

@@ -228,6 +228,30 @@ TEST_F(FlowPlayback, SpeedZeroEndsAtTheFirstFrame) {
   EXPECT_EQ(g_BallStates[0].d_loc[2], -20.0);
 }
 
+// Snooker's replace-the-balls choice: when the undo's steps have run, the saved
+// scores and foul streaks come back and the miss rule applies to the next shot.
+TEST_F(FlowPlayback, SnookerReplaceTheBalls) {
+  Game& g = *w->game;
+  w->StartMatch(GT_SNOOKER, 2);
+  g.h_Shooter = 1;
+  g.h_Flags = GF_BREAK;
+  g.h_Score[0] = 4;
+  g.SaveUndo();
+  g.h_SavedScores[0][0] = 12, g.h_SavedScores[0][1] = 30;
+  g.h_SavedScores[1][0] = 0, g.h_SavedScores[1][1] = 1;
+  g.h_PendingSpots[1] = 7;
+  g.h_ReplaceBalls = 1;
+  g_Animation->ForceTransition(AT_UNDO);
+  flowtest::PlayToIdle(1.0 / 60.0);
+  EXPECT_EQ(g_Animation->GetAction(), AS_IDLE);
+  EXPECT_EQ(g.h_Score[0], 12);
+  EXPECT_EQ(g.h_Score[1], 30);
+  EXPECT_EQ(g.h_FoulStreak[1], 1);
+  EXPECT_EQ(g.h_ReplaceBalls, 0);
+  EXPECT_EQ(g.h_Flags & (GF_BREAK | GF_MISS_RULE), uint32_t(GF_MISS_RULE));
+  EXPECT_EQ(g.h_PendingSpots[1], 0);
+}
+
 TEST(FlowPlaybackSteps, StackHoldsSixtyFourSteps) {
   Animation a;
   for (int i = 0; i < 64; ++i) EXPECT_EQ(a.PushStep(2), i);

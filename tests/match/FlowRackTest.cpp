@@ -147,6 +147,25 @@ TEST(FlowRack, RacksStayLegalOverManySeeds) {
   }
 }
 
+// Under handicap kind 3 the money balls keep fixed rack places while the
+// others are shuffled.
+TEST(FlowRack, HandicapMoneyBallsKeepTheirPlaces) {
+  MatchWorld w;
+  Game& g = *w.game;
+  flowtest::LoadTable("HardTimes");
+  w.StartMatch(GT_NINE_BALL, 2);
+  g.h_Handicap = {3, 0, 1u << 4, 0};  // ball 5 is a money ball
+  const BallLayout& layout = GetBallLayout(GT_NINE_BALL);
+  for (int seed = 1; seed <= 30; ++seed) {
+    RandomSeed(seed);
+    g.RackNewGame(GT_NINE_BALL);
+    // Ball 5 takes the first money place (ball 2's) every time.
+    EXPECT_NEAR(g_BallStates[5].d_loc[0], layout.pos[2][0], 0.4) << seed;
+    EXPECT_NEAR(g_BallStates[5].d_loc[2], layout.pos[2][1] - 0.075, 0.3) << seed;
+    EXPECT_GE(MinSpacing2(), 4.0 - 1e-9);
+  }
+}
+
 TEST(FlowRack, MatchWinnerOrBadCodeRacksNothing) {
   MatchWorld w;
   Game& g = *w.game;

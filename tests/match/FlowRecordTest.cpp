@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "tests/engine/CoreLogCapture.h"
 #include "tests/match/FlowTestSupport.h"
 
 namespace {
@@ -164,6 +165,27 @@ TEST(FlowRecord, BallStatesOrientationsAndCueBallSwap) {
   g.SwapCueBalls();
   EXPECT_EQ(std::memcmp(&g_BallStates[0], &keep[0], sizeof(BallDisplayState)), 0);
   EXPECT_EQ(std::memcmp(&g_BallStates[1], &keep[1], sizeof(BallDisplayState)), 0);
+}
+
+TEST(FlowRecord, BallStateDumps) {
+  MatchWorld w;
+  CoreLogCapture log;
+  BallDisplayState& b = g_BallStates[3];
+  b.d_loc[0] = 1.5, b.d_loc[1] = 0.0, b.d_loc[2] = -2.25;
+  b.d_orient[0] = 0.5, b.d_orient[1] = 0.25, b.d_orient[2] = 0.125, b.d_orient[3] = 0.75;
+  b.d_color = 160, b.d_patt = 1, b.d_status = 3, b.d_change = 1;
+  DumpBallDisplayState(g_BallStates, 3);
+  EXPECT_TRUE(log.Contains("Display State ball 3\n"));
+  EXPECT_TRUE(log.Contains("d_loc = 1.500000000000, 0.000000000000, -2.250000000000\n"));
+  EXPECT_TRUE(log.Contains("d_loc = 0x1.8p+0, 0x0p+0, -0x1.2p+1\n"));
+  EXPECT_TRUE(log.Contains("d_orient = 0.500000, 0.250000, 0.750000, 0.125000\n"));
+  for (const char* line : {"d_color = 160\n", "d_patt = 1\n", "d_status = 3\n", "d_change = 1\n"})
+    EXPECT_TRUE(log.Contains(line)) << line;
+  DumpBallDisplayState(g_BallStates, 23);  // past the array: nothing
+  w.game->h_BallCount = 2;
+  DumpBallDisplayStates(g_BallStates);
+  EXPECT_TRUE(log.Contains("Display State ball 1\n"));
+  EXPECT_FALSE(log.Contains("Display State ball 2\n"));
 }
 
 TEST(FlowRecord, PlayerKindsFromTheSlots) {

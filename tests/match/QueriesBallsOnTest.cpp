@@ -412,3 +412,19 @@ TEST_F(Queries, StraightRailCornerAreas) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Queries, LowestBallBehindTheHeadString) {
+  ctltest::LoadTable("HardTimes");
+  match.TwoPlayers(GT_NINE_BALL, 10);
+  const double head = -g_TableData.tableLength / 2.0;
+  PlaceBall(2, 0, head - 0.01);
+  PlaceBall(5, 0, 10);
+  g.FindLowestBall();
+  EXPECT_TRUE(g.IsLowestBallBehindHeadString());
+  g_BallStates[2].d_loc[2] = head;
+  EXPECT_FALSE(g.IsLowestBallBehindHeadString()) << "on the line is not behind it";
+}
+
+}  // namespace
