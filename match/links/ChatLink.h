@@ -1,0 +1,22 @@
+#pragma once
+// The chat window. It comes later: uninstalled, it takes nothing.
+#include <cstdint>
+
+#include "match/links/LinkSlot.h"
+
+class ChatLink {
+ public:
+  virtual ~ChatLink() = default;
+  virtual bool IsOpen() { return false; }
+  virtual void Show() {}
+  virtual void AddMessage(const char* sender, const char* text, uint32_t colour, bool flag) {
+    (void)sender;
+    (void)text;
+    (void)colour;
+    (void)flag;
+  }
+};
+
+namespace links {
+inline ChatLink& Chat() { return LinkSlot<ChatLink>::Get(); }
+}  // namespace links

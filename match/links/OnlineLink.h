@@ -1,0 +1,14 @@
+#pragma once
+// The online-match interface. Online play comes later: uninstalled, no match is
+// online.
+#include "match/links/LinkSlot.h"
+
+class OnlineLink {
+ public:
+  virtual ~OnlineLink() = default;
+  virtual bool IsOnline() { return false; }
+};
+
+namespace links {
+inline OnlineLink& Online() { return LinkSlot<OnlineLink>::Get(); }
+}  // namespace links

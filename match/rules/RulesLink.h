@@ -1,0 +1,40 @@
+#pragma once
+// What the rule routines call of the statistics, of online play and of the shot
+// clock beyond the other match links. Uninstalled: reports are dropped, the turn
+// is never remote and the shot clock never expires.
+#include <cstdint>
+
+#include "match/links/LinkSlot.h"
+
+class RulesLink {
+ public:
+  virtual ~RulesLink() = default;
+  // Statistics of the players database.
+  virtual void StatsShot(int32_t shooter, int32_t gameType) {
+    (void)shooter;
+    (void)gameType;
+  }
+  virtual void StatsFoul(int32_t shooter, int32_t gameType) {
+    (void)shooter;
+    (void)gameType;
+  }
+  virtual void StatsEndTurn(int32_t shooter, int32_t gameType, int32_t gameOver, int32_t flag) {
+    (void)shooter;
+    (void)gameType;
+    (void)gameOver;
+    (void)flag;
+  }
+  virtual void StatsBallsMade(int32_t count) { (void)count; }
+  virtual void StatsMoneyBallShot() {}
+  virtual void StatsMoneyBallMade() {}
+  virtual void StatsBreakMoneyBall() {}
+  virtual void StatsNotAttempt() {}
+  // Online play: the incoming turn belongs to the remote player.
+  virtual bool IsRemoteTurn() { return false; }
+  // The shot clock ran out on the shot being judged.
+  virtual bool ShotClockExpired() { return false; }
+};
+
+namespace links {
+inline RulesLink& Rules() { return LinkSlot<RulesLink>::Get(); }
+}  // namespace links
