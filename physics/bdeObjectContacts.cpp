@@ -15,15 +15,35 @@ inline bool selected_by_mask(const SearchContext& ctx, const BDEObject& o) {
   return !(ctx.flags & CTX_MINIMAL) || (ctx.mask & (1u << (o.index & 31)));
 }
 
+// A ball overlapping an object by less than the contact tolerance touches it
+// now while it closes on it, whatever way it is moving. The clearance is the
+// signed distance from contact (negative: overlapping) in ball radii.
+inline bool overlap_touches(double clearance, bool closing) { return closing && clearance < 0.0 && clearance > -F_01; }
+
+// Overlap of a ball at squared horizontal distance dist2 from a circle of
+// squared radius rho2, touched from outside (near) or from inside.
+inline double circle_clearance(double dist2, double rho2, bool near) {
+  const double d = std::sqrt(dist2), rho = std::sqrt(rho2);
+  return near ? d - rho : rho - d;
+}
+
 // Travelled distance to horizontal distance rho (squared) from (x, z): the
-// near root (approaching from outside) or the far root (from inside).
-// Returns false when the path never reaches it.
+// near root (approaching from outside) or the far root (from inside); 0 for a
+// closing ball within the contact tolerance past it. Returns false when the
+// path never reaches it.
 bool path_to_circle(const BDEEvent& b, double x, double z, double rho2, bool near, bool need_approach,
                     double& s) {
   const double dx = x - b.location[0], dz = z - b.location[2];
   const double bp = dx * b.direction[0] + dz * b.direction[2];
+  const double dist2 = dx * dx + dz * dz;
+  // Past the circle the roots below lie behind the ball, or (moving across the
+  // line of centres) do not exist, so the overlap is tested first.
+  if (overlap_touches(circle_clearance(dist2, rho2, near), near ? bp > 0.0 : bp < 0.0)) {
+    s = 0.0;
+    return true;
+  }
   if (near && need_approach && bp < 0.0) return false;
-  const double D = bp * bp + rho2 - (dx * dx + dz * dz);
+  const double D = bp * bp + rho2 - dist2;
   if (D < 0.0) return false;
   s = near ? bp - std::sqrt(D) : bp + std::sqrt(D);
   return true;
@@ -71,7 +91,7 @@ void rolling_shape(SearchContext& ctx, const BDEObject& o) {
       if (!(rate < -F_1E6)) return;
       const double dist = g[PL_NX] * (b.location[0] - g[PL_PX]) + g[PL_NY] * (0.0 - g[PL_PY]) +
                           g[PL_NZ] * (b.location[2] - g[PL_PZ]);
-      finish_rolling(ctx, o, (1.0 - dist) / rate, true);
+      finish_rolling(ctx, o, overlap_touches(dist - 1.0, true) ? 0.0 : (1.0 - dist) / rate, true);
       return;
     }
     case BDE_SHAPE_RING_INSIDE:
@@ -97,7 +117,7 @@ void rolling_shape(SearchContext& ctx, const BDEObject& o) {
         // Overlapping by up to the tolerance is a contact now only while the
         // ball closes on the edge; one leaving it (or running along it) is not
         // struck by it, and the quadratic below then has no root ahead.
-        if (a > -F_01 && a < 0.0 && h < 0.0) {
+        if (overlap_touches(a, h < 0.0)) {
           s = 0.0;
         } else {
           const double A = 1.0 - p * p;
@@ -118,8 +138,8 @@ void rolling_shape(SearchContext& ctx, const BDEObject& o) {
         if (!(rate > 0.0)) return;
         const double k = g[SG_REACH];
         const double w = nx * (b.location[0] - g[SG_AX]) + nz * (b.location[2] - g[SG_AZ]) - k;
-        if (w < 0.0) return;
-        s = w / rate;
+        if (w < 0.0 && !overlap_touches(w, true)) return;
+        s = w < 0.0 ? 0.0 : w / rate;
         const double foot =
             ex * (b.location[0] + s * b.direction[0] - g[SG_AX]) + ez * (b.location[2] + s * b.direction[2] - g[SG_AZ]);
         if (foot < 0.0 || foot > g[SG_LEN]) return;
@@ -194,10 +214,21 @@ void offer_root(SearchContext& ctx, const BDEObject& o, double t) {
   if (t >= 0.0 && t < ctx.cand->time) offer_object_event(o, *ctx.cand, t);
 }
 
+// Contact now for a closing ball within the tolerance past the object, when its
+// contact point is kept; false leaves the search to the roots.
+bool offer_overlap(SearchContext& ctx, const BDEObject& o, double clearance, bool closing, bool clip) {
+  if (!overlap_touches(clearance, closing) || (clip && contact_point_excluded(*ctx.ball, 0.0, o))) return false;
+  if (ctx.cand->time > 0.0) offer_object_event(o, *ctx.cand, 0.0);
+  return true;
+}
+
 void sliding_circle(SearchContext& ctx, const BDEObject& o, double x, double z, double rho2, bool rising,
                     bool clip) {
   double q[5];
   sliding_circle_quartic(ctx, x, z, rho2, q);
+  // The solvers take only a thin band of the squared clearance as touching.
+  if (offer_overlap(ctx, o, circle_clearance(q[0] + rho2, rho2, !rising), rising ? q[1] > 0.0 : q[1] < 0.0, clip))
+    return;
   const double h = ctx.cand->time;
   double t;
   if (rising) t = first_rising_root_clipped(q, o, *ctx.ball, h);
@@ -218,11 +249,13 @@ void sliding_plane(SearchContext& ctx, const BDEObject& o, double w0, double nx,
     if (contact_point_excluded(b, t, o)) return;
     offer_object_event(o, *ctx.cand, t);
   };
-  if (std::fabs(w0) < F_0001) {
+  if (std::fabs(w0) < F_0001 || overlap_touches(w0, B < 0.0)) {
     if (B < 0.0 && !contact_point_excluded(b, 0.0, o)) {
       if (ctx.cand->time > 0.0) offer_object_event(o, *ctx.cand, 0.0);
       return;
     }
+  }
+  if (std::fabs(w0) < F_0001) {
     if (std::fabs(D) < 1e-10) return;
     test(-B / D);
     return;
@@ -270,7 +303,9 @@ void sliding_shape(SearchContext& ctx, const BDEObject& o) {
         q[2] = ctx.vx2 + ctx.vz2 - ve * ve + e.kf_2_7 * (f[0] * d[0] + f[2] * d[2] - fe * de);
         q[3] = e.kf_2_7 * (f[0] * V[0] + f[2] * V[2] - fe * ve);
         q[4] = e.kf_1_7_sq * (1.0 - fe * fe);
-        offer_root(ctx, o, first_falling_root_clipped(q, o, b, ctx.cand->time));
+        // The same band of the squared clearance as a rolling ball's.
+        if (!offer_overlap(ctx, o, q[0], q[1] < 0.0, true))
+          offer_root(ctx, o, first_falling_root_clipped(q, o, b, ctx.cand->time));
       } else {
         const double nx = ez, nz = -ex;
         const double w0 = nx * (b.location[0] - g[SG_AX]) + nz * (b.location[2] - g[SG_AZ]) - g[SG_REACH];
