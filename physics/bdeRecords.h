@@ -77,6 +77,34 @@ enum : int32_t {
   BDE_OBJ_MARKER = 0x1000,      // no collision response
 };
 
+// ------------------------------------------------------- object categories
+// What an object is (BDEObject::cat), as events and shot results report it.
+// Ball contacts report category 1; the engine refuses objects below 2.
+enum BDEObjectCategory : int32_t {
+  BDE_CAT_GROUP = 0,             // bound of a pocket group (BDE_OBJ_GROUP)
+  BDE_CAT_BALL = 1,              // another ball
+  BDE_CAT_NOSE = 2,              // cushion nose line, box-cushion face, vertical nose edge of a rounded jaw
+  BDE_CAT_JAW = 3,               // sharp jaw face and its top edge; lip edges
+  BDE_CAT_JAW_POINT = 4,         // jaw nose point and foot edge, rounded jaw post, lip end point
+  BDE_CAT_POCKET_RIM = 5,        // pocket rim at the rail top (and at the nose height)
+  BDE_CAT_POCKET_HOLE = 6,       // pocket cone or cylinder above the bed
+  BDE_CAT_CUSHION_TOP_EDGE = 7,  // box-cushion top edge
+  BDE_CAT_CAPTURE = 9,           // pocket capture circle in the bed surface
+  BDE_CAT_HOLE_CONE = 10,        // pocket hole cone below the bed
+  BDE_CAT_CAPTURE_CONE = 11,     // pocket capture cone below the bed
+  BDE_CAT_THROAT = 12,           // pocket throat and liner pieces
+  BDE_CAT_POCKET_EDGE = 13,      // pocket edges on the rail top and on the bed
+  BDE_CAT_POCKET_WALL = 14,      // pocket wall pieces below the bed
+  BDE_CAT_POCKET_BOTTOM = 15,    // pocket bottom
+  BDE_CAT_CUSHION_TOP = 16,      // cushion face or top, cushion-end top edges, corner rail-top edges, lip end top edges
+  BDE_CAT_RAIL = 17,             // rail top and its edges
+  BDE_CAT_BED = 18,              // the bed
+  BDE_CAT_FLOOR = 19,            // the floor
+  BDE_CAT_HEAD_STRING = 21,      // head string or baulk line
+  BDE_CAT_LONG_STRING = 22,      // long string
+  BDE_CAT_ROUNDING = 27,         // rounding rings and tops of rounded jaws, lip tops, corner rail-top planes
+};
+
 // ------------------------------------------------------------------ shapes
 // Geometry records are arrays of doubles; the table model allocates
 // BDE_GEOMETRY_DOUBLES per record. Values marked "derived" are written by the
@@ -116,32 +144,34 @@ struct BDEClipItem {
 };
 
 // ---------------------------------------------------------------- materials
+// Tables of (velocity, value) points, read by the impact speed: linear between
+// points, the last value beyond the last point, 0 below the first point.
 struct BDEMaterial {
-  int32_t id;                   // reported to the event callback
-  int32_t restitution_points;   // 1 to 5
-  int32_t friction_points;      // 1 to 4
-  int32_t third_points;         // 0 to 4
-  float restitution_velocity[5];
-  float restitution[5];
-  float friction_velocity[4];
-  float friction[4];
+  int32_t id;                       // reported to the event callback
+  int32_t restitution_points;       // points used in the restitution table, 1 to 5
+  int32_t friction_points;          // points used in the friction table, 1 to 4
+  int32_t third_points;             // points used in the third table, 0 to 4
+  float restitution_velocity[5];    // radii / s
+  float restitution[5];             // ratio of the normal speed after to before the contact
+  float friction_velocity[4];       // radii / s
+  float friction[4];                // coefficient: tangential impulse over normal impulse
   // Third table: tangential restitution on objects with BDE_OBJ_TANGENTIAL,
   // damping on all others.
-  union { float tangential_velocity[4]; float damping_velocity[4]; };
-  union { float tangential[4]; float damping[4]; };
-  float min_bounce;          // smallest speed at which a flying ball leaves a surface
-  float callback_threshold;  // the callback fires for impact speeds at or above it
+  union { float tangential_velocity[4]; float damping_velocity[4]; };  // radii / s
+  union { float tangential[4]; float damping[4]; };                    // ratio of tangential speed kept
+  float min_bounce;          // radii / s: smallest speed at which a flying ball leaves a surface
+  float callback_threshold;  // radii / s: the callback fires for impact speeds at or above it
 };
 
 // ----------------------------------------------------------------- objects
 struct BDEObject {
-  int32_t flags;
-  BDEMaterial* material;
-  int32_t cat;    // category reported in events (1 is used for balls; tables use 2 and up)
-  int32_t index;  // number within the category (0..5 for zones and pockets)
-  int32_t shape;
-  double* geometry;  // BDE_GEOMETRY_DOUBLES values
-  int32_t sub_count;
+  int32_t flags;          // BDE_OBJ_*
+  BDEMaterial* material;  // contact response; none for a group
+  int32_t cat;            // BDEObjectCategory, reported in events (2 and up)
+  int32_t index;          // number within the category (0..5 for zones and pockets)
+  int32_t shape;          // BDE_SHAPE_*
+  double* geometry;       // BDE_GEOMETRY_DOUBLES values in radii (layout by shape, above)
+  int32_t sub_count;      // members of a group, else items of the clip list (0: none)
   union {
     BDEObject** members;  // group (BDE_OBJ_GROUP): the member objects
     BDEClipItem* clips;   // any other object: its clip list
@@ -176,23 +206,23 @@ enum : int {
 // ------------------------------------------------------------- core physics
 struct BDECorePhysics {
   float gravity;                     // radii / s^2, acting towards +y
-  float kinetic_friction;            // a sliding ball decelerates at 2/7 of this
-  float rolling_resistance;          // deceleration of a rolling ball
-  float twirl_friction[3];           // spin decay about the vertical (T0, T1, T2)
-  float twirl_friction_velocity[2];  // spin speeds where the twirl rate changes (TV0, TV1)
-  float transition_die_velocity;     // speed below which a motion dies out
-  float simul_time_limit;            // window of simultaneous contacts with resting balls
-  float simul_dist_limit;            // tolerance on squared distance of touching balls
-  float twirl_cosine;
-  float ver_ball_cof_mul;
-  float bumper_bed_dist;
-  float bumper_bed_vel_norm;
-  float bumper_bed_min;
+  float kinetic_friction;            // radii / s^2: slip decays at this rate, a sliding ball decelerates at 2/7 of it
+  float rolling_resistance;          // radii / s^2: deceleration of a rolling ball
+  float twirl_friction[3];           // radians / s^2: decay of a twirl's spin, below TV0, up to TV1, above (T0, T1, T2)
+  float twirl_friction_velocity[2];  // radians / s: spin speeds where the twirl rate changes (TV0, TV1)
+  float transition_die_velocity;     // radii / s: speed below which a motion dies out
+  float simul_time_limit;            // s: window of simultaneous contacts with resting balls
+  float simul_dist_limit;            // radii^2: tolerance on the squared distance of touching balls
+  float twirl_cosine;                // cosine: a spin axis closer to the vertical than this counts as twirl
+  float ver_ball_cof_mul;            // factor on the ball friction cap for the vertical part of a ball contact on the bed
+  float bumper_bed_dist;             // radii: height above the bed below which a ball at a cushion is pressed to the bed
+  float bumper_bed_vel_norm;         // vertical component of the unit direction up to which that holds
+  float bumper_bed_min;              // factor on the vertical impulse for a ball on the bed, rising to 1 at bumper_bed_dist
   float mass_ratio;                  // cue ball mass relative to an object ball
   BDEMaterial* ball_material;        // ball-ball contacts
   BDEMaterial* material1;            // cue tip, normal strike
   BDEMaterial* material2;            // cue tip, miscue
-  BDEMaterial* material3;            // cloth; its first restitution velocity is the vertical dead band
+  BDEMaterial* material3;            // cloth; its first restitution velocity is the vertical dead band (radii / s)
 };
 
 // --------------------------------------------------------- spec records

@@ -75,7 +75,7 @@ int validate_list(int count, BDEObject* const* list, int depth) {
     if (o->shape < 0 || o->shape >= BDE_SHAPE_COUNT) return BDE_ERR_OBJECT;
     // Events carry the category as their kind: 0 and 1 would read as a state
     // change or a ball contact, and it must fit the event's byte.
-    if (o->cat < 2 || o->cat > 255) return BDE_ERR_OBJECT;
+    if (o->cat <= BDE_CAT_BALL || o->cat > 255) return BDE_ERR_OBJECT;
     const bool numbered = (o->flags & BDE_OBJ_ZONE) || (o->flags & (BDE_OBJ_POCKET_CATCH | BDE_OBJ_POCKET_NOW));
     if (numbered && (o->index < 0 || o->index > 5)) return BDE_ERR_OBJECT;
     if (o->flags & BDE_OBJ_BED) e.bed = o;

@@ -59,11 +59,11 @@ BDEMaterial g_cushionFace = Mat(4, 4, {0, 100, 200, 400}, {0.8f, 0.7f, 0.6f, 0.5
 BDEMaterial g_pocketLiner = Mat(4, 4, {2, 50, 100, 200}, {0.75f, 0.7f, 0.65f, 0.6f}, 4, {0, 50, 100, 200},
                                 {1.5f, 1.25f, 1.0f, 0.75f}, 3, kThirdV, kDeep, 1.0f, 5.0f);
 BDEMaterial g_pocketEdge = Mat(7, 1, {10}, {0.05f}, 1, {0}, {1.0f}, 3, kThirdV, kEdge, 2.0f, 10.0f);
-BDEMaterial g_mat6 = Mat(6, 1, {10}, {0.35f}, 1, {0}, {1.5f}, 3, kThirdV, kEdge, 2.0f, 10.0f);
+BDEMaterial g_poolHoleCone = Mat(6, 1, {10}, {0.35f}, 1, {0}, {1.5f}, 3, kThirdV, kEdge, 2.0f, 10.0f);
 BDEMaterial g_pocketWall = Mat(7, 1, {10}, {0.4f}, 1, {0}, {1.5f}, 3, kThirdV, kDeep, 2.0f, 20.0f);
-BDEMaterial g_mat10 = Mat(10, 1, {10}, {0.2f}, 1, {0}, {1.5f}, 3, kThirdV, kDeep, 2.0f, 15.0f);
-BDEMaterial g_mat11 = Mat(11, 1, {10}, {0.2f}, 1, {0}, {3.0f}, 3, kThirdV, kDeep, 2.0f, 10.0f);
-BDEMaterial g_mat8 = Mat(8, 1, {10}, {0.5f}, 1, {0}, {3.0f}, 3, kThirdV, kDeep, 2.0f, 20.0f);
+BDEMaterial g_snookerPocketWall = Mat(10, 1, {10}, {0.2f}, 1, {0}, {1.5f}, 3, kThirdV, kDeep, 2.0f, 15.0f);
+BDEMaterial g_snookerPocketBottom = Mat(11, 1, {10}, {0.2f}, 1, {0}, {3.0f}, 3, kThirdV, kDeep, 2.0f, 10.0f);
+BDEMaterial g_pocketBottom = Mat(8, 1, {10}, {0.5f}, 1, {0}, {3.0f}, 3, kThirdV, kDeep, 2.0f, 20.0f);
 
 Materials g_materials;
 
@@ -158,11 +158,11 @@ const Materials& M() {
   g_materials.cushionFace = &g_cushionFace;
   g_materials.pocketLiner = &g_pocketLiner;
   g_materials.pocketEdge = &g_pocketEdge;
-  g_materials.mat6 = &g_mat6;
+  g_materials.poolHoleCone = &g_poolHoleCone;
   g_materials.pocketWall = &g_pocketWall;
-  g_materials.mat10 = &g_mat10;
-  g_materials.mat11 = &g_mat11;
-  g_materials.mat8 = &g_mat8;
+  g_materials.snookerPocketWall = &g_snookerPocketWall;
+  g_materials.snookerPocketBottom = &g_snookerPocketBottom;
+  g_materials.pocketBottom = &g_pocketBottom;
   return g_materials;
 }
 
@@ -238,20 +238,20 @@ void BuildPocketLowerMembers(const PocketFrame& f, const BaseJawPoints& j, BDEMa
                              BDEMaterial* bottomMaterial, BDEObject** out4) {
   const Symbols& s = S();
   const V3 hole = f.hole, capture = f.capture;
-  BDEObject* circle = Ring(9, BDE_SHAPE_RING_INSIDE, 0x800, M().cloth, f.pocket, {capture.x, 1, capture.z}, f.captureR);
+  BDEObject* circle = Ring(BDE_CAT_CAPTURE, BDE_SHAPE_RING_INSIDE, kPocketFlags, M().cloth, f.pocket, {capture.x, 1, capture.z}, f.captureR);
   SetClips(circle, {f.corner ? HalfSpace({-s.W - s.Ktz, 0, -s.L - s.Ktx}, {-1, 0, -1})
                              : HalfSpace({-s.W - s.Stx, 0, 0}, {-1, 0, 0})});
   out4[0] = circle;
-  BDEObject* holeCone = Cone(10, 0x840, coneMaterial, f.pocket, {hole.x, 1, hole.z}, f.holeBed,
+  BDEObject* holeCone = Cone(BDE_CAT_HOLE_CONE, kBelowBedFlags, coneMaterial, f.pocket, {hole.x, 1, hole.z}, f.holeBed,
                              {hole.x, 1 + s.Pd, hole.z}, f.holeBottom);
   SetClips(holeCone, {HalfSpace(j.P, Unit(Cross(j.Q2 - j.P, j.d)))});
   out4[1] = holeCone;
-  BDEObject* captureCone = Cone(11, 0x840, coneMaterial, f.pocket, {capture.x, 1, capture.z}, f.captureR,
+  BDEObject* captureCone = Cone(BDE_CAT_CAPTURE_CONE, kBelowBedFlags, coneMaterial, f.pocket, {capture.x, 1, capture.z}, f.captureR,
                                 {capture.x, 1 + s.Pd, capture.z}, f.captureBottom);
   SetClips(captureCone, {HalfSpace(j.T, Unit(Cross(j.T - j.Q, j.d)))});
   out4[2] = captureCone;
-  out4[3] = f.corner ? Disc(15, 0x850, bottomMaterial, f.pocket, {capture.x, 1 + s.Pd, capture.z}, f.captureR)
-                     : Disc(15, 0x850, bottomMaterial, f.pocket, {-s.W - (s.Sc + s.Sh) / 2, 1 + s.Pd, 0},
+  out4[3] = f.corner ? Disc(BDE_CAT_POCKET_BOTTOM, kPocketBottomFlags, bottomMaterial, f.pocket, {capture.x, 1 + s.Pd, capture.z}, f.captureR)
+                     : Disc(BDE_CAT_POCKET_BOTTOM, kPocketBottomFlags, bottomMaterial, f.pocket, {-s.W - (s.Sc + s.Sh) / 2, 1 + s.Pd, 0},
                             s.Scr + s.Sh - s.Sc);
 }
 
@@ -288,14 +288,14 @@ BDEClipItem RailHoles() {
 
 BDEObject* BuildFloor() {
   const Symbols& s = S();
-  BDEObject* o = Plane(19, 0xa2, M().floor, 0, {0, s.Yf, 0}, {0, -1, 0});
+  BDEObject* o = Plane(BDE_CAT_FLOOR, kFloorFlags, M().floor, 0, {0, s.Yf, 0}, {0, -1, 0});
   AddFull(o);
   return o;
 }
 
 BDEObject* BuildBed() {
   const Symbols& s = S();
-  BDEObject* o = Plane(18, 0x4, M().cloth, 0, {0, 1, 0}, {0, -1, 0});
+  BDEObject* o = Plane(BDE_CAT_BED, BDE_OBJ_BED, M().cloth, 0, {0, 1, 0}, {0, -1, 0});
   SetClips(o, {HalfSpace({-s.W - s.Cu, 0, 0}, {-1, 0, 0}), HalfSpace({s.W + s.Cu, 0, 0}, {1, 0, 0}),
                HalfSpace({0, 0, -s.L - s.Cu}, {0, 0, -1}), HalfSpace({0, 0, s.L + s.Cu}, {0, 0, 1}),
                Hole(-s.W - s.Kc, -s.L - s.Kc, s.Kcr), Hole(s.W + s.Kc, -s.L - s.Kc, s.Kcr),
@@ -335,7 +335,7 @@ void RoundedCorners(BDEClipItem* out) {
 
 BDEObject* BuildRailTop(std::initializer_list<BDEClipItem> middle) {
   const Symbols& s = S();
-  BDEObject* o = Plane(17, 0x8a0, M().rail, 0, {0, s.Yr, 0}, {0, -1, 0});
+  BDEObject* o = Plane(BDE_CAT_RAIL, kRailTopFlags, M().rail, 0, {0, s.Yr, 0}, {0, -1, 0});
   BDEClipItem items[24];
   int n = 0;
   OuterClips(items);
@@ -351,14 +351,14 @@ BDEObject* BuildRailTop(std::initializer_list<BDEClipItem> middle) {
 
 BDEObject* BuildLongString() {
   const Symbols& s = S();
-  BDEObject* o = Segment(22, 0x200, M().cloth, 0, {0, 1, -s.L}, {0, 1, s.L});
+  BDEObject* o = Segment(BDE_CAT_LONG_STRING, BDE_OBJ_BAND, M().cloth, 0, {0, 1, -s.L}, {0, 1, s.L});
   AddFull(o);
   return o;
 }
 
 BDEObject* BuildHeadString(double z0) {
   const Symbols& s = S();
-  BDEObject* o = Segment(21, 0x100, M().cloth, 0, {-s.W, 1, z0}, {s.W, 1, z0});
+  BDEObject* o = Segment(BDE_CAT_HEAD_STRING, BDE_OBJ_LINE, M().cloth, 0, {-s.W, 1, z0}, {s.W, 1, z0});
   AddFull(o);
   return o;
 }
@@ -367,20 +367,20 @@ void BuildOuterRailEdges() {
   const Symbols& s = S();
   const double x = s.W + s.Rw + s.Cu, z = s.L + s.Rw + s.Cu, y = s.Yr;
   BDEMaterial* m = M().rail;
-  AddFull(Segment(17, 0x8a0, m, 0, {-x, y, -z}, {-x, y, z}));
-  AddFull(Segment(17, 0x8a0, m, 1, {x, y, z}, {x, y, -z}));
-  AddFull(Segment(17, 0x8a0, m, 2, {x, y, -z}, {-x, y, -z}));
-  AddFull(Segment(17, 0x8a0, m, 3, {-x, y, z}, {x, y, z}));
+  AddFull(Segment(BDE_CAT_RAIL, kRailTopFlags, m, 0, {-x, y, -z}, {-x, y, z}));
+  AddFull(Segment(BDE_CAT_RAIL, kRailTopFlags, m, 1, {x, y, z}, {x, y, -z}));
+  AddFull(Segment(BDE_CAT_RAIL, kRailTopFlags, m, 2, {x, y, -z}, {-x, y, -z}));
+  AddFull(Segment(BDE_CAT_RAIL, kRailTopFlags, m, 3, {-x, y, z}, {x, y, z}));
 }
 
 void BuildMinimalList() {
   const Symbols& s = S();
   BDEMaterial* m = M().cushion;
   const double y = s.Yn, W = s.W, L = s.L;
-  g_minimal[0] = Segment(2, 0xc08, m, 0, {-W, y, -2 * L}, {-W, y, 2 * L});
-  g_minimal[1] = Segment(2, 0xc08, m, 1, {W, y, 2 * L}, {W, y, -2 * L});
-  g_minimal[2] = Segment(2, 0xc08, m, 2, {2 * W, y, -L}, {-2 * W, y, -L});
-  g_minimal[3] = Segment(2, 0xc08, m, 3, {-2 * W, y, L}, {2 * W, y, L});
+  g_minimal[0] = Segment(BDE_CAT_NOSE, kCushionZoneFlags, m, 0, {-W, y, -2 * L}, {-W, y, 2 * L});
+  g_minimal[1] = Segment(BDE_CAT_NOSE, kCushionZoneFlags, m, 1, {W, y, 2 * L}, {W, y, -2 * L});
+  g_minimal[2] = Segment(BDE_CAT_NOSE, kCushionZoneFlags, m, 2, {2 * W, y, -L}, {-2 * W, y, -L});
+  g_minimal[3] = Segment(BDE_CAT_NOSE, kCushionZoneFlags, m, 3, {-2 * W, y, L}, {2 * W, y, L});
   g_minimalCount = 4;
 }
 

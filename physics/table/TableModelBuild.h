@@ -39,11 +39,29 @@ struct Symbols {
 Symbols SymbolsOf(const TablePhysicsData& d);
 const Symbols& S();  // of the current working copy
 
-// The model's materials.
+// Flag sets of the model's objects; every piece of the table counts as a rail contact.
+constexpr int kCushionZoneFlags = BDE_OBJ_RAIL | BDE_OBJ_ZONE | BDE_OBJ_TANGENTIAL;  // noses, box faces, sharp jaws
+constexpr int kJawFlags = BDE_OBJ_RAIL | BDE_OBJ_TANGENTIAL;                         // other jaw pieces
+constexpr int kRailTopFlags = BDE_OBJ_RAIL | BDE_OBJ_OFF_NOW | BDE_OBJ_FLOOR_CATCH;  // cushion and rail tops
+constexpr int kPocketFlags = BDE_OBJ_RAIL;                                           // pocket pieces
+constexpr int kBelowBedFlags = BDE_OBJ_RAIL | BDE_OBJ_POCKET_NOW;                    // pocket pieces below the bed
+constexpr int kPocketBottomFlags = BDE_OBJ_RAIL | BDE_OBJ_POCKET_NOW | BDE_OBJ_POCKET_CATCH;
+constexpr int kFloorFlags = BDE_OBJ_FLOOR | BDE_OBJ_FLOOR_CATCH | BDE_OBJ_OFF_NOW;
+
+// The model's materials, by what they cover.
 struct Materials {
-  BDEMaterial* cushion;  // the engine's current cushion record
-  BDEMaterial* cloth;    // the engine's cloth material
-  BDEMaterial *floor, *rail, *cushionFace, *pocketLiner, *pocketEdge, *mat6, *pocketWall, *mat10, *mat11, *mat8;
+  BDEMaterial* cushion;              // the engine's current cushion record: noses, jaws, rounded jaws, box faces
+  BDEMaterial* cloth;                // the engine's cloth material: bed, table lines, capture circles
+  BDEMaterial* floor;                // the floor
+  BDEMaterial* rail;                 // rail tops and their edges
+  BDEMaterial* cushionFace;          // cushion faces and tops, rounding tops, lip tops, corner rail-top pieces
+  BDEMaterial* pocketLiner;          // jaw bed edges, lip edges, faces and points
+  BDEMaterial* pocketEdge;           // rims, cones above the bed (snooker, pub), throats, rail-top pocket edges
+  BDEMaterial* poolHoleCone;         // pool pocket cone from the rail top to the bed
+  BDEMaterial* pocketWall;           // pool rings at the bed, pool and pub cones and walls below the bed
+  BDEMaterial* snookerPocketWall;    // snooker cones, walls and wall edges below the bed
+  BDEMaterial* snookerPocketBottom;  // snooker pocket bottom
+  BDEMaterial* pocketBottom;         // pool and pub pocket bottom
 };
 const Materials& M();
 

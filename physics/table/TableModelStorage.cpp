@@ -180,7 +180,7 @@ BDEObject* Cone(int cat, int flags, BDEMaterial* m, int index, V3 p1, double r1,
 }
 
 BDEObject* Group(V3 upper, V3 lower, double r, BDEObject* const* members, int count) {
-  BDEObject* o = Cylinder(0, BDE_OBJ_GROUP, nullptr, 0, upper, lower, r);
+  BDEObject* o = Cylinder(BDE_CAT_GROUP, BDE_OBJ_GROUP, nullptr, 0, upper, lower, r);
   BDEObject** list = NewMemberArray(count);
   for (int i = 0; i < count; ++i) list[i] = members[i];
   o->sub_count = count;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "physics/table/TableParameters.h"
+
 namespace {
 
 const char* const kNames[TPD_FieldCount] = {
@@ -46,8 +48,8 @@ int TablePhysicsData::FieldIndex(const char* name) {
 }
 
 int TablePhysicsData::FileFieldCount(int32_t tableType) {
-  if (tableType == 4) return 64;
-  if (tableType == 1) return 60;
+  if (tableType == TABLE_POOL_PUB) return 64;
+  if (tableType == TABLE_SNOOKER) return 60;
   return 54;
 }
 
