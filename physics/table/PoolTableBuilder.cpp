@@ -16,8 +16,8 @@ void BuildBaseJaw(const BaseJawPoints& j, int jaw, BDEObject** out) {
   const Symbols& s = S();
   const Materials& m = M();
   const int cushion = kJawCushion[jaw], pocket = kJawPocket[jaw];
-  const V3 u = {0, 0, -1};
-  const V3 G = j.corner ? j.B : j.E;
+  const Vec3 u = {0, 0, -1};
+  const Vec3 G = j.corner ? j.B : j.E;
 
   BDEObject* face = Plane(BDE_CAT_JAW, kCushionZoneFlags, m.cushion, cushion, j.E, Unit(Cross(j.E - j.T, j.E - j.N)));
   SetClips(face, {HalfSpace(j.N, Unit(Cross(j.O - j.N, j.N - j.E))), HalfSpace({0, 1, 0}, {0, 1, 0}),
@@ -26,7 +26,7 @@ void BuildBaseJaw(const BaseJawPoints& j, int jaw, BDEObject** out) {
   out[1] = Segment(BDE_CAT_JAW, kCushionZoneFlags, m.cushion, cushion, j.E, j.N);
   out[2] = Point(BDE_CAT_JAW_POINT, kCushionZoneFlags, m.cushion, cushion, j.N);
 
-  const V3 throatNormal =
+  const Vec3 throatNormal =
       j.corner ? Unit(Cross(j.T - j.P, j.B - j.T)) : Unit(Cross(j.E - j.T, j.P - j.T));
   BDEObject* throat = Plane(BDE_CAT_THROAT, kPocketFlags, m.pocketWall, jaw, j.T, throatNormal);
   SetClips(throat, {HalfSpace({0, s.Yr, 0}, {0, -1, 0}), HalfSpace({0, 1, 0}, {0, 1, 0}),
@@ -49,7 +49,7 @@ void BuildBaseGroup(bool corner, BDEObject** out) {
   const Materials& m = M();
   const BaseJawPoints j = BaseJawPointsFor(corner);
   const PocketFrame f = PocketFrameFor(corner);
-  const V3 hole = f.hole;
+  const Vec3 hole = f.hole;
 
   BDEObject* rim = Ring(BDE_CAT_POCKET_RIM, BDE_SHAPE_RING_INSIDE, kPocketFlags, m.pocketEdge, f.pocket, {hole.x, s.Yr, hole.z}, f.holeTop);
   SetClips(rim, {f.rimClip});

@@ -7,10 +7,10 @@ namespace tablemodel {
 namespace {
 
 struct RoundJawPoints : BaseJawPoints {
-  V3 G, Gn, Kn;
-  V3 S, Sn, H, Hn, A, An, En, Bn, M;
-  V3 J;       // post centre (y unused)
-  V3 noseTop; // (-W, Yr, m) or (-W, Yr, -L + k)
+  Vec3 G, Gn, Kn;
+  Vec3 S, Sn, H, Hn, A, An, En, Bn, M;
+  Vec3 J;       // post centre (y unused)
+  Vec3 noseTop; // (-W, Yr, m) or (-W, Yr, -L + k)
   double r;   // post radius
 };
 
@@ -59,7 +59,7 @@ int BuildBaseRoundJaw(const RoundJawPoints& j, int jaw, bool pub, BDEObject** ou
   const Symbols& s = S();
   const Materials& m = M();
   const int pocket = kJawPocket[jaw];
-  const V3 up = {0, 1, 0};
+  const Vec3 up = {0, 1, 0};
   int n = 0;
   auto add = [&](BDEObject* o, IndexKind kind) {
     out[n] = o;
@@ -68,16 +68,16 @@ int BuildBaseRoundJaw(const RoundJawPoints& j, int jaw, bool pub, BDEObject** ou
     return o;
   };
 
-  const V3 h = Horizontal(pub ? j.A - j.N : j.E - j.N);
+  const Vec3 h = Horizontal(pub ? j.A - j.N : j.E - j.N);
   const BDEClipItem postClip = HalfSpace(j.noseTop, Unit(Cross(up, h)));
-  const V3 Jn = {j.J.x, s.Yn, j.J.z}, Jr = {j.J.x, s.Yr, j.J.z};
+  const Vec3 Jn = {j.J.x, s.Yn, j.J.z}, Jr = {j.J.x, s.Yr, j.J.z};
 
   BDEObject* lipEdgeNose = nullptr;
   if (pub) lipEdgeNose = add(Segment(BDE_CAT_JAW, kJawFlags, m.cushion, jaw, j.corner ? j.En : j.En, j.An), IDX_JAW);
   BDEObject* post = add(Cylinder(BDE_CAT_JAW_POINT, kJawFlags, m.cushion, jaw, Jr, Jn, j.r), IDX_JAW);
   SetClips(post, {postClip});
 
-  const V3 throatNormal =
+  const Vec3 throatNormal =
       j.corner ? Unit(Cross(j.T - j.P, j.Gn - j.T)) : Unit(Cross(j.Gn - j.T, j.P - j.T));
   BDEObject* throat = add(Plane(BDE_CAT_THROAT, kPocketFlags, m.pocketEdge, jaw, j.T, throatNormal), IDX_JAW);
   SetClips(throat, {HalfSpace({0, s.Yn, 0}, {0, -1, 0}), HalfSpace({0, 1, 0}, {0, 1, 0}),
@@ -100,7 +100,7 @@ int BuildBaseRoundJaw(const RoundJawPoints& j, int jaw, bool pub, BDEObject** ou
   const double along = j.corner ? -s.L + s.Km : s.Sm;
   const double back = j.corner ? -s.L + s.Kb : s.Sb;
   SetClips(top, {HalfSpace({-s.W - s.Cu, s.Yr, along}, {-1, 0, 0}),
-                 HalfSpace(pub ? j.A : V3{-s.W - s.Cu, s.Yr, back}, {0, 0, -1}),
+                 HalfSpace(pub ? j.A : Vec3{-s.W - s.Cu, s.Yr, back}, {0, 0, -1}),
                  HalfSpace({-s.W - s.Cu, s.Yr, along}, {0, 0, 1})});
 
   if (pub) {
@@ -116,7 +116,7 @@ int BuildBaseRoundJaw(const RoundJawPoints& j, int jaw, bool pub, BDEObject** ou
 
   BDEObject* lipFace;
   if (j.corner) {
-    const V3 u = Unit(Horizontal(j.K - j.B));
+    const Vec3 u = Unit(Horizontal(j.K - j.B));
     lipFace = add(Plane(BDE_CAT_THROAT, kPocketFlags, m.pocketLiner, jaw, j.Bn, Unit(Cross(j.K - j.B, up))), IDX_JAW);
     SetClips(lipFace, {HalfSpace({0, s.Yr, 0}, {0, -1, 0}), HalfSpace({0, s.Yn, 0}, {0, 1, 0}),
                        HalfSpace(j.Kn, {u.z, 0, u.x}), HalfSpace(j.Bn, {-u.z, 0, -u.x})});
@@ -128,8 +128,8 @@ int BuildBaseRoundJaw(const RoundJawPoints& j, int jaw, bool pub, BDEObject** ou
   add(Segment(BDE_CAT_POCKET_EDGE, kPocketFlags, m.pocketLiner, jaw, j.Kn, j.Gn), IDX_JAW);
 
   if (pub) {
-    const V3 at = j.corner ? j.Bn : j.S;
-    const V3 normal = j.corner ? Unit(Cross(j.B - j.A, up)) : Unit(Cross({0, s.Yr - s.Yn, 0}, j.S - j.A));
+    const Vec3 at = j.corner ? j.Bn : j.S;
+    const Vec3 normal = j.corner ? Unit(Cross(j.B - j.A, up)) : Unit(Cross({0, s.Yr - s.Yn, 0}, j.S - j.A));
     BDEObject* endFace = add(Plane(BDE_CAT_THROAT, kPocketFlags, m.cushion, jaw, at, normal), IDX_JAW);
     SetClips(endFace, {HalfSpace({0, s.Yr, 0}, {0, -1, 0}), HalfSpace({0, s.Yn, 0}, {0, 1, 0}),
                        HalfSpace(j.corner ? j.Bn : j.S, Unit(Horizontal(j.H - j.A))),
@@ -190,7 +190,7 @@ int BuildBaseRoundGroup(bool corner, bool pub, BDEObject** out) {
   const Materials& m = M();
   const RoundJawPoints j = JawPointsFor(corner, pub);
   const PocketFrame f = PocketFrameFor(corner);
-  const V3 hole = f.hole;
+  const Vec3 hole = f.hole;
   const double holeTop = f.holeTop;
   int n = 0;
   BDEObject* rim = Ring(BDE_CAT_POCKET_RIM, BDE_SHAPE_RING_INSIDE, kPocketFlags, m.pocketEdge, f.pocket, {hole.x, s.Yr, hole.z}, holeTop);

@@ -223,8 +223,8 @@ PocketFrame PocketFrameFor(bool corner) {
   f.firstJaw = corner ? 4 : 0;
   f.secondJaw = corner ? 5 : 1;
   f.second = corner ? MAP_D : MAP_Z;
-  f.hole = corner ? V3{-s.W - s.Kh, 0, -s.L - s.Kh} : V3{-s.W - s.Sh, 0, 0};
-  f.capture = corner ? V3{-s.W - s.Kc, 0, -s.L - s.Kc} : V3{-s.W - s.Sc, 0, 0};
+  f.hole = corner ? Vec3{-s.W - s.Kh, 0, -s.L - s.Kh} : Vec3{-s.W - s.Sh, 0, 0};
+  f.capture = corner ? Vec3{-s.W - s.Kc, 0, -s.L - s.Kc} : Vec3{-s.W - s.Sc, 0, 0};
   f.holeTop = corner ? s.Khr : s.Shr;
   f.holeBed = corner ? s.Kbr : s.Sbr;
   f.holeBottom = corner ? s.Khd : s.Shd;
@@ -237,7 +237,7 @@ PocketFrame PocketFrameFor(bool corner) {
 void BuildPocketLowerMembers(const PocketFrame& f, const BaseJawPoints& j, BDEMaterial* coneMaterial,
                              BDEMaterial* bottomMaterial, BDEObject** out4) {
   const Symbols& s = S();
-  const V3 hole = f.hole, capture = f.capture;
+  const Vec3 hole = f.hole, capture = f.capture;
   BDEObject* circle = Ring(BDE_CAT_CAPTURE, BDE_SHAPE_RING_INSIDE, kPocketFlags, M().cloth, f.pocket, {capture.x, 1, capture.z}, f.captureR);
   SetClips(circle, {f.corner ? HalfSpace({-s.W - s.Ktz, 0, -s.L - s.Ktx}, {-1, 0, -1})
                              : HalfSpace({-s.W - s.Stx, 0, 0}, {-1, 0, 0})});
@@ -322,13 +322,13 @@ BDEClipItem InnerRectangle() {
 
 void RoundedCorners(BDEClipItem* out) {
   const Symbols& s = S();
-  const V3 p = {-s.W - s.Ko, 0, -s.L - s.Ko - s.Kor};
-  const V3 n = {1, 0, 1};
-  const V3 c = {-s.W - s.Ko, s.Yr, -s.L - s.Ko};
+  const Vec3 p = {-s.W - s.Ko, 0, -s.L - s.Ko - s.Kor};
+  const Vec3 n = {1, 0, 1};
+  const Vec3 c = {-s.W - s.Ko, s.Yr, -s.L - s.Ko};
   out[0] = Nested({HalfSpace(p, n), Hole(c.x, c.z, s.Kor)});
   const MapKind maps[3] = {MAP_X, MAP_Z, MAP_XZ};
   for (int i = 0; i < 3; ++i) {
-    const V3 mc = MapPoint(c, maps[i]);
+    const Vec3 mc = MapPoint(c, maps[i]);
     out[i + 1] = Nested({HalfSpace(MapPoint(p, maps[i]), MapDirection(n, maps[i])), Hole(mc.x, mc.z, s.Kor)});
   }
 }
@@ -384,9 +384,9 @@ void BuildMinimalList() {
   g_minimalCount = 4;
 }
 
-void GroupBound(int pocket, V3* upper, V3* lower, double* r) {
+void GroupBound(int pocket, Vec3* upper, Vec3* lower, double* r) {
   const Symbols& s = S();
-  V3 c;
+  Vec3 c;
   if (pocket < 4) {
     c = {-s.W - (s.Kc + s.Kh) / 2, 0, -s.L - (s.Kc + s.Kh) / 2};
     *r = (s.Kh - s.Kc) / 2 + std::max(s.Kcr, s.Kbr) + 1;

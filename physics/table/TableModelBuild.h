@@ -4,29 +4,32 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "engine/math/Vec3.h"
+#include "engine/math/geMath.h"
 #include "physics/bdeRecords.h"
 #include "physics/table/TablePhysicsData.h"
 
 namespace tablemodel {
 
-struct V3 {
-  double x, y, z;
-};
-inline V3 operator+(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-inline V3 operator-(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-inline V3 operator*(V3 a, double s) { return {a.x * s, a.y * s, a.z * s}; }
-inline V3 Cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-inline double Dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-inline V3 Unit(V3 a) {
+// Points and directions of the model are the maths library's double vectors.
+inline Vec3 Cross(const Vec3& a, const Vec3& b) {
+  Vec3 r;
+  Vec3Cross(a, b, r);
+  return r;
+}
+inline double Dot(const Vec3& a, const Vec3& b) { return Vec3Dot(a, b); }
+// Scaled by the reciprocal of the length (not divided: the model's values are
+// made so); a zero vector stays zero.
+inline Vec3 Unit(const Vec3& a) {
   const double l = std::sqrt(Dot(a, a));
   return l > 0.0 ? a * (1.0 / l) : a;
 }
-inline V3 Horizontal(V3 a) { return {a.x, 0.0, a.z}; }
+inline Vec3 Horizontal(const Vec3& a) { return {a.x, 0.0, a.z}; }
 
 enum MapKind { MAP_X, MAP_Z, MAP_XZ, MAP_D };
 
-V3 MapPoint(V3 p, MapKind m);
-V3 MapDirection(V3 n, MapKind m);
+Vec3 MapPoint(Vec3 p, MapKind m);
+Vec3 MapDirection(Vec3 n, MapKind m);
 
 // Table symbols of the working copy (cushion-cut values where the type uses them).
 struct Symbols {
@@ -69,16 +72,16 @@ const Materials& M();
 void ResetStorage();
 
 BDEObject* NewObject(int cat, int shape, int flags, BDEMaterial* material, int index);
-BDEObject* Point(int cat, int flags, BDEMaterial* m, int index, V3 p);
-BDEObject* Plane(int cat, int flags, BDEMaterial* m, int index, V3 p, V3 n);
-BDEObject* Segment(int cat, int flags, BDEMaterial* m, int index, V3 a, V3 b);
-BDEObject* Ring(int cat, int shape, int flags, BDEMaterial* m, int index, V3 centre, double r);
-BDEObject* Disc(int cat, int flags, BDEMaterial* m, int index, V3 centre, double r);
-BDEObject* Cylinder(int cat, int flags, BDEMaterial* m, int index, V3 upper, V3 lower, double r);
-BDEObject* Cone(int cat, int flags, BDEMaterial* m, int index, V3 p1, double r1, V3 p2, double r2);
-BDEObject* Group(V3 upper, V3 lower, double r, BDEObject* const* members, int count);
+BDEObject* Point(int cat, int flags, BDEMaterial* m, int index, Vec3 p);
+BDEObject* Plane(int cat, int flags, BDEMaterial* m, int index, Vec3 p, Vec3 n);
+BDEObject* Segment(int cat, int flags, BDEMaterial* m, int index, Vec3 a, Vec3 b);
+BDEObject* Ring(int cat, int shape, int flags, BDEMaterial* m, int index, Vec3 centre, double r);
+BDEObject* Disc(int cat, int flags, BDEMaterial* m, int index, Vec3 centre, double r);
+BDEObject* Cylinder(int cat, int flags, BDEMaterial* m, int index, Vec3 upper, Vec3 lower, double r);
+BDEObject* Cone(int cat, int flags, BDEMaterial* m, int index, Vec3 p1, double r1, Vec3 p2, double r2);
+BDEObject* Group(Vec3 upper, Vec3 lower, double r, BDEObject* const* members, int count);
 
-BDEClipItem HalfSpace(V3 p, V3 n);
+BDEClipItem HalfSpace(Vec3 p, Vec3 n);
 BDEClipItem Hole(double x, double z, double r);
 BDEClipItem Nested(std::initializer_list<BDEClipItem> items);
 BDEClipItem NestedFrom(const BDEClipItem* items, int count);
@@ -107,7 +110,7 @@ BDEObject* BuildLongString();
 BDEObject* BuildHeadString(double z0);
 void BuildOuterRailEdges();
 void BuildMinimalList();
-void GroupBound(int pocket, V3* upper, V3* lower, double* r);
+void GroupBound(int pocket, Vec3* upper, Vec3* lower, double* r);
 
 // Jaw and pocket numbering.
 constexpr int kJawPocket[12] = {4, 4, 5, 5, 0, 0, 2, 2, 1, 1, 3, 3};
@@ -126,7 +129,7 @@ int IndexFor(IndexKind kind, int jaw);
 
 // The points every base jaw has: the side jaw (0) or the corner jaw (4).
 struct BaseJawPoints {
-  V3 O, N, E, B, F, T, K, P, Q, Q2, d;
+  Vec3 O, N, E, B, F, T, K, P, Q, Q2, d;
   bool corner;
 };
 BaseJawPoints BaseJawPointsFor(bool corner);
@@ -137,7 +140,7 @@ struct PocketFrame {
   bool corner;
   int pocket, firstJaw, secondJaw;
   MapKind second;
-  V3 hole, capture;
+  Vec3 hole, capture;
   double holeTop, holeBed, holeBottom, captureR, captureBottom;
   BDEClipItem rimClip;  // keeps a rim's part on the pocket's side
 };
@@ -167,7 +170,7 @@ void AddPocketGroups(BDEObject* (&members)[6][N], int count, MemberIndex index) 
     for (int k = 0; k < count; ++k)
       members[pi.pocket][k] = MapObject(members[pi.from][k], pi.map, index(k, pi.pocket));
   for (int p = 0; p < 6; ++p) {
-    V3 upper, lower;
+    Vec3 upper, lower;
     double r;
     GroupBound(p, &upper, &lower, &r);
     AddFull(Group(upper, lower, r, members[p], count));

@@ -46,8 +46,8 @@ double* NewRecord() {
   return r;
 }
 
-V3 Get(const double* g, int at) { return {g[at], g[at + 1], g[at + 2]}; }
-void Put(double* g, int at, V3 v) {
+Vec3 Get(const double* g, int at) { return {g[at], g[at + 1], g[at + 2]}; }
+void Put(double* g, int at, Vec3 v) {
   g[at] = v.x;
   g[at + 1] = v.y;
   g[at + 2] = v.z;
@@ -68,7 +68,7 @@ BDEClipItem* MapClips(const BDEClipItem* items, int count, MapKind m) {
       out[i].data = r;
     } else if (it.kind == BDE_CLIP_HOLE) {
       double* r = NewRecord();
-      const V3 c = MapPoint({src[bdegeom::HO_X], 0.0, src[bdegeom::HO_Z]}, m);
+      const Vec3 c = MapPoint({src[bdegeom::HO_X], 0.0, src[bdegeom::HO_Z]}, m);
       r[bdegeom::HO_X] = c.x;
       r[bdegeom::HO_Z] = c.z;
       r[bdegeom::HO_R] = src[bdegeom::HO_R];
@@ -82,7 +82,7 @@ BDEClipItem* MapClips(const BDEClipItem* items, int count, MapKind m) {
 
 }  // namespace
 
-V3 MapPoint(V3 p, MapKind m) {
+Vec3 MapPoint(Vec3 p, MapKind m) {
   const Symbols& s = S();
   switch (m) {
     case MAP_X: return {-p.x, p.y, p.z};
@@ -93,7 +93,7 @@ V3 MapPoint(V3 p, MapKind m) {
   return p;
 }
 
-V3 MapDirection(V3 n, MapKind m) {
+Vec3 MapDirection(Vec3 n, MapKind m) {
   switch (m) {
     case MAP_X: return {-n.x, n.y, n.z};
     case MAP_Z: return {n.x, n.y, -n.z};
@@ -131,38 +131,38 @@ BDEObject* NewObject(int cat, int shape, int flags, BDEMaterial* material, int i
   return o;
 }
 
-BDEObject* Point(int cat, int flags, BDEMaterial* m, int index, V3 p) {
+BDEObject* Point(int cat, int flags, BDEMaterial* m, int index, Vec3 p) {
   BDEObject* o = NewObject(cat, BDE_SHAPE_POINT, flags, m, index);
   Put(o->geometry, bdegeom::PT_X, p);
   return o;
 }
 
-BDEObject* Plane(int cat, int flags, BDEMaterial* m, int index, V3 p, V3 n) {
+BDEObject* Plane(int cat, int flags, BDEMaterial* m, int index, Vec3 p, Vec3 n) {
   BDEObject* o = NewObject(cat, BDE_SHAPE_PLANE, flags, m, index);
   Put(o->geometry, bdegeom::PL_PX, p);
   Put(o->geometry, bdegeom::PL_NX, n);
   return o;
 }
 
-BDEObject* Segment(int cat, int flags, BDEMaterial* m, int index, V3 a, V3 b) {
+BDEObject* Segment(int cat, int flags, BDEMaterial* m, int index, Vec3 a, Vec3 b) {
   BDEObject* o = NewObject(cat, BDE_SHAPE_SEGMENT, flags, m, index);
   Put(o->geometry, bdegeom::SG_AX, a);
   Put(o->geometry, bdegeom::SG_BX, b);
   return o;
 }
 
-BDEObject* Ring(int cat, int shape, int flags, BDEMaterial* m, int index, V3 centre, double r) {
+BDEObject* Ring(int cat, int shape, int flags, BDEMaterial* m, int index, Vec3 centre, double r) {
   BDEObject* o = NewObject(cat, shape, flags, m, index);
   Put(o->geometry, bdegeom::RG_X, centre);
   o->geometry[bdegeom::RG_R] = r;
   return o;
 }
 
-BDEObject* Disc(int cat, int flags, BDEMaterial* m, int index, V3 centre, double r) {
+BDEObject* Disc(int cat, int flags, BDEMaterial* m, int index, Vec3 centre, double r) {
   return Ring(cat, BDE_SHAPE_DISC, flags, m, index, centre, r);
 }
 
-BDEObject* Cylinder(int cat, int flags, BDEMaterial* m, int index, V3 upper, V3 lower, double r) {
+BDEObject* Cylinder(int cat, int flags, BDEMaterial* m, int index, Vec3 upper, Vec3 lower, double r) {
   BDEObject* o = NewObject(cat, BDE_SHAPE_CYLINDER_OUTSIDE, flags, m, index);
   Put(o->geometry, bdegeom::CY_AX, upper);
   Put(o->geometry, bdegeom::CY_BX, lower);
@@ -170,7 +170,7 @@ BDEObject* Cylinder(int cat, int flags, BDEMaterial* m, int index, V3 upper, V3 
   return o;
 }
 
-BDEObject* Cone(int cat, int flags, BDEMaterial* m, int index, V3 p1, double r1, V3 p2, double r2) {
+BDEObject* Cone(int cat, int flags, BDEMaterial* m, int index, Vec3 p1, double r1, Vec3 p2, double r2) {
   BDEObject* o = NewObject(cat, BDE_SHAPE_CONE_INSIDE, flags, m, index);
   Put(o->geometry, bdegeom::CN_X, p1);
   Put(o->geometry, bdegeom::CN_X2, p2);
@@ -179,7 +179,7 @@ BDEObject* Cone(int cat, int flags, BDEMaterial* m, int index, V3 p1, double r1,
   return o;
 }
 
-BDEObject* Group(V3 upper, V3 lower, double r, BDEObject* const* members, int count) {
+BDEObject* Group(Vec3 upper, Vec3 lower, double r, BDEObject* const* members, int count) {
   BDEObject* o = Cylinder(BDE_CAT_GROUP, BDE_OBJ_GROUP, nullptr, 0, upper, lower, r);
   BDEObject** list = NewMemberArray(count);
   for (int i = 0; i < count; ++i) list[i] = members[i];
@@ -199,7 +199,7 @@ BDEObject** NewMemberArray(int count) {
   return p;
 }
 
-BDEClipItem HalfSpace(V3 p, V3 n) {
+BDEClipItem HalfSpace(Vec3 p, Vec3 n) {
   double* r = NewRecord();
   Put(r, 0, p);
   Put(r, 3, n);

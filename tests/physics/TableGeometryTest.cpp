@@ -11,7 +11,6 @@
 
 namespace {
 
-using tablemodel::V3;
 
 TablePhysicsData Variant(const char* name, int variant = 1) {
   std::string error;
@@ -27,19 +26,19 @@ void SetCut(float cut) {
   SetCurrentTableSettings(s);
 }
 
-V3 SegA(const BDEObject* o) { return {o->geometry[0], o->geometry[1], o->geometry[2]}; }
-V3 SegB(const BDEObject* o) { return {o->geometry[3], o->geometry[4], o->geometry[5]}; }
+Vec3 SegA(const BDEObject* o) { return {o->geometry[0], o->geometry[1], o->geometry[2]}; }
+Vec3 SegB(const BDEObject* o) { return {o->geometry[3], o->geometry[4], o->geometry[5]}; }
 
 TEST(TableGeometry, DiagonalMapFixesTheCornerAndSwapsOffsets) {
   SetCut(0.25f);
   const TablePhysicsData d = Variant("HardTimes");
   ComputeNewTableModel(d, TABLE_POOL_CHAMP);
   const double W = d[TPD_tableWidth], L = d[TPD_tableLength];
-  const V3 corner = tablemodel::MapPoint({-W, 0.3, -L}, tablemodel::MAP_D);
+  const Vec3 corner = tablemodel::MapPoint({-W, 0.3, -L}, tablemodel::MAP_D);
   EXPECT_NEAR(corner.x, -W, 1e-12);
   EXPECT_NEAR(corner.z, -L, 1e-12);
   EXPECT_EQ(corner.y, 0.3);
-  const V3 p = tablemodel::MapPoint({-W - 1.5, 0, -L - 0.25}, tablemodel::MAP_D);
+  const Vec3 p = tablemodel::MapPoint({-W - 1.5, 0, -L - 0.25}, tablemodel::MAP_D);
   EXPECT_NEAR(p.x, -W - 0.25, 1e-12);
   EXPECT_NEAR(p.z, -L - 1.5, 1e-12);
 
@@ -73,9 +72,9 @@ TEST(TableGeometry, EveryNoseLineFacesThePlayingArea) {
       const BDEObject* o = lists.reduced[i];
       if (o->cat != 2 || o->shape != BDE_SHAPE_SEGMENT) continue;
       ++noses;
-      const V3 a = SegA(o), b = SegB(o);
-      const V3 e = b - a, n = {e.z, 0, -e.x};
-      const V3 mid = (a + b) * 0.5;
+      const Vec3 a = SegA(o), b = SegB(o);
+      const Vec3 e = b - a, n = {e.z, 0, -e.x};
+      const Vec3 mid = (a + b) * 0.5;
       EXPECT_LT(tablemodel::Dot(n, mid), 0.0) << name << " cushion " << o->index;
     }
     EXPECT_EQ(noses, m.tableType == TABLE_BILLIARDS ? 4 : 6) << name;
