@@ -7,24 +7,13 @@
 #include "physics/table/TableLog.h"
 #include "physics/table/TableModelBuild.h"
 #include "physics/table/TableParameters.h"
+#include "physics/table/TableState.h"
 
 namespace tablemodel {
 
 namespace {
 
-constexpr int kMaxFull = 319;
-constexpr int kMaxReduced = 120;
-
-TablePhysicsData g_work;
-Symbols g_symbols;
-int32_t g_tableType = -1;
-float g_gravity = 341.33331f;
-float g_massRatio = 1.0f;
-BDEObject* g_full[kMaxFull];
-BDEObject* g_reduced[kMaxReduced];
-BDEObject* g_minimal[4];
-int32_t g_fullCount, g_reducedCount, g_minimalCount;
-int32_t g_lastError;
+TableState::Model& Model() { return GetTableState().model; }
 
 constexpr BDEMaterial Mat(int id, int rn, const float (&rv)[4], const float (&r)[4], int fn, const float (&fv)[4],
                           const float (&f)[4], int tn, const float (&tv)[4], const float (&t)[4], float minBounce,
@@ -52,27 +41,26 @@ constexpr float kDeep[4] = {0.99f, 0.97f, 0.95f, 0};
 constexpr float kEdge[4] = {0.9f, 0.85f, 0.8f, 0};
 constexpr float kZero[4] = {0, 0, 0, 0};
 
-BDEMaterial g_floor = Mat(9, 1, {10}, {0.35f}, 1, {0}, {3.0f}, 1, {0}, {0.95f}, 2.0f, 20.0f);
-BDEMaterial g_rail = Mat(5, 1, {5}, {0.55f}, 1, {0}, {0.3f}, 0, kZero, kZero, 3.0f, 5.0f);
-BDEMaterial g_cushionFace = Mat(4, 4, {0, 100, 200, 400}, {0.8f, 0.7f, 0.6f, 0.5f}, 4, {0, 100, 200, 400},
+constexpr BDEMaterial kFloor = Mat(9, 1, {10}, {0.35f}, 1, {0}, {3.0f}, 1, {0}, {0.95f}, 2.0f, 20.0f);
+constexpr BDEMaterial kRail = Mat(5, 1, {5}, {0.55f}, 1, {0}, {0.3f}, 0, kZero, kZero, 3.0f, 5.0f);
+constexpr BDEMaterial kCushionFace = Mat(4, 4, {0, 100, 200, 400}, {0.8f, 0.7f, 0.6f, 0.5f}, 4, {0, 100, 200, 400},
                                 {1.6f, 1.4f, 1.2f, 1.0f}, 0, kZero, kZero, 1.0f, 5.0f);
-BDEMaterial g_pocketLiner = Mat(4, 4, {2, 50, 100, 200}, {0.75f, 0.7f, 0.65f, 0.6f}, 4, {0, 50, 100, 200},
+constexpr BDEMaterial kPocketLiner = Mat(4, 4, {2, 50, 100, 200}, {0.75f, 0.7f, 0.65f, 0.6f}, 4, {0, 50, 100, 200},
                                 {1.5f, 1.25f, 1.0f, 0.75f}, 3, kThirdV, kDeep, 1.0f, 5.0f);
-BDEMaterial g_pocketEdge = Mat(7, 1, {10}, {0.05f}, 1, {0}, {1.0f}, 3, kThirdV, kEdge, 2.0f, 10.0f);
-BDEMaterial g_poolHoleCone = Mat(6, 1, {10}, {0.35f}, 1, {0}, {1.5f}, 3, kThirdV, kEdge, 2.0f, 10.0f);
-BDEMaterial g_pocketWall = Mat(7, 1, {10}, {0.4f}, 1, {0}, {1.5f}, 3, kThirdV, kDeep, 2.0f, 20.0f);
-BDEMaterial g_snookerPocketWall = Mat(10, 1, {10}, {0.2f}, 1, {0}, {1.5f}, 3, kThirdV, kDeep, 2.0f, 15.0f);
-BDEMaterial g_snookerPocketBottom = Mat(11, 1, {10}, {0.2f}, 1, {0}, {3.0f}, 3, kThirdV, kDeep, 2.0f, 10.0f);
-BDEMaterial g_pocketBottom = Mat(8, 1, {10}, {0.5f}, 1, {0}, {3.0f}, 3, kThirdV, kDeep, 2.0f, 20.0f);
+constexpr BDEMaterial kPocketEdge = Mat(7, 1, {10}, {0.05f}, 1, {0}, {1.0f}, 3, kThirdV, kEdge, 2.0f, 10.0f);
+constexpr BDEMaterial kPoolHoleCone = Mat(6, 1, {10}, {0.35f}, 1, {0}, {1.5f}, 3, kThirdV, kEdge, 2.0f, 10.0f);
+constexpr BDEMaterial kPocketWall = Mat(7, 1, {10}, {0.4f}, 1, {0}, {1.5f}, 3, kThirdV, kDeep, 2.0f, 20.0f);
+constexpr BDEMaterial kSnookerPocketWall = Mat(10, 1, {10}, {0.2f}, 1, {0}, {1.5f}, 3, kThirdV, kDeep, 2.0f, 15.0f);
+constexpr BDEMaterial kSnookerPocketBottom = Mat(11, 1, {10}, {0.2f}, 1, {0}, {3.0f}, 3, kThirdV, kDeep, 2.0f, 10.0f);
+constexpr BDEMaterial kPocketBottom = Mat(8, 1, {10}, {0.5f}, 1, {0}, {3.0f}, 3, kThirdV, kDeep, 2.0f, 20.0f);
 
-Materials g_materials;
 
 const BDEStickSpec kDefaultStick = {1, 0.2222222f, 0.3333333f, 1.3f, 0.6f, 1.0f, 0.5555556f, 58.0f, 0.65f};
 const BDEEventSpec kDefaultEvents = {-1, 0, nullptr, 0.0, 0};
 
 void Check(int32_t rc) {
   if (rc != 0) {
-    g_lastError = rc;
+    Model().lastError = rc;
     ReportBDETableError(rc);
   }
 }
@@ -148,30 +136,32 @@ Symbols SymbolsOf(const TablePhysicsData& d) {
   return s;
 }
 
-const Symbols& S() { return g_symbols; }
+const Symbols& S() { return Model().symbols; }
 
 const Materials& M() {
-  g_materials.cushion = GetBDERailPhysics();
-  g_materials.cloth = bde_builtin_material(3);
-  g_materials.floor = &g_floor;
-  g_materials.rail = &g_rail;
-  g_materials.cushionFace = &g_cushionFace;
-  g_materials.pocketLiner = &g_pocketLiner;
-  g_materials.pocketEdge = &g_pocketEdge;
-  g_materials.poolHoleCone = &g_poolHoleCone;
-  g_materials.pocketWall = &g_pocketWall;
-  g_materials.snookerPocketWall = &g_snookerPocketWall;
-  g_materials.snookerPocketBottom = &g_snookerPocketBottom;
-  g_materials.pocketBottom = &g_pocketBottom;
-  return g_materials;
+  TableState::ModelMaterials& r = Model().records;
+  Materials& m = Model().materials;
+  m.cushion = GetBDERailPhysics();
+  m.cloth = bde_builtin_material(3);
+  m.floor = &r.floor;
+  m.rail = &r.rail;
+  m.cushionFace = &r.cushionFace;
+  m.pocketLiner = &r.pocketLiner;
+  m.pocketEdge = &r.pocketEdge;
+  m.poolHoleCone = &r.poolHoleCone;
+  m.pocketWall = &r.pocketWall;
+  m.snookerPocketWall = &r.snookerPocketWall;
+  m.snookerPocketBottom = &r.snookerPocketBottom;
+  m.pocketBottom = &r.pocketBottom;
+  return m;
 }
 
 void AddFull(BDEObject* o) {
-  if (g_fullCount < kMaxFull) g_full[g_fullCount++] = o;
+  if (Model().fullCount < TableState::kMaxFull) Model().full[Model().fullCount++] = o;
 }
 
 void AddReduced(BDEObject* o) {
-  if (g_reducedCount < kMaxReduced) g_reduced[g_reducedCount++] = o;
+  if (Model().reducedCount < TableState::kMaxReduced) Model().reduced[Model().reducedCount++] = o;
 }
 
 int IndexFor(IndexKind kind, int jaw) {
@@ -377,11 +367,11 @@ void BuildMinimalList() {
   const Symbols& s = S();
   BDEMaterial* m = M().cushion;
   const double y = s.Yn, W = s.W, L = s.L;
-  g_minimal[0] = Segment(BDE_CAT_NOSE, kCushionZoneFlags, m, 0, {-W, y, -2 * L}, {-W, y, 2 * L});
-  g_minimal[1] = Segment(BDE_CAT_NOSE, kCushionZoneFlags, m, 1, {W, y, 2 * L}, {W, y, -2 * L});
-  g_minimal[2] = Segment(BDE_CAT_NOSE, kCushionZoneFlags, m, 2, {2 * W, y, -L}, {-2 * W, y, -L});
-  g_minimal[3] = Segment(BDE_CAT_NOSE, kCushionZoneFlags, m, 3, {-2 * W, y, L}, {2 * W, y, L});
-  g_minimalCount = 4;
+  Model().minimal[0] = Segment(BDE_CAT_NOSE, kCushionZoneFlags, m, 0, {-W, y, -2 * L}, {-W, y, 2 * L});
+  Model().minimal[1] = Segment(BDE_CAT_NOSE, kCushionZoneFlags, m, 1, {W, y, 2 * L}, {W, y, -2 * L});
+  Model().minimal[2] = Segment(BDE_CAT_NOSE, kCushionZoneFlags, m, 2, {2 * W, y, -L}, {-2 * W, y, -L});
+  Model().minimal[3] = Segment(BDE_CAT_NOSE, kCushionZoneFlags, m, 3, {-2 * W, y, L}, {2 * W, y, L});
+  Model().minimalCount = 4;
 }
 
 void GroupBound(int pocket, Vec3* upper, Vec3* lower, double* r) {
@@ -410,7 +400,8 @@ void ApplyCushionCut(int32_t tableType, const TablePhysicsData& data) {
   static const int kCutFields[] = {TPD_sidePocketMouth,    TPD_sidePocketThroat, TPD_sideProfileMidZ,
                                    TPD_sideProfileBackZ,   TPD_cornerPocketMouth, TPD_cornerPocketThroat,
                                    TPD_cornerProfileMidX,  TPD_cornerProfileMidZ, TPD_cornerProfileBackZ};
-  for (int f : kCutFields) g_work[f] = data[f];
+  TableState::Model& model = Model();
+  for (int f : kCutFields) model.work[f] = data[f];
   if (tableType != TABLE_SNOOKER && tableType != TABLE_BILLIARDS) {
     TableSettings current;
     GetCurrentTableSettings(&current);
@@ -421,35 +412,42 @@ void ApplyCushionCut(int32_t tableType, const TablePhysicsData& data) {
       cut = 0.25;
     }
     const double e = data[TPD_cushionWidth] != 0.0 ? cut * data[TPD_sideProfileMidX] / data[TPD_cushionWidth] : 0.0;
-    g_work[TPD_sidePocketMouth] += cut - static_cast<double>(0.2f);
-    g_work[TPD_sideProfileMidZ] += e;
-    g_work[TPD_cornerPocketMouth] += cut;
-    g_work[TPD_cornerProfileMidX] -= e;
+    model.work[TPD_sidePocketMouth] += cut - static_cast<double>(0.2f);
+    model.work[TPD_sideProfileMidZ] += e;
+    model.work[TPD_cornerPocketMouth] += cut;
+    model.work[TPD_cornerProfileMidX] -= e;
   }
-  g_symbols = SymbolsOf(g_work);
+  model.symbols = SymbolsOf(model.work);
 }
 
 void GetPocketOpenings(double* cornerThroat, double* cornerMouth, double* sideThroat, double* sideMouth) {
-  if (cornerThroat) *cornerThroat = g_work[TPD_cornerPocketThroat];
-  if (cornerMouth) *cornerMouth = g_work[TPD_cornerPocketMouth];
-  if (sideThroat) *sideThroat = g_work[TPD_sidePocketThroat];
-  if (sideMouth) *sideMouth = g_work[TPD_sidePocketMouth];
+  const TablePhysicsData& work = Model().work;
+  if (cornerThroat) *cornerThroat = work[TPD_cornerPocketThroat];
+  if (cornerMouth) *cornerMouth = work[TPD_cornerPocketMouth];
+  if (sideThroat) *sideThroat = work[TPD_sidePocketThroat];
+  if (sideMouth) *sideMouth = work[TPD_sidePocketMouth];
+}
+
+TableState::ModelMaterials InitialTableModelMaterials() {
+  return {kFloor,       kRail,          kCushionFace,       kPocketLiner,         kPocketEdge,
+          kPoolHoleCone, kPocketWall,  kSnookerPocketWall, kSnookerPocketBottom, kPocketBottom};
 }
 
 void ComputeNewTableModel(const TablePhysicsData& data, int32_t tableType) {
-  g_work = data;
+  TableState::Model& model = Model();
+  model.work = data;
   ApplyCushionCut(tableType, data);
-  g_lastError = 0;
+  model.lastError = 0;
 
   if (tableType >= 0 && tableType <= TABLE_POOL_TENFOOT) {
-    g_tableType = tableType;
+    model.tableType = tableType;
     ResetStorage();
-    g_fullCount = g_reducedCount = g_minimalCount = 0;
+    model.fullCount = model.reducedCount = model.minimalCount = 0;
     switch (tableType) {
-      case TABLE_SNOOKER: BuildSnookerTable(); g_gravity = 373.42352f; g_massRatio = 1.0f; break;
-      case TABLE_BILLIARDS: BuildBilliardsTable(); g_gravity = 318.94214f; g_massRatio = 1.0f; break;
-      case TABLE_POOL_PUB: BuildPubTable(); g_gravity = 385.91998f; g_massRatio = 0.824f; break;
-      default: BuildPoolTable(); g_gravity = 343.04f; g_massRatio = 1.0f; break;
+      case TABLE_SNOOKER: BuildSnookerTable(); model.gravity = 373.42352f; model.massRatio = 1.0f; break;
+      case TABLE_BILLIARDS: BuildBilliardsTable(); model.gravity = 318.94214f; model.massRatio = 1.0f; break;
+      case TABLE_POOL_PUB: BuildPubTable(); model.gravity = 385.91998f; model.massRatio = 0.824f; break;
+      default: BuildPoolTable(); model.gravity = 343.04f; model.massRatio = 1.0f; break;
     }
     BuildMinimalList();
   } else {
@@ -457,12 +455,12 @@ void ComputeNewTableModel(const TablePhysicsData& data, int32_t tableType) {
   }
 
   BDECorePhysics* core = GetBDECorePhysics();
-  core->gravity = g_gravity;
-  core->mass_ratio = g_massRatio;
+  core->gravity = model.gravity;
+  core->mass_ratio = model.massRatio;
 
-  Check(bde_set_full_objects(g_fullCount, g_full));
-  Check(bde_set_reduced_objects(g_reducedCount, g_reduced));
-  Check(bde_set_minimal_objects(g_minimalCount, g_minimal));
+  Check(bde_set_full_objects(model.fullCount, model.full));
+  Check(bde_set_reduced_objects(model.reducedCount, model.reduced));
+  Check(bde_set_minimal_objects(model.minimalCount, model.minimal));
   Check(bde_set_parameters(core));
   for (uint32_t slot = 0; slot < BDE_SLOT_COUNT; ++slot) {
     Check(bde_set_stick_spec(slot, &kDefaultStick));
@@ -471,10 +469,11 @@ void ComputeNewTableModel(const TablePhysicsData& data, int32_t tableType) {
 }
 
 TableModelLists GetTableModelLists() {
-  return {g_fullCount, g_reducedCount, g_minimalCount, g_full, g_reduced, g_minimal, g_gravity, g_massRatio,
-          g_tableType};
+  const TableState::Model& m = Model();
+  return {m.fullCount, m.reducedCount, m.minimalCount, m.full, m.reduced, m.minimal, m.gravity, m.massRatio,
+          m.tableType};
 }
 
-const TablePhysicsData& GetTableModelWorkingCopy() { return g_work; }
+const TablePhysicsData& GetTableModelWorkingCopy() { return Model().work; }
 
-int32_t GetLastTableDefinitionError() { return g_lastError; }
+int32_t GetLastTableDefinitionError() { return Model().lastError; }

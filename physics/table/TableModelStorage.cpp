@@ -3,46 +3,34 @@
 
 #include "physics/table/TableLog.h"
 #include "physics/table/TableModelBuild.h"
+#include "physics/table/TableState.h"
 
 namespace tablemodel {
 
 namespace {
 
-constexpr int kMaxObjects = 512;
-constexpr int kMaxClipItems = 4096;
-constexpr int kMaxClipRecords = 4096;
-constexpr int kMaxMemberPointers = 128;
-
-BDEObject g_objects[kMaxObjects];
-double g_geometry[kMaxObjects][BDE_GEOMETRY_DOUBLES];
-BDEClipItem g_clipItems[kMaxClipItems];
-double g_clipRecords[kMaxClipRecords][6];
-BDEObject* g_memberPointers[kMaxMemberPointers];
-int g_objectCount, g_clipItemCount, g_clipRecordCount, g_memberPointerCount;
-bool g_overflow;
-
-BDEObject g_emptyObject;
-double g_emptyGeometry[BDE_GEOMETRY_DOUBLES];
-BDEClipItem g_emptyItem;
-double g_emptyRecord[6];
+using Storage = TableState::Storage;
+Storage& Store() { return GetTableState().storage; }
 
 BDEClipItem* NewItems(int count) {
-  if (g_clipItemCount + count > kMaxClipItems) {
-    g_overflow = true;
-    return &g_emptyItem;
+  Storage& st = Store();
+  if (st.clipItemCount + count > TableState::kMaxClipItems) {
+    st.overflow = true;
+    return &st.spareItem;
   }
-  BDEClipItem* items = &g_clipItems[g_clipItemCount];
-  g_clipItemCount += count;
+  BDEClipItem* items = &st.clipItems[st.clipItemCount];
+  st.clipItemCount += count;
   return items;
 }
 
 double* NewRecord() {
-  if (g_clipRecordCount >= kMaxClipRecords) {
-    g_overflow = true;
-    return g_emptyRecord;
+  Storage& st = Store();
+  if (st.clipRecordCount >= TableState::kMaxClipRecords) {
+    st.overflow = true;
+    return st.spareRecord;
   }
-  double* r = g_clipRecords[g_clipRecordCount++];
-  std::memset(r, 0, sizeof(g_clipRecords[0]));
+  double* r = st.clipRecords[st.clipRecordCount++];
+  std::memset(r, 0, sizeof(st.clipRecords[0]));
   return r;
 }
 
@@ -56,7 +44,7 @@ void Put(double* g, int at, Vec3 v) {
 // A deep copy of a clip list under a map.
 BDEClipItem* MapClips(const BDEClipItem* items, int count, MapKind m) {
   BDEClipItem* out = NewItems(count);
-  if (out == &g_emptyItem) return out;
+  if (out == &Store().spareItem) return out;
   for (int i = 0; i < count; ++i) {
     const BDEClipItem& it = items[i];
     out[i].kind = it.kind;
@@ -104,23 +92,25 @@ Vec3 MapDirection(Vec3 n, MapKind m) {
 }
 
 void ResetStorage() {
-  std::memset(g_objects, 0, sizeof(g_objects));
-  std::memset(g_geometry, 0, sizeof(g_geometry));
-  g_objectCount = g_clipItemCount = g_clipRecordCount = g_memberPointerCount = 0;
-  if (g_overflow) TableLog(0, "ComputeNewTableModel - Whut Whoa - table model storage overflow");
-  g_overflow = false;
+  Storage& st = Store();
+  std::memset(st.objects, 0, sizeof(st.objects));
+  std::memset(st.geometry, 0, sizeof(st.geometry));
+  st.objectCount = st.clipItemCount = st.clipRecordCount = st.memberPointerCount = 0;
+  if (st.overflow) TableLog(0, "ComputeNewTableModel - Whut Whoa - table model storage overflow");
+  st.overflow = false;
 }
 
 BDEObject* NewObject(int cat, int shape, int flags, BDEMaterial* material, int index) {
-  if (g_objectCount >= kMaxObjects) {
-    g_overflow = true;
-    g_emptyObject = BDEObject{};
-    g_emptyObject.geometry = g_emptyGeometry;
-    return &g_emptyObject;
+  Storage& st = Store();
+  if (st.objectCount >= TableState::kMaxObjects) {
+    st.overflow = true;
+    st.spareObject = BDEObject{};
+    st.spareObject.geometry = st.spareGeometry;
+    return &st.spareObject;
   }
-  BDEObject* o = &g_objects[g_objectCount];
-  o->geometry = g_geometry[g_objectCount];
-  ++g_objectCount;
+  BDEObject* o = &st.objects[st.objectCount];
+  o->geometry = st.geometry[st.objectCount];
+  ++st.objectCount;
   o->cat = cat;
   o->shape = shape;
   o->flags = flags;
@@ -189,13 +179,13 @@ BDEObject* Group(Vec3 upper, Vec3 lower, double r, BDEObject* const* members, in
 }
 
 BDEObject** NewMemberArray(int count) {
-  if (g_memberPointerCount + count > kMaxMemberPointers) {
-    g_overflow = true;
-    static BDEObject* spare[16];
-    return spare;
+  Storage& st = Store();
+  if (st.memberPointerCount + count > TableState::kMaxMemberPointers) {
+    st.overflow = true;
+    return st.spareMembers;
   }
-  BDEObject** p = &g_memberPointers[g_memberPointerCount];
-  g_memberPointerCount += count;
+  BDEObject** p = &st.memberPointers[st.memberPointerCount];
+  st.memberPointerCount += count;
   return p;
 }
 
@@ -216,7 +206,7 @@ BDEClipItem Hole(double x, double z, double radius) {
 
 BDEClipItem NestedFrom(const BDEClipItem* items, int count) {
   BDEClipItem* list = NewItems(count);
-  if (list != &g_emptyItem)
+  if (list != &Store().spareItem)
     for (int i = 0; i < count; ++i) list[i] = items[i];
   return {count, list};
 }
@@ -227,7 +217,7 @@ BDEClipItem Nested(std::initializer_list<BDEClipItem> items) {
 
 void SetClips(BDEObject* o, const BDEClipItem* items, int count) {
   BDEClipItem* list = NewItems(count);
-  if (list == &g_emptyItem) return;
+  if (list == &Store().spareItem) return;
   for (int i = 0; i < count; ++i) list[i] = items[i];
   o->sub_count = count;
   o->clips = list;
