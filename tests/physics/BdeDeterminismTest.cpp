@@ -2,6 +2,8 @@
 // simulated in all sixteen slots by several threads at once, give exactly the
 // event chains and shot results of a serial run in one slot. Also built under
 // ThreadSanitizer (make tsan).
+#include <gtest/gtest.h>
+
 #include <barrier>
 #include <cmath>
 #include <cstring>
@@ -9,8 +11,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "physics/bde.h"
 #include "physics/table/TableData.h"
@@ -35,8 +35,8 @@ struct Outcome {
 };
 
 bool Same(const BDEEventOut& a, const BDEEventOut& b) {
-  bool same = a.time == b.time && a.state == b.state && a.kind == b.kind && a.cat == b.cat && a.index == b.index &&
-              a.impact_speed == b.impact_speed;
+  bool same = a.time == b.time && a.state == b.state && a.kind == b.kind && a.cat == b.cat &&
+              a.index == b.index && a.impact_speed == b.impact_speed;
   for (int i = 0; i < 3; ++i) same = same && a.location[i] == b.location[i];
   for (int i = 0; i < 4; ++i) same = same && a.orientation[i] == b.orientation[i];
   return same;
@@ -114,8 +114,8 @@ std::vector<Job> Jobs(double W, double L) {
     Job job{rack, {}};
     job.balls[0] = At((unit(random) - 0.5) * (W - 2.0), -L + 2.0 + unit(random) * (L / 2 - 2.0));
     const double aim = std::atan2(-job.balls[0].location[0], L / 2 - job.balls[0].location[2]);
-    job.stick = Stroke(10.0 + 340.0 * unit(random), aim + (unit(random) - 0.5) * 0.2, (unit(random) - 0.5) * 0.6,
-                       (unit(random) - 0.5) * 0.6, 0.3 * unit(random));
+    job.stick = Stroke(10.0 + 340.0 * unit(random), aim + (unit(random) - 0.5) * 0.2,
+                       (unit(random) - 0.5) * 0.6, (unit(random) - 0.5) * 0.6, 0.3 * unit(random));
     jobs.push_back(job);
   }
   return jobs;

@@ -77,9 +77,10 @@ struct Sample {
 
 // The kind of a cushion piece: its category and shape (level segments apart:
 // they have a routine of their own).
+constexpr int Kind(int cat, int shape, bool level = false) { return cat * 100 + shape * 2 + (level ? 1 : 0); }
 int KindOf(const BDEObject& o) {
-  const bool level = o.shape == BDE_SHAPE_SEGMENT && o.geometry[1] == o.geometry[4];
-  return o.cat * 100 + o.shape * 2 + (level ? 1 : 0);
+  using namespace bdegeom;
+  return Kind(o.cat, o.shape, o.shape == BDE_SHAPE_SEGMENT && o.geometry[SG_AY] == o.geometry[SG_BY]);
 }
 
 // Fans of rolling paths from points across the table; for every kind of object
@@ -94,7 +95,7 @@ std::map<int, Sample> CushionSamples(const TablePhysicsData& d) {
         const double x0 = fx * W, z0 = fz * L;
         double s = 0.0;
         const BDEPendingItem c = FirstObjectContact(MovingBall(x0, z0, dx, dz, ROLLING, 100.0), &s);
-        if (c.object == nullptr || c.object->cat == 9) continue;
+        if (c.object == nullptr || c.object->cat == BDE_CAT_CAPTURE) continue;
         all[KindOf(*c.object)].push_back({c.object, x0 + s * dx, z0 + s * dz, dx, dz});
       }
   std::map<int, Sample> out;
@@ -105,28 +106,43 @@ std::map<int, Sample> CushionSamples(const TablePhysicsData& d) {
 // Signed distance of a ball centre from touching the piece (negative:
 // overlapping), for the shapes the fans reach.
 double Clearance(const BDEObject& o, const double c[3]) {
+  using namespace bdegeom;
   const double* g = o.geometry;
   switch (o.shape) {
     case BDE_SHAPE_POINT:
-      return std::sqrt(std::pow(c[0] - g[0], 2) + std::pow(c[1] - g[1], 2) + std::pow(c[2] - g[2], 2)) - 1.0;
+      return std::sqrt(std::pow(c[0] - g[PT_X], 2) + std::pow(c[1] - g[PT_Y], 2) +
+                       std::pow(c[2] - g[PT_Z], 2)) -
+             1.0;
     case BDE_SHAPE_PLANE:
-      return (c[0] - g[0]) * g[3] + (c[1] - g[1]) * g[4] + (c[2] - g[2]) * g[5] - 1.0;
+      return (c[0] - g[PL_PX]) * g[PL_NX] + (c[1] - g[PL_PY]) * g[PL_NY] + (c[2] - g[PL_PZ]) * g[PL_NZ] - 1.0;
     case BDE_SHAPE_RING_OUTSIDE: {
-      const double rho = std::hypot(c[0] - g[0], c[2] - g[2]);
-      return std::hypot(rho - g[3], c[1] - g[1]) - 1.0;
+      const double rho = std::hypot(c[0] - g[RG_X], c[2] - g[RG_Z]);
+      return std::hypot(rho - g[RG_R], c[1] - g[RG_Y]) - 1.0;
     }
-    case BDE_SHAPE_SEGMENT: {
+    case BDE_SHAPE_SEGMENT: {  // distance from the line through A and B
       double a[3], along = 0.0, sq = 0.0;
       for (int i = 0; i < 3; ++i) {
-        a[i] = c[i] - g[i];
-        along += a[i] * g[6 + i];
+        a[i] = c[i] - g[SG_AX + i];
+        along += a[i] * g[SG_EX + i];
       }
-      for (int i = 0; i < 3; ++i) sq += std::pow(a[i] - along * g[6 + i], 2);
+      for (int i = 0; i < 3; ++i) sq += std::pow(a[i] - along * g[SG_EX + i], 2);
       return std::sqrt(sq) - 1.0;
     }
     default:
       ADD_FAILURE() << "no clearance for shape " << o.shape;
       return 0.0;
+  }
+}
+
+// The place reached from the sample's contact along (ux, uz) where the ball
+// first overlaps the piece by depth.
+void SinkInto(const Sample& s, double ux, double uz, double depth, double p[3]) {
+  p[0] = s.x;
+  p[1] = 0.0;
+  p[2] = s.z;
+  for (double d = 0.0; d < 5.0 && Clearance(*s.object, p) > -depth; d += 0.0005) {
+    p[0] = s.x + d * ux;
+    p[2] = s.z + d * uz;
   }
 }
 
@@ -138,11 +154,13 @@ std::string Where(const char* table, const Sample& s) {
 TEST(TableCushionContact, FansReachEveryCushionKindOfEachTable) {
   // Nose lines on every table; sharp jaw faces, edges and points on the pool
   // table; rounding rings of the rounded jaws on snooker and pub tables.
+  const int nose = Kind(BDE_CAT_NOSE, BDE_SHAPE_SEGMENT, true);
   const std::map<std::string, std::vector<int>> expected = {
-      {"HardTimes", {2 * 100 + 17, 3 * 100 + 2, 4 * 100 + 16}},
-      {"VovaRazova", {2 * 100 + 17, 27 * 100 + 10}},
-      {"EnglishPub", {2 * 100 + 17, 27 * 100 + 10, 4 * 100 + 0}},
-      {"MonteCarlo", {2 * 100 + 17}},
+      {"HardTimes", {nose, Kind(BDE_CAT_JAW, BDE_SHAPE_PLANE), Kind(BDE_CAT_JAW_POINT, BDE_SHAPE_SEGMENT)}},
+      {"VovaRazova", {nose, Kind(BDE_CAT_ROUNDING, BDE_SHAPE_RING_OUTSIDE)}},
+      {"EnglishPub",
+       {nose, Kind(BDE_CAT_ROUNDING, BDE_SHAPE_RING_OUTSIDE), Kind(BDE_CAT_JAW_POINT, BDE_SHAPE_POINT)}},
+      {"MonteCarlo", {nose}},
   };
   for (const char* name : kTables) {
     const std::map<int, Sample> samples = CushionSamples(BuildTable(name));
@@ -177,16 +195,43 @@ TEST(TableCushionContact, ClosingBallWithinTheToleranceTouchesNow) {
         EXPECT_LT(distance, kNow) << Where(name, s) << " delta " << delta;
       }
       // Sunk twice the tolerance, measured from the piece, not along the path.
-      double deep = 0.0;
-      for (double p[3] = {s.x, 0.0, s.z}; deep < 5.0 && Clearance(*s.object, p) > -2.0 * kTolerance;
-           deep += 0.001) {
-        p[0] = s.x + deep * s.dx;
-        p[2] = s.z + deep * s.dz;
-      }
+      double p[3];
+      SinkInto(s, s.dx, s.dz, 2.0 * kTolerance, p);
       for (int state : {ROLLING, SLIDING}) {
-        const BDEPendingItem c =
-            FirstObjectContact(MovingBall(s.x + deep * s.dx, s.z + deep * s.dz, s.dx, s.dz, state, 20.0));
+        const BDEPendingItem c = FirstObjectContact(MovingBall(p[0], p[2], s.dx, s.dz, state, 20.0));
         EXPECT_FALSE(c.object == s.object && c.time < kNow) << Where(name, s) << " sunk 0.2, state " << state;
+      }
+    }
+  }
+}
+
+// A ball running nearly along the piece closes on it slowly: overlapping by a
+// little it is struck all the same, though the path would have met the piece
+// far behind it.
+TEST(TableCushionContact, GlancingBallWithinTheToleranceTouchesNow) {
+  for (const char* name : kTables) {
+    const std::map<int, Sample> samples = CushionSamples(BuildTable(name));
+    for (const auto& [kind, s] : samples) {
+      // The piece's outward normal at the contact from the clearance's slope.
+      const double h = 1e-6, at[3] = {s.x, 0.0, s.z};
+      const double px[3] = {s.x + h, 0.0, s.z}, pz[3] = {s.x, 0.0, s.z + h};
+      double nx = Clearance(*s.object, px) - Clearance(*s.object, at);
+      double nz = Clearance(*s.object, pz) - Clearance(*s.object, at);
+      const double l = std::hypot(nx, nz);
+      nx /= l;
+      nz /= l;
+      for (double angle : {0.02, 0.1}) {
+        const double dx = -nx * std::sin(angle) - nz * std::cos(angle);
+        const double dz = -nz * std::sin(angle) + nx * std::cos(angle);
+        for (double depth : {0.005, 0.05, 0.09}) {
+          double p[3];
+          SinkInto(s, -nx, -nz, depth, p);
+          for (int state : {ROLLING, SLIDING}) {
+            const BDEPendingItem c = FirstObjectContact(MovingBall(p[0], p[2], dx, dz, state, 20.0));
+            EXPECT_TRUE(c.object != nullptr && c.time < kNow)
+                << Where(name, s) << " angle " << angle << " depth " << depth << " state " << state;
+          }
+        }
       }
     }
   }
