@@ -1,9 +1,9 @@
 // Object contact times of balls moving on the bed (rolling and sliding), the
 // contact-point clip test, and the reports of line and centre-band objects.
+#include <cmath>
+
 #include "physics/bdeInternal.h"
 #include "physics/bdeVector.h"
-
-#include <cmath>
 
 namespace bde {
 
@@ -18,7 +18,9 @@ inline bool selected_by_mask(const SearchContext& ctx, const BDEObject& o) {
 // A ball overlapping an object by less than the contact tolerance touches it
 // now while it closes on it, whatever way it is moving. The clearance is the
 // signed distance from contact (negative: overlapping) in ball radii.
-inline bool overlap_touches(double clearance, bool closing) { return closing && clearance < 0.0 && clearance > -F_01; }
+inline bool overlap_touches(double clearance, bool closing) {
+  return closing && clearance < 0.0 && clearance > -F_01;
+}
 
 // Overlap of a ball at squared horizontal distance dist2 from a circle of
 // squared radius rho2, touched from outside (near) or from inside.
@@ -122,7 +124,7 @@ void rolling_shape(SearchContext& ctx, const BDEObject& o) {
         } else {
           const double A = 1.0 - p * p;
           if (std::fabs(A) < 1e-12) {  // moving along the edge: the clearance is linear
-            if (!(h < 0.0)) return;  // not closing on it
+            if (!(h < 0.0)) return;    // not closing on it
             s = -a / h;
           } else {
             const double disc = h * h - 4.0 * a * A;
@@ -140,8 +142,8 @@ void rolling_shape(SearchContext& ctx, const BDEObject& o) {
         const double w = nx * (b.location[0] - g[SG_AX]) + nz * (b.location[2] - g[SG_AZ]) - k;
         if (w < 0.0 && !overlap_touches(w, true)) return;
         s = w < 0.0 ? 0.0 : w / rate;
-        const double foot =
-            ex * (b.location[0] + s * b.direction[0] - g[SG_AX]) + ez * (b.location[2] + s * b.direction[2] - g[SG_AZ]);
+        const double foot = ex * (b.location[0] + s * b.direction[0] - g[SG_AX]) +
+                            ez * (b.location[2] + s * b.direction[2] - g[SG_AZ]);
         if (foot < 0.0 || foot > g[SG_LEN]) return;
         finish_rolling(ctx, o, s, o.sub_count > 0);
       }
@@ -189,9 +191,12 @@ void rolling_band(SearchContext& ctx, const BDEObject& o) {
   }
   if (std::fabs(dx) < F_1E6) return;
   double s;
-  if (x > 0.0 && dx < 0.0) s = (1.0 - x) / dx;
-  else if (x < 0.0 && dx > 0.0) s = (-1.0 - x) / dx;
-  else return;
+  if (x > 0.0 && dx < 0.0)
+    s = (1.0 - x) / dx;
+  else if (x < 0.0 && dx > 0.0)
+    s = (-1.0 - x) / dx;
+  else
+    return;
   const double t = rolling_time_to_distance(s, b.speed);
   if (t != BDE_TIME_NEVER) offer_object_event(o, *ctx.cand, t);
 }
@@ -217,7 +222,8 @@ void offer_root(SearchContext& ctx, const BDEObject& o, double t) {
 // Contact now for a closing ball within the tolerance past the object, when its
 // contact point is kept; false leaves the search to the roots.
 bool offer_overlap(SearchContext& ctx, const BDEObject& o, double clearance, bool closing, bool clip) {
-  if (!overlap_touches(clearance, closing) || (clip && contact_point_excluded(*ctx.ball, 0.0, o))) return false;
+  if (!overlap_touches(clearance, closing) || (clip && contact_point_excluded(*ctx.ball, 0.0, o)))
+    return false;
   if (ctx.cand->time > 0.0) offer_object_event(o, *ctx.cand, 0.0);
   return true;
 }
@@ -227,12 +233,15 @@ void sliding_circle(SearchContext& ctx, const BDEObject& o, double x, double z, 
   double q[5];
   sliding_circle_quartic(ctx, x, z, rho2, q);
   // The solvers take only a thin band of the squared clearance as touching.
-  if (offer_overlap(ctx, o, circle_clearance(q[0] + rho2, rho2, !rising), rising ? q[1] > 0.0 : q[1] < 0.0, clip))
+  if (offer_overlap(ctx, o, circle_clearance(q[0] + rho2, rho2, !rising), rising ? q[1] > 0.0 : q[1] < 0.0,
+                    clip))
     return;
   const double h = ctx.cand->time;
   double t;
-  if (rising) t = first_rising_root_clipped(q, o, *ctx.ball, h);
-  else t = clip ? first_falling_root_clipped(q, o, *ctx.ball, h) : first_falling_root(q, h);
+  if (rising)
+    t = first_rising_root_clipped(q, o, *ctx.ball, h);
+  else
+    t = clip ? first_falling_root_clipped(q, o, *ctx.ball, h) : first_falling_root(q, h);
   offer_root(ctx, o, t);
 }
 
@@ -282,8 +291,10 @@ void sliding_shape(SearchContext& ctx, const BDEObject& o) {
       return;
     }
     case BDE_SHAPE_RING_INSIDE:
-      if (g[RG_Y] == 1.0) sliding_circle(ctx, o, g[RG_X], g[RG_Z], g[RG_R2], false, false);
-      else if (std::fabs(g[RG_Y]) <= 1.0) sliding_circle(ctx, o, g[RG_X], g[RG_Z], g[RG_RMO_2], true, true);
+      if (g[RG_Y] == 1.0)
+        sliding_circle(ctx, o, g[RG_X], g[RG_Z], g[RG_R2], false, false);
+      else if (std::fabs(g[RG_Y]) <= 1.0)
+        sliding_circle(ctx, o, g[RG_X], g[RG_Z], g[RG_RMO_2], true, true);
       return;
     case BDE_SHAPE_RING_OUTSIDE:
       if (std::fabs(g[RG_Y]) <= 1.0) sliding_circle(ctx, o, g[RG_X], g[RG_Z], g[RG_RPO_2], false, true);
@@ -348,7 +359,8 @@ void sliding_crossing(SearchContext& ctx, const BDEObject& o, double a, double v
 void sliding_line(SearchContext& ctx, const BDEObject& o) {
   const BDEEvent& b = *ctx.ball;
   if (b.velocity[2] < 1e-10 && b.slip_direction[2] < 1e-10) return;
-  sliding_crossing(ctx, o, 2.0 * (o.geometry[PL_PZ] - b.location[2]), b.velocity[2], b.slip_direction[2], F_01);
+  sliding_crossing(ctx, o, 2.0 * (o.geometry[PL_PZ] - b.location[2]), b.velocity[2], b.slip_direction[2],
+                   F_01);
 }
 
 void sliding_band(SearchContext& ctx, const BDEObject& o) {
@@ -445,16 +457,20 @@ void search_sliding_list(SearchContext& ctx, int count, BDEObject* const* list) 
 
 void rolling_object_search(SearchContext& ctx) {
   const Engine& e = g_engine;
-  if (ctx.flags & CTX_MINIMAL) search_rolling_list(ctx, e.minimal_count, e.minimal);
-  else search_rolling_list(ctx, e.reduced_count, e.reduced);
+  if (ctx.flags & CTX_MINIMAL)
+    search_rolling_list(ctx, e.minimal_count, e.minimal);
+  else
+    search_rolling_list(ctx, e.reduced_count, e.reduced);
 }
 
 void sliding_object_search(SearchContext& ctx) {
   const Engine& e = g_engine;
   ctx.vx2 = ctx.ball->velocity[0] * ctx.ball->velocity[0];
   ctx.vz2 = ctx.ball->velocity[2] * ctx.ball->velocity[2];
-  if (ctx.flags & CTX_MINIMAL) search_sliding_list(ctx, e.minimal_count, e.minimal);
-  else search_sliding_list(ctx, e.reduced_count, e.reduced);
+  if (ctx.flags & CTX_MINIMAL)
+    search_sliding_list(ctx, e.minimal_count, e.minimal);
+  else
+    search_sliding_list(ctx, e.reduced_count, e.reduced);
 }
 
 // ------------------------------------------------------------ clip test
@@ -523,7 +539,8 @@ bool contact_point_excluded(const BDEEvent& b, double t, const BDEObject& o) {
       break;
     }
     case BDE_SHAPE_SEGMENT: {
-      const double h = g[SG_EX] * (c[0] - g[SG_AX]) + g[SG_EY] * (c[1] - g[SG_AY]) + g[SG_EZ] * (c[2] - g[SG_AZ]);
+      const double h =
+          g[SG_EX] * (c[0] - g[SG_AX]) + g[SG_EY] * (c[1] - g[SG_AY]) + g[SG_EZ] * (c[2] - g[SG_AZ]);
       if (h < 0.0 || h > g[SG_LEN]) return true;
       for (int i = 0; i < 3; ++i) q[i] = g[SG_AX + i] + h * g[SG_EX + i];
       break;

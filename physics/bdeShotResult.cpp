@@ -1,9 +1,9 @@
 // The shot result: the tallies the rules judge a shot by, updated after
 // every event step from that step's pending items.
-#include "physics/bdeInternal.h"
-
 #include <cmath>
 #include <cstring>
+
+#include "physics/bdeInternal.h"
 
 namespace bde {
 

@@ -9,9 +9,9 @@ namespace {
 struct RoundJawPoints : BaseJawPoints {
   Vec3 G, Gn, Kn;
   Vec3 S, Sn, H, Hn, A, An, En, Bn, M;
-  Vec3 J;       // post centre (y unused)
-  Vec3 noseTop; // (-W, Yr, m) or (-W, Yr, -L + k)
-  double r;   // post radius
+  Vec3 J;        // post centre (y unused)
+  Vec3 noseTop;  // (-W, Yr, m) or (-W, Yr, -L + k)
+  double r;      // post radius
 };
 
 RoundJawPoints JawPointsFor(bool corner, bool pub) {
@@ -73,27 +73,33 @@ int BuildBaseRoundJaw(const RoundJawPoints& j, int jaw, bool pub, BDEObject** ou
   const Vec3 Jn = {j.J.x, s.Yn, j.J.z}, Jr = {j.J.x, s.Yr, j.J.z};
 
   BDEObject* lipEdgeNose = nullptr;
-  if (pub) lipEdgeNose = add(Segment(BDE_CAT_JAW, kJawFlags, m.cushion, jaw, j.corner ? j.En : j.En, j.An), IDX_JAW);
+  if (pub)
+    lipEdgeNose = add(Segment(BDE_CAT_JAW, kJawFlags, m.cushion, jaw, j.corner ? j.En : j.En, j.An), IDX_JAW);
   BDEObject* post = add(Cylinder(BDE_CAT_JAW_POINT, kJawFlags, m.cushion, jaw, Jr, Jn, j.r), IDX_JAW);
   SetClips(post, {postClip});
 
   const Vec3 throatNormal =
       j.corner ? Unit(Cross(j.T - j.P, j.Gn - j.T)) : Unit(Cross(j.Gn - j.T, j.P - j.T));
   BDEObject* throat = add(Plane(BDE_CAT_THROAT, kPocketFlags, m.pocketEdge, jaw, j.T, throatNormal), IDX_JAW);
-  SetClips(throat, {HalfSpace({0, s.Yn, 0}, {0, -1, 0}), HalfSpace({0, 1, 0}, {0, 1, 0}),
-                    HalfSpace(j.Kn, Unit(Cross(j.Kn - j.P, j.d))), HalfSpace(j.Gn, Unit(Cross(j.T - j.Gn, j.d)))});
+  SetClips(throat,
+           {HalfSpace({0, s.Yn, 0}, {0, -1, 0}), HalfSpace({0, 1, 0}, {0, 1, 0}),
+            HalfSpace(j.Kn, Unit(Cross(j.Kn - j.P, j.d))), HalfSpace(j.Gn, Unit(Cross(j.T - j.Gn, j.d)))});
 
-  BDEObject* wall = add(Plane(BDE_CAT_POCKET_WALL, kBelowBedFlags, pub ? m.pocketWall : m.snookerPocketWall, pocket, j.T, Unit(Cross(j.T - j.P, j.T - j.Q))),
+  BDEObject* wall = add(Plane(BDE_CAT_POCKET_WALL, kBelowBedFlags, pub ? m.pocketWall : m.snookerPocketWall,
+                              pocket, j.T, Unit(Cross(j.T - j.P, j.T - j.Q))),
                         IDX_POCKET);
   SetClips(wall, {HalfSpace({0, 1, 0}, {0, -1, 0}), HalfSpace({0, 1 + s.Pd, 0}, {0, 1, 0}),
                   HalfSpace(j.T, Unit(Cross(j.Q - j.T, j.d))), HalfSpace(j.P, Unit(Cross(j.P - j.Q2, j.d)))});
 
-  add(Segment(BDE_CAT_POCKET_EDGE, kPocketFlags, m.pocketEdge, jaw, j.K, (!pub && j.corner) ? j.B : j.E), IDX_JAW);
+  add(Segment(BDE_CAT_POCKET_EDGE, kPocketFlags, m.pocketEdge, jaw, j.K, (!pub && j.corner) ? j.B : j.E),
+      IDX_JAW);
   add(Segment(BDE_CAT_THROAT, kPocketFlags, m.pocketEdge, jaw, pub ? j.G : j.Gn, j.T), IDX_JAW);
 
-  BDEObject* lowerRing = add(Ring(BDE_CAT_ROUNDING, BDE_SHAPE_RING_OUTSIDE, kJawFlags, m.cushion, jaw, Jn, j.r), IDX_JAW);
+  BDEObject* lowerRing =
+      add(Ring(BDE_CAT_ROUNDING, BDE_SHAPE_RING_OUTSIDE, kJawFlags, m.cushion, jaw, Jn, j.r), IDX_JAW);
   SetClips(lowerRing, {postClip});
-  BDEObject* upperRing = add(Ring(BDE_CAT_ROUNDING, BDE_SHAPE_RING_OUTSIDE, kJawFlags, m.cushion, jaw, Jr, j.r), IDX_JAW);
+  BDEObject* upperRing =
+      add(Ring(BDE_CAT_ROUNDING, BDE_SHAPE_RING_OUTSIDE, kJawFlags, m.cushion, jaw, Jr, j.r), IDX_JAW);
   SetClips(upperRing, {postClip});
 
   BDEObject* top = add(Disc(BDE_CAT_ROUNDING, kRailTopFlags, m.cushionFace, jaw, Jr, j.r), IDX_JAW);
@@ -104,24 +110,30 @@ int BuildBaseRoundJaw(const RoundJawPoints& j, int jaw, bool pub, BDEObject** ou
                  HalfSpace({-s.W - s.Cu, s.Yr, along}, {0, 0, 1})});
 
   if (pub) {
-    BDEObject* lipTop = add(Plane(BDE_CAT_ROUNDING, kRailTopFlags, m.cushionFace, jaw, j.E, {0, -1, 0}), IDX_JAW);
+    BDEObject* lipTop =
+        add(Plane(BDE_CAT_ROUNDING, kRailTopFlags, m.cushionFace, jaw, j.E, {0, -1, 0}), IDX_JAW);
     SetClips(lipTop, {HalfSpace(j.A, Unit(Cross(j.H - j.A, up))), HalfSpace(j.M, {1, 0, 0}),
                       HalfSpace(j.M, {0, 0, -1})});
   }
 
-  add(j.corner ? Segment(BDE_CAT_CUSHION_TOP, kPocketFlags, m.cushionFace, jaw, j.noseTop, {-s.W - s.Cu, s.Yr, -s.L + s.Km})
-               : Segment(BDE_CAT_CUSHION_TOP, kPocketFlags, m.cushionFace, jaw, j.noseTop, {-s.W - s.Stx, s.Yr, s.Sm}),
+  add(j.corner ? Segment(BDE_CAT_CUSHION_TOP, kPocketFlags, m.cushionFace, jaw, j.noseTop,
+                         {-s.W - s.Cu, s.Yr, -s.L + s.Km})
+               : Segment(BDE_CAT_CUSHION_TOP, kPocketFlags, m.cushionFace, jaw, j.noseTop,
+                         {-s.W - s.Stx, s.Yr, s.Sm}),
       IDX_JAW);
   add(Segment(BDE_CAT_THROAT, kPocketFlags, m.cushion, jaw, j.Gn, j.G), IDX_JAW);
 
   BDEObject* lipFace;
   if (j.corner) {
     const Vec3 u = Unit(Horizontal(j.K - j.B));
-    lipFace = add(Plane(BDE_CAT_THROAT, kPocketFlags, m.pocketLiner, jaw, j.Bn, Unit(Cross(j.K - j.B, up))), IDX_JAW);
+    lipFace = add(Plane(BDE_CAT_THROAT, kPocketFlags, m.pocketLiner, jaw, j.Bn, Unit(Cross(j.K - j.B, up))),
+                  IDX_JAW);
     SetClips(lipFace, {HalfSpace({0, s.Yr, 0}, {0, -1, 0}), HalfSpace({0, s.Yn, 0}, {0, 1, 0}),
                        HalfSpace(j.Kn, {u.z, 0, u.x}), HalfSpace(j.Bn, {-u.z, 0, -u.x})});
   } else {
-    lipFace = add(Plane(BDE_CAT_THROAT, kPocketFlags, m.pocketLiner, jaw, j.S, Unit(Cross({0, s.Yr - s.Yn, 0}, j.K - j.S))), IDX_JAW);
+    lipFace = add(Plane(BDE_CAT_THROAT, kPocketFlags, m.pocketLiner, jaw, j.S,
+                        Unit(Cross({0, s.Yr - s.Yn, 0}, j.K - j.S))),
+                  IDX_JAW);
     SetClips(lipFace, {HalfSpace({0, s.Yr, 0}, {0, -1, 0}), HalfSpace({0, s.Yn, 0}, {0, 1, 0}),
                        HalfSpace(j.K, {-1, 0, 0}), HalfSpace(j.E, {1, 0, 0})});
   }
@@ -155,9 +167,12 @@ void BuildBoxCushions(bool pub, BDEObject* (&c)[6][5]) {
   c[0][1] = Plane(BDE_CAT_CUSHION_TOP, kRailTopFlags, m.cushionFace, 0, {-W, s.Yr, mm}, {0, -1, 0});
   SetClips(c[0][1], {HalfSpace({-W, 0, 0}, {1, 0, 0}), HalfSpace({-W - s.Cu, 0, 0}, {-1, 0, 0}),
                      HalfSpace({-W, 0, -L + k}, {0, 0, -1}), HalfSpace({-W, 0, -mm}, {0, 0, 1})});
-  c[0][2] = pub ? Segment(BDE_CAT_RAIL, kRailTopFlags, m.rail, 0, {-W - s.Cu, s.Yr, -L + s.Kb}, {-W - s.Cu, s.Yr, -s.Sb})
-                : Segment(BDE_CAT_RAIL, kRailTopFlags, m.rail, 0, {-W - s.Cu, s.Yr, -L - s.Kkz}, {-W - s.Cu, s.Yr, -s.Sb});
-  c[0][3] = Segment(BDE_CAT_CUSHION_TOP_EDGE, kCushionZoneFlags, m.cushion, 0, {-W, s.Yr, -L + k}, {-W, s.Yr, -mm});
+  c[0][2] = pub ? Segment(BDE_CAT_RAIL, kRailTopFlags, m.rail, 0, {-W - s.Cu, s.Yr, -L + s.Kb},
+                          {-W - s.Cu, s.Yr, -s.Sb})
+                : Segment(BDE_CAT_RAIL, kRailTopFlags, m.rail, 0, {-W - s.Cu, s.Yr, -L - s.Kkz},
+                          {-W - s.Cu, s.Yr, -s.Sb});
+  c[0][3] =
+      Segment(BDE_CAT_CUSHION_TOP_EDGE, kCushionZoneFlags, m.cushion, 0, {-W, s.Yr, -L + k}, {-W, s.Yr, -mm});
   c[0][4] = Plane(BDE_CAT_NOSE, kCushionZoneFlags, m.cushion, 0, {-W, s.Yr, mm}, {1, 0, 0});
   SetClips(c[0][4], {HalfSpace({-W, s.Yr, 0}, {0, -1, 0}), HalfSpace({-W, s.Yn, 0}, {0, 1, 0}),
                      HalfSpace({-W, s.Yr, -L + k}, {0, 0, -1}), HalfSpace({-W, s.Yr, -mm}, {0, 0, 1})});
@@ -166,9 +181,12 @@ void BuildBoxCushions(bool pub, BDEObject* (&c)[6][5]) {
   c[4][1] = Plane(BDE_CAT_CUSHION_TOP, kRailTopFlags, m.cushionFace, 4, {-W + k, s.Yr, -L}, {0, -1, 0});
   SetClips(c[4][1], {HalfSpace({0, 0, -L}, {0, 0, 1}), HalfSpace({0, 0, -L - s.Cu}, {0, 0, -1}),
                      HalfSpace({-W + k, 0, -L}, {-1, 0, 0}), HalfSpace({W - k, 0, -L}, {1, 0, 0})});
-  c[4][2] = pub ? Segment(BDE_CAT_RAIL, kRailTopFlags, m.rail, 4, {W - s.Kb, s.Yr, -L - s.Cu}, {-W + s.Kb, s.Yr, -L - s.Cu})
-                : Segment(BDE_CAT_RAIL, kRailTopFlags, m.rail, 4, {W + s.Kkz, s.Yr, -L - s.Cu}, {-W - s.Kkz, s.Yr, -L - s.Cu});
-  c[4][3] = Segment(BDE_CAT_CUSHION_TOP_EDGE, kCushionZoneFlags, m.cushion, 4, {W - k, s.Yr, -L}, {-W + k, s.Yr, -L});
+  c[4][2] = pub ? Segment(BDE_CAT_RAIL, kRailTopFlags, m.rail, 4, {W - s.Kb, s.Yr, -L - s.Cu},
+                          {-W + s.Kb, s.Yr, -L - s.Cu})
+                : Segment(BDE_CAT_RAIL, kRailTopFlags, m.rail, 4, {W + s.Kkz, s.Yr, -L - s.Cu},
+                          {-W - s.Kkz, s.Yr, -L - s.Cu});
+  c[4][3] = Segment(BDE_CAT_CUSHION_TOP_EDGE, kCushionZoneFlags, m.cushion, 4, {W - k, s.Yr, -L},
+                    {-W + k, s.Yr, -L});
   c[4][4] = Plane(BDE_CAT_NOSE, kCushionZoneFlags, m.cushion, 4, {-W + k, s.Yr, -L}, {0, 0, 1});
   SetClips(c[4][4], {HalfSpace({0, s.Yr, -L}, {0, -1, 0}), HalfSpace({0, s.Yn, -L}, {0, 1, 0}),
                      HalfSpace({-W + k, s.Yr, -L}, {-1, 0, 0}), HalfSpace({W - k, s.Yr, -L}, {1, 0, 0})});
@@ -193,24 +211,26 @@ int BuildBaseRoundGroup(bool corner, bool pub, BDEObject** out) {
   const Vec3 hole = f.hole;
   const double holeTop = f.holeTop;
   int n = 0;
-  BDEObject* rim = Ring(BDE_CAT_POCKET_RIM, BDE_SHAPE_RING_INSIDE, kPocketFlags, m.pocketEdge, f.pocket, {hole.x, s.Yr, hole.z}, holeTop);
+  BDEObject* rim = Ring(BDE_CAT_POCKET_RIM, BDE_SHAPE_RING_INSIDE, kPocketFlags, m.pocketEdge, f.pocket,
+                        {hole.x, s.Yr, hole.z}, holeTop);
   SetClips(rim, {f.rimClip});
   out[n++] = rim;
-  BDEObject* cone =
-      Cone(BDE_CAT_POCKET_HOLE, kPocketFlags, m.pocketEdge, f.pocket, {hole.x, s.Yn, hole.z}, holeTop, {hole.x, 1, hole.z}, f.holeBed);
+  BDEObject* cone = Cone(BDE_CAT_POCKET_HOLE, kPocketFlags, m.pocketEdge, f.pocket, {hole.x, s.Yn, hole.z},
+                         holeTop, {hole.x, 1, hole.z}, f.holeBed);
   SetClips(cone, {HalfSpace(j.Kn, Unit(Cross(j.P - j.Kn, j.d)))});
   out[n++] = cone;
   // A cone of equal radii: the hole's vertical wall from the rail top down to the nose.
-  BDEObject* cylinder =
-      Cone(BDE_CAT_POCKET_HOLE, kPocketFlags, m.pocketEdge, f.pocket, {hole.x, s.Yr, hole.z}, holeTop, {hole.x, s.Yn, hole.z}, holeTop);
+  BDEObject* cylinder = Cone(BDE_CAT_POCKET_HOLE, kPocketFlags, m.pocketEdge, f.pocket,
+                             {hole.x, s.Yr, hole.z}, holeTop, {hole.x, s.Yn, hole.z}, holeTop);
   SetClips(cylinder, {corner ? HalfSpace(j.Kn, Unit(Cross({0, s.Yn - s.Yr, 0}, j.d)))
                              : HalfSpace(j.Kn, Unit({s.Yn - s.Yr, s.Slx - s.Skx, 0}))});
   out[n++] = cylinder;
-  BDEObject* noseRim =
-      Ring(BDE_CAT_POCKET_RIM, BDE_SHAPE_RING_INSIDE, kPocketFlags, m.pocketEdge, f.pocket, {hole.x, s.Yn, hole.z}, holeTop);
+  BDEObject* noseRim = Ring(BDE_CAT_POCKET_RIM, BDE_SHAPE_RING_INSIDE, kPocketFlags, m.pocketEdge, f.pocket,
+                            {hole.x, s.Yn, hole.z}, holeTop);
   SetClips(noseRim, {f.rimClip});
   out[n++] = noseRim;
-  BuildPocketLowerMembers(f, j, pub ? m.pocketWall : m.snookerPocketWall, pub ? m.pocketBottom : m.snookerPocketBottom, out + n);
+  BuildPocketLowerMembers(f, j, pub ? m.pocketWall : m.snookerPocketWall,
+                          pub ? m.pocketBottom : m.snookerPocketBottom, out + n);
   n += 4;
   if (!pub) {
     BDEObject* e1 = Segment(BDE_CAT_POCKET_WALL, kPocketFlags, m.snookerPocketWall, f.firstJaw, j.T, j.Q);
@@ -243,22 +263,19 @@ void BuildRoundTable(bool pub) {
     BuildRailTop({InnerRectangle(), corner0, MapClip(corner0, MAP_X), MapClip(corner0, MAP_Z),
                   MapClip(corner0, MAP_XZ), side5, MapClip(side5, MAP_X), Nested({octagon, holes})});
   } else {
-    const BDEClipItem inner = Nested({HalfSpace({-s.W - s.Cu, s.Yr, 0}, {-1, 0, 0}),
-                                      HalfSpace({0, s.Yr, -s.L - s.Cu}, {0, 0, -1}),
-                                      HalfSpace({s.W + s.Cu, s.Yr, 0}, {1, 0, 0}),
-                                      HalfSpace({0, s.Yr, s.L + s.Cu}, {0, 0, 1}),
-                                      HalfSpace({-s.W - s.Kkz, s.Yr, -s.L - s.Kkx}, {-1, 0, -1}),
-                                      HalfSpace({s.W + s.Kkz, s.Yr, s.L + s.Kkx}, {1, 0, 1}),
-                                      HalfSpace({-s.W - s.Kkz, s.Yr, s.L + s.Kkx}, {-1, 0, 1}),
-                                      HalfSpace({s.W + s.Kkz, s.Yr, -s.L - s.Kkx}, {1, 0, -1})});
-    const BDEClipItem side4 = Nested({HalfSpace({-s.W - s.Skx, s.Yr, 0}, {-1, 0, 0}),
-                                      HalfSpace({-s.W, s.Yr, s.Skz}, {0, 0, 1}),
-                                      HalfSpace({-s.W, s.Yr, -s.Skz}, {0, 0, -1}),
-                                      HalfSpace({-s.W, s.Yr, 0}, {1, 0, 0})});
-    const BDEClipItem side5 = Nested({HalfSpace({s.W + s.Skx, s.Yr, 0}, {1, 0, 0}),
-                                      HalfSpace({s.W, s.Yr, s.Skz - 0.01}, {0, 0, 1}),
-                                      HalfSpace({s.W, s.Yr, -s.Skz - 0.01}, {0, 0, -1}),
-                                      HalfSpace({s.W, s.Yr, 0}, {-1, 0, 0})});
+    const BDEClipItem inner =
+        Nested({HalfSpace({-s.W - s.Cu, s.Yr, 0}, {-1, 0, 0}), HalfSpace({0, s.Yr, -s.L - s.Cu}, {0, 0, -1}),
+                HalfSpace({s.W + s.Cu, s.Yr, 0}, {1, 0, 0}), HalfSpace({0, s.Yr, s.L + s.Cu}, {0, 0, 1}),
+                HalfSpace({-s.W - s.Kkz, s.Yr, -s.L - s.Kkx}, {-1, 0, -1}),
+                HalfSpace({s.W + s.Kkz, s.Yr, s.L + s.Kkx}, {1, 0, 1}),
+                HalfSpace({-s.W - s.Kkz, s.Yr, s.L + s.Kkx}, {-1, 0, 1}),
+                HalfSpace({s.W + s.Kkz, s.Yr, -s.L - s.Kkx}, {1, 0, -1})});
+    const BDEClipItem side4 =
+        Nested({HalfSpace({-s.W - s.Skx, s.Yr, 0}, {-1, 0, 0}), HalfSpace({-s.W, s.Yr, s.Skz}, {0, 0, 1}),
+                HalfSpace({-s.W, s.Yr, -s.Skz}, {0, 0, -1}), HalfSpace({-s.W, s.Yr, 0}, {1, 0, 0})});
+    const BDEClipItem side5 =
+        Nested({HalfSpace({s.W + s.Skx, s.Yr, 0}, {1, 0, 0}), HalfSpace({s.W, s.Yr, s.Skz - 0.01}, {0, 0, 1}),
+                HalfSpace({s.W, s.Yr, -s.Skz - 0.01}, {0, 0, -1}), HalfSpace({s.W, s.Yr, 0}, {-1, 0, 0})});
     BuildRailTop({inner, side4, side5, Nested({octagon, holes})});
   }
 

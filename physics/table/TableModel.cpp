@@ -15,9 +15,9 @@ namespace {
 
 TableState::Model& Model() { return GetTableState().model; }
 
-constexpr BDEMaterial Mat(int id, int rn, const float (&rv)[4], const float (&r)[4], int fn, const float (&fv)[4],
-                          const float (&f)[4], int tn, const float (&tv)[4], const float (&t)[4], float minBounce,
-                          float threshold) {
+constexpr BDEMaterial Mat(int id, int rn, const float (&rv)[4], const float (&r)[4], int fn,
+                          const float (&fv)[4], const float (&f)[4], int tn, const float (&tv)[4],
+                          const float (&t)[4], float minBounce, float threshold) {
   BDEMaterial m{};
   m.id = id;
   m.restitution_points = rn;
@@ -43,17 +43,21 @@ constexpr float kZero[4] = {0, 0, 0, 0};
 
 constexpr BDEMaterial kFloor = Mat(9, 1, {10}, {0.35f}, 1, {0}, {3.0f}, 1, {0}, {0.95f}, 2.0f, 20.0f);
 constexpr BDEMaterial kRail = Mat(5, 1, {5}, {0.55f}, 1, {0}, {0.3f}, 0, kZero, kZero, 3.0f, 5.0f);
-constexpr BDEMaterial kCushionFace = Mat(4, 4, {0, 100, 200, 400}, {0.8f, 0.7f, 0.6f, 0.5f}, 4, {0, 100, 200, 400},
-                                {1.6f, 1.4f, 1.2f, 1.0f}, 0, kZero, kZero, 1.0f, 5.0f);
-constexpr BDEMaterial kPocketLiner = Mat(4, 4, {2, 50, 100, 200}, {0.75f, 0.7f, 0.65f, 0.6f}, 4, {0, 50, 100, 200},
-                                {1.5f, 1.25f, 1.0f, 0.75f}, 3, kThirdV, kDeep, 1.0f, 5.0f);
+constexpr BDEMaterial kCushionFace =
+    Mat(4, 4, {0, 100, 200, 400}, {0.8f, 0.7f, 0.6f, 0.5f}, 4, {0, 100, 200, 400}, {1.6f, 1.4f, 1.2f, 1.0f},
+        0, kZero, kZero, 1.0f, 5.0f);
+constexpr BDEMaterial kPocketLiner =
+    Mat(4, 4, {2, 50, 100, 200}, {0.75f, 0.7f, 0.65f, 0.6f}, 4, {0, 50, 100, 200}, {1.5f, 1.25f, 1.0f, 0.75f},
+        3, kThirdV, kDeep, 1.0f, 5.0f);
 constexpr BDEMaterial kPocketEdge = Mat(7, 1, {10}, {0.05f}, 1, {0}, {1.0f}, 3, kThirdV, kEdge, 2.0f, 10.0f);
-constexpr BDEMaterial kPoolHoleCone = Mat(6, 1, {10}, {0.35f}, 1, {0}, {1.5f}, 3, kThirdV, kEdge, 2.0f, 10.0f);
+constexpr BDEMaterial kPoolHoleCone =
+    Mat(6, 1, {10}, {0.35f}, 1, {0}, {1.5f}, 3, kThirdV, kEdge, 2.0f, 10.0f);
 constexpr BDEMaterial kPocketWall = Mat(7, 1, {10}, {0.4f}, 1, {0}, {1.5f}, 3, kThirdV, kDeep, 2.0f, 20.0f);
-constexpr BDEMaterial kSnookerPocketWall = Mat(10, 1, {10}, {0.2f}, 1, {0}, {1.5f}, 3, kThirdV, kDeep, 2.0f, 15.0f);
-constexpr BDEMaterial kSnookerPocketBottom = Mat(11, 1, {10}, {0.2f}, 1, {0}, {3.0f}, 3, kThirdV, kDeep, 2.0f, 10.0f);
+constexpr BDEMaterial kSnookerPocketWall =
+    Mat(10, 1, {10}, {0.2f}, 1, {0}, {1.5f}, 3, kThirdV, kDeep, 2.0f, 15.0f);
+constexpr BDEMaterial kSnookerPocketBottom =
+    Mat(11, 1, {10}, {0.2f}, 1, {0}, {3.0f}, 3, kThirdV, kDeep, 2.0f, 10.0f);
 constexpr BDEMaterial kPocketBottom = Mat(8, 1, {10}, {0.5f}, 1, {0}, {3.0f}, 3, kThirdV, kDeep, 2.0f, 20.0f);
-
 
 const BDEStickSpec kDefaultStick = {1, 0.2222222f, 0.3333333f, 1.3f, 0.6f, 1.0f, 0.5555556f, 58.0f, 0.65f};
 const BDEEventSpec kDefaultEvents = {-1, 0, nullptr, 0.0, 0};
@@ -166,10 +170,14 @@ void AddReduced(BDEObject* o) {
 
 int IndexFor(IndexKind kind, int jaw) {
   switch (kind) {
-    case IDX_POCKET: return kJawPocket[jaw];
-    case IDX_CUSHION: return kJawCushion[jaw];
-    case IDX_JAW: return jaw;
-    default: return 0;
+    case IDX_POCKET:
+      return kJawPocket[jaw];
+    case IDX_CUSHION:
+      return kJawCushion[jaw];
+    case IDX_JAW:
+      return jaw;
+    default:
+      return 0;
   }
 }
 
@@ -220,7 +228,8 @@ PocketFrame PocketFrameFor(bool corner) {
   f.holeBottom = corner ? s.Khd : s.Shd;
   f.captureR = corner ? s.Kcr : s.Scr;
   f.captureBottom = corner ? s.Kcd : s.Scd;
-  f.rimClip = corner ? HalfSpace({-s.W - s.Kkx, 0, -s.L - s.Kkz}, {1, 0, 1}) : HalfSpace({-s.W - s.Skx, 0, 0}, {1, 0, 0});
+  f.rimClip = corner ? HalfSpace({-s.W - s.Kkx, 0, -s.L - s.Kkz}, {1, 0, 1})
+                     : HalfSpace({-s.W - s.Skx, 0, 0}, {1, 0, 0});
   return f;
 }
 
@@ -228,21 +237,24 @@ void BuildPocketLowerMembers(const PocketFrame& f, const BaseJawPoints& j, BDEMa
                              BDEMaterial* bottomMaterial, BDEObject** out4) {
   const Symbols& s = S();
   const Vec3 hole = f.hole, capture = f.capture;
-  BDEObject* circle = Ring(BDE_CAT_CAPTURE, BDE_SHAPE_RING_INSIDE, kPocketFlags, M().cloth, f.pocket, {capture.x, 1, capture.z}, f.captureR);
+  BDEObject* circle = Ring(BDE_CAT_CAPTURE, BDE_SHAPE_RING_INSIDE, kPocketFlags, M().cloth, f.pocket,
+                           {capture.x, 1, capture.z}, f.captureR);
   SetClips(circle, {f.corner ? HalfSpace({-s.W - s.Ktz, 0, -s.L - s.Ktx}, {-1, 0, -1})
                              : HalfSpace({-s.W - s.Stx, 0, 0}, {-1, 0, 0})});
   out4[0] = circle;
-  BDEObject* holeCone = Cone(BDE_CAT_HOLE_CONE, kBelowBedFlags, coneMaterial, f.pocket, {hole.x, 1, hole.z}, f.holeBed,
-                             {hole.x, 1 + s.Pd, hole.z}, f.holeBottom);
+  BDEObject* holeCone = Cone(BDE_CAT_HOLE_CONE, kBelowBedFlags, coneMaterial, f.pocket, {hole.x, 1, hole.z},
+                             f.holeBed, {hole.x, 1 + s.Pd, hole.z}, f.holeBottom);
   SetClips(holeCone, {HalfSpace(j.P, Unit(Cross(j.Q2 - j.P, j.d)))});
   out4[1] = holeCone;
-  BDEObject* captureCone = Cone(BDE_CAT_CAPTURE_CONE, kBelowBedFlags, coneMaterial, f.pocket, {capture.x, 1, capture.z}, f.captureR,
-                                {capture.x, 1 + s.Pd, capture.z}, f.captureBottom);
+  BDEObject* captureCone =
+      Cone(BDE_CAT_CAPTURE_CONE, kBelowBedFlags, coneMaterial, f.pocket, {capture.x, 1, capture.z},
+           f.captureR, {capture.x, 1 + s.Pd, capture.z}, f.captureBottom);
   SetClips(captureCone, {HalfSpace(j.T, Unit(Cross(j.T - j.Q, j.d)))});
   out4[2] = captureCone;
-  out4[3] = f.corner ? Disc(BDE_CAT_POCKET_BOTTOM, kPocketBottomFlags, bottomMaterial, f.pocket, {capture.x, 1 + s.Pd, capture.z}, f.captureR)
-                     : Disc(BDE_CAT_POCKET_BOTTOM, kPocketBottomFlags, bottomMaterial, f.pocket, {-s.W - (s.Sc + s.Sh) / 2, 1 + s.Pd, 0},
-                            s.Scr + s.Sh - s.Sc);
+  out4[3] = f.corner ? Disc(BDE_CAT_POCKET_BOTTOM, kPocketBottomFlags, bottomMaterial, f.pocket,
+                            {capture.x, 1 + s.Pd, capture.z}, f.captureR)
+                     : Disc(BDE_CAT_POCKET_BOTTOM, kPocketBottomFlags, bottomMaterial, f.pocket,
+                            {-s.W - (s.Sc + s.Sh) / 2, 1 + s.Pd, 0}, s.Scr + s.Sh - s.Sc);
 }
 
 BDEClipItem CornerNotch() {
@@ -255,14 +267,16 @@ BDEClipItem CornerNotch() {
 
 BDEClipItem SideNotch() {
   const Symbols& s = S();
-  return Nested({HalfSpace({s.W + s.Skx, s.Yr, 0}, {1, 0, 0}), HalfSpace({s.W, s.Yr, s.Skz - 0.01}, {0, 0, 1}),
+  return Nested({HalfSpace({s.W + s.Skx, s.Yr, 0}, {1, 0, 0}),
+                 HalfSpace({s.W, s.Yr, s.Skz - 0.01}, {0, 0, 1}),
                  HalfSpace({s.W, s.Yr, -s.Skz + 0.01}, {0, 0, -1}), HalfSpace({s.W, s.Yr, 0}, {-1, 0, 0})});
 }
 
 BDEClipItem RailOctagon() {
   const Symbols& s = S();
-  return Nested({HalfSpace({-s.W - s.Skx, s.Yr, 0}, {-1, 0, 0}), HalfSpace({0, s.Yr, -s.L - s.Kkx}, {0, 0, -1}),
-                 HalfSpace({s.W + s.Skx, s.Yr, 0}, {1, 0, 0}), HalfSpace({0, s.Yr, s.L + s.Kkx}, {0, 0, 1}),
+  return Nested({HalfSpace({-s.W - s.Skx, s.Yr, 0}, {-1, 0, 0}),
+                 HalfSpace({0, s.Yr, -s.L - s.Kkx}, {0, 0, -1}), HalfSpace({s.W + s.Skx, s.Yr, 0}, {1, 0, 0}),
+                 HalfSpace({0, s.Yr, s.L + s.Kkx}, {0, 0, 1}),
                  HalfSpace({-s.W - s.Kkz, s.Yr, -s.L - s.Kkx}, {-1, 0, -1}),
                  HalfSpace({s.W + s.Kkz, s.Yr, s.L + s.Kkx}, {1, 0, 1}),
                  HalfSpace({-s.W - s.Kkz, s.Yr, s.L + s.Kkx}, {-1, 0, 1}),
@@ -397,9 +411,9 @@ using namespace tablemodel;
 void ReportBDETableError(int32_t code) { TableLog(0, "BDE Table Definition Error = %d", code); }
 
 void ApplyCushionCut(int32_t tableType, const TablePhysicsData& data) {
-  static const int kCutFields[] = {TPD_sidePocketMouth,    TPD_sidePocketThroat, TPD_sideProfileMidZ,
-                                   TPD_sideProfileBackZ,   TPD_cornerPocketMouth, TPD_cornerPocketThroat,
-                                   TPD_cornerProfileMidX,  TPD_cornerProfileMidZ, TPD_cornerProfileBackZ};
+  static const int kCutFields[] = {TPD_sidePocketMouth,   TPD_sidePocketThroat,  TPD_sideProfileMidZ,
+                                   TPD_sideProfileBackZ,  TPD_cornerPocketMouth, TPD_cornerPocketThroat,
+                                   TPD_cornerProfileMidX, TPD_cornerProfileMidZ, TPD_cornerProfileBackZ};
   TableState::Model& model = Model();
   for (int f : kCutFields) model.work[f] = data[f];
   if (tableType != TABLE_SNOOKER && tableType != TABLE_BILLIARDS) {
@@ -411,7 +425,8 @@ void ApplyCushionCut(int32_t tableType, const TablePhysicsData& data) {
       TableLog(0, "ApplyCushionCut - Whut Whoa - cushion cut is not a number, using 0.25");
       cut = 0.25;
     }
-    const double e = data[TPD_cushionWidth] != 0.0 ? cut * data[TPD_sideProfileMidX] / data[TPD_cushionWidth] : 0.0;
+    const double e =
+        data[TPD_cushionWidth] != 0.0 ? cut * data[TPD_sideProfileMidX] / data[TPD_cushionWidth] : 0.0;
     model.work[TPD_sidePocketMouth] += cut - static_cast<double>(0.2f);
     model.work[TPD_sideProfileMidZ] += e;
     model.work[TPD_cornerPocketMouth] += cut;
@@ -429,8 +444,8 @@ void GetPocketOpenings(double* cornerThroat, double* cornerMouth, double* sideTh
 }
 
 TableState::ModelMaterials InitialTableModelMaterials() {
-  return {kFloor,       kRail,          kCushionFace,       kPocketLiner,         kPocketEdge,
-          kPoolHoleCone, kPocketWall,  kSnookerPocketWall, kSnookerPocketBottom, kPocketBottom};
+  return {kFloor,        kRail,       kCushionFace,       kPocketLiner,         kPocketEdge,
+          kPoolHoleCone, kPocketWall, kSnookerPocketWall, kSnookerPocketBottom, kPocketBottom};
 }
 
 void ComputeNewTableModel(const TablePhysicsData& data, int32_t tableType) {
@@ -444,10 +459,26 @@ void ComputeNewTableModel(const TablePhysicsData& data, int32_t tableType) {
     ResetStorage();
     model.fullCount = model.reducedCount = model.minimalCount = 0;
     switch (tableType) {
-      case TABLE_SNOOKER: BuildSnookerTable(); model.gravity = 373.42352f; model.massRatio = 1.0f; break;
-      case TABLE_BILLIARDS: BuildBilliardsTable(); model.gravity = 318.94214f; model.massRatio = 1.0f; break;
-      case TABLE_POOL_PUB: BuildPubTable(); model.gravity = 385.91998f; model.massRatio = 0.824f; break;
-      default: BuildPoolTable(); model.gravity = 343.04f; model.massRatio = 1.0f; break;
+      case TABLE_SNOOKER:
+        BuildSnookerTable();
+        model.gravity = 373.42352f;
+        model.massRatio = 1.0f;
+        break;
+      case TABLE_BILLIARDS:
+        BuildBilliardsTable();
+        model.gravity = 318.94214f;
+        model.massRatio = 1.0f;
+        break;
+      case TABLE_POOL_PUB:
+        BuildPubTable();
+        model.gravity = 385.91998f;
+        model.massRatio = 0.824f;
+        break;
+      default:
+        BuildPoolTable();
+        model.gravity = 343.04f;
+        model.massRatio = 1.0f;
+        break;
     }
     BuildMinimalList();
   } else {
@@ -470,8 +501,8 @@ void ComputeNewTableModel(const TablePhysicsData& data, int32_t tableType) {
 
 TableModelLists GetTableModelLists() {
   const TableState::Model& m = Model();
-  return {m.fullCount, m.reducedCount, m.minimalCount, m.full, m.reduced, m.minimal, m.gravity, m.massRatio,
-          m.tableType};
+  return {m.fullCount, m.reducedCount, m.minimalCount, m.full,     m.reduced,
+          m.minimal,   m.gravity,      m.massRatio,    m.tableType};
 }
 
 const TablePhysicsData& GetTableModelWorkingCopy() { return Model().work; }

@@ -43,25 +43,27 @@ Symbols SymbolsOf(const TablePhysicsData& d);
 const Symbols& S();  // of the current working copy
 
 // Flag sets of the model's objects; every piece of the table counts as a rail contact.
-constexpr int kCushionZoneFlags = BDE_OBJ_RAIL | BDE_OBJ_ZONE | BDE_OBJ_TANGENTIAL;  // noses, box faces, sharp jaws
-constexpr int kJawFlags = BDE_OBJ_RAIL | BDE_OBJ_TANGENTIAL;                         // other jaw pieces
-constexpr int kRailTopFlags = BDE_OBJ_RAIL | BDE_OBJ_OFF_NOW | BDE_OBJ_FLOOR_CATCH;  // cushion and rail tops
-constexpr int kPocketFlags = BDE_OBJ_RAIL;                                           // pocket pieces
-constexpr int kBelowBedFlags = BDE_OBJ_RAIL | BDE_OBJ_POCKET_NOW;                    // pocket pieces below the bed
+// Cushion noses, box-cushion faces and sharp jaws are tallied by cushion zone:
+constexpr int kCushionZoneFlags = BDE_OBJ_RAIL | BDE_OBJ_ZONE | BDE_OBJ_TANGENTIAL;
+constexpr int kJawFlags = BDE_OBJ_RAIL | BDE_OBJ_TANGENTIAL;  // the other jaw pieces
+// Cushion and rail tops: a ball coming to rest there (or touching them, in instant mode) is off the table.
+constexpr int kRailTopFlags = BDE_OBJ_RAIL | BDE_OBJ_OFF_NOW | BDE_OBJ_FLOOR_CATCH;
+constexpr int kPocketFlags = BDE_OBJ_RAIL;                         // pocket pieces
+constexpr int kBelowBedFlags = BDE_OBJ_RAIL | BDE_OBJ_POCKET_NOW;  // pocket pieces below the bed
 constexpr int kPocketBottomFlags = BDE_OBJ_RAIL | BDE_OBJ_POCKET_NOW | BDE_OBJ_POCKET_CATCH;
 constexpr int kFloorFlags = BDE_OBJ_FLOOR | BDE_OBJ_FLOOR_CATCH | BDE_OBJ_OFF_NOW;
 
 // The model's materials, by what they cover.
 struct Materials {
-  BDEMaterial* cushion;              // the engine's current cushion record: noses, jaws, rounded jaws, box faces
-  BDEMaterial* cloth;                // the engine's cloth material: bed, table lines, capture circles
-  BDEMaterial* floor;                // the floor
-  BDEMaterial* rail;                 // rail tops and their edges
-  BDEMaterial* cushionFace;          // cushion faces and tops, rounding tops, lip tops, corner rail-top pieces
-  BDEMaterial* pocketLiner;          // jaw bed edges, lip edges, faces and points
-  BDEMaterial* pocketEdge;           // rims, cones above the bed (snooker, pub), throats, rail-top pocket edges
-  BDEMaterial* poolHoleCone;         // pool pocket cone from the rail top to the bed
-  BDEMaterial* pocketWall;           // pool rings at the bed, pool and pub cones and walls below the bed
+  BDEMaterial* cushion;       // the engine's current cushion record: noses, jaws, rounded jaws, box faces
+  BDEMaterial* cloth;         // the engine's cloth material: bed, table lines, capture circles
+  BDEMaterial* floor;         // the floor
+  BDEMaterial* rail;          // rail tops and their edges
+  BDEMaterial* cushionFace;   // cushion faces and tops, rounding tops, lip tops, corner rail-top pieces
+  BDEMaterial* pocketLiner;   // jaw bed edges, lip edges, faces and points
+  BDEMaterial* pocketEdge;    // rims, cones above the bed (snooker, pub), throats, rail-top pocket edges
+  BDEMaterial* poolHoleCone;  // pool pocket cone from the rail top to the bed
+  BDEMaterial* pocketWall;    // pool rings at the bed, pool and pub cones and walls below the bed
   BDEMaterial* snookerPocketWall;    // snooker cones, walls and wall edges below the bed
   BDEMaterial* snookerPocketBottom;  // snooker pocket bottom
   BDEMaterial* pocketBottom;         // pool and pub pocket bottom
@@ -120,8 +122,8 @@ struct JawInstance {
   int jaw, from;
   MapKind map;
 };
-constexpr JawInstance kJawInstances[10] = {{1, 0, MAP_Z},  {2, 0, MAP_X},  {3, 0, MAP_XZ}, {5, 4, MAP_D},
-                                           {6, 4, MAP_Z},  {7, 5, MAP_Z},  {8, 4, MAP_X},  {9, 5, MAP_X},
+constexpr JawInstance kJawInstances[10] = {{1, 0, MAP_Z},   {2, 0, MAP_X},  {3, 0, MAP_XZ}, {5, 4, MAP_D},
+                                           {6, 4, MAP_Z},   {7, 5, MAP_Z},  {8, 4, MAP_X},  {9, 5, MAP_X},
                                            {10, 4, MAP_XZ}, {11, 5, MAP_XZ}};
 
 enum IndexKind { IDX_ZERO, IDX_POCKET, IDX_CUSHION, IDX_JAW, IDX_JAW_SECOND };
@@ -181,7 +183,8 @@ void AddPocketGroups(BDEObject* (&members)[6][N], int count, MemberIndex index) 
 template <int N>
 void AddJaws(BDEObject* (&jaws)[12][N], int count, const IndexKind* kinds) {
   for (const JawInstance& ji : kJawInstances)
-    for (int k = 0; k < count; ++k) jaws[ji.jaw][k] = MapObject(jaws[ji.from][k], ji.map, IndexFor(kinds[k], ji.jaw));
+    for (int k = 0; k < count; ++k)
+      jaws[ji.jaw][k] = MapObject(jaws[ji.from][k], ji.map, IndexFor(kinds[k], ji.jaw));
   for (int j = 0; j < 12; ++j)
     for (int k = 0; k < count; ++k) AddFull(jaws[j][k]);
 }

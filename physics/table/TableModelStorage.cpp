@@ -73,20 +73,28 @@ BDEClipItem* MapClips(const BDEClipItem* items, int count, MapKind m) {
 Vec3 MapPoint(Vec3 p, MapKind m) {
   const Symbols& s = S();
   switch (m) {
-    case MAP_X: return {-p.x, p.y, p.z};
-    case MAP_Z: return {p.x, p.y, -p.z};
-    case MAP_XZ: return {-p.x, p.y, -p.z};
-    case MAP_D: return {p.z + s.L - s.W, p.y, p.x + s.W - s.L};
+    case MAP_X:
+      return {-p.x, p.y, p.z};
+    case MAP_Z:
+      return {p.x, p.y, -p.z};
+    case MAP_XZ:
+      return {-p.x, p.y, -p.z};
+    case MAP_D:
+      return {p.z + s.L - s.W, p.y, p.x + s.W - s.L};
   }
   return p;
 }
 
 Vec3 MapDirection(Vec3 n, MapKind m) {
   switch (m) {
-    case MAP_X: return {-n.x, n.y, n.z};
-    case MAP_Z: return {n.x, n.y, -n.z};
-    case MAP_XZ: return {-n.x, n.y, -n.z};
-    case MAP_D: return {n.z, n.y, n.x};
+    case MAP_X:
+      return {-n.x, n.y, n.z};
+    case MAP_Z:
+      return {n.x, n.y, -n.z};
+    case MAP_XZ:
+      return {-n.x, n.y, -n.z};
+    case MAP_D:
+      return {n.z, n.y, n.x};
   }
   return n;
 }
@@ -236,7 +244,9 @@ BDEObject* MapObject(const BDEObject* src, MapKind m, int index) {
   std::memcpy(d, g, sizeof(double) * BDE_GEOMETRY_DOUBLES);
   using namespace bdegeom;
   switch (src->shape) {
-    case BDE_SHAPE_POINT: Put(d, PT_X, MapPoint(Get(g, PT_X), m)); break;
+    case BDE_SHAPE_POINT:
+      Put(d, PT_X, MapPoint(Get(g, PT_X), m));
+      break;
     case BDE_SHAPE_PLANE:
       Put(d, PL_PX, MapPoint(Get(g, PL_PX), m));
       Put(d, PL_NX, MapDirection(Get(g, PL_NX), m));

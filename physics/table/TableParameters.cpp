@@ -10,48 +10,58 @@
 
 namespace {
 
-
 constexpr BDECorePhysics Core(float kf, float rr, float t0, float t1, float t2, float die) {
-  return BDECorePhysics{341.3333f, kf,    rr,   {t0, t1, t2}, {50.0f, 90.0f}, die,  0.01f,   0.01f, 0.984375f,
-                     4.0f,      0.1f,  0.2f, 0.2f,         1.0f,           nullptr, nullptr, nullptr, nullptr};
+  return BDECorePhysics{341.3333f, kf,    rr,        {t0, t1, t2}, {50.0f, 90.0f}, die,
+                        0.01f,     0.01f, 0.984375f, 4.0f,         0.1f,           0.2f,
+                        0.2f,      1.0f,  nullptr,   nullptr,      nullptr,        nullptr};
 }
 
 // [cloth][choice]
 const BDECorePhysics kCorePresets[3][3] = {
-    {Core(345, 3.8f, 12, 35, 100, 0.125f), Core(335, 3.4f, 10, 30, 90, 0.125f), Core(325, 3.2f, 9, 28, 85, 0.125f)},
-    {Core(365, 3.9f, 16, 55, 120, 0.125f), Core(355, 3.5f, 12, 40, 100, 0.125f), Core(355, 3.5f, 12, 40, 100, 0.125f)},
+    {Core(345, 3.8f, 12, 35, 100, 0.125f), Core(335, 3.4f, 10, 30, 90, 0.125f),
+     Core(325, 3.2f, 9, 28, 85, 0.125f)},
+    {Core(365, 3.9f, 16, 55, 120, 0.125f), Core(355, 3.5f, 12, 40, 100, 0.125f),
+     Core(355, 3.5f, 12, 40, 100, 0.125f)},
     {Core(250, 2.8f, 12, 35, 100, 0.1f), Core(230, 2.2f, 10, 30, 90, 0.1f), Core(220, 1.9f, 9, 28, 85, 0.1f)},
 };
 
-constexpr BDEMaterial Cushion(float v1, float r1, float r2, float r3, float r4, float fv1, float f0, float f1, float f2,
-                           float f3, float t0, float t1, float t2, float t3, float minBounce, float threshold) {
+constexpr BDEMaterial Cushion(float v1, float r1, float r2, float r3, float r4, float fv1, float f0, float f1,
+                              float f2, float f3, float t0, float t1, float t2, float t3, float minBounce,
+                              float threshold) {
   return BDEMaterial{4,
-                  5,
-                  4,
-                  4,
-                  {0.5f, v1, 100, 200, 400},
-                  {0.0f, r1, r2, r3, r4},
-                  {0, fv1, 200, 400},
-                  {f0, f1, f2, f3},
-                  {0, 100, 200, 400},
-                  {t0, t1, t2, t3},
-                  minBounce,
-                  threshold};
+                     5,
+                     4,
+                     4,
+                     {0.5f, v1, 100, 200, 400},
+                     {0.0f, r1, r2, r3, r4},
+                     {0, fv1, 200, 400},
+                     {f0, f1, f2, f3},
+                     {0, 100, 200, 400},
+                     {t0, t1, t2, t3},
+                     minBounce,
+                     threshold};
 }
 
 enum CushionGroup { kGroupPool = 0, kGroupBilliards = 1, kGroupSnooker = 2 };
 
 // [group][choice]
 const BDEMaterial kCushionPresets[3][3] = {
-    {Cushion(0.5f, 0.78f, 0.72f, 0.63f, 0.6f, 25, 3.2f, 1.8f, 1.2f, 1.0f, 1.0f, 0.85f, 0.8f, 0.72f, 1.0f, 5.0f),
-     Cushion(0.5f, 0.8f, 0.76f, 0.7f, 0.64f, 25, 3.2f, 1.8f, 1.2f, 1.0f, 0.9f, 0.88f, 0.84f, 0.77f, 0.0f, 0.0f),
-     Cushion(0.5f, 0.8f, 0.76f, 0.7f, 0.64f, 25, 3.2f, 1.8f, 1.2f, 1.0f, 0.9f, 0.88f, 0.84f, 0.77f, 0.0f, 0.0f)},
+    {Cushion(0.5f, 0.78f, 0.72f, 0.63f, 0.6f, 25, 3.2f, 1.8f, 1.2f, 1.0f, 1.0f, 0.85f, 0.8f, 0.72f, 1.0f,
+             5.0f),
+     Cushion(0.5f, 0.8f, 0.76f, 0.7f, 0.64f, 25, 3.2f, 1.8f, 1.2f, 1.0f, 0.9f, 0.88f, 0.84f, 0.77f, 0.0f,
+             0.0f),
+     Cushion(0.5f, 0.8f, 0.76f, 0.7f, 0.64f, 25, 3.2f, 1.8f, 1.2f, 1.0f, 0.9f, 0.88f, 0.84f, 0.77f, 0.0f,
+             0.0f)},
     {Cushion(0.5f, 0.85f, 0.8f, 0.76f, 0.7f, 25, 3.0f, 1.6f, 1.0f, 0.8f, 1.0f, 0.85f, 0.8f, 0.7f, 1.0f, 5.0f),
      Cushion(0.5f, 0.9f, 0.82f, 0.78f, 0.7f, 25, 3.0f, 1.6f, 1.0f, 0.8f, 1.0f, 0.86f, 0.8f, 0.7f, 0.0f, 0.0f),
-     Cushion(0.5f, 0.9f, 0.84f, 0.79f, 0.72f, 25, 3.0f, 1.6f, 1.0f, 0.8f, 1.0f, 0.88f, 0.82f, 0.7f, 0.0f, 0.0f)},
-    {Cushion(1.5f, 0.9f, 0.82f, 0.75f, 0.68f, 100, 2.0f, 1.8f, 1.6f, 1.4f, 0.99f, 0.9f, 0.85f, 0.75f, 1.0f, 5.0f),
-     Cushion(1.0f, 0.9f, 0.84f, 0.79f, 0.72f, 100, 2.0f, 1.8f, 1.6f, 1.4f, 0.99f, 0.9f, 0.85f, 0.75f, 1.0f, 5.0f),
-     Cushion(1.0f, 0.9f, 0.84f, 0.79f, 0.72f, 100, 2.0f, 1.8f, 1.6f, 1.4f, 0.99f, 0.9f, 0.85f, 0.75f, 1.0f, 5.0f)},
+     Cushion(0.5f, 0.9f, 0.84f, 0.79f, 0.72f, 25, 3.0f, 1.6f, 1.0f, 0.8f, 1.0f, 0.88f, 0.82f, 0.7f, 0.0f,
+             0.0f)},
+    {Cushion(1.5f, 0.9f, 0.82f, 0.75f, 0.68f, 100, 2.0f, 1.8f, 1.6f, 1.4f, 0.99f, 0.9f, 0.85f, 0.75f, 1.0f,
+             5.0f),
+     Cushion(1.0f, 0.9f, 0.84f, 0.79f, 0.72f, 100, 2.0f, 1.8f, 1.6f, 1.4f, 0.99f, 0.9f, 0.85f, 0.75f, 1.0f,
+             5.0f),
+     Cushion(1.0f, 0.9f, 0.84f, 0.79f, 0.72f, 100, 2.0f, 1.8f, 1.6f, 1.4f, 0.99f, 0.9f, 0.85f, 0.75f, 1.0f,
+             5.0f)},
 };
 
 const float kBallFriction[4][4] = {
@@ -60,7 +70,6 @@ const float kBallFriction[4][4] = {
     {1.1f, 0.525f, 0.11f, 0.055f},
     {0.9f, 0.4f, 0.1f, 0.05f},
 };
-
 
 BDECorePhysics WithEngineMaterials(BDECorePhysics core) {
   core.ball_material = bde_builtin_material(0);
@@ -121,20 +130,22 @@ bool AllFinite(std::initializer_list<float> values) {
 // Stored records come from saved games: only finite values and point counts the
 // engine's tables hold are taken.
 bool CoreUsable(const BDECorePhysics& c) {
-  return AllFinite({c.gravity, c.kinetic_friction, c.rolling_resistance, c.twirl_friction[0], c.twirl_friction[1],
-                    c.twirl_friction[2], c.twirl_friction_velocity[0], c.twirl_friction_velocity[1],
-                    c.transition_die_velocity, c.simul_time_limit, c.simul_dist_limit, c.twirl_cosine,
-                    c.ver_ball_cof_mul, c.bumper_bed_dist, c.bumper_bed_vel_norm, c.bumper_bed_min, c.mass_ratio});
+  return AllFinite({c.gravity, c.kinetic_friction, c.rolling_resistance, c.twirl_friction[0],
+                    c.twirl_friction[1], c.twirl_friction[2], c.twirl_friction_velocity[0],
+                    c.twirl_friction_velocity[1], c.transition_die_velocity, c.simul_time_limit,
+                    c.simul_dist_limit, c.twirl_cosine, c.ver_ball_cof_mul, c.bumper_bed_dist,
+                    c.bumper_bed_vel_norm, c.bumper_bed_min, c.mass_ratio});
 }
 
 bool MaterialUsable(const BDEMaterial& m) {
-  if (m.restitution_points < 1 || m.restitution_points > 5 || m.friction_points < 1 || m.friction_points > 4 ||
-      m.third_points < 0 || m.third_points > 4)
+  if (m.restitution_points < 1 || m.restitution_points > 5 || m.friction_points < 1 ||
+      m.friction_points > 4 || m.third_points < 0 || m.third_points > 4)
     return false;
   for (int i = 0; i < 5; ++i)
     if (!AllFinite({m.restitution_velocity[i], m.restitution[i]})) return false;
   for (int i = 0; i < 4; ++i)
-    if (!AllFinite({m.friction_velocity[i], m.friction[i], m.tangential_velocity[i], m.tangential[i]})) return false;
+    if (!AllFinite({m.friction_velocity[i], m.friction[i], m.tangential_velocity[i], m.tangential[i]}))
+      return false;
   return AllFinite({m.min_bounce, m.callback_threshold});
 }
 
@@ -276,8 +287,8 @@ int32_t SetTableChoice(TableSettings* settings, int32_t choice, int32_t tableTyp
 }
 
 bool SetBDETableParameters(const TableSettings& settings, int32_t cloth, int32_t tableType) {
-  TableLog(1, "SetBDETableParameters, tableChoice = %d, feltType = %d, tableType = %d", settings.tableChoice, cloth,
-           tableType);
+  TableLog(1, "SetBDETableParameters, tableChoice = %d, feltType = %d, tableType = %d", settings.tableChoice,
+           cloth, tableType);
   // Gravity and the cue-ball mass ratio belong to the table kind the model built.
   const float gravity = Current().core.gravity;
   const float massRatio = Current().core.mass_ratio;
@@ -288,7 +299,8 @@ bool SetBDETableParameters(const TableSettings& settings, int32_t cloth, int32_t
     // A value that is not a number (a damaged saved game) keeps the Club value.
     const auto usable = [](float v, const char* what) {
       if (std::isfinite(v)) return true;
-      TableLog(0, "SetBDETableParameters - Whut Whoa - custom %s is not a number, using the Club value", what);
+      TableLog(0, "SetBDETableParameters - Whut Whoa - custom %s is not a number, using the Club value",
+               what);
       return false;
     };
     if (usable(settings.slip, "slip")) Current().core.kinetic_friction = settings.slip;

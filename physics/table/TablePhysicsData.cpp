@@ -7,19 +7,22 @@
 namespace {
 
 const char* const kNames[TPD_FieldCount] = {
-    "tableWidth", "tableLength", "frameHeight", "legDepth", "sideFrame", "noseHeight", "cushionWidth",
-    "pocketDepth", "sidePocketCenter", "sideBackCenter", "sidePocketMouth", "sidePocketThroat",
-    "sidePocketThroatX", "sideProfileMidX", "sideProfileMidZ", "sideProfileBackX", "sideProfileBackZ",
-    "sideExtensionTopX", "sideExtensionTopZ", "sideExtensionX", "sideExtensionZ", "sideExtBotX", "sideExtBotZ",
-    "sideExtBackBotX", "sideExtBackBotZ", "sidePocketRadius", "sideBackRadiusTop", "sideBackRadius",
-    "sideBackRadiusBot", "sideRadiusBot", "sideChannelX", "sideChannelZ", "cornerPocketCenter",
-    "cornerBackCenter", "cornerPocketMouth", "cornerPocketThroat", "cornerPocketThroatZ", "cornerProfileMidX",
-    "cornerProfileMidZ", "cornerProfileBackX", "cornerProfileBackZ", "cornerExtensionTopX",
-    "cornerExtensionTopZ", "cornerExtensionX", "cornerExtensionZ", "cornerExtBotX", "cornerExtBotZ",
-    "cornerExtBackBotX", "cornerExtBackBotZ", "cornerPocketRadius", "cornerBackRadiusTop", "cornerBackRadius",
-    "cornerBackRadiusBot", "cornerRadiusBot", "cornerChannelX", "cornerChannelZ", "cornerOuterCenter",
-    "cornerOuterRadius", "cornerBumperCenterX", "cornerBumperCenterZ", "sideBumperCenterX",
-    "sideBumperCenterZ", "cornerBumperRadius", "sideBumperRadius",
+    "tableWidth",          "tableLength",         "frameHeight",         "legDepth",
+    "sideFrame",           "noseHeight",          "cushionWidth",        "pocketDepth",
+    "sidePocketCenter",    "sideBackCenter",      "sidePocketMouth",     "sidePocketThroat",
+    "sidePocketThroatX",   "sideProfileMidX",     "sideProfileMidZ",     "sideProfileBackX",
+    "sideProfileBackZ",    "sideExtensionTopX",   "sideExtensionTopZ",   "sideExtensionX",
+    "sideExtensionZ",      "sideExtBotX",         "sideExtBotZ",         "sideExtBackBotX",
+    "sideExtBackBotZ",     "sidePocketRadius",    "sideBackRadiusTop",   "sideBackRadius",
+    "sideBackRadiusBot",   "sideRadiusBot",       "sideChannelX",        "sideChannelZ",
+    "cornerPocketCenter",  "cornerBackCenter",    "cornerPocketMouth",   "cornerPocketThroat",
+    "cornerPocketThroatZ", "cornerProfileMidX",   "cornerProfileMidZ",   "cornerProfileBackX",
+    "cornerProfileBackZ",  "cornerExtensionTopX", "cornerExtensionTopZ", "cornerExtensionX",
+    "cornerExtensionZ",    "cornerExtBotX",       "cornerExtBotZ",       "cornerExtBackBotX",
+    "cornerExtBackBotZ",   "cornerPocketRadius",  "cornerBackRadiusTop", "cornerBackRadius",
+    "cornerBackRadiusBot", "cornerRadiusBot",     "cornerChannelX",      "cornerChannelZ",
+    "cornerOuterCenter",   "cornerOuterRadius",   "cornerBumperCenterX", "cornerBumperCenterZ",
+    "sideBumperCenterX",   "sideBumperCenterZ",   "cornerBumperRadius",  "sideBumperRadius",
 };
 
 // Indices 0-29, 32-53, 56-57; then the rounded jaws (snooker, pub); then the channels (pub).

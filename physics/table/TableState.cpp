@@ -1,6 +1,8 @@
 #include "physics/table/TableState.h"
 
-TableState::TableState() : parameters(InitialTableParameters()) { model.records = InitialTableModelMaterials(); }
+TableState::TableState() : parameters(InitialTableParameters()) {
+  model.records = InitialTableModelMaterials();
+}
 
 TableState& GetTableState() {
   static TableState state;

@@ -28,8 +28,8 @@ struct TableState {
 
   // The table model's own material records (TableModel.cpp), by what they cover.
   struct ModelMaterials {
-    BDEMaterial floor, rail, cushionFace, pocketLiner, pocketEdge, poolHoleCone, pocketWall, snookerPocketWall,
-        snookerPocketBottom, pocketBottom;
+    BDEMaterial floor, rail, cushionFace, pocketLiner, pocketEdge, poolHoleCone, pocketWall,
+        snookerPocketWall, snookerPocketBottom, pocketBottom;
   };
 
   static constexpr int kMaxFull = 319;
@@ -39,11 +39,11 @@ struct TableState {
   // The table model's last build (TableModel.cpp): the lists handed to the
   // engine and the values they were built from.
   struct Model {
-    TablePhysicsData work{};       // the table-data record after the cushion cut
+    TablePhysicsData work{};        // the table-data record after the cushion cut
     tablemodel::Symbols symbols{};  // of the working copy
-    int32_t tableType = -1;        // of the last build; -1 before any
-    float gravity = 341.33331f;    // radii / s^2, last set in the core record
-    float massRatio = 1.0f;        // last set in the core record
+    int32_t tableType = -1;         // of the last build; -1 before any
+    float gravity = 341.33331f;     // radii / s^2, last set in the core record
+    float massRatio = 1.0f;         // last set in the core record
     BDEObject* full[kMaxFull]{};
     BDEObject* reduced[kMaxReduced]{};
     BDEObject* minimal[kMaxMinimal]{};

@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdio>
 #include <set>
-
-#include <gtest/gtest.h>
 
 #include "physics/table/TableModel.h"
 #include "physics/table/TableModelBuild.h"
@@ -10,7 +10,6 @@
 #include "tests/physics/TableTestSupport.h"
 
 namespace {
-
 
 TablePhysicsData Variant(const char* name, int variant = 1) {
   std::string error;
@@ -44,8 +43,10 @@ TEST(TableGeometry, DiagonalMapFixesTheCornerAndSwapsOffsets) {
 
   // Every map applied twice gives the record back, end-point order included.
   BDEObject* seg = tablemodel::Segment(2, 0xc08, GetBDERailPhysics(), 0, {-W, -0.2, -3}, {-W - 1, 0.1, 5});
-  BDEObject* plane = tablemodel::Plane(3, 0xc08, GetBDERailPhysics(), 0, {1, 2, 3}, tablemodel::Unit({0.3, -0.4, 1.2}));
-  for (tablemodel::MapKind m : {tablemodel::MAP_X, tablemodel::MAP_Z, tablemodel::MAP_XZ, tablemodel::MAP_D}) {
+  BDEObject* plane =
+      tablemodel::Plane(3, 0xc08, GetBDERailPhysics(), 0, {1, 2, 3}, tablemodel::Unit({0.3, -0.4, 1.2}));
+  for (tablemodel::MapKind m :
+       {tablemodel::MAP_X, tablemodel::MAP_Z, tablemodel::MAP_XZ, tablemodel::MAP_D}) {
     const BDEObject* twice = tablemodel::MapObject(tablemodel::MapObject(seg, m, 0), m, 0);
     for (int i = 0; i < 6; ++i) EXPECT_NEAR(twice->geometry[i], seg->geometry[i], 1e-12) << m;
     const BDEObject* once = tablemodel::MapObject(plane, m, 0);
@@ -110,7 +111,8 @@ TEST(TableGeometry, CushionCutMovesPoolAndPubJawsOnly) {
   TableModelLists lists = GetTableModelLists();
   // Cushion 0's nose (object 5) and its X image, cushion 1 (object 8), reversed.
   EXPECT_EQ(SegB(lists.full[5]).z, -pool[TPD_sidePocketMouth]);
-  EXPECT_DOUBLE_EQ(SegA(lists.full[5]).z, -pool[TPD_tableLength] + pool[TPD_cornerPocketMouth] + static_cast<double>(0.2f));
+  EXPECT_DOUBLE_EQ(SegA(lists.full[5]).z,
+                   -pool[TPD_tableLength] + pool[TPD_cornerPocketMouth] + static_cast<double>(0.2f));
   EXPECT_EQ(SegA(lists.full[8]).x, pool[TPD_tableWidth]);
   EXPECT_EQ(SegA(lists.full[8]).z, -pool[TPD_sidePocketMouth]);
   double cornerThroat, cornerMouth, sideThroat, sideMouth;
@@ -130,8 +132,10 @@ TEST(TableGeometry, CushionCutMovesPoolAndPubJawsOnly) {
       std::vector<double> values;
       for (int i = 0; i < lists.fullCount; ++i)
         for (int k = 0; k < 8; ++k) values.push_back(lists.full[i]->geometry[k]);
-      if (first.empty()) first = values;
-      else EXPECT_EQ(values, first) << name;
+      if (first.empty())
+        first = values;
+      else
+        EXPECT_EQ(values, first) << name;
     }
   }
 
@@ -189,8 +193,8 @@ TEST(TableGeometry, GroupBoundTakesTheLargerHoleRadius) {
   ComputeNewTableModel(d, TABLE_POOL_CHAMP);
   const BDEObject* group = GetTableModelLists().full[27];
   ASSERT_TRUE(group->flags & BDE_OBJ_GROUP);
-  EXPECT_DOUBLE_EQ(group->geometry[6], (d[TPD_cornerBackCenter] - d[TPD_cornerPocketCenter]) / 2 +
-                                           d[TPD_cornerPocketRadius] + 1);
+  EXPECT_DOUBLE_EQ(group->geometry[6],
+                   (d[TPD_cornerBackCenter] - d[TPD_cornerPocketCenter]) / 2 + d[TPD_cornerPocketRadius] + 1);
   EXPECT_EQ(group->sub_count, 13);
 }
 
