@@ -22,9 +22,12 @@ inline bool overlap_touches(double clearance, bool closing) {
   return closing && clearance < 0.0 && clearance > -F_01;
 }
 
-// Overlap of a ball at squared horizontal distance dist2 from a circle of
-// squared radius rho2, touched from outside (near) or from inside.
-inline double circle_clearance(double dist2, double rho2, bool near) {
+// Clearance (negative) of a ball at squared horizontal distance dist2 past a
+// circle of squared radius rho2, touched from outside (near) or from inside;
+// 0 for a ball not past it, whose clearance no caller needs (and no roots are
+// taken on the search's common path).
+inline double circle_overlap(double dist2, double rho2, bool near) {
+  if (near ? !(dist2 < rho2) : !(dist2 > rho2)) return 0.0;
   const double d = std::sqrt(dist2), rho = std::sqrt(rho2);
   return near ? d - rho : rho - d;
 }
@@ -40,7 +43,7 @@ bool path_to_circle(const BDEEvent& b, double x, double z, double rho2, bool nea
   const double dist2 = dx * dx + dz * dz;
   // Past the circle the roots below lie behind the ball, or (moving across the
   // line of centres) do not exist, so the overlap is tested first.
-  if (overlap_touches(circle_clearance(dist2, rho2, near), near ? bp > 0.0 : bp < 0.0)) {
+  if (overlap_touches(circle_overlap(dist2, rho2, near), near ? bp > 0.0 : bp < 0.0)) {
     s = 0.0;
     return true;
   }
@@ -233,7 +236,7 @@ void sliding_circle(SearchContext& ctx, const BDEObject& o, double x, double z, 
   double q[5];
   sliding_circle_quartic(ctx, x, z, rho2, q);
   // The solvers take only a thin band of the squared clearance as touching.
-  if (offer_overlap(ctx, o, circle_clearance(q[0] + rho2, rho2, !rising), rising ? q[1] > 0.0 : q[1] < 0.0,
+  if (offer_overlap(ctx, o, circle_overlap(q[0] + rho2, rho2, !rising), rising ? q[1] > 0.0 : q[1] < 0.0,
                     clip))
     return;
   const double h = ctx.cand->time;
