@@ -2,9 +2,10 @@
 JOBS ?= $(shell nproc)
 TEST_DIR  := build/test
 BENCH_DIR := build/release
+TSAN_DIR  := build/tsan
 CMAKE_GEN := -G Ninja
 
-.PHONY: setup test bench configure-test configure-release clean format
+.PHONY: setup test bench tsan configure-test configure-release clean format
 
 setup:
 	@scripts/setup
@@ -15,6 +16,13 @@ configure-test: setup
 test: configure-test
 	@cmake --build $(TEST_DIR) -j $(JOBS)
 	@scripts/run-tests $(TEST_DIR) $(JOBS)
+
+# The physics determinism test under ThreadSanitizer: slots simulated from
+# several threads at once. A build tree of its own, not part of `make test`.
+tsan: setup
+	@cmake -S . -B $(TSAN_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DRH_TSAN=ON -DRH_BUILD_TESTS=ON >/dev/null
+	@cmake --build $(TSAN_DIR) -j $(JOBS) --target test_physics
+	@TSAN_OPTIONS=$${TSAN_OPTIONS:-halt_on_error=1} $(TSAN_DIR)/tests/test_physics --gtest_filter='BdeDeterminism.*'
 
 configure-release: setup
 	@cmake -S . -B $(BENCH_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DRH_BUILD_TESTS=OFF -DRH_BUILD_BENCH=ON >/dev/null

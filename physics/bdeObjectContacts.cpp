@@ -1,9 +1,9 @@
 // Object contact times of balls moving on the bed (rolling and sliding), the
 // contact-point clip test, and the reports of line and centre-band objects.
+#include <cmath>
+
 #include "physics/bdeInternal.h"
 #include "physics/bdeVector.h"
-
-#include <cmath>
 
 namespace bde {
 
@@ -15,15 +15,40 @@ inline bool selected_by_mask(const SearchContext& ctx, const BDEObject& o) {
   return !(ctx.flags & CTX_MINIMAL) || (ctx.mask & (1u << (o.index & 31)));
 }
 
+// A ball overlapping an object by less than the contact tolerance touches it
+// now while it closes on it, whatever way it is moving. The clearance is the
+// signed distance from contact (negative: overlapping) in ball radii.
+inline bool overlap_touches(double clearance, bool closing) {
+  return closing && clearance < 0.0 && clearance > -F_01;
+}
+
+// Clearance (negative) of a ball at squared horizontal distance dist2 past a
+// circle of squared radius rho2, touched from outside (near) or from inside;
+// 0 for a ball not past it, whose clearance no caller needs (and no roots are
+// taken on the search's common path).
+inline double circle_overlap(double dist2, double rho2, bool near) {
+  if (near ? !(dist2 < rho2) : !(dist2 > rho2)) return 0.0;
+  const double d = std::sqrt(dist2), rho = std::sqrt(rho2);
+  return near ? d - rho : rho - d;
+}
+
 // Travelled distance to horizontal distance rho (squared) from (x, z): the
-// near root (approaching from outside) or the far root (from inside).
-// Returns false when the path never reaches it.
+// near root (approaching from outside) or the far root (from inside); 0 for a
+// closing ball within the contact tolerance past it. Returns false when the
+// path never reaches it.
 bool path_to_circle(const BDEEvent& b, double x, double z, double rho2, bool near, bool need_approach,
                     double& s) {
   const double dx = x - b.location[0], dz = z - b.location[2];
   const double bp = dx * b.direction[0] + dz * b.direction[2];
+  const double dist2 = dx * dx + dz * dz;
+  // Past the circle the roots below lie behind the ball, or (moving across the
+  // line of centres) do not exist, so the overlap is tested first.
+  if (overlap_touches(circle_overlap(dist2, rho2, near), near ? bp > 0.0 : bp < 0.0)) {
+    s = 0.0;
+    return true;
+  }
   if (near && need_approach && bp < 0.0) return false;
-  const double D = bp * bp + rho2 - (dx * dx + dz * dz);
+  const double D = bp * bp + rho2 - dist2;
   if (D < 0.0) return false;
   s = near ? bp - std::sqrt(D) : bp + std::sqrt(D);
   return true;
@@ -71,7 +96,7 @@ void rolling_shape(SearchContext& ctx, const BDEObject& o) {
       if (!(rate < -F_1E6)) return;
       const double dist = g[PL_NX] * (b.location[0] - g[PL_PX]) + g[PL_NY] * (0.0 - g[PL_PY]) +
                           g[PL_NZ] * (b.location[2] - g[PL_PZ]);
-      finish_rolling(ctx, o, (1.0 - dist) / rate, true);
+      finish_rolling(ctx, o, overlap_touches(dist - 1.0, true) ? 0.0 : (1.0 - dist) / rate, true);
       return;
     }
     case BDE_SHAPE_RING_INSIDE:
@@ -97,12 +122,12 @@ void rolling_shape(SearchContext& ctx, const BDEObject& o) {
         // Overlapping by up to the tolerance is a contact now only while the
         // ball closes on the edge; one leaving it (or running along it) is not
         // struck by it, and the quadratic below then has no root ahead.
-        if (a > -F_01 && a < 0.0 && h < 0.0) {
+        if (overlap_touches(a, h < 0.0)) {
           s = 0.0;
         } else {
           const double A = 1.0 - p * p;
           if (std::fabs(A) < 1e-12) {  // moving along the edge: the clearance is linear
-            if (!(h < 0.0)) return;  // not closing on it
+            if (!(h < 0.0)) return;    // not closing on it
             s = -a / h;
           } else {
             const double disc = h * h - 4.0 * a * A;
@@ -118,10 +143,10 @@ void rolling_shape(SearchContext& ctx, const BDEObject& o) {
         if (!(rate > 0.0)) return;
         const double k = g[SG_REACH];
         const double w = nx * (b.location[0] - g[SG_AX]) + nz * (b.location[2] - g[SG_AZ]) - k;
-        if (w < 0.0) return;
-        s = w / rate;
-        const double foot =
-            ex * (b.location[0] + s * b.direction[0] - g[SG_AX]) + ez * (b.location[2] + s * b.direction[2] - g[SG_AZ]);
+        if (w < 0.0 && !overlap_touches(w, true)) return;
+        s = w < 0.0 ? 0.0 : w / rate;
+        const double foot = ex * (b.location[0] + s * b.direction[0] - g[SG_AX]) +
+                            ez * (b.location[2] + s * b.direction[2] - g[SG_AZ]);
         if (foot < 0.0 || foot > g[SG_LEN]) return;
         finish_rolling(ctx, o, s, o.sub_count > 0);
       }
@@ -169,9 +194,12 @@ void rolling_band(SearchContext& ctx, const BDEObject& o) {
   }
   if (std::fabs(dx) < F_1E6) return;
   double s;
-  if (x > 0.0 && dx < 0.0) s = (1.0 - x) / dx;
-  else if (x < 0.0 && dx > 0.0) s = (-1.0 - x) / dx;
-  else return;
+  if (x > 0.0 && dx < 0.0)
+    s = (1.0 - x) / dx;
+  else if (x < 0.0 && dx > 0.0)
+    s = (-1.0 - x) / dx;
+  else
+    return;
   const double t = rolling_time_to_distance(s, b.speed);
   if (t != BDE_TIME_NEVER) offer_object_event(o, *ctx.cand, t);
 }
@@ -194,14 +222,29 @@ void offer_root(SearchContext& ctx, const BDEObject& o, double t) {
   if (t >= 0.0 && t < ctx.cand->time) offer_object_event(o, *ctx.cand, t);
 }
 
+// Contact now for a closing ball within the tolerance past the object, when its
+// contact point is kept; false leaves the search to the roots.
+bool offer_overlap(SearchContext& ctx, const BDEObject& o, double clearance, bool closing, bool clip) {
+  if (!overlap_touches(clearance, closing) || (clip && contact_point_excluded(*ctx.ball, 0.0, o)))
+    return false;
+  if (ctx.cand->time > 0.0) offer_object_event(o, *ctx.cand, 0.0);
+  return true;
+}
+
 void sliding_circle(SearchContext& ctx, const BDEObject& o, double x, double z, double rho2, bool rising,
                     bool clip) {
   double q[5];
   sliding_circle_quartic(ctx, x, z, rho2, q);
+  // The solvers take only a thin band of the squared clearance as touching.
+  if (offer_overlap(ctx, o, circle_overlap(q[0] + rho2, rho2, !rising), rising ? q[1] > 0.0 : q[1] < 0.0,
+                    clip))
+    return;
   const double h = ctx.cand->time;
   double t;
-  if (rising) t = first_rising_root_clipped(q, o, *ctx.ball, h);
-  else t = clip ? first_falling_root_clipped(q, o, *ctx.ball, h) : first_falling_root(q, h);
+  if (rising)
+    t = first_rising_root_clipped(q, o, *ctx.ball, h);
+  else
+    t = clip ? first_falling_root_clipped(q, o, *ctx.ball, h) : first_falling_root(q, h);
   offer_root(ctx, o, t);
 }
 
@@ -218,11 +261,13 @@ void sliding_plane(SearchContext& ctx, const BDEObject& o, double w0, double nx,
     if (contact_point_excluded(b, t, o)) return;
     offer_object_event(o, *ctx.cand, t);
   };
-  if (std::fabs(w0) < F_0001) {
+  if (std::fabs(w0) < F_0001 || overlap_touches(w0, B < 0.0)) {
     if (B < 0.0 && !contact_point_excluded(b, 0.0, o)) {
       if (ctx.cand->time > 0.0) offer_object_event(o, *ctx.cand, 0.0);
       return;
     }
+  }
+  if (std::fabs(w0) < F_0001) {
     if (std::fabs(D) < 1e-10) return;
     test(-B / D);
     return;
@@ -249,8 +294,10 @@ void sliding_shape(SearchContext& ctx, const BDEObject& o) {
       return;
     }
     case BDE_SHAPE_RING_INSIDE:
-      if (g[RG_Y] == 1.0) sliding_circle(ctx, o, g[RG_X], g[RG_Z], g[RG_R2], false, false);
-      else if (std::fabs(g[RG_Y]) <= 1.0) sliding_circle(ctx, o, g[RG_X], g[RG_Z], g[RG_RMO_2], true, true);
+      if (g[RG_Y] == 1.0)
+        sliding_circle(ctx, o, g[RG_X], g[RG_Z], g[RG_R2], false, false);
+      else if (std::fabs(g[RG_Y]) <= 1.0)
+        sliding_circle(ctx, o, g[RG_X], g[RG_Z], g[RG_RMO_2], true, true);
       return;
     case BDE_SHAPE_RING_OUTSIDE:
       if (std::fabs(g[RG_Y]) <= 1.0) sliding_circle(ctx, o, g[RG_X], g[RG_Z], g[RG_RPO_2], false, true);
@@ -270,7 +317,9 @@ void sliding_shape(SearchContext& ctx, const BDEObject& o) {
         q[2] = ctx.vx2 + ctx.vz2 - ve * ve + e.kf_2_7 * (f[0] * d[0] + f[2] * d[2] - fe * de);
         q[3] = e.kf_2_7 * (f[0] * V[0] + f[2] * V[2] - fe * ve);
         q[4] = e.kf_1_7_sq * (1.0 - fe * fe);
-        offer_root(ctx, o, first_falling_root_clipped(q, o, b, ctx.cand->time));
+        // The same band of the squared clearance as a rolling ball's.
+        if (!offer_overlap(ctx, o, q[0], q[1] < 0.0, true))
+          offer_root(ctx, o, first_falling_root_clipped(q, o, b, ctx.cand->time));
       } else {
         const double nx = ez, nz = -ex;
         const double w0 = nx * (b.location[0] - g[SG_AX]) + nz * (b.location[2] - g[SG_AZ]) - g[SG_REACH];
@@ -313,7 +362,8 @@ void sliding_crossing(SearchContext& ctx, const BDEObject& o, double a, double v
 void sliding_line(SearchContext& ctx, const BDEObject& o) {
   const BDEEvent& b = *ctx.ball;
   if (b.velocity[2] < 1e-10 && b.slip_direction[2] < 1e-10) return;
-  sliding_crossing(ctx, o, 2.0 * (o.geometry[PL_PZ] - b.location[2]), b.velocity[2], b.slip_direction[2], F_01);
+  sliding_crossing(ctx, o, 2.0 * (o.geometry[PL_PZ] - b.location[2]), b.velocity[2], b.slip_direction[2],
+                   F_01);
 }
 
 void sliding_band(SearchContext& ctx, const BDEObject& o) {
@@ -410,16 +460,20 @@ void search_sliding_list(SearchContext& ctx, int count, BDEObject* const* list) 
 
 void rolling_object_search(SearchContext& ctx) {
   const Engine& e = g_engine;
-  if (ctx.flags & CTX_MINIMAL) search_rolling_list(ctx, e.minimal_count, e.minimal);
-  else search_rolling_list(ctx, e.reduced_count, e.reduced);
+  if (ctx.flags & CTX_MINIMAL)
+    search_rolling_list(ctx, e.minimal_count, e.minimal);
+  else
+    search_rolling_list(ctx, e.reduced_count, e.reduced);
 }
 
 void sliding_object_search(SearchContext& ctx) {
   const Engine& e = g_engine;
   ctx.vx2 = ctx.ball->velocity[0] * ctx.ball->velocity[0];
   ctx.vz2 = ctx.ball->velocity[2] * ctx.ball->velocity[2];
-  if (ctx.flags & CTX_MINIMAL) search_sliding_list(ctx, e.minimal_count, e.minimal);
-  else search_sliding_list(ctx, e.reduced_count, e.reduced);
+  if (ctx.flags & CTX_MINIMAL)
+    search_sliding_list(ctx, e.minimal_count, e.minimal);
+  else
+    search_sliding_list(ctx, e.reduced_count, e.reduced);
 }
 
 // ------------------------------------------------------------ clip test
@@ -488,7 +542,8 @@ bool contact_point_excluded(const BDEEvent& b, double t, const BDEObject& o) {
       break;
     }
     case BDE_SHAPE_SEGMENT: {
-      const double h = g[SG_EX] * (c[0] - g[SG_AX]) + g[SG_EY] * (c[1] - g[SG_AY]) + g[SG_EZ] * (c[2] - g[SG_AZ]);
+      const double h =
+          g[SG_EX] * (c[0] - g[SG_AX]) + g[SG_EY] * (c[1] - g[SG_AY]) + g[SG_EZ] * (c[2] - g[SG_AZ]);
       if (h < 0.0 || h > g[SG_LEN]) return true;
       for (int i = 0; i < 3; ++i) q[i] = g[SG_AX + i] + h * g[SG_EX + i];
       break;

@@ -1,9 +1,9 @@
 // The shot result: the tallies the rules judge a shot by, updated after
 // every event step from that step's pending items.
-#include "physics/bdeInternal.h"
-
 #include <cmath>
 #include <cstring>
+
+#include "physics/bdeInternal.h"
 
 namespace bde {
 
@@ -70,7 +70,7 @@ void update_shot_result(Slot& s) {
     if (it.kind == BDE_KIND_STATE) continue;
     const int b = it.ball;
     const int mask = 1 << b;
-    int cat = 1, index = it.other, flags = 0;
+    int cat = BDE_CAT_BALL, index = it.other, flags = 0;
     if (it.object != nullptr) {
       cat = it.object->cat;
       index = it.object->index;
@@ -78,10 +78,10 @@ void update_shot_result(Slot& s) {
     }
     const bool indexed = index >= 0 && index < 6;
     if (b == 0) {
-      if ((s.working_flags & BDE_EV_TARGET_CIRCLE) && cat >= 2) s.last_touched = index + 1;
+      if ((s.working_flags & BDE_EV_TARGET_CIRCLE) && cat > BDE_CAT_BALL) s.last_touched = index + 1;
       if (flags & BDE_OBJ_ZONE) {
         if (indexed) r.cue_zone_counts[index] += 1;
-      } else if (cat > 1 && !(flags & BDE_OBJ_BED)) {
+      } else if (cat > BDE_CAT_BALL && !(flags & BDE_OBJ_BED)) {
         r.cue_touched_object = 1;
       }
       if (flags & BDE_OBJ_RAIL) {
@@ -94,9 +94,9 @@ void update_shot_result(Slot& s) {
         r.cue_touched_marker = 1;
         s.working_flags &= ~BDE_EV_REPORT_BAND;
       }
-      if (s.working_flags & BDE_EV_JUMP_TEST) jump_test(s, r, cat == 1);
+      if (s.working_flags & BDE_EV_JUMP_TEST) jump_test(s, r, cat == BDE_CAT_BALL);
     }
-    if (cat == 1) {
+    if (cat == BDE_CAT_BALL) {
       const int o = index;
       if (b == 0) {
         contact_masks(r, 1 << o);

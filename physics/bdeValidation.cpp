@@ -1,7 +1,7 @@
 // Validation of object lists and the derived geometry values.
-#include "physics/bdeInternal.h"
-
 #include <cmath>
+
+#include "physics/bdeInternal.h"
 
 namespace bde {
 
@@ -75,14 +75,14 @@ int validate_list(int count, BDEObject* const* list, int depth) {
     if (o->shape < 0 || o->shape >= BDE_SHAPE_COUNT) return BDE_ERR_OBJECT;
     // Events carry the category as their kind: 0 and 1 would read as a state
     // change or a ball contact, and it must fit the event's byte.
-    if (o->cat < 2 || o->cat > 255) return BDE_ERR_OBJECT;
-    const bool numbered = (o->flags & BDE_OBJ_ZONE) || (o->flags & (BDE_OBJ_POCKET_CATCH | BDE_OBJ_POCKET_NOW));
+    if (o->cat <= BDE_CAT_BALL || o->cat > 255) return BDE_ERR_OBJECT;
+    const bool numbered =
+        (o->flags & BDE_OBJ_ZONE) || (o->flags & (BDE_OBJ_POCKET_CATCH | BDE_OBJ_POCKET_NOW));
     if (numbered && (o->index < 0 || o->index > 5)) return BDE_ERR_OBJECT;
     if (o->flags & BDE_OBJ_BED) e.bed = o;
     if (o->flags & BDE_OBJ_FLOOR) e.floor = o;
     if (!(o->flags & (BDE_OBJ_BED | BDE_OBJ_POCKET_CATCH | BDE_OBJ_FLOOR_CATCH))) {
-      const bool up_plane = o->shape == BDE_SHAPE_PLANE &&
-                            o->geometry[bdegeom::PL_NY] < (double)-0.99f;
+      const bool up_plane = o->shape == BDE_SHAPE_PLANE && o->geometry[bdegeom::PL_NY] < (double)-0.99f;
       if (o->shape == BDE_SHAPE_DISC || up_plane) return BDE_ERR_OBJECT;
     }
     if ((o->flags & (BDE_OBJ_POCKET_CATCH | BDE_OBJ_FLOOR_CATCH)) && o->material->min_bounce < 0.125f)

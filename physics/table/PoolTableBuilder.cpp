@@ -9,38 +9,40 @@ constexpr int kPoolJawObjects = 9;
 constexpr int kPoolGroupMembers = 13;
 
 // Index kinds of the nine jaw objects.
-constexpr IndexKind kJawIndexKinds[kPoolJawObjects] = {IDX_CUSHION, IDX_CUSHION, IDX_CUSHION, IDX_JAW,
-                                                      IDX_POCKET,  IDX_JAW,     IDX_JAW,     IDX_JAW, IDX_JAW};
+constexpr IndexKind kJawIndexKinds[kPoolJawObjects] = {
+    IDX_CUSHION, IDX_CUSHION, IDX_CUSHION, IDX_JAW, IDX_POCKET, IDX_JAW, IDX_JAW, IDX_JAW, IDX_JAW};
 
 void BuildBaseJaw(const BaseJawPoints& j, int jaw, BDEObject** out) {
   const Symbols& s = S();
   const Materials& m = M();
   const int cushion = kJawCushion[jaw], pocket = kJawPocket[jaw];
-  const V3 u = {0, 0, -1};
-  const V3 G = j.corner ? j.B : j.E;
+  const Vec3 u = {0, 0, -1};
+  const Vec3 G = j.corner ? j.B : j.E;
 
-  BDEObject* face = Plane(3, 0xc08, m.cushion, cushion, j.E, Unit(Cross(j.E - j.T, j.E - j.N)));
-  SetClips(face, {HalfSpace(j.N, Unit(Cross(j.O - j.N, j.N - j.E))), HalfSpace({0, 1, 0}, {0, 1, 0}),
-                  HalfSpace(j.E, Unit(Cross(j.O - j.N, j.E - j.T))), HalfSpace(j.N, Unit(Cross(j.N - j.F, u)))});
+  BDEObject* face =
+      Plane(BDE_CAT_JAW, kCushionZoneFlags, m.cushion, cushion, j.E, Unit(Cross(j.E - j.T, j.E - j.N)));
+  SetClips(face,
+           {HalfSpace(j.N, Unit(Cross(j.O - j.N, j.N - j.E))), HalfSpace({0, 1, 0}, {0, 1, 0}),
+            HalfSpace(j.E, Unit(Cross(j.O - j.N, j.E - j.T))), HalfSpace(j.N, Unit(Cross(j.N - j.F, u)))});
   out[0] = face;
-  out[1] = Segment(3, 0xc08, m.cushion, cushion, j.E, j.N);
-  out[2] = Point(4, 0xc08, m.cushion, cushion, j.N);
+  out[1] = Segment(BDE_CAT_JAW, kCushionZoneFlags, m.cushion, cushion, j.E, j.N);
+  out[2] = Point(BDE_CAT_JAW_POINT, kCushionZoneFlags, m.cushion, cushion, j.N);
 
-  const V3 throatNormal =
-      j.corner ? Unit(Cross(j.T - j.P, j.B - j.T)) : Unit(Cross(j.E - j.T, j.P - j.T));
-  BDEObject* throat = Plane(12, 0x800, m.pocketWall, jaw, j.T, throatNormal);
+  const Vec3 throatNormal = j.corner ? Unit(Cross(j.T - j.P, j.B - j.T)) : Unit(Cross(j.E - j.T, j.P - j.T));
+  BDEObject* throat = Plane(BDE_CAT_THROAT, kPocketFlags, m.pocketWall, jaw, j.T, throatNormal);
   SetClips(throat, {HalfSpace({0, s.Yr, 0}, {0, -1, 0}), HalfSpace({0, 1, 0}, {0, 1, 0}),
                     HalfSpace(j.K, Unit(Cross(j.K - j.P, j.d))), HalfSpace(G, Unit(Cross(j.T - G, j.d)))});
   out[3] = throat;
 
-  BDEObject* wall = Plane(14, 0x840, m.pocketWall, pocket, j.T, Unit(Cross(j.T - j.P, j.T - j.Q)));
+  BDEObject* wall = Plane(BDE_CAT_POCKET_WALL, kBelowBedFlags, m.pocketWall, pocket, j.T,
+                          Unit(Cross(j.T - j.P, j.T - j.Q)));
   SetClips(wall, {HalfSpace({0, 1, 0}, {0, -1, 0}), HalfSpace({0, 1 + s.Pd, 0}, {0, 1, 0}),
                   HalfSpace(j.T, Unit(Cross(j.Q - j.T, j.d))), HalfSpace(j.P, Unit(Cross(j.P - j.Q2, j.d)))});
   out[4] = wall;
-  out[5] = Segment(13, 0x800, m.pocketEdge, jaw, j.K, j.E);
-  out[6] = Segment(4, 0x808, m.cushion, jaw, j.N, j.F);
-  out[7] = Segment(12, 0x800, m.pocketEdge, jaw, j.corner ? j.B : j.E, j.T);
-  out[8] = Point(12, 0x800, m.pocketEdge, jaw, j.E);
+  out[5] = Segment(BDE_CAT_POCKET_EDGE, kPocketFlags, m.pocketEdge, jaw, j.K, j.E);
+  out[6] = Segment(BDE_CAT_JAW_POINT, kJawFlags, m.cushion, jaw, j.N, j.F);
+  out[7] = Segment(BDE_CAT_THROAT, kPocketFlags, m.pocketEdge, jaw, j.corner ? j.B : j.E, j.T);
+  out[8] = Point(BDE_CAT_THROAT, kPocketFlags, m.pocketEdge, jaw, j.E);
 }
 
 // Members of a base pocket group (corner pocket 0 or side pocket 4).
@@ -49,24 +51,26 @@ void BuildBaseGroup(bool corner, BDEObject** out) {
   const Materials& m = M();
   const BaseJawPoints j = BaseJawPointsFor(corner);
   const PocketFrame f = PocketFrameFor(corner);
-  const V3 hole = f.hole;
+  const Vec3 hole = f.hole;
 
-  BDEObject* rim = Ring(5, BDE_SHAPE_RING_INSIDE, 0x800, m.pocketEdge, f.pocket, {hole.x, s.Yr, hole.z}, f.holeTop);
+  BDEObject* rim = Ring(BDE_CAT_POCKET_RIM, BDE_SHAPE_RING_INSIDE, kPocketFlags, m.pocketEdge, f.pocket,
+                        {hole.x, s.Yr, hole.z}, f.holeTop);
   SetClips(rim, {f.rimClip});
-  BDEObject* cone =
-      Cone(6, 0x800, m.mat6, f.pocket, {hole.x, s.Yr, hole.z}, f.holeTop, {hole.x, 1, hole.z}, f.holeBed);
+  BDEObject* cone = Cone(BDE_CAT_POCKET_HOLE, kPocketFlags, m.poolHoleCone, f.pocket, {hole.x, s.Yr, hole.z},
+                         f.holeTop, {hole.x, 1, hole.z}, f.holeBed);
   SetClips(cone, {HalfSpace(j.K, Unit(Cross(j.P - j.K, j.d)))});
-  BDEObject* ring =
-      corner ? Ring(12, BDE_SHAPE_RING_INSIDE, 0x800, m.pocketWall, f.pocket, {hole.x, 1, hole.z}, f.holeBed)
-             : Ring(12, BDE_SHAPE_RING_INSIDE, 0x800, m.pocketWall, f.pocket, {hole.x, s.Yn, hole.z}, f.holeTop);
+  BDEObject* ring = corner ? Ring(BDE_CAT_THROAT, BDE_SHAPE_RING_INSIDE, kPocketFlags, m.pocketWall, f.pocket,
+                                  {hole.x, 1, hole.z}, f.holeBed)
+                           : Ring(BDE_CAT_THROAT, BDE_SHAPE_RING_INSIDE, kPocketFlags, m.pocketWall, f.pocket,
+                                  {hole.x, s.Yn, hole.z}, f.holeTop);
   SetClips(ring, {f.rimClip});
   out[0] = rim;
   out[1] = cone;
   out[2] = ring;
-  BuildPocketLowerMembers(f, j, m.pocketWall, m.mat8, out + 3);
-  BDEObject* edge1 = Segment(14, 0x800, m.pocketWall, f.firstJaw, j.T, j.Q);
-  BDEObject* edge2 = Segment(14, 0x800, m.pocketWall, f.firstJaw, j.P, j.Q2);
-  BDEObject* bed1 = Segment(13, 0x800, m.pocketLiner, f.firstJaw, j.P, j.T);
+  BuildPocketLowerMembers(f, j, m.pocketWall, m.pocketBottom, out + 3);
+  BDEObject* edge1 = Segment(BDE_CAT_POCKET_WALL, kPocketFlags, m.pocketWall, f.firstJaw, j.T, j.Q);
+  BDEObject* edge2 = Segment(BDE_CAT_POCKET_WALL, kPocketFlags, m.pocketWall, f.firstJaw, j.P, j.Q2);
+  BDEObject* bed1 = Segment(BDE_CAT_POCKET_EDGE, kPocketFlags, m.pocketLiner, f.firstJaw, j.P, j.T);
   out[7] = edge1;
   out[8] = edge2;
   out[9] = MapObject(edge1, f.second, f.secondJaw);
@@ -105,18 +109,24 @@ void BuildPoolTable() {
 
   // Cushions 0 and 4, then their images.
   BDEObject* cushion[6][3];
-  cushion[0][0] = Segment(2, 0xc08, m.cushion, 0, {-s.W, s.Yn, -s.L + s.Km}, {-s.W, s.Yn, -s.Sm});
-  cushion[0][1] = Plane(16, 0x8a0, m.cushionFace, 0, {-s.W, s.Yn, s.Sm}, Unit({s.Yn - s.Yr, -s.Cu, 0}));
+  cushion[0][0] =
+      Segment(BDE_CAT_NOSE, kCushionZoneFlags, m.cushion, 0, {-s.W, s.Yn, -s.L + s.Km}, {-s.W, s.Yn, -s.Sm});
+  cushion[0][1] = Plane(BDE_CAT_CUSHION_TOP, kRailTopFlags, m.cushionFace, 0, {-s.W, s.Yn, s.Sm},
+                        Unit({s.Yn - s.Yr, -s.Cu, 0}));
   SetClips(cushion[0][1], {HalfSpace({-s.W, 0, 0}, {1, 0, 0}), HalfSpace({-s.W - s.Cu, 0, 0}, {-1, 0, 0}),
                            HalfSpace({-s.W, 0, -s.L + s.Km}, Unit(Cross({-s.Cu, 0, s.Kb - s.Km}, {0, 1, 0}))),
                            HalfSpace({-s.W, 0, -s.Sm}, Unit(Cross({0, 1, 0}, {-s.Cu, 0, s.Sm - s.Sb})))});
-  cushion[0][2] = Segment(17, 0x8a0, m.rail, 0, {-s.W - s.Cu, s.Yr, -s.L + s.Kb}, {-s.W - s.Cu, s.Yr, -s.Sb});
-  cushion[4][0] = Segment(2, 0xc08, m.cushion, 4, {s.W - s.Km, s.Yn, -s.L}, {-s.W + s.Km, s.Yn, -s.L});
-  cushion[4][1] = Plane(16, 0x8a0, m.cushionFace, 4, {-s.W + s.Km, s.Yn, -s.L}, Unit({0, -s.Cu, s.Yn - s.Yr}));
+  cushion[0][2] = Segment(BDE_CAT_RAIL, kRailTopFlags, m.rail, 0, {-s.W - s.Cu, s.Yr, -s.L + s.Kb},
+                          {-s.W - s.Cu, s.Yr, -s.Sb});
+  cushion[4][0] = Segment(BDE_CAT_NOSE, kCushionZoneFlags, m.cushion, 4, {s.W - s.Km, s.Yn, -s.L},
+                          {-s.W + s.Km, s.Yn, -s.L});
+  cushion[4][1] = Plane(BDE_CAT_CUSHION_TOP, kRailTopFlags, m.cushionFace, 4, {-s.W + s.Km, s.Yn, -s.L},
+                        Unit({0, -s.Cu, s.Yn - s.Yr}));
   SetClips(cushion[4][1], {HalfSpace({0, 0, -s.L}, {0, 0, 1}), HalfSpace({0, 0, -s.L - s.Cu}, {0, 0, -1}),
                            HalfSpace({-s.W + s.Km, 0, -s.L}, Unit(Cross({s.Km - s.Kb, 0, s.Cu}, {0, 1, 0}))),
                            HalfSpace({s.W - s.Km, 0, -s.L}, Unit(Cross({0, 1, 0}, {s.Kb - s.Km, 0, s.Cu})))});
-  cushion[4][2] = Segment(17, 0x8a0, m.rail, 4, {s.W - s.Kb, s.Yr, -s.L - s.Cu}, {-s.W + s.Kb, s.Yr, -s.L - s.Cu});
+  cushion[4][2] = Segment(BDE_CAT_RAIL, kRailTopFlags, m.rail, 4, {s.W - s.Kb, s.Yr, -s.L - s.Cu},
+                          {-s.W + s.Kb, s.Yr, -s.L - s.Cu});
   const struct {
     int c, from;
     MapKind map;

@@ -7,11 +7,11 @@ namespace tablemodel {
 namespace {
 
 struct RoundJawPoints : BaseJawPoints {
-  V3 G, Gn, Kn;
-  V3 S, Sn, H, Hn, A, An, En, Bn, M;
-  V3 J;       // post centre (y unused)
-  V3 noseTop; // (-W, Yr, m) or (-W, Yr, -L + k)
-  double r;   // post radius
+  Vec3 G, Gn, Kn;
+  Vec3 S, Sn, H, Hn, A, An, En, Bn, M;
+  Vec3 J;        // post centre (y unused)
+  Vec3 noseTop;  // (-W, Yr, m) or (-W, Yr, -L + k)
+  double r;      // post radius
 };
 
 RoundJawPoints JawPointsFor(bool corner, bool pub) {
@@ -59,7 +59,7 @@ int BuildBaseRoundJaw(const RoundJawPoints& j, int jaw, bool pub, BDEObject** ou
   const Symbols& s = S();
   const Materials& m = M();
   const int pocket = kJawPocket[jaw];
-  const V3 up = {0, 1, 0};
+  const Vec3 up = {0, 1, 0};
   int n = 0;
   auto add = [&](BDEObject* o, IndexKind kind) {
     out[n] = o;
@@ -68,81 +68,93 @@ int BuildBaseRoundJaw(const RoundJawPoints& j, int jaw, bool pub, BDEObject** ou
     return o;
   };
 
-  const V3 h = Horizontal(pub ? j.A - j.N : j.E - j.N);
+  const Vec3 h = Horizontal(pub ? j.A - j.N : j.E - j.N);
   const BDEClipItem postClip = HalfSpace(j.noseTop, Unit(Cross(up, h)));
-  const V3 Jn = {j.J.x, s.Yn, j.J.z}, Jr = {j.J.x, s.Yr, j.J.z};
+  const Vec3 Jn = {j.J.x, s.Yn, j.J.z}, Jr = {j.J.x, s.Yr, j.J.z};
 
   BDEObject* lipEdgeNose = nullptr;
-  if (pub) lipEdgeNose = add(Segment(3, 0x808, m.cushion, jaw, j.corner ? j.En : j.En, j.An), IDX_JAW);
-  BDEObject* post = add(Cylinder(4, 0x808, m.cushion, jaw, Jr, Jn, j.r), IDX_JAW);
+  if (pub)
+    lipEdgeNose = add(Segment(BDE_CAT_JAW, kJawFlags, m.cushion, jaw, j.corner ? j.En : j.En, j.An), IDX_JAW);
+  BDEObject* post = add(Cylinder(BDE_CAT_JAW_POINT, kJawFlags, m.cushion, jaw, Jr, Jn, j.r), IDX_JAW);
   SetClips(post, {postClip});
 
-  const V3 throatNormal =
+  const Vec3 throatNormal =
       j.corner ? Unit(Cross(j.T - j.P, j.Gn - j.T)) : Unit(Cross(j.Gn - j.T, j.P - j.T));
-  BDEObject* throat = add(Plane(12, 0x800, m.pocketEdge, jaw, j.T, throatNormal), IDX_JAW);
-  SetClips(throat, {HalfSpace({0, s.Yn, 0}, {0, -1, 0}), HalfSpace({0, 1, 0}, {0, 1, 0}),
-                    HalfSpace(j.Kn, Unit(Cross(j.Kn - j.P, j.d))), HalfSpace(j.Gn, Unit(Cross(j.T - j.Gn, j.d)))});
+  BDEObject* throat = add(Plane(BDE_CAT_THROAT, kPocketFlags, m.pocketEdge, jaw, j.T, throatNormal), IDX_JAW);
+  SetClips(throat,
+           {HalfSpace({0, s.Yn, 0}, {0, -1, 0}), HalfSpace({0, 1, 0}, {0, 1, 0}),
+            HalfSpace(j.Kn, Unit(Cross(j.Kn - j.P, j.d))), HalfSpace(j.Gn, Unit(Cross(j.T - j.Gn, j.d)))});
 
-  BDEObject* wall = add(Plane(14, 0x840, pub ? m.pocketWall : m.mat10, pocket, j.T, Unit(Cross(j.T - j.P, j.T - j.Q))),
+  BDEObject* wall = add(Plane(BDE_CAT_POCKET_WALL, kBelowBedFlags, pub ? m.pocketWall : m.snookerPocketWall,
+                              pocket, j.T, Unit(Cross(j.T - j.P, j.T - j.Q))),
                         IDX_POCKET);
   SetClips(wall, {HalfSpace({0, 1, 0}, {0, -1, 0}), HalfSpace({0, 1 + s.Pd, 0}, {0, 1, 0}),
                   HalfSpace(j.T, Unit(Cross(j.Q - j.T, j.d))), HalfSpace(j.P, Unit(Cross(j.P - j.Q2, j.d)))});
 
-  add(Segment(13, 0x800, m.pocketEdge, jaw, j.K, (!pub && j.corner) ? j.B : j.E), IDX_JAW);
-  add(Segment(12, 0x800, m.pocketEdge, jaw, pub ? j.G : j.Gn, j.T), IDX_JAW);
+  add(Segment(BDE_CAT_POCKET_EDGE, kPocketFlags, m.pocketEdge, jaw, j.K, (!pub && j.corner) ? j.B : j.E),
+      IDX_JAW);
+  add(Segment(BDE_CAT_THROAT, kPocketFlags, m.pocketEdge, jaw, pub ? j.G : j.Gn, j.T), IDX_JAW);
 
-  BDEObject* lowerRing = add(Ring(27, BDE_SHAPE_RING_OUTSIDE, 0x808, m.cushion, jaw, Jn, j.r), IDX_JAW);
+  BDEObject* lowerRing =
+      add(Ring(BDE_CAT_ROUNDING, BDE_SHAPE_RING_OUTSIDE, kJawFlags, m.cushion, jaw, Jn, j.r), IDX_JAW);
   SetClips(lowerRing, {postClip});
-  BDEObject* upperRing = add(Ring(27, BDE_SHAPE_RING_OUTSIDE, 0x808, m.cushion, jaw, Jr, j.r), IDX_JAW);
+  BDEObject* upperRing =
+      add(Ring(BDE_CAT_ROUNDING, BDE_SHAPE_RING_OUTSIDE, kJawFlags, m.cushion, jaw, Jr, j.r), IDX_JAW);
   SetClips(upperRing, {postClip});
 
-  BDEObject* top = add(Disc(27, 0x8a0, m.cushionFace, jaw, Jr, j.r), IDX_JAW);
+  BDEObject* top = add(Disc(BDE_CAT_ROUNDING, kRailTopFlags, m.cushionFace, jaw, Jr, j.r), IDX_JAW);
   const double along = j.corner ? -s.L + s.Km : s.Sm;
   const double back = j.corner ? -s.L + s.Kb : s.Sb;
   SetClips(top, {HalfSpace({-s.W - s.Cu, s.Yr, along}, {-1, 0, 0}),
-                 HalfSpace(pub ? j.A : V3{-s.W - s.Cu, s.Yr, back}, {0, 0, -1}),
+                 HalfSpace(pub ? j.A : Vec3{-s.W - s.Cu, s.Yr, back}, {0, 0, -1}),
                  HalfSpace({-s.W - s.Cu, s.Yr, along}, {0, 0, 1})});
 
   if (pub) {
-    BDEObject* lipTop = add(Plane(27, 0x8a0, m.cushionFace, jaw, j.E, {0, -1, 0}), IDX_JAW);
+    BDEObject* lipTop =
+        add(Plane(BDE_CAT_ROUNDING, kRailTopFlags, m.cushionFace, jaw, j.E, {0, -1, 0}), IDX_JAW);
     SetClips(lipTop, {HalfSpace(j.A, Unit(Cross(j.H - j.A, up))), HalfSpace(j.M, {1, 0, 0}),
                       HalfSpace(j.M, {0, 0, -1})});
   }
 
-  add(j.corner ? Segment(16, 0x800, m.cushionFace, jaw, j.noseTop, {-s.W - s.Cu, s.Yr, -s.L + s.Km})
-               : Segment(16, 0x800, m.cushionFace, jaw, j.noseTop, {-s.W - s.Stx, s.Yr, s.Sm}),
+  add(j.corner ? Segment(BDE_CAT_CUSHION_TOP, kPocketFlags, m.cushionFace, jaw, j.noseTop,
+                         {-s.W - s.Cu, s.Yr, -s.L + s.Km})
+               : Segment(BDE_CAT_CUSHION_TOP, kPocketFlags, m.cushionFace, jaw, j.noseTop,
+                         {-s.W - s.Stx, s.Yr, s.Sm}),
       IDX_JAW);
-  add(Segment(12, 0x800, m.cushion, jaw, j.Gn, j.G), IDX_JAW);
+  add(Segment(BDE_CAT_THROAT, kPocketFlags, m.cushion, jaw, j.Gn, j.G), IDX_JAW);
 
   BDEObject* lipFace;
   if (j.corner) {
-    const V3 u = Unit(Horizontal(j.K - j.B));
-    lipFace = add(Plane(12, 0x800, m.pocketLiner, jaw, j.Bn, Unit(Cross(j.K - j.B, up))), IDX_JAW);
+    const Vec3 u = Unit(Horizontal(j.K - j.B));
+    lipFace = add(Plane(BDE_CAT_THROAT, kPocketFlags, m.pocketLiner, jaw, j.Bn, Unit(Cross(j.K - j.B, up))),
+                  IDX_JAW);
     SetClips(lipFace, {HalfSpace({0, s.Yr, 0}, {0, -1, 0}), HalfSpace({0, s.Yn, 0}, {0, 1, 0}),
                        HalfSpace(j.Kn, {u.z, 0, u.x}), HalfSpace(j.Bn, {-u.z, 0, -u.x})});
   } else {
-    lipFace = add(Plane(12, 0x800, m.pocketLiner, jaw, j.S, Unit(Cross({0, s.Yr - s.Yn, 0}, j.K - j.S))), IDX_JAW);
+    lipFace = add(Plane(BDE_CAT_THROAT, kPocketFlags, m.pocketLiner, jaw, j.S,
+                        Unit(Cross({0, s.Yr - s.Yn, 0}, j.K - j.S))),
+                  IDX_JAW);
     SetClips(lipFace, {HalfSpace({0, s.Yr, 0}, {0, -1, 0}), HalfSpace({0, s.Yn, 0}, {0, 1, 0}),
                        HalfSpace(j.K, {-1, 0, 0}), HalfSpace(j.E, {1, 0, 0})});
   }
-  add(Segment(13, 0x800, m.pocketLiner, jaw, j.Kn, j.Gn), IDX_JAW);
+  add(Segment(BDE_CAT_POCKET_EDGE, kPocketFlags, m.pocketLiner, jaw, j.Kn, j.Gn), IDX_JAW);
 
   if (pub) {
-    const V3 at = j.corner ? j.Bn : j.S;
-    const V3 normal = j.corner ? Unit(Cross(j.B - j.A, up)) : Unit(Cross({0, s.Yr - s.Yn, 0}, j.S - j.A));
-    BDEObject* endFace = add(Plane(12, 0x800, m.cushion, jaw, at, normal), IDX_JAW);
+    const Vec3 at = j.corner ? j.Bn : j.S;
+    const Vec3 normal = j.corner ? Unit(Cross(j.B - j.A, up)) : Unit(Cross({0, s.Yr - s.Yn, 0}, j.S - j.A));
+    BDEObject* endFace = add(Plane(BDE_CAT_THROAT, kPocketFlags, m.cushion, jaw, at, normal), IDX_JAW);
     SetClips(endFace, {HalfSpace({0, s.Yr, 0}, {0, -1, 0}), HalfSpace({0, s.Yn, 0}, {0, 1, 0}),
                        HalfSpace(j.corner ? j.Bn : j.S, Unit(Horizontal(j.H - j.A))),
                        HalfSpace(j.corner ? j.An : j.A, Unit(Horizontal(j.A - j.H)))});
-    add(Segment(3, 0x808, m.pocketLiner, jaw, j.E, j.A), IDX_JAW);
-    add(Segment(12, 0x800, m.cushion, jaw, j.An, j.A), IDX_JAW);
-    add(Segment(16, 0x800, m.pocketEdge, jaw, j.A, j.M), IDX_JAW);
-    add(Point(12, 0x808, m.cushion, jaw, j.Hn), IDX_JAW);
-    add(Point(12, 0x808, m.pocketLiner, jaw, j.H), IDX_JAW);
+    add(Segment(BDE_CAT_JAW, kJawFlags, m.pocketLiner, jaw, j.E, j.A), IDX_JAW);
+    add(Segment(BDE_CAT_THROAT, kPocketFlags, m.cushion, jaw, j.An, j.A), IDX_JAW);
+    add(Segment(BDE_CAT_CUSHION_TOP, kPocketFlags, m.pocketEdge, jaw, j.A, j.M), IDX_JAW);
+    add(Point(BDE_CAT_THROAT, kJawFlags, m.cushion, jaw, j.Hn), IDX_JAW);
+    add(Point(BDE_CAT_THROAT, kJawFlags, m.pocketLiner, jaw, j.H), IDX_JAW);
   }
-  add(Segment(2, 0x808, m.cushion, jaw, j.noseTop, {j.noseTop.x, s.Yn, j.noseTop.z}), IDX_JAW);
-  add(Point(4, 0x808, m.cushion, jaw, j.N), IDX_JAW);
-  if (pub) add(Point(4, 0x808, m.cushion, jaw, j.An), IDX_JAW);
+  add(Segment(BDE_CAT_NOSE, kJawFlags, m.cushion, jaw, j.noseTop, {j.noseTop.x, s.Yn, j.noseTop.z}), IDX_JAW);
+  add(Point(BDE_CAT_JAW_POINT, kJawFlags, m.cushion, jaw, j.N), IDX_JAW);
+  if (pub) add(Point(BDE_CAT_JAW_POINT, kJawFlags, m.cushion, jaw, j.An), IDX_JAW);
   (void)lipEdgeNose;
   return n;
 }
@@ -151,25 +163,31 @@ void BuildBoxCushions(bool pub, BDEObject* (&c)[6][5]) {
   const Symbols& s = S();
   const Materials& m = M();
   const double W = s.W, L = s.L, mm = s.Sm, k = s.Km;
-  c[0][0] = Segment(2, 0xc08, m.cushion, 0, {-W, s.Yn, -L + k}, {-W, s.Yn, -mm});
-  c[0][1] = Plane(16, 0x8a0, m.cushionFace, 0, {-W, s.Yr, mm}, {0, -1, 0});
+  c[0][0] = Segment(BDE_CAT_NOSE, kCushionZoneFlags, m.cushion, 0, {-W, s.Yn, -L + k}, {-W, s.Yn, -mm});
+  c[0][1] = Plane(BDE_CAT_CUSHION_TOP, kRailTopFlags, m.cushionFace, 0, {-W, s.Yr, mm}, {0, -1, 0});
   SetClips(c[0][1], {HalfSpace({-W, 0, 0}, {1, 0, 0}), HalfSpace({-W - s.Cu, 0, 0}, {-1, 0, 0}),
                      HalfSpace({-W, 0, -L + k}, {0, 0, -1}), HalfSpace({-W, 0, -mm}, {0, 0, 1})});
-  c[0][2] = pub ? Segment(17, 0x8a0, m.rail, 0, {-W - s.Cu, s.Yr, -L + s.Kb}, {-W - s.Cu, s.Yr, -s.Sb})
-                : Segment(17, 0x8a0, m.rail, 0, {-W - s.Cu, s.Yr, -L - s.Kkz}, {-W - s.Cu, s.Yr, -s.Sb});
-  c[0][3] = Segment(7, 0xc08, m.cushion, 0, {-W, s.Yr, -L + k}, {-W, s.Yr, -mm});
-  c[0][4] = Plane(2, 0xc08, m.cushion, 0, {-W, s.Yr, mm}, {1, 0, 0});
+  c[0][2] = pub ? Segment(BDE_CAT_RAIL, kRailTopFlags, m.rail, 0, {-W - s.Cu, s.Yr, -L + s.Kb},
+                          {-W - s.Cu, s.Yr, -s.Sb})
+                : Segment(BDE_CAT_RAIL, kRailTopFlags, m.rail, 0, {-W - s.Cu, s.Yr, -L - s.Kkz},
+                          {-W - s.Cu, s.Yr, -s.Sb});
+  c[0][3] =
+      Segment(BDE_CAT_CUSHION_TOP_EDGE, kCushionZoneFlags, m.cushion, 0, {-W, s.Yr, -L + k}, {-W, s.Yr, -mm});
+  c[0][4] = Plane(BDE_CAT_NOSE, kCushionZoneFlags, m.cushion, 0, {-W, s.Yr, mm}, {1, 0, 0});
   SetClips(c[0][4], {HalfSpace({-W, s.Yr, 0}, {0, -1, 0}), HalfSpace({-W, s.Yn, 0}, {0, 1, 0}),
                      HalfSpace({-W, s.Yr, -L + k}, {0, 0, -1}), HalfSpace({-W, s.Yr, -mm}, {0, 0, 1})});
 
-  c[4][0] = Segment(2, 0xc08, m.cushion, 4, {W - k, s.Yn, -L}, {-W + k, s.Yn, -L});
-  c[4][1] = Plane(16, 0x8a0, m.cushionFace, 4, {-W + k, s.Yr, -L}, {0, -1, 0});
+  c[4][0] = Segment(BDE_CAT_NOSE, kCushionZoneFlags, m.cushion, 4, {W - k, s.Yn, -L}, {-W + k, s.Yn, -L});
+  c[4][1] = Plane(BDE_CAT_CUSHION_TOP, kRailTopFlags, m.cushionFace, 4, {-W + k, s.Yr, -L}, {0, -1, 0});
   SetClips(c[4][1], {HalfSpace({0, 0, -L}, {0, 0, 1}), HalfSpace({0, 0, -L - s.Cu}, {0, 0, -1}),
                      HalfSpace({-W + k, 0, -L}, {-1, 0, 0}), HalfSpace({W - k, 0, -L}, {1, 0, 0})});
-  c[4][2] = pub ? Segment(17, 0x8a0, m.rail, 4, {W - s.Kb, s.Yr, -L - s.Cu}, {-W + s.Kb, s.Yr, -L - s.Cu})
-                : Segment(17, 0x8a0, m.rail, 4, {W + s.Kkz, s.Yr, -L - s.Cu}, {-W - s.Kkz, s.Yr, -L - s.Cu});
-  c[4][3] = Segment(7, 0xc08, m.cushion, 4, {W - k, s.Yr, -L}, {-W + k, s.Yr, -L});
-  c[4][4] = Plane(2, 0xc08, m.cushion, 4, {-W + k, s.Yr, -L}, {0, 0, 1});
+  c[4][2] = pub ? Segment(BDE_CAT_RAIL, kRailTopFlags, m.rail, 4, {W - s.Kb, s.Yr, -L - s.Cu},
+                          {-W + s.Kb, s.Yr, -L - s.Cu})
+                : Segment(BDE_CAT_RAIL, kRailTopFlags, m.rail, 4, {W + s.Kkz, s.Yr, -L - s.Cu},
+                          {-W - s.Kkz, s.Yr, -L - s.Cu});
+  c[4][3] = Segment(BDE_CAT_CUSHION_TOP_EDGE, kCushionZoneFlags, m.cushion, 4, {W - k, s.Yr, -L},
+                    {-W + k, s.Yr, -L});
+  c[4][4] = Plane(BDE_CAT_NOSE, kCushionZoneFlags, m.cushion, 4, {-W + k, s.Yr, -L}, {0, 0, 1});
   SetClips(c[4][4], {HalfSpace({0, s.Yr, -L}, {0, -1, 0}), HalfSpace({0, s.Yn, -L}, {0, 1, 0}),
                      HalfSpace({-W + k, s.Yr, -L}, {-1, 0, 0}), HalfSpace({W - k, s.Yr, -L}, {1, 0, 0})});
 
@@ -190,31 +208,33 @@ int BuildBaseRoundGroup(bool corner, bool pub, BDEObject** out) {
   const Materials& m = M();
   const RoundJawPoints j = JawPointsFor(corner, pub);
   const PocketFrame f = PocketFrameFor(corner);
-  const V3 hole = f.hole;
+  const Vec3 hole = f.hole;
   const double holeTop = f.holeTop;
   int n = 0;
-  BDEObject* rim = Ring(5, BDE_SHAPE_RING_INSIDE, 0x800, m.pocketEdge, f.pocket, {hole.x, s.Yr, hole.z}, holeTop);
+  BDEObject* rim = Ring(BDE_CAT_POCKET_RIM, BDE_SHAPE_RING_INSIDE, kPocketFlags, m.pocketEdge, f.pocket,
+                        {hole.x, s.Yr, hole.z}, holeTop);
   SetClips(rim, {f.rimClip});
   out[n++] = rim;
-  BDEObject* cone =
-      Cone(6, 0x800, m.pocketEdge, f.pocket, {hole.x, s.Yn, hole.z}, holeTop, {hole.x, 1, hole.z}, f.holeBed);
+  BDEObject* cone = Cone(BDE_CAT_POCKET_HOLE, kPocketFlags, m.pocketEdge, f.pocket, {hole.x, s.Yn, hole.z},
+                         holeTop, {hole.x, 1, hole.z}, f.holeBed);
   SetClips(cone, {HalfSpace(j.Kn, Unit(Cross(j.P - j.Kn, j.d)))});
   out[n++] = cone;
   // A cone of equal radii: the hole's vertical wall from the rail top down to the nose.
-  BDEObject* cylinder =
-      Cone(6, 0x800, m.pocketEdge, f.pocket, {hole.x, s.Yr, hole.z}, holeTop, {hole.x, s.Yn, hole.z}, holeTop);
+  BDEObject* cylinder = Cone(BDE_CAT_POCKET_HOLE, kPocketFlags, m.pocketEdge, f.pocket,
+                             {hole.x, s.Yr, hole.z}, holeTop, {hole.x, s.Yn, hole.z}, holeTop);
   SetClips(cylinder, {corner ? HalfSpace(j.Kn, Unit(Cross({0, s.Yn - s.Yr, 0}, j.d)))
                              : HalfSpace(j.Kn, Unit({s.Yn - s.Yr, s.Slx - s.Skx, 0}))});
   out[n++] = cylinder;
-  BDEObject* noseRim =
-      Ring(5, BDE_SHAPE_RING_INSIDE, 0x800, m.pocketEdge, f.pocket, {hole.x, s.Yn, hole.z}, holeTop);
+  BDEObject* noseRim = Ring(BDE_CAT_POCKET_RIM, BDE_SHAPE_RING_INSIDE, kPocketFlags, m.pocketEdge, f.pocket,
+                            {hole.x, s.Yn, hole.z}, holeTop);
   SetClips(noseRim, {f.rimClip});
   out[n++] = noseRim;
-  BuildPocketLowerMembers(f, j, pub ? m.pocketWall : m.mat10, pub ? m.mat8 : m.mat11, out + n);
+  BuildPocketLowerMembers(f, j, pub ? m.pocketWall : m.snookerPocketWall,
+                          pub ? m.pocketBottom : m.snookerPocketBottom, out + n);
   n += 4;
   if (!pub) {
-    BDEObject* e1 = Segment(14, 0x800, m.mat10, f.firstJaw, j.T, j.Q);
-    BDEObject* e2 = Segment(14, 0x800, m.mat10, f.firstJaw, j.P, j.Q2);
+    BDEObject* e1 = Segment(BDE_CAT_POCKET_WALL, kPocketFlags, m.snookerPocketWall, f.firstJaw, j.T, j.Q);
+    BDEObject* e2 = Segment(BDE_CAT_POCKET_WALL, kPocketFlags, m.snookerPocketWall, f.firstJaw, j.P, j.Q2);
     out[n++] = e1;
     out[n++] = e2;
     out[n++] = MapObject(e1, f.second, f.secondJaw);
@@ -243,22 +263,19 @@ void BuildRoundTable(bool pub) {
     BuildRailTop({InnerRectangle(), corner0, MapClip(corner0, MAP_X), MapClip(corner0, MAP_Z),
                   MapClip(corner0, MAP_XZ), side5, MapClip(side5, MAP_X), Nested({octagon, holes})});
   } else {
-    const BDEClipItem inner = Nested({HalfSpace({-s.W - s.Cu, s.Yr, 0}, {-1, 0, 0}),
-                                      HalfSpace({0, s.Yr, -s.L - s.Cu}, {0, 0, -1}),
-                                      HalfSpace({s.W + s.Cu, s.Yr, 0}, {1, 0, 0}),
-                                      HalfSpace({0, s.Yr, s.L + s.Cu}, {0, 0, 1}),
-                                      HalfSpace({-s.W - s.Kkz, s.Yr, -s.L - s.Kkx}, {-1, 0, -1}),
-                                      HalfSpace({s.W + s.Kkz, s.Yr, s.L + s.Kkx}, {1, 0, 1}),
-                                      HalfSpace({-s.W - s.Kkz, s.Yr, s.L + s.Kkx}, {-1, 0, 1}),
-                                      HalfSpace({s.W + s.Kkz, s.Yr, -s.L - s.Kkx}, {1, 0, -1})});
-    const BDEClipItem side4 = Nested({HalfSpace({-s.W - s.Skx, s.Yr, 0}, {-1, 0, 0}),
-                                      HalfSpace({-s.W, s.Yr, s.Skz}, {0, 0, 1}),
-                                      HalfSpace({-s.W, s.Yr, -s.Skz}, {0, 0, -1}),
-                                      HalfSpace({-s.W, s.Yr, 0}, {1, 0, 0})});
-    const BDEClipItem side5 = Nested({HalfSpace({s.W + s.Skx, s.Yr, 0}, {1, 0, 0}),
-                                      HalfSpace({s.W, s.Yr, s.Skz - 0.01}, {0, 0, 1}),
-                                      HalfSpace({s.W, s.Yr, -s.Skz - 0.01}, {0, 0, -1}),
-                                      HalfSpace({s.W, s.Yr, 0}, {-1, 0, 0})});
+    const BDEClipItem inner =
+        Nested({HalfSpace({-s.W - s.Cu, s.Yr, 0}, {-1, 0, 0}), HalfSpace({0, s.Yr, -s.L - s.Cu}, {0, 0, -1}),
+                HalfSpace({s.W + s.Cu, s.Yr, 0}, {1, 0, 0}), HalfSpace({0, s.Yr, s.L + s.Cu}, {0, 0, 1}),
+                HalfSpace({-s.W - s.Kkz, s.Yr, -s.L - s.Kkx}, {-1, 0, -1}),
+                HalfSpace({s.W + s.Kkz, s.Yr, s.L + s.Kkx}, {1, 0, 1}),
+                HalfSpace({-s.W - s.Kkz, s.Yr, s.L + s.Kkx}, {-1, 0, 1}),
+                HalfSpace({s.W + s.Kkz, s.Yr, -s.L - s.Kkx}, {1, 0, -1})});
+    const BDEClipItem side4 =
+        Nested({HalfSpace({-s.W - s.Skx, s.Yr, 0}, {-1, 0, 0}), HalfSpace({-s.W, s.Yr, s.Skz}, {0, 0, 1}),
+                HalfSpace({-s.W, s.Yr, -s.Skz}, {0, 0, -1}), HalfSpace({-s.W, s.Yr, 0}, {1, 0, 0})});
+    const BDEClipItem side5 =
+        Nested({HalfSpace({s.W + s.Skx, s.Yr, 0}, {1, 0, 0}), HalfSpace({s.W, s.Yr, s.Skz - 0.01}, {0, 0, 1}),
+                HalfSpace({s.W, s.Yr, -s.Skz - 0.01}, {0, 0, -1}), HalfSpace({s.W, s.Yr, 0}, {-1, 0, 0})});
     BuildRailTop({inner, side4, side5, Nested({octagon, holes})});
   }
 
@@ -292,10 +309,10 @@ void BuildRoundTable(bool pub) {
   if (!pub) {
     // Corner rail-top planes and edges, then the side lip points.
     const RoundJawPoints c = JawPointsFor(true, false);
-    BDEObject* plane = Plane(27, 0x8a0, m.cushionFace, 0, c.E, {0, -1, 0});
+    BDEObject* plane = Plane(BDE_CAT_ROUNDING, kRailTopFlags, m.cushionFace, 0, c.E, {0, -1, 0});
     SetClips(plane, {HalfSpace(c.E, {0, 0, 1}), HalfSpace(c.B, Unit(Cross({0, -1, 0}, c.K - c.B))),
                      HalfSpace(c.E, {-1, 0, 0})});
-    BDEObject* edge = Segment(16, 0x800, m.cushionFace, 0, c.B, c.E);
+    BDEObject* edge = Segment(BDE_CAT_CUSHION_TOP, kPocketFlags, m.cushionFace, 0, c.B, c.E);
     BDEObject* extras[12][2];
     extras[4][0] = plane;
     extras[4][1] = edge;
@@ -307,8 +324,8 @@ void BuildRoundTable(bool pub) {
       AddFull(extras[jw][1]);
     }
     const RoundJawPoints sj = JawPointsFor(false, false);
-    BDEObject* top = Point(12, 0x808, m.pocketLiner, 0, sj.S);
-    BDEObject* bottom = Point(12, 0x808, m.pocketLiner, 0, sj.Sn);
+    BDEObject* top = Point(BDE_CAT_THROAT, kJawFlags, m.pocketLiner, 0, sj.S);
+    BDEObject* bottom = Point(BDE_CAT_THROAT, kJawFlags, m.pocketLiner, 0, sj.Sn);
     AddFull(top);
     AddFull(bottom);
     const MapKind kSideMaps[3] = {MAP_Z, MAP_XZ, MAP_X};

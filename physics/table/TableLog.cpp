@@ -2,18 +2,17 @@
 
 #include <cstdio>
 
-namespace {
-TableLogSink g_sink = nullptr;
-}
+#include "physics/table/TableState.h"
 
-void SetTableLogSink(TableLogSink sink) { g_sink = sink; }
+void SetTableLogSink(TableLogSink sink) { GetTableState().logSink = sink; }
 
 void TableLog(int level, const char* format, ...) {
-  if (!g_sink) return;
+  const TableLogSink sink = GetTableState().logSink;
+  if (!sink) return;
   char text[512];
   va_list args;
   va_start(args, format);
   std::vsnprintf(text, sizeof(text), format, args);
   va_end(args);
-  g_sink(level, text);
+  sink(level, text);
 }

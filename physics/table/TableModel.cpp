@@ -7,28 +7,17 @@
 #include "physics/table/TableLog.h"
 #include "physics/table/TableModelBuild.h"
 #include "physics/table/TableParameters.h"
+#include "physics/table/TableState.h"
 
 namespace tablemodel {
 
 namespace {
 
-constexpr int kMaxFull = 319;
-constexpr int kMaxReduced = 120;
+TableState::Model& Model() { return GetTableState().model; }
 
-TablePhysicsData g_work;
-Symbols g_symbols;
-int32_t g_tableType = -1;
-float g_gravity = 341.33331f;
-float g_massRatio = 1.0f;
-BDEObject* g_full[kMaxFull];
-BDEObject* g_reduced[kMaxReduced];
-BDEObject* g_minimal[4];
-int32_t g_fullCount, g_reducedCount, g_minimalCount;
-int32_t g_lastError;
-
-constexpr BDEMaterial Mat(int id, int rn, const float (&rv)[4], const float (&r)[4], int fn, const float (&fv)[4],
-                          const float (&f)[4], int tn, const float (&tv)[4], const float (&t)[4], float minBounce,
-                          float threshold) {
+constexpr BDEMaterial Mat(int id, int rn, const float (&rv)[4], const float (&r)[4], int fn,
+                          const float (&fv)[4], const float (&f)[4], int tn, const float (&tv)[4],
+                          const float (&t)[4], float minBounce, float threshold) {
   BDEMaterial m{};
   m.id = id;
   m.restitution_points = rn;
@@ -52,27 +41,30 @@ constexpr float kDeep[4] = {0.99f, 0.97f, 0.95f, 0};
 constexpr float kEdge[4] = {0.9f, 0.85f, 0.8f, 0};
 constexpr float kZero[4] = {0, 0, 0, 0};
 
-BDEMaterial g_floor = Mat(9, 1, {10}, {0.35f}, 1, {0}, {3.0f}, 1, {0}, {0.95f}, 2.0f, 20.0f);
-BDEMaterial g_rail = Mat(5, 1, {5}, {0.55f}, 1, {0}, {0.3f}, 0, kZero, kZero, 3.0f, 5.0f);
-BDEMaterial g_cushionFace = Mat(4, 4, {0, 100, 200, 400}, {0.8f, 0.7f, 0.6f, 0.5f}, 4, {0, 100, 200, 400},
-                                {1.6f, 1.4f, 1.2f, 1.0f}, 0, kZero, kZero, 1.0f, 5.0f);
-BDEMaterial g_pocketLiner = Mat(4, 4, {2, 50, 100, 200}, {0.75f, 0.7f, 0.65f, 0.6f}, 4, {0, 50, 100, 200},
-                                {1.5f, 1.25f, 1.0f, 0.75f}, 3, kThirdV, kDeep, 1.0f, 5.0f);
-BDEMaterial g_pocketEdge = Mat(7, 1, {10}, {0.05f}, 1, {0}, {1.0f}, 3, kThirdV, kEdge, 2.0f, 10.0f);
-BDEMaterial g_mat6 = Mat(6, 1, {10}, {0.35f}, 1, {0}, {1.5f}, 3, kThirdV, kEdge, 2.0f, 10.0f);
-BDEMaterial g_pocketWall = Mat(7, 1, {10}, {0.4f}, 1, {0}, {1.5f}, 3, kThirdV, kDeep, 2.0f, 20.0f);
-BDEMaterial g_mat10 = Mat(10, 1, {10}, {0.2f}, 1, {0}, {1.5f}, 3, kThirdV, kDeep, 2.0f, 15.0f);
-BDEMaterial g_mat11 = Mat(11, 1, {10}, {0.2f}, 1, {0}, {3.0f}, 3, kThirdV, kDeep, 2.0f, 10.0f);
-BDEMaterial g_mat8 = Mat(8, 1, {10}, {0.5f}, 1, {0}, {3.0f}, 3, kThirdV, kDeep, 2.0f, 20.0f);
-
-Materials g_materials;
+constexpr BDEMaterial kFloor = Mat(9, 1, {10}, {0.35f}, 1, {0}, {3.0f}, 1, {0}, {0.95f}, 2.0f, 20.0f);
+constexpr BDEMaterial kRail = Mat(5, 1, {5}, {0.55f}, 1, {0}, {0.3f}, 0, kZero, kZero, 3.0f, 5.0f);
+constexpr BDEMaterial kCushionFace =
+    Mat(4, 4, {0, 100, 200, 400}, {0.8f, 0.7f, 0.6f, 0.5f}, 4, {0, 100, 200, 400}, {1.6f, 1.4f, 1.2f, 1.0f},
+        0, kZero, kZero, 1.0f, 5.0f);
+constexpr BDEMaterial kPocketLiner =
+    Mat(4, 4, {2, 50, 100, 200}, {0.75f, 0.7f, 0.65f, 0.6f}, 4, {0, 50, 100, 200}, {1.5f, 1.25f, 1.0f, 0.75f},
+        3, kThirdV, kDeep, 1.0f, 5.0f);
+constexpr BDEMaterial kPocketEdge = Mat(7, 1, {10}, {0.05f}, 1, {0}, {1.0f}, 3, kThirdV, kEdge, 2.0f, 10.0f);
+constexpr BDEMaterial kPoolHoleCone =
+    Mat(6, 1, {10}, {0.35f}, 1, {0}, {1.5f}, 3, kThirdV, kEdge, 2.0f, 10.0f);
+constexpr BDEMaterial kPocketWall = Mat(7, 1, {10}, {0.4f}, 1, {0}, {1.5f}, 3, kThirdV, kDeep, 2.0f, 20.0f);
+constexpr BDEMaterial kSnookerPocketWall =
+    Mat(10, 1, {10}, {0.2f}, 1, {0}, {1.5f}, 3, kThirdV, kDeep, 2.0f, 15.0f);
+constexpr BDEMaterial kSnookerPocketBottom =
+    Mat(11, 1, {10}, {0.2f}, 1, {0}, {3.0f}, 3, kThirdV, kDeep, 2.0f, 10.0f);
+constexpr BDEMaterial kPocketBottom = Mat(8, 1, {10}, {0.5f}, 1, {0}, {3.0f}, 3, kThirdV, kDeep, 2.0f, 20.0f);
 
 const BDEStickSpec kDefaultStick = {1, 0.2222222f, 0.3333333f, 1.3f, 0.6f, 1.0f, 0.5555556f, 58.0f, 0.65f};
 const BDEEventSpec kDefaultEvents = {-1, 0, nullptr, 0.0, 0};
 
 void Check(int32_t rc) {
   if (rc != 0) {
-    g_lastError = rc;
+    Model().lastError = rc;
     ReportBDETableError(rc);
   }
 }
@@ -148,38 +140,44 @@ Symbols SymbolsOf(const TablePhysicsData& d) {
   return s;
 }
 
-const Symbols& S() { return g_symbols; }
+const Symbols& S() { return Model().symbols; }
 
 const Materials& M() {
-  g_materials.cushion = GetBDERailPhysics();
-  g_materials.cloth = bde_builtin_material(3);
-  g_materials.floor = &g_floor;
-  g_materials.rail = &g_rail;
-  g_materials.cushionFace = &g_cushionFace;
-  g_materials.pocketLiner = &g_pocketLiner;
-  g_materials.pocketEdge = &g_pocketEdge;
-  g_materials.mat6 = &g_mat6;
-  g_materials.pocketWall = &g_pocketWall;
-  g_materials.mat10 = &g_mat10;
-  g_materials.mat11 = &g_mat11;
-  g_materials.mat8 = &g_mat8;
-  return g_materials;
+  TableState::ModelMaterials& r = Model().records;
+  Materials& m = Model().materials;
+  m.cushion = GetBDERailPhysics();
+  m.cloth = bde_builtin_material(3);
+  m.floor = &r.floor;
+  m.rail = &r.rail;
+  m.cushionFace = &r.cushionFace;
+  m.pocketLiner = &r.pocketLiner;
+  m.pocketEdge = &r.pocketEdge;
+  m.poolHoleCone = &r.poolHoleCone;
+  m.pocketWall = &r.pocketWall;
+  m.snookerPocketWall = &r.snookerPocketWall;
+  m.snookerPocketBottom = &r.snookerPocketBottom;
+  m.pocketBottom = &r.pocketBottom;
+  return m;
 }
 
 void AddFull(BDEObject* o) {
-  if (g_fullCount < kMaxFull) g_full[g_fullCount++] = o;
+  if (Model().fullCount < TableState::kMaxFull) Model().full[Model().fullCount++] = o;
 }
 
 void AddReduced(BDEObject* o) {
-  if (g_reducedCount < kMaxReduced) g_reduced[g_reducedCount++] = o;
+  if (Model().reducedCount < TableState::kMaxReduced) Model().reduced[Model().reducedCount++] = o;
 }
 
 int IndexFor(IndexKind kind, int jaw) {
   switch (kind) {
-    case IDX_POCKET: return kJawPocket[jaw];
-    case IDX_CUSHION: return kJawCushion[jaw];
-    case IDX_JAW: return jaw;
-    default: return 0;
+    case IDX_POCKET:
+      return kJawPocket[jaw];
+    case IDX_CUSHION:
+      return kJawCushion[jaw];
+    case IDX_JAW:
+      return jaw;
+    default:
+      return 0;
   }
 }
 
@@ -223,36 +221,40 @@ PocketFrame PocketFrameFor(bool corner) {
   f.firstJaw = corner ? 4 : 0;
   f.secondJaw = corner ? 5 : 1;
   f.second = corner ? MAP_D : MAP_Z;
-  f.hole = corner ? V3{-s.W - s.Kh, 0, -s.L - s.Kh} : V3{-s.W - s.Sh, 0, 0};
-  f.capture = corner ? V3{-s.W - s.Kc, 0, -s.L - s.Kc} : V3{-s.W - s.Sc, 0, 0};
+  f.hole = corner ? Vec3{-s.W - s.Kh, 0, -s.L - s.Kh} : Vec3{-s.W - s.Sh, 0, 0};
+  f.capture = corner ? Vec3{-s.W - s.Kc, 0, -s.L - s.Kc} : Vec3{-s.W - s.Sc, 0, 0};
   f.holeTop = corner ? s.Khr : s.Shr;
   f.holeBed = corner ? s.Kbr : s.Sbr;
   f.holeBottom = corner ? s.Khd : s.Shd;
   f.captureR = corner ? s.Kcr : s.Scr;
   f.captureBottom = corner ? s.Kcd : s.Scd;
-  f.rimClip = corner ? HalfSpace({-s.W - s.Kkx, 0, -s.L - s.Kkz}, {1, 0, 1}) : HalfSpace({-s.W - s.Skx, 0, 0}, {1, 0, 0});
+  f.rimClip = corner ? HalfSpace({-s.W - s.Kkx, 0, -s.L - s.Kkz}, {1, 0, 1})
+                     : HalfSpace({-s.W - s.Skx, 0, 0}, {1, 0, 0});
   return f;
 }
 
 void BuildPocketLowerMembers(const PocketFrame& f, const BaseJawPoints& j, BDEMaterial* coneMaterial,
                              BDEMaterial* bottomMaterial, BDEObject** out4) {
   const Symbols& s = S();
-  const V3 hole = f.hole, capture = f.capture;
-  BDEObject* circle = Ring(9, BDE_SHAPE_RING_INSIDE, 0x800, M().cloth, f.pocket, {capture.x, 1, capture.z}, f.captureR);
+  const Vec3 hole = f.hole, capture = f.capture;
+  BDEObject* circle = Ring(BDE_CAT_CAPTURE, BDE_SHAPE_RING_INSIDE, kPocketFlags, M().cloth, f.pocket,
+                           {capture.x, 1, capture.z}, f.captureR);
   SetClips(circle, {f.corner ? HalfSpace({-s.W - s.Ktz, 0, -s.L - s.Ktx}, {-1, 0, -1})
                              : HalfSpace({-s.W - s.Stx, 0, 0}, {-1, 0, 0})});
   out4[0] = circle;
-  BDEObject* holeCone = Cone(10, 0x840, coneMaterial, f.pocket, {hole.x, 1, hole.z}, f.holeBed,
-                             {hole.x, 1 + s.Pd, hole.z}, f.holeBottom);
+  BDEObject* holeCone = Cone(BDE_CAT_HOLE_CONE, kBelowBedFlags, coneMaterial, f.pocket, {hole.x, 1, hole.z},
+                             f.holeBed, {hole.x, 1 + s.Pd, hole.z}, f.holeBottom);
   SetClips(holeCone, {HalfSpace(j.P, Unit(Cross(j.Q2 - j.P, j.d)))});
   out4[1] = holeCone;
-  BDEObject* captureCone = Cone(11, 0x840, coneMaterial, f.pocket, {capture.x, 1, capture.z}, f.captureR,
-                                {capture.x, 1 + s.Pd, capture.z}, f.captureBottom);
+  BDEObject* captureCone =
+      Cone(BDE_CAT_CAPTURE_CONE, kBelowBedFlags, coneMaterial, f.pocket, {capture.x, 1, capture.z},
+           f.captureR, {capture.x, 1 + s.Pd, capture.z}, f.captureBottom);
   SetClips(captureCone, {HalfSpace(j.T, Unit(Cross(j.T - j.Q, j.d)))});
   out4[2] = captureCone;
-  out4[3] = f.corner ? Disc(15, 0x850, bottomMaterial, f.pocket, {capture.x, 1 + s.Pd, capture.z}, f.captureR)
-                     : Disc(15, 0x850, bottomMaterial, f.pocket, {-s.W - (s.Sc + s.Sh) / 2, 1 + s.Pd, 0},
-                            s.Scr + s.Sh - s.Sc);
+  out4[3] = f.corner ? Disc(BDE_CAT_POCKET_BOTTOM, kPocketBottomFlags, bottomMaterial, f.pocket,
+                            {capture.x, 1 + s.Pd, capture.z}, f.captureR)
+                     : Disc(BDE_CAT_POCKET_BOTTOM, kPocketBottomFlags, bottomMaterial, f.pocket,
+                            {-s.W - (s.Sc + s.Sh) / 2, 1 + s.Pd, 0}, s.Scr + s.Sh - s.Sc);
 }
 
 BDEClipItem CornerNotch() {
@@ -265,14 +267,16 @@ BDEClipItem CornerNotch() {
 
 BDEClipItem SideNotch() {
   const Symbols& s = S();
-  return Nested({HalfSpace({s.W + s.Skx, s.Yr, 0}, {1, 0, 0}), HalfSpace({s.W, s.Yr, s.Skz - 0.01}, {0, 0, 1}),
+  return Nested({HalfSpace({s.W + s.Skx, s.Yr, 0}, {1, 0, 0}),
+                 HalfSpace({s.W, s.Yr, s.Skz - 0.01}, {0, 0, 1}),
                  HalfSpace({s.W, s.Yr, -s.Skz + 0.01}, {0, 0, -1}), HalfSpace({s.W, s.Yr, 0}, {-1, 0, 0})});
 }
 
 BDEClipItem RailOctagon() {
   const Symbols& s = S();
-  return Nested({HalfSpace({-s.W - s.Skx, s.Yr, 0}, {-1, 0, 0}), HalfSpace({0, s.Yr, -s.L - s.Kkx}, {0, 0, -1}),
-                 HalfSpace({s.W + s.Skx, s.Yr, 0}, {1, 0, 0}), HalfSpace({0, s.Yr, s.L + s.Kkx}, {0, 0, 1}),
+  return Nested({HalfSpace({-s.W - s.Skx, s.Yr, 0}, {-1, 0, 0}),
+                 HalfSpace({0, s.Yr, -s.L - s.Kkx}, {0, 0, -1}), HalfSpace({s.W + s.Skx, s.Yr, 0}, {1, 0, 0}),
+                 HalfSpace({0, s.Yr, s.L + s.Kkx}, {0, 0, 1}),
                  HalfSpace({-s.W - s.Kkz, s.Yr, -s.L - s.Kkx}, {-1, 0, -1}),
                  HalfSpace({s.W + s.Kkz, s.Yr, s.L + s.Kkx}, {1, 0, 1}),
                  HalfSpace({-s.W - s.Kkz, s.Yr, s.L + s.Kkx}, {-1, 0, 1}),
@@ -288,14 +292,14 @@ BDEClipItem RailHoles() {
 
 BDEObject* BuildFloor() {
   const Symbols& s = S();
-  BDEObject* o = Plane(19, 0xa2, M().floor, 0, {0, s.Yf, 0}, {0, -1, 0});
+  BDEObject* o = Plane(BDE_CAT_FLOOR, kFloorFlags, M().floor, 0, {0, s.Yf, 0}, {0, -1, 0});
   AddFull(o);
   return o;
 }
 
 BDEObject* BuildBed() {
   const Symbols& s = S();
-  BDEObject* o = Plane(18, 0x4, M().cloth, 0, {0, 1, 0}, {0, -1, 0});
+  BDEObject* o = Plane(BDE_CAT_BED, BDE_OBJ_BED, M().cloth, 0, {0, 1, 0}, {0, -1, 0});
   SetClips(o, {HalfSpace({-s.W - s.Cu, 0, 0}, {-1, 0, 0}), HalfSpace({s.W + s.Cu, 0, 0}, {1, 0, 0}),
                HalfSpace({0, 0, -s.L - s.Cu}, {0, 0, -1}), HalfSpace({0, 0, s.L + s.Cu}, {0, 0, 1}),
                Hole(-s.W - s.Kc, -s.L - s.Kc, s.Kcr), Hole(s.W + s.Kc, -s.L - s.Kc, s.Kcr),
@@ -322,20 +326,20 @@ BDEClipItem InnerRectangle() {
 
 void RoundedCorners(BDEClipItem* out) {
   const Symbols& s = S();
-  const V3 p = {-s.W - s.Ko, 0, -s.L - s.Ko - s.Kor};
-  const V3 n = {1, 0, 1};
-  const V3 c = {-s.W - s.Ko, s.Yr, -s.L - s.Ko};
+  const Vec3 p = {-s.W - s.Ko, 0, -s.L - s.Ko - s.Kor};
+  const Vec3 n = {1, 0, 1};
+  const Vec3 c = {-s.W - s.Ko, s.Yr, -s.L - s.Ko};
   out[0] = Nested({HalfSpace(p, n), Hole(c.x, c.z, s.Kor)});
   const MapKind maps[3] = {MAP_X, MAP_Z, MAP_XZ};
   for (int i = 0; i < 3; ++i) {
-    const V3 mc = MapPoint(c, maps[i]);
+    const Vec3 mc = MapPoint(c, maps[i]);
     out[i + 1] = Nested({HalfSpace(MapPoint(p, maps[i]), MapDirection(n, maps[i])), Hole(mc.x, mc.z, s.Kor)});
   }
 }
 
 BDEObject* BuildRailTop(std::initializer_list<BDEClipItem> middle) {
   const Symbols& s = S();
-  BDEObject* o = Plane(17, 0x8a0, M().rail, 0, {0, s.Yr, 0}, {0, -1, 0});
+  BDEObject* o = Plane(BDE_CAT_RAIL, kRailTopFlags, M().rail, 0, {0, s.Yr, 0}, {0, -1, 0});
   BDEClipItem items[24];
   int n = 0;
   OuterClips(items);
@@ -351,14 +355,14 @@ BDEObject* BuildRailTop(std::initializer_list<BDEClipItem> middle) {
 
 BDEObject* BuildLongString() {
   const Symbols& s = S();
-  BDEObject* o = Segment(22, 0x200, M().cloth, 0, {0, 1, -s.L}, {0, 1, s.L});
+  BDEObject* o = Segment(BDE_CAT_LONG_STRING, BDE_OBJ_BAND, M().cloth, 0, {0, 1, -s.L}, {0, 1, s.L});
   AddFull(o);
   return o;
 }
 
 BDEObject* BuildHeadString(double z0) {
   const Symbols& s = S();
-  BDEObject* o = Segment(21, 0x100, M().cloth, 0, {-s.W, 1, z0}, {s.W, 1, z0});
+  BDEObject* o = Segment(BDE_CAT_HEAD_STRING, BDE_OBJ_LINE, M().cloth, 0, {-s.W, 1, z0}, {s.W, 1, z0});
   AddFull(o);
   return o;
 }
@@ -367,26 +371,26 @@ void BuildOuterRailEdges() {
   const Symbols& s = S();
   const double x = s.W + s.Rw + s.Cu, z = s.L + s.Rw + s.Cu, y = s.Yr;
   BDEMaterial* m = M().rail;
-  AddFull(Segment(17, 0x8a0, m, 0, {-x, y, -z}, {-x, y, z}));
-  AddFull(Segment(17, 0x8a0, m, 1, {x, y, z}, {x, y, -z}));
-  AddFull(Segment(17, 0x8a0, m, 2, {x, y, -z}, {-x, y, -z}));
-  AddFull(Segment(17, 0x8a0, m, 3, {-x, y, z}, {x, y, z}));
+  AddFull(Segment(BDE_CAT_RAIL, kRailTopFlags, m, 0, {-x, y, -z}, {-x, y, z}));
+  AddFull(Segment(BDE_CAT_RAIL, kRailTopFlags, m, 1, {x, y, z}, {x, y, -z}));
+  AddFull(Segment(BDE_CAT_RAIL, kRailTopFlags, m, 2, {x, y, -z}, {-x, y, -z}));
+  AddFull(Segment(BDE_CAT_RAIL, kRailTopFlags, m, 3, {-x, y, z}, {x, y, z}));
 }
 
 void BuildMinimalList() {
   const Symbols& s = S();
   BDEMaterial* m = M().cushion;
   const double y = s.Yn, W = s.W, L = s.L;
-  g_minimal[0] = Segment(2, 0xc08, m, 0, {-W, y, -2 * L}, {-W, y, 2 * L});
-  g_minimal[1] = Segment(2, 0xc08, m, 1, {W, y, 2 * L}, {W, y, -2 * L});
-  g_minimal[2] = Segment(2, 0xc08, m, 2, {2 * W, y, -L}, {-2 * W, y, -L});
-  g_minimal[3] = Segment(2, 0xc08, m, 3, {-2 * W, y, L}, {2 * W, y, L});
-  g_minimalCount = 4;
+  Model().minimal[0] = Segment(BDE_CAT_NOSE, kCushionZoneFlags, m, 0, {-W, y, -2 * L}, {-W, y, 2 * L});
+  Model().minimal[1] = Segment(BDE_CAT_NOSE, kCushionZoneFlags, m, 1, {W, y, 2 * L}, {W, y, -2 * L});
+  Model().minimal[2] = Segment(BDE_CAT_NOSE, kCushionZoneFlags, m, 2, {2 * W, y, -L}, {-2 * W, y, -L});
+  Model().minimal[3] = Segment(BDE_CAT_NOSE, kCushionZoneFlags, m, 3, {-2 * W, y, L}, {2 * W, y, L});
+  Model().minimalCount = 4;
 }
 
-void GroupBound(int pocket, V3* upper, V3* lower, double* r) {
+void GroupBound(int pocket, Vec3* upper, Vec3* lower, double* r) {
   const Symbols& s = S();
-  V3 c;
+  Vec3 c;
   if (pocket < 4) {
     c = {-s.W - (s.Kc + s.Kh) / 2, 0, -s.L - (s.Kc + s.Kh) / 2};
     *r = (s.Kh - s.Kc) / 2 + std::max(s.Kcr, s.Kbr) + 1;
@@ -407,10 +411,11 @@ using namespace tablemodel;
 void ReportBDETableError(int32_t code) { TableLog(0, "BDE Table Definition Error = %d", code); }
 
 void ApplyCushionCut(int32_t tableType, const TablePhysicsData& data) {
-  static const int kCutFields[] = {TPD_sidePocketMouth,    TPD_sidePocketThroat, TPD_sideProfileMidZ,
-                                   TPD_sideProfileBackZ,   TPD_cornerPocketMouth, TPD_cornerPocketThroat,
-                                   TPD_cornerProfileMidX,  TPD_cornerProfileMidZ, TPD_cornerProfileBackZ};
-  for (int f : kCutFields) g_work[f] = data[f];
+  static const int kCutFields[] = {TPD_sidePocketMouth,   TPD_sidePocketThroat,  TPD_sideProfileMidZ,
+                                   TPD_sideProfileBackZ,  TPD_cornerPocketMouth, TPD_cornerPocketThroat,
+                                   TPD_cornerProfileMidX, TPD_cornerProfileMidZ, TPD_cornerProfileBackZ};
+  TableState::Model& model = Model();
+  for (int f : kCutFields) model.work[f] = data[f];
   if (tableType != TABLE_SNOOKER && tableType != TABLE_BILLIARDS) {
     TableSettings current;
     GetCurrentTableSettings(&current);
@@ -420,36 +425,60 @@ void ApplyCushionCut(int32_t tableType, const TablePhysicsData& data) {
       TableLog(0, "ApplyCushionCut - Whut Whoa - cushion cut is not a number, using 0.25");
       cut = 0.25;
     }
-    const double e = data[TPD_cushionWidth] != 0.0 ? cut * data[TPD_sideProfileMidX] / data[TPD_cushionWidth] : 0.0;
-    g_work[TPD_sidePocketMouth] += cut - static_cast<double>(0.2f);
-    g_work[TPD_sideProfileMidZ] += e;
-    g_work[TPD_cornerPocketMouth] += cut;
-    g_work[TPD_cornerProfileMidX] -= e;
+    const double e =
+        data[TPD_cushionWidth] != 0.0 ? cut * data[TPD_sideProfileMidX] / data[TPD_cushionWidth] : 0.0;
+    model.work[TPD_sidePocketMouth] += cut - static_cast<double>(0.2f);
+    model.work[TPD_sideProfileMidZ] += e;
+    model.work[TPD_cornerPocketMouth] += cut;
+    model.work[TPD_cornerProfileMidX] -= e;
   }
-  g_symbols = SymbolsOf(g_work);
+  model.symbols = SymbolsOf(model.work);
 }
 
 void GetPocketOpenings(double* cornerThroat, double* cornerMouth, double* sideThroat, double* sideMouth) {
-  if (cornerThroat) *cornerThroat = g_work[TPD_cornerPocketThroat];
-  if (cornerMouth) *cornerMouth = g_work[TPD_cornerPocketMouth];
-  if (sideThroat) *sideThroat = g_work[TPD_sidePocketThroat];
-  if (sideMouth) *sideMouth = g_work[TPD_sidePocketMouth];
+  const TablePhysicsData& work = Model().work;
+  if (cornerThroat) *cornerThroat = work[TPD_cornerPocketThroat];
+  if (cornerMouth) *cornerMouth = work[TPD_cornerPocketMouth];
+  if (sideThroat) *sideThroat = work[TPD_sidePocketThroat];
+  if (sideMouth) *sideMouth = work[TPD_sidePocketMouth];
+}
+
+TableState::ModelMaterials InitialTableModelMaterials() {
+  return {kFloor,        kRail,       kCushionFace,       kPocketLiner,         kPocketEdge,
+          kPoolHoleCone, kPocketWall, kSnookerPocketWall, kSnookerPocketBottom, kPocketBottom};
 }
 
 void ComputeNewTableModel(const TablePhysicsData& data, int32_t tableType) {
-  g_work = data;
+  TableState::Model& model = Model();
+  model.work = data;
   ApplyCushionCut(tableType, data);
-  g_lastError = 0;
+  model.lastError = 0;
 
   if (tableType >= 0 && tableType <= TABLE_POOL_TENFOOT) {
-    g_tableType = tableType;
+    model.tableType = tableType;
     ResetStorage();
-    g_fullCount = g_reducedCount = g_minimalCount = 0;
+    model.fullCount = model.reducedCount = model.minimalCount = 0;
     switch (tableType) {
-      case TABLE_SNOOKER: BuildSnookerTable(); g_gravity = 373.42352f; g_massRatio = 1.0f; break;
-      case TABLE_BILLIARDS: BuildBilliardsTable(); g_gravity = 318.94214f; g_massRatio = 1.0f; break;
-      case TABLE_POOL_PUB: BuildPubTable(); g_gravity = 385.91998f; g_massRatio = 0.824f; break;
-      default: BuildPoolTable(); g_gravity = 343.04f; g_massRatio = 1.0f; break;
+      case TABLE_SNOOKER:
+        BuildSnookerTable();
+        model.gravity = 373.42352f;
+        model.massRatio = 1.0f;
+        break;
+      case TABLE_BILLIARDS:
+        BuildBilliardsTable();
+        model.gravity = 318.94214f;
+        model.massRatio = 1.0f;
+        break;
+      case TABLE_POOL_PUB:
+        BuildPubTable();
+        model.gravity = 385.91998f;
+        model.massRatio = 0.824f;
+        break;
+      default:
+        BuildPoolTable();
+        model.gravity = 343.04f;
+        model.massRatio = 1.0f;
+        break;
     }
     BuildMinimalList();
   } else {
@@ -457,12 +486,12 @@ void ComputeNewTableModel(const TablePhysicsData& data, int32_t tableType) {
   }
 
   BDECorePhysics* core = GetBDECorePhysics();
-  core->gravity = g_gravity;
-  core->mass_ratio = g_massRatio;
+  core->gravity = model.gravity;
+  core->mass_ratio = model.massRatio;
 
-  Check(bde_set_full_objects(g_fullCount, g_full));
-  Check(bde_set_reduced_objects(g_reducedCount, g_reduced));
-  Check(bde_set_minimal_objects(g_minimalCount, g_minimal));
+  Check(bde_set_full_objects(model.fullCount, model.full));
+  Check(bde_set_reduced_objects(model.reducedCount, model.reduced));
+  Check(bde_set_minimal_objects(model.minimalCount, model.minimal));
   Check(bde_set_parameters(core));
   for (uint32_t slot = 0; slot < BDE_SLOT_COUNT; ++slot) {
     Check(bde_set_stick_spec(slot, &kDefaultStick));
@@ -471,10 +500,11 @@ void ComputeNewTableModel(const TablePhysicsData& data, int32_t tableType) {
 }
 
 TableModelLists GetTableModelLists() {
-  return {g_fullCount, g_reducedCount, g_minimalCount, g_full, g_reduced, g_minimal, g_gravity, g_massRatio,
-          g_tableType};
+  const TableState::Model& m = Model();
+  return {m.fullCount, m.reducedCount, m.minimalCount, m.full,     m.reduced,
+          m.minimal,   m.gravity,      m.massRatio,    m.tableType};
 }
 
-const TablePhysicsData& GetTableModelWorkingCopy() { return g_work; }
+const TablePhysicsData& GetTableModelWorkingCopy() { return Model().work; }
 
-int32_t GetLastTableDefinitionError() { return g_lastError; }
+int32_t GetLastTableDefinitionError() { return Model().lastError; }

@@ -3,51 +3,39 @@
 
 #include "physics/table/TableLog.h"
 #include "physics/table/TableModelBuild.h"
+#include "physics/table/TableState.h"
 
 namespace tablemodel {
 
 namespace {
 
-constexpr int kMaxObjects = 512;
-constexpr int kMaxClipItems = 4096;
-constexpr int kMaxClipRecords = 4096;
-constexpr int kMaxMemberPointers = 128;
-
-BDEObject g_objects[kMaxObjects];
-double g_geometry[kMaxObjects][BDE_GEOMETRY_DOUBLES];
-BDEClipItem g_clipItems[kMaxClipItems];
-double g_clipRecords[kMaxClipRecords][6];
-BDEObject* g_memberPointers[kMaxMemberPointers];
-int g_objectCount, g_clipItemCount, g_clipRecordCount, g_memberPointerCount;
-bool g_overflow;
-
-BDEObject g_emptyObject;
-double g_emptyGeometry[BDE_GEOMETRY_DOUBLES];
-BDEClipItem g_emptyItem;
-double g_emptyRecord[6];
+using Storage = TableState::Storage;
+Storage& Store() { return GetTableState().storage; }
 
 BDEClipItem* NewItems(int count) {
-  if (g_clipItemCount + count > kMaxClipItems) {
-    g_overflow = true;
-    return &g_emptyItem;
+  Storage& st = Store();
+  if (st.clipItemCount + count > TableState::kMaxClipItems) {
+    st.overflow = true;
+    return &st.spareItem;
   }
-  BDEClipItem* items = &g_clipItems[g_clipItemCount];
-  g_clipItemCount += count;
+  BDEClipItem* items = &st.clipItems[st.clipItemCount];
+  st.clipItemCount += count;
   return items;
 }
 
 double* NewRecord() {
-  if (g_clipRecordCount >= kMaxClipRecords) {
-    g_overflow = true;
-    return g_emptyRecord;
+  Storage& st = Store();
+  if (st.clipRecordCount >= TableState::kMaxClipRecords) {
+    st.overflow = true;
+    return st.spareRecord;
   }
-  double* r = g_clipRecords[g_clipRecordCount++];
-  std::memset(r, 0, sizeof(g_clipRecords[0]));
+  double* r = st.clipRecords[st.clipRecordCount++];
+  std::memset(r, 0, sizeof(st.clipRecords[0]));
   return r;
 }
 
-V3 Get(const double* g, int at) { return {g[at], g[at + 1], g[at + 2]}; }
-void Put(double* g, int at, V3 v) {
+Vec3 Get(const double* g, int at) { return {g[at], g[at + 1], g[at + 2]}; }
+void Put(double* g, int at, Vec3 v) {
   g[at] = v.x;
   g[at + 1] = v.y;
   g[at + 2] = v.z;
@@ -56,7 +44,7 @@ void Put(double* g, int at, V3 v) {
 // A deep copy of a clip list under a map.
 BDEClipItem* MapClips(const BDEClipItem* items, int count, MapKind m) {
   BDEClipItem* out = NewItems(count);
-  if (out == &g_emptyItem) return out;
+  if (out == &Store().spareItem) return out;
   for (int i = 0; i < count; ++i) {
     const BDEClipItem& it = items[i];
     out[i].kind = it.kind;
@@ -68,7 +56,7 @@ BDEClipItem* MapClips(const BDEClipItem* items, int count, MapKind m) {
       out[i].data = r;
     } else if (it.kind == BDE_CLIP_HOLE) {
       double* r = NewRecord();
-      const V3 c = MapPoint({src[bdegeom::HO_X], 0.0, src[bdegeom::HO_Z]}, m);
+      const Vec3 c = MapPoint({src[bdegeom::HO_X], 0.0, src[bdegeom::HO_Z]}, m);
       r[bdegeom::HO_X] = c.x;
       r[bdegeom::HO_Z] = c.z;
       r[bdegeom::HO_R] = src[bdegeom::HO_R];
@@ -82,45 +70,55 @@ BDEClipItem* MapClips(const BDEClipItem* items, int count, MapKind m) {
 
 }  // namespace
 
-V3 MapPoint(V3 p, MapKind m) {
+Vec3 MapPoint(Vec3 p, MapKind m) {
   const Symbols& s = S();
   switch (m) {
-    case MAP_X: return {-p.x, p.y, p.z};
-    case MAP_Z: return {p.x, p.y, -p.z};
-    case MAP_XZ: return {-p.x, p.y, -p.z};
-    case MAP_D: return {p.z + s.L - s.W, p.y, p.x + s.W - s.L};
+    case MAP_X:
+      return {-p.x, p.y, p.z};
+    case MAP_Z:
+      return {p.x, p.y, -p.z};
+    case MAP_XZ:
+      return {-p.x, p.y, -p.z};
+    case MAP_D:
+      return {p.z + s.L - s.W, p.y, p.x + s.W - s.L};
   }
   return p;
 }
 
-V3 MapDirection(V3 n, MapKind m) {
+Vec3 MapDirection(Vec3 n, MapKind m) {
   switch (m) {
-    case MAP_X: return {-n.x, n.y, n.z};
-    case MAP_Z: return {n.x, n.y, -n.z};
-    case MAP_XZ: return {-n.x, n.y, -n.z};
-    case MAP_D: return {n.z, n.y, n.x};
+    case MAP_X:
+      return {-n.x, n.y, n.z};
+    case MAP_Z:
+      return {n.x, n.y, -n.z};
+    case MAP_XZ:
+      return {-n.x, n.y, -n.z};
+    case MAP_D:
+      return {n.z, n.y, n.x};
   }
   return n;
 }
 
 void ResetStorage() {
-  std::memset(g_objects, 0, sizeof(g_objects));
-  std::memset(g_geometry, 0, sizeof(g_geometry));
-  g_objectCount = g_clipItemCount = g_clipRecordCount = g_memberPointerCount = 0;
-  if (g_overflow) TableLog(0, "ComputeNewTableModel - Whut Whoa - table model storage overflow");
-  g_overflow = false;
+  Storage& st = Store();
+  std::memset(st.objects, 0, sizeof(st.objects));
+  std::memset(st.geometry, 0, sizeof(st.geometry));
+  st.objectCount = st.clipItemCount = st.clipRecordCount = st.memberPointerCount = 0;
+  if (st.overflow) TableLog(0, "ComputeNewTableModel - Whut Whoa - table model storage overflow");
+  st.overflow = false;
 }
 
 BDEObject* NewObject(int cat, int shape, int flags, BDEMaterial* material, int index) {
-  if (g_objectCount >= kMaxObjects) {
-    g_overflow = true;
-    g_emptyObject = BDEObject{};
-    g_emptyObject.geometry = g_emptyGeometry;
-    return &g_emptyObject;
+  Storage& st = Store();
+  if (st.objectCount >= TableState::kMaxObjects) {
+    st.overflow = true;
+    st.spareObject = BDEObject{};
+    st.spareObject.geometry = st.spareGeometry;
+    return &st.spareObject;
   }
-  BDEObject* o = &g_objects[g_objectCount];
-  o->geometry = g_geometry[g_objectCount];
-  ++g_objectCount;
+  BDEObject* o = &st.objects[st.objectCount];
+  o->geometry = st.geometry[st.objectCount];
+  ++st.objectCount;
   o->cat = cat;
   o->shape = shape;
   o->flags = flags;
@@ -131,38 +129,38 @@ BDEObject* NewObject(int cat, int shape, int flags, BDEMaterial* material, int i
   return o;
 }
 
-BDEObject* Point(int cat, int flags, BDEMaterial* m, int index, V3 p) {
+BDEObject* Point(int cat, int flags, BDEMaterial* m, int index, Vec3 p) {
   BDEObject* o = NewObject(cat, BDE_SHAPE_POINT, flags, m, index);
   Put(o->geometry, bdegeom::PT_X, p);
   return o;
 }
 
-BDEObject* Plane(int cat, int flags, BDEMaterial* m, int index, V3 p, V3 n) {
+BDEObject* Plane(int cat, int flags, BDEMaterial* m, int index, Vec3 p, Vec3 n) {
   BDEObject* o = NewObject(cat, BDE_SHAPE_PLANE, flags, m, index);
   Put(o->geometry, bdegeom::PL_PX, p);
   Put(o->geometry, bdegeom::PL_NX, n);
   return o;
 }
 
-BDEObject* Segment(int cat, int flags, BDEMaterial* m, int index, V3 a, V3 b) {
+BDEObject* Segment(int cat, int flags, BDEMaterial* m, int index, Vec3 a, Vec3 b) {
   BDEObject* o = NewObject(cat, BDE_SHAPE_SEGMENT, flags, m, index);
   Put(o->geometry, bdegeom::SG_AX, a);
   Put(o->geometry, bdegeom::SG_BX, b);
   return o;
 }
 
-BDEObject* Ring(int cat, int shape, int flags, BDEMaterial* m, int index, V3 centre, double r) {
+BDEObject* Ring(int cat, int shape, int flags, BDEMaterial* m, int index, Vec3 centre, double r) {
   BDEObject* o = NewObject(cat, shape, flags, m, index);
   Put(o->geometry, bdegeom::RG_X, centre);
   o->geometry[bdegeom::RG_R] = r;
   return o;
 }
 
-BDEObject* Disc(int cat, int flags, BDEMaterial* m, int index, V3 centre, double r) {
+BDEObject* Disc(int cat, int flags, BDEMaterial* m, int index, Vec3 centre, double r) {
   return Ring(cat, BDE_SHAPE_DISC, flags, m, index, centre, r);
 }
 
-BDEObject* Cylinder(int cat, int flags, BDEMaterial* m, int index, V3 upper, V3 lower, double r) {
+BDEObject* Cylinder(int cat, int flags, BDEMaterial* m, int index, Vec3 upper, Vec3 lower, double r) {
   BDEObject* o = NewObject(cat, BDE_SHAPE_CYLINDER_OUTSIDE, flags, m, index);
   Put(o->geometry, bdegeom::CY_AX, upper);
   Put(o->geometry, bdegeom::CY_BX, lower);
@@ -170,7 +168,7 @@ BDEObject* Cylinder(int cat, int flags, BDEMaterial* m, int index, V3 upper, V3 
   return o;
 }
 
-BDEObject* Cone(int cat, int flags, BDEMaterial* m, int index, V3 p1, double r1, V3 p2, double r2) {
+BDEObject* Cone(int cat, int flags, BDEMaterial* m, int index, Vec3 p1, double r1, Vec3 p2, double r2) {
   BDEObject* o = NewObject(cat, BDE_SHAPE_CONE_INSIDE, flags, m, index);
   Put(o->geometry, bdegeom::CN_X, p1);
   Put(o->geometry, bdegeom::CN_X2, p2);
@@ -179,8 +177,8 @@ BDEObject* Cone(int cat, int flags, BDEMaterial* m, int index, V3 p1, double r1,
   return o;
 }
 
-BDEObject* Group(V3 upper, V3 lower, double r, BDEObject* const* members, int count) {
-  BDEObject* o = Cylinder(0, BDE_OBJ_GROUP, nullptr, 0, upper, lower, r);
+BDEObject* Group(Vec3 upper, Vec3 lower, double r, BDEObject* const* members, int count) {
+  BDEObject* o = Cylinder(BDE_CAT_GROUP, BDE_OBJ_GROUP, nullptr, 0, upper, lower, r);
   BDEObject** list = NewMemberArray(count);
   for (int i = 0; i < count; ++i) list[i] = members[i];
   o->sub_count = count;
@@ -189,17 +187,17 @@ BDEObject* Group(V3 upper, V3 lower, double r, BDEObject* const* members, int co
 }
 
 BDEObject** NewMemberArray(int count) {
-  if (g_memberPointerCount + count > kMaxMemberPointers) {
-    g_overflow = true;
-    static BDEObject* spare[16];
-    return spare;
+  Storage& st = Store();
+  if (st.memberPointerCount + count > TableState::kMaxMemberPointers) {
+    st.overflow = true;
+    return st.spareMembers;
   }
-  BDEObject** p = &g_memberPointers[g_memberPointerCount];
-  g_memberPointerCount += count;
+  BDEObject** p = &st.memberPointers[st.memberPointerCount];
+  st.memberPointerCount += count;
   return p;
 }
 
-BDEClipItem HalfSpace(V3 p, V3 n) {
+BDEClipItem HalfSpace(Vec3 p, Vec3 n) {
   double* r = NewRecord();
   Put(r, 0, p);
   Put(r, 3, n);
@@ -216,7 +214,7 @@ BDEClipItem Hole(double x, double z, double radius) {
 
 BDEClipItem NestedFrom(const BDEClipItem* items, int count) {
   BDEClipItem* list = NewItems(count);
-  if (list != &g_emptyItem)
+  if (list != &Store().spareItem)
     for (int i = 0; i < count; ++i) list[i] = items[i];
   return {count, list};
 }
@@ -227,7 +225,7 @@ BDEClipItem Nested(std::initializer_list<BDEClipItem> items) {
 
 void SetClips(BDEObject* o, const BDEClipItem* items, int count) {
   BDEClipItem* list = NewItems(count);
-  if (list == &g_emptyItem) return;
+  if (list == &Store().spareItem) return;
   for (int i = 0; i < count; ++i) list[i] = items[i];
   o->sub_count = count;
   o->clips = list;
@@ -246,7 +244,9 @@ BDEObject* MapObject(const BDEObject* src, MapKind m, int index) {
   std::memcpy(d, g, sizeof(double) * BDE_GEOMETRY_DOUBLES);
   using namespace bdegeom;
   switch (src->shape) {
-    case BDE_SHAPE_POINT: Put(d, PT_X, MapPoint(Get(g, PT_X), m)); break;
+    case BDE_SHAPE_POINT:
+      Put(d, PT_X, MapPoint(Get(g, PT_X), m));
+      break;
     case BDE_SHAPE_PLANE:
       Put(d, PL_PX, MapPoint(Get(g, PL_PX), m));
       Put(d, PL_NX, MapDirection(Get(g, PL_NX), m));

@@ -6,51 +6,62 @@
 
 #include "physics/bde.h"
 #include "physics/table/TableLog.h"
+#include "physics/table/TableState.h"
 
 namespace {
 
-
 constexpr BDECorePhysics Core(float kf, float rr, float t0, float t1, float t2, float die) {
-  return BDECorePhysics{341.3333f, kf,    rr,   {t0, t1, t2}, {50.0f, 90.0f}, die,  0.01f,   0.01f, 0.984375f,
-                     4.0f,      0.1f,  0.2f, 0.2f,         1.0f,           nullptr, nullptr, nullptr, nullptr};
+  return BDECorePhysics{341.3333f, kf,    rr,        {t0, t1, t2}, {50.0f, 90.0f}, die,
+                        0.01f,     0.01f, 0.984375f, 4.0f,         0.1f,           0.2f,
+                        0.2f,      1.0f,  nullptr,   nullptr,      nullptr,        nullptr};
 }
 
 // [cloth][choice]
 const BDECorePhysics kCorePresets[3][3] = {
-    {Core(345, 3.8f, 12, 35, 100, 0.125f), Core(335, 3.4f, 10, 30, 90, 0.125f), Core(325, 3.2f, 9, 28, 85, 0.125f)},
-    {Core(365, 3.9f, 16, 55, 120, 0.125f), Core(355, 3.5f, 12, 40, 100, 0.125f), Core(355, 3.5f, 12, 40, 100, 0.125f)},
+    {Core(345, 3.8f, 12, 35, 100, 0.125f), Core(335, 3.4f, 10, 30, 90, 0.125f),
+     Core(325, 3.2f, 9, 28, 85, 0.125f)},
+    {Core(365, 3.9f, 16, 55, 120, 0.125f), Core(355, 3.5f, 12, 40, 100, 0.125f),
+     Core(355, 3.5f, 12, 40, 100, 0.125f)},
     {Core(250, 2.8f, 12, 35, 100, 0.1f), Core(230, 2.2f, 10, 30, 90, 0.1f), Core(220, 1.9f, 9, 28, 85, 0.1f)},
 };
 
-constexpr BDEMaterial Cushion(float v1, float r1, float r2, float r3, float r4, float fv1, float f0, float f1, float f2,
-                           float f3, float t0, float t1, float t2, float t3, float minBounce, float threshold) {
+constexpr BDEMaterial Cushion(float v1, float r1, float r2, float r3, float r4, float fv1, float f0, float f1,
+                              float f2, float f3, float t0, float t1, float t2, float t3, float minBounce,
+                              float threshold) {
   return BDEMaterial{4,
-                  5,
-                  4,
-                  4,
-                  {0.5f, v1, 100, 200, 400},
-                  {0.0f, r1, r2, r3, r4},
-                  {0, fv1, 200, 400},
-                  {f0, f1, f2, f3},
-                  {0, 100, 200, 400},
-                  {t0, t1, t2, t3},
-                  minBounce,
-                  threshold};
+                     5,
+                     4,
+                     4,
+                     {0.5f, v1, 100, 200, 400},
+                     {0.0f, r1, r2, r3, r4},
+                     {0, fv1, 200, 400},
+                     {f0, f1, f2, f3},
+                     {0, 100, 200, 400},
+                     {t0, t1, t2, t3},
+                     minBounce,
+                     threshold};
 }
 
 enum CushionGroup { kGroupPool = 0, kGroupBilliards = 1, kGroupSnooker = 2 };
 
 // [group][choice]
 const BDEMaterial kCushionPresets[3][3] = {
-    {Cushion(0.5f, 0.78f, 0.72f, 0.63f, 0.6f, 25, 3.2f, 1.8f, 1.2f, 1.0f, 1.0f, 0.85f, 0.8f, 0.72f, 1.0f, 5.0f),
-     Cushion(0.5f, 0.8f, 0.76f, 0.7f, 0.64f, 25, 3.2f, 1.8f, 1.2f, 1.0f, 0.9f, 0.88f, 0.84f, 0.77f, 0.0f, 0.0f),
-     Cushion(0.5f, 0.8f, 0.76f, 0.7f, 0.64f, 25, 3.2f, 1.8f, 1.2f, 1.0f, 0.9f, 0.88f, 0.84f, 0.77f, 0.0f, 0.0f)},
+    {Cushion(0.5f, 0.78f, 0.72f, 0.63f, 0.6f, 25, 3.2f, 1.8f, 1.2f, 1.0f, 1.0f, 0.85f, 0.8f, 0.72f, 1.0f,
+             5.0f),
+     Cushion(0.5f, 0.8f, 0.76f, 0.7f, 0.64f, 25, 3.2f, 1.8f, 1.2f, 1.0f, 0.9f, 0.88f, 0.84f, 0.77f, 0.0f,
+             0.0f),
+     Cushion(0.5f, 0.8f, 0.76f, 0.7f, 0.64f, 25, 3.2f, 1.8f, 1.2f, 1.0f, 0.9f, 0.88f, 0.84f, 0.77f, 0.0f,
+             0.0f)},
     {Cushion(0.5f, 0.85f, 0.8f, 0.76f, 0.7f, 25, 3.0f, 1.6f, 1.0f, 0.8f, 1.0f, 0.85f, 0.8f, 0.7f, 1.0f, 5.0f),
      Cushion(0.5f, 0.9f, 0.82f, 0.78f, 0.7f, 25, 3.0f, 1.6f, 1.0f, 0.8f, 1.0f, 0.86f, 0.8f, 0.7f, 0.0f, 0.0f),
-     Cushion(0.5f, 0.9f, 0.84f, 0.79f, 0.72f, 25, 3.0f, 1.6f, 1.0f, 0.8f, 1.0f, 0.88f, 0.82f, 0.7f, 0.0f, 0.0f)},
-    {Cushion(1.5f, 0.9f, 0.82f, 0.75f, 0.68f, 100, 2.0f, 1.8f, 1.6f, 1.4f, 0.99f, 0.9f, 0.85f, 0.75f, 1.0f, 5.0f),
-     Cushion(1.0f, 0.9f, 0.84f, 0.79f, 0.72f, 100, 2.0f, 1.8f, 1.6f, 1.4f, 0.99f, 0.9f, 0.85f, 0.75f, 1.0f, 5.0f),
-     Cushion(1.0f, 0.9f, 0.84f, 0.79f, 0.72f, 100, 2.0f, 1.8f, 1.6f, 1.4f, 0.99f, 0.9f, 0.85f, 0.75f, 1.0f, 5.0f)},
+     Cushion(0.5f, 0.9f, 0.84f, 0.79f, 0.72f, 25, 3.0f, 1.6f, 1.0f, 0.8f, 1.0f, 0.88f, 0.82f, 0.7f, 0.0f,
+             0.0f)},
+    {Cushion(1.5f, 0.9f, 0.82f, 0.75f, 0.68f, 100, 2.0f, 1.8f, 1.6f, 1.4f, 0.99f, 0.9f, 0.85f, 0.75f, 1.0f,
+             5.0f),
+     Cushion(1.0f, 0.9f, 0.84f, 0.79f, 0.72f, 100, 2.0f, 1.8f, 1.6f, 1.4f, 0.99f, 0.9f, 0.85f, 0.75f, 1.0f,
+             5.0f),
+     Cushion(1.0f, 0.9f, 0.84f, 0.79f, 0.72f, 100, 2.0f, 1.8f, 1.6f, 1.4f, 0.99f, 0.9f, 0.85f, 0.75f, 1.0f,
+             5.0f)},
 };
 
 const float kBallFriction[4][4] = {
@@ -60,10 +71,6 @@ const float kBallFriction[4][4] = {
     {0.9f, 0.4f, 0.1f, 0.05f},
 };
 
-const TableSettings g_sliderDefaults("DefaultTable", 0, 0, 25.0f, 25.0f, 0, 25.0f, 25.0f, 25.0f);
-const TableSettings g_physicalDefaults("DefaultTable", 0, 0, 3.4f, 0.8f, 0, 0.0f, 3.2f, 335.0f);
-TableSettings g_currentSettings = g_physicalDefaults;
-
 BDECorePhysics WithEngineMaterials(BDECorePhysics core) {
   core.ball_material = bde_builtin_material(0);
   core.material1 = bde_builtin_material(1);
@@ -72,8 +79,7 @@ BDECorePhysics WithEngineMaterials(BDECorePhysics core) {
   return core;
 }
 
-BDECorePhysics g_currentCore = WithEngineMaterials(kCorePresets[FELT_TYPE_SMOOTH][TABLE_CHOICE_CLUB]);
-BDEMaterial g_currentCushion = kCushionPresets[kGroupPool][TABLE_CHOICE_CLUB];
+TableState::Parameters& Current() { return GetTableState().parameters; }
 
 int CushionGroupOf(int32_t tableType) {
   if (tableType == TABLE_SNOOKER || tableType == TABLE_POOL_PUB) return kGroupSnooker;
@@ -124,30 +130,44 @@ bool AllFinite(std::initializer_list<float> values) {
 // Stored records come from saved games: only finite values and point counts the
 // engine's tables hold are taken.
 bool CoreUsable(const BDECorePhysics& c) {
-  return AllFinite({c.gravity, c.kinetic_friction, c.rolling_resistance, c.twirl_friction[0], c.twirl_friction[1],
-                    c.twirl_friction[2], c.twirl_friction_velocity[0], c.twirl_friction_velocity[1],
-                    c.transition_die_velocity, c.simul_time_limit, c.simul_dist_limit, c.twirl_cosine,
-                    c.ver_ball_cof_mul, c.bumper_bed_dist, c.bumper_bed_vel_norm, c.bumper_bed_min, c.mass_ratio});
+  return AllFinite({c.gravity, c.kinetic_friction, c.rolling_resistance, c.twirl_friction[0],
+                    c.twirl_friction[1], c.twirl_friction[2], c.twirl_friction_velocity[0],
+                    c.twirl_friction_velocity[1], c.transition_die_velocity, c.simul_time_limit,
+                    c.simul_dist_limit, c.twirl_cosine, c.ver_ball_cof_mul, c.bumper_bed_dist,
+                    c.bumper_bed_vel_norm, c.bumper_bed_min, c.mass_ratio});
 }
 
 bool MaterialUsable(const BDEMaterial& m) {
-  if (m.restitution_points < 1 || m.restitution_points > 5 || m.friction_points < 1 || m.friction_points > 4 ||
-      m.third_points < 0 || m.third_points > 4)
+  if (m.restitution_points < 1 || m.restitution_points > 5 || m.friction_points < 1 ||
+      m.friction_points > 4 || m.third_points < 0 || m.third_points > 4)
     return false;
   for (int i = 0; i < 5; ++i)
     if (!AllFinite({m.restitution_velocity[i], m.restitution[i]})) return false;
   for (int i = 0; i < 4; ++i)
-    if (!AllFinite({m.friction_velocity[i], m.friction[i], m.tangential_velocity[i], m.tangential[i]})) return false;
+    if (!AllFinite({m.friction_velocity[i], m.friction[i], m.tangential_velocity[i], m.tangential[i]}))
+      return false;
   return AllFinite({m.min_bounce, m.callback_threshold});
 }
 
 }  // namespace
 
-const TableSettings& GetSliderDefaults() { return g_sliderDefaults; }
-const TableSettings& GetPhysicalDefaults() { return g_physicalDefaults; }
+// Made on first use, like the state they start: no order of static set-up matters.
+const TableSettings& GetSliderDefaults() {
+  static const TableSettings defaults("DefaultTable", 0, 0, 25.0f, 25.0f, 0, 25.0f, 25.0f, 25.0f);
+  return defaults;
+}
+const TableSettings& GetPhysicalDefaults() {
+  static const TableSettings defaults("DefaultTable", 0, 0, 3.4f, 0.8f, 0, 0.0f, 3.2f, 335.0f);
+  return defaults;
+}
 
-BDECorePhysics* GetBDECorePhysics() { return &g_currentCore; }
-BDEMaterial* GetBDERailPhysics() { return &g_currentCushion; }
+TableState::Parameters InitialTableParameters() {
+  return {GetPhysicalDefaults(), WithEngineMaterials(kCorePresets[FELT_TYPE_SMOOTH][TABLE_CHOICE_CLUB]),
+          kCushionPresets[kGroupPool][TABLE_CHOICE_CLUB]};
+}
+
+BDECorePhysics* GetBDECorePhysics() { return &Current().core; }
+BDEMaterial* GetBDERailPhysics() { return &Current().cushion; }
 BDEMaterial* GetBDEBallMaterial() { return bde_builtin_material(0); }
 
 void SetBDECorePhysics(const BDECorePhysics& core) {
@@ -156,7 +176,7 @@ void SetBDECorePhysics(const BDECorePhysics& core) {
     return;
   }
   // The gravity and mass ratio belong to the table kind; a stored record keeps them.
-  g_currentCore = WithEngineMaterials(core);
+  Current().core = WithEngineMaterials(core);
 }
 
 void SetBDERailPhysics(const BDEMaterial& cushion) {
@@ -165,7 +185,7 @@ void SetBDERailPhysics(const BDEMaterial& cushion) {
     TableLog(0, "SetBDERailPhysics - Whut Whoa - stored cushion record is damaged, keeping the current one");
     return;
   }
-  g_currentCushion = cushion;
+  Current().cushion = cushion;
 }
 
 int GetBDECoreAndRailValues(int32_t choice, int32_t cloth, int32_t tableType, BDECorePhysics* coreOut,
@@ -200,7 +220,7 @@ void SlidersToTableParameters(int32_t tableType, const TableSettings& sliders, T
 
 void TableParametersToSliders(int32_t tableType, const TableSettings& physical, TableSettings* out) {
   const SliderBase base = BaseFor(tableType);
-  *out = g_sliderDefaults;
+  *out = GetSliderDefaults();
   out->cushionSpeed = Position(physical.cushionSpeed, base.restitution1, kCushionSpeedRange, false);
   out->cushionGrab = Position(physical.cushionGrab, base.friction0, kCushionGrabRange, false);
   out->slip = Position(physical.slip, base.kineticFriction, kSlipRange, true);
@@ -210,14 +230,14 @@ void TableParametersToSliders(int32_t tableType, const TableSettings& physical, 
   out->pocketWidth = TableSettings::ClampPocketVariant(physical.pocketWidth);
 }
 
-void GetCurrentTableSettings(TableSettings* out) { *out = g_currentSettings; }
+void GetCurrentTableSettings(TableSettings* out) { *out = Current().settings; }
 
 int32_t SetCurrentTableSettings(const TableSettings& settings) {
-  g_currentSettings = settings;
-  if (g_currentSettings.ClampPocketWidth())
+  Current().settings = settings;
+  if (Current().settings.ClampPocketWidth())
     TableLog(0, "SetCurrentTableSettings - pocket width %d out of range, using %d", settings.pocketWidth,
-             g_currentSettings.pocketWidth);
-  return g_currentSettings.tableChoice;
+             Current().settings.pocketWidth);
+  return Current().settings.tableChoice;
 }
 
 int32_t TablePocketVariant(int32_t tableType, int32_t tableChoice, int32_t pocketWidth) {
@@ -233,13 +253,13 @@ int32_t SetTableChoice(TableSettings* settings, int32_t choice, int32_t tableTyp
     settings->tableChoice = TABLE_CHOICE_CUSTOM;
     return 0;
   }
-  BDECorePhysics core = g_currentCore;
-  BDEMaterial cushion = g_currentCushion;
+  BDECorePhysics core = Current().core;
+  BDEMaterial cushion = Current().cushion;
   if (GetBDECoreAndRailValues(choice, cloth, tableType, &core, &cushion) != 0) {
     TableLog(0, "SetTableChoice - Whut Whoa - invalid table choice = %d", choice);
     return settings->pocketWidth;
   }
-  TableSettings preset = g_currentSettings;
+  TableSettings preset = Current().settings;
   std::memcpy(preset.tableName, settings->tableName, sizeof(preset.tableName));
   preset.cloth = settings->cloth;
   preset.slip = core.kinetic_friction;
@@ -260,43 +280,44 @@ int32_t SetTableChoice(TableSettings* settings, int32_t choice, int32_t tableTyp
   preset.cushionGrab = quantised.cushionGrab;
   preset.cushionCut = quantised.cushionCut;
 
-  preset.pocketWidth = TablePocketVariant(tableType, choice, g_currentSettings.pocketWidth);
+  preset.pocketWidth = TablePocketVariant(tableType, choice, Current().settings.pocketWidth);
   preset.tableChoice = choice;
   *settings = preset;
   return preset.pocketWidth;
 }
 
 bool SetBDETableParameters(const TableSettings& settings, int32_t cloth, int32_t tableType) {
-  TableLog(1, "SetBDETableParameters, tableChoice = %d, feltType = %d, tableType = %d", settings.tableChoice, cloth,
-           tableType);
+  TableLog(1, "SetBDETableParameters, tableChoice = %d, feltType = %d, tableType = %d", settings.tableChoice,
+           cloth, tableType);
   // Gravity and the cue-ball mass ratio belong to the table kind the model built.
-  const float gravity = g_currentCore.gravity;
-  const float massRatio = g_currentCore.mass_ratio;
+  const float gravity = Current().core.gravity;
+  const float massRatio = Current().core.mass_ratio;
   if (settings.tableChoice >= TABLE_CHOICE_NOVICE && settings.tableChoice <= TABLE_CHOICE_TOURNAMENT) {
-    GetBDECoreAndRailValues(settings.tableChoice, cloth, tableType, &g_currentCore, &g_currentCushion);
+    GetBDECoreAndRailValues(settings.tableChoice, cloth, tableType, &Current().core, &Current().cushion);
   } else if (settings.tableChoice == TABLE_CHOICE_CUSTOM) {
-    GetBDECoreAndRailValues(TABLE_CHOICE_CLUB, cloth, tableType, &g_currentCore, &g_currentCushion);
+    GetBDECoreAndRailValues(TABLE_CHOICE_CLUB, cloth, tableType, &Current().core, &Current().cushion);
     // A value that is not a number (a damaged saved game) keeps the Club value.
     const auto usable = [](float v, const char* what) {
       if (std::isfinite(v)) return true;
-      TableLog(0, "SetBDETableParameters - Whut Whoa - custom %s is not a number, using the Club value", what);
+      TableLog(0, "SetBDETableParameters - Whut Whoa - custom %s is not a number, using the Club value",
+               what);
       return false;
     };
-    if (usable(settings.slip, "slip")) g_currentCore.kinetic_friction = settings.slip;
-    if (usable(settings.tableSpeed, "table speed")) g_currentCore.rolling_resistance = settings.tableSpeed;
+    if (usable(settings.slip, "slip")) Current().core.kinetic_friction = settings.slip;
+    if (usable(settings.tableSpeed, "table speed")) Current().core.rolling_resistance = settings.tableSpeed;
     if (usable(settings.cushionSpeed, "cushion speed")) {
-      const float speedShift = settings.cushionSpeed - g_currentCushion.restitution[1];
-      for (int i = 1; i < 5; ++i) g_currentCushion.restitution[i] += speedShift;
+      const float speedShift = settings.cushionSpeed - Current().cushion.restitution[1];
+      for (int i = 1; i < 5; ++i) Current().cushion.restitution[i] += speedShift;
     }
     if (usable(settings.cushionGrab, "cushion grab")) {
-      const float grabShift = settings.cushionGrab - g_currentCushion.friction[0];
-      for (int i = 0; i < 4; ++i) g_currentCushion.friction[i] += grabShift;
+      const float grabShift = settings.cushionGrab - Current().cushion.friction[0];
+      for (int i = 0; i < 4; ++i) Current().cushion.friction[i] += grabShift;
     }
   } else {
     TableLog(0, "SetBDETableParameters - Whut Whoa - invalid table choice = %d", settings.tableChoice);
   }
-  g_currentCore.gravity = gravity;
-  g_currentCore.mass_ratio = massRatio;
+  Current().core.gravity = gravity;
+  Current().core.mass_ratio = massRatio;
   SetCurrentTableSettings(settings);
   return true;
 }

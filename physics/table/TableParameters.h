@@ -54,4 +54,6 @@ int32_t SetCurrentTableSettings(const TableSettings& settings);
 int32_t TablePocketVariant(int32_t tableType, int32_t tableChoice, int32_t pocketWidth);
 
 int32_t SetTableChoice(TableSettings* settings, int32_t choice, int32_t tableType, int32_t cloth);
+// Writes the current core and cushion records. The engine reads the cushion record in place, the core values
+// only when the table model hands the record over (bde_set_parameters in ComputeNewTableModel).
 bool SetBDETableParameters(const TableSettings& settings, int32_t cloth, int32_t tableType);

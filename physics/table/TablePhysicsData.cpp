@@ -2,22 +2,27 @@
 
 #include <cstring>
 
+#include "physics/table/TableParameters.h"
+
 namespace {
 
 const char* const kNames[TPD_FieldCount] = {
-    "tableWidth", "tableLength", "frameHeight", "legDepth", "sideFrame", "noseHeight", "cushionWidth",
-    "pocketDepth", "sidePocketCenter", "sideBackCenter", "sidePocketMouth", "sidePocketThroat",
-    "sidePocketThroatX", "sideProfileMidX", "sideProfileMidZ", "sideProfileBackX", "sideProfileBackZ",
-    "sideExtensionTopX", "sideExtensionTopZ", "sideExtensionX", "sideExtensionZ", "sideExtBotX", "sideExtBotZ",
-    "sideExtBackBotX", "sideExtBackBotZ", "sidePocketRadius", "sideBackRadiusTop", "sideBackRadius",
-    "sideBackRadiusBot", "sideRadiusBot", "sideChannelX", "sideChannelZ", "cornerPocketCenter",
-    "cornerBackCenter", "cornerPocketMouth", "cornerPocketThroat", "cornerPocketThroatZ", "cornerProfileMidX",
-    "cornerProfileMidZ", "cornerProfileBackX", "cornerProfileBackZ", "cornerExtensionTopX",
-    "cornerExtensionTopZ", "cornerExtensionX", "cornerExtensionZ", "cornerExtBotX", "cornerExtBotZ",
-    "cornerExtBackBotX", "cornerExtBackBotZ", "cornerPocketRadius", "cornerBackRadiusTop", "cornerBackRadius",
-    "cornerBackRadiusBot", "cornerRadiusBot", "cornerChannelX", "cornerChannelZ", "cornerOuterCenter",
-    "cornerOuterRadius", "cornerBumperCenterX", "cornerBumperCenterZ", "sideBumperCenterX",
-    "sideBumperCenterZ", "cornerBumperRadius", "sideBumperRadius",
+    "tableWidth",          "tableLength",         "frameHeight",         "legDepth",
+    "sideFrame",           "noseHeight",          "cushionWidth",        "pocketDepth",
+    "sidePocketCenter",    "sideBackCenter",      "sidePocketMouth",     "sidePocketThroat",
+    "sidePocketThroatX",   "sideProfileMidX",     "sideProfileMidZ",     "sideProfileBackX",
+    "sideProfileBackZ",    "sideExtensionTopX",   "sideExtensionTopZ",   "sideExtensionX",
+    "sideExtensionZ",      "sideExtBotX",         "sideExtBotZ",         "sideExtBackBotX",
+    "sideExtBackBotZ",     "sidePocketRadius",    "sideBackRadiusTop",   "sideBackRadius",
+    "sideBackRadiusBot",   "sideRadiusBot",       "sideChannelX",        "sideChannelZ",
+    "cornerPocketCenter",  "cornerBackCenter",    "cornerPocketMouth",   "cornerPocketThroat",
+    "cornerPocketThroatZ", "cornerProfileMidX",   "cornerProfileMidZ",   "cornerProfileBackX",
+    "cornerProfileBackZ",  "cornerExtensionTopX", "cornerExtensionTopZ", "cornerExtensionX",
+    "cornerExtensionZ",    "cornerExtBotX",       "cornerExtBotZ",       "cornerExtBackBotX",
+    "cornerExtBackBotZ",   "cornerPocketRadius",  "cornerBackRadiusTop", "cornerBackRadius",
+    "cornerBackRadiusBot", "cornerRadiusBot",     "cornerChannelX",      "cornerChannelZ",
+    "cornerOuterCenter",   "cornerOuterRadius",   "cornerBumperCenterX", "cornerBumperCenterZ",
+    "sideBumperCenterX",   "sideBumperCenterZ",   "cornerBumperRadius",  "sideBumperRadius",
 };
 
 // Indices 0-29, 32-53, 56-57; then the rounded jaws (snooker, pub); then the channels (pub).
@@ -46,8 +51,8 @@ int TablePhysicsData::FieldIndex(const char* name) {
 }
 
 int TablePhysicsData::FileFieldCount(int32_t tableType) {
-  if (tableType == 4) return 64;
-  if (tableType == 1) return 60;
+  if (tableType == TABLE_POOL_PUB) return 64;
+  if (tableType == TABLE_SNOOKER) return 60;
   return 54;
 }
 

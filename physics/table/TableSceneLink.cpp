@@ -1,8 +1,6 @@
 #include "physics/table/TableSceneLink.h"
 
-namespace {
-TableSceneLink* g_link = nullptr;
-}
+#include "physics/table/TableState.h"
 
-void SetTableSceneLink(TableSceneLink* link) { g_link = link; }
-TableSceneLink* GetTableSceneLink() { return g_link; }
+void SetTableSceneLink(TableSceneLink* link) { GetTableState().sceneLink = link; }
+TableSceneLink* GetTableSceneLink() { return GetTableState().sceneLink; }

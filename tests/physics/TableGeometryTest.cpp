@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdio>
 #include <set>
-
-#include <gtest/gtest.h>
 
 #include "physics/table/TableModel.h"
 #include "physics/table/TableModelBuild.h"
@@ -10,8 +10,6 @@
 #include "tests/physics/TableTestSupport.h"
 
 namespace {
-
-using tablemodel::V3;
 
 TablePhysicsData Variant(const char* name, int variant = 1) {
   std::string error;
@@ -27,26 +25,28 @@ void SetCut(float cut) {
   SetCurrentTableSettings(s);
 }
 
-V3 SegA(const BDEObject* o) { return {o->geometry[0], o->geometry[1], o->geometry[2]}; }
-V3 SegB(const BDEObject* o) { return {o->geometry[3], o->geometry[4], o->geometry[5]}; }
+Vec3 SegA(const BDEObject* o) { return {o->geometry[0], o->geometry[1], o->geometry[2]}; }
+Vec3 SegB(const BDEObject* o) { return {o->geometry[3], o->geometry[4], o->geometry[5]}; }
 
 TEST(TableGeometry, DiagonalMapFixesTheCornerAndSwapsOffsets) {
   SetCut(0.25f);
   const TablePhysicsData d = Variant("HardTimes");
   ComputeNewTableModel(d, TABLE_POOL_CHAMP);
   const double W = d[TPD_tableWidth], L = d[TPD_tableLength];
-  const V3 corner = tablemodel::MapPoint({-W, 0.3, -L}, tablemodel::MAP_D);
+  const Vec3 corner = tablemodel::MapPoint({-W, 0.3, -L}, tablemodel::MAP_D);
   EXPECT_NEAR(corner.x, -W, 1e-12);
   EXPECT_NEAR(corner.z, -L, 1e-12);
   EXPECT_EQ(corner.y, 0.3);
-  const V3 p = tablemodel::MapPoint({-W - 1.5, 0, -L - 0.25}, tablemodel::MAP_D);
+  const Vec3 p = tablemodel::MapPoint({-W - 1.5, 0, -L - 0.25}, tablemodel::MAP_D);
   EXPECT_NEAR(p.x, -W - 0.25, 1e-12);
   EXPECT_NEAR(p.z, -L - 1.5, 1e-12);
 
   // Every map applied twice gives the record back, end-point order included.
   BDEObject* seg = tablemodel::Segment(2, 0xc08, GetBDERailPhysics(), 0, {-W, -0.2, -3}, {-W - 1, 0.1, 5});
-  BDEObject* plane = tablemodel::Plane(3, 0xc08, GetBDERailPhysics(), 0, {1, 2, 3}, tablemodel::Unit({0.3, -0.4, 1.2}));
-  for (tablemodel::MapKind m : {tablemodel::MAP_X, tablemodel::MAP_Z, tablemodel::MAP_XZ, tablemodel::MAP_D}) {
+  BDEObject* plane =
+      tablemodel::Plane(3, 0xc08, GetBDERailPhysics(), 0, {1, 2, 3}, tablemodel::Unit({0.3, -0.4, 1.2}));
+  for (tablemodel::MapKind m :
+       {tablemodel::MAP_X, tablemodel::MAP_Z, tablemodel::MAP_XZ, tablemodel::MAP_D}) {
     const BDEObject* twice = tablemodel::MapObject(tablemodel::MapObject(seg, m, 0), m, 0);
     for (int i = 0; i < 6; ++i) EXPECT_NEAR(twice->geometry[i], seg->geometry[i], 1e-12) << m;
     const BDEObject* once = tablemodel::MapObject(plane, m, 0);
@@ -73,9 +73,9 @@ TEST(TableGeometry, EveryNoseLineFacesThePlayingArea) {
       const BDEObject* o = lists.reduced[i];
       if (o->cat != 2 || o->shape != BDE_SHAPE_SEGMENT) continue;
       ++noses;
-      const V3 a = SegA(o), b = SegB(o);
-      const V3 e = b - a, n = {e.z, 0, -e.x};
-      const V3 mid = (a + b) * 0.5;
+      const Vec3 a = SegA(o), b = SegB(o);
+      const Vec3 e = b - a, n = {e.z, 0, -e.x};
+      const Vec3 mid = (a + b) * 0.5;
       EXPECT_LT(tablemodel::Dot(n, mid), 0.0) << name << " cushion " << o->index;
     }
     EXPECT_EQ(noses, m.tableType == TABLE_BILLIARDS ? 4 : 6) << name;
@@ -111,7 +111,8 @@ TEST(TableGeometry, CushionCutMovesPoolAndPubJawsOnly) {
   TableModelLists lists = GetTableModelLists();
   // Cushion 0's nose (object 5) and its X image, cushion 1 (object 8), reversed.
   EXPECT_EQ(SegB(lists.full[5]).z, -pool[TPD_sidePocketMouth]);
-  EXPECT_DOUBLE_EQ(SegA(lists.full[5]).z, -pool[TPD_tableLength] + pool[TPD_cornerPocketMouth] + static_cast<double>(0.2f));
+  EXPECT_DOUBLE_EQ(SegA(lists.full[5]).z,
+                   -pool[TPD_tableLength] + pool[TPD_cornerPocketMouth] + static_cast<double>(0.2f));
   EXPECT_EQ(SegA(lists.full[8]).x, pool[TPD_tableWidth]);
   EXPECT_EQ(SegA(lists.full[8]).z, -pool[TPD_sidePocketMouth]);
   double cornerThroat, cornerMouth, sideThroat, sideMouth;
@@ -131,8 +132,10 @@ TEST(TableGeometry, CushionCutMovesPoolAndPubJawsOnly) {
       std::vector<double> values;
       for (int i = 0; i < lists.fullCount; ++i)
         for (int k = 0; k < 8; ++k) values.push_back(lists.full[i]->geometry[k]);
-      if (first.empty()) first = values;
-      else EXPECT_EQ(values, first) << name;
+      if (first.empty())
+        first = values;
+      else
+        EXPECT_EQ(values, first) << name;
     }
   }
 
@@ -190,8 +193,8 @@ TEST(TableGeometry, GroupBoundTakesTheLargerHoleRadius) {
   ComputeNewTableModel(d, TABLE_POOL_CHAMP);
   const BDEObject* group = GetTableModelLists().full[27];
   ASSERT_TRUE(group->flags & BDE_OBJ_GROUP);
-  EXPECT_DOUBLE_EQ(group->geometry[6], (d[TPD_cornerBackCenter] - d[TPD_cornerPocketCenter]) / 2 +
-                                           d[TPD_cornerPocketRadius] + 1);
+  EXPECT_DOUBLE_EQ(group->geometry[6],
+                   (d[TPD_cornerBackCenter] - d[TPD_cornerPocketCenter]) / 2 + d[TPD_cornerPocketRadius] + 1);
   EXPECT_EQ(group->sub_count, 13);
 }
 

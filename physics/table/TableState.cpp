@@ -1,0 +1,10 @@
+#include "physics/table/TableState.h"
+
+TableState::TableState() : parameters(InitialTableParameters()) {
+  model.records = InitialTableModelMaterials();
+}
+
+TableState& GetTableState() {
+  static TableState state;
+  return state;
+}
