@@ -10,9 +10,9 @@
 // while no simulation runs; each slot is driven by one thread at a time. The
 // engine keeps pointers to the caller's core record, materials, objects and
 // geometry: they must stay alive while the engine uses them.
-#include "physics/bdeRecords.h"
-
 #include <cstdint>
+
+#include "physics/bdeRecords.h"
 
 // One-time set-up of the slots; run implicitly by every set or start call.
 void bde_init();
@@ -43,8 +43,8 @@ int32_t bde_reset_cursors(uint32_t slot, int32_t mode);
 // Distance the centre of `ball` can travel along the horizontal direction
 // (x, z of `direction`) before it touches an object of the reduced list or
 // another ball on the table; 0 when already touching.
-int32_t bde_distance_to_contact(int32_t ball, const double direction[3], int32_t count, const BDEBallInit* balls,
-                                double* result);
+int32_t bde_distance_to_contact(int32_t ball, const double direction[3], int32_t count,
+                                const BDEBallInit* balls, double* result);
 
 // Writes everything slot's last simulation depended on and produced (stick,
 // every ball's events, physics values, touched objects) as text to

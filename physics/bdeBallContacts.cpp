@@ -1,7 +1,7 @@
 // Ball-ball contact times from the closed-form motions of both balls.
-#include "physics/bdeInternal.h"
-
 #include <cmath>
+
+#include "physics/bdeInternal.h"
 
 namespace bde {
 

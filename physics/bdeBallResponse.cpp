@@ -1,9 +1,9 @@
 // What happens when balls meet: the single contact with its impulse model and
 // the simultaneous contact of one ball with a cluster of touching balls.
+#include <cmath>
+
 #include "physics/bdeInternal.h"
 #include "physics/bdeVector.h"
-
-#include <cmath>
 
 namespace bde {
 
@@ -114,8 +114,10 @@ double single_contact(Slot& s, int ia, int ib) {
   };
   if (A.state != FLYING && B.state != FLYING && A.speed <= K && B.speed <= K && settles(A) && settles(B)) {
     for (BDEEvent* b : balls) {
-      if (b->spin_speed <= K) stop_settling(*b);
-      else twirl_settling(*b);
+      if (b->spin_speed <= K)
+        stop_settling(*b);
+      else
+        twirl_settling(*b);
     }
   } else {
     const double sep = (B.velocity[0] - A.velocity[0]) * n[0] + (B.velocity[1] - A.velocity[1]) * n[1] +

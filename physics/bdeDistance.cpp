@@ -1,13 +1,13 @@
 // How far a ball's centre can travel along a horizontal direction before it
 // touches a table object or another ball.
-#include "physics/bdeInternal.h"
-
 #include <cmath>
+
+#include "physics/bdeInternal.h"
 
 using namespace bde;
 
-int32_t bde_distance_to_contact(int32_t ball, const double direction[3], int32_t count, const BDEBallInit* balls,
-                                double* result) {
+int32_t bde_distance_to_contact(int32_t ball, const double direction[3], int32_t count,
+                                const BDEBallInit* balls, double* result) {
   if (!g_engine.initialised) bde_init();
   if (balls == nullptr || direction == nullptr || result == nullptr || ball < 0 || ball >= count ||
       count > BDE_MAX_BALLS)

@@ -1,11 +1,11 @@
 // Text dump of one slot's simulation for inspection: the stick, every ball's
 // chain of events, the physics values and every object a ball touched.
-#include "physics/bdeInternal.h"
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "physics/bdeInternal.h"
 
 using namespace bde;
 
@@ -80,7 +80,8 @@ int write_wide_real(char* out, double x) {
 int write_two_digits(char* out, long long v) { return std::sprintf(out, "%2lld", v); }
 
 const char* state_name(int state) {
-  static const char* const names[6] = {"POCKETED", " STOPPED", "TWIRLING", " ROLLING", " SLIDING", "  FLYING"};
+  static const char* const names[6] = {"POCKETED", " STOPPED", "TWIRLING",
+                                       " ROLLING", " SLIDING", "  FLYING"};
   return state >= 0 && state < 6 ? names[state] : " UNKNOWN";
 }
 
@@ -167,9 +168,10 @@ const char* const kHeadCommon[] = {"  C  I  V", "    state", "           time", 
 const char* const kNarrowLabels[] = {"       location.x", "     location.y", "     location.z",
                                      "       velocity.x", "     velocity.y", "     velocity.z",
                                      "       rotation.x", "     rotation.y", "     rotation.z"};
-const char* const kWideLabels[] = {"               location.x", "             location.y", "             location.z",
-                                   "               velocity.x", "             velocity.y", "             velocity.z",
-                                   "               rotation.x", "             rotation.y", "             rotation.z"};
+const char* const kWideLabels[] = {
+    "               location.x", "             location.y", "             location.z",
+    "               velocity.x", "             velocity.y", "             velocity.z",
+    "               rotation.x", "             rotation.y", "             rotation.z"};
 
 void write_ball_table(LineWriter& w, const Slot& s, int ball, bool wide) {
   w.text("\r\n");

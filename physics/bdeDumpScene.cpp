@@ -1,10 +1,10 @@
 // The table's collision objects written as a ray tracer's scene, so the
 // engine's geometry can be rendered and compared with the table.
-#include "physics/bdeInternal.h"
-
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+
+#include "physics/bdeInternal.h"
 
 using namespace bde;
 using namespace bdegeom;
@@ -110,9 +110,12 @@ void close_primitive(Writer& w, const BDEObject& o) {
 
 void write_plane(Writer& w, const BDEObject& o) {
   const double* g = o.geometry;
-  if (o.flags & BDE_OBJ_FLOOR) w.text("surf { diff 1 0 0 }\r\n");
-  else if (o.flags & BDE_OBJ_BED) w.text("surf { diff 0 .2 0 }\r\n");
-  else w.text("surf { diff 0 .4 0 }\r\n");
+  if (o.flags & BDE_OBJ_FLOOR)
+    w.text("surf { diff 1 0 0 }\r\n");
+  else if (o.flags & BDE_OBJ_BED)
+    w.text("surf { diff 0 .2 0 }\r\n");
+  else
+    w.text("surf { diff 0 .4 0 }\r\n");
   w.text("ring {");
   w.point(" center", g + PL_PX);
   w.normal(" normal", g + PL_NX);
@@ -169,10 +172,10 @@ void write_object(Writer& w, const BDEObject& o, bool short_table) {
   const double* g = o.geometry;
   if (g == nullptr) return;
   const int shape = o.shape;
-  const bool shown = shape == BDE_SHAPE_PLANE || shape == BDE_SHAPE_SPHERE_INSIDE || shape == BDE_SHAPE_SPHERE_OUTSIDE ||
-                     shape == BDE_SHAPE_DISC || shape == BDE_SHAPE_CYLINDER_INSIDE ||
-                     shape == BDE_SHAPE_CYLINDER_OUTSIDE || shape == BDE_SHAPE_CONE_INSIDE ||
-                     shape == BDE_SHAPE_CONE_OUTSIDE;
+  const bool shown = shape == BDE_SHAPE_PLANE || shape == BDE_SHAPE_SPHERE_INSIDE ||
+                     shape == BDE_SHAPE_SPHERE_OUTSIDE || shape == BDE_SHAPE_DISC ||
+                     shape == BDE_SHAPE_CYLINDER_INSIDE || shape == BDE_SHAPE_CYLINDER_OUTSIDE ||
+                     shape == BDE_SHAPE_CONE_INSIDE || shape == BDE_SHAPE_CONE_OUTSIDE;
   if (short_table && !shown) return;  // the short table omits points, rings and segments
   if (shape < 0 || shape >= BDE_SHAPE_COUNT) return;
   w.text("\r\n// cat");
@@ -304,8 +307,10 @@ int32_t bde_dump_scene(const BDESceneOptions* options, const char* file_name) {
   const Engine& E = g_engine;
   if (E.floor != nullptr) write_object(w, *E.floor, false);
   if (E.bed != nullptr) write_object(w, *E.bed, false);
-  if (o.flags & BDE_SCENE_REDUCED) write_list(w, E.reduced_count, E.reduced, o.flags, 0);
-  else write_list(w, E.full_count, E.full, o.flags, 0);
+  if (o.flags & BDE_SCENE_REDUCED)
+    write_list(w, E.reduced_count, E.reduced, o.flags, 0);
+  else
+    write_list(w, E.full_count, E.full, o.flags, 0);
   w.flush();
   std::fclose(f);
   return BDE_OK;

@@ -1,10 +1,10 @@
 // The engine's interface: slots, the static pool, parameters, object lists
 // and the event loop.
-#include "physics/bdeInternal.h"
-#include "physics/bdeVector.h"
-
 #include <cmath>
 #include <cstring>
+
+#include "physics/bdeInternal.h"
+#include "physics/bdeVector.h"
 
 namespace bde {
 
@@ -71,8 +71,7 @@ BDEMaterial g_builtin[4] = {
 
 bool material_ok(const BDEMaterial* m) {
   return m != nullptr && m->restitution_points >= 1 && m->restitution_points <= 5 &&
-         m->friction_points >= 1 && m->friction_points <= 4 && m->third_points >= 0 &&
-         m->third_points <= 4;
+         m->friction_points >= 1 && m->friction_points <= 4 && m->third_points >= 0 && m->third_points <= 4;
 }
 
 void ensure_init() {
@@ -355,8 +354,10 @@ int32_t bde_gen_next_events(uint32_t slot) {
   } else {
     for (int i = 0; i < s.pending_count; ++i) {
       BDEPendingItem& it = s.pending[i];
-      if (it.kind == BDE_KIND_STATE) process_state_change(s, it);
-      else process_object_contact(s, it);
+      if (it.kind == BDE_KIND_STATE)
+        process_state_change(s, it);
+      else
+        process_object_contact(s, it);
     }
   }
   invalidate_event_balls(s);

@@ -1,10 +1,10 @@
 // Object contact times of flying balls: the floor and bed levels and every
 // object of the full list, pocket rims included (a degree-8 polynomial).
-#include "physics/bdeInternal.h"
-#include "physics/bdeVector.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "physics/bdeInternal.h"
+#include "physics/bdeVector.h"
 
 namespace bde {
 
@@ -17,7 +17,8 @@ inline bool selected_by_mask(const SearchContext& ctx, const BDEObject& o) {
 }
 
 void offer_clipped(SearchContext& ctx, const BDEObject& o, double t) {
-  if (t >= 0.0 && t < ctx.cand->time && !contact_point_excluded(*ctx.ball, t, o)) offer_object_event(o, *ctx.cand, t);
+  if (t >= 0.0 && t < ctx.cand->time && !contact_point_excluded(*ctx.ball, t, o))
+    offer_object_event(o, *ctx.cand, t);
 }
 
 // A level at which the ball's centre y reaches `level` (y points down).
@@ -26,8 +27,10 @@ void level_contact(SearchContext& ctx, const BDEObject& o, double b, double band
   const BDEEvent& ball = *ctx.ball;
   const double vy = ball.velocity[1];
   if (b > band_lo && b < band_hi) {
-    if (vy > 0.0) offer_object_event(o, *ctx.cand, 0.0);
-    else if (vy < 0.0) offer_object_event(o, *ctx.cand, -2.0 * vy / e.gravity);
+    if (vy > 0.0)
+      offer_object_event(o, *ctx.cand, 0.0);
+    else if (vy < 0.0)
+      offer_object_event(o, *ctx.cand, -2.0 * vy / e.gravity);
     return;
   }
   if (b > 0.0 && vy >= 0.0) return;
@@ -45,8 +48,10 @@ void floor_level(SearchContext& ctx, const BDEObject& floor) {
   if (b > 0.0) b = 0.0;
   const double vy = ball.velocity[1];
   if (b > -F_0001) {
-    if (vy > 0.0) offer_object_event(floor, *ctx.cand, 0.0);
-    else if (vy < 0.0) offer_object_event(floor, *ctx.cand, -2.0 * vy / e.gravity);
+    if (vy > 0.0)
+      offer_object_event(floor, *ctx.cand, 0.0);
+    else if (vy < 0.0)
+      offer_object_event(floor, *ctx.cand, -2.0 * vy / e.gravity);
     return;
   }
   const double t = (std::sqrt(vy * vy - 2.0 * e.gravity * b) - vy) / e.gravity;
@@ -219,8 +224,10 @@ void flying_cylinder(SearchContext& ctx, const BDEObject& o, double ax, double a
   const double before = ctx.cand->time;
   if (inside) {
     if (touching) {
-      if (d > 0.0) offer_clipped(ctx, o, 0.0);
-      else if (d < 0.0 && f > 1e-10) offer_clipped(ctx, o, -d / f);
+      if (d > 0.0)
+        offer_clipped(ctx, o, 0.0);
+      else if (d < 0.0 && f > 1e-10)
+        offer_clipped(ctx, o, -d / f);
       if (ctx.cand->time < before) return;
     }
     const double disc = d * d - 4.0 * a * f;
@@ -281,8 +288,10 @@ void flying_shape(SearchContext& ctx, const BDEObject& o) {
       const double a = b.location[1] - (g[RG_Y] - 1.0);
       const double vy = V[1];
       if (a > -F_0001 && a < F_01) {
-        if (vy > 0.0) offer_clipped(ctx, o, 0.0);
-        else if (vy < 0.0) offer_clipped(ctx, o, -2.0 * vy / G);
+        if (vy > 0.0)
+          offer_clipped(ctx, o, 0.0);
+        else if (vy < 0.0)
+          offer_clipped(ctx, o, -2.0 * vy / G);
         return;
       }
       if (a > 0.0 && vy >= 0.0) return;
@@ -299,7 +308,8 @@ void flying_shape(SearchContext& ctx, const BDEObject& o) {
       const double f = g[CN_F], ya = g[CN_K];
       if (f == 0.0) {  // equal radii: a vertical cylinder of ball centres
         const double rho = o.shape == BDE_SHAPE_CONE_INSIDE ? g[CN_R1] - g[CN_D] : g[CN_R1] + g[CN_D];
-        if (rho >= 0.0) flying_cylinder(ctx, o, g[CN_X], g[CN_Z], rho * rho, o.shape == BDE_SHAPE_CONE_INSIDE);
+        if (rho >= 0.0)
+          flying_cylinder(ctx, o, g[CN_X], g[CN_Z], rho * rho, o.shape == BDE_SHAPE_CONE_INSIDE);
         return;
       }
       const double dx = b.location[0] - g[CN_X], dz = b.location[2] - g[CN_Z];
@@ -332,8 +342,10 @@ void flying_band(SearchContext& ctx, const BDEObject& o) {
     return;
   }
   if (std::fabs(vx) < F_1E6) return;
-  if (x > 0.0 && vx < 0.0) offer_object_event(o, *ctx.cand, (1.0 - x) / vx);
-  else if (x < 0.0 && vx > 0.0) offer_object_event(o, *ctx.cand, (-1.0 - x) / vx);
+  if (x > 0.0 && vx < 0.0)
+    offer_object_event(o, *ctx.cand, (1.0 - x) / vx);
+  else if (x < 0.0 && vx > 0.0)
+    offer_object_event(o, *ctx.cand, (-1.0 - x) / vx);
 }
 
 bool group_reached(const SearchContext& ctx, const BDEObject& o) {
@@ -381,8 +393,10 @@ void flying_object_search(SearchContext& ctx) {
   }
   if (e.floor != nullptr) floor_level(ctx, *e.floor);
   if (e.bed != nullptr) {
-    if (e.bed->shape == BDE_SHAPE_PLANE) flying_plane(ctx, *e.bed);
-    else flying_shape(ctx, *e.bed);
+    if (e.bed->shape == BDE_SHAPE_PLANE)
+      flying_plane(ctx, *e.bed);
+    else
+      flying_shape(ctx, *e.bed);
   }
   search_flying_list(ctx, e.full_count, e.full);
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Engine-side state and the routines shared by the engine's source files.
 // Not part of the public interface (tests use it to reach the pieces).
-#include "physics/bde.h"
-
 #include <cstdint>
+
+#include "physics/bde.h"
 
 namespace bde {
 
@@ -75,7 +75,16 @@ struct alignas(64) Slot {
 };
 extern Slot g_slots[BDE_SLOT_COUNT];
 
-enum StickField { ST_HALF_WIDTH, ST_RADIUS, ST_LENGTH, ST_BUTT_RADIUS, ST_DEFLECTION, ST_BOOST, ST_PINCH, ST_MISCUE_LIMIT };
+enum StickField {
+  ST_HALF_WIDTH,
+  ST_RADIUS,
+  ST_LENGTH,
+  ST_BUTT_RADIUS,
+  ST_DEFLECTION,
+  ST_BOOST,
+  ST_PINCH,
+  ST_MISCUE_LIMIT
+};
 
 // ------------------------------------------------------------------ motion
 double twirl_rate(double spin);
@@ -108,8 +117,10 @@ inline void dead_band(BDEEvent& b) {
   if (b.location[1] != 0.0) return;
   const double v3 = g_engine.material3->restitution_velocity[0];
   double& vy = b.velocity[1];
-  if (vy >= 0.0) vy = vy - v3 < 0.0 ? 0.0 : vy - v3;
-  else vy = vy + v3 > 0.0 ? 0.0 : vy + v3;
+  if (vy >= 0.0)
+    vy = vy - v3 < 0.0 ? 0.0 : vy - v3;
+  else
+    vy = vy + v3 > 0.0 ? 0.0 : vy + v3;
 }
 void process_object_contact(Slot& s, BDEPendingItem& item);
 void process_ball_contacts(Slot& s);
@@ -121,11 +132,11 @@ void update_shot_result(Slot& s);
 enum : int { CTX_TRACKED = 0x01, CTX_LINES = 0x02, CTX_BAND = 0x04, CTX_MINIMAL = 0x08 };
 
 struct SearchContext {
-  const BDEEvent* ball;    // work record at the current time
-  BDEPendingItem* cand;    // candidate, relative times during the search
+  const BDEEvent* ball;  // work record at the current time
+  BDEPendingItem* cand;  // candidate, relative times during the search
   int flags;
-  int32_t mask;            // object mask of the minimal list
-  double contact_distance; // travelled distance of the best rolling contact
+  int32_t mask;             // object mask of the minimal list
+  double contact_distance;  // travelled distance of the best rolling contact
   double vx2, vz2;
 };
 
@@ -162,8 +173,7 @@ double first_rising_root_clipped(const double q[5], const BDEObject& obj, const 
                                  double horizon);
 double poly8_eval(const double p[9], double t);
 double poly8_newton(double a, double b, const double d[8], const double p[9]);
-double poly8_scan(const double p[9], const double d[8], const double dd[7], double a, double b,
-                  double rate);
+double poly8_scan(const double p[9], const double d[8], const double dd[7], double a, double b, double rate);
 
 // --------------------------------------------------- object contact times
 void offer_object_event(const BDEObject& obj, BDEPendingItem& cand, double time);

@@ -1,9 +1,9 @@
 // Closed-form motion of a ball between two events, by motion state.
-#include "physics/bdeInternal.h"
-#include "physics/bdeVector.h"
-
 #include <cmath>
 #include <cstring>
+
+#include "physics/bdeInternal.h"
+#include "physics/bdeVector.h"
 
 namespace bde {
 

@@ -1,9 +1,9 @@
 // What happens when a ball reaches a table object: the contact normal, the
 // surface, bounce and landing responses and the separation guarantees.
+#include <cmath>
+
 #include "physics/bdeInternal.h"
 #include "physics/bdeVector.h"
-
-#include <cmath>
 
 namespace bde {
 
@@ -135,8 +135,10 @@ double surface_damping(BDEEvent& b, const BDEObject& o, const double n[3]) {
   if (F > 0.0) apply_friction(b, n, u, F, 1.0);
   for (int i = 0; i < 3; ++i) b.velocity[i] += (1.0 + e) * h * n[i];
   recompute_speeds(b);
-  if (flying_now(b)) b.state = FLYING;
-  else if (b.state == SLIDING) recompute_slip(b);
+  if (flying_now(b))
+    b.state = FLYING;
+  else if (b.state == SLIDING)
+    recompute_slip(b);
   return h;
 }
 
@@ -173,8 +175,10 @@ double surface_tangential(BDEEvent& b, const BDEObject& o, const double n[3]) {
     b.state = SLIDING;
     const double v0 = m.restitution_velocity[0];
     if (v0 >= b.speed) {
-      if (b.spin_speed <= v0) stop_settling(b);
-      else if (std::fabs(b.spin_axis[1]) > E.twirl_cosine) twirl_settling(b);
+      if (b.spin_speed <= v0)
+        stop_settling(b);
+      else if (std::fabs(b.spin_axis[1]) > E.twirl_cosine)
+        twirl_settling(b);
     }
   }
   if (b.state == SLIDING) recompute_slip(b);
@@ -204,8 +208,10 @@ void lift_off(BDEEvent& b, const BDEObject& o, const double n[3]) {
   for (int i = 0; i < 3; ++i) b.velocity[i] -= g * n[i];
   for (int i = 0; i < 3; ++i) b.direction[i] = b.velocity[i];
   b.speed = normalize3(b.direction);
-  if (flying_now(b)) b.state = FLYING;
-  else if (b.state == SLIDING) recompute_slip(b);
+  if (flying_now(b))
+    b.state = FLYING;
+  else if (b.state == SLIDING)
+    recompute_slip(b);
 }
 
 void bed_separation(BDEEvent& b, const double n[3], double gap) {
@@ -241,7 +247,9 @@ void drop_into(BDEEvent& b, const BDEObject& o) {
   b.speed = normalize3(b.direction);
 }
 
-bool is_capture_circle(const BDEObject& o) { return o.shape == BDE_SHAPE_RING_INSIDE && o.geometry[RG_Y] == 1.0; }
+bool is_capture_circle(const BDEObject& o) {
+  return o.shape == BDE_SHAPE_RING_INSIDE && o.geometry[RG_Y] == 1.0;
+}
 
 // Response proper; returns the impact speed.
 double respond(BDEEvent& b, const BDEObject& o) {
@@ -275,9 +283,12 @@ double respond(BDEEvent& b, const BDEObject& o) {
       const double rho = std::sqrt(dx * dx + dz * dz);
       double c = 1.0 - (g[RG_R] - rho) * (g[RG_R] - rho);
       if (c < 0.0) c = 0.0;
-      if (is_capture_circle(o)) b.location[1] = 0.999999 - std::sqrt(c);
-      else if (g[RG_Y] >= b.location[1]) b.location[1] = g[RG_Y] - std::sqrt(c) - RIM_MARGIN;
-      else b.location[1] = g[RG_Y] + std::sqrt(c) + RIM_MARGIN;
+      if (is_capture_circle(o))
+        b.location[1] = 0.999999 - std::sqrt(c);
+      else if (g[RG_Y] >= b.location[1])
+        b.location[1] = g[RG_Y] - std::sqrt(c) - RIM_MARGIN;
+      else
+        b.location[1] = g[RG_Y] + std::sqrt(c) + RIM_MARGIN;
       return h;
     }
     if (o.shape == BDE_SHAPE_DISC ||
@@ -293,8 +304,10 @@ double respond(BDEEvent& b, const BDEObject& o) {
     return h;
   }
   const double h = tangential ? surface_tangential(b, o, n) : surface_damping(b, o, n);
-  if (b.state == FLYING) lift_off(b, o, n);
-  else if (b.state >= ROLLING) bed_separation(b, n, gap);
+  if (b.state == FLYING)
+    lift_off(b, o, n);
+  else if (b.state >= ROLLING)
+    bed_separation(b, n, gap);
   return h;
 }
 

@@ -1,8 +1,8 @@
 // Reading a slot back: time, event chains, ball states at any time, the
 // shot result.
-#include "physics/bdeInternal.h"
-
 #include <cstring>
+
+#include "physics/bdeInternal.h"
 
 using namespace bde;
 
@@ -25,8 +25,10 @@ void report_event(const Slot& s, const BDEEvent& ev, BDEEventOut& out) {
   } else {
     out.kind = ev.object ? BDE_KIND_OBJECT : BDE_KIND_STATE;
   }
-  if (ev.outcome == 1) out.kind = BDE_KIND_POCKETED;
-  else if (ev.outcome == 2) out.kind = BDE_KIND_OFF_TABLE;
+  if (ev.outcome == 1)
+    out.kind = BDE_KIND_POCKETED;
+  else if (ev.outcome == 2)
+    out.kind = BDE_KIND_OFF_TABLE;
   out.impact_speed = ev.impact_speed;
 }
 

@@ -1,9 +1,9 @@
 // The cached next-event search: per-ball own events, per-pair contact times,
 // and the collection of the events due next with their tie rules.
+#include <cmath>
+
 #include "physics/bdeInternal.h"
 #include "physics/bdeVector.h"
-
-#include <cmath>
 
 namespace bde {
 
@@ -12,12 +12,12 @@ namespace {
 // The three fixed marker objects of the target-circle mode.
 BDEMaterial g_marker_material = {};
 double g_marker_geometry[BDE_GEOMETRY_DOUBLES] = {};
-const BDEObject g_target_start_exit_mark = {BDE_OBJ_MARKER, &g_marker_material, 2, 2, BDE_SHAPE_POINT,
-                                            g_marker_geometry, 0, {nullptr}};
-const BDEObject g_target_enter_mark = {BDE_OBJ_MARKER, &g_marker_material, 2, 3, BDE_SHAPE_POINT,
-                                       g_marker_geometry, 0, {nullptr}};
-const BDEObject g_target_exit_mark = {BDE_OBJ_MARKER, &g_marker_material, 2, 4, BDE_SHAPE_POINT,
-                                      g_marker_geometry, 0, {nullptr}};
+const BDEObject g_target_start_exit_mark = {BDE_OBJ_MARKER,  &g_marker_material, 2, 2,
+                                            BDE_SHAPE_POINT, g_marker_geometry,  0, {nullptr}};
+const BDEObject g_target_enter_mark = {BDE_OBJ_MARKER,  &g_marker_material, 2, 3,
+                                       BDE_SHAPE_POINT, g_marker_geometry,  0, {nullptr}};
+const BDEObject g_target_exit_mark = {BDE_OBJ_MARKER,  &g_marker_material, 2, 4,
+                                      BDE_SHAPE_POINT, g_marker_geometry,  0, {nullptr}};
 
 inline bool moving(int state) { return state >= ROLLING; }
 inline bool resting(int state) { return state == STOPPED || state == TWIRLING; }
@@ -36,9 +36,12 @@ void offer_twirl(const BDEEvent& b, BDEPendingItem& cand) {
   const Engine& e = g_engine;
   const double w = b.spin_speed;
   double t;
-  if (w - e.twirl_friction_velocity[1] > F_0001) t = (w - e.twirl_friction_velocity[1]) / e.twirl_friction[2];
-  else if (w - e.twirl_friction_velocity[0] > F_0001) t = (w - e.twirl_friction_velocity[0]) / e.twirl_friction[1];
-  else t = w / e.twirl_friction[0];
+  if (w - e.twirl_friction_velocity[1] > F_0001)
+    t = (w - e.twirl_friction_velocity[1]) / e.twirl_friction[2];
+  else if (w - e.twirl_friction_velocity[0] > F_0001)
+    t = (w - e.twirl_friction_velocity[0]) / e.twirl_friction[1];
+  else
+    t = w / e.twirl_friction[0];
   offer_state_change(cand, t);
 }
 

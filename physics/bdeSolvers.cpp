@@ -1,8 +1,8 @@
 // Root finders shared by the contact-time routines: every contact time is the
 // first root of a polynomial in time. Fixed iteration limits, no allocation.
-#include "physics/bdeInternal.h"
-
 #include <cmath>
+
+#include "physics/bdeInternal.h"
 
 namespace bde {
 
@@ -170,7 +170,9 @@ static double rising_root(const double q[5], double horizon, const BDEObject* ob
   return r;
 }
 
-double first_rising_root(const double q[5], double horizon) { return rising_root(q, horizon, nullptr, nullptr); }
+double first_rising_root(const double q[5], double horizon) {
+  return rising_root(q, horizon, nullptr, nullptr);
+}
 
 double first_rising_root_clipped(const double q[5], const BDEObject& obj, const BDEEvent& ball,
                                  double horizon) {
@@ -215,8 +217,7 @@ double poly8_newton(double a, double b, const double d[8], const double p[9]) {
   return accept8(t, d);
 }
 
-double poly8_scan(const double p[9], const double d[8], const double dd[7], double a, double b,
-                  double rate) {
+double poly8_scan(const double p[9], const double d[8], const double dd[7], double a, double b, double rate) {
   // Samples: ten per ball radius of travel, at least 3 (a non-finite window gives 3).
   const double nd = (b - a) * rate * 10.0;
   int n = nd >= 3.0 ? (nd < 1e6 ? (int)nd : 1000000) : 3;
@@ -257,8 +258,10 @@ double poly8_scan(const double p[9], const double d[8], const double dd[7], doub
     m = 0.5 * (pos + neg);
     const double pm = poly8_eval(p, m);
     if (std::fabs(pm) < F_0001) return m;
-    if (pm >= 0.0) pos = m;
-    else neg = m;
+    if (pm >= 0.0)
+      pos = m;
+    else
+      neg = m;
   }
   return m;
 }

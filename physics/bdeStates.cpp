@@ -1,8 +1,8 @@
 // Motion-state changes, the settling operations and the pocketing test.
+#include <cmath>
+
 #include "physics/bdeInternal.h"
 #include "physics/bdeVector.h"
-
-#include <cmath>
 
 namespace bde {
 

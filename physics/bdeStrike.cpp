@@ -1,9 +1,9 @@
 // The cue strike: the stick's shape and motion at impact become the cue
 // ball's initial velocity, spin and motion state.
+#include <cmath>
+
 #include "physics/bdeInternal.h"
 #include "physics/bdeVector.h"
-
-#include <cmath>
 
 namespace bde {
 
@@ -21,9 +21,12 @@ void bde_strike_cue_ball(Slot& s, const BDEStickVelocity& st) {
     // Without rounding the threshold lies at infinity, its limit as the rounding shrinks.
     const double T = rho != 0.0 ? (rho + 1.0) * w / rho : HUGE_VAL;
     if (s.stick_index == 0) {
-      if (m <= w) f = 0.0;
-      else if (m <= T) f = (m - w) / m;
-      else f = 1.0 / (rho + 1.0);
+      if (m <= w)
+        f = 0.0;
+      else if (m <= T)
+        f = (m - w) / m;
+      else
+        f = 1.0 / (rho + 1.0);
     } else {
       f = m < T ? 1.0 / (rho + 1.0) : (m - w) / m;
     }
@@ -85,7 +88,8 @@ void bde_strike_cue_ball(Slot& s, const BDEStickVelocity& st) {
   }
   recompute_speeds(b);
   const double* dh = b.direction;
-  const bool double_hit = !dropped && dh[1] * n[1] - dh[0] * n[0] - dh[2] * n[2] > (double)0.6f - (double)0.2f * delta;
+  const bool double_hit =
+      !dropped && dh[1] * n[1] - dh[0] * n[0] - dh[2] * n[2] > (double)0.6f - (double)0.2f * delta;
   if (double_hit) {
     res.double_hit = 1;
     for (int i = 0; i < 3; ++i) {
@@ -127,7 +131,8 @@ void bde_strike_cue_ball(Slot& s, const BDEStickVelocity& st) {
   if (double_hit) {
     s.current_time = (double)0.05f;
     if (s.callback != nullptr) {
-      BDEContactReport r{E.material2->id, s.current_time, g * 0.5, b.location[0], b.location[1], b.location[2]};
+      BDEContactReport r{E.material2->id, s.current_time, g * 0.5,
+                         b.location[0],   b.location[1],  b.location[2]};
       s.callback(&r);
     }
     s.current_time = 0.0;

@@ -1,7 +1,5 @@
 #include "render/LoadScene.h"
 
-#include <rapidxml/rapidxml.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -9,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <rapidxml/rapidxml.hpp>
 #include <sstream>
 
 #include "engine/files/geARKMan.h"
@@ -56,12 +55,10 @@ bool ReadMember(const std::string& folder, const std::string& archive, const std
   return true;
 }
 
-void CopyText(char* dst, size_t size, const char* src) {
-  std::snprintf(dst, size, "%s", src ? src : "");
-}
+void CopyText(char* dst, size_t size, const char* src) { std::snprintf(dst, size, "%s", src ? src : ""); }
 
 int TableTypeOf(const char* text) {
-  static const char* const kTypes[] = {"TABLE_POOL_CHAMP", "TABLE_SNOOKER", "TABLE_BILLIARDS",
+  static const char* const kTypes[] = {"TABLE_POOL_CHAMP", "TABLE_SNOOKER",  "TABLE_BILLIARDS",
                                        "TABLE_POOL_BAR",   "TABLE_POOL_PUB", "TABLE_POOL_TENFOOT"};
   for (int i = 0; i < 6; ++i)
     if (std::strcmp(text, kTypes[i]) == 0) return i;
@@ -75,8 +72,8 @@ int FeltTypeOf(const char* text) {
 }
 
 int ConditionOf(const char* text, int fallback) {
-  static const char* const kConditions[] = {"BALL_CONDITION_DIRTY", "BALL_CONDITION_NORMAL", "BALL_CONDITION_CLEAN",
-                                            "BALL_CONDITION_PRISTINE"};
+  static const char* const kConditions[] = {"BALL_CONDITION_DIRTY", "BALL_CONDITION_NORMAL",
+                                            "BALL_CONDITION_CLEAN", "BALL_CONDITION_PRISTINE"};
   for (int i = 0; i < 4; ++i)
     if (std::strcmp(text, kConditions[i]) == 0) return i;
   return fallback;
@@ -136,8 +133,8 @@ bool LoadScene::ReadTableDataFile(const std::string& folder, const std::string& 
   TableLog(3, "LoadScene::ReadTableDataFile -  %s", xmlName.c_str());
   std::vector<char> text;
   if (!ReadMember(folder, archive, xmlName, &text)) {
-    TableLog(0, "*** ERROR - LoadScene::ReadTableDataFile - file %s not found in ark file %s", xmlName.c_str(),
-             archive.c_str());
+    TableLog(0, "*** ERROR - LoadScene::ReadTableDataFile - file %s not found in ark file %s",
+             xmlName.c_str(), archive.c_str());
     return false;
   }
   rapidxml::xml_document<> doc;
@@ -168,13 +165,14 @@ bool LoadScene::ReadTableDataFile(const std::string& folder, const std::string& 
   // The stand-in reads what the table model needs: type, cloth, ball condition.
   t.tableType = -1;
   for (rapidxml::xml_node<>* n = nameNode->next_sibling(); n; n = n->next_sibling()) {
-    if (std::strcmp(n->name(), "tableDisplayName") == 0) CopyText(t.displayName, sizeof(t.displayName), n->value());
+    if (std::strcmp(n->name(), "tableDisplayName") == 0)
+      CopyText(t.displayName, sizeof(t.displayName), n->value());
     if (std::strcmp(n->name(), "tableDesc") == 0) CopyText(t.description, sizeof(t.description), n->value());
     if (std::strcmp(n->name(), "tableType") == 0) {
       t.tableType = TableTypeOf(n->value());
       if (t.tableType < 0)
-        TableLog(0, "*** ERROR - LoadScene::ReadTableDataFile - Invalid table type = %s, file %s, ark %s", n->value(),
-                 xmlName.c_str(), archive.c_str());
+        TableLog(0, "*** ERROR - LoadScene::ReadTableDataFile - Invalid table type = %s, file %s, ark %s",
+                 n->value(), xmlName.c_str(), archive.c_str());
     }
     if (std::strcmp(n->name(), "feltType") == 0) t.feltType = FeltTypeOf(n->value());
     if (std::strcmp(n->name(), "ballInfo") == 0)
@@ -191,32 +189,36 @@ bool LoadScene::ReadTableDataFile(const std::string& folder, const std::string& 
     const std::string keys = title + "_TableKeys_" + kVariantNames[v] + ".dae";
     std::vector<char> keyText;
     if (!ReadMember(folder, archive, keys, &keyText)) {
-      TableLog(0, "*** ERROR - LoadScene::ReadTableDataFile - keys file %s not found in ark file %s", keys.c_str(),
-               archive.c_str());
+      TableLog(0, "*** ERROR - LoadScene::ReadTableDataFile - keys file %s not found in ark file %s",
+               keys.c_str(), archive.c_str());
       return false;
     }
     rapidxml::xml_document<> keyDoc;
     try {
       keyDoc.parse<0>(keyText.data());
     } catch (const rapidxml::parse_error&) {
-      TableLog(0, "*** ERROR - LoadScene::ReadTableDataFile - xml parse failed for keys file %s", keys.c_str());
+      TableLog(0, "*** ERROR - LoadScene::ReadTableDataFile - xml parse failed for keys file %s",
+               keys.c_str());
       return false;
     }
     rapidxml::xml_node<>* keyRoot = keyDoc.first_node();
     if (!keyRoot || std::strcmp(keyRoot->name(), "PhysicsData") != 0) {
-      TableLog(0, "*** ERROR - LoadScene::ReadTableDataFile - Not an proper XML table key file, file %s, ark %s",
+      TableLog(0,
+               "*** ERROR - LoadScene::ReadTableDataFile - Not an proper XML table key file, file %s, ark %s",
                keys.c_str(), archive.c_str());
       return false;
     }
     rapidxml::xml_node<>* n = keyRoot->first_node();
-    for (int i = 0; i < TablePhysicsData::FileFieldCount(t.tableType); ++i, n = n ? n->next_sibling() : nullptr) {
+    for (int i = 0; i < TablePhysicsData::FileFieldCount(t.tableType);
+         ++i, n = n ? n->next_sibling() : nullptr) {
       const int field = TablePhysicsData::FileField(t.tableType, i);
       char* end = nullptr;
       const double value = n ? std::strtod(n->value(), &end) : 0.0;
       // A dimension that is not a finite number would reach the engine's geometry.
       if (!n || std::strcmp(n->name(), TablePhysicsData::FieldName(field)) != 0 || end == n->value() ||
           !std::isfinite(value)) {
-        TableLog(0, "*** ERROR - LoadScene::ReadTableDataFile - keys element error, file %s, ark %s, code = %d",
+        TableLog(0,
+                 "*** ERROR - LoadScene::ReadTableDataFile - keys element error, file %s, ark %s, code = %d",
                  keys.c_str(), archive.c_str(), 1);
         return false;
       }
@@ -267,10 +269,14 @@ int32_t LoadScene::ResolveTable(int32_t room, int32_t gameType, const TableSetti
       return -1;
     }
     const int32_t type = m_tables[slot].tableType;
-    if (need == NEED_PUB && type != TABLE_POOL_PUB) out->SetName("EnglishPub");
-    else if (need == NEED_CAROM && type != TABLE_BILLIARDS) out->SetName("MonteCarlo");
-    else if (need == NEED_SNOOKER_TABLE && type != TABLE_SNOOKER) out->SetName("VovaRazova");
-    else if (need == NEED_POOL && type != 0 && type != 1 && type != 3 && type != 5) out->SetName("HardTimes");
+    if (need == NEED_PUB && type != TABLE_POOL_PUB)
+      out->SetName("EnglishPub");
+    else if (need == NEED_CAROM && type != TABLE_BILLIARDS)
+      out->SetName("MonteCarlo");
+    else if (need == NEED_SNOOKER_TABLE && type != TABLE_SNOOKER)
+      out->SetName("VovaRazova");
+    else if (need == NEED_POOL && type != 0 && type != 1 && type != 3 && type != 5)
+      out->SetName("HardTimes");
   } else {
     const char* defaultName = RoomDefaultTable(room);
     const int32_t slot = GetTableIndex(defaultName);
@@ -279,11 +285,16 @@ int32_t LoadScene::ResolveTable(int32_t room, int32_t gameType, const TableSetti
       return -1;
     }
     const int32_t type = m_tables[slot].tableType;
-    if (need == NEED_PUB && type != TABLE_POOL_PUB) out->SetName("EnglishPub");
-    else if (need == NEED_CAROM && type != TABLE_BILLIARDS) out->SetName("MonteCarlo");
-    else if (need == NEED_SNOOKER_TABLE && type != TABLE_SNOOKER) out->SetName("VovaRazova");
-    else if (need == NEED_POOL && type != 0 && type != 3 && type != 5) out->SetName("HardTimes");
-    else out->SetName(defaultName);
+    if (need == NEED_PUB && type != TABLE_POOL_PUB)
+      out->SetName("EnglishPub");
+    else if (need == NEED_CAROM && type != TABLE_BILLIARDS)
+      out->SetName("MonteCarlo");
+    else if (need == NEED_SNOOKER_TABLE && type != TABLE_SNOOKER)
+      out->SetName("VovaRazova");
+    else if (need == NEED_POOL && type != 0 && type != 3 && type != 5)
+      out->SetName("HardTimes");
+    else
+      out->SetName(defaultName);
   }
   const int32_t slot = GetTableIndex(out->tableName);
   if (slot < 0) {

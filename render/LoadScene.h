@@ -13,7 +13,7 @@
 #include "physics/table/TableSettings.h"
 
 class LoadScene : public TableSceneLink {
-public:
+ public:
   // What a game type needs of its table.
   enum GameTableNeed { NEED_POOL = 0, NEED_PUB, NEED_CAROM, NEED_SNOOKER_TABLE, NEED_ANY };
   using GameTypeClassifier = GameTableNeed (*)(int32_t gameType);
@@ -31,7 +31,8 @@ public:
   // ever matched here, never used to build a path.
   int32_t GetTableIndex(const char* name) const;
   int32_t GetCurrentTableIndex() const;
-  int32_t ResolveTable(int32_t room, int32_t gameType, const TableSettings& requested, TableSettings* out) const;
+  int32_t ResolveTable(int32_t room, int32_t gameType, const TableSettings& requested,
+                       TableSettings* out) const;
   static int32_t GetPocketVariant(int32_t tableType, int32_t tableChoice, int32_t pocketWidth);
   int32_t GetRoomTableType(int32_t room) const;
   bool IsLoaded() const { return m_tableLoaded; }
@@ -53,7 +54,7 @@ public:
   static const char* const kBuiltInTables[8];
   static const char* const kVariantNames[kPocketVariantCount];
 
-private:
+ private:
   int32_t SlotFor(const char* name);
   const char* RoomDefaultTable(int32_t room) const;
 

@@ -9,13 +9,6 @@
 // The tables come from the measured table descriptions under content/tables
 // through the table model; when those cannot be read, the synthetic test
 // table stands in and the figures say so.
-#include "physics/bde.h"
-#include "physics/bdeInternal.h"
-#include "physics/table/TableDesign.h"
-#include "physics/table/TableModel.h"
-#include "physics/table/TableParameters.h"
-#include "tests/support/BdeTestTable.h"
-
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -27,6 +20,13 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "physics/bde.h"
+#include "physics/bdeInternal.h"
+#include "physics/table/TableDesign.h"
+#include "physics/table/TableModel.h"
+#include "physics/table/TableParameters.h"
+#include "tests/support/BdeTestTable.h"
 
 namespace {
 
@@ -172,20 +172,21 @@ std::vector<Shot> SnookerBreaks(double L, double R, double boost) {
     // end red of the back row on its own side (clear of the blue and the pink).
     s.balls[s.count++] = At(dRadius * (0.3 + 0.025 * i), baulk - 2.0);
     Rack15(s, pinkZ + 2.0 + 0.05, 2.0 + 1e-4);
-    s.balls[s.count++] = At(-dRadius, baulk);   // yellow
-    s.balls[s.count++] = At(dRadius, baulk);    // green
-    s.balls[s.count++] = At(0.0, baulk);        // brown
-    s.balls[s.count++] = At(0.0, 0.0);          // blue
-    s.balls[s.count++] = At(0.0, pinkZ);        // pink
-    s.balls[s.count++] = At(0.0, blackZ);       // black
-    const BDEBallInit& end = s.balls[15];     // back row, outermost on the +x side
+    s.balls[s.count++] = At(-dRadius, baulk);  // yellow
+    s.balls[s.count++] = At(dRadius, baulk);   // green
+    s.balls[s.count++] = At(0.0, baulk);       // brown
+    s.balls[s.count++] = At(0.0, 0.0);         // blue
+    s.balls[s.count++] = At(0.0, pinkZ);       // pink
+    s.balls[s.count++] = At(0.0, blackZ);      // black
+    const BDEBallInit& end = s.balls[15];      // back row, outermost on the +x side
     s.stroke = StrokeAt(s.balls[0], end.location[0] + 1.85, end.location[2], 190.0 + 2.0 * i, boost);
     v.push_back(s);
   }
   return v;
 }
 
-Case g_cases[3] = {{"15-ball break", "HardTimes", {}}, {"one-contact shot", "HardTimes", {}},
+Case g_cases[3] = {{"15-ball break", "HardTimes", {}},
+                   {"one-contact shot", "HardTimes", {}},
                    {"22-ball snooker break", "VovaRazova", {}}};
 int g_installed = -1;
 
@@ -247,7 +248,7 @@ void BM_Shot(benchmark::State& state) {
 
 // Collects the runs for the summary printed on the last lines.
 class SummaryReporter : public benchmark::ConsoleReporter {
-public:
+ public:
   struct Row {
     std::string label;
     int threads;
@@ -264,8 +265,9 @@ public:
         return it == r.counters.end() ? 0.0 : it->second.value;
       };
       const double sps = get("shots/s");
-      const Row row{r.report_label, (int)r.threads, sps > 0 ? 1e6 * r.threads / sps : 0.0, sps, get("events/s"),
-                    get("avg events"), get("max events")};
+      const Row row{
+          r.report_label,    (int)r.threads,   sps > 0 ? 1e6 * r.threads / sps : 0.0, sps, get("events/s"),
+          get("avg events"), get("max events")};
       // With repetitions, the best run stands for the engine (others share the machine).
       bool merged = false;
       for (Row& old : rows)
@@ -293,7 +295,8 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\nphysics figures (per shot simulated to rest; us/shot is per thread; best of the repetitions)\n");
+  std::printf(
+      "\nphysics figures (per shot simulated to rest; us/shot is per thread; best of the repetitions)\n");
   std::printf("%-40s %7s %10s %12s %14s %10s %10s\n", "shot", "threads", "us/shot", "shots/s", "events/s",
               "avg events", "max events");
   for (const auto& r : reporter.rows)

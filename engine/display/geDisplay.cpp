@@ -2,8 +2,10 @@
 // device operations, the scissor rectangle and the 2-D mapping, colour
 // packing, the clip ring and the archive manager's files.
 #include "engine/display/geDisplay.h"
+
 #include <algorithm>
 #include <cmath>
+
 #include "engine/display/geDisplayList.h"
 #include "engine/display/geFont.h"
 #include "engine/files/geARKMan.h"
@@ -48,7 +50,8 @@ void geDisplay::SetTextScale(int flags, float x, float y) {
 
 bool geDisplay::IsDeviceReady() { return false; }
 
-int geDisplay::Init(gfxWindowHandle window, int width, int height, int depth, const geDisplayInitRecord* record) {
+int geDisplay::Init(gfxWindowHandle window, int width, int height, int depth,
+                    const geDisplayInitRecord* record) {
   m_window = window;
   m_width = (uint16_t)width;
   m_height = (uint16_t)height;
@@ -186,21 +189,29 @@ geDisplayList* geDisplay::CreateDisplayList(int, uint32_t, int, void*, int) { re
 
 uint32_t geDisplay::PackColor(uint32_t colour) {
   switch (m_depth) {
-    case 12: return geColorTo444(colour);
+    case 12:
+      return geColorTo444(colour);
     case 16:
-    case 18: return geColorTo565(colour);
-    case 32: return colour;
-    default: return 0;
+    case 18:
+      return geColorTo565(colour);
+    case 32:
+      return colour;
+    default:
+      return 0;
   }
 }
 
 uint32_t geDisplay::UnpackColor(uint32_t pixel) {
   switch (m_depth) {
-    case 12: return geColorFrom444((uint16_t)pixel);
+    case 12:
+      return geColorFrom444((uint16_t)pixel);
     case 16:
-    case 18: return geColorFrom565((uint16_t)pixel);
-    case 32: return pixel;
-    default: return 0;
+    case 18:
+      return geColorFrom565((uint16_t)pixel);
+    case 32:
+      return pixel;
+    default:
+      return 0;
   }
 }
 
@@ -228,10 +239,17 @@ void geDisplay::RotateRect(geRect* out, const geRect* r) {
   int W = m_width, H = m_height;
   geRect o = *r;
   switch (m_orientation) {
-    case 1: o = geRect{r->top, H - r->right - 1, r->bottom, H - r->left - 1}; break;
-    case 2: o = geRect{W - r->right - 1, H - r->bottom - 1, W - r->left - 1, H - r->top - 1}; break;
-    case 3: o = geRect{W - r->bottom - 1, r->left, W - r->top - 1, r->right}; break;
-    default: break;
+    case 1:
+      o = geRect{r->top, H - r->right - 1, r->bottom, H - r->left - 1};
+      break;
+    case 2:
+      o = geRect{W - r->right - 1, H - r->bottom - 1, W - r->left - 1, H - r->top - 1};
+      break;
+    case 3:
+      o = geRect{W - r->bottom - 1, r->left, W - r->top - 1, r->right};
+      break;
+    default:
+      break;
   }
   *out = o;
 }

@@ -6,6 +6,7 @@
 // their work in the device display (geDisplayD3D). The class spans files by
 // concern: geDisplay.cpp, _Math, _SoftVertex, _Caches, _DisplayLists, _Text.
 #include <cstdint>
+
 #include "engine/display/geDisplayTypes.h"
 #include "engine/image/gePixelType.h"
 #include "engine/math/Matrix44.h"
@@ -35,7 +36,7 @@ struct geSoftVertexBuffer {
 };
 
 class geDisplay {
-public:
+ public:
   geDisplay();
   virtual ~geDisplay();
   geDisplay(const geDisplay&) = delete;
@@ -45,7 +46,8 @@ public:
   virtual void SetWireframe(bool on);
   virtual void SetTextScale(int flags, float x, float y);
   virtual bool IsDeviceReady();
-  virtual int Init(gfxWindowHandle window, int width, int height, int depth, const geDisplayInitRecord* record);
+  virtual int Init(gfxWindowHandle window, int width, int height, int depth,
+                   const geDisplayInitRecord* record);
   virtual void ReleaseDeviceTexture(geTexture* texture);
   virtual void SetTextureShift(int n);
   virtual geFont* CreateFont();
@@ -57,8 +59,10 @@ public:
   virtual int RenderScene();
   virtual void FillRect(const geRect* rect, int flags, uint32_t colour);
   virtual void FillTriangle(const gePointF* points, int flags, uint32_t colour);
-  virtual void DrawTexture(geTexture* texture, const geRect* target, const geRect* source, int ignored, bool whole);
-  virtual void DrawTextureEx(geTexture* texture, const geRect* target, const geRect* source, int ignored, bool whole);
+  virtual void DrawTexture(geTexture* texture, const geRect* target, const geRect* source, int ignored,
+                           bool whole);
+  virtual void DrawTextureEx(geTexture* texture, const geRect* target, const geRect* source, int ignored,
+                             bool whole);
   virtual int DrawLine(const gePointF* points, int count, float width, int ignored, uint32_t colour);
   virtual int InitTexture(geTexture* texture);
   virtual void Vec4Transform(geVector4* out, const Matrix44* m, const geVector4* v);
@@ -82,13 +86,16 @@ public:
   // out = Rz x Rx x Ry x m; m is left holding Rx x Ry x m.
   virtual void MatrixRotateYXZ(Matrix44* out, Matrix44* m, const geVector4* angles);
   virtual void Vec4Clamp(geVector4* out, const geVector4* v, float low, float high);
-  virtual void LookAlong(Matrix44* out, const geVector4* eye, const geVector4* direction, const geVector4* up);
-  virtual void LookAlongRotated(Matrix44* out, const geVector4* eye, const geVector4* direction, const geVector4* up,
-                                const geVector4* angles);
+  virtual void LookAlong(Matrix44* out, const geVector4* eye, const geVector4* direction,
+                         const geVector4* up);
+  virtual void LookAlongRotated(Matrix44* out, const geVector4* eye, const geVector4* direction,
+                                const geVector4* up, const geVector4* angles);
   virtual void SetProjectionParams(Matrix44* out, float focal, float xScale, float yScale, float xOffset,
-                                   float yOffset, float depthLow, float depthHigh, float nearPlane, float farPlane);
+                                   float yOffset, float depthLow, float depthHigh, float nearPlane,
+                                   float farPlane);
   virtual void SetDefaultProjection(float fov, int* focalOut);
-  virtual void PerspectiveFov(Matrix44* out, float fov, float aspect, float nearPlane, float farPlane, int* focalOut);
+  virtual void PerspectiveFov(Matrix44* out, float fov, float aspect, float nearPlane, float farPlane,
+                              int* focalOut);
   virtual float ProjectPoint(geVector4* out, const Matrix44* m, const geVector4* point);
   virtual void LookAt(Matrix44* out, const geVector4* eye, const geVector4* target, const geVector4* up);
   // Software vertex path.
@@ -105,7 +112,8 @@ public:
   virtual void SetStreamSource(int stream, gfxVertexBuffer* buffer, int stride);
   virtual void SetIndices(gfxIndexBuffer* buffer, int ignored);
   virtual void SetTexture(int stage, gfxBaseTexture* texture);
-  virtual int DrawIndexedPrimitive(int type, int firstVertex, int vertexCount, int startIndex, int triangleCount);
+  virtual int DrawIndexedPrimitive(int type, int firstVertex, int vertexCount, int startIndex,
+                                   int triangleCount);
   virtual void SetTransform(int type, const Matrix44* m);
   virtual void UpdateTransforms();
   virtual void DrawTriangleHook(const uint32_t* a, const uint32_t* b, const uint32_t* c, int flag1, int flag2,
@@ -137,20 +145,21 @@ public:
   virtual void ClearScissorRect();
   virtual void GetViewRect(geRect* out);
   virtual void SetMaterial(const geMaterial* material);
-  virtual geDisplayList* CreateDisplayList(int primitiveType, uint32_t vertexFormat, int capacity, void* texture,
-                                           int listValue);
+  virtual geDisplayList* CreateDisplayList(int primitiveType, uint32_t vertexFormat, int capacity,
+                                           void* texture, int listValue);
 
   // --- fonts and textures
   geFont* LoadFont(const char* name, const char* folder, const char* archive);
   void ReleaseFont(geFont* font);
   geFont* GetDefaultFont();
   void ReleaseFontObject(geFont* font);
-  geTexture* LoadTexture(const char* file, const char* folder, const char* archive, int pixelType, bool rotate,
-                         bool rescale);
+  geTexture* LoadTexture(const char* file, const char* folder, const char* archive, int pixelType,
+                         bool rotate, bool rescale);
   geTexture* CreateTexture(int sourceKind, int pixelType, const void* pixels, const void* palette, int width,
                            int height, int pitch, int ignored, const char* name, bool dynamic);
   bool ReleaseTexture(geTexture* texture);
-  int LoadAddressFile(const char* file, const char* folder, const char* archive, void* records, int recordCount);
+  int LoadAddressFile(const char* file, const char* folder, const char* archive, void* records,
+                      int recordCount);
   uint32_t PackColor(uint32_t colour);
   uint32_t UnpackColor(uint32_t pixel);
 
@@ -163,8 +172,8 @@ public:
 
   // --- display-list recording
   int BeginDisplayLists(DisplayListSet* set, float depth);
-  geDisplayList* GetDisplayList(int primitiveType, uint32_t vertexFormat, int capacity, void* texture, float depth,
-                                int listValue);
+  geDisplayList* GetDisplayList(int primitiveType, uint32_t vertexFormat, int capacity, void* texture,
+                                float depth, int listValue);
   DisplayListSet* EndDisplayLists();
   void DrawDisplayLists(DisplayListSet* set);
   void ResetDisplayLists(DisplayListSet* set);
@@ -191,8 +200,8 @@ public:
                    uint32_t value2, const geRect* clip, bool centre, int value3, int blur, int extraSpacing,
                    bool honourCodes, bool ignoreColourCodes, bool wrap, const int* tabStops, int tabCount,
                    int lastValue);
-  int DrawWrappedText(geFont* font, int x, int y, const char* text, int length, uint32_t colour, uint32_t colour2,
-                      int value, const geRect* rect, int flag, int direction);
+  int DrawWrappedText(geFont* font, int x, int y, const char* text, int length, uint32_t colour,
+                      uint32_t colour2, int value, const geRect* rect, int flag, int direction);
 
   // --- state (public: the display is the engine's shared drawing context)
   uint32_t m_lastError = 0;
@@ -252,7 +261,7 @@ public:
   Matrix44 m_transform2D;
   Matrix44 m_projection2D;
 
-protected:
+ protected:
   void AppendTexture(geTexture* texture);
   void RemoveTexture(geTexture* texture);
 };

@@ -1,10 +1,12 @@
 // geDisplayD3D: construction, device creation with the adapter, device and
 // mode enumeration, and the device's capabilities and settings.
 #include "engine/display/geDisplayD3D.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
+
 #include "engine/display/geDisplayD3DDetail.h"
 #include "engine/log/geMessageLogger.h"
 #include "platform/gfx/gfxDevice.h"
@@ -24,7 +26,9 @@ geDisplayD3D::~geDisplayD3D() {
 
 // --- device
 
-void geDisplayD3D::SetWireframe(bool on) { SetRenderState(GFXRS_FILLMODE, on ? GFXFILL_WIREFRAME : GFXFILL_SOLID); }
+void geDisplayD3D::SetWireframe(bool on) {
+  SetRenderState(GFXRS_FILLMODE, on ? GFXFILL_WIREFRAME : GFXFILL_SOLID);
+}
 
 bool geDisplayD3D::IsDeviceReady() { return m_device && m_deviceState == GE_DEVICE_READY; }
 
@@ -74,8 +78,9 @@ int geDisplayD3D::BuildDeviceList() {
       gfxDisplayMode m;
       if (GFX_FAILED(m_d3d->EnumAdapterModes(a, GFXFMT_X8R8G8B8, i, &m))) continue;
       if (m.Width < 640 || m.Height < 400) continue;
-      geLogPrintf(g_MessageLogger, 0, 5, "geDisplayD3D::BuildDeviceList width = %d, height = %d, format = %d, refresh = %d",
-                  m.Width, m.Height, m.Format, m.RefreshRate);
+      geLogPrintf(g_MessageLogger, 0, 5,
+                  "geDisplayD3D::BuildDeviceList width = %d, height = %d, format = %d, refresh = %d", m.Width,
+                  m.Height, m.Format, m.RefreshRate);
       modes.push_back(m);
       if (std::find(formats.begin(), formats.end(), m.Format) == formats.end()) formats.push_back(m.Format);
     }
@@ -117,7 +122,8 @@ int geDisplayD3D::BuildDeviceList() {
       for (const gfxDisplayMode& m : modes) {
         size_t f = (size_t)(std::find(formats.begin(), formats.end(), m.Format) - formats.begin());
         if (f >= formats.size() || !usable[f] || di.modeCount >= 256) continue;
-        di.modes[di.modeCount++] = DeviceMode{m.Width, m.Height, m.Format, m.RefreshRate, flagsOf[f], depthOf[f]};
+        di.modes[di.modeCount++] =
+            DeviceMode{m.Width, m.Height, m.Format, m.RefreshRate, flagsOf[f], depthOf[f]};
       }
       di.currentMode = -1;
       for (int i = 0; i < di.modeCount && di.currentMode < 0; ++i)
@@ -137,12 +143,14 @@ int geDisplayD3D::BuildDeviceList() {
       if (usable[0]) di.canDoWindowed = di.windowed = true;
       if (di.modeCount > 0) {
         if (di.deviceType == GFXDEVTYPE_HAL) {
-          const uint32_t combos[4][2] = {{ai.desktopMode.Format, 1}, {ai.desktopMode.Format, 1},
-                                         {GFXFMT_A4R4G4B4, 0}, {GFXFMT_A8R8G8B8, 0}};
+          const uint32_t combos[4][2] = {{ai.desktopMode.Format, 1},
+                                         {ai.desktopMode.Format, 1},
+                                         {GFXFMT_A4R4G4B4, 0},
+                                         {GFXFMT_A8R8G8B8, 0}};
           for (const auto& c : combos)
             for (uint32_t ms = 0; ms <= 16; ++ms)
-              di.multiSampleSupported[ms] =
-                  ms != 1 && GFX_SUCCEEDED(m_d3d->CheckDeviceMultiSampleType(a, types[t], c[0], (int32_t)c[1], ms, nullptr));
+              di.multiSampleSupported[ms] = ms != 1 && GFX_SUCCEEDED(m_d3d->CheckDeviceMultiSampleType(
+                                                           a, types[t], c[0], (int32_t)c[1], ms, nullptr));
         }
         ++ai.deviceCount;
       }
@@ -165,14 +173,15 @@ bool geDisplayD3D::FindDepthStencilFormat(int adapter, uint32_t deviceType, uint
   struct Candidate {
     uint32_t format;
     int maxDepth, maxStencilPlusOne;
-  } const candidates[] = {{GFXFMT_D16, 16, 1}, {GFXFMT_D15S1, 15, 2}, {GFXFMT_D24X8, 24, 1},
+  } const candidates[] = {{GFXFMT_D16, 16, 1},   {GFXFMT_D15S1, 15, 2},   {GFXFMT_D24X8, 24, 1},
                           {GFXFMT_D24S8, 24, 9}, {GFXFMT_D24X4S4, 24, 5}, {GFXFMT_D32, 32, 1}};
   for (const Candidate& c : candidates) {
     if (m_minDepthBits > c.maxDepth || m_minStencilBits >= c.maxStencilPlusOne) continue;
     if (GFX_FAILED(m_d3d->CheckDeviceFormat((uint32_t)adapter, deviceType, format, GFXUSAGE_DEPTHSTENCIL,
                                             GFXRTYPE_SURFACE, c.format)))
       continue;
-    if (GFX_FAILED(m_d3d->CheckDepthStencilMatch((uint32_t)adapter, deviceType, format, format, c.format))) continue;
+    if (GFX_FAILED(m_d3d->CheckDepthStencilMatch((uint32_t)adapter, deviceType, format, format, c.format)))
+      continue;
     if (out) *out = c.format;
     return true;
   }
@@ -197,7 +206,8 @@ int geDisplayD3D::Initialize3DEnvironment() {
   if (m_window) {
     if (di.windowed) {
       m_window->SetStyle(m_savedStyle);
-      geLogPrintf(g_MessageLogger, 0, 0, "geDisplayD3D::Initialize3DEnvironment - window style = %x", m_savedStyle);
+      geLogPrintf(g_MessageLogger, 0, 0, "geDisplayD3D::Initialize3DEnvironment - window style = %x",
+                  m_savedStyle);
     } else {
       m_window->SetStyle(RHWS_POPUP | RHWS_VISIBLE);
     }
@@ -216,15 +226,24 @@ int geDisplayD3D::Initialize3DEnvironment() {
   m_pp.hDeviceWindow = m_window;
   m_pp.AutoDepthStencilFormat = mode.depthStencilFormat;
   switch (m_presentIntervalMode) {
-    case 0: m_pp.PresentationInterval = GFXPRESENT_INTERVAL_IMMEDIATE; break;
-    case 1: m_pp.PresentationInterval = GFXPRESENT_INTERVAL_DEFAULT; break;
-    case 3: m_pp.PresentationInterval = di.windowed ? GFXPRESENT_INTERVAL_DEFAULT : GFXPRESENT_INTERVAL_TWO; break;
-    default: m_pp.PresentationInterval = GFXPRESENT_INTERVAL_ONE; break;
+    case 0:
+      m_pp.PresentationInterval = GFXPRESENT_INTERVAL_IMMEDIATE;
+      break;
+    case 1:
+      m_pp.PresentationInterval = GFXPRESENT_INTERVAL_DEFAULT;
+      break;
+    case 3:
+      m_pp.PresentationInterval = di.windowed ? GFXPRESENT_INTERVAL_DEFAULT : GFXPRESENT_INTERVAL_TWO;
+      break;
+    default:
+      m_pp.PresentationInterval = GFXPRESENT_INTERVAL_ONE;
+      break;
   }
   if (m_pp.Windowed) {
     // The client area as it is now: after full screen the last one read is the mode's.
     if (m_window) m_window->GetClientRect(&m_clientRect);
-    geLogPrintf(g_MessageLogger, 0, 0, "geDisplayD3D::Initialize3DEnvironment - Creating Window, client = %d, %d",
+    geLogPrintf(g_MessageLogger, 0, 0,
+                "geDisplayD3D::Initialize3DEnvironment - Creating Window, client = %d, %d",
                 m_clientRect.right, m_clientRect.bottom);
     geRect size = m_clientRect;
     if (m_scaledWindow) rhWindow::GetDesktopRect(&size);
@@ -233,8 +252,8 @@ int geDisplayD3D::Initialize3DEnvironment() {
     m_pp.BackBufferFormat = ai.desktopMode.Format;
   } else {
     geLogPrintf(g_MessageLogger, 0, 0,
-                "geDisplayD3D::Initialize3DEnvironment - Creating Full Screen, size = %d, %d,  format = %d", mode.width,
-                mode.height, mode.format);
+                "geDisplayD3D::Initialize3DEnvironment - Creating Full Screen, size = %d, %d,  format = %d",
+                mode.width, mode.height, mode.format);
     m_pp.BackBufferWidth = mode.width;
     m_pp.BackBufferHeight = mode.height;
     m_pp.BackBufferFormat = mode.format;
@@ -243,15 +262,19 @@ int geDisplayD3D::Initialize3DEnvironment() {
   m_clientWidth = (int)m_pp.BackBufferWidth;
   m_clientHeight = (int)m_pp.BackBufferHeight;
   geLogPrintf(g_MessageLogger, 0, 4,
-              "geDisplayD3D::Initialize3DEnvironment - Creating Device, windowed = %d, buffer size = %d x %d, format = %d",
+              "geDisplayD3D::Initialize3DEnvironment - Creating Device, windowed = %d, buffer size = %d x "
+              "%d, format = %d",
               m_pp.Windowed, m_pp.BackBufferWidth, m_pp.BackBufferHeight, m_pp.BackBufferFormat);
   uint32_t behavior = mode.behaviorFlags | GFXCREATE_FPU_PRESERVE | GFXCREATE_MULTITHREADED;
   mode.behaviorFlags = behavior;
-  geLogPrintf(g_MessageLogger, 0, 3, "geDisplayD3D::Initialize3DEnvironment - device type = %d, behavior flags = %x ",
-              di.deviceType, behavior);
-  GFXRESULT r = m_d3d->CreateDevice((uint32_t)m_currentAdapter, di.deviceType, m_focusWindow, behavior, &m_pp, &m_device);
+  geLogPrintf(g_MessageLogger, 0, 3,
+              "geDisplayD3D::Initialize3DEnvironment - device type = %d, behavior flags = %x ", di.deviceType,
+              behavior);
+  GFXRESULT r = m_d3d->CreateDevice((uint32_t)m_currentAdapter, di.deviceType, m_focusWindow, behavior, &m_pp,
+                                    &m_device);
   if (GFX_FAILED(r)) {
-    geLogPrintf(g_MessageLogger, 0, 0, "geDisplayD3D::Initialize3DEnvironment - ERROR Create D3D device failed!, err = %x",
+    geLogPrintf(g_MessageLogger, 0, 0,
+                "geDisplayD3D::Initialize3DEnvironment - ERROR Create D3D device failed!, err = %x",
                 (unsigned)r);
     m_device = nullptr;
     return GE_E_FAIL;
@@ -259,7 +282,8 @@ int geDisplayD3D::Initialize3DEnvironment() {
   if (m_pp.Windowed && m_window) {
     geLogPrintf(g_MessageLogger, 0, 0, "geDisplayD3D::Initialize3DEnvironment - window =  %d x %d",
                 m_windowRect.right - m_windowRect.left, m_windowRect.bottom - m_windowRect.top);
-    geLogPrintf(g_MessageLogger, 0, 0, "geDisplayD3D::Initialize3DEnvironment - window style = %x", m_savedStyle);
+    geLogPrintf(g_MessageLogger, 0, 0, "geDisplayD3D::Initialize3DEnvironment - window style = %x",
+                m_savedStyle);
     m_window->SetStyle(m_savedStyle);
     // Back at the saved outer rectangle: the window layer places the client
     // area, which sits inside the frame by the border sizes.
@@ -309,11 +333,14 @@ uint32_t geDisplayD3D::GetDedicatedVideoMemorySize() {
   Log(2, "geDisplayD3D::GetDedicatedVideoMemorySize - GetVideoMemoryViaDxDiag failed");
   Log(2, "geDisplayD3D::GetDedicatedVideoMemorySize - GetVideoMemoryViaWMI failed");
   Log(2, "geDisplayD3D::GetDedicatedVideoMemorySize - GetVideoMemoryViaDirectDraw failed");
-  Log(0, "geDisplayD3D::GetDedicatedVideoMemorySize - can't get dedicated size, using texture memory size which includes AGP");
+  Log(0,
+      "geDisplayD3D::GetDedicatedVideoMemorySize - can't get dedicated size, using texture memory size which "
+      "includes AGP");
   m_dedicatedVideoMemory = m_device ? m_device->GetAvailableTextureMem() : 0;
-  geLogPrintf(g_MessageLogger, 0, 0,
-              "geDisplayD3D::GetDedicatedVideoMemorySize - reporting dedicated video memory size as %d MB (%d)",
-              (int)(m_dedicatedVideoMemory >> 20), (int)m_dedicatedVideoMemory);
+  geLogPrintf(
+      g_MessageLogger, 0, 0,
+      "geDisplayD3D::GetDedicatedVideoMemorySize - reporting dedicated video memory size as %d MB (%d)",
+      (int)(m_dedicatedVideoMemory >> 20), (int)m_dedicatedVideoMemory);
   return m_dedicatedVideoMemory;
 }
 

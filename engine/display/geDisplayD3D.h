@@ -6,6 +6,7 @@
 // enumeration, capabilities), _Lifecycle (device objects, frames, reset,
 // resize), _Draw, _Textures and _Projection.
 #include <cstdint>
+
 #include "engine/display/geDisplay.h"
 #include "platform/gfx/gfxTypes.h"
 
@@ -48,7 +49,7 @@ struct AdapterInfo {
 };
 
 class geDisplayD3D : public geDisplay {
-public:
+ public:
   geDisplayD3D();
   ~geDisplayD3D() override;
 
@@ -66,15 +67,18 @@ public:
   int RenderScene() override;
   void FillRect(const geRect* rect, int flags, uint32_t colour) override;
   void FillTriangle(const gePointF* points, int flags, uint32_t colour) override;
-  void DrawTexture(geTexture* texture, const geRect* target, const geRect* source, int ignored, bool whole) override;
-  void DrawTextureEx(geTexture* texture, const geRect* target, const geRect* source, int ignored, bool whole) override;
+  void DrawTexture(geTexture* texture, const geRect* target, const geRect* source, int ignored,
+                   bool whole) override;
+  void DrawTextureEx(geTexture* texture, const geRect* target, const geRect* source, int ignored,
+                     bool whole) override;
   int DrawLine(const gePointF* points, int count, float width, int ignored, uint32_t colour) override;
   int InitTexture(geTexture* texture) override;
   void SetFVF(uint32_t format) override;
   void SetStreamSource(int stream, gfxVertexBuffer* buffer, int stride) override;
   void SetIndices(gfxIndexBuffer* buffer, int ignored) override;
   void SetTexture(int stage, gfxBaseTexture* texture) override;
-  int DrawIndexedPrimitive(int type, int firstVertex, int vertexCount, int startIndex, int triangleCount) override;
+  int DrawIndexedPrimitive(int type, int firstVertex, int vertexCount, int startIndex,
+                           int triangleCount) override;
   void* LockTexture(geTexture* texture, int* pitch) override;
   void UnlockTexture(geTexture* texture) override;
   geTexture* CreateBlankTexture(int width, int height, int pixelType, int ignored) override;
@@ -172,10 +176,10 @@ public:
   uint32_t m_textureMemory = 0;
   uint32_t m_dedicatedVideoMemory = 0;
   // Drawing.
-  gfxVertexBuffer* m_quadBuffer = nullptr;      // 0x44, 20-byte vertices
-  gfxVertexBuffer* m_texQuadBuffer = nullptr;   // 0x104, 24
-  gfxVertexBuffer* m_hookBuffer = nullptr;      // 0x144, 28
-  gfxVertexBuffer* m_fixedBuffer = nullptr;     // 0x102, 20
+  gfxVertexBuffer* m_quadBuffer = nullptr;     // 0x44, 20-byte vertices
+  gfxVertexBuffer* m_texQuadBuffer = nullptr;  // 0x104, 24
+  gfxVertexBuffer* m_hookBuffer = nullptr;     // 0x144, 28
+  gfxVertexBuffer* m_fixedBuffer = nullptr;    // 0x102, 20
   gfxBaseTexture* m_lastHookTexture = nullptr;
   gfxLine* m_line = nullptr;
   gfxViewport m_viewport{0, 0, 0, 0, 0.0f, 1.0f};
@@ -187,8 +191,9 @@ public:
   Matrix44 m_viewMatrix, m_projMatrix, m_worldMatrix;
   bool m_mipmaps = false;
 
-private:
+ private:
   void ReleaseSharedDeclarations();
   void DrawQuad(const geRect* target, uint32_t colour, const gePointF* tri);
-  void QuadCoords(geTexture* texture, const geRect* source, bool whole, float* u0, float* v0, float* u1, float* v1);
+  void QuadCoords(geTexture* texture, const geRect* source, bool whole, float* u0, float* v0, float* u1,
+                  float* v1);
 };

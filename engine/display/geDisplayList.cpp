@@ -1,12 +1,19 @@
 #include "engine/display/geDisplayList.h"
+
 #include <cstring>
+
 #include "engine/log/geMessageLogger.h"
 #include "platform/gfx/gfxTypes.h"
 
-geDisplayList::geDisplayList(geDisplay* display, int primitiveType, uint32_t vertexFormat, int capacity, void* texture,
-                             int sizeValue)
-    : m_display(display), m_vertexFormat(vertexFormat), m_texture(texture), m_primitiveType(primitiveType),
-      m_sizeValue(sizeValue), m_vertexSize(VertexSize(vertexFormat)), m_capacity(capacity < 0 ? 0 : capacity),
+geDisplayList::geDisplayList(geDisplay* display, int primitiveType, uint32_t vertexFormat, int capacity,
+                             void* texture, int sizeValue)
+    : m_display(display),
+      m_vertexFormat(vertexFormat),
+      m_texture(texture),
+      m_primitiveType(primitiveType),
+      m_sizeValue(sizeValue),
+      m_vertexSize(VertexSize(vertexFormat)),
+      m_capacity(capacity < 0 ? 0 : capacity),
       m_indexed(IsIndexedType(primitiveType)) {
   if (m_vertexSize == 0) {
     geLogPrintf(g_MessageLogger, 0, 0, "geDisplayList - vertex format %x is not supported", vertexFormat);
@@ -23,13 +30,20 @@ geDisplayList::~geDisplayList() {
 
 int geDisplayList::VertexSize(uint32_t format) {
   switch (format) {
-    case 0x42: return 16;
-    case 0x44: return 20;
-    case 0x102: return 20;
-    case 0x104: return 24;
-    case 0x112: return 32;
-    case 0x144: return 28;
-    default: return 0;
+    case 0x42:
+      return 16;
+    case 0x44:
+      return 20;
+    case 0x102:
+      return 20;
+    case 0x104:
+      return 24;
+    case 0x112:
+      return 32;
+    case 0x144:
+      return 28;
+    default:
+      return 0;
   }
 }
 
@@ -54,8 +68,9 @@ void geDisplayList::Lock() { m_locked = true; }
 void geDisplayList::Unlock() { m_locked = false; }
 void geDisplayList::Upload() {}
 
-int geDisplayList::Append(int primitiveType, int count, const float* pos, int posDims, bool screen, bool useDepth,
-                          const float* normals, const uint32_t* colour, const float* uv, IndexRule rule) {
+int geDisplayList::Append(int primitiveType, int count, const float* pos, int posDims, bool screen,
+                          bool useDepth, const float* normals, const uint32_t* colour, const float* uv,
+                          IndexRule rule) {
   if (count <= 0 || !pos || m_vertexSize == 0) return -1;
   if (m_vertexCount + count > m_capacity) return -1;
   int first = m_vertexCount;

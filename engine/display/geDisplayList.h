@@ -11,7 +11,7 @@
 class geDisplay;
 
 class geDisplayList {
-public:
+ public:
   geDisplayList(geDisplay* display, int primitiveType, uint32_t vertexFormat, int capacity, void* texture,
                 int sizeValue);
   virtual ~geDisplayList();
@@ -66,7 +66,7 @@ public:
   float m_depth = 0.01f;
   bool m_indexed;
 
-protected:
+ protected:
   enum IndexRule { INDEX_NONE, INDEX_PAIRS, INDEX_FAN };
   // Writes count vertices from the parts given (screen vertices get +0.5 and
   // rhw 1) and the indices of the rule; returns the first vertex or -1.

@@ -1,5 +1,7 @@
 #include "engine/display/geDisplayListDX.h"
+
 #include <cstring>
+
 #include "engine/display/geDisplayD3D.h"
 #include "engine/log/geMessageLogger.h"
 #include "platform/gfx/gfxDevice.h"
@@ -7,9 +9,10 @@
 #include "platform/gfx/gfxTexture.h"
 #include "platform/gfx/gfxVertexBuffer.h"
 
-geDisplayListDX::geDisplayListDX(geDisplayD3D* display, int primitiveType, uint32_t vertexFormat, int capacity,
-                                 void* texture, int sizeValue)
-    : geDisplayList(display, primitiveType, vertexFormat, capacity, texture, sizeValue), m_displayD3D(display) {}
+geDisplayListDX::geDisplayListDX(geDisplayD3D* display, int primitiveType, uint32_t vertexFormat,
+                                 int capacity, void* texture, int sizeValue)
+    : geDisplayList(display, primitiveType, vertexFormat, capacity, texture, sizeValue),
+      m_displayD3D(display) {}
 
 geDisplayListDX::~geDisplayListDX() { DeleteDeviceObjects(); }
 
@@ -82,8 +85,8 @@ void geDisplayListDX::Upload() {
   uint32_t usage = GFXUSAGE_WRITEONLY | (m_managed ? 0 : GFXUSAGE_DYNAMIC);
   uint32_t pool = m_managed ? GFXPOOL_MANAGED : GFXPOOL_DEFAULT;
   if (!m_vertexBuffer) {
-    GFXRESULT r = device->CreateVertexBuffer((uint32_t)(m_vertexCount * m_vertexSize), usage, m_vertexFormat, pool,
-                                             &m_vertexBuffer);
+    GFXRESULT r = device->CreateVertexBuffer((uint32_t)(m_vertexCount * m_vertexSize), usage, m_vertexFormat,
+                                             pool, &m_vertexBuffer);
     if (GFX_FAILED(r)) {
       geLogPrintf(g_MessageLogger, 0, 0, "Can't create vertex buffer - %s", gfxGetErrorString(r));
       m_vertexBuffer = nullptr;
@@ -92,7 +95,8 @@ void geDisplayListDX::Upload() {
     m_vertexBufferCapacity = m_vertexCount;
   }
   if (m_indexed && !m_indexBuffer && m_indexCount > 0) {
-    GFXRESULT r = device->CreateIndexBuffer((uint32_t)(m_indexCount * 2), usage, GFXFMT_INDEX16, pool, &m_indexBuffer);
+    GFXRESULT r =
+        device->CreateIndexBuffer((uint32_t)(m_indexCount * 2), usage, GFXFMT_INDEX16, pool, &m_indexBuffer);
     if (GFX_FAILED(r)) {
       geLogPrintf(g_MessageLogger, 0, 0, "Can't create index buffer - %s", gfxGetErrorString(r));
       m_indexBuffer = nullptr;
@@ -103,7 +107,8 @@ void geDisplayListDX::Upload() {
   Lock();
   if (!m_locked) return;
   std::memcpy(m_lockedVertices, m_vertices, (size_t)m_vertexCount * m_vertexSize);
-  if (m_indexed && m_lockedIndices && m_indexCount > 0) std::memcpy(m_lockedIndices, m_indices, (size_t)m_indexCount * 2);
+  if (m_indexed && m_lockedIndices && m_indexCount > 0)
+    std::memcpy(m_lockedIndices, m_indices, (size_t)m_indexCount * 2);
   Unlock();
   m_dirty = false;
 }
@@ -138,15 +143,19 @@ void geDisplayListDX::Render() {
   switch (m_primitiveType) {
     case GFXPT_POINTLIST:
       r = device->DrawPrimitive(GFXPT_POINTLIST, 0, (uint32_t)m_vertexCount);
-      if (GFX_FAILED(r)) geLogPrintf(g_MessageLogger, 0, 0, "Error drawing point list - %s", gfxGetErrorString(r));
+      if (GFX_FAILED(r))
+        geLogPrintf(g_MessageLogger, 0, 0, "Error drawing point list - %s", gfxGetErrorString(r));
       break;
     case GFXPT_LINELIST:
-      r = device->DrawIndexedPrimitive(GFXPT_LINELIST, 0, 0, (uint32_t)m_vertexCount, 0, (uint32_t)(m_indexCount / 2));
-      if (GFX_FAILED(r)) geLogPrintf(g_MessageLogger, 0, 0, "Error drawing line list - %s", gfxGetErrorString(r));
+      r = device->DrawIndexedPrimitive(GFXPT_LINELIST, 0, 0, (uint32_t)m_vertexCount, 0,
+                                       (uint32_t)(m_indexCount / 2));
+      if (GFX_FAILED(r))
+        geLogPrintf(g_MessageLogger, 0, 0, "Error drawing line list - %s", gfxGetErrorString(r));
       break;
     case GFXPT_LINESTRIP:
       r = device->DrawPrimitive(GFXPT_LINESTRIP, 0, (uint32_t)(m_vertexCount - 1));
-      if (GFX_FAILED(r)) geLogPrintf(g_MessageLogger, 0, 0, "Error drawing line strip - %s", gfxGetErrorString(r));
+      if (GFX_FAILED(r))
+        geLogPrintf(g_MessageLogger, 0, 0, "Error drawing line strip - %s", gfxGetErrorString(r));
       break;
     default:
       r = device->DrawIndexedPrimitive((uint32_t)m_primitiveType, 0, 0, (uint32_t)m_vertexCount, 0,

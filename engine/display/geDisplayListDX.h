@@ -7,9 +7,9 @@ class gfxVertexBuffer;
 class gfxIndexBuffer;
 
 class geDisplayListDX : public geDisplayList {
-public:
-  geDisplayListDX(geDisplayD3D* display, int primitiveType, uint32_t vertexFormat, int capacity, void* texture,
-                  int sizeValue);
+ public:
+  geDisplayListDX(geDisplayD3D* display, int primitiveType, uint32_t vertexFormat, int capacity,
+                  void* texture, int sizeValue);
   ~geDisplayListDX() override;
 
   void Render() override;
@@ -29,6 +29,6 @@ public:
   gfxIndexBuffer* m_indexBuffer = nullptr;
   gfxVertexBuffer* m_vertexBuffer = nullptr;
 
-private:
+ private:
   bool Usable();
 };

@@ -2,6 +2,7 @@
 // Small value types of the display: rectangles and points in pixels, float
 // points, four-float vectors, the material record and the device record.
 #include <cstdint>
+
 #include "platform/gfx/gfxTypes.h"
 
 // (left, top, right, bottom); the same record the device layer uses.

@@ -1,6 +1,8 @@
 #include "engine/display/geShaderD3D.h"
+
 #include <cstring>
 #include <string>
+
 #include "engine/display/geDisplayD3D.h"
 #include "engine/log/geMessageLogger.h"
 #include "platform/gfx/gfxDevice.h"
@@ -86,20 +88,25 @@ technique basicPT { pass p0 { VertexShader = vsPT; PixelShader = psTex;
 // Text, sharp or blurred for soft shadows. The blur of size N averages the
 // glyph coverage (first channel) over N x N texels starting two texels left
 // of and above the pixel; colour stays flat, alpha carries the coverage.
-#define RH_BLUR_SHADER(N, W, MODEL)                                                   \
-  "pixelshader psBlur" #N " model " MODEL " <<<\n"                                    \
-  "in vec4 vColor;\nin vec2 vTex;\n"                                                  \
-  "void main() {\n"                                                                   \
-  "  float sum = 0.0;\n"                                                              \
-  "  vec2 start = vTex - 2.0 * offset.xy;\n"                                          \
-  "  for (int y = 0; y < " #N "; ++y)\n"                                              \
-  "    for (int x = 0; x < " #N "; ++x)\n"                                            \
-  "      sum += texture(diffuse, start + vec2(float(x), float(y)) * offset.xy).r * " W ";\n" \
-  "  outColor = vec4(vColor.rgb, vColor.a * sum);\n"                                  \
+#define RH_BLUR_SHADER(N, W, MODEL)                                                    \
+  "pixelshader psBlur" #N " model " MODEL                                              \
+  " <<<\n"                                                                             \
+  "in vec4 vColor;\nin vec2 vTex;\n"                                                   \
+  "void main() {\n"                                                                    \
+  "  float sum = 0.0;\n"                                                               \
+  "  vec2 start = vTex - 2.0 * offset.xy;\n"                                           \
+  "  for (int y = 0; y < " #N                                                          \
+  "; ++y)\n"                                                                           \
+  "    for (int x = 0; x < " #N                                                        \
+  "; ++x)\n"                                                                           \
+  "      sum += texture(diffuse, start + vec2(float(x), float(y)) * offset.xy).r * " W \
+  ";\n"                                                                                \
+  "  outColor = vec4(vColor.rgb, vColor.a * sum);\n"                                   \
   "}\n>>>\n"
 
-#define RH_TEXT_PASS(DEPTH) \
-  "AlphaBlendEnable = true; AlphaTestEnable = true; AlphaRef = 0x08; AlphaFunc = Always; CullMode = None; ZEnable = " DEPTH ";"
+#define RH_TEXT_PASS(DEPTH)                                                                                 \
+  "AlphaBlendEnable = true; AlphaTestEnable = true; AlphaRef = 0x08; AlphaFunc = Always; CullMode = None; " \
+  "ZEnable = " DEPTH ";"
 
 const char* const g_SoftTextEffectText =
     "parameter matrix world;\n"
@@ -134,10 +141,11 @@ bool geShaderD3DLoadEffect(geDisplayD3D* display, const char* text, gfxEffect** 
   std::string errors;
   GFXRESULT r = GFXERR_INVALIDCALL;
   if (device && text && out)
-    r = gfxCreateEffect(device, text, (uint32_t)std::strlen(text), GFXFX_NOT_CLONEABLE | GFXSHADER_NO_PRESHADER, out,
-                        &errors);
+    r = gfxCreateEffect(device, text, (uint32_t)std::strlen(text),
+                        GFXFX_NOT_CLONEABLE | GFXSHADER_NO_PRESHADER, out, &errors);
   if (GFX_SUCCEEDED(r)) return true;
-  geLogPrintf(g_MessageLogger, 0, 0, "geShaderD3DLoadEffect - Shader Compile Failed with status = %x", (unsigned)r);
+  geLogPrintf(g_MessageLogger, 0, 0, "geShaderD3DLoadEffect - Shader Compile Failed with status = %x",
+              (unsigned)r);
   geLogPrintf(g_MessageLogger, 0, 0, "geShaderD3DLoadEffect - Shader Compile Failed Error String = %s",
               gfxGetErrorString(r));
   if (!errors.empty()) geLogPrintf(g_MessageLogger, 0, 0, "Shader Compile Errors: %s", errors.c_str());
@@ -147,25 +155,32 @@ bool geShaderD3DLoadEffect(geDisplayD3D* display, const char* text, gfxEffect** 
 namespace {
 
 const gfxVertexElement kPC[] = {{0, 0, GFXDECLTYPE_FLOAT4, 0, GFXDECLUSAGE_POSITION, 0},
-                                {0, 16, GFXDECLTYPE_COLOR, 0, GFXDECLUSAGE_COLOR, 0}, GFXDECL_END()};
+                                {0, 16, GFXDECLTYPE_COLOR, 0, GFXDECLUSAGE_COLOR, 0},
+                                GFXDECL_END()};
 const gfxVertexElement kPCT[] = {{0, 0, GFXDECLTYPE_FLOAT4, 0, GFXDECLUSAGE_POSITION, 0},
                                  {0, 16, GFXDECLTYPE_COLOR, 0, GFXDECLUSAGE_COLOR, 0},
-                                 {0, 20, GFXDECLTYPE_FLOAT2, 0, GFXDECLUSAGE_TEXCOORD, 0}, GFXDECL_END()};
+                                 {0, 20, GFXDECLTYPE_FLOAT2, 0, GFXDECLUSAGE_TEXCOORD, 0},
+                                 GFXDECL_END()};
 const gfxVertexElement kPNCT[] = {{0, 0, GFXDECLTYPE_FLOAT4, 0, GFXDECLUSAGE_POSITION, 0},
                                   {0, 16, GFXDECLTYPE_FLOAT3, 0, GFXDECLUSAGE_NORMAL, 0},
                                   {0, 28, GFXDECLTYPE_COLOR, 0, GFXDECLUSAGE_COLOR, 0},
-                                  {0, 32, GFXDECLTYPE_FLOAT2, 0, GFXDECLUSAGE_TEXCOORD, 0}, GFXDECL_END()};
+                                  {0, 32, GFXDECLTYPE_FLOAT2, 0, GFXDECLUSAGE_TEXCOORD, 0},
+                                  GFXDECL_END()};
 const gfxVertexElement kPNT[] = {{0, 0, GFXDECLTYPE_FLOAT4, 0, GFXDECLUSAGE_POSITION, 0},
                                  {0, 16, GFXDECLTYPE_FLOAT3, 0, GFXDECLUSAGE_NORMAL, 0},
-                                 {0, 28, GFXDECLTYPE_FLOAT2, 0, GFXDECLUSAGE_TEXCOORD, 0}, GFXDECL_END()};
+                                 {0, 28, GFXDECLTYPE_FLOAT2, 0, GFXDECLUSAGE_TEXCOORD, 0},
+                                 GFXDECL_END()};
 const gfxVertexElement kPT[] = {{0, 0, GFXDECLTYPE_FLOAT4, 0, GFXDECLUSAGE_POSITION, 0},
-                                {0, 16, GFXDECLTYPE_FLOAT2, 0, GFXDECLUSAGE_TEXCOORD, 0}, GFXDECL_END()};
+                                {0, 16, GFXDECLTYPE_FLOAT2, 0, GFXDECLUSAGE_TEXCOORD, 0},
+                                GFXDECL_END()};
 const gfxVertexElement kTextT[] = {{0, 0, GFXDECLTYPE_FLOAT4, 0, GFXDECLUSAGE_POSITIONT, 0},
                                    {0, 16, GFXDECLTYPE_COLOR, 0, GFXDECLUSAGE_COLOR, 0},
-                                   {0, 20, GFXDECLTYPE_FLOAT2, 0, GFXDECLUSAGE_TEXCOORD, 0}, GFXDECL_END()};
+                                   {0, 20, GFXDECLTYPE_FLOAT2, 0, GFXDECLUSAGE_TEXCOORD, 0},
+                                   GFXDECL_END()};
 const gfxVertexElement kText[] = {{0, 0, GFXDECLTYPE_FLOAT4, 0, GFXDECLUSAGE_POSITION, 0},
                                   {0, 16, GFXDECLTYPE_COLOR, 0, GFXDECLUSAGE_COLOR, 0},
-                                  {0, 20, GFXDECLTYPE_FLOAT2, 0, GFXDECLUSAGE_TEXCOORD, 0}, GFXDECL_END()};
+                                  {0, 20, GFXDECLTYPE_FLOAT2, 0, GFXDECLUSAGE_TEXCOORD, 0},
+                                  GFXDECL_END()};
 
 template <typename T>
 void Drop(T*& p) {
@@ -187,7 +202,6 @@ void geDisplayD3D::InitBasicShaders() {
   if (!geShaderD3DLoadEffect(this, g_BasicEffectText, &g_BasicEffect))
     geLogPrintf(g_MessageLogger, 0, 0, "geDisplayD3D::InitBasicShaders - basic effect failed to compile");
 }
-
 
 bool TextInitShaders(geDisplayD3D* display) {
   if (g_SoftTextEffect) return true;

@@ -6,7 +6,9 @@
 #include "engine/log/geMessageLogger.h"
 #include "engine/strings/geStrings.h"
 
-geFile::geFile() : m_handle(platform::kInvalidFileHandle), m_position(0), m_lastError(0) { m_fileName[0] = 0; }
+geFile::geFile() : m_handle(platform::kInvalidFileHandle), m_position(0), m_lastError(0) {
+  m_fileName[0] = 0;
+}
 
 geFile::~geFile() { Close(); }
 

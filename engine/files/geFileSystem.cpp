@@ -165,6 +165,7 @@ bool geRenameFile(const char* from, const char* to, int flags) {
 bool geDeleteFile(const char* path, int flags) {
   const bool ok = platform::RemoveFile(path) == 0;
   if (flags & GE_FILE_LOG)
-    geLogPrintf(g_MessageLogger, 0, 0, ok ? "Deleted file %s" : "Delete failed for file %s", path ? path : "");
+    geLogPrintf(g_MessageLogger, 0, 0, ok ? "Deleted file %s" : "Delete failed for file %s",
+                path ? path : "");
   return ok;
 }

@@ -4,7 +4,9 @@
 #include <new>
 
 geMemStream::geMemStream(int size)
-    : m_start(new (std::nothrow) uint8_t[size > 0 ? size : 1]), m_cursor(m_start), m_size(m_start ? size : 0) {
+    : m_start(new (std::nothrow) uint8_t[size > 0 ? size : 1]),
+      m_cursor(m_start),
+      m_size(m_start ? size : 0) {
   if (m_size < 0) m_size = 0;
 }
 

@@ -6,7 +6,8 @@
 // Pixels of a JPEG in memory for a texture of pixelType: 4 and 7 give 16-bit
 // 5:6:5 pixels, 6, 8, 9 and 11 give 32-bit pixels (bytes blue, green, red,
 // alpha); none (nullptr) otherwise or when the data does not decode. Free with delete[].
-uint8_t* geDecodeJPEGTexture(const uint8_t* data, size_t size, int* width, int* height, int* pitch, int pixelType);
+uint8_t* geDecodeJPEGTexture(const uint8_t* data, size_t size, int* width, int* height, int* pitch,
+                             int pixelType);
 
 // Pixels of a JPEG in memory in a layout: 1, 2 and 4 ask for 16-bit pixels,
 // 5 for 32-bit, 9 for 24-bit. The layout becomes 2 for a 16-bit request when

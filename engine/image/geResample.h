@@ -24,8 +24,9 @@ bool geGetResampleFilter(int number, geResampleKernel* kernel, double* support);
 void geSetResampleChannels(int count);
 int geGetResampleChannels();
 
-bool geResampleImageWithFilter(const uint32_t* source, int sourceWidth, int sourceHeight, uint32_t* destination,
-                               int destinationWidth, int destinationHeight, geResampleKernel filter, double support);
+bool geResampleImageWithFilter(const uint32_t* source, int sourceWidth, int sourceHeight,
+                               uint32_t* destination, int destinationWidth, int destinationHeight,
+                               geResampleKernel filter, double support);
 // Box-filter resample; returns the destination.
 uint32_t* geResampleImage(int sourceWidth, int sourceHeight, int destinationWidth, int destinationHeight,
                           const uint32_t* source, uint32_t* destination);

@@ -5,13 +5,13 @@
 
 // A key of a position curve: where it passes and its tangent there.
 struct PositionKey {
-    Vec3 p;
-    Vec3 t;
+  Vec3 p;
+  Vec3 t;
 };
 
 // Control points P0 to P3.
 struct BezierSegment {
-    Vec3 p[4];
+  Vec3 p[4];
 };
 
 // P0 = p0, P1 = p0 + t0 / 3, P2 = p1 - t1 / 3, P3 = p1.

@@ -3,9 +3,9 @@
 // 4 x 4 float matrix stored by rows, used with row vectors: a point
 // transforms as v x M, so the translation is the last row.
 struct Matrix44 {
-    float m[4][4];
+  float m[4][4];
 
-    static Matrix44 Identity();
+  static Matrix44 Identity();
 };
 
 bool operator==(const Matrix44& a, const Matrix44& b);

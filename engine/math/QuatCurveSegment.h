@@ -13,16 +13,16 @@
 
 // An orientation key: unit quaternion q and angular velocity w.
 struct RotationKey {
-    Quat q;
-    Vec3 w;
+  Quat q;
+  Vec3 w;
 };
 
 // Double precision: the start rotation and three steps, each a unit axis
 // and a half-angle.
 struct QuatCurveSegment {
-    Quat q0;
-    Vec3 a[3];
-    double h[3];
+  Quat q0;
+  Vec3 a[3];
+  double h[3];
 };
 
 void QuatCurveSegmentInit(QuatCurveSegment& seg, const RotationKey& key0, const RotationKey& key1);
@@ -34,8 +34,8 @@ void QuatCurveEvaluateWithVelocity(Quat& rotation, Vec3& velocity, const QuatCur
 
 // Single precision, the steps kept in log space (zero scalar part).
 struct QuatCurveSegmentF {
-    QuatF q0;
-    QuatF r[3];
+  QuatF q0;
+  QuatF r[3];
 };
 
 void QuatCurveSegmentInitF(QuatCurveSegmentF& seg, const QuatF& q0, const Vector3& w0, const QuatF& q1,

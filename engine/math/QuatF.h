@@ -2,15 +2,14 @@
 
 // Single-precision quaternion stored scalar first (w, x, y, z).
 struct QuatF {
-    float w;
-    float x;
-    float y;
-    float z;
+  float w;
+  float x;
+  float y;
+  float z;
 };
 
-inline bool operator==(const QuatF& a, const QuatF& b)
-{
-    return a.w == b.w && a.x == b.x && a.y == b.y && a.z == b.z;
+inline bool operator==(const QuatF& a, const QuatF& b) {
+  return a.w == b.w && a.x == b.x && a.y == b.y && a.z == b.z;
 }
 
 // out = a b (Hamilton product). out may be a or b: the result is built

@@ -2,8 +2,8 @@
 
 // Double-precision 2-vector.
 struct Vec2 {
-    double x;
-    double y;
+  double x;
+  double y;
 };
 
 inline Vec2 operator+(const Vec2& a, const Vec2& b) { return {a.x + b.x, a.y + b.y}; }

@@ -2,14 +2,14 @@
 
 // Single-precision 3-vector: mesh vertices and animation paths.
 struct Vector3 {
-    float x;
-    float y;
-    float z;
+  float x;
+  float y;
+  float z;
 
-    float Length() const;
-    // Normalises in place and returns the former length; a zero vector
-    // becomes exactly (0, 0, 0) and 0 is returned.
-    float Normalize();
+  float Length() const;
+  // Normalises in place and returns the former length; a zero vector
+  // becomes exactly (0, 0, 0) and 0 is returned.
+  float Normalize();
 };
 
 inline Vector3 operator+(const Vector3& a, const Vector3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }

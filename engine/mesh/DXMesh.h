@@ -4,10 +4,10 @@
 
 // Base of the game's mesh classes: draws each part with its material and diffuse texture.
 class DXMesh : public geMeshDX {
-public:
-    DXMesh(int ignored, geDisplay* display);
-    ~DXMesh() override;
+ public:
+  DXMesh(int ignored, geDisplay* display);
+  ~DXMesh() override;
 
-    int DrawSubset(gePart* part, geSubmesh* submesh) override;
-    int RestoreDeviceObjects() override;
+  int DrawSubset(gePart* part, geSubmesh* submesh) override;
+  int RestoreDeviceObjects() override;
 };

@@ -2,12 +2,6 @@
 
 geASEMesh::geASEMesh() : m_scene(new geMeshScene()) {}
 
-geASEMesh::~geASEMesh()
-{
-    delete m_scene;
-}
+geASEMesh::~geASEMesh() { delete m_scene; }
 
-int geASEMesh::Load(const char*, int, int, int)
-{
-    return 0;
-}
+int geASEMesh::Load(const char*, int, int, int) { return 0; }

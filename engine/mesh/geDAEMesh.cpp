@@ -2,12 +2,6 @@
 
 geDAEMesh::geDAEMesh() : m_scene(new geMeshScene()) {}
 
-geDAEMesh::~geDAEMesh()
-{
-    delete m_scene;
-}
+geDAEMesh::~geDAEMesh() { delete m_scene; }
 
-int geDAEMesh::Load(const char*, int, int, int)
-{
-    return 0;
-}
+int geDAEMesh::Load(const char*, int, int, int) { return 0; }

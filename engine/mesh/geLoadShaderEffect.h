@@ -5,4 +5,5 @@ class gfxDevice;
 class gfxEffect;
 
 // Loads "shader/<name>" from the archive and compiles it; true with the effect in *out.
-bool geLoadShaderEffect(geARKMan* arkMan, gfxDevice* device, const char* name, const char* archive, gfxEffect** out);
+bool geLoadShaderEffect(geARKMan* arkMan, gfxDevice* device, const char* name, const char* archive,
+                        gfxEffect** out);

@@ -17,75 +17,75 @@ constexpr int GE_MESH_E_FAIL = (int)0x80004005;
 
 // Texture slots of a material, in file order.
 enum geMeshTextureSlot {
-    GE_SLOT_DIFFUSE = 0,
-    GE_SLOT_LIGHTMAP,
-    GE_SLOT_EMISSIVE,
-    GE_SLOT_BUMP,
-    GE_SLOT_DETAIL,
-    GE_SLOT_SPECULAR,
-    GE_SLOT_IRIDESCENCE,
-    GE_SLOT_REFLECTION,
+  GE_SLOT_DIFFUSE = 0,
+  GE_SLOT_LIGHTMAP,
+  GE_SLOT_EMISSIVE,
+  GE_SLOT_BUMP,
+  GE_SLOT_DETAIL,
+  GE_SLOT_SPECULAR,
+  GE_SLOT_IRIDESCENCE,
+  GE_SLOT_REFLECTION,
 };
 
 // Three rows of rotation and scale, then the translation row.
 struct geMatrix43 {
-    float m[4][3];
-    static geMatrix43 Identity();
+  float m[4][3];
+  static geMatrix43 Identity();
 };
 
 // Laid out as the device's material record: handed over as it stands.
 struct geMeshMaterial {
-    float diffuse[4];   // R, G, B, A; alpha 1.0 is opaque
-    float ambient[4];
-    float specular[4];
-    float emissive[4];
-    float power;
+  float diffuse[4];  // R, G, B, A; alpha 1.0 is opaque
+  float ambient[4];
+  float specular[4];
+  float emissive[4];
+  float power;
 };
 static_assert(sizeof(geMeshMaterial) == 68, "material record is 68 bytes in the file");
 
 struct geMeshBounds {
-    Vector3 centre{};
-    Vector3 minimum{};
-    Vector3 maximum{};
-    float radius = -1.0f;
+  Vector3 centre{};
+  Vector3 minimum{};
+  Vector3 maximum{};
+  float radius = -1.0f;
 };
 
 // One index group of a submesh, drawn as one indexed triangle list.
 struct gePart {
-    const char* materialName = nullptr;  // one of the mesh's material names
-    geTexture* textures[GE_MESH_TEXTURE_SLOTS] = {};
-    int indexCount = 0;
-    std::vector<uint32_t> indices;
-    geMeshMaterial* material = nullptr;
-    gfxIndexBuffer* indexBuffer = nullptr;
+  const char* materialName = nullptr;  // one of the mesh's material names
+  geTexture* textures[GE_MESH_TEXTURE_SLOTS] = {};
+  int indexCount = 0;
+  std::vector<uint32_t> indices;
+  geMeshMaterial* material = nullptr;
+  gfxIndexBuffer* indexBuffer = nullptr;
 };
 
 struct geSubmesh {
-    char name[128] = {};
-    geMeshBounds bounds;
-    int vertexCount = 0;
-    int partCount = 0;
-    std::vector<gePart> parts;
-    geMatrix43 matrix = geMatrix43::Identity();
-    std::vector<uint16_t> drawOrder;
-    std::vector<uint8_t> vertices;  // vertexCount x stride
-    gfxVertexBuffer* vertexBuffer = nullptr;
+  char name[128] = {};
+  geMeshBounds bounds;
+  int vertexCount = 0;
+  int partCount = 0;
+  std::vector<gePart> parts;
+  geMatrix43 matrix = geMatrix43::Identity();
+  std::vector<uint16_t> drawOrder;
+  std::vector<uint8_t> vertices;  // vertexCount x stride
+  gfxVertexBuffer* vertexBuffer = nullptr;
 };
 
 struct geMeshHit {
-    int submesh = 0;
-    int part = 0;
-    int triangle = 0;
-    float centroid[3] = {};
-    float distance = 0.0f;
-    float u = 0.0f;
-    float v = 0.0f;
+  int submesh = 0;
+  int part = 0;
+  int triangle = 0;
+  float centroid[3] = {};
+  float distance = 0.0f;
+  float u = 0.0f;
+  float v = 0.0f;
 };
 
 // Facts of each vertex type.
-int geMeshVertexStride(int vertexType);       // 0 for a type above 9
-int geMeshVertexFormat(int vertexType);       // fixed-function format recorded by the reader
-bool geMeshVertexTypeLit(int vertexType);     // lighting flag after reading
+int geMeshVertexStride(int vertexType);    // 0 for a type above 9
+int geMeshVertexFormat(int vertexType);    // fixed-function format recorded by the reader
+bool geMeshVertexTypeLit(int vertexType);  // lighting flag after reading
 
 // Matrix helpers used with meshes.
 void geMatrix43To44(float out[4][4], const geMatrix43& m);

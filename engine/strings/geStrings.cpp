@@ -42,8 +42,8 @@ int Append(const char* name, char* dst, int size, const char* src, int n) {
   if (n >= 0 && n < take) take = n;
   if (!dst || size < 1) {
     geLogPrintf(g_MessageLogger, 0, 0,
-                "%s - Whut Whoa - invalid size, size = %d, src = %s, slen = %d, dst = %s, dlen = %d", name, size,
-                src, slen, "", 0);
+                "%s - Whut Whoa - invalid size, size = %d, src = %s, slen = %d, dst = %s, dlen = %d", name,
+                size, src, slen, "", 0);
     return -1;
   }
   const int d = BoundedLength(dst, size);
@@ -51,8 +51,8 @@ int Append(const char* name, char* dst, int size, const char* src, int n) {
     // The destination may lack a terminator here (d == size); log a bounded copy of it.
     std::string old(dst, static_cast<size_t>(d));
     geLogPrintf(g_MessageLogger, 0, 0,
-                "%s - Whut Whoa - invalid size, size = %d, src = %s, slen = %d, dst = %s, dlen = %d", name, size,
-                src, slen, old.c_str(), d);
+                "%s - Whut Whoa - invalid size, size = %d, src = %s, slen = %d, dst = %s, dlen = %d", name,
+                size, src, slen, old.c_str(), d);
     const int room = size - d - 1;
     if (room > 0) std::memmove(dst + d, src, static_cast<size_t>(room));
     dst[size - 1] = 0;

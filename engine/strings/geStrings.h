@@ -25,8 +25,7 @@ char* GE_strncat(char* dst, int size, const char* src, int n);
 // printf into a buffer. Returns the text's length when it fits; otherwise the
 // buffer holds the empty text and the result is -1 (nothing is logged).
 int GE_snprintf(char* buf, int size, const char* format, ...) __attribute__((format(printf, 3, 4)));
-int GE_vsnprintf(char* buf, int size, const char* format, va_list args)
-    __attribute__((format(printf, 3, 0)));
+int GE_vsnprintf(char* buf, int size, const char* format, va_list args) __attribute__((format(printf, 3, 0)));
 
 // Copies src without carriage returns; at most room - 1 characters stored.
 void geStripCarriageReturns(const char* src, char* dst, int room);

@@ -1,11 +1,5 @@
 #include "engine/thread/geCriticalSection.h"
 
-void geCriticalSection::Enter()
-{
-    m_section.Enter();
-}
+void geCriticalSection::Enter() { m_section.Enter(); }
 
-void geCriticalSection::Leave()
-{
-    m_section.Leave();
-}
+void geCriticalSection::Leave() { m_section.Leave(); }

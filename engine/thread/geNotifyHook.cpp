@@ -6,13 +6,9 @@ namespace {
 std::atomic<geNotifyHookFunction> g_hook{nullptr};
 }
 
-void geSetNotifyHook(geNotifyHookFunction hook)
-{
-    g_hook.store(hook);
-}
+void geSetNotifyHook(geNotifyHookFunction hook) { g_hook.store(hook); }
 
-int geNotifyHook(int code)
-{
-    const geNotifyHookFunction hook = g_hook.load();
-    return hook ? hook(code) : 0;
+int geNotifyHook(int code) {
+  const geNotifyHookFunction hook = g_hook.load();
+  return hook ? hook(code) : 0;
 }

@@ -8,12 +8,12 @@ class geTimer;
 // then (and in tools and tests) a default timer of the same resolution is
 // made on first use, so readers never see none.
 class geFrameTimers {
-public:
-    static constexpr unsigned kGameTimerResolution = 10000;
-    static constexpr unsigned kFineTimerResolution = 1000000;
+ public:
+  static constexpr unsigned kGameTimerResolution = 10000;
+  static constexpr unsigned kFineTimerResolution = 1000000;
 
-    static void SetGameTimer(geTimer* timer);
-    static void SetFineTimer(geTimer* timer);
-    static geTimer& GetGameTimer();
-    static geTimer& GetFineTimer();
+  static void SetGameTimer(geTimer* timer);
+  static void SetFineTimer(geTimer* timer);
+  static geTimer& GetGameTimer();
+  static geTimer& GetFineTimer();
 };

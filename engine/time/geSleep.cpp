@@ -2,7 +2,4 @@
 
 #include "platform/time/PlatformSleep.h"
 
-void geSleep(uint32_t milliseconds)
-{
-    platform::PlatformSleep(milliseconds);
-}
+void geSleep(uint32_t milliseconds) { platform::PlatformSleep(milliseconds); }

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/time/geGameClock.h"
 #include "engine/strings/geStrings.h"
+#include "engine/time/geGameClock.h"
 #include "match/control/AdversaryControl.h"
 #include "match/control/AimText.h"
 #include "match/control/Control.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "engine/log/geMessageLogger.h"
-#include "engine/time/geGameClock.h"
 #include "engine/math/geRandom.h"
+#include "engine/time/geGameClock.h"
 #include "match/control/AdversaryControl.h"
 #include "match/control/Animation.h"
 #include "match/control/Control.h"

@@ -15,10 +15,14 @@ namespace {
 
 double InchesPerRadiusOf(int32_t type) {
   switch (type) {
-    case TABLE_SNOOKER: return 1.033464566929134;
-    case TABLE_BILLIARDS: return 1.21;
-    case TABLE_POOL_PUB: return 1.0;
-    default: return 1.125;
+    case TABLE_SNOOKER:
+      return 1.033464566929134;
+    case TABLE_BILLIARDS:
+      return 1.21;
+    case TABLE_POOL_PUB:
+      return 1.0;
+    default:
+      return 1.125;
   }
 }
 
@@ -52,7 +56,8 @@ void GrowTriangle(const P2 (&t)[3], double d, P2 (&out)[3]) {
 void TableData::SelectVariant(const TableDesc& d, int32_t pocketWidth) {
   desc = d;
   const int32_t variant = TableSettings::ClampPocketVariant(pocketWidth);
-  if (variant != pocketWidth) TableLog(0, "TableData - Whut Whoa - pocket width %d out of range, using %d", pocketWidth, variant);
+  if (variant != pocketWidth)
+    TableLog(0, "TableData - Whut Whoa - pocket width %d out of range, using %d", pocketWidth, variant);
   desc.physics[0] = d.physics[variant];
   tableType = d.tableType;
   inchesPerRadius = InchesPerRadiusOf(tableType);
@@ -86,9 +91,11 @@ void TableData::CopyDimensions() {
   cornerChannelZ = v[TPD_cornerChannelZ];
   sideChannelX = v[TPD_sideChannelX];
   sideChannelZ = v[TPD_sideChannelZ];
-  cornerHoleCenter = {static_cast<float>(v[TPD_cornerBackCenter] + tableWidth), static_cast<float>(frameHeight),
+  cornerHoleCenter = {static_cast<float>(v[TPD_cornerBackCenter] + tableWidth),
+                      static_cast<float>(frameHeight),
                       static_cast<float>(v[TPD_cornerBackCenter] + tableLength)};
-  sideHoleCenter = {static_cast<float>(v[TPD_sideBackCenter] + tableWidth), static_cast<float>(frameHeight), 0.0f};
+  sideHoleCenter = {static_cast<float>(v[TPD_sideBackCenter] + tableWidth), static_cast<float>(frameHeight),
+                    0.0f};
   cornerHoleRadius2 = v[TPD_cornerBackRadiusTop] * v[TPD_cornerBackRadiusTop];
   sideHoleRadius2 = v[TPD_sideBackRadiusTop] * v[TPD_sideBackRadiusTop];
   cornerMidPlusMouth = v[TPD_cornerProfileMidX] + v[TPD_cornerPocketMouth];
@@ -101,8 +108,8 @@ void TableData::DeriveGeometry() {
   const double W = tableWidth, L = tableLength, N = noseHeight, C = cushionWidth, F = frameHeight;
   const double R = inchesPerRadius;
   TableLog(2, "Lenght/width in inches = %f, %f", L * R, W * R);
-  TableLog(2, "Nose height from bed in inches= %f, in ball radii = %f, percent of ball = %f", (1 - N) * R, 1 - N,
-           (1 - N) * 0.5);
+  TableLog(2, "Nose height from bed in inches= %f, in ball radii = %f, percent of ball = %f", (1 - N) * R,
+           1 - N, (1 - N) * 0.5);
 
   const double reach = N * N < 1.0 ? std::sqrt(1.0 - N * N) : 0.0;
   ballMaxX = W - reach;
@@ -166,9 +173,10 @@ void TableData::DeriveGeometry() {
     int sx, sz;
     bool side, longRail;
   };
-  const Jaw kJaws[12] = {{-1, 1, true, false},  {-1, -1, true, false}, {1, 1, true, false},   {1, -1, true, false},
-                         {-1, -1, false, true}, {-1, -1, false, false}, {-1, 1, false, true},  {-1, 1, false, false},
-                         {1, -1, false, true},  {1, -1, false, false}, {1, 1, false, true},   {1, 1, false, false}};
+  const Jaw kJaws[12] = {{-1, 1, true, false},  {-1, -1, true, false}, {1, 1, true, false},
+                         {1, -1, true, false},  {-1, -1, false, true}, {-1, -1, false, false},
+                         {-1, 1, false, true},  {-1, 1, false, false}, {1, -1, false, true},
+                         {1, -1, false, false}, {1, 1, false, true},   {1, 1, false, false}};
   const double sideLen = std::hypot(Sm - Sb, C), cornerLen = std::hypot(Km - Kb, C);
   for (int j = 0; j < 12; ++j) {
     const Jaw& jw = kJaws[j];
@@ -237,8 +245,8 @@ void TableData::ComputeNewTable(const TableDesc& d, int32_t pocketWidth) {
                  "TableData::ComputeNewTable - Corner Pocket size, mouth = %f, throat = %f");
 }
 
-int32_t TableData::Resolve(int32_t room, const char* tableName, const TableSettings& settings, TableSettings* out,
-                           int32_t* type) const {
+int32_t TableData::Resolve(int32_t room, const char* tableName, const TableSettings& settings,
+                           TableSettings* out, int32_t* type) const {
   TableSettings requested = settings;
   if (tableName) requested.SetName(tableName);
   requested.ClampPocketWidth();
@@ -266,17 +274,21 @@ void TableData::ModifyTableParameters(const TableSettings& settings, int32_t roo
   SetBDETableParameters(resolved, resolved.cloth, type);
   ApplyCushionCut(tableType, desc.physics[0]);
   ReadOpenings();
-  LogPocketSizes("TableData::ModifyTableParameters (new game) - Side Pocket size, mouth = %f, throat = %f",
-                 "TableData::ModifyTableParameters (new game)  - Corner Pocket size, mouth = %f, throat = %f");
+  LogPocketSizes(
+      "TableData::ModifyTableParameters (new game) - Side Pocket size, mouth = %f, throat = %f",
+      "TableData::ModifyTableParameters (new game)  - Corner Pocket size, mouth = %f, throat = %f");
   if (TableSceneLink* link = GetTableSceneLink()) link->ChangePockets();
   LogPocketSizes(
-      "TableData::ModifyTableParameters after ChangePockets (new game) - Side Pocket size, mouth = %f, throat = %f",
-      "TableData::ModifyTableParameters  after ChangePockets (new game)  - Corner Pocket size, mouth = %f, throat = "
+      "TableData::ModifyTableParameters after ChangePockets (new game) - Side Pocket size, mouth = %f, "
+      "throat = %f",
+      "TableData::ModifyTableParameters  after ChangePockets (new game)  - Corner Pocket size, mouth = %f, "
+      "throat = "
       "%f");
 }
 
-void TableData::ModifyTableParametersLoaded(const TableSettings& settings, int32_t room, const char* tableName,
-                                            const BDECorePhysics& storedCore, const BDEMaterial& storedCushion) {
+void TableData::ModifyTableParametersLoaded(const TableSettings& settings, int32_t room,
+                                            const char* tableName, const BDECorePhysics& storedCore,
+                                            const BDEMaterial& storedCushion) {
   TableSettings resolved;
   int32_t type = tableType;
   const int32_t slot = Resolve(room, tableName, settings, &resolved, &type);
@@ -286,13 +298,16 @@ void TableData::ModifyTableParametersLoaded(const TableSettings& settings, int32
   SetCurrentTableSettings(resolved);
   ApplyCushionCut(tableType, desc.physics[0]);
   ReadOpenings();
-  LogPocketSizes("TableData::ModifyTableParameters (loaded game) - Side Pocket size, mouth = %f, throat = %f",
-                 "TableData::ModifyTableParameters (loaded game)  - Corner Pocket size, mouth = %f, throat = %f");
+  LogPocketSizes(
+      "TableData::ModifyTableParameters (loaded game) - Side Pocket size, mouth = %f, throat = %f",
+      "TableData::ModifyTableParameters (loaded game)  - Corner Pocket size, mouth = %f, throat = %f");
   if (TableSceneLink* link = GetTableSceneLink()) link->ChangePockets();
   LogPocketSizes(
-      "TableData::ModifyTableParameters after ChangePockets (loaded game) - Side Pocket size, mouth = %f, throat = "
+      "TableData::ModifyTableParameters after ChangePockets (loaded game) - Side Pocket size, mouth = %f, "
+      "throat = "
       "%f",
-      "TableData::ModifyTableParameters  after ChangePockets (loaded game)  - Corner Pocket size, mouth = %f, throat "
+      "TableData::ModifyTableParameters  after ChangePockets (loaded game)  - Corner Pocket size, mouth = "
+      "%f, throat "
       "= %f");
 }
 
@@ -311,7 +326,8 @@ void TableData::ComputePresets(TableSettings* settings, int32_t room, const char
   }
 }
 
-void TableData::SetupTableSettings(TableSettings* settings, int32_t choice, int32_t room, const char* tableName) {
+void TableData::SetupTableSettings(TableSettings* settings, int32_t choice, int32_t room,
+                                   const char* tableName) {
   settings->SetName("DefaultTable");
   settings->cloth = -1;
   TableSceneLink* link = GetTableSceneLink();

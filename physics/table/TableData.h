@@ -20,7 +20,7 @@ struct TableMark {
 };
 
 class TableData {
-public:
+ public:
   static constexpr int kSightMarks = 28;
 
   void SetBaseTable(const TableDesc& desc, int32_t pocketWidth);
@@ -38,7 +38,8 @@ public:
   double radiiPerInch = 1.0 / 1.125;
 
   // Pocket openings of the chosen variant before the cushion cut ...
-  double baseSidePocketMouth = 0, baseSidePocketThroat = 0, baseCornerPocketMouth = 0, baseCornerPocketThroat = 0;
+  double baseSidePocketMouth = 0, baseSidePocketThroat = 0, baseCornerPocketMouth = 0,
+         baseCornerPocketThroat = 0;
   // ... and after it (read back from the table model).
   double sidePocketMouth = 0, sidePocketThroat = 0, cornerPocketMouth = 0, cornerPocketThroat = 0;
 
@@ -60,13 +61,13 @@ public:
   TableMark sightMarks[kSightMarks]{};  // height -frameHeight: on the rail top
   float sightMarkAngles[kSightMarks]{};
   bool hasPockets = false;
-  TablePoint3 pocketCenters[6]{};  // (x, 0, z), pockets 0..5
-  TablePoint3 jawPoints[12]{};     // side 4 (+z, -z), side 5 (+z, -z), pockets 0, 2, 1, 3 (long, short)
-  TablePoint3 jawDirections[12]{}; // unit jaw-face normals in the table plane, same order
-  TablePoint2 rackArea[3]{};       // rack triangle grown by 2.5 ball radii
-  TableMark rackOutline[3]{};      // grown by 1.5, at bed level (height -1)
+  TablePoint3 pocketCenters[6]{};   // (x, 0, z), pockets 0..5
+  TablePoint3 jawPoints[12]{};      // side 4 (+z, -z), side 5 (+z, -z), pockets 0, 2, 1, 3 (long, short)
+  TablePoint3 jawDirections[12]{};  // unit jaw-face normals in the table plane, same order
+  TablePoint2 rackArea[3]{};        // rack triangle grown by 2.5 ball radii
+  TableMark rackOutline[3]{};       // grown by 1.5, at bed level (height -1)
 
-private:
+ private:
   void SelectVariant(const TableDesc& d, int32_t pocketWidth);
   void CopyDimensions();
   void DeriveGeometry();

@@ -25,7 +25,7 @@ bool ToDouble(const std::string& s, double* out) {
 }
 
 int TypeFromText(const std::string& s) {
-  static const char* const kTypes[] = {"TABLE_POOL_CHAMP", "TABLE_SNOOKER", "TABLE_BILLIARDS",
+  static const char* const kTypes[] = {"TABLE_POOL_CHAMP", "TABLE_SNOOKER",  "TABLE_BILLIARDS",
                                        "TABLE_POOL_BAR",   "TABLE_POOL_PUB", "TABLE_POOL_TENFOOT"};
   for (int i = 0; i < 6; ++i)
     if (s == kTypes[i]) return i;
@@ -68,12 +68,12 @@ struct BedHoles {
 struct BedHoleFields {
   TablePhysicsField center, backCenter, radius, backTop, back, backBottom, radiusBottom;
 };
-constexpr BedHoleFields kSideHoleFields = {TPD_sidePocketCenter,    TPD_sideBackCenter,   TPD_sidePocketRadius,
-                                           TPD_sideBackRadiusTop,   TPD_sideBackRadius,   TPD_sideBackRadiusBot,
+constexpr BedHoleFields kSideHoleFields = {TPD_sidePocketCenter,  TPD_sideBackCenter, TPD_sidePocketRadius,
+                                           TPD_sideBackRadiusTop, TPD_sideBackRadius, TPD_sideBackRadiusBot,
                                            TPD_sideRadiusBot};
-constexpr BedHoleFields kCornerHoleFields = {TPD_cornerPocketCenter,  TPD_cornerBackCenter,  TPD_cornerPocketRadius,
-                                             TPD_cornerBackRadiusTop, TPD_cornerBackRadius,  TPD_cornerBackRadiusBot,
-                                             TPD_cornerRadiusBot};
+constexpr BedHoleFields kCornerHoleFields = {
+    TPD_cornerPocketCenter, TPD_cornerBackCenter,    TPD_cornerPocketRadius, TPD_cornerBackRadiusTop,
+    TPD_cornerBackRadius,   TPD_cornerBackRadiusBot, TPD_cornerRadiusBot};
 
 void StoreBedHoles(const BedHoles& h, const BedHoleFields& f, TablePhysicsData& d) {
   d[f.center] = h.center;
@@ -179,12 +179,12 @@ bool TableMeasurements::Parse(const std::string& text, std::string* error) {
   struct NumberKey {
     const char* key;
     double* value;
-  } numbers[] = {{"playLength", &playLength},     {"playWidth", &playWidth},
-                 {"noseHeight", &noseHeight},     {"railHeight", &railHeight},
-                 {"cushionWidth", &cushionWidth}, {"railWidth", &railWidth},
-                 {"bedHeight", &bedHeight},       {"pocketDepth", &pocketDepth},
-                 {"cornerShelf", &cornerShelf},   {"sideShelf", &sideShelf},
-                 {"noseUndercut", &noseUndercut}, {"cornerJawRadius", &cornerJawRadius},
+  } numbers[] = {{"playLength", &playLength},       {"playWidth", &playWidth},
+                 {"noseHeight", &noseHeight},       {"railHeight", &railHeight},
+                 {"cushionWidth", &cushionWidth},   {"railWidth", &railWidth},
+                 {"bedHeight", &bedHeight},         {"pocketDepth", &pocketDepth},
+                 {"cornerShelf", &cornerShelf},     {"sideShelf", &sideShelf},
+                 {"noseUndercut", &noseUndercut},   {"cornerJawRadius", &cornerJawRadius},
                  {"sideJawRadius", &sideJawRadius}, {"outerCornerRadius", &outerCornerRadius}};
   while (std::getline(in, line)) {
     ++lineNo;
@@ -210,12 +210,18 @@ bool TableMeasurements::Parse(const std::string& text, std::string* error) {
         seen[v] = known = true;
       }
     if (known) continue;
-    if (key == "name") name = value;
-    else if (key == "displayName") displayName = value;
-    else if (key == "description") description = value;
-    else if (key == "ballType") ballType = value;
-    else if (key == "condition") condition = value;
-    else if (key == "shinyness") shinyness = std::strtof(value.c_str(), nullptr);
+    if (key == "name")
+      name = value;
+    else if (key == "displayName")
+      displayName = value;
+    else if (key == "description")
+      description = value;
+    else if (key == "ballType")
+      ballType = value;
+    else if (key == "condition")
+      condition = value;
+    else if (key == "shinyness")
+      shinyness = std::strtof(value.c_str(), nullptr);
     else if (key == "tableType") {
       tableType = TypeFromText(value);
       if (tableType < 0) return fail("unknown table type " + value);
@@ -231,7 +237,8 @@ bool TableMeasurements::Parse(const std::string& text, std::string* error) {
   }
   if (name.empty()) return fail("no name");
   for (int v = 0; v < kPocketVariantCount; ++v)
-    if (!seen[v] && tableType != TABLE_BILLIARDS) return fail(std::string("no ") + kVariantNames[v] + " variant");
+    if (!seen[v] && tableType != TABLE_BILLIARDS)
+      return fail(std::string("no ") + kVariantNames[v] + " variant");
   if (tableType == TABLE_BILLIARDS)
     for (int v = 0; v < kPocketVariantCount; ++v) variants[v] = variants[1];
   return true;
@@ -239,10 +246,14 @@ bool TableMeasurements::Parse(const std::string& text, std::string* error) {
 
 double TableDesign::InchesPerRadius(int32_t tableType) {
   switch (tableType) {
-    case TABLE_SNOOKER: return 1.033464566929134;
-    case TABLE_BILLIARDS: return 1.21;
-    case TABLE_POOL_PUB: return 1.0;
-    default: return 1.125;
+    case TABLE_SNOOKER:
+      return 1.033464566929134;
+    case TABLE_BILLIARDS:
+      return 1.21;
+    case TABLE_POOL_PUB:
+      return 1.0;
+    default:
+      return 1.125;
   }
 }
 
@@ -265,10 +276,12 @@ bool TableDesign::Derive(const TableMeasurements& m, int variant, TablePhysicsDa
   TablePhysicsData& d = *out;
   for (double& v : d.v) v = 0.0;
 
-  if (m.playLength <= m.playWidth || m.playWidth <= 10.0) return fail("playing area must be longer than wide");
+  if (m.playLength <= m.playWidth || m.playWidth <= 10.0)
+    return fail("playing area must be longer than wide");
   if (m.railHeight <= m.noseHeight || m.noseHeight <= 0.0 || m.noseHeight >= 2.0 * R)
     return fail("the nose must lie between the bed and the rail top, below the top of a ball");
-  if (m.cushionWidth <= 0.5 || m.railWidth <= 0.5 || m.bedHeight <= 10.0) return fail("cushion, rail or bed height");
+  if (m.cushionWidth <= 0.5 || m.railWidth <= 0.5 || m.bedHeight <= 10.0)
+    return fail("cushion, rail or bed height");
 
   const double W = m.playWidth / 2 / R, L = m.playLength / 2 / R;
   const double Cu = m.cushionWidth / R;
@@ -350,7 +363,8 @@ bool TableDesign::Derive(const TableMeasurements& m, int variant, TablePhysicsDa
   d[TPD_sideExtBackBotZ] = Sb;
 
   if (rounded) {
-    if (!DeriveRoundCorner(m, R, Cu, KmCut, Kb, Kjr, type == TABLE_POOL_PUB, &d)) return fail("the corner pocket holes must hold a ball");
+    if (!DeriveRoundCorner(m, R, Cu, KmCut, Kb, Kjr, type == TABLE_POOL_PUB, &d))
+      return fail("the corner pocket holes must hold a ball");
   } else {
     d[TPD_cornerPocketThroatZ] = Cu;
     d[TPD_cornerProfileBackZ] = Cu;
@@ -361,7 +375,8 @@ bool TableDesign::Derive(const TableMeasurements& m, int variant, TablePhysicsDa
     StoreBedHoles(k, kCornerHoleFields, d);
     // Throat faces run straight out across the rail until they meet the round back.
     // Corner offsets: across the rail (x) and along it (z, outward positive).
-    const double kTop = BackOffset(k.backCenter, k.backTop, -Kb, Cu), kBed = BackOffset(k.backCenter, k.back, -Kb, Cu);
+    const double kTop = BackOffset(k.backCenter, k.backTop, -Kb, Cu),
+                 kBed = BackOffset(k.backCenter, k.back, -Kb, Cu);
     const double kBottom = BackOffset(k.backCenter, k.backBottom, -Kb, Cu);
     d[TPD_cornerExtensionTopZ] = kTop;
     d[TPD_cornerExtensionTopX] = -Kb;

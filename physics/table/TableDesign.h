@@ -24,17 +24,17 @@ struct TableMeasurements {
   std::string condition = "BALL_CONDITION_NORMAL";
   float shinyness = 1.0f;
 
-  double playLength = 0, playWidth = 0;  // between the cushion noses
-  double noseHeight = 0;                 // above the bed
-  double railHeight = 0;                 // rail top above the bed
-  double cushionWidth = 0;               // nose line to the rail-top inner edge
-  double railWidth = 0;                  // wooden rail beyond the cushion
-  double bedHeight = 0;                  // floor to the bed surface
-  double pocketDepth = 0;                // pocket bottom below the bed
-  double cornerShelf = 0, sideShelf = 0; // mouth line to the edge of the bed hole
-  double noseUndercut = 0.3;             // how far the rubber under the nose is set back
+  double playLength = 0, playWidth = 0;           // between the cushion noses
+  double noseHeight = 0;                          // above the bed
+  double railHeight = 0;                          // rail top above the bed
+  double cushionWidth = 0;                        // nose line to the rail-top inner edge
+  double railWidth = 0;                           // wooden rail beyond the cushion
+  double bedHeight = 0;                           // floor to the bed surface
+  double pocketDepth = 0;                         // pocket bottom below the bed
+  double cornerShelf = 0, sideShelf = 0;          // mouth line to the edge of the bed hole
+  double noseUndercut = 0.3;                      // how far the rubber under the nose is set back
   double cornerJawRadius = 0, sideJawRadius = 0;  // rounded jaws (snooker, pub)
-  double outerCornerRadius = 1.5;        // rounding of the outer rail corners
+  double outerCornerRadius = 1.5;                 // rounding of the outer rail corners
   TablePocketOpenings variants[kPocketVariantCount] = {};
 
   // Reads "key = value" lines ('#' starts a comment); variants as
@@ -44,7 +44,7 @@ struct TableMeasurements {
 };
 
 class TableDesign {
-public:
+ public:
   static double InchesPerRadius(int32_t tableType);
   // The cushion cut the openings are quoted for (0 where the cut does not apply).
   static double NominalCut(int32_t tableType);

@@ -9,7 +9,7 @@
 #include "physics/table/TableSettings.h"
 
 class TableSceneLink {
-public:
+ public:
   virtual ~TableSceneLink() = default;
   // Copies in to out and resolves its table for the current game type; the slot of
   // the table in the catalogue, or -1.

@@ -2,13 +2,19 @@
 
 #include <cstring>
 
-TableSettings::TableSettings()
-    : TableSettings("DefaultTable", 0, 0, 25.0f, 25.0f, 0, 25.0f, 25.0f, 25.0f) {}
+TableSettings::TableSettings() : TableSettings("DefaultTable", 0, 0, 25.0f, 25.0f, 0, 25.0f, 25.0f, 25.0f) {}
 
-TableSettings::TableSettings(const char* name, int32_t choice, int32_t clothType, float speed, float cushSpeed,
-                             int32_t pockets, float cut, float grab, float slipValue)
-    : tableName{}, tableChoice(choice), cloth(clothType), tableSpeed(speed), cushionSpeed(cushSpeed),
-      pocketWidth(pockets), cushionCut(cut), cushionGrab(grab), slip(slipValue) {
+TableSettings::TableSettings(const char* name, int32_t choice, int32_t clothType, float speed,
+                             float cushSpeed, int32_t pockets, float cut, float grab, float slipValue)
+    : tableName{},
+      tableChoice(choice),
+      cloth(clothType),
+      tableSpeed(speed),
+      cushionSpeed(cushSpeed),
+      pocketWidth(pockets),
+      cushionCut(cut),
+      cushionGrab(grab),
+      slip(slipValue) {
   SetName(name);
 }
 

@@ -1,13 +1,20 @@
 #include "platform/gfx/gfxBaseTexture.h"
+
 #include <algorithm>
 #include <cstring>
+
 #include "platform/gfx/gfxDevice.h"
 #include "platform/gfx/gfxDeviceImpl.h"
 
 gfxBaseTexture::gfxBaseTexture(gfxDevice* device, bool cube, uint32_t width, uint32_t height, uint32_t levels,
                                uint32_t usage, uint32_t format, uint32_t pool)
-    : gfxResource(device, pool), m_cube(cube), m_width(width), m_height(height), m_levels(levels),
-      m_usage(usage), m_format(format) {
+    : gfxResource(device, pool),
+      m_cube(cube),
+      m_width(width),
+      m_height(height),
+      m_levels(levels),
+      m_usage(usage),
+      m_format(format) {
   uint32_t full = 1;
   for (uint32_t w = width, h = height; w > 1 || h > 1; w >>= 1, h >>= 1) ++full;
   if (m_levels == 0 || m_levels > full) m_levels = full;
@@ -93,7 +100,8 @@ GFXRESULT gfxBaseTexture::UnlockLevel(uint32_t face, uint32_t level) {
   glActiveTexture(GL_TEXTURE0 + GFX_MAX_STAGES);
   glBindTexture(target, m_gl);
   Upload(face, level);
-  if (level == 0 && (m_usage & GFXUSAGE_AUTOGENMIPMAP) && !gfxFormatIsCompressed(m_format)) glGenerateMipmap(target);
+  if (level == 0 && (m_usage & GFXUSAGE_AUTOGENMIPMAP) && !gfxFormatIsCompressed(m_format))
+    glGenerateMipmap(target);
   glBindTexture(target, 0);
   glActiveTexture(GL_TEXTURE0);
   return GFX_OK;
@@ -111,10 +119,12 @@ void gfxBaseTexture::Upload(uint32_t face, uint32_t level) {
       glCompressedTexImage2D(target, (GLint)level, (GLenum)gf.internal, (GLsizei)w, (GLsizei)h, 0,
                              (GLsizei)bytes.size(), bytes.data());
     else
-      glTexImage2D(target, (GLint)level, gf.internal, (GLsizei)w, (GLsizei)h, 0, gf.format, gf.type, bytes.data());
+      glTexImage2D(target, (GLint)level, gf.internal, (GLsizei)w, (GLsizei)h, 0, gf.format, gf.type,
+                   bytes.data());
   } else {
     std::vector<uint8_t> rgba((size_t)w * h * 4);
     gfxConvertToRGBA(m_format, bytes.data(), w, h, rgba.data());
-    glTexImage2D(target, (GLint)level, GL_RGBA8, (GLsizei)w, (GLsizei)h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glTexImage2D(target, (GLint)level, GL_RGBA8, (GLsizei)w, (GLsizei)h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rgba.data());
   }
 }

@@ -2,10 +2,11 @@
 // Common part of 2-D and cube textures: format, size, mip levels and the GL object.
 #include <cstdint>
 #include <vector>
+
 #include "platform/gfx/gfxResource.h"
 
 class gfxBaseTexture : public gfxResource {
-public:
+ public:
   uint32_t GetLevelCount() const { return m_levels; }
   uint32_t GetFormat() const { return m_format; }
   uint32_t GetUsage() const { return m_usage; }
@@ -18,7 +19,7 @@ public:
   // GL texture name; used by the device only.
   uint32_t GLName() const { return m_gl; }
 
-protected:
+ protected:
   gfxBaseTexture(gfxDevice* device, bool cube, uint32_t width, uint32_t height, uint32_t levels,
                  uint32_t usage, uint32_t format, uint32_t pool);
   ~gfxBaseTexture() override;

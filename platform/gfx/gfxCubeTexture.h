@@ -3,11 +3,11 @@
 #include "platform/gfx/gfxBaseTexture.h"
 
 class gfxCubeTexture : public gfxBaseTexture {
-public:
+ public:
   GFXRESULT LockRect(uint32_t face, uint32_t level, gfxLockedRect* out, const gfxRect* rect, uint32_t flags);
   GFXRESULT UnlockRect(uint32_t face, uint32_t level);
 
-private:
+ private:
   friend class gfxDevice;
   gfxCubeTexture(gfxDevice* device, uint32_t edge, uint32_t levels, uint32_t usage, uint32_t format,
                  uint32_t pool);

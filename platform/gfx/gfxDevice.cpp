@@ -4,10 +4,13 @@
 // keep GL state in step. This file: creation, references, reset,
 // capabilities, resources and the test hooks.
 #include "platform/gfx/gfxDevice.h"
+
 #include <SDL.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
+
 #include "platform/gfx/gfxCubeTexture.h"
 #include "platform/gfx/gfxDeviceImpl.h"
 #include "platform/gfx/gfxDirect.h"
@@ -151,7 +154,8 @@ GFXRESULT gfxDevice::Reset(gfxPresentParameters* params) {
   if (params->BackBufferWidth == 0) params->BackBufferWidth = (uint32_t)std::max(1, client.right);
   if (params->BackBufferHeight == 0) params->BackBufferHeight = (uint32_t)std::max(1, client.bottom);
   if (params->BackBufferFormat == GFXFMT_UNKNOWN) params->BackBufferFormat = GFXFMT_X8R8G8B8;
-  if (params->BackBufferWidth > d->caps.MaxTextureWidth || params->BackBufferHeight > d->caps.MaxTextureHeight)
+  if (params->BackBufferWidth > d->caps.MaxTextureWidth ||
+      params->BackBufferHeight > d->caps.MaxTextureHeight)
     return GFXERR_INVALIDCALL;
   d->pp = *params;
   if (!gfxMakeBuffers(d, params->BackBufferWidth, params->BackBufferHeight)) return GFXERR_NOTAVAILABLE;
@@ -188,7 +192,8 @@ GFXRESULT gfxDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t lev
                                    uint32_t format, uint32_t pool, gfxTexture** out) {
   if (!out) return GFXERR_INVALIDCALL;
   *out = nullptr;
-  if (width == 0 || height == 0 || width > m_impl->caps.MaxTextureWidth || height > m_impl->caps.MaxTextureHeight)
+  if (width == 0 || height == 0 || width > m_impl->caps.MaxTextureWidth ||
+      height > m_impl->caps.MaxTextureHeight)
     return GFXERR_INVALIDCALL;
   if (gfxFormatBytesPerPixel(format) == 0 && !gfxFormatIsCompressed(format)) return GFXERR_INVALIDCALL;
   *out = new gfxTexture(this, width, height, levels, usage, format, pool);

@@ -13,6 +13,7 @@
 // - Drawing goes into a back buffer; Present shows it (through the gamma ramp)
 //   and keeps a copy as the front buffer, which GetFrontBufferData reads.
 #include <cstdint>
+
 #include "platform/gfx/gfxTypes.h"
 
 class gfxDirect;
@@ -27,7 +28,7 @@ class gfxEffect;
 struct gfxDeviceImpl;
 
 class gfxDevice {
-public:
+ public:
   uint32_t AddRef();
   // Releases one reference; at zero the context and every GL object go.
   uint32_t Release();
@@ -48,15 +49,18 @@ public:
                           uint32_t pool, gfxTexture** out);
   GFXRESULT CreateCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage, uint32_t format, uint32_t pool,
                               gfxCubeTexture** out);
-  GFXRESULT CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, uint32_t pool, gfxVertexBuffer** out);
-  GFXRESULT CreateIndexBuffer(uint32_t length, uint32_t usage, uint32_t format, uint32_t pool, gfxIndexBuffer** out);
+  GFXRESULT CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, uint32_t pool,
+                               gfxVertexBuffer** out);
+  GFXRESULT CreateIndexBuffer(uint32_t length, uint32_t usage, uint32_t format, uint32_t pool,
+                              gfxIndexBuffer** out);
   GFXRESULT CreateVertexDeclaration(const gfxVertexElement* elements, gfxVertexDeclaration** out);
 
   // --- frame
   GFXRESULT BeginScene();
   GFXRESULT EndScene();
   // flags GFXCLEAR_*; rects none clears the viewport.
-  GFXRESULT Clear(uint32_t count, const gfxRect* rects, uint32_t flags, uint32_t color, float z, uint32_t stencil);
+  GFXRESULT Clear(uint32_t count, const gfxRect* rects, uint32_t flags, uint32_t color, float z,
+                  uint32_t stencil);
   // Shows the back buffer (source/dest rectangles none: all of it).
   GFXRESULT Present(const gfxRect* source, const gfxRect* dest);
   // Copies the last presented frame as 32-bit ARGB pixels, top row first,
@@ -99,8 +103,9 @@ public:
                                  uint32_t startIndex, uint32_t primitiveCount);
   // From caller memory (stream 0 is left unset afterwards).
   GFXRESULT DrawPrimitiveUP(uint32_t type, uint32_t primitiveCount, const void* vertices, uint32_t stride);
-  GFXRESULT DrawIndexedPrimitiveUP(uint32_t type, uint32_t minIndex, uint32_t numVertices, uint32_t primitiveCount,
-                                   const void* indices, uint32_t indexFormat, const void* vertices, uint32_t stride);
+  GFXRESULT DrawIndexedPrimitiveUP(uint32_t type, uint32_t minIndex, uint32_t numVertices,
+                                   uint32_t primitiveCount, const void* indices, uint32_t indexFormat,
+                                   const void* vertices, uint32_t stride);
 
   // --- test hooks: provoke what a real display does rarely
   // The device becomes lost: Present reports GFXERR_DEVICELOST, TestCooperativeLevel
@@ -121,7 +126,7 @@ public:
   static GFXRESULT Create(gfxDirect* direct, uint32_t adapter, uint32_t type, gfxWindowHandle window,
                           uint32_t flags, gfxPresentParameters* params, gfxDevice** out);
 
-private:
+ private:
   gfxDevice();
   ~gfxDevice();
   gfxDevice(const gfxDevice&) = delete;

@@ -1,10 +1,12 @@
 #pragma once
 // Internal state of a gfxDevice, shared by the layer's own source files only.
 #include <epoxy/gl.h>
+
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
+
 #include "platform/gfx/gfxFixedFunction.h"
 #include "platform/gfx/gfxTypes.h"
 
@@ -18,19 +20,27 @@ class gfxVertexDeclaration;
 
 // Attribute locations shared by the fixed-function programs and every effect.
 enum : GLuint {
-  GFXATTR_POSITION = 0, GFXATTR_NORMAL = 1, GFXATTR_COLOR0 = 2, GFXATTR_TEXCOORD0 = 3, GFXATTR_TEXCOORD1 = 4,
-  GFXATTR_TANGENT = 5, GFXATTR_BINORMAL = 6, GFXATTR_BLENDWEIGHT = 7, GFXATTR_BLENDINDICES = 8,
-  GFXATTR_COLOR1 = 9, GFXATTR_COUNT = 10,
+  GFXATTR_POSITION = 0,
+  GFXATTR_NORMAL = 1,
+  GFXATTR_COLOR0 = 2,
+  GFXATTR_TEXCOORD0 = 3,
+  GFXATTR_TEXCOORD1 = 4,
+  GFXATTR_TANGENT = 5,
+  GFXATTR_BINORMAL = 6,
+  GFXATTR_BLENDWEIGHT = 7,
+  GFXATTR_BLENDINDICES = 8,
+  GFXATTR_COLOR1 = 9,
+  GFXATTR_COUNT = 10,
 };
 
 constexpr uint32_t GFX_MAX_STAGES = 8;
 constexpr uint32_t GFX_MAX_STREAMS = 4;
 
 struct gfxProgramInfo {
-  GLint pixelFix = -1;   // vec4: (1 / viewport width, 1 / viewport height, pretransformed, 0)
+  GLint pixelFix = -1;      // vec4: (1 / viewport width, 1 / viewport height, pretransformed, 0)
   GLint viewportRect = -1;  // vec4: viewport x, y, width, height (pre-transformed vertices)
-  GLint alphaTest = -1;  // ivec2: enabled, compare function
-  GLint alphaRef = -1;   // float
+  GLint alphaTest = -1;     // ivec2: enabled, compare function
+  GLint alphaRef = -1;      // float
 };
 
 struct gfxDeviceImpl {

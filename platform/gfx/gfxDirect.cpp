@@ -1,8 +1,11 @@
 #include "platform/gfx/gfxDirect.h"
+
 #include <SDL.h>
+
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
 #include "platform/gfx/gfxDevice.h"
 
 namespace {
@@ -15,10 +18,20 @@ uint32_t FormatOfSDL(uint32_t sdlFormat) {
 }
 bool TextureFormat(uint32_t f) {
   switch (f) {
-    case GFXFMT_A8R8G8B8: case GFXFMT_X8R8G8B8: case GFXFMT_R5G6B5: case GFXFMT_X1R5G5B5: case GFXFMT_A1R5G5B5:
-    case GFXFMT_A4R4G4B4: case GFXFMT_A8: case GFXFMT_L8: case GFXFMT_DXT1: case GFXFMT_DXT3: case GFXFMT_DXT5:
+    case GFXFMT_A8R8G8B8:
+    case GFXFMT_X8R8G8B8:
+    case GFXFMT_R5G6B5:
+    case GFXFMT_X1R5G5B5:
+    case GFXFMT_A1R5G5B5:
+    case GFXFMT_A4R4G4B4:
+    case GFXFMT_A8:
+    case GFXFMT_L8:
+    case GFXFMT_DXT1:
+    case GFXFMT_DXT3:
+    case GFXFMT_DXT5:
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 bool DepthFormat(uint32_t f) {
@@ -61,12 +74,14 @@ void gfxDirect::LoadModes() {
   for (int i = 0; i < n; ++i) {
     SDL_DisplayMode m;
     if (SDL_GetDisplayMode(0, i, &m) != 0) continue;
-    modes.push_back(gfxDisplayMode{(uint32_t)m.w, (uint32_t)m.h, (uint32_t)m.refresh_rate, FormatOfSDL(m.format)});
+    modes.push_back(
+        gfxDisplayMode{(uint32_t)m.w, (uint32_t)m.h, (uint32_t)m.refresh_rate, FormatOfSDL(m.format)});
   }
   if (modes.empty()) {
     SDL_DisplayMode m;
     if (SDL_GetDesktopDisplayMode(0, &m) == 0)
-      modes.push_back(gfxDisplayMode{(uint32_t)m.w, (uint32_t)m.h, (uint32_t)m.refresh_rate, FormatOfSDL(m.format)});
+      modes.push_back(
+          gfxDisplayMode{(uint32_t)m.w, (uint32_t)m.h, (uint32_t)m.refresh_rate, FormatOfSDL(m.format)});
   }
   m_modes = new gfxDisplayMode[modes.size() + 1];
   for (size_t i = 0; i < modes.size(); ++i) m_modes[i] = modes[i];
@@ -118,7 +133,8 @@ uint32_t gfxDirect::GetAdapterModeCount(uint32_t adapter, uint32_t format) const
   return n;
 }
 
-GFXRESULT gfxDirect::EnumAdapterModes(uint32_t adapter, uint32_t format, uint32_t mode, gfxDisplayMode* out) const {
+GFXRESULT gfxDirect::EnumAdapterModes(uint32_t adapter, uint32_t format, uint32_t mode,
+                                      gfxDisplayMode* out) const {
   if (adapter >= GetAdapterCount() || !out) return GFXERR_INVALIDCALL;
   uint32_t n = 0;
   for (uint32_t i = 0; i < m_modeCount; ++i)
@@ -141,7 +157,8 @@ GFXRESULT gfxDirect::GetDeviceCaps(uint32_t adapter, uint32_t type, gfxCaps* out
 GFXRESULT gfxDirect::CheckDeviceType(uint32_t adapter, uint32_t type, uint32_t displayFormat,
                                      uint32_t backBufferFormat, int32_t) const {
   if (adapter >= GetAdapterCount() || type != GFXDEVTYPE_HAL) return GFXERR_NOTAVAILABLE;
-  bool display = displayFormat == GFXFMT_X8R8G8B8 || displayFormat == GFXFMT_R5G6B5 || displayFormat == GFXFMT_X1R5G5B5;
+  bool display =
+      displayFormat == GFXFMT_X8R8G8B8 || displayFormat == GFXFMT_R5G6B5 || displayFormat == GFXFMT_X1R5G5B5;
   bool back = backBufferFormat == displayFormat || backBufferFormat == GFXFMT_A8R8G8B8;
   return display && back ? GFX_OK : GFXERR_NOTAVAILABLE;
 }
@@ -168,8 +185,8 @@ GFXRESULT gfxDirect::CheckDeviceMultiSampleType(uint32_t adapter, uint32_t type,
   return multiSampleType == 0 ? GFX_OK : GFXERR_NOTAVAILABLE;
 }
 
-GFXRESULT gfxDirect::CreateDevice(uint32_t adapter, uint32_t type, gfxWindowHandle focus, uint32_t behaviourFlags,
-                                  gfxPresentParameters* params, gfxDevice** out) {
+GFXRESULT gfxDirect::CreateDevice(uint32_t adapter, uint32_t type, gfxWindowHandle focus,
+                                  uint32_t behaviourFlags, gfxPresentParameters* params, gfxDevice** out) {
   if (adapter >= GetAdapterCount()) return GFXERR_INVALIDCALL;
   if (params && params->MultiSampleType != 0) return GFXERR_INVALIDCALL;
   return gfxDevice::Create(this, adapter, type, focus, behaviourFlags, params, out);

@@ -2,6 +2,7 @@
 // The entry object: adapters, their display modes and what a device on them
 // accepts, and device creation. Modes come from the real display (SDL).
 #include <cstdint>
+
 #include "platform/gfx/gfxTypes.h"
 
 class gfxDevice;
@@ -9,7 +10,7 @@ class gfxDevice;
 constexpr uint32_t GFX_SDK_VERSION = 32;
 
 class gfxDirect {
-public:
+ public:
   // Returns none when the video subsystem cannot start.
   static gfxDirect* Create(uint32_t sdkVersion);
   uint32_t AddRef();
@@ -22,8 +23,8 @@ public:
   uint32_t GetAdapterModeCount(uint32_t adapter, uint32_t format) const;
   GFXRESULT EnumAdapterModes(uint32_t adapter, uint32_t format, uint32_t mode, gfxDisplayMode* out) const;
   GFXRESULT GetDeviceCaps(uint32_t adapter, uint32_t type, gfxCaps* out) const;
-  GFXRESULT CheckDeviceType(uint32_t adapter, uint32_t type, uint32_t displayFormat, uint32_t backBufferFormat,
-                            int32_t windowed) const;
+  GFXRESULT CheckDeviceType(uint32_t adapter, uint32_t type, uint32_t displayFormat,
+                            uint32_t backBufferFormat, int32_t windowed) const;
   // resourceType: 3 texture, 1 surface; usage GFXUSAGE_*.
   GFXRESULT CheckDeviceFormat(uint32_t adapter, uint32_t type, uint32_t adapterFormat, uint32_t usage,
                               uint32_t resourceType, uint32_t format) const;
@@ -37,7 +38,7 @@ public:
   // Test hook: pretend the adapter has only these modes (count 0 restores the real ones).
   void OverrideModes(const gfxDisplayMode* modes, uint32_t count);
 
-private:
+ private:
   gfxDirect();
   ~gfxDirect();
   uint32_t m_refs = 1;

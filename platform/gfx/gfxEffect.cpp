@@ -2,9 +2,11 @@
 // gfxEffectParser, gfxEffectLinker) and gfxEffect plays the passes on the
 // device.
 #include "platform/gfx/gfxEffect.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
+
 #include "platform/gfx/gfxDevice.h"
 #include "platform/gfx/gfxDeviceImpl.h"
 #include "platform/gfx/gfxEffectData.h"
@@ -78,7 +80,8 @@ bool gfxEffect::HasTechnique(const char* name) const {
 uint32_t gfxEffect::GetTechniqueCount() const { return (uint32_t)m_d->techniques.size(); }
 
 namespace {
-gfxEffectParam* Find(gfxEffectData* d, const char* name, gfxEffectParam::Kind kind, gfxEffectParam::Kind alt = (gfxEffectParam::Kind)-1) {
+gfxEffectParam* Find(gfxEffectData* d, const char* name, gfxEffectParam::Kind kind,
+                     gfxEffectParam::Kind alt = (gfxEffectParam::Kind)-1) {
   if (!name) return nullptr;
   for (gfxEffectParam& p : d->params)
     if (p.name == name && (p.kind == kind || p.kind == alt)) return &p;
@@ -173,13 +176,23 @@ void gfxEffect::ApplyParameters() {
     }
     if (loc < 0) continue;
     switch (p.kind) {
-      case gfxEffectParam::MATRIX: glUniformMatrix4fv(loc, 1, GL_TRUE, p.v); break;  // rows as stored: v * M in the shader
-      case gfxEffectParam::FLOAT4: glUniform4fv(loc, 1, p.v); break;
-      case gfxEffectParam::FLOAT: glUniform1f(loc, p.v[0]); break;
+      case gfxEffectParam::MATRIX:
+        glUniformMatrix4fv(loc, 1, GL_TRUE, p.v);
+        break;  // rows as stored: v * M in the shader
+      case gfxEffectParam::FLOAT4:
+        glUniform4fv(loc, 1, p.v);
+        break;
+      case gfxEffectParam::FLOAT:
+        glUniform1f(loc, p.v[0]);
+        break;
       case gfxEffectParam::INT:
-      case gfxEffectParam::BOOL: glUniform1i(loc, p.i); break;
+      case gfxEffectParam::BOOL:
+        glUniform1i(loc, p.i);
+        break;
       case gfxEffectParam::TEXTURE:
-      case gfxEffectParam::TEXTURECUBE: glUniform1i(loc, (GLint)p.stage); break;
+      case gfxEffectParam::TEXTURECUBE:
+        glUniform1i(loc, (GLint)p.stage);
+        break;
     }
   }
 }

@@ -19,6 +19,7 @@
 // are applied around the stages by the layer.
 #include <cstdint>
 #include <string>
+
 #include "platform/gfx/gfxResource.h"
 
 struct gfxEffectData;
@@ -31,7 +32,7 @@ GFXRESULT gfxCreateEffect(gfxDevice* device, const char* text, uint32_t length, 
                           gfxEffect** out, std::string* errors);
 
 class gfxEffect : public gfxResource {
-public:
+ public:
   // GFX_OK, or GFXERR_INVALIDCALL for a technique the effect does not have
   // (the current technique is kept).
   GFXRESULT SetTechnique(const char* name);
@@ -59,7 +60,7 @@ public:
   GFXRESULT OnLostDevice();
   GFXRESULT OnResetDevice();
 
-private:
+ private:
   friend GFXRESULT gfxCreateEffect(gfxDevice*, const char*, uint32_t, uint32_t, gfxEffect**, std::string*);
   explicit gfxEffect(gfxDevice* device);
   ~gfxEffect() override;

@@ -1,14 +1,17 @@
 #include "platform/gfx/gfxIndexBuffer.h"
+
 #include "platform/gfx/gfxDevice.h"
 #include "platform/gfx/gfxDeviceImpl.h"
 
-gfxIndexBuffer::gfxIndexBuffer(gfxDevice* device, uint32_t length, uint32_t usage, uint32_t format, uint32_t pool)
+gfxIndexBuffer::gfxIndexBuffer(gfxDevice* device, uint32_t length, uint32_t usage, uint32_t format,
+                               uint32_t pool)
     : gfxResource(device, pool), m_data(length, 0), m_usage(usage), m_format(format) {
   device->MakeCurrent();
   glGenBuffers(1, &m_gl);
   // Index data is uploaded through the array target so no vertex array object is touched.
   glBindBuffer(GL_ARRAY_BUFFER, m_gl);
-  glBufferData(GL_ARRAY_BUFFER, length, m_data.data(), (usage & GFXUSAGE_DYNAMIC) ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, length, m_data.data(),
+               (usage & GFXUSAGE_DYNAMIC) ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 

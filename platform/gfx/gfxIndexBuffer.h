@@ -2,10 +2,11 @@
 // 16- or 32-bit indices in a GL buffer; locking works as for vertex buffers.
 #include <cstdint>
 #include <vector>
+
 #include "platform/gfx/gfxResource.h"
 
 class gfxIndexBuffer : public gfxResource {
-public:
+ public:
   GFXRESULT Lock(uint32_t offset, uint32_t size, void** out, uint32_t flags);
   GFXRESULT Unlock();
   uint32_t GetSize() const { return (uint32_t)m_data.size(); }
@@ -14,7 +15,7 @@ public:
 
   uint32_t GLName() const { return m_gl; }
 
-private:
+ private:
   friend class gfxDevice;
   gfxIndexBuffer(gfxDevice* device, uint32_t length, uint32_t usage, uint32_t format, uint32_t pool);
   ~gfxIndexBuffer() override;

@@ -1,6 +1,8 @@
 #include "platform/gfx/gfxLine.h"
+
 #include <cmath>
 #include <vector>
+
 #include "platform/gfx/gfxDevice.h"
 
 GFXRESULT gfxLine::Create(gfxDevice* device, gfxLine** out) {
@@ -70,8 +72,8 @@ GFXRESULT gfxLine::Draw(const gfxVector2* points, uint32_t count, uint32_t color
   if (tris.empty()) return GFX_OK;
   gfxDevice* dev = m_device;
   uint32_t saved[6];
-  const uint32_t states[6] = {GFXRS_ALPHABLENDENABLE, GFXRS_SRCBLEND, GFXRS_DESTBLEND, GFXRS_ZENABLE, GFXRS_CULLMODE,
-                              GFXRS_FILLMODE};
+  const uint32_t states[6] = {GFXRS_ALPHABLENDENABLE, GFXRS_SRCBLEND, GFXRS_DESTBLEND,
+                              GFXRS_ZENABLE,          GFXRS_CULLMODE, GFXRS_FILLMODE};
   for (int i = 0; i < 6; ++i) dev->GetRenderState(states[i], &saved[i]);
   uint32_t fvf = 0;
   dev->GetFVF(&fvf);

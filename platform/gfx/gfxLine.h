@@ -1,10 +1,11 @@
 #pragma once
 // Draws wide poly-lines in screen pixels, as joined quads.
 #include <cstdint>
+
 #include "platform/gfx/gfxResource.h"
 
 class gfxLine : public gfxResource {
-public:
+ public:
   static GFXRESULT Create(gfxDevice* device, gfxLine** out);
   GFXRESULT SetWidth(float width);
   GFXRESULT SetAntialias(bool on);
@@ -17,7 +18,7 @@ public:
   GFXRESULT OnResetDevice();
   bool IsLost() const { return m_lost; }
 
-private:
+ private:
   explicit gfxLine(gfxDevice* device);
   float m_width = 1.0f;
   bool m_antialias = false;

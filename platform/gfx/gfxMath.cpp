@@ -1,4 +1,5 @@
 #include "platform/gfx/gfxMath.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -12,7 +13,8 @@ gfxMatrix* gfxMatrixMultiply(gfxMatrix* out, const gfxMatrix* a, const gfxMatrix
   gfxMatrix r;
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 4; ++j)
-      r.m[i][j] = a->m[i][0] * b->m[0][j] + a->m[i][1] * b->m[1][j] + a->m[i][2] * b->m[2][j] + a->m[i][3] * b->m[3][j];
+      r.m[i][j] = a->m[i][0] * b->m[0][j] + a->m[i][1] * b->m[1][j] + a->m[i][2] * b->m[2][j] +
+                  a->m[i][3] * b->m[3][j];
   *out = r;
   return out;
 }
@@ -115,16 +117,23 @@ gfxMatrix* gfxMatrixRotationAxis(gfxMatrix* out, const gfxVector3* axis, float a
   return out;
 }
 
-gfxMatrix* gfxMatrixLookAtLH(gfxMatrix* out, const gfxVector3* eye, const gfxVector3* at, const gfxVector3* up) {
+gfxMatrix* gfxMatrixLookAtLH(gfxMatrix* out, const gfxVector3* eye, const gfxVector3* at,
+                             const gfxVector3* up) {
   gfxVector3 z{at->x - eye->x, at->y - eye->y, at->z - eye->z}, x, y;
   gfxVec3Normalize(&z, &z);
   gfxVec3Cross(&x, up, &z);
   gfxVec3Normalize(&x, &x);
   gfxVec3Cross(&y, &z, &x);
   gfxMatrixIdentity(out);
-  out->m[0][0] = x.x; out->m[1][0] = x.y; out->m[2][0] = x.z;
-  out->m[0][1] = y.x; out->m[1][1] = y.y; out->m[2][1] = y.z;
-  out->m[0][2] = z.x; out->m[1][2] = z.y; out->m[2][2] = z.z;
+  out->m[0][0] = x.x;
+  out->m[1][0] = x.y;
+  out->m[2][0] = x.z;
+  out->m[0][1] = y.x;
+  out->m[1][1] = y.y;
+  out->m[2][1] = y.z;
+  out->m[0][2] = z.x;
+  out->m[1][2] = z.y;
+  out->m[2][2] = z.z;
   out->m[3][0] = -gfxVec3Dot(&x, eye);
   out->m[3][1] = -gfxVec3Dot(&y, eye);
   out->m[3][2] = -gfxVec3Dot(&z, eye);
@@ -227,8 +236,8 @@ gfxVector3* gfxVec3Project(gfxVector3* out, const gfxVector3* v, const gfxViewpo
   return out;
 }
 
-gfxVector3* gfxVec3Unproject(gfxVector3* out, const gfxVector3* v, const gfxViewport* vp, const gfxMatrix* proj,
-                             const gfxMatrix* view, const gfxMatrix* world) {
+gfxVector3* gfxVec3Unproject(gfxVector3* out, const gfxVector3* v, const gfxViewport* vp,
+                             const gfxMatrix* proj, const gfxMatrix* view, const gfxMatrix* world) {
   gfxMatrix m = Combined(proj, view, world), inv;
   if (!gfxMatrixInverse(&inv, nullptr, &m)) return nullptr;
   gfxVector3 c{(v->x - vp->X) * 2.0f / vp->Width - 1.0f, 1.0f - (v->y - vp->Y) * 2.0f / vp->Height,

@@ -14,7 +14,8 @@ gfxMatrix* gfxMatrixRotationX(gfxMatrix* out, float angle);
 gfxMatrix* gfxMatrixRotationY(gfxMatrix* out, float angle);
 gfxMatrix* gfxMatrixRotationZ(gfxMatrix* out, float angle);
 gfxMatrix* gfxMatrixRotationAxis(gfxMatrix* out, const gfxVector3* axis, float angle);
-gfxMatrix* gfxMatrixLookAtLH(gfxMatrix* out, const gfxVector3* eye, const gfxVector3* at, const gfxVector3* up);
+gfxMatrix* gfxMatrixLookAtLH(gfxMatrix* out, const gfxVector3* eye, const gfxVector3* at,
+                             const gfxVector3* up);
 gfxMatrix* gfxMatrixPerspectiveFovLH(gfxMatrix* out, float fovy, float aspect, float zn, float zf);
 gfxMatrix* gfxMatrixOrthoLH(gfxMatrix* out, float w, float h, float zn, float zf);
 gfxMatrix* gfxMatrixOrthoOffCenterLH(gfxMatrix* out, float l, float r, float b, float t, float zn, float zf);
@@ -27,7 +28,7 @@ gfxVector3* gfxVec3TransformCoord(gfxVector3* out, const gfxVector3* v, const gf
 gfxVector3* gfxVec3TransformNormal(gfxVector3* out, const gfxVector3* v, const gfxMatrix* m);  // upper 3x3
 gfxVector4* gfxVec4Transform(gfxVector4* out, const gfxVector4* v, const gfxMatrix* m);
 // Object space to the viewport's pixels (z from MinZ to MaxZ); any matrix may be none (identity).
-gfxVector3* gfxVec3Project(gfxVector3* out, const gfxVector3* v, const gfxViewport* viewport, const gfxMatrix* proj,
-                           const gfxMatrix* view, const gfxMatrix* world);
+gfxVector3* gfxVec3Project(gfxVector3* out, const gfxVector3* v, const gfxViewport* viewport,
+                           const gfxMatrix* proj, const gfxMatrix* view, const gfxMatrix* world);
 gfxVector3* gfxVec3Unproject(gfxVector3* out, const gfxVector3* v, const gfxViewport* viewport,
                              const gfxMatrix* proj, const gfxMatrix* view, const gfxMatrix* world);

@@ -1,4 +1,5 @@
 #include "platform/gfx/gfxResource.h"
+
 #include "platform/gfx/gfxDevice.h"
 
 gfxResource::gfxResource(gfxDevice* device, uint32_t pool) : m_device(device), m_pool(pool) {

@@ -3,12 +3,13 @@
 // Release() (never deleted directly). Objects in the default pool count
 // against the device: a Reset is refused while any of them is alive.
 #include <cstdint>
+
 #include "platform/gfx/gfxTypes.h"
 
 class gfxDevice;
 
 class gfxResource {
-public:
+ public:
   uint32_t AddRef();
   // Drops one reference and deletes the object at zero; returns the references left.
   uint32_t Release();
@@ -16,7 +17,7 @@ public:
   gfxDevice* GetDevice() const { return m_device; }
   uint32_t GetPool() const { return m_pool; }
 
-protected:
+ protected:
   gfxResource(gfxDevice* device, uint32_t pool);
   virtual ~gfxResource();
   gfxResource(const gfxResource&) = delete;

@@ -4,11 +4,11 @@
 #include "platform/gfx/gfxBaseTexture.h"
 
 class gfxTexture : public gfxBaseTexture {
-public:
+ public:
   GFXRESULT LockRect(uint32_t level, gfxLockedRect* out, const gfxRect* rect, uint32_t flags);
   GFXRESULT UnlockRect(uint32_t level);
 
-private:
+ private:
   friend class gfxDevice;
   gfxTexture(gfxDevice* device, uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
              uint32_t format, uint32_t pool);

@@ -1,43 +1,65 @@
 // Helpers on the layer's codes: error names, format sizes, vertex sizes and
 // the GL mapping (with software conversion) of texture formats.
 #include "platform/gfx/gfxTypes.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
+
 #include "platform/gfx/gfxDeviceImpl.h"
 
 const char* gfxGetErrorString(GFXRESULT code) {
   switch (code) {
-    case GFX_OK: return "S_OK";
-    case GFX_FALSE: return "S_FALSE";
-    case GFXE_FAIL: return "E_FAIL";
-    case GFXE_OUTOFMEMORY: return "E_OUTOFMEMORY";
-    case GFXE_INVALIDARG: return "E_INVALIDARG";
-    case GFXE_NOTIMPL: return "E_NOTIMPL";
-    case GFXERR_DEVICELOST: return "DEVICELOST";
-    case GFXERR_DEVICENOTRESET: return "DEVICENOTRESET";
-    case GFXERR_DEVICEHUNG: return "DEVICEHUNG";
-    case GFXERR_INVALIDCALL: return "INVALIDCALL";
-    case GFXERR_NOTAVAILABLE: return "NOTAVAILABLE";
-    case GFXERR_OUTOFVIDEOMEMORY: return "OUTOFVIDEOMEMORY";
-    case GFXERR_NOTFOUND: return "NOTFOUND";
-    case GFXERR_COMPILEFAILED: return "COMPILEFAILED";
-    default: return "Unknown";
+    case GFX_OK:
+      return "S_OK";
+    case GFX_FALSE:
+      return "S_FALSE";
+    case GFXE_FAIL:
+      return "E_FAIL";
+    case GFXE_OUTOFMEMORY:
+      return "E_OUTOFMEMORY";
+    case GFXE_INVALIDARG:
+      return "E_INVALIDARG";
+    case GFXE_NOTIMPL:
+      return "E_NOTIMPL";
+    case GFXERR_DEVICELOST:
+      return "DEVICELOST";
+    case GFXERR_DEVICENOTRESET:
+      return "DEVICENOTRESET";
+    case GFXERR_DEVICEHUNG:
+      return "DEVICEHUNG";
+    case GFXERR_INVALIDCALL:
+      return "INVALIDCALL";
+    case GFXERR_NOTAVAILABLE:
+      return "NOTAVAILABLE";
+    case GFXERR_OUTOFVIDEOMEMORY:
+      return "OUTOFVIDEOMEMORY";
+    case GFXERR_NOTFOUND:
+      return "NOTFOUND";
+    case GFXERR_COMPILEFAILED:
+      return "COMPILEFAILED";
+    default:
+      return "Unknown";
   }
 }
 
 uint32_t gfxFormatBytesPerPixel(uint32_t format) {
   switch (format) {
     case GFXFMT_A8R8G8B8:
-    case GFXFMT_X8R8G8B8: return 4;
-    case GFXFMT_R8G8B8: return 3;
+    case GFXFMT_X8R8G8B8:
+      return 4;
+    case GFXFMT_R8G8B8:
+      return 3;
     case GFXFMT_R5G6B5:
     case GFXFMT_X1R5G5B5:
     case GFXFMT_A1R5G5B5:
-    case GFXFMT_A4R4G4B4: return 2;
+    case GFXFMT_A4R4G4B4:
+      return 2;
     case GFXFMT_A8:
-    case GFXFMT_L8: return 1;
-    default: return 0;
+    case GFXFMT_L8:
+      return 1;
+    default:
+      return 0;
   }
 }
 
@@ -59,10 +81,16 @@ uint32_t gfxFormatRows(uint32_t format, uint32_t h) {
 uint32_t gfxFVFSize(uint32_t fvf) {
   uint32_t size = 0;
   switch (fvf & GFXFVF_POSITION_MASK) {
-    case GFXFVF_XYZ: size = 12; break;
-    case GFXFVF_XYZRHW: size = 16; break;
-    case 0: break;
-    default: return 0;
+    case GFXFVF_XYZ:
+      size = 12;
+      break;
+    case GFXFVF_XYZRHW:
+      size = 16;
+      break;
+    case 0:
+      break;
+    default:
+      return 0;
   }
   if (fvf & GFXFVF_NORMAL) size += 12;
   if (fvf & GFXFVF_PSIZE) size += 4;
@@ -76,37 +104,61 @@ uint32_t gfxFVFSize(uint32_t fvf) {
 
 uint32_t gfxPrimitiveVertexCount(uint32_t type, uint32_t n) {
   switch (type) {
-    case GFXPT_POINTLIST: return n;
-    case GFXPT_LINELIST: return n * 2;
-    case GFXPT_LINESTRIP: return n ? n + 1 : 0;
-    case GFXPT_TRIANGLELIST: return n * 3;
+    case GFXPT_POINTLIST:
+      return n;
+    case GFXPT_LINELIST:
+      return n * 2;
+    case GFXPT_LINESTRIP:
+      return n ? n + 1 : 0;
+    case GFXPT_TRIANGLELIST:
+      return n * 3;
     case GFXPT_TRIANGLESTRIP:
-    case GFXPT_TRIANGLEFAN: return n ? n + 2 : 0;
-    default: return 0;
+    case GFXPT_TRIANGLEFAN:
+      return n ? n + 2 : 0;
+    default:
+      return 0;
   }
 }
 
 bool gfxGetGLFormat(uint32_t format, bool s3tc, gfxGLFormat* out) {
   gfxGLFormat f{GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}, false};
   switch (format) {
-    case GFXFMT_A8R8G8B8: break;
-    case GFXFMT_X8R8G8B8: f.swizzle[3] = GL_ONE; break;
-    case GFXFMT_A4R4G4B4: f.internal = GL_RGBA4; f.type = GL_UNSIGNED_SHORT_4_4_4_4_REV; break;
-    case GFXFMT_A1R5G5B5: f.internal = GL_RGB5_A1; f.type = GL_UNSIGNED_SHORT_1_5_5_5_REV; break;
+    case GFXFMT_A8R8G8B8:
+      break;
+    case GFXFMT_X8R8G8B8:
+      f.swizzle[3] = GL_ONE;
+      break;
+    case GFXFMT_A4R4G4B4:
+      f.internal = GL_RGBA4;
+      f.type = GL_UNSIGNED_SHORT_4_4_4_4_REV;
+      break;
+    case GFXFMT_A1R5G5B5:
+      f.internal = GL_RGB5_A1;
+      f.type = GL_UNSIGNED_SHORT_1_5_5_5_REV;
+      break;
     case GFXFMT_X1R5G5B5:
-      f.internal = GL_RGB5_A1; f.type = GL_UNSIGNED_SHORT_1_5_5_5_REV; f.swizzle[3] = GL_ONE; break;
+      f.internal = GL_RGB5_A1;
+      f.type = GL_UNSIGNED_SHORT_1_5_5_5_REV;
+      f.swizzle[3] = GL_ONE;
+      break;
     case GFXFMT_L8:
-      f.internal = GL_R8; f.format = GL_RED;
-      f.swizzle[0] = f.swizzle[1] = f.swizzle[2] = GL_RED; f.swizzle[3] = GL_ONE; break;
+      f.internal = GL_R8;
+      f.format = GL_RED;
+      f.swizzle[0] = f.swizzle[1] = f.swizzle[2] = GL_RED;
+      f.swizzle[3] = GL_ONE;
+      break;
     case GFXFMT_A8:
-      f.internal = GL_R8; f.format = GL_RED;
-      f.swizzle[0] = f.swizzle[1] = f.swizzle[2] = GL_ZERO; f.swizzle[3] = GL_RED; break;
+      f.internal = GL_R8;
+      f.format = GL_RED;
+      f.swizzle[0] = f.swizzle[1] = f.swizzle[2] = GL_ZERO;
+      f.swizzle[3] = GL_RED;
+      break;
     case GFXFMT_DXT1:
     case GFXFMT_DXT3:
     case GFXFMT_DXT5:
       if (!s3tc) return false;
       f.compressed = true;
-      f.internal = format == GFXFMT_DXT1 ? GL_COMPRESSED_RGBA_S3TC_DXT1_EXT
+      f.internal = format == GFXFMT_DXT1   ? GL_COMPRESSED_RGBA_S3TC_DXT1_EXT
                    : format == GFXFMT_DXT3 ? GL_COMPRESSED_RGBA_S3TC_DXT3_EXT
                                            : GL_COMPRESSED_RGBA_S3TC_DXT5_EXT;
       break;

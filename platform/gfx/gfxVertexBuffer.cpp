@@ -1,13 +1,16 @@
 #include "platform/gfx/gfxVertexBuffer.h"
+
 #include "platform/gfx/gfxDevice.h"
 #include "platform/gfx/gfxDeviceImpl.h"
 
-gfxVertexBuffer::gfxVertexBuffer(gfxDevice* device, uint32_t length, uint32_t usage, uint32_t fvf, uint32_t pool)
+gfxVertexBuffer::gfxVertexBuffer(gfxDevice* device, uint32_t length, uint32_t usage, uint32_t fvf,
+                                 uint32_t pool)
     : gfxResource(device, pool), m_data(length, 0), m_usage(usage), m_fvf(fvf) {
   device->MakeCurrent();
   glGenBuffers(1, &m_gl);
   glBindBuffer(GL_ARRAY_BUFFER, m_gl);
-  glBufferData(GL_ARRAY_BUFFER, length, m_data.data(), (usage & GFXUSAGE_DYNAMIC) ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, length, m_data.data(),
+               (usage & GFXUSAGE_DYNAMIC) ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 

@@ -4,10 +4,11 @@
 // draw already issued keeps its data; NOOVERWRITE promises not to touch it.
 #include <cstdint>
 #include <vector>
+
 #include "platform/gfx/gfxResource.h"
 
 class gfxVertexBuffer : public gfxResource {
-public:
+ public:
   // size 0 locks everything from offset.
   GFXRESULT Lock(uint32_t offset, uint32_t size, void** out, uint32_t flags);
   GFXRESULT Unlock();
@@ -19,7 +20,7 @@ public:
   uint32_t GLName() const { return m_gl; }
   const uint8_t* Data() const { return m_data.data(); }
 
-private:
+ private:
   friend class gfxDevice;
   gfxVertexBuffer(gfxDevice* device, uint32_t length, uint32_t usage, uint32_t fvf, uint32_t pool);
   ~gfxVertexBuffer() override;

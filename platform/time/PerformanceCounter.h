@@ -14,4 +14,4 @@ int64_t PerformanceCounterFrequency();
 using PerformanceCounterSource = int64_t (*)();
 void SetPerformanceCounterSource(PerformanceCounterSource source, int64_t frequency);
 
-} // namespace platform
+}  // namespace platform

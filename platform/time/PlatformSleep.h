@@ -8,4 +8,4 @@ namespace platform {
 // (0 yields the rest of the time slice).
 void PlatformSleep(uint32_t milliseconds);
 
-} // namespace platform
+}  // namespace platform

@@ -12,148 +12,157 @@
 #include "engine/files/geFile.h"
 #include "tests/engine/DisplayFixture.h"
 
-TEST_F(DisplayFixture, BakedTextDrawsReadablyWithShadowAndColourCodes)
-{
-    rhtest::TempDir dir;
-    std::string error;
-    const std::vector<uint8_t> bytes =
-        fontbake::Bake({"Verdana11K0_AA", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 11, true, 261}, &error);
-    ASSERT_FALSE(bytes.empty()) << error;
-    rhtest::WriteWholeFile(dir.file("f.fnt"), std::string(bytes.begin(), bytes.end()));
-    geFile file;
-    ASSERT_TRUE(file.Open(dir.file("f.fnt").c_str(), geFile::kRead, 3));
-    geFontD3D font(display);
-    ASSERT_EQ(font.Load(&file, 1.0f, 1.0f), 0) << log.Text();
+TEST_F(DisplayFixture, BakedTextDrawsReadablyWithShadowAndColourCodes) {
+  rhtest::TempDir dir;
+  std::string error;
+  const std::vector<uint8_t> bytes = fontbake::Bake(
+      {"Verdana11K0_AA", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 11, true, 261}, &error);
+  ASSERT_FALSE(bytes.empty()) << error;
+  rhtest::WriteWholeFile(dir.file("f.fnt"), std::string(bytes.begin(), bytes.end()));
+  geFile file;
+  ASSERT_TRUE(file.Open(dir.file("f.fnt").c_str(), geFile::kRead, 3));
+  geFontD3D font(display);
+  ASSERT_EQ(font.Load(&file, 1.0f, 1.0f), 0) << log.Text();
 
-    display->m_clearColour = 0xFF0A6B2A;
-    display->Clear();
-    display->BeginScene();
-    geTextRecord rec;
-    rec.font = &font;
-    rec.x = 6;
-    rec.y = 8;
-    rec.text = "Rackhall 4 \x02" "FFFFD000Break 75";
-    rec.length = -1;
-    rec.colour = 0xFFFFFFFF;
-    rec.shadowColour = 0xFF000000;
-    rec.shadow = true;
-    rec.honourCodes = true;
-    const geRect clip{0, 0, kW, kH};
-    rec.clip = &clip;
-    EXPECT_EQ(display->DrawText(&rec), 0);
-    rec.y = 40;
-    rec.text = "Player 1 wins the frame";
-    rec.wrap = true;
-    rec.honourCodes = false;
-    const geRect narrow{0, 0, 100, kH};
-    rec.clip = &narrow;
-    EXPECT_EQ(display->DrawText(&rec), 0);
-    display->EndScene();
-    auto px = Back();
-    SavePng("text-verdana11.png", px, kW, kH);
+  display->m_clearColour = 0xFF0A6B2A;
+  display->Clear();
+  display->BeginScene();
+  geTextRecord rec;
+  rec.font = &font;
+  rec.x = 6;
+  rec.y = 8;
+  rec.text =
+      "Rackhall 4 \x02"
+      "FFFFD000Break 75";
+  rec.length = -1;
+  rec.colour = 0xFFFFFFFF;
+  rec.shadowColour = 0xFF000000;
+  rec.shadow = true;
+  rec.honourCodes = true;
+  const geRect clip{0, 0, kW, kH};
+  rec.clip = &clip;
+  EXPECT_EQ(display->DrawText(&rec), 0);
+  rec.y = 40;
+  rec.text = "Player 1 wins the frame";
+  rec.wrap = true;
+  rec.honourCodes = false;
+  const geRect narrow{0, 0, 100, kH};
+  rec.clip = &narrow;
+  EXPECT_EQ(display->DrawText(&rec), 0);
+  display->EndScene();
+  auto px = Back();
+  SavePng("text-verdana11.png", px, kW, kH);
 
-    // White, yellow and shadow pixels in the first line's band; the background elsewhere.
-    // Glyphs are shapes, not boxes: between them the background shows.
-    int white = 0, yellow = 0, dark = 0, background = 0, band = 0;
-    for (int y = 8; y < 8 + font.GetHeight(); ++y)
-        for (int x = 6; x < 6 + 120; ++x) {
-            const uint32_t c = At(px, x, y);
-            const int r = Channel(c, 16), g = Channel(c, 8), b = Channel(c, 0);
-            white += r > 220 && g > 220 && b > 220;
-            yellow += r > 220 && g > 180 && b < 60;
-            dark += r < 20 && g < 40 && b < 20;
-            background += c == 0x0A6B2Au;
-            ++band;
-        }
-    EXPECT_GT(white, 20);
-    EXPECT_GT(yellow, 20);
-    EXPECT_GT(dark, 10);
-    EXPECT_GT(background, band / 3);
-    EXPECT_EQ(At(px, kW - 2, kH - 2), 0x0A6B2Au);
-    // The wrapped text takes more than one line inside its 100 pixels.
-    int lit = 0;
-    for (int x = 100; x < kW; ++x)
-        for (int y = 40; y < kH; ++y)
-            lit += Channel(At(px, x, y), 16) > 200;
-    EXPECT_EQ(lit, 0);
-    int secondLine = 0;
-    for (int x = 0; x < 100; ++x)
-        secondLine += Channel(At(px, x, 40 + font.GetHeight() + 6), 16) > 200;
-    EXPECT_GT(secondLine, 0);
+  // White, yellow and shadow pixels in the first line's band; the background elsewhere.
+  // Glyphs are shapes, not boxes: between them the background shows.
+  int white = 0, yellow = 0, dark = 0, background = 0, band = 0;
+  for (int y = 8; y < 8 + font.GetHeight(); ++y)
+    for (int x = 6; x < 6 + 120; ++x) {
+      const uint32_t c = At(px, x, y);
+      const int r = Channel(c, 16), g = Channel(c, 8), b = Channel(c, 0);
+      white += r > 220 && g > 220 && b > 220;
+      yellow += r > 220 && g > 180 && b < 60;
+      dark += r < 20 && g < 40 && b < 20;
+      background += c == 0x0A6B2Au;
+      ++band;
+    }
+  EXPECT_GT(white, 20);
+  EXPECT_GT(yellow, 20);
+  EXPECT_GT(dark, 10);
+  EXPECT_GT(background, band / 3);
+  EXPECT_EQ(At(px, kW - 2, kH - 2), 0x0A6B2Au);
+  // The wrapped text takes more than one line inside its 100 pixels.
+  int lit = 0;
+  for (int x = 100; x < kW; ++x)
+    for (int y = 40; y < kH; ++y) lit += Channel(At(px, x, y), 16) > 200;
+  EXPECT_EQ(lit, 0);
+  int secondLine = 0;
+  for (int x = 0; x < 100; ++x) secondLine += Channel(At(px, x, 40 + font.GetHeight() + 6), 16) > 200;
+  EXPECT_GT(secondLine, 0);
 }
 
 namespace {
 
 // A larger view for a sample of the baked sizes, one line per font.
 class FontSampleTest : public DisplayFixture {
-protected:
-    static constexpr int kSW = 640, kSH = 560;
-    void SetUp() override
-    {
-        window = rhWindow::Create("font sample", kSW, kSH, false);
-        ASSERT_NE(window, nullptr);
-        display = new RecordingDisplay;
-        ASSERT_EQ(display->Init(window, kSW, kSH, 32, nullptr), 0) << log.Text();
-        PinLoadedLibraries();
-        display->SetScreenProjection(kSW, kSH, 1.0f, 1.0f, 1.0f);
-    }
+ protected:
+  static constexpr int kSW = 640, kSH = 560;
+  void SetUp() override {
+    window = rhWindow::Create("font sample", kSW, kSH, false);
+    ASSERT_NE(window, nullptr);
+    display = new RecordingDisplay;
+    ASSERT_EQ(display->Init(window, kSW, kSH, 32, nullptr), 0) << log.Text();
+    PinLoadedLibraries();
+    display->SetScreenProjection(kSW, kSH, 1.0f, 1.0f, 1.0f);
+  }
 };
 
 }  // namespace
 
-TEST_F(FontSampleTest, BakedSizesDrawCrispAndInTheirOwnBands)
-{
-    const char* names[] = {"Small Fonts6", "Small Fonts7", "Tahoma8", "Verdana7K0_AA", "Verdana9K0_AA",
-                           "Verdana11K0_AA", "Verdana12K0", "Verdana14K0_AA", "Verdana20K0_AA",
-                           "Times New Roman18K0_AA", "Times New Roman20K0_AA", "Iskoola Pota16K0_AA",
-                           "Iskoola Pota28K0_AAB", "Verdana32K0_AA", "Verdana48K0_AA"};
-    const std::vector<fontbake::Job> jobs = fontbake::StandardFonts("/usr/share/fonts/truetype");
-    rhtest::TempDir dir;
-    std::vector<std::unique_ptr<geFontD3D>> fonts;
-    for (const char* name : names) {
-        auto job = std::find_if(jobs.begin(), jobs.end(), [&](const fontbake::Job& j) { return j.spec.name == name; });
-        ASSERT_NE(job, jobs.end()) << name;
-        std::string error;
-        const std::vector<uint8_t> bytes = fontbake::Bake(job->spec, &error);
-        ASSERT_FALSE(bytes.empty()) << error;
-        rhtest::WriteWholeFile(dir.file("f.fnt"), std::string(bytes.begin(), bytes.end()));
-        geFile file;
-        ASSERT_TRUE(file.Open(dir.file("f.fnt").c_str(), geFile::kRead, 3));
-        fonts.push_back(std::make_unique<geFontD3D>(display));
-        ASSERT_EQ(fonts.back()->Load(&file, 1.0f, 1.0f), 0) << name;
-    }
-    display->m_clearColour = 0xFF0A6B2A;
-    display->Clear();
-    display->BeginScene();
-    std::vector<int> tops;
-    int y = 4;
-    for (size_t i = 0; i < fonts.size(); ++i) {
-        const std::string line = std::string(names[i]) + "  Break 147, frame 3-2 (Qy)";
-        tops.push_back(y);
-        ASSERT_EQ(fonts[i]->DrawText(4, y, 0xFFFFFFFF, 0, line.c_str(), 0, nullptr, 0, 0), 0);
-        y += fonts[i]->GetHeight() + 3;
-    }
-    display->EndScene();
-    ASSERT_LE(y, kSH);
-    std::vector<uint32_t> px((size_t)kSW * kSH);
-    uint32_t w = 0, h = 0;
-    ASSERT_EQ(display->GetDevice()->GetBackBufferData(px.data(), (uint32_t)px.size(), &w, &h), GFX_OK);
-    SavePng("font-sizes.png", px, kSW, kSH);
+TEST_F(FontSampleTest, BakedSizesDrawCrispAndInTheirOwnBands) {
+  const char* names[] = {"Small Fonts6",
+                         "Small Fonts7",
+                         "Tahoma8",
+                         "Verdana7K0_AA",
+                         "Verdana9K0_AA",
+                         "Verdana11K0_AA",
+                         "Verdana12K0",
+                         "Verdana14K0_AA",
+                         "Verdana20K0_AA",
+                         "Times New Roman18K0_AA",
+                         "Times New Roman20K0_AA",
+                         "Iskoola Pota16K0_AA",
+                         "Iskoola Pota28K0_AAB",
+                         "Verdana32K0_AA",
+                         "Verdana48K0_AA"};
+  const std::vector<fontbake::Job> jobs = fontbake::StandardFonts("/usr/share/fonts/truetype");
+  rhtest::TempDir dir;
+  std::vector<std::unique_ptr<geFontD3D>> fonts;
+  for (const char* name : names) {
+    auto job =
+        std::find_if(jobs.begin(), jobs.end(), [&](const fontbake::Job& j) { return j.spec.name == name; });
+    ASSERT_NE(job, jobs.end()) << name;
+    std::string error;
+    const std::vector<uint8_t> bytes = fontbake::Bake(job->spec, &error);
+    ASSERT_FALSE(bytes.empty()) << error;
+    rhtest::WriteWholeFile(dir.file("f.fnt"), std::string(bytes.begin(), bytes.end()));
+    geFile file;
+    ASSERT_TRUE(file.Open(dir.file("f.fnt").c_str(), geFile::kRead, 3));
+    fonts.push_back(std::make_unique<geFontD3D>(display));
+    ASSERT_EQ(fonts.back()->Load(&file, 1.0f, 1.0f), 0) << name;
+  }
+  display->m_clearColour = 0xFF0A6B2A;
+  display->Clear();
+  display->BeginScene();
+  std::vector<int> tops;
+  int y = 4;
+  for (size_t i = 0; i < fonts.size(); ++i) {
+    const std::string line = std::string(names[i]) + "  Break 147, frame 3-2 (Qy)";
+    tops.push_back(y);
+    ASSERT_EQ(fonts[i]->DrawText(4, y, 0xFFFFFFFF, 0, line.c_str(), 0, nullptr, 0, 0), 0);
+    y += fonts[i]->GetHeight() + 3;
+  }
+  display->EndScene();
+  ASSERT_LE(y, kSH);
+  std::vector<uint32_t> px((size_t)kSW * kSH);
+  uint32_t w = 0, h = 0;
+  ASSERT_EQ(display->GetDevice()->GetBackBufferData(px.data(), (uint32_t)px.size(), &w, &h), GFX_OK);
+  SavePng("font-sizes.png", px, kSW, kSH);
 
-    // Each line lights pixels only inside its own band, and some of them fully:
-    // glyph stems land on whole pixels instead of smearing across two.
-    for (size_t i = 0; i < fonts.size(); ++i) {
-        int full = 0, lit = 0;
-        for (int row = tops[i]; row < tops[i] + fonts[i]->GetHeight(); ++row)
-            for (int x = 0; x < kSW; ++x) {
-                const int r = (int)((px[(size_t)row * kSW + x] >> 16) & 255);
-                lit += r > 60;
-                full += r > 235;
-            }
-        EXPECT_GT(full, 20) << names[i];
-        EXPECT_GT(full * 4, lit) << names[i];
-        for (int row = tops[i] + fonts[i]->GetHeight(); row < tops[i] + fonts[i]->GetHeight() + 3; ++row)
-            for (int x = 0; x < kSW; ++x)
-                ASSERT_LT((px[(size_t)row * kSW + x] >> 16) & 255, 60u) << names[i] << " spills below its band";
-    }
+  // Each line lights pixels only inside its own band, and some of them fully:
+  // glyph stems land on whole pixels instead of smearing across two.
+  for (size_t i = 0; i < fonts.size(); ++i) {
+    int full = 0, lit = 0;
+    for (int row = tops[i]; row < tops[i] + fonts[i]->GetHeight(); ++row)
+      for (int x = 0; x < kSW; ++x) {
+        const int r = (int)((px[(size_t)row * kSW + x] >> 16) & 255);
+        lit += r > 60;
+        full += r > 235;
+      }
+    EXPECT_GT(full, 20) << names[i];
+    EXPECT_GT(full * 4, lit) << names[i];
+    for (int row = tops[i] + fonts[i]->GetHeight(); row < tops[i] + fonts[i]->GetHeight() + 3; ++row)
+      for (int x = 0; x < kSW; ++x)
+        ASSERT_LT((px[(size_t)row * kSW + x] >> 16) & 255, 60u) << names[i] << " spills below its band";
+  }
 }

@@ -3,18 +3,20 @@
 // captured. The device-object cycle calls are recorded in order.
 #include <gtest/gtest.h>
 #include <png.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
+
 #include "engine/display/geDisplayD3D.h"
 #include "engine/log/geMessageLogger.h"
 #include "platform/gfx/gfxDevice.h"
 #include "platform/window/rhWindow.h"
-#include "tests/support/LogCapture.h"
 #include "tests/platform/GfxFixture.h"
+#include "tests/support/LogCapture.h"
 
 class RecordingDisplay : public geDisplayD3D {
-public:
+ public:
   std::vector<std::string> calls;
   int RestoreDeviceObjects() override {
     calls.push_back("restore");
@@ -35,7 +37,7 @@ public:
 };
 
 class DisplayFixture : public ::testing::Test {
-protected:
+ protected:
   static constexpr int kW = 160, kH = 120;
   void SetUp() override {
     log.Logger().SetDebugLevel(5);
@@ -62,7 +64,9 @@ protected:
     EXPECT_EQ(display->GetDevice()->GetBackBufferData(px.data(), (uint32_t)px.size(), &w, &h), GFX_OK);
     return px;
   }
-  static uint32_t At(const std::vector<uint32_t>& px, int x, int y) { return px[(size_t)y * kW + x] & 0xFFFFFF; }
+  static uint32_t At(const std::vector<uint32_t>& px, int x, int y) {
+    return px[(size_t)y * kW + x] & 0xFFFFFF;
+  }
   static int Channel(uint32_t c, int shift) { return (int)((c >> shift) & 255); }
 
   // Writes ARGB pixels as a PNG into the build tree's test output, for a person to look at.

@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "physics/bde.h"
-#include "tests/support/LogCapture.h"
 #include "tests/match/FlowTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 

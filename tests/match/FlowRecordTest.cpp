@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "tests/support/LogCapture.h"
 #include "tests/match/FlowTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "physics/bde.h"
-#include "tests/support/LogCapture.h"
 #include "tests/match/FlowTestSupport.h"
 #include "tests/physics/TableTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/math/geRandom.h"
 #include "engine/time/geFrameTimers.h"
 #include "engine/time/geGameClock.h"
-#include "engine/math/geRandom.h"
 #include "match/control/AdversaryControl.h"
 #include "match/control/Animation.h"
 #include "match/control/BallControl.h"

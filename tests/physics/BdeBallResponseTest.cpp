@@ -1,11 +1,11 @@
 // Ball-ball contact responses on the bed, against the impulse equations.
-#include "tests/support/BdeTestTable.h"
-#include "physics/bdeVector.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+
+#include "physics/bdeVector.h"
+#include "tests/support/BdeTestTable.h"
 
 using namespace bdetest;
 
@@ -87,7 +87,8 @@ double BallMu(double h) {
 
 // Ball 0 at the origin moving with (vx, vz) and spin w, ball 1 at rest
 // touching it in the direction (nx, nz); the contact is the pending step.
-bde::Slot& Touching(Table& t, double nx, double nz, double vx, double vz, const double w[3], float mr = 1.0f) {
+bde::Slot& Touching(Table& t, double nx, double nz, double vx, double vz, const double w[3],
+                    float mr = 1.0f) {
   t.core.mass_ratio = mr;
   EXPECT_EQ(t.Install(), BDE_OK);
   const double l = std::hypot(nx, nz);
@@ -164,7 +165,8 @@ TEST(BdeBallResponse, FrictionImpulseThrowsAndSpinsBothBalls) {
     double cut_deg;  // cut angle of a stun (spinless) cue ball
     double side;     // side spin about the vertical, radians per second
   };
-  const Case cases[] = {{"stun cut 30", 30.0, 0.0}, {"straight with side", 0.0, 40.0}, {"cut with small side", 20.0, -3.0}};
+  const Case cases[] = {
+      {"stun cut 30", 30.0, 0.0}, {"straight with side", 0.0, 40.0}, {"cut with small side", 20.0, -3.0}};
   for (const Case& c : cases) {
     const double a = c.cut_deg * M_PI / 180.0;
     const double n[3] = {std::sin(a), 0.0, std::cos(a)};
@@ -298,7 +300,8 @@ TEST(BdeBallResponse, SeparationPushesOverlappingBallsApart) {
   const double D = (double)0.125f;
   const struct {
     double gap, sep;
-  } cases[] = {{0.0001, D}, {-0.001, std::sqrt(((double)0.00001f + 0.001) * 4.0 * kSlide / 7.0)}, {-0.00001, D}};
+  } cases[] = {
+      {0.0001, D}, {-0.001, std::sqrt(((double)0.00001f + 0.001) * 4.0 * kSlide / 7.0)}, {-0.00001, D}};
   for (const auto& c : cases) {
     Table t;
     bde::Slot& s = Touching(t, 0, 1, 0, 50.2, kNoSpin);
@@ -320,14 +323,16 @@ TEST(BdeBallResponse, LighterCueBallIntoAClusterConservesMomentum) {
   Table t;
   t.core.mass_ratio = 0.824f;
   ASSERT_EQ(t.Install(), BDE_OK);
-  BDEBallInit balls[3] = {Ball(0, 0), Ball(2 * std::sin(th), 2 * std::cos(th)), Ball(-2 * std::sin(th), 2 * std::cos(th))};
+  BDEBallInit balls[3] = {Ball(0, 0), Ball(2 * std::sin(th), 2 * std::cos(th)),
+                          Ball(-2 * std::sin(th), 2 * std::cos(th))};
   ASSERT_NO_FATAL_FAILURE(StrikeIntoTwoTouching(balls, v));
   bde::Slot& s = bde::g_slots[0];
   EXPECT_NEAR(mr * s.work[0].velocity[0] + s.work[1].velocity[0] + s.work[2].velocity[0], 0.0, 1e-9);
   EXPECT_NEAR(mr * s.work[0].velocity[2] + s.work[1].velocity[2] + s.work[2].velocity[2], mr * v, 1e-9);
   // Each object ball moves off along its line of centres.
   for (int i : {1, 2})
-    EXPECT_NEAR(s.work[i].velocity[0] * std::cos(th) - std::fabs(s.work[i].velocity[2]) * std::sin(th) * (i == 1 ? 1 : -1),
+    EXPECT_NEAR(s.work[i].velocity[0] * std::cos(th) -
+                    std::fabs(s.work[i].velocity[2]) * std::sin(th) * (i == 1 ? 1 : -1),
                 0.0, 1e-9);
 }
 

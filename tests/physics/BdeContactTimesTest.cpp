@@ -1,9 +1,9 @@
 // Contact times against independent geometry, and the solvers' edge rules.
-#include "tests/support/BdeTestTable.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "tests/support/BdeTestTable.h"
 
 using namespace bdetest;
 
@@ -37,8 +37,10 @@ BDEPendingItem Search(const BDEEvent& b, int flags = 0, int mask = 0) {
   BDEPendingItem cand{BDE_TIME_UNKNOWN, nullptr, 0, 0, 0, 0};
   bde::offer_state_change(cand, b.state == ROLLING ? b.speed / kRoll : b.slip_speed / kSlide);
   bde::SearchContext ctx{&b, &cand, flags, mask, 0.0, 0.0, 0.0};
-  if (b.state == ROLLING) bde::rolling_object_search(ctx);
-  else bde::sliding_object_search(ctx);
+  if (b.state == ROLLING)
+    bde::rolling_object_search(ctx);
+  else
+    bde::sliding_object_search(ctx);
   return cand;
 }
 
@@ -58,7 +60,7 @@ double SlideTime(double d, double v) {
 TEST(BdeSolvers, RollingTimeToDistance) {
   Table t;
   ASSERT_EQ(t.Install(), BDE_OK);
-  EXPECT_EQ(bde::rolling_time_to_distance(0.0, 0.01), 0.0);       // zero distance, even slowly
+  EXPECT_EQ(bde::rolling_time_to_distance(0.0, 0.01), 0.0);               // zero distance, even slowly
   EXPECT_EQ(bde::rolling_time_to_distance(100.0, 10.0), BDE_TIME_NEVER);  // stops after 10 radii
   EXPECT_EQ(bde::rolling_time_to_distance(-1.0, 10.0), BDE_TIME_NEVER);
   EXPECT_EQ(bde::rolling_time_to_distance(1.0, 0.0), BDE_TIME_NEVER);
@@ -206,7 +208,8 @@ TEST(BdeContactTimes, SegmentsPointsAndCylinders) {
   double pt[BDE_GEOMETRY_DOUBLES] = {0.0, 0.6, 40};
   double cyl[BDE_GEOMETRY_DOUBLES] = {0, -3, 60, 0, 3, 60, 2.0};
   // The edge runs along +x, so its normal (e.z, -e.x) faces the ball coming from -z.
-  BDEObject objs[3] = {Table::Obj(0, &m, 8, 0, BDE_SHAPE_SEGMENT, seg), Table::Obj(0, &m, 8, 1, BDE_SHAPE_POINT, pt),
+  BDEObject objs[3] = {Table::Obj(0, &m, 8, 0, BDE_SHAPE_SEGMENT, seg),
+                       Table::Obj(0, &m, 8, 1, BDE_SHAPE_POINT, pt),
                        Table::Obj(0, &m, 8, 2, BDE_SHAPE_CYLINDER_OUTSIDE, cyl)};
   const double reach = 0.8;  // sqrt(1 - 0.6^2)
   const double expected[3] = {20.0 - reach, 40.0 - reach, 60.0 - 3.0};
@@ -331,7 +334,8 @@ TEST(BdeContactTimes, JumpBouncesOnTheBedUntilItLands) {
     EXPECT_NEAR(bed[k + 1]->time - bed[k]->time, 2.0 * up / G, 1e-9);
     // Restitution from the cloth's table at the impact speed.
     const BDEMaterial& m = t.cloth;
-    const double e = bde::material_lookup(m.restitution_velocity, m.restitution, m.restitution_points, bed[k]->impact_speed);
+    const double e = bde::material_lookup(m.restitution_velocity, m.restitution, m.restitution_points,
+                                          bed[k]->impact_speed);
     EXPECT_NEAR(up, e * bed[k]->impact_speed, 1e-3);
   }
   const BDEEvent* landing = bed.back();
@@ -344,7 +348,8 @@ TEST(BdeContactTimes, JumpBouncesOnTheBedUntilItLands) {
 TEST(BdeContactTimes, DistanceToContact) {
   Table t;
   ASSERT_EQ(t.Install(), BDE_OK);
-  BDEBallInit balls[5] = {Ball(0, kHalfLength - 0.95), Ball(0, 0), Ball(0, 3), Ball(0, -10), Ball(0, 40, POCKETED)};
+  BDEBallInit balls[5] = {Ball(0, kHalfLength - 0.95), Ball(0, 0), Ball(0, 3), Ball(0, -10),
+                          Ball(0, 40, POCKETED)};
   const double up[3] = {0, 0, 1}, across[3] = {1, 0, 0};
   double d = -1.0;
   // Overlapping a cushion by 0.05 and pointed into it (within the 0.1 tolerance): 0.
@@ -504,7 +509,8 @@ TEST(BdeContactTimes, OverlappedSlopingEdgeTouchesOnlyWhenClosing) {
 // is not struck by the cone; one closing on it touches it at once.
 TEST(BdeContactTimes, ConeFromOutsideTouchesOnlyAnApproachingBall) {
   Table t;
-  // Axis at (0, 0): radius 0.3 at y -1.5 to 1.2 at y 1.5; a ball centre on the bed touches it 1.794 from the axis.
+  // Axis at (0, 0): radius 0.3 at y -1.5 to 1.2 at y 1.5; a ball centre on the bed touches it 1.794 from the
+  // axis.
   double g[BDE_GEOMETRY_DOUBLES] = {0, -1.5, 0, 0, 1.5, 0, 0.3, 1.2};
   BDEObject cone = Table::Obj(BDE_OBJ_RAIL, &t.cushion, 9, 1, BDE_SHAPE_CONE_OUTSIDE, g);
   t.reduced.push_back(&cone);

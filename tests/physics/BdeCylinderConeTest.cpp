@@ -2,13 +2,13 @@
 // side its axis order gives: balls rolling, sliding and flying at it meet it
 // where the wall of ball centres lies, bounce off it with a horizontal normal,
 // and play the same as against a cone narrowed by a millionth of a radius.
-#include "tests/support/BdeTestTable.h"
-#include "physics/bdeVector.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
+
+#include "physics/bdeVector.h"
+#include "tests/support/BdeTestTable.h"
 
 using namespace bdetest;
 using namespace bdegeom;
@@ -145,12 +145,14 @@ TEST(BdeCylinderCone, ShotsMeetTheWallWhereTheGeometrySaysAndMatchTheNarrowedCon
     double x, z, speed, ax, az, elevation_deg, english_y;
     bool compare_narrowed;
   } cases[] = {
-      {"sliding across the inside", BDE_SHAPE_CONE_INSIDE, -2.0, 0.5, kAxisX - 3.0, kAxisZ + 2.0, 80.0, 1.0, 0.3, 0.0,
-       0.0, true},
-      {"screw shot inside", BDE_SHAPE_CONE_INSIDE, -2.0, 0.5, kAxisX, kAxisZ - 4.0, 50.0, 0.2, 1.0, 0.0, -0.4, true},
-      {"jump shot inside", BDE_SHAPE_CONE_INSIDE, -6.0, 0.5, kAxisX, kAxisZ, 150.0, 1.0, 0.1, 30.0, 0.0, false},
-      {"rolled at the outside", BDE_SHAPE_CONE_OUTSIDE, -2.0, 0.5, kAxisX - 25.0, kAxisZ - 3.0, 60.0, 1.0, 0.0,
-       0.0, 0.0, true},
+      {"sliding across the inside", BDE_SHAPE_CONE_INSIDE, -2.0, 0.5, kAxisX - 3.0, kAxisZ + 2.0, 80.0, 1.0,
+       0.3, 0.0, 0.0, true},
+      {"screw shot inside", BDE_SHAPE_CONE_INSIDE, -2.0, 0.5, kAxisX, kAxisZ - 4.0, 50.0, 0.2, 1.0, 0.0, -0.4,
+       true},
+      {"jump shot inside", BDE_SHAPE_CONE_INSIDE, -6.0, 0.5, kAxisX, kAxisZ, 150.0, 1.0, 0.1, 30.0, 0.0,
+       false},
+      {"rolled at the outside", BDE_SHAPE_CONE_OUTSIDE, -2.0, 0.5, kAxisX - 25.0, kAxisZ - 3.0, 60.0, 1.0,
+       0.0, 0.0, 0.0, true},
       {"jump shot at the outside", BDE_SHAPE_CONE_OUTSIDE, -6.0, 0.5, kAxisX - 30.0, kAxisZ, 150.0, 1.0, 0.05,
        25.0, 0.0, true},
   };

@@ -2,14 +2,14 @@
 // independent model: a rigid ball of radius 1 (moment of inertia 2/5) whose
 // contact point below the centre slips on the cloth under Coulomb friction,
 // stepped numerically, and the exact distance to each object's surface.
-#include "tests/support/BdeTestTable.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
+
+#include "tests/support/BdeTestTable.h"
 
 using namespace bdetest;
 
@@ -166,8 +166,8 @@ const BDEEvent* FirstContact(bde::Slot& s, int b) {
 }
 
 // First time the clearance of the independent motion(s) falls through zero.
-double FirstCrossing(std::vector<Body> bodies, const std::function<double(const std::vector<Body>&)>& clearance,
-                     double until) {
+double FirstCrossing(std::vector<Body> bodies,
+                     const std::function<double(const std::vector<Body>&)>& clearance, double until) {
   const double dt = 1e-5;
   double prev = clearance(bodies);
   for (double t = 0.0; t < until; t += dt) {
@@ -345,45 +345,109 @@ TEST(BdeEquations, ContactTimesAgainstTheSurfaceDistance) {
   const double Px = probe.c[0], Pz = probe.c[2];
   const double vl = std::hypot(probe.V[0], probe.V[2]);
   const double ux = probe.V[0] / vl, uz = probe.V[2] / vl, nx = uz, nz = -ux;
-  auto at = [&](double along, double side, int k) { return k == 0 ? Px + along * ux + side * nx : Pz + along * uz + side * nz; };
-  const double segA[3] = {at(-15, 0.6, 0), -0.3, at(-15, 0.6, 2)}, segB[3] = {at(15, 0.6, 0), 0.6, at(15, 0.6, 2)};
+  auto at = [&](double along, double side, int k) {
+    return k == 0 ? Px + along * ux + side * nx : Pz + along * uz + side * nz;
+  };
+  const double segA[3] = {at(-15, 0.6, 0), -0.3, at(-15, 0.6, 2)},
+               segB[3] = {at(15, 0.6, 0), 0.6, at(15, 0.6, 2)};
   const double jx = at(0.4, 0.3, 0), jz = at(0.4, 0.3, 2);
   const double px = at(0, 0.8, 0), pz = at(0, 0.8, 2);
   const double kx = at(0.5, 1.0, 0), kz = at(0.5, 1.0, 2);
-  const double edgeA[3] = {at(1.5, -5, 0), -0.4, at(1.5, -5, 2)}, edgeB[3] = {at(1.5, 5, 0), -0.4, at(1.5, 5, 2)};
+  const double edgeA[3] = {at(1.5, -5, 0), -0.4, at(1.5, -5, 2)},
+               edgeB[3] = {at(1.5, 5, 0), -0.4, at(1.5, 5, 2)};
   static const double railA[3] = {-5, -0.4, 15}, railB[3] = {5, -0.4, 15};
   const std::vector<Case> cases = {
-      {"rolling at a level edge above the centre", roll, roll_spin, BDE_SHAPE_SEGMENT, {-5, -0.4, 15, 5, -0.4, 15},
-       [&](const std::vector<Body>& b) { return segment(b[0], railA, railB) - 1.0; }, false},
-      {"rolling out of a ring from inside", roll, roll_spin, BDE_SHAPE_RING_INSIDE, {0.5, 0.5, 3, 6},
-       [&](const std::vector<Body>& b) { return std::hypot(horiz(b[0], 0.5, 3) - 6.0, 0.5) - 1.0; }, false},
-      {"curving onto a level edge across the path", curve, curve_spin, BDE_SHAPE_SEGMENT,
+      {"rolling at a level edge above the centre",
+       roll,
+       roll_spin,
+       BDE_SHAPE_SEGMENT,
+       {-5, -0.4, 15, 5, -0.4, 15},
+       [&](const std::vector<Body>& b) { return segment(b[0], railA, railB) - 1.0; },
+       false},
+      {"rolling out of a ring from inside",
+       roll,
+       roll_spin,
+       BDE_SHAPE_RING_INSIDE,
+       {0.5, 0.5, 3, 6},
+       [&](const std::vector<Body>& b) { return std::hypot(horiz(b[0], 0.5, 3) - 6.0, 0.5) - 1.0; },
+       false},
+      {"curving onto a level edge across the path",
+       curve,
+       curve_spin,
+       BDE_SHAPE_SEGMENT,
        {edgeA[0], edgeA[1], edgeA[2], edgeB[0], edgeB[1], edgeB[2]},
-       [&](const std::vector<Body>& b) { return segment(b[0], edgeA, edgeB) - 1.0; }, true},
-      {"curving out of a bowl from inside", curve, curve_spin, BDE_SHAPE_CONE_INSIDE,
-       {0, -1.5, 4, 0, 1.5, 4, 9, 7},
-       [&](const std::vector<Body>& b) { return cone(b[0], 0, 4, -1.5, 9, 1.5, 7) - 1.0; }, true},
-      {"rolling straight at a cushion line", roll, roll_spin, BDE_SHAPE_PLANE, {0, 0, 20, 0, 0, -1},
-       [](const std::vector<Body>& b) { return (20.0 - b[0].c[2]) - 1.0; }, false},
-      {"rolling past a jaw point above the bed", roll, roll_spin, BDE_SHAPE_POINT, {0.4, -0.5, 12},
-       [&](const std::vector<Body>& b) { return dist3(b[0], 0.4, -0.5, 12) - 1.0; }, false},
-      {"rolling into a ring from outside", roll, roll_spin, BDE_SHAPE_RING_OUTSIDE, {-1.5, 0.6, 14, 0.8},
-       [&](const std::vector<Body>& b) { return std::hypot(horiz(b[0], -1.5, 14) - 0.8, 0.6) - 1.0; }, false},
-      {"curving onto a cushion line", curve, curve_spin, BDE_SHAPE_PLANE, {3, 0, 0, -1, 0, 0},
-       [](const std::vector<Body>& b) { return (3.0 - b[0].c[0]) - 1.0; }, true},
-      {"curving onto a jaw point below the centre", curve, curve_spin, BDE_SHAPE_POINT, {jx, 0.3, jz},
-       [&](const std::vector<Body>& b) { return dist3(b[0], jx, 0.3, jz) - 1.0; }, true},
-      {"curving onto a sloping edge", curve, curve_spin, BDE_SHAPE_SEGMENT,
-       {segA[0], segA[1], segA[2], segB[0], segB[1], segB[2]},
-       [&](const std::vector<Body>& b) { return segment(b[0], segA, segB) - 1.0; }, true},
-      {"curving onto a post from outside", curve, curve_spin, BDE_SHAPE_CYLINDER_OUTSIDE,
-       {px, -2, pz, px, 2, pz, 0.5}, [&](const std::vector<Body>& b) { return horiz(b[0], px, pz) - 1.5; },
+       [&](const std::vector<Body>& b) { return segment(b[0], edgeA, edgeB) - 1.0; },
        true},
-      {"curving out of a cylinder from inside", curve, curve_spin, BDE_SHAPE_CYLINDER_INSIDE,
-       {0, -2, 4, 0, 2, 4, 8}, [&](const std::vector<Body>& b) { return 7.0 - horiz(b[0], 0, 4); }, true},
-      {"curving onto a cone from outside", curve, curve_spin, BDE_SHAPE_CONE_OUTSIDE,
+      {"curving out of a bowl from inside",
+       curve,
+       curve_spin,
+       BDE_SHAPE_CONE_INSIDE,
+       {0, -1.5, 4, 0, 1.5, 4, 9, 7},
+       [&](const std::vector<Body>& b) { return cone(b[0], 0, 4, -1.5, 9, 1.5, 7) - 1.0; },
+       true},
+      {"rolling straight at a cushion line",
+       roll,
+       roll_spin,
+       BDE_SHAPE_PLANE,
+       {0, 0, 20, 0, 0, -1},
+       [](const std::vector<Body>& b) { return (20.0 - b[0].c[2]) - 1.0; },
+       false},
+      {"rolling past a jaw point above the bed",
+       roll,
+       roll_spin,
+       BDE_SHAPE_POINT,
+       {0.4, -0.5, 12},
+       [&](const std::vector<Body>& b) { return dist3(b[0], 0.4, -0.5, 12) - 1.0; },
+       false},
+      {"rolling into a ring from outside",
+       roll,
+       roll_spin,
+       BDE_SHAPE_RING_OUTSIDE,
+       {-1.5, 0.6, 14, 0.8},
+       [&](const std::vector<Body>& b) { return std::hypot(horiz(b[0], -1.5, 14) - 0.8, 0.6) - 1.0; },
+       false},
+      {"curving onto a cushion line",
+       curve,
+       curve_spin,
+       BDE_SHAPE_PLANE,
+       {3, 0, 0, -1, 0, 0},
+       [](const std::vector<Body>& b) { return (3.0 - b[0].c[0]) - 1.0; },
+       true},
+      {"curving onto a jaw point below the centre",
+       curve,
+       curve_spin,
+       BDE_SHAPE_POINT,
+       {jx, 0.3, jz},
+       [&](const std::vector<Body>& b) { return dist3(b[0], jx, 0.3, jz) - 1.0; },
+       true},
+      {"curving onto a sloping edge",
+       curve,
+       curve_spin,
+       BDE_SHAPE_SEGMENT,
+       {segA[0], segA[1], segA[2], segB[0], segB[1], segB[2]},
+       [&](const std::vector<Body>& b) { return segment(b[0], segA, segB) - 1.0; },
+       true},
+      {"curving onto a post from outside",
+       curve,
+       curve_spin,
+       BDE_SHAPE_CYLINDER_OUTSIDE,
+       {px, -2, pz, px, 2, pz, 0.5},
+       [&](const std::vector<Body>& b) { return horiz(b[0], px, pz) - 1.5; },
+       true},
+      {"curving out of a cylinder from inside",
+       curve,
+       curve_spin,
+       BDE_SHAPE_CYLINDER_INSIDE,
+       {0, -2, 4, 0, 2, 4, 8},
+       [&](const std::vector<Body>& b) { return 7.0 - horiz(b[0], 0, 4); },
+       true},
+      {"curving onto a cone from outside",
+       curve,
+       curve_spin,
+       BDE_SHAPE_CONE_OUTSIDE,
        {kx, -1.5, kz, kx, 1.5, kz, 0.3, 1.2},
-       [&](const std::vector<Body>& b) { return cone(b[0], kx, kz, -1.5, 0.3, 1.5, 1.2) - 1.0; }, true},
+       [&](const std::vector<Body>& b) { return cone(b[0], kx, kz, -1.5, 0.3, 1.5, 1.2) - 1.0; },
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -426,7 +490,8 @@ TEST(BdeEquations, BallContactTimesAgainstTheCentreDistance) {
   const Case cases[] = {
       {"rolling at a resting ball off centre", Record(0, 0, roll, roll_spin), Record(1.3, 12, rest, rest)},
       {"curving onto a resting ball", Record(0, 0, curve, curve_spin), Record(3.0, 17, rest, rest)},
-      {"curving into a rolling ball", Record(0, 0, curve, curve_spin), Record(Px + 6.2, Pz, across, across_spin)},
+      {"curving into a rolling ball", Record(0, 0, curve, curve_spin),
+       Record(Px + 6.2, Pz, across, across_spin)},
       {"rolling into a sliding ball", Record(0, 0, roll, roll_spin), Record(3, 7.5, rush, rush_spin)},
   };
   for (const Case& c : cases) {
@@ -571,7 +636,8 @@ TEST(BdeEquations, NearSimultaneousContactsJoinWithinTheWindow) {
     double gap;  // how much farther out the second ball lies
     int items;
   };
-  const Case cases[] = {{"touching", 0.004, 2}, {"within the window", 0.04, 2}, {"beyond the window", 0.16, 1}};
+  const Case cases[] = {
+      {"touching", 0.004, 2}, {"within the window", 0.04, 2}, {"beyond the window", 0.16, 1}};
   const double window = (double)0.001f;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -584,7 +650,8 @@ TEST(BdeEquations, NearSimultaneousContactsJoinWithinTheWindow) {
     const Body cue = BodyOf(s.work[0]);
     auto touch = [&](double x, double z) {
       return FirstCrossing(
-          {cue}, [=](const std::vector<Body>& b) { return std::hypot(b[0].c[0] - x, b[0].c[2] - z) - 2.0; }, 1.0);
+          {cue}, [=](const std::vector<Body>& b) { return std::hypot(b[0].c[0] - x, b[0].c[2] - z) - 2.0; },
+          1.0);
     };
     const double t1 = touch(-1, 5), t2 = touch(1 + c.gap, 5);
     ASSERT_GT(t2, t1);
@@ -645,11 +712,12 @@ TEST(BdeEquations, MinimalListModeSelectsByIndexInsideGroups) {
     EXPECT_EQ(hit->object, &posts[c.hit]);
     const double* g = c.hit == 0 ? near_g : far_g;
     const double x = g[0], z = g[2];
-    EXPECT_NEAR(hit->time,
-                FirstCrossing(
-                    {cue}, [=](const std::vector<Body>& b) { return std::hypot(b[0].c[0] - x, b[0].c[2] - z) - 1.5; },
-                    5.0),
-                1e-6);
+    EXPECT_NEAR(
+        hit->time,
+        FirstCrossing(
+            {cue}, [=](const std::vector<Body>& b) { return std::hypot(b[0].c[0] - x, b[0].c[2] - z) - 1.5; },
+            5.0),
+        1e-6);
   }
 }
 
@@ -755,10 +823,12 @@ TEST(BdeEquations, LineAndBandReportsAtTheCrossings) {
     bde::Slot& s = bde::g_slots[0];
     s.events[0] = s.work[0] = c.rec;
     const Body body = BodyOf(c.rec);
-    const double line_at =
-        FirstCrossing({body}, [](const std::vector<Body>& b) { return 10.0 - b[0].c[2]; }, 3.0);
+    const double line_at = FirstCrossing(
+        {body}, [](const std::vector<Body>& b) { return 10.0 - b[0].c[2]; }, 3.0);
     const double band_at =
-        c.band_now ? 0.0 : FirstCrossing({body}, [](const std::vector<Body>& b) { return std::fabs(b[0].c[0]) - 1.0; }, 3.0);
+        c.band_now ? 0.0
+                   : FirstCrossing(
+                         {body}, [](const std::vector<Body>& b) { return std::fabs(b[0].c[0]) - 1.0; }, 3.0);
     ASSERT_GT(line_at, 0.0);
     ASSERT_GE(band_at, 0.0);
     ASSERT_EQ(RunToEnd(), BDE_FINISHED);

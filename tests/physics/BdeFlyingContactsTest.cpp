@@ -1,10 +1,10 @@
 // Contact times of flying balls against the bed level, planes and walls,
 // checked against the parabola of flight.
-#include "tests/support/BdeTestTable.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "tests/support/BdeTestTable.h"
 
 using namespace bdetest;
 
@@ -29,9 +29,9 @@ TEST(BdeFlyingContacts, BedLevel) {
   const struct {
     double y, vy, expected;
   } cases[] = {
-      {0.0, 5.0, 0.0},                        // at the bed moving down: now
-      {0.0, -5.0, 10.0 / G},                  // moving up: back down after 2 vy / G
-      {-10.0, 0.0, std::sqrt(20.0 / G)},      // dropped from 10 radii
+      {0.0, 5.0, 0.0},                    // at the bed moving down: now
+      {0.0, -5.0, 10.0 / G},              // moving up: back down after 2 vy / G
+      {-10.0, 0.0, std::sqrt(20.0 / G)},  // dropped from 10 radii
       {-10.0, -4.0, (4.0 + std::sqrt(16.0 + 20.0 * G)) / G},
   };
   for (const auto& c : cases) {

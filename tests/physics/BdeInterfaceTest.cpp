@@ -1,10 +1,10 @@
 // Result codes, their check order, list validation and the event-buffer rules.
-#include "tests/support/BdeTestTable.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+
+#include "tests/support/BdeTestTable.h"
 
 using namespace bdetest;
 
@@ -155,11 +155,18 @@ TEST(BdeInterface, ObjectValidationCodes) {
       {"no material", [](BDEObject& o, BDEMaterial&) { o.material = nullptr; }, BDE_ERR_OBJECT},
       {"no geometry", [](BDEObject& o, BDEMaterial&) { o.geometry = nullptr; }, BDE_ERR_OBJECT},
       {"sub-list count without list", [](BDEObject& o, BDEMaterial&) { o.sub_count = 1; }, BDE_ERR_OBJECT},
-      {"no restitution points", [](BDEObject&, BDEMaterial& m) { m.restitution_points = 0; }, BDE_ERR_MATERIAL},
-      {"six restitution points", [](BDEObject&, BDEMaterial& m) { m.restitution_points = 6; }, BDE_ERR_MATERIAL},
+      {"no restitution points", [](BDEObject&, BDEMaterial& m) { m.restitution_points = 0; },
+       BDE_ERR_MATERIAL},
+      {"six restitution points", [](BDEObject&, BDEMaterial& m) { m.restitution_points = 6; },
+       BDE_ERR_MATERIAL},
       {"five friction points", [](BDEObject&, BDEMaterial& m) { m.friction_points = 5; }, BDE_ERR_MATERIAL},
       {"five third-table points", [](BDEObject&, BDEMaterial& m) { m.third_points = 5; }, BDE_ERR_MATERIAL},
-      {"material before shape", [](BDEObject& o, BDEMaterial& m) { m.third_points = -1; o.shape = 14; }, BDE_ERR_MATERIAL},
+      {"material before shape",
+       [](BDEObject& o, BDEMaterial& m) {
+         m.third_points = -1;
+         o.shape = 14;
+       },
+       BDE_ERR_MATERIAL},
       {"shape 14", [](BDEObject& o, BDEMaterial&) { o.shape = 14; }, BDE_ERR_OBJECT},
       {"category 1 is reserved for balls", [](BDEObject& o, BDEMaterial&) { o.cat = 1; }, BDE_ERR_OBJECT},
       {"category beyond a byte", [](BDEObject& o, BDEMaterial&) { o.cat = 256; }, BDE_ERR_OBJECT},
@@ -170,7 +177,12 @@ TEST(BdeInterface, ObjectValidationCodes) {
          o.index = -1;
        },
        BDE_ERR_OBJECT},
-      {"unmarked disc", [](BDEObject& o, BDEMaterial&) { o.flags = 0; o.shape = BDE_SHAPE_DISC; }, BDE_ERR_OBJECT},
+      {"unmarked disc",
+       [](BDEObject& o, BDEMaterial&) {
+         o.flags = 0;
+         o.shape = BDE_SHAPE_DISC;
+       },
+       BDE_ERR_OBJECT},
       {"unmarked upward plane",
        [](BDEObject& o, BDEMaterial&) {
          o.flags = 0;
@@ -434,7 +446,8 @@ TEST(BdeInterface, BreakOfFifteenBallsComesToRestOnTheTable) {
     int n = 1;
     const double gap = 2.0 + 1e-4;
     for (int row = 0; row < 5; ++row)
-      for (int k = 0; k <= row; ++k) balls[n++] = Ball((k - row / 2.0) * gap, 50 + row * gap * std::sqrt(3.0) / 2.0);
+      for (int k = 0; k <= row; ++k)
+        balls[n++] = Ball((k - row / 2.0) * gap, 50 + row * gap * std::sqrt(3.0) / 2.0);
     BDEStickVelocity stroke = Stroke(300);
     ASSERT_EQ(bde_gen_first_event(0, 16, balls, &stroke), BDE_OK);
     ASSERT_EQ(RunToEnd(), BDE_FINISHED);

@@ -1,10 +1,10 @@
 // Motion between events and the state changes, checked against the motion
 // equations worked out by hand.
-#include "tests/support/BdeTestTable.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "tests/support/BdeTestTable.h"
 
 using namespace bdetest;
 

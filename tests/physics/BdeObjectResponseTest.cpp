@@ -1,13 +1,13 @@
 // Ball-object contact responses: cushions, the bed, markers and pockets,
 // against the impulse equations and the separation rules.
-#include "tests/support/BdeTestTable.h"
-#include "physics/bdeVector.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include "physics/bdeVector.h"
+#include "tests/support/BdeTestTable.h"
 
 using namespace bdetest;
 
@@ -91,7 +91,7 @@ TEST(BdeObjectResponse, SlowAndSunkenBallsLeaveTheCushionAtTheSeparationSpeed) {
   const struct {
     double sunk, approach, expected;
   } cases[] = {
-      {0.0, 0.5, D},                                                      // restitution 0 below 1
+      {0.0, 0.5, D},                                                         // restitution 0 below 1
       {0.001, 0.5, std::sqrt(((double)0.00001f + 0.001) * 4.0 * kf / 7.0)},  // pushed out the faster
       {0.01, 0.5, std::sqrt(((double)0.00001f + 0.01) * 4.0 * kf / 7.0)},    // the deeper it sank
   };

@@ -1,11 +1,11 @@
 // Balls driven off the game's own tables: every such shot ends, within a
 // bounded number of events, with the ball reported off the table (on the
 // floor or caught on a rail top), never with a full event buffer.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "physics/bde.h"
 #include "physics/bdeInternal.h"
@@ -48,7 +48,8 @@ Outcome Strike(double x, double z, double dx, double dz, double speed, double el
   o.events = (int)(s.next_free - s.events);
   bde_get_shot_result(kSlot, &o.result);
   BDEEventOut e{};
-  for (int32_t rc = bde_get_first_event(kSlot, 0, &e); rc == BDE_OK; rc = bde_get_next_event(kSlot, &e)) o.last = e;
+  for (int32_t rc = bde_get_first_event(kSlot, 0, &e); rc == BDE_OK; rc = bde_get_next_event(kSlot, &e))
+    o.last = e;
   return o;
 }
 
@@ -62,7 +63,7 @@ void StrikeOffTheTable(const char* table) {
   const struct {
     double x, z, dx, dz;
   } starts[] = {
-      {-W + 6.0, 15.0, -1.0, 0.0}, {W - 6.0, -20.0, 1.0, 0.3}, {5.0, L - 6.0, 0.0, 1.0},
+      {-W + 6.0, 15.0, -1.0, 0.0},   {W - 6.0, -20.0, 1.0, 0.3},     {5.0, L - 6.0, 0.0, 1.0},
       {-10.0, -L + 6.0, -0.4, -1.0}, {W - 10.0, L - 30.0, 1.0, 0.6},
   };
   for (const auto& st : starts) {

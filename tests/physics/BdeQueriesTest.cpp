@@ -1,11 +1,11 @@
 // Reading a simulation back: events per ball, ball states at any time,
 // orientations and the query cursors.
-#include "tests/support/BdeTestTable.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
+
+#include "tests/support/BdeTestTable.h"
 
 using namespace bdetest;
 
@@ -135,12 +135,12 @@ TEST(BdeQueries, NextEventSkipsStateChangesThatChangeNothing) {
     int state, kind;
     double time;
   } chain[] = {
-      {SLIDING, BDE_KIND_STATE, 0.1},   // skipped: same state
-      {ROLLING, BDE_KIND_STATE, 0.2},   // reported: the state changed
-      {ROLLING, BDE_KIND_STATE, 0.3},   // skipped
-      {ROLLING, 4, 0.4},                // reported: a cushion contact in the same state
-      {ROLLING, BDE_KIND_STATE, 0.5},   // skipped
-      {STOPPED, BDE_KIND_STATE, 0.6},   // reported
+      {SLIDING, BDE_KIND_STATE, 0.1},  // skipped: same state
+      {ROLLING, BDE_KIND_STATE, 0.2},  // reported: the state changed
+      {ROLLING, BDE_KIND_STATE, 0.3},  // skipped
+      {ROLLING, 4, 0.4},               // reported: a cushion contact in the same state
+      {ROLLING, BDE_KIND_STATE, 0.5},  // skipped
+      {STOPPED, BDE_KIND_STATE, 0.6},  // reported
   };
   for (const auto& c : chain) {
     w.state = c.state;

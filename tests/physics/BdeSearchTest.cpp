@@ -1,11 +1,11 @@
 // Collecting the events due next: ties, near-simultaneous contacts, the cache
 // and the target-circle mode.
-#include "tests/support/BdeTestTable.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
+
+#include "tests/support/BdeTestTable.h"
 
 using namespace bdetest;
 
@@ -33,7 +33,8 @@ struct Item {
 
 std::vector<Item> Pending(const bde::Slot& s) {
   std::vector<Item> out;
-  for (int i = 0; i < s.pending_count; ++i) out.push_back({s.pending[i].ball, s.pending[i].kind, s.pending[i].other});
+  for (int i = 0; i < s.pending_count; ++i)
+    out.push_back({s.pending[i].ball, s.pending[i].kind, s.pending[i].other});
   return out;
 }
 
@@ -54,27 +55,60 @@ TEST(BdeSearch, CollectTieRules) {
   const double lim = (double)0.001f;
   const std::vector<Case> cases = {
       {"own events at the same time, in ball order",
-       {ROLLING, ROLLING, STOPPED, STOPPED}, {{1, 1.0}, {0, 1.0}}, {}, {{0, 0, 0}, {1, 0, 0}}},
-      {"earliest own event alone", {ROLLING, ROLLING, STOPPED, STOPPED}, {{1, 1.0}, {0, 1.2}}, {}, {{1, 0, 0}}},
+       {ROLLING, ROLLING, STOPPED, STOPPED},
+       {{1, 1.0}, {0, 1.0}},
+       {},
+       {{0, 0, 0}, {1, 0, 0}}},
+      {"earliest own event alone",
+       {ROLLING, ROLLING, STOPPED, STOPPED},
+       {{1, 1.0}, {0, 1.2}},
+       {},
+       {{1, 0, 0}}},
       {"own event wins a tie with a contact",
-       {ROLLING, STOPPED, STOPPED, STOPPED}, {{0, 1.0}}, {{0, 1, 1.0}}, {{0, 0, 0}}},
+       {ROLLING, STOPPED, STOPPED, STOPPED},
+       {{0, 1.0}},
+       {{0, 1, 1.0}},
+       {{0, 0, 0}}},
       {"an earlier contact replaces the own events",
-       {ROLLING, STOPPED, STOPPED, STOPPED}, {{0, 1.0}}, {{0, 1, 0.9}}, {{0, 1, 1}}},
+       {ROLLING, STOPPED, STOPPED, STOPPED},
+       {{0, 1.0}},
+       {{0, 1, 0.9}},
+       {{0, 1, 1}}},
       {"cluster: resting balls within the time window join",
-       {ROLLING, STOPPED, STOPPED, TWIRLING}, {{0, 2.0}}, {{0, 1, 0.9}, {0, 2, 0.9 + lim * 0.5}, {0, 3, 0.9 + lim * 3}},
+       {ROLLING, STOPPED, STOPPED, TWIRLING},
+       {{0, 2.0}},
+       {{0, 1, 0.9}, {0, 2, 0.9 + lim * 0.5}, {0, 3, 0.9 + lim * 3}},
        {{0, 1, 1}, {0, 1, 2}}},
       {"equal time with a resting ball joins",
-       {SLIDING, STOPPED, STOPPED, STOPPED}, {{0, 2.0}}, {{0, 1, 0.9}, {0, 2, 0.9}}, {{0, 1, 1}, {0, 1, 2}}},
+       {SLIDING, STOPPED, STOPPED, STOPPED},
+       {{0, 2.0}},
+       {{0, 1, 0.9}, {0, 2, 0.9}},
+       {{0, 1, 1}, {0, 1, 2}}},
       {"a flying ball draws no further balls in",
-       {FLYING, STOPPED, STOPPED, STOPPED}, {{0, 2.0}}, {{0, 1, 0.9}, {0, 2, 0.9}, {0, 3, 0.9 + lim * 0.5}}, {{0, 1, 1}}},
+       {FLYING, STOPPED, STOPPED, STOPPED},
+       {{0, 2.0}},
+       {{0, 1, 0.9}, {0, 2, 0.9}, {0, 3, 0.9 + lim * 0.5}},
+       {{0, 1, 1}}},
       {"a contact of another ball does not join",
-       {ROLLING, ROLLING, STOPPED, STOPPED}, {{0, 2.0}, {1, 2.0}}, {{0, 2, 0.9}, {1, 3, 0.9}}, {{0, 1, 2}}},
+       {ROLLING, ROLLING, STOPPED, STOPPED},
+       {{0, 2.0}, {1, 2.0}},
+       {{0, 2, 0.9}, {1, 3, 0.9}},
+       {{0, 1, 2}}},
       {"moving pairs are read from the lower index only",
-       {ROLLING, ROLLING, STOPPED, STOPPED}, {{0, 2.0}, {1, 2.0}}, {{1, 0, 0.7}, {0, 1, 0.8}}, {{0, 1, 1}}},
+       {ROLLING, ROLLING, STOPPED, STOPPED},
+       {{0, 2.0}, {1, 2.0}},
+       {{1, 0, 0.7}, {0, 1, 0.8}},
+       {{0, 1, 1}}},
       {"a moving partner draws no resting balls in",
-       {ROLLING, ROLLING, STOPPED, STOPPED}, {{0, 2.0}, {1, 2.0}}, {{0, 1, 0.8}, {0, 2, 0.8 + lim * 0.5}}, {{0, 1, 1}}},
+       {ROLLING, ROLLING, STOPPED, STOPPED},
+       {{0, 2.0}, {1, 2.0}},
+       {{0, 1, 0.8}, {0, 2, 0.8 + lim * 0.5}},
+       {{0, 1, 1}}},
       {"pocketed balls take part in nothing",
-       {ROLLING, POCKETED, STOPPED, STOPPED}, {{0, 2.0}, {1, 0.6}}, {{0, 1, 0.7}}, {{0, 0, 0}}},
+       {ROLLING, POCKETED, STOPPED, STOPPED},
+       {{0, 2.0}, {1, 0.6}},
+       {{0, 1, 0.7}},
+       {{0, 0, 0}}},
       {"no candidate at all ends the shot", {STOPPED, STOPPED, STOPPED, STOPPED}, {}, {}, {}},
   };
   for (const Case& c : cases) {

@@ -1,7 +1,7 @@
 // The shot-result tally, fed with the pending items of event steps.
-#include "tests/support/BdeTestTable.h"
-
 #include <gtest/gtest.h>
+
+#include "tests/support/BdeTestTable.h"
 
 using namespace bdetest;
 
@@ -21,8 +21,8 @@ struct Tally {
   }
   // One event step with one item.
   void Step(int ball, const BDEObject* o, int other = 0, int outcome = 0) {
-    s->pending[0] = BDEPendingItem{0.0, o, (uint8_t)ball, (uint8_t)(o ? o->cat : BDE_KIND_BALL), (uint8_t)other,
-                                   (uint8_t)outcome};
+    s->pending[0] = BDEPendingItem{
+        0.0, o, (uint8_t)ball, (uint8_t)(o ? o->cat : BDE_KIND_BALL), (uint8_t)other, (uint8_t)outcome};
     s->pending_count = 1;
     bde::update_shot_result(*s);
   }
@@ -50,7 +50,7 @@ TEST(BdeShotResult, RailsAndHitsOfAThreeCushionShot) {
   EXPECT_EQ(r.repeat_hit_mask, 2);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(r.cue_zone_counts[i], 1) << i;
   EXPECT_EQ(r.zone_masks[0], 1);
-  EXPECT_EQ(r.zone_masks[3], 0);  // the cue ball's zones count only before the first hit
+  EXPECT_EQ(r.zone_masks[3], 0);       // the cue ball's zones count only before the first hit
   EXPECT_EQ(r.cue_touched_object, 0);  // zones are not objects for this
 }
 

@@ -1,11 +1,11 @@
 // The cue strike: centre hits, spin from the tip offset, squirt, miscues,
 // jump strokes and the double hit.
-#include "tests/support/BdeTestTable.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
+
+#include "tests/support/BdeTestTable.h"
 
 using namespace bdetest;
 
@@ -20,10 +20,11 @@ std::vector<BDEContactReport> g_reports;
 void Record(BDEContactReport* r) { g_reports.push_back(*r); }
 
 // Strikes a lone cue ball at the origin along +z; elevation in degrees.
-const BDEEvent& Strike(Table& t, const StickCase& sc, double speed, double ex, double ey, double elevation_deg = 0.0,
-                       BDEShotResult* result = nullptr) {
+const BDEEvent& Strike(Table& t, const StickCase& sc, double speed, double ex, double ey,
+                       double elevation_deg = 0.0, BDEShotResult* result = nullptr) {
   EXPECT_EQ(t.Install(), BDE_OK);
-  BDEStickSpec stick{sc.index, sc.half_width, sc.radius, 1.0f, sc.pinch, sc.deflection, sc.miscue_limit, 50.0f, 0.5f};
+  BDEStickSpec stick{sc.index,      sc.half_width,   sc.radius, 1.0f, sc.pinch,
+                     sc.deflection, sc.miscue_limit, 50.0f,     0.5f};
   EXPECT_EQ(bde_set_stick_spec(0, &stick), BDE_OK);
   BDEEventSpec spec{0, 0, Record, 0.0, 0};
   EXPECT_EQ(bde_set_event_spec(0, &spec), BDE_OK);
@@ -38,14 +39,20 @@ const BDEEvent& Strike(Table& t, const StickCase& sc, double speed, double ex, d
   return bde::g_slots[0].events[0];
 }
 
-double Speed(const BDEEvent& e) { return std::sqrt(e.velocity[0] * e.velocity[0] + e.velocity[1] * e.velocity[1] + e.velocity[2] * e.velocity[2]); }
-double Spin(const BDEEvent& e) { return std::sqrt(e.rotation[0] * e.rotation[0] + e.rotation[1] * e.rotation[1] + e.rotation[2] * e.rotation[2]); }
+double Speed(const BDEEvent& e) {
+  return std::sqrt(e.velocity[0] * e.velocity[0] + e.velocity[1] * e.velocity[1] +
+                   e.velocity[2] * e.velocity[2]);
+}
+double Spin(const BDEEvent& e) {
+  return std::sqrt(e.rotation[0] * e.rotation[0] + e.rotation[1] * e.rotation[1] +
+                   e.rotation[2] * e.rotation[2]);
+}
 
 }  // namespace
 
 TEST(BdeStrike, CasesByOffsetAndElevation) {
-  StickCase plain;          // tip model 0: half width 0.2, rounding 0.5, threshold 0.6
-  StickCase other;          // tip model 1: rounding 1, f = 1/2 below the threshold 0.4
+  StickCase plain;  // tip model 0: half width 0.2, rounding 0.5, threshold 0.6
+  StickCase other;  // tip model 1: rounding 1, f = 1/2 below the threshold 0.4
   other.index = 1;
   other.radius = 1.0f;
   other.miscue_limit = 0.125f;
@@ -184,18 +191,61 @@ TEST(BdeStrike, StrokesAgainstTheTipEquations) {
       {"centre, level", 0, 0, 0, {0, 0, 100}, {0, 0, 0}, SLIDING, 0, 0},
       {"top", 0, -0.5, 0, {0, 0, 81.632653359123594}, {-61.224489411132033, 0, 0}, SLIDING, 0, 0},
       {"draw", 0, 0.5, 0, {0, 0, 81.632653359123594}, {61.224489411132033, 0, 0}, SLIDING, 0, 0},
-      {"side with squirt", 0.5, 0, 0, {-1.7095852860817682, 0, 81.614749969600751}, {0, -61.224489411132033, 0},
-       SLIDING, 0, 0},
-      {"top and side", 0.4, -0.4, 0, {-1.3528454712535833, 0, 74.932634802663841},
-       {-48.43994730732269, -48.447841226179115, -0.87454236081585213}, SLIDING, 0, 0},
-      {"at the miscue limit", 0, -0.9, 0, {0, 0, 52.631578947368425}, {-78.94736842105263, 0, 0}, SLIDING, 0, 0},
-      {"past the miscue limit", 0, -1, 0, {0, 2.8352982640446065, 15.308614610044316}, {-5.3239714543328542, 0, 0},
-       FLYING, 1, 0},
+      {"side with squirt",
+       0.5,
+       0,
+       0,
+       {-1.7095852860817682, 0, 81.614749969600751},
+       {0, -61.224489411132033, 0},
+       SLIDING,
+       0,
+       0},
+      {"top and side",
+       0.4,
+       -0.4,
+       0,
+       {-1.3528454712535833, 0, 74.932634802663841},
+       {-48.43994730732269, -48.447841226179115, -0.87454236081585213},
+       SLIDING,
+       0,
+       0},
+      {"at the miscue limit",
+       0,
+       -0.9,
+       0,
+       {0, 0, 52.631578947368425},
+       {-78.94736842105263, 0, 0},
+       SLIDING,
+       0,
+       0},
+      {"past the miscue limit",
+       0,
+       -1,
+       0,
+       {0, 2.8352982640446065, 15.308614610044316},
+       {-5.3239714543328542, 0, 0},
+       FLYING,
+       1,
+       0},
       {"jump", 0, 0, 30, {0, 41.999999999999993, 86.602540378443877}, {0, 0, 0}, FLYING, 0, 0},
-      {"masse at 60 degrees", 0.5, 0, 60, {-0.8547926430408842, 62.695951587330114, 40.807374984800383},
-       {-1.1104082047312589, -30.612244705566024, 53.010334571281753}, FLYING, 0, 0},
-      {"elevated draw", 0, 0.5, 20, {0, 19.920011801942085, 76.709601976742448}, {61.224489411132033, 0, 0}, FLYING,
-       0, 0},
+      {"masse at 60 degrees",
+       0.5,
+       0,
+       60,
+       {-0.8547926430408842, 62.695951587330114, 40.807374984800383},
+       {-1.1104082047312589, -30.612244705566024, 53.010334571281753},
+       FLYING,
+       0,
+       0},
+      {"elevated draw",
+       0,
+       0.5,
+       20,
+       {0, 19.920011801942085, 76.709601976742448},
+       {61.224489411132033, 0, 0},
+       FLYING,
+       0,
+       0},
       {"vertical cue, double hit", 0, 0, 90, {0, 23, 0}, {0, 0, 0}, FLYING, 0, 1},
   };
   for (const auto& c : cases) {

@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "physics/table/TableData.h"
 #include "physics/table/TableLog.h"
@@ -31,7 +31,7 @@ TableDesc DescFor(const char* name) {
 }
 
 class TableDataTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     tabletest::LogLines().clear();
     SetTableLogSink(tabletest::CaptureLog);
@@ -50,8 +50,8 @@ TEST_F(TableDataTest, PocketSizesAreLoggedInInchesAfterTheCut) {
   t.SetBaseTable(desc, 2);
   EXPECT_TRUE(Logged("TableData::SetBaseTable - pocketWidth = 2"));
   char line[200];
-  std::snprintf(line, sizeof(line), "TableData::SetBaseTable - Side Pocket size, mouth = %f, throat = %f", 5.0625,
-                2 * desc.physics[2][TPD_sidePocketThroat] * 1.125);
+  std::snprintf(line, sizeof(line), "TableData::SetBaseTable - Side Pocket size, mouth = %f, throat = %f",
+                5.0625, 2 * desc.physics[2][TPD_sidePocketThroat] * 1.125);
   EXPECT_TRUE(Logged(line)) << line;
   EXPECT_EQ(t.baseSidePocketMouth, 2.2);
   EXPECT_NEAR(t.sidePocketMouth, 2.25, 1e-7);
@@ -109,7 +109,8 @@ TEST_F(TableDataTest, DerivedGeometryOfAPoolTable) {
     const TablePoint3& n = t.jawDirections[j];
     const TablePoint3& p = t.pocketCenters[kJawPockets[j]];
     EXPECT_NEAR(n.x * n.x + n.z * n.z, 1.0, 1e-6);
-    EXPECT_GT(n.x * (p.x - t.jawPoints[j].x) + n.z * (p.z - t.jawPoints[j].z), 0.0) << "faces its pocket " << j;
+    EXPECT_GT(n.x * (p.x - t.jawPoints[j].x) + n.z * (p.z - t.jawPoints[j].z), 0.0)
+        << "faces its pocket " << j;
   }
   // The rack triangle (apex on the foot spot) grown by 2.5 and 1.5 ball radii.
   EXPECT_NEAR(t.rackArea[0].x, 0.0, 1e-5);
@@ -144,7 +145,7 @@ TEST_F(TableDataTest, OutOfRangePocketWidthFallsBackToAVariant) {
 }
 
 class SceneWith : public TableSceneLink {
-public:
+ public:
   explicit SceneWith(const TableDesc& d) : desc(d) {}
   int32_t ResolveTableForGame(int32_t, const TableSettings& in, TableSettings* out) override {
     *out = in;

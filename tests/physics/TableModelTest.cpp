@@ -1,6 +1,6 @@
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "physics/bde.h"
 #include "physics/table/TableLog.h"
@@ -20,10 +20,14 @@ struct Expected {
 
 Expected ExpectedFor(int type) {
   switch (type) {
-    case TABLE_SNOOKER: return {237, 85, 373.42352f, 1.0f};
-    case TABLE_BILLIARDS: return {20, 4, 318.94214f, 1.0f};
-    case TABLE_POOL_PUB: return {319, 120, 385.91998f, 0.824f};
-    default: return {141, 98, 343.04f, 1.0f};
+    case TABLE_SNOOKER:
+      return {237, 85, 373.42352f, 1.0f};
+    case TABLE_BILLIARDS:
+      return {20, 4, 318.94214f, 1.0f};
+    case TABLE_POOL_PUB:
+      return {319, 120, 385.91998f, 0.824f};
+    default:
+      return {141, 98, 343.04f, 1.0f};
   }
 }
 
@@ -41,7 +45,8 @@ TEST(TableModel, EveryTableAndVariantBuildsCleanly) {
       g_log.clear();
       ComputeNewTableModel(d, m.tableType);
       EXPECT_EQ(GetLastTableDefinitionError(), 0) << name << " variant " << v;
-      for (const std::string& line : g_log) EXPECT_EQ(line.find("BDE Table Definition Error"), std::string::npos) << line;
+      for (const std::string& line : g_log)
+        EXPECT_EQ(line.find("BDE Table Definition Error"), std::string::npos) << line;
       const TableModelLists lists = GetTableModelLists();
       const Expected e = ExpectedFor(m.tableType);
       EXPECT_EQ(lists.fullCount, e.full) << name;
@@ -99,7 +104,8 @@ TEST(TableModel, EverySlotIsGivenTheDefaultSpecifications) {
   stick.velocity = 1.0;
   stick.aim_z = 1.0;
   stick.butt_cos = 1.0;
-  for (uint32_t slot = 0; slot < BDE_SLOT_COUNT; ++slot) EXPECT_EQ(bde_gen_first_event(slot, 1, &ball, &stick), BDE_OK) << slot;
+  for (uint32_t slot = 0; slot < BDE_SLOT_COUNT; ++slot)
+    EXPECT_EQ(bde_gen_first_event(slot, 1, &ball, &stick), BDE_OK) << slot;
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ std::vector<std::string> g_lines;
 void Capture(int, const char* text) { g_lines.push_back(text); }
 
 class TableParameters : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     g_lines.clear();
     SetTableLogSink(Capture);
@@ -81,7 +81,9 @@ TEST_F(TableParameters, SliderPositionsConvertAroundTheClubPreset) {
 TEST_F(TableParameters, PresetsFetchByChoiceClothAndGroup) {
   BDECorePhysics core{};
   BDEMaterial cushion{};
-  ASSERT_EQ(GetBDECoreAndRailValues(TABLE_CHOICE_TOURNAMENT, FELT_TYPE_SMOOTH_FINE, TABLE_BILLIARDS, &core, &cushion), 0);
+  ASSERT_EQ(GetBDECoreAndRailValues(TABLE_CHOICE_TOURNAMENT, FELT_TYPE_SMOOTH_FINE, TABLE_BILLIARDS, &core,
+                                    &cushion),
+            0);
   EXPECT_EQ(core.kinetic_friction, 220.0f);
   EXPECT_EQ(core.rolling_resistance, 1.9f);
   EXPECT_EQ(core.transition_die_velocity, 0.1f);
@@ -176,7 +178,8 @@ TEST_F(TableParameters, PocketWidthOutsideTheVariantsIsClamped) {
   } cases[] = {{0, 0, 3, 0}, {0, 1, 2, 0},  {0, 2, 3, 1},  {2, 3, 3, 1},  {6, 3, 3, 0},
                {0, 3, 2, 2}, {0, 3, 99, 3}, {0, 3, -5, 0}, {1, -1, 7, 3}, {4, 3, 1, 1}};
   for (const Case& c : cases)
-    EXPECT_EQ(TablePocketVariant(c.type, c.choice, c.width), c.variant) << c.type << " " << c.choice << " " << c.width;
+    EXPECT_EQ(TablePocketVariant(c.type, c.choice, c.width), c.variant)
+        << c.type << " " << c.choice << " " << c.width;
   TableSettings stored;
   stored.pocketWidth = 25;  // an old slider record
   SetCurrentTableSettings(stored);
@@ -216,7 +219,8 @@ TEST_F(TableParameters, DamagedStoredRecordsKeepTheCurrentPhysics) {
   badCore.rolling_resistance = std::nanf("");
   SetBDECorePhysics(badCore);
   EXPECT_EQ(GetBDECorePhysics()->rolling_resistance, core.rolling_resistance);
-  EXPECT_EQ(g_lines.back(), "SetBDECorePhysics - Whut Whoa - stored core record is damaged, keeping the current one");
+  EXPECT_EQ(g_lines.back(),
+            "SetBDECorePhysics - Whut Whoa - stored core record is damaged, keeping the current one");
 
   // Point counts past the engine's tables, or a value that is not a number.
   const auto counts = [](BDEMaterial* m, int r, int f, int t) {
@@ -227,7 +231,7 @@ TEST_F(TableParameters, DamagedStoredRecordsKeepTheCurrentPhysics) {
   const struct {
     int r, f, t;
     bool nan;
-  } cases[] = {{0, 4, 4, false}, {6, 4, 4, false}, {5, 0, 4, false}, {5, 5, 4, false},
+  } cases[] = {{0, 4, 4, false},  {6, 4, 4, false}, {5, 0, 4, false}, {5, 5, 4, false},
                {5, 4, -1, false}, {5, 4, 5, false}, {5, 4, 4, true}};
   for (const auto& c : cases) {
     BDEMaterial bad = cushion;
@@ -237,7 +241,8 @@ TEST_F(TableParameters, DamagedStoredRecordsKeepTheCurrentPhysics) {
     SetBDERailPhysics(bad);
     EXPECT_EQ(GetBDERailPhysics()->restitution[1], cushion.restitution[1]) << c.r << " " << c.f << " " << c.t;
   }
-  EXPECT_EQ(g_lines.back(), "SetBDERailPhysics - Whut Whoa - stored cushion record is damaged, keeping the current one");
+  EXPECT_EQ(g_lines.back(),
+            "SetBDERailPhysics - Whut Whoa - stored cushion record is damaged, keeping the current one");
   BDEMaterial good = cushion;
   good.restitution[1] = 0.5f;
   SetBDERailPhysics(good);
@@ -247,7 +252,7 @@ TEST_F(TableParameters, DamagedStoredRecordsKeepTheCurrentPhysics) {
 
 // A scene with one table of each requested kind.
 class OneTableScene : public TableSceneLink {
-public:
+ public:
   explicit OneTableScene(int type, int felt) {
     desc.tableType = type;
     desc.feltType = felt;

@@ -1,10 +1,10 @@
 // Corner pockets of the rounded-jaw tables (snooker, pub) against a real pocket:
 // the mouth between the jaw posts, a bed hole a little wider than the mouth just
 // behind it and well inside the rail, and throat faces that start inside the posts.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdio>
-
-#include <gtest/gtest.h>
 
 #include "physics/table/TableDesign.h"
 #include "physics/table/TableParameters.h"
@@ -99,8 +99,9 @@ TEST(TableRoundPocket, CornerPocketsOfEverySnookerAndPubVariantAreReal) {
       // The capture circle keeps a part in front of the throat point's diagonal.
       const Offset T{d[TPD_cornerProfileBackZ], d[TPD_cornerProfileBackX]};
       EXPECT_GT(T.s() - (Offset{Kc, Kc}.s() - Kcr), 0.45);
-      std::printf("%s %d: mouth %.3f hole %.3f front %.3f reach %.3f throat faces %.3f logged throat %.3f\n", t.name,
-                  v, mouth, bedHole, front, reach, 2 * hw * R, std::sqrt(2.0) * (Cu + d[TPD_cornerPocketThroat]) * R);
+      std::printf("%s %d: mouth %.3f hole %.3f front %.3f reach %.3f throat faces %.3f logged throat %.3f\n",
+                  t.name, v, mouth, bedHole, front, reach, 2 * hw * R,
+                  std::sqrt(2.0) * (Cu + d[TPD_cornerPocketThroat]) * R);
     }
   }
 }

@@ -1,9 +1,9 @@
 // Headless shots on the game's own table data: pockets, jaws, cushions and the
 // floor, checked against the contact equations of the cushion response.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "physics/bde.h"
 #include "physics/table/TableData.h"
@@ -60,7 +60,11 @@ bool Touched(const Shot& s, std::initializer_list<int> cats) {
 void PocketTarget(const TablePhysicsData& d, int p, double* cx, double* cz) {
   const double W = d[TPD_tableWidth], L = d[TPD_tableLength];
   const double kx = W + d[TPD_cornerPocketCenter], kz = L + d[TPD_cornerPocketCenter];
-  const double targets[6][2] = {{-kx, -kz}, {kx, -kz}, {-kx, kz}, {kx, kz}, {-W - d[TPD_sidePocketCenter], 0},
+  const double targets[6][2] = {{-kx, -kz},
+                                {kx, -kz},
+                                {-kx, kz},
+                                {kx, kz},
+                                {-W - d[TPD_sidePocketCenter], 0},
                                 {W + d[TPD_sidePocketCenter], 0}};
   *cx = targets[p][0];
   *cz = targets[p][1];
@@ -120,7 +124,8 @@ TEST(TableShot, BallAtAJawOffCentreRattlesOrIsRejected) {
         break;
       }
     ASSERT_NE(first, nullptr) << name;
-    EXPECT_TRUE(first->cat == 3 || first->cat == 4 || first->cat == 27) << name << ": first contact cat " << first->cat;
+    EXPECT_TRUE(first->cat == 3 || first->cat == 4 || first->cat == 27)
+        << name << ": first contact cat " << first->cat;
     EXPECT_GT(first->location[2], 0.0) << name << ": the +z jaw of the side pocket";
     EXPECT_LT(first->location[0], -W + 1.0) << name;
     if (s.result.pocketed_mask & 1) {
@@ -142,7 +147,8 @@ TEST(TableShot, BallsRolledIntoARoundedCornerStayBetweenItsJaws) {
   for (const char* name : {"VovaRazova", "EnglishPub"}) {
     const TablePhysicsData d = BuildTable(name);
     const double W = d[TPD_tableWidth], L = d[TPD_tableLength], r = d[TPD_cornerBumperRadius];
-    const double Km = d[TPD_cornerPocketMouth] + TableDesign::NominalCut(tabletest::LoadMeasurements(name).tableType);
+    const double Km =
+        d[TPD_cornerPocketMouth] + TableDesign::NominalCut(tabletest::LoadMeasurements(name).tableType);
     const double reach = std::sqrt(1 - d[TPD_noseHeight] * d[TPD_noseHeight]);  // nose over a touching ball
     const double sq2 = std::sqrt(2.0);
     // Offsets from the corner: a across cushion 0, b along it, both outward.
@@ -174,8 +180,8 @@ TEST(TableShot, BallsRolledIntoARoundedCornerStayBetweenItsJaws) {
         if (b.state == POCKETED || b.location[1] > 0.05) break;  // dropping into the hole
         const double a = -(b.location[0] + W), bb = -(b.location[2] + L);
         const double along = (a + bb) / sq2, across = (a - bb) / sq2;
-        const std::string where = std::string(name) + " start (" + std::to_string(st.a) + ", " + std::to_string(st.b) +
-                                  ") at t " + std::to_string(t);
+        const std::string where = std::string(name) + " start (" + std::to_string(st.a) + ", " +
+                                  std::to_string(st.b) + ") at t " + std::to_string(t);
         for (const auto& p : posts)
           ASSERT_GE(std::hypot(a - p[0], bb - p[1]), r + reach - 0.02) << "inside a post: " << where;
         if (along >= sB) {
@@ -207,7 +213,9 @@ void VelocityAt(double t, double dt, double* v) {
 double Lookup(const float* velocity, const float* value, int n, double s) {
   if (s < velocity[0]) return 0.0;
   for (int i = 1; i < n; ++i)
-    if (s < velocity[i]) return value[i - 1] + (value[i] - value[i - 1]) * (s - velocity[i - 1]) / (velocity[i] - velocity[i - 1]);
+    if (s < velocity[i])
+      return value[i - 1] +
+             (value[i] - value[i - 1]) * (s - velocity[i - 1]) / (velocity[i] - velocity[i - 1]);
   return value[n - 1];
 }
 
@@ -256,12 +264,14 @@ TEST(TableShot, LongCushionRebound) {
   const double F = std::min(su, mu * h);
   double expected[3];
   for (int i = 0; i < 3; ++i)
-    expected[i] = vin[i] - (su > 0 ? 2.0 / 7.0 * F * u[i] / su : 0.0) + (1 + e) * h * n[i] - (1 - tang) * vt[i];
+    expected[i] =
+        vin[i] - (su > 0 ? 2.0 / 7.0 * F * u[i] / su : 0.0) + (1 + e) * h * n[i] - (1 - tang) * vt[i];
   const double expectedAngle = std::atan2(expected[2], expected[0]);
   const double actualAngle = std::atan2(vout[2], vout[0]);
   EXPECT_GT(vout[0], 0.0) << "the ball comes back off the cushion";
   EXPECT_NEAR(actualAngle, expectedAngle, 0.02) << "rebound direction in the table plane";
-  EXPECT_NEAR(std::hypot(vout[0], vout[2]), std::hypot(expected[0], expected[2]), 0.03 * std::hypot(vin[0], vin[2]));
+  EXPECT_NEAR(std::hypot(vout[0], vout[2]), std::hypot(expected[0], expected[2]),
+              0.03 * std::hypot(vin[0], vin[2]));
 }
 
 TEST(TableShot, HardStrikeAtTheRailCanLeaveTheTable) {

@@ -11,8 +11,9 @@
 namespace tabletest {
 
 inline const std::vector<std::string>& TableNames() {
-  static const std::vector<std::string> names = {"Garage",    "HawgPen",    "PitStop",    "VadeRaviviv", "HardTimes",
-                                                 "BeachHouse", "VovaRazova", "MonteCarlo", "EnglishPub"};
+  static const std::vector<std::string> names = {"Garage",      "HawgPen",    "PitStop",
+                                                 "VadeRaviviv", "HardTimes",  "BeachHouse",
+                                                 "VovaRazova",  "MonteCarlo", "EnglishPub"};
   return names;
 }
 

@@ -4,7 +4,9 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <link.h>
+
 #include <vector>
+
 #include "platform/gfx/gfxDevice.h"
 #include "platform/gfx/gfxDirect.h"
 #include "platform/window/rhWindow.h"
@@ -16,14 +18,15 @@
 inline void PinLoadedLibraries() {
   dl_iterate_phdr(
       [](dl_phdr_info* info, size_t, void*) {
-        if (info->dlpi_name && info->dlpi_name[0]) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        if (info->dlpi_name && info->dlpi_name[0])
+          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
         return 0;
       },
       nullptr);
 }
 
 class GfxFixture : public ::testing::Test {
-protected:
+ protected:
   static constexpr int kW = 64, kH = 48;
   void SetUp() override {
     direct = gfxDirect::Create(GFX_SDK_VERSION);
@@ -35,7 +38,8 @@ protected:
     pp.BackBufferHeight = kH;
     pp.hDeviceWindow = window;
     pp.PresentationInterval = GFXPRESENT_INTERVAL_IMMEDIATE;
-    ASSERT_EQ(direct->CreateDevice(0, GFXDEVTYPE_HAL, window, GFXCREATE_HARDWARE_VERTEXPROCESSING, &pp, &dev), GFX_OK)
+    ASSERT_EQ(direct->CreateDevice(0, GFXDEVTYPE_HAL, window, GFXCREATE_HARDWARE_VERTEXPROCESSING, &pp, &dev),
+              GFX_OK)
         << "no OpenGL 3.3 core device";
     PinLoadedLibraries();
   }

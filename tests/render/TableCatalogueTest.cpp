@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "physics/table/TableData.h"
 #include "physics/table/TableDesign.h"
@@ -39,7 +39,7 @@ enum { kPool = 0, kPub = 1, kCarom = 2, kSnooker = 3 };
 LoadScene::GameTableNeed Need(int32_t gameType) { return static_cast<LoadScene::GameTableNeed>(gameType); }
 
 class TableCatalogue : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     tabletest::LogLines().clear();
     SetTableLogSink(tabletest::CaptureLog);
@@ -72,7 +72,8 @@ TEST_F(TableCatalogue, ReadsEveryTableArchiveIntoItsSlot) {
     TablePhysicsData d;
     ASSERT_TRUE(TableDesign::Derive(m, v, &d, &error));
     for (int f = 0; f < TPD_FieldCount; ++f) {
-      if (f != TPD_sideChannelX && f != TPD_sideChannelZ && f != TPD_cornerChannelX && f != TPD_cornerChannelZ) {
+      if (f != TPD_sideChannelX && f != TPD_sideChannelZ && f != TPD_cornerChannelX &&
+          f != TPD_cornerChannelZ) {
         EXPECT_NEAR(scene.GetTable(6)->physics[v][f], d[f], 1e-8) << TablePhysicsData::FieldName(f);
       }
     }
@@ -100,11 +101,16 @@ TEST_F(TableCatalogue, GameTypesMoveToTheTableTheyNeed) {
     const char* name;
     const char* expected;
   } cases[] = {
-      {0, kPub, "DefaultTable", "EnglishPub"},    {4, kPub, "HardTimes", "EnglishPub"},
-      {0, kSnooker, "MonteCarlo", "VovaRazova"},  {0, kSnooker, "VovaRazova", "VovaRazova"},
-      {0, kCarom, "DefaultTable", "MonteCarlo"},  {0, kPool, "VovaRazova", "VovaRazova"},
-      {6, kPool, "DefaultTable", "HardTimes"},    {0, kPool, "EnglishPub", "HardTimes"},
-      {2, kPool, "", "PitStop"},                  {3, kPool, "DefaultTable", "VadeRaviviv"},
+      {0, kPub, "DefaultTable", "EnglishPub"},
+      {4, kPub, "HardTimes", "EnglishPub"},
+      {0, kSnooker, "MonteCarlo", "VovaRazova"},
+      {0, kSnooker, "VovaRazova", "VovaRazova"},
+      {0, kCarom, "DefaultTable", "MonteCarlo"},
+      {0, kPool, "VovaRazova", "VovaRazova"},
+      {6, kPool, "DefaultTable", "HardTimes"},
+      {0, kPool, "EnglishPub", "HardTimes"},
+      {2, kPool, "", "PitStop"},
+      {3, kPool, "DefaultTable", "VadeRaviviv"},
   };
   for (const Case& c : cases) {
     TableSettings requested, out;
@@ -192,10 +198,12 @@ TEST_F(TableCatalogue, DamagedTableFilesAreSkippedWithALog) {
   EXPECT_TRUE(Logged(
       "*** ERROR - LoadScene::ReadTableDataFile - keys element error, file HawgPen_TableKeys_Normal.dae, ark "
       "HawgPen.ark, code = 1"));
-  EXPECT_TRUE(Logged(
-      "*** ERROR - LoadScene::ReadTableDataFile - Invalid table type = TABLE_CRAPS, file PitStop.xml, ark PitStop.ark"));
-  EXPECT_TRUE(Logged(
-      "*** ERROR - LoadScene::ReadTableDataFile - element error, file PitStop.xml, ark PitStop.ark, code = 1"));
+  EXPECT_TRUE(
+      Logged("*** ERROR - LoadScene::ReadTableDataFile - Invalid table type = TABLE_CRAPS, file PitStop.xml, "
+             "ark PitStop.ark"));
+  EXPECT_TRUE(
+      Logged("*** ERROR - LoadScene::ReadTableDataFile - element error, file PitStop.xml, ark PitStop.ark, "
+             "code = 1"));
   EXPECT_TRUE(Logged(
       "*** ERROR - LoadScene::ReadTableDataFile - keys element error, file Garage_TableKeys_Tight.dae, ark "
       "Garage.ark, code = 1"));

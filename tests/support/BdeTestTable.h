@@ -3,11 +3,11 @@
 // bed, a floor, four cushion planes, one pocket (capture circle and pocket
 // bottom), and core physics with round numbers so expected values can be
 // worked out by hand.
-#include "physics/bde.h"
-#include "physics/bdeInternal.h"
-
 #include <cstring>
 #include <vector>
+
+#include "physics/bde.h"
+#include "physics/bdeInternal.h"
 
 namespace bdetest {
 
@@ -140,7 +140,8 @@ inline BDEEvent FlyingBall(double x, double y, double z, double vx, double vy, d
 }
 
 // A centre-ball, level stroke along (ax, az).
-inline BDEStickVelocity Stroke(double speed, double ax = 0.0, double az = 1.0, double ex = 0.0, double ey = 0.0) {
+inline BDEStickVelocity Stroke(double speed, double ax = 0.0, double az = 1.0, double ex = 0.0,
+                               double ey = 0.0) {
   BDEStickVelocity s{};
   s.velocity = speed;
   s.english_x = ex;

@@ -1,10 +1,11 @@
 #include "tests/support/TestSupport.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
-#include <unistd.h>
 
 namespace rhtest {
 

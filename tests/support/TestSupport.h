@@ -7,7 +7,7 @@ namespace rhtest {
 
 // A fresh, empty folder under the system temp folder, removed on destruction.
 class TempDir {
-public:
+ public:
   TempDir();
   ~TempDir();
   TempDir(const TempDir&) = delete;
@@ -16,7 +16,7 @@ public:
   std::string str() const { return m_path.string(); }
   std::string file(const std::string& name) const { return (m_path / name).string(); }
 
-private:
+ private:
   std::filesystem::path m_path;
 };
 

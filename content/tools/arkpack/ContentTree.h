@@ -13,25 +13,25 @@
 #include <vector>
 
 class ContentTree {
-public:
-    explicit ContentTree(uint32_t archiveVersion);
+ public:
+  explicit ContentTree(uint32_t archiveVersion);
 
-    bool AddRoot(const std::filesystem::path& root, std::string& error);
-    bool Write(const std::filesystem::path& outDir, std::string& error) const;
+  bool AddRoot(const std::filesystem::path& root, std::string& error);
+  bool Write(const std::filesystem::path& outDir, std::string& error) const;
 
-    // Relative paths of the archives and loose files found so far.
-    std::vector<std::string> ArchivePaths() const;
-    std::vector<std::string> LoosePaths() const;
+  // Relative paths of the archives and loose files found so far.
+  std::vector<std::string> ArchivePaths() const;
+  std::vector<std::string> LoosePaths() const;
 
-    // The list of what the last Write put into a program folder.
-    static constexpr const char* kManifestName = ".content-manifest";
+  // The list of what the last Write put into a program folder.
+  static constexpr const char* kManifestName = ".content-manifest";
 
-private:
-    struct Source {
-        std::string name;  // member name or relative path
-        std::filesystem::path file;
-    };
-    uint32_t m_version;
-    std::map<std::string, std::vector<Source>> m_archives;  // archive path -> members
-    std::map<std::string, std::filesystem::path> m_loose;   // relative path -> file
+ private:
+  struct Source {
+    std::string name;  // member name or relative path
+    std::filesystem::path file;
+  };
+  uint32_t m_version;
+  std::map<std::string, std::vector<Source>> m_archives;  // archive path -> members
+  std::map<std::string, std::filesystem::path> m_loose;   // relative path -> file
 };

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kVariantNames[kPocketVariantCount] = {"Loose", "Normal", "Tight", "Narrow"};
-const char* const kTypeNames[6] = {"TABLE_POOL_CHAMP", "TABLE_SNOOKER", "TABLE_BILLIARDS",
+const char* const kTypeNames[6] = {"TABLE_POOL_CHAMP", "TABLE_SNOOKER",  "TABLE_BILLIARDS",
                                    "TABLE_POOL_BAR",   "TABLE_POOL_PUB", "TABLE_POOL_TENFOOT"};
 const char* const kFeltNames[3] = {"FELT_TYPE_SMOOTH", "FELT_TYPE_FUZZY", "FELT_TYPE_SMOOTH_FINE"};
 
@@ -36,11 +36,20 @@ std::string XmlEscape(const std::string& s) {
   std::string out;
   for (char c : s) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -53,8 +62,8 @@ std::string KeysFile(const TableMeasurements& m, const TablePhysicsData& d) {
   for (int i = 0; i < TablePhysicsData::FileFieldCount(m.tableType); ++i) {
     const int field = TablePhysicsData::FileField(m.tableType, i);
     std::snprintf(value, sizeof(value), "%.9f", d[field]);
-    out << "  <" << TablePhysicsData::FieldName(field) << ">" << value << "</" << TablePhysicsData::FieldName(field)
-        << ">\n";
+    out << "  <" << TablePhysicsData::FieldName(field) << ">" << value << "</"
+        << TablePhysicsData::FieldName(field) << ">\n";
   }
   out << "</PhysicsData>\n";
   return out.str();
@@ -72,7 +81,8 @@ std::string Description(const TableMeasurements& m) {
       << "    <feltType>" << kFeltNames[m.feltType] << "</feltType>\n"
       << "    <feltDetailAlpha>0.35</feltDetailAlpha>\n"
       << "    <ballInfo type=\"" << XmlEscape(m.ballType) << "\" condition=\"" << XmlEscape(m.condition)
-      << "\" shinyness=\"" << m.shinyness << "\" useProCue=\"" << (m.tableType == TABLE_SNOOKER ? 1 : 0) << "\"/>\n"
+      << "\" shinyness=\"" << m.shinyness << "\" useProCue=\"" << (m.tableType == TABLE_SNOOKER ? 1 : 0)
+      << "\"/>\n"
       << "    <bottomBrightness r=\"0.1\" g=\"0.1\" b=\"0.1\"/>\n"
       << "    <bottomContrast>1.25</bottomContrast>\n"
       << "    <bedShadowContrast>1.0</bedShadowContrast>\n"
@@ -116,8 +126,10 @@ int main(int argc, char** argv) {
   std::vector<std::string> inputs;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--out" && i + 1 < argc) outDir = argv[++i];
-    else inputs.push_back(a);
+    if (a == "--out" && i + 1 < argc)
+      outDir = argv[++i];
+    else
+      inputs.push_back(a);
   }
   if (outDir.empty() || inputs.empty()) {
     std::fprintf(stderr, "usage: tabledesign --out DIR MEASUREMENTS.txt...\n");
@@ -158,7 +170,8 @@ int main(int argc, char** argv) {
     fs::create_directories(dir);
     ok = WriteFile(dir / (m.name + ".xml"), Description(m));
     for (int v = 0; v < kPocketVariantCount; ++v)
-      ok = ok && WriteFile(dir / (m.name + "_TableKeys_" + kVariantNames[v] + ".dae"), KeysFile(m, variants[v]));
+      ok = ok &&
+           WriteFile(dir / (m.name + "_TableKeys_" + kVariantNames[v] + ".dae"), KeysFile(m, variants[v]));
     if (!ok) {
       std::fprintf(stderr, "tabledesign: cannot write %s\n", dir.c_str());
       ++failures;

@@ -2,16 +2,18 @@
 // projection, display-list recording and appends, colour packing, the
 // texture cache and address files.
 #include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <vector>
-#include "engine/strings/geStrings.h"
+
 #include "engine/display/geDisplay.h"
 #include "engine/display/geDisplayD3D.h"
 #include "engine/display/geDisplayList.h"
 #include "engine/display/geFont.h"
 #include "engine/image/geTexture.h"
+#include "engine/strings/geStrings.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestSupport.h"
 
@@ -47,10 +49,10 @@ std::string FontFile(const char* name) {
   std::string n(name);
   n.resize(128, '\0');
   f += n;
-  u16(1);  // glyphs
+  u16(1);   // glyphs
   u16(32);  // first character
-  u16(1);  // height
-  u16(1);  // bitmap width
+  u16(1);   // height
+  u16(1);   // bitmap width
   u16(0x1234);
   u16(0);  // spacing
   for (int i = 0; i < 1008; ++i) {
@@ -114,8 +116,9 @@ TEST(DisplayBase, NearPlaneClipGivesNewCornersTheInsideColour) {
     return v;
   };
   std::vector<uint32_t> poly(24 * 15, 0);
-  const std::vector<uint32_t> corners[3] = {vertex(0, 0, 0.5f, 0xFFFF0000), vertex(0.5f, 0, 0.5f, 0xFF00FF00),
-                                            vertex(0, 0.5f, -3.0f, 0xFF0000FF)};  // the last lies before the near plane
+  const std::vector<uint32_t> corners[3] = {
+      vertex(0, 0, 0.5f, 0xFFFF0000), vertex(0.5f, 0, 0.5f, 0xFF00FF00),
+      vertex(0, 0.5f, -3.0f, 0xFF0000FF)};  // the last lies before the near plane
   for (int i = 0; i < 3; ++i) std::copy(corners[i].begin(), corners[i].end(), poly.begin() + i * 15);
   ASSERT_EQ(d.ClipPolygonColor(poly.data(), 3), 4);
   const uint32_t colours[4] = {0xFFFF0000, 0xFF00FF00, 0xFF00FF00, 0xFFFF0000};
@@ -241,7 +244,7 @@ TEST(DisplayBase, DisplayListAppendsWriteIndicesAndDepths) {
   ASSERT_EQ(lines.m_indexCount, 6);
   for (int i = 0; i < 6; ++i) EXPECT_EQ(lines.m_indices[i], i);
   EXPECT_EQ(lines.AddLines(six, 5, 0xFFFFFFFF), 6);
-  EXPECT_EQ(lines.m_indexCount, 10);  // the fifth point gets no pair
+  EXPECT_EQ(lines.m_indexCount, 10);                  // the fifth point gets no pair
   EXPECT_EQ(lines.AddLines(six, 6, 0xFFFFFFFF), -1);  // past the capacity of 16
   EXPECT_EQ(lines.m_vertexCount, 11);
 
@@ -293,7 +296,8 @@ TEST(DisplayBase, DisplayListRecordingReusesAndSortsLists) {
   EXPECT_EQ(set->lists[0], c);
   EXPECT_EQ(set->lists[1], a);
   EXPECT_EQ(set->lists[2], b);
-  for (int i = 0; i < 9; ++i) d.GetDisplayList(GFXPT_POINTLIST, 0x44, 4, nullptr, 0.0f, i + 1);  // grows past 8
+  for (int i = 0; i < 9; ++i)
+    d.GetDisplayList(GFXPT_POINTLIST, 0x44, 4, nullptr, 0.0f, i + 1);  // grows past 8
   EXPECT_EQ(set->count, 12);
   d.DeleteDisplayLists(set);
   EXPECT_EQ(d.m_setCount, 0);
@@ -304,7 +308,8 @@ TEST(DisplayBase, ColourPackingByDepth) {
   struct Case {
     int depth;
     uint32_t colour, packed;
-  } cases[] = {{32, 0x12345678, 0x12345678}, {16, 0xFFFF0000, 0xF800}, {18, 0xFF00FF00, 0x07E0}, {24, 0xFFFFFFFF, 0}};
+  } cases[] = {
+      {32, 0x12345678, 0x12345678}, {16, 0xFFFF0000, 0xF800}, {18, 0xFF00FF00, 0x07E0}, {24, 0xFFFFFFFF, 0}};
   for (const Case& c : cases) {
     d.m_depth = c.depth;
     EXPECT_EQ(d.PackColor(c.colour), c.packed) << c.depth;

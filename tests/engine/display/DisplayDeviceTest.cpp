@@ -1,10 +1,12 @@
 // The device display's device side: enumeration, the device-object cycle
 // around resets and lost devices, resizes, texture creation rules, gamma,
 // projection and the built-in effects' techniques.
-#include <gtest/gtest.h>
 #include <SDL.h>
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstring>
+
 #include "engine/display/geDisplayList.h"
 #include "engine/display/geDisplayListDX.h"
 #include "engine/display/geShaderD3D.h"
@@ -30,10 +32,12 @@ TEST_F(DisplayFixture, CreationRestoresOnceAndASecondRestoreCompilesNothing) {
   ASSERT_NE(g_SoftTextEffect, nullptr);
   gfxEffect* basic = g_BasicEffect;
   size_t compiles = 0;
-  for (size_t p = 0; (p = log.Text().find("geShaderD3DLoadEffect - Creating", p)) != std::string::npos; ++p) ++compiles;
+  for (size_t p = 0; (p = log.Text().find("geShaderD3DLoadEffect - Creating", p)) != std::string::npos; ++p)
+    ++compiles;
   display->RestoreDeviceObjects();
   size_t after = 0;
-  for (size_t p = 0; (p = log.Text().find("geShaderD3DLoadEffect - Creating", p)) != std::string::npos; ++p) ++after;
+  for (size_t p = 0; (p = log.Text().find("geShaderD3DLoadEffect - Creating", p)) != std::string::npos; ++p)
+    ++after;
   EXPECT_EQ(after, compiles);
   EXPECT_EQ(g_BasicEffect, basic);
 }
@@ -164,9 +168,12 @@ TEST_F(DisplayFixture, TextureSizeRules) {
   }
   std::string text = log.Text();
   size_t pow2 = 0;
-  for (size_t p = 0; (p = text.find("compressed texture has to be pow2 and is not", p)) != std::string::npos; ++p) ++pow2;
+  for (size_t p = 0; (p = text.find("compressed texture has to be pow2 and is not", p)) != std::string::npos;
+       ++p)
+    ++pow2;
   EXPECT_EQ(pow2, 4u);  // both sides of both compressed cases
-  EXPECT_TRUE(log.Contains("geDisplayD3D::InitTexture - Whut Whoa - compressed texture has to be square and is not"));
+  EXPECT_TRUE(
+      log.Contains("geDisplayD3D::InitTexture - Whut Whoa - compressed texture has to be square and is not"));
 }
 
 TEST_F(DisplayFixture, ShiftHalvesTheImageAndItsPixels) {
@@ -246,13 +253,14 @@ TEST_F(DisplayFixture, ProjectionCentreMovesTheVanishingPoint) {
   float aspect = (float)kW / kH;
   gfxMatrixPerspectiveFovLH(&plain, 1.2f / aspect, aspect, 1.0f, 100.0f);
   for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) EXPECT_FLOAT_EQ(display->GetProjectionMatrix()->m[i][j], plain.m[i][j]) << i << j;
+    for (int j = 0; j < 4; ++j)
+      EXPECT_FLOAT_EQ(display->GetProjectionMatrix()->m[i][j], plain.m[i][j]) << i << j;
 
   display->SetProjectionCenter(1.0f, 0.5f);
   gfxViewport gvp = *display->GetViewport();
   gfxVector3 far{0, 0, 99}, screen;
-  gfxVec3Project(&screen, &far, &gvp, reinterpret_cast<const gfxMatrix*>(display->GetProjectionMatrix()), nullptr,
-                 nullptr);
+  gfxVec3Project(&screen, &far, &gvp, reinterpret_cast<const gfxMatrix*>(display->GetProjectionMatrix()),
+                 nullptr, nullptr);
   EXPECT_NEAR(screen.x, (float)kW, 1.0f);
   EXPECT_NEAR(screen.y, kH / 2.0f, 0.5f);
 
@@ -271,7 +279,8 @@ TEST_F(DisplayFixture, TechniquesAreChosenByName) {
     EXPECT_EQ(g_BasicEffect->SetTechnique(name), GFXERR_INVALIDCALL) << name;
   EXPECT_EQ(g_BasicEffect->GetTechniqueCount(), 5u);
   EXPECT_STREQ(g_BasicEffect->GetCurrentTechnique(), "basicPT");  // a failed choice keeps the last one
-  for (const char* name : {"TextNormal", "Text3D", "TextConv2", "TextConv3", "TextConv4", "TextConv5", "TextConv6"})
+  for (const char* name :
+       {"TextNormal", "Text3D", "TextConv2", "TextConv3", "TextConv4", "TextConv5", "TextConv6"})
     EXPECT_EQ(g_SoftTextEffect->SetTechnique(name), GFX_OK) << name;
   EXPECT_EQ(g_SoftTextEffect->GetTechniqueCount(), 7u);
   EXPECT_EQ(g_SoftTextEffect->SetTechnique("TextConv7"), GFXERR_INVALIDCALL);
@@ -294,8 +303,10 @@ TEST_F(DisplayFixture, BlurredTextIsFlatColourWithCoverageInAlpha) {
     dev->SetRenderState(GFXRS_SRCBLEND, GFXBLEND_SRCALPHA);
     dev->SetRenderState(GFXRS_DESTBLEND, GFXBLEND_INVSRCALPHA);
     const uint32_t c = 0x80FF4000;
-    V q[4] = {{9.5f, 29.5f, 0, 1, c, 0.25f, 0.75f}, {9.5f, 9.5f, 0, 1, c, 0.25f, 0.25f},
-              {29.5f, 29.5f, 0, 1, c, 0.75f, 0.75f}, {29.5f, 9.5f, 0, 1, c, 0.75f, 0.25f}};
+    V q[4] = {{9.5f, 29.5f, 0, 1, c, 0.25f, 0.75f},
+              {9.5f, 9.5f, 0, 1, c, 0.25f, 0.25f},
+              {29.5f, 29.5f, 0, 1, c, 0.75f, 0.75f},
+              {29.5f, 9.5f, 0, 1, c, 0.75f, 0.25f}};
     ASSERT_EQ(g_SoftTextEffect->SetTechnique(tech), GFX_OK);
     g_SoftTextEffect->SetMatrix("world", reinterpret_cast<const gfxMatrix*>(&display->m_transform2D));
     g_SoftTextEffect->SetMatrix("proj", reinterpret_cast<const gfxMatrix*>(&display->m_projection2D));
@@ -365,7 +376,8 @@ TEST(DisplayDeviceCreation, NoWindowFailsCleanlyWithTheTwoMessages) {
   geDisplayD3D* display = new geDisplayD3D;
   EXPECT_EQ(display->Init(nullptr, 64, 48, 32, nullptr), GE_E_FAIL);
   EXPECT_FALSE(display->IsDeviceReady());
-  EXPECT_TRUE(log.Contains("geDisplayD3D::Initialize3DEnvironment - ERROR Create D3D device failed!, err = 8876086c"));
+  EXPECT_TRUE(log.Contains(
+      "geDisplayD3D::Initialize3DEnvironment - ERROR Create D3D device failed!, err = 8876086c"));
   EXPECT_TRUE(log.Contains("ERROR Failed to initialize D3D environment!"));
   geRect r{0, 0, 10, 10};
   display->FillRect(&r, 0, 0xFFFFFFFF);  // drawing without a device does nothing
@@ -382,8 +394,8 @@ TEST(DisplayTextureRules, BitsPerPixelAndBoxAverages) {
   // 32-bit pixels: each byte is the mean of its 2 x 2 block.
   const uint32_t argb[4] = {0xFF102030, 0xFF305070, 0x00000000, 0x80406080};
   uint32_t mean = 0;
-  geDisplayD3D::DownsampleImage(reinterpret_cast<const uint8_t*>(argb), reinterpret_cast<uint8_t*>(&mean), 2, 2, 1,
-                                1, 4);
+  geDisplayD3D::DownsampleImage(reinterpret_cast<const uint8_t*>(argb), reinterpret_cast<uint8_t*>(&mean), 2,
+                                2, 1, 1, 4);
   EXPECT_EQ(mean, 0x9F203448u);
 
   // 5:6:5 pixels average by channel; 0 stays the transparent value only for a wholly transparent block.
@@ -392,15 +404,17 @@ TEST(DisplayTextureRules, BitsPerPixelAndBoxAverages) {
     uint16_t in[4];
     uint16_t out;
   } cases[] = {
-      {"green next to red carries nothing into blue", {0x07E0, 0x0800, 0x07E0, 0x0800}, (uint16_t)((0 << 11) | (31 << 5))},
+      {"green next to red carries nothing into blue",
+       {0x07E0, 0x0800, 0x07E0, 0x0800},
+       (uint16_t)((0 << 11) | (31 << 5))},
       {"mean of each channel", {0xF800, 0x001F, 0xF800, 0x001F}, (uint16_t)((15 << 11) | 15)},
       {"transparent stays transparent", {0, 0, 0, 0}, 0},
       {"a dark block never becomes transparent", {0x0001, 0, 0, 0}, 1},
   };
   for (const Case& c : cases) {
     uint16_t out = 0xDEAD;
-    geDisplayD3D::DownsampleImage(reinterpret_cast<const uint8_t*>(c.in), reinterpret_cast<uint8_t*>(&out), 2, 2, 1,
-                                  1, 2);
+    geDisplayD3D::DownsampleImage(reinterpret_cast<const uint8_t*>(c.in), reinterpret_cast<uint8_t*>(&out), 2,
+                                  2, 1, 1, 2);
     EXPECT_EQ(out, c.out) << c.what;
   }
 }
@@ -471,10 +485,11 @@ TEST_F(DisplayFixture, NewModeReplacesTheDeviceAndRecreatesEveryTexture) {
   display->GetDevice()->GetBackBufferDesc(&desc);
   EXPECT_EQ(desc.Width, (uint32_t)kW);  // the window's client area as it is now
   EXPECT_EQ(desc.Height, (uint32_t)kH);
-  EXPECT_EQ(Since(display->calls, from), (std::vector<std::string>{"invalidate", "delete", "init", "restore"}));
+  EXPECT_EQ(Since(display->calls, from),
+            (std::vector<std::string>{"invalidate", "delete", "init", "restore"}));
   EXPECT_TRUE(display->IsDeviceReady());
   ASSERT_NE(display->GetDevice(), nullptr);
-  (void)before;  // released with its objects; a leak would be reported at exit
+  (void)before;                              // released with its objects; a leak would be reported at exit
   ASSERT_NE(tex->m_deviceTexture, nullptr);  // made again on the new device
   display->Clear();
   geRect target{10, 10, 30, 30};

@@ -1,7 +1,9 @@
 // Flat drawing, textures, lines, scissor and display lists of the device
 // display, rendered by Mesa and read back.
 #include <gtest/gtest.h>
+
 #include <cstring>
+
 #include "engine/display/geDisplayList.h"
 #include "engine/display/geShaderD3D.h"
 #include "engine/image/geTexture.h"
@@ -129,7 +131,8 @@ TEST_F(DisplayFixture, DisplayListSetDrawsAndEmptyListMakesNoDeviceCall) {
   auto magenta = Quadrants(0xFFFF00FF, 0xFFFF00FF, 0xFFFF00FF, 0xFFFF00FF);
   geTexture* tex = display->CreateTexture(6, 6, magenta.data(), nullptr, 8, 8, 32, 0, "listtex", false);
   ASSERT_NE(tex, nullptr);
-  geDisplayList* textured = display->GetDisplayList(GFXPT_TRIANGLELIST, 0x104, 8, &tex->m_deviceTexture, 0.0f, 2);
+  geDisplayList* textured =
+      display->GetDisplayList(GFXPT_TRIANGLELIST, 0x104, 8, &tex->m_deviceTexture, 0.0f, 2);
   const float box[8] = {100, 10, 120, 10, 120, 30, 100, 30};
   const float uv[8] = {0, 0, 1, 0, 1, 1, 0, 1};
   EXPECT_EQ(textured->AddScreenTexturedPolygon(box, uv, 4), 0);

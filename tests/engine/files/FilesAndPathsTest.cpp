@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,7 +31,7 @@ TEST(Paths, NamePartsTable) {
       {"art/cues/cue1.ark", "cue1", "cue1.ark", "art/cues", "ark"},
       {"c:\\games\\rh\\save.ppf", "save", "save.ppf", "c:\\games\\rh", "ppf"},
       {"my.folder/name", "my", "name", "my", "folder/name"},  // the folder's dot cuts
-      {"a\\b/c.txt", "c", "c.txt", "a", "txt"},    // the last '\' wins over a later '/'
+      {"a\\b/c.txt", "c", "c.txt", "a", "txt"},               // the last '\' wins over a later '/'
       {"plain.txt", "plain", "plain.txt", "plain", "txt"},
       {"noext", "noext", "noext", "noext", nullptr},
       {"", "", "", "", nullptr},
@@ -123,7 +123,7 @@ TEST_F(FileSystemTest, FileReadWriteSeekSize) {
   EXPECT_EQ(f.Seek(-5, 2), 6);
   EXPECT_EQ(f.Seek(2, 1), 8);
   EXPECT_EQ(f.Size(), 11);
-  EXPECT_EQ(f.Tell(), 8);  // Size leaves the position where it was
+  EXPECT_EQ(f.Tell(), 8);                                    // Size leaves the position where it was
   EXPECT_FALSE(f.Open(P("other").c_str(), 0x40004064u, 0));  // still open: refused
   EXPECT_STREQ(f.GetFileName(), P("a.bin").c_str());
   EXPECT_EQ(f.Tell(), 8);

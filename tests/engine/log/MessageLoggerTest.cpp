@@ -18,8 +18,8 @@ class MessageLoggerTest : public ::testing::Test {
  protected:
   void Make(bool timePrefix, bool newFile = true) {
     delete m_logger;
-    m_logger = new geMessageLogger(m_dir.str().c_str(), "message.log", "Starting up of Test", timePrefix, newFile,
-                                   true);
+    m_logger = new geMessageLogger(m_dir.str().c_str(), "message.log", "Starting up of Test", timePrefix,
+                                   newFile, true);
     g_MessageLogger = m_logger;
     m_headerSize = Log().size();
   }
@@ -88,7 +88,9 @@ TEST_F(MessageLoggerTest, SinkKinds) {
 
 std::vector<std::string> g_calls;
 void TextCb(const char* t) { g_calls.push_back(std::string("text:") + t); }
-void ValueCb(const char* t, uint32_t v) { g_calls.push_back(std::string("value:") + t + ":" + std::to_string(v)); }
+void ValueCb(const char* t, uint32_t v) {
+  g_calls.push_back(std::string("value:") + t + ":" + std::to_string(v));
+}
 
 TEST_F(MessageLoggerTest, CallbackKindPrefersTextCallback) {
   Make(false);

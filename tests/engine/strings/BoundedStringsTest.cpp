@@ -63,8 +63,9 @@ TEST_F(BoundedStringsTest, AppendFitsOrIsCutAndLogged) {
   EXPECT_STREQ(b, "abcd");
   EXPECT_EQ(GE_strncat_s(b, 6, "wxyz", 3), -1);
   EXPECT_STREQ(b, "abcdw");
-  EXPECT_EQ(Logged(),
-            "GE_strncat_s - Whut Whoa - invalid size, size = 6, src = wxyz, slen = 4, dst = abcd, dlen = 4\n\n");
+  EXPECT_EQ(
+      Logged(),
+      "GE_strncat_s - Whut Whoa - invalid size, size = 6, src = wxyz, slen = 4, dst = abcd, dlen = 4\n\n");
   std::strcpy(b, "ab");
   EXPECT_STREQ(GE_strncat(b, 6, "zz", 0), "ab");
   EXPECT_STREQ(GE_strcat(b, 6, "c"), "abc");
@@ -137,9 +138,15 @@ TEST(TextHelpers, StripAndHex) {
     int count;
     uint32_t value;
   } cases[] = {
-      {"0x1f", 8, 31},      {"1F", 8, 31},          {"abcdefGG", 8, 0xABCDEF}, {"", 8, 0},
-      {"G1", 8, 0},         {"ff00ff80", 8, 0xff00ff80}, {"123456789", 9, 0x23456789},
-      {"0x12345", 4, 0x12}, {"12345", 2, 0x12},
+      {"0x1f", 8, 31},
+      {"1F", 8, 31},
+      {"abcdefGG", 8, 0xABCDEF},
+      {"", 8, 0},
+      {"G1", 8, 0},
+      {"ff00ff80", 8, 0xff00ff80},
+      {"123456789", 9, 0x23456789},
+      {"0x12345", 4, 0x12},
+      {"12345", 2, 0x12},
   };
   for (const auto& c : cases) EXPECT_EQ(geParseHex(c.text, c.count), c.value) << c.text;
   EXPECT_EQ(geParseHex(nullptr, 8), 0u);
@@ -147,7 +154,8 @@ TEST(TextHelpers, StripAndHex) {
 
 TEST(TextHelpers, Utf8ToWide) {
   char16_t w[8];
-  EXPECT_EQ(std::u16string(geUtf8ToWide("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8E\xB1", w, 8)), u"a\u00e9\u20ac\U0001F3B1");
+  EXPECT_EQ(std::u16string(geUtf8ToWide("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8E\xB1", w, 8)),
+            u"a\u00e9\u20ac\U0001F3B1");
   EXPECT_EQ(geUtf8ToWide(nullptr, w, 8)[0], 0);
   // Malformed bytes become U+FFFD; a text too long is cut at a whole character.
   EXPECT_EQ(std::u16string(geUtf8ToWide("\xFFx\xC3", w, 8)), u"\ufffdx\ufffd");
