@@ -56,19 +56,33 @@ public:
   // Shared by the program: the process's pump.
   static rhEventPump& Main();
 
+  // Mouse movement and buttons for the raw ring when no raw-input device
+  // thread runs: called with the raw button flags (1 left down, 2 left up,
+  // 4/8 right, 16/32 middle, 64/128 and 256/512 the extra buttons, 0x400
+  // wheel) and the relative motion of each SDL mouse event. None: off.
+  using RawHook = void (*)(void* user, uint16_t buttonFlags, int32_t dx, int32_t dy);
+  void SetRawHook(RawHook hook, void* user) {
+    m_rawHook = hook;
+    m_rawUser = user;
+  }
+
 private:
   void Push(uint32_t message, uint64_t wParam, int64_t lParam, const char* text = nullptr);
   uint64_t MouseKeyState() const;
 
+  struct Queued {
+    rhMsg msg;
+    std::string text;  // WM_DROPFILES path
+  };
   rhWindow* m_main = nullptr;
   mutable std::mutex m_lock;
-  std::deque<rhMsg> m_queue;
-  std::deque<std::string> m_texts;  // paths of queued WM_DROPFILES, in queue order
-  std::string m_current;            // the path of the message last taken
+  std::deque<Queued> m_queue;
+  std::string m_current;  // the path of the message last taken or peeked
   bool m_inResize = false;
   uint32_t m_lastResizeMs = 0;
   uint32_t m_buttons = 0;  // MK_* of the buttons held
   bool m_shift = false, m_ctrl = false;
-  uint32_t m_lastClickMs = 0;
-  int m_lastClickButton = -1;
+  int m_mouseX = 0, m_mouseY = 0;
+  RawHook m_rawHook = nullptr;
+  void* m_rawUser = nullptr;
 };
