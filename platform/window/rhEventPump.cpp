@@ -1,5 +1,7 @@
 #include "platform/window/rhEventPump.h"
+
 #include <SDL.h>
+
 #include "platform/window/rhKeyTable.h"
 
 namespace {
@@ -31,23 +33,35 @@ uint32_t NextCodePoint(const unsigned char*& p) {
 // Raw button flags of an SDL button going down (up flags are twice these).
 uint16_t RawDownFlag(int button) {
   switch (button) {
-    case SDL_BUTTON_LEFT: return 1;
-    case SDL_BUTTON_RIGHT: return 4;
-    case SDL_BUTTON_MIDDLE: return 16;
-    case SDL_BUTTON_X1: return 64;
-    case SDL_BUTTON_X2: return 256;
-    default: return 0;
+    case SDL_BUTTON_LEFT:
+      return 1;
+    case SDL_BUTTON_RIGHT:
+      return 4;
+    case SDL_BUTTON_MIDDLE:
+      return 16;
+    case SDL_BUTTON_X1:
+      return 64;
+    case SDL_BUTTON_X2:
+      return 256;
+    default:
+      return 0;
   }
 }
 
 uint32_t MouseKeyFlag(int button) {
   switch (button) {
-    case SDL_BUTTON_LEFT: return MK_LBUTTON;
-    case SDL_BUTTON_RIGHT: return MK_RBUTTON;
-    case SDL_BUTTON_MIDDLE: return MK_MBUTTON;
-    case SDL_BUTTON_X1: return MK_XBUTTON1;
-    case SDL_BUTTON_X2: return MK_XBUTTON2;
-    default: return 0;
+    case SDL_BUTTON_LEFT:
+      return MK_LBUTTON;
+    case SDL_BUTTON_RIGHT:
+      return MK_RBUTTON;
+    case SDL_BUTTON_MIDDLE:
+      return MK_MBUTTON;
+    case SDL_BUTTON_X1:
+      return MK_XBUTTON1;
+    case SDL_BUTTON_X2:
+      return MK_XBUTTON2;
+    default:
+      return 0;
   }
 }
 
@@ -79,7 +93,9 @@ void rhEventPump::PostMessage(rhWindow* window, uint32_t message, uint64_t wPara
   m_queue.push_back(std::move(q));
 }
 
-void rhEventPump::PostQuitMessage(int exitCode) { PostMessage(nullptr, WM_QUIT, (uint64_t)(int64_t)exitCode, 0); }
+void rhEventPump::PostQuitMessage(int exitCode) {
+  PostMessage(nullptr, WM_QUIT, (uint64_t)(int64_t)exitCode, 0);
+}
 
 bool rhEventPump::HasQueued() const {
   std::lock_guard<std::mutex> hold(m_lock);
@@ -156,7 +172,8 @@ void rhEventPump::Translate(const SDL_Event& e, uint32_t nowMs) {
       m_mouseX = e.motion.x;
       m_mouseY = e.motion.y;
       Push(WM_MOUSEMOVE, MouseKeyState(), RH_MAKELPARAM(e.motion.x, e.motion.y));
-      if (m_rawHook && (e.motion.xrel || e.motion.yrel)) m_rawHook(m_rawUser, 0, e.motion.xrel, e.motion.yrel);
+      if (m_rawHook && (e.motion.xrel || e.motion.yrel))
+        m_rawHook(m_rawUser, 0, e.motion.xrel, e.motion.yrel);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -174,9 +191,15 @@ void rhEventPump::Translate(const SDL_Event& e, uint32_t nowMs) {
       uint32_t base = 0;
       uint64_t wp = MouseKeyState();
       switch (b) {
-        case SDL_BUTTON_LEFT: base = WM_LBUTTONDOWN; break;
-        case SDL_BUTTON_RIGHT: base = WM_RBUTTONDOWN; break;
-        case SDL_BUTTON_MIDDLE: base = WM_MBUTTONDOWN; break;
+        case SDL_BUTTON_LEFT:
+          base = WM_LBUTTONDOWN;
+          break;
+        case SDL_BUTTON_RIGHT:
+          base = WM_RBUTTONDOWN;
+          break;
+        case SDL_BUTTON_MIDDLE:
+          base = WM_MBUTTONDOWN;
+          break;
         default:
           base = WM_XBUTTONDOWN;
           wp |= (uint64_t)(b == SDL_BUTTON_X1 ? XBUTTON1 : XBUTTON2) << 16;
@@ -190,7 +213,8 @@ void rhEventPump::Translate(const SDL_Event& e, uint32_t nowMs) {
       int steps = e.wheel.y;
       if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
       if (!steps) break;
-      const uint64_t wp = (MouseKeyState() & 0xFFFF) | ((uint64_t)(uint16_t)(int16_t)(steps * WHEEL_DELTA) << 16);
+      const uint64_t wp =
+          (MouseKeyState() & 0xFFFF) | ((uint64_t)(uint16_t)(int16_t)(steps * WHEEL_DELTA) << 16);
       Push(WM_MOUSEWHEEL, wp, RH_MAKELPARAM(m_mouseX, m_mouseY));
       if (m_rawHook) m_rawHook(m_rawUser, 0x400, 0, 0);
       break;

@@ -25,12 +25,13 @@
 #include <deque>
 #include <mutex>
 #include <string>
+
 #include "platform/window/rhMessages.h"
 
 union SDL_Event;
 
 class rhEventPump {
-public:
+ public:
   static constexpr uint32_t kResizeQuietMs = 250;
 
   // The window that every translated event goes to.
@@ -66,7 +67,7 @@ public:
     m_rawUser = user;
   }
 
-private:
+ private:
   void Push(uint32_t message, uint64_t wParam, int64_t lParam, const char* text = nullptr);
   uint64_t MouseKeyState() const;
 

@@ -1,5 +1,7 @@
 #include "platform/window/rhKeyTable.h"
+
 #include <SDL.h>
+
 #include "platform/window/rhMessages.h"
 
 // Keys by position. Letters and digits are here too, for layouts whose key

@@ -1,5 +1,7 @@
 #include "platform/window/rhWindow.h"
+
 #include <SDL.h>
+
 #include <cstdio>
 
 rhWindow* rhWindow::Create(const char* title, int width, int height, bool visible) {
@@ -15,8 +17,8 @@ rhWindow* rhWindow::Create(const char* title, int width, int height, bool visibl
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   Uint32 flags = SDL_WINDOW_OPENGL | (visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
-  SDL_Window* w = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                   flags);
+  SDL_Window* w = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                   height, flags);
   if (!w) {
     std::fprintf(stderr, "rhWindow: no window: %s\n", SDL_GetError());
     return nullptr;
@@ -80,7 +82,9 @@ void rhWindow::GetDesktopRect(gfxRect* out) {
 
 void rhWindow::SetTitle(const char* title) { SDL_SetWindowTitle(m_window, title ? title : ""); }
 
-void rhWindow::SetResizable(bool resizable) { SDL_SetWindowResizable(m_window, resizable ? SDL_TRUE : SDL_FALSE); }
+void rhWindow::SetResizable(bool resizable) {
+  SDL_SetWindowResizable(m_window, resizable ? SDL_TRUE : SDL_FALSE);
+}
 
 void rhWindow::SetMinimumSize(int width, int height) { SDL_SetWindowMinimumSize(m_window, width, height); }
 

@@ -2,6 +2,7 @@
 // The game's main window (SDL2). The GL context on it belongs to the
 // graphics device; this class only owns the window and answers its geometry.
 #include <cstdint>
+
 #include "platform/gfx/gfxTypes.h"
 
 struct SDL_Window;
@@ -11,7 +12,7 @@ constexpr uint32_t RHWS_VISIBLE = 0x10000000u;
 constexpr uint32_t RHWS_OVERLAPPEDWINDOW = 0x00CF0000u;
 
 class rhWindow {
-public:
+ public:
   // Returns none (and logs the SDL error to stderr) when no window can be made.
   static rhWindow* Create(const char* title, int width, int height, bool visible);
   ~rhWindow();
@@ -50,7 +51,7 @@ public:
   // is 32); 0 when it cannot be read.
   static int GetDesktopBitsPerPixel();
 
-private:
+ private:
   rhWindow() = default;
   SDL_Window* m_window = nullptr;
   uint32_t m_style = RHWS_OVERLAPPEDWINDOW | RHWS_VISIBLE;
