@@ -1,5 +1,7 @@
 #include "platform/window/rhWindow.h"
+
 #include <SDL.h>
+
 #include <cstdio>
 
 rhWindow* rhWindow::Create(const char* title, int width, int height, bool visible) {
@@ -15,8 +17,8 @@ rhWindow* rhWindow::Create(const char* title, int width, int height, bool visibl
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   Uint32 flags = SDL_WINDOW_OPENGL | (visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
-  SDL_Window* w = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                   flags);
+  SDL_Window* w = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                   height, flags);
   if (!w) {
     std::fprintf(stderr, "rhWindow: no window: %s\n", SDL_GetError());
     return nullptr;
@@ -76,4 +78,34 @@ void rhWindow::GetDesktopRect(gfxRect* out) {
     return;
   }
   *out = gfxRect{0, 0, mode.w, mode.h};
+}
+
+void rhWindow::SetTitle(const char* title) { SDL_SetWindowTitle(m_window, title ? title : ""); }
+
+void rhWindow::SetResizable(bool resizable) {
+  SDL_SetWindowResizable(m_window, resizable ? SDL_TRUE : SDL_FALSE);
+}
+
+void rhWindow::SetMinimumSize(int width, int height) { SDL_SetWindowMinimumSize(m_window, width, height); }
+
+void rhWindow::Minimize() { SDL_MinimizeWindow(m_window); }
+
+void rhWindow::RestoreAndRaise() {
+  SDL_ShowWindow(m_window);
+  SDL_RestoreWindow(m_window);
+  SDL_RaiseWindow(m_window);
+}
+
+bool rhWindow::IsMinimized() const { return (SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED) != 0; }
+
+bool rhWindow::HasInputFocus() const { return (SDL_GetWindowFlags(m_window) & SDL_WINDOW_INPUT_FOCUS) != 0; }
+
+void rhWindow::WarpPointer(int x, int y) { SDL_WarpMouseInWindow(m_window, x, y); }
+
+int rhWindow::GetDesktopBitsPerPixel() {
+  SDL_DisplayMode mode;
+  if (!SDL_WasInit(SDL_INIT_VIDEO) || SDL_GetDesktopDisplayMode(0, &mode) != 0) return 0;
+  // The storage, not the colour depth: packed 24-bit formats are 24, the
+  // 32-bit ones (with or without alpha) 32.
+  return SDL_BYTESPERPIXEL(mode.format) * 8;
 }

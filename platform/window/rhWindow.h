@@ -2,6 +2,7 @@
 // The game's main window (SDL2). The GL context on it belongs to the
 // graphics device; this class only owns the window and answers its geometry.
 #include <cstdint>
+
 #include "platform/gfx/gfxTypes.h"
 
 struct SDL_Window;
@@ -11,7 +12,7 @@ constexpr uint32_t RHWS_VISIBLE = 0x10000000u;
 constexpr uint32_t RHWS_OVERLAPPEDWINDOW = 0x00CF0000u;
 
 class rhWindow {
-public:
+ public:
   // Returns none (and logs the SDL error to stderr) when no window can be made.
   static rhWindow* Create(const char* title, int width, int height, bool visible);
   ~rhWindow();
@@ -32,10 +33,25 @@ public:
   void SetStyle(uint32_t style);
   void Show(bool visible);
 
+  void SetTitle(const char* title);
+  // A sizing border, and the smallest client size the user can drag to.
+  void SetResizable(bool resizable);
+  void SetMinimumSize(int width, int height);
+  void Minimize();
+  // Shows the window restored and brings it to the front with the focus.
+  void RestoreAndRaise();
+  bool IsMinimized() const;
+  bool HasInputFocus() const;
+  // Moves the system pointer to a client point.
+  void WarpPointer(int x, int y);
+
   // Size of the desktop the window is on.
   static void GetDesktopRect(gfxRect* out);
+  // Bits per pixel of the desktop as stored (24-bit colour in 32-bit pixels
+  // is 32); 0 when it cannot be read.
+  static int GetDesktopBitsPerPixel();
 
-private:
+ private:
   rhWindow() = default;
   SDL_Window* m_window = nullptr;
   uint32_t m_style = RHWS_OVERLAPPEDWINDOW | RHWS_VISIBLE;
