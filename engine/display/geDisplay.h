@@ -6,6 +6,7 @@
 // their work in the device display (geDisplayD3D).
 #include <cstdint>
 #include "engine/display/geDisplayTypes.h"
+#include "engine/image/gePixelType.h"
 #include "engine/math/Matrix44.h"
 #include "platform/gfx/gfxTypes.h"
 
@@ -20,6 +21,9 @@ class gfxBaseTexture;
 
 // Last error after an asset failed to open.
 constexpr uint32_t GE_DISPLAY_ERR_ASSET = 0x80000005u;
+
+// Values (32 bits each) of one transformed vertex of the software path.
+constexpr int GE_SOFT_VERTEX_VALUES = 15;
 
 // One record of the software vertex path.
 struct geSoftVertexBuffer {
@@ -170,11 +174,24 @@ public:
   void SetTransform2D(const Matrix44* m);
   void SetScreenProjection(int windowWidth, int windowHeight, float scale, float xFactor, float yFactor);
 
-  // The text operations (measuring, truncating and drawing text with inline
-  // codes) live with the text layout code and declare themselves here.
-#if __has_include("engine/display/geDisplayText.inc")
-#include "engine/display/geDisplayText.inc"
-#endif
+  // --- text layout (geDisplay_Text.cpp). Inline codes: 2 colour (8 hex digits), 3 colour reset,
+  // 4 hidden toggle, 9 tab, 10 new line, 13 ignored.
+  int MeasureText(geFont* font, const char* text, int* width, int* height, bool wrap);
+  int CountVisibleChars(const char* text);
+  void MeasureTextNormalized(geFont* font, const char* text, int* width, int* height);
+  geRect* NormalizedToScreenRect(geRect* out, const geRect* rect, bool round);
+  geRect* ScreenToNormalizedRect(geRect* rect);
+  char* TruncateText(geFont* font, char* out, const char* text, int ignored, int maxWidth, bool oneDot);
+  int DrawText(const struct geTextRecord* record);
+  int DrawTextNormalized(geFont* font, int x, int y, const char* text, int length, uint32_t colour,
+                         uint32_t colour2, uint32_t shadowColour, const int* shadowOffsets, int value,
+                         bool shadow, bool skip, int ignored, const geRect* clip, bool wrap, bool centre);
+  int DrawRichText(geFont* font, int x, int y, const char* text, int length, uint32_t colour, uint32_t value1,
+                   uint32_t value2, const geRect* clip, bool centre, int value3, int blur, int extraSpacing,
+                   bool honourCodes, bool ignoreColourCodes, bool wrap, const int* tabStops, int tabCount,
+                   int lastValue);
+  int DrawWrappedText(geFont* font, int x, int y, const char* text, int length, uint32_t colour, uint32_t colour2,
+                      int value, const geRect* rect, int flag, int direction);
 
   // --- state (public: the display is the engine's shared drawing context)
   uint32_t m_lastError = 0;
@@ -216,7 +233,7 @@ public:
   Matrix44 m_worldViewProjection, m_viewProjection;
   bool m_transformsCurrent = false;
   geARKMan* m_arkMan = nullptr;
-  int m_pixelType = 7;
+  int m_pixelType = GE_PIXEL_RGB565;
   int m_clipIndex = 0;
   geRect m_clipRects[16] = {};
   geRect m_clipRect{0, 0, 0, 0};  // 16.16 fixed point

@@ -186,7 +186,6 @@ public:
   bool m_mipmaps = false;
 
 private:
-  bool ReadyOrLog() { return IsDeviceReady(); }
   void ReleaseSharedDeclarations();
   void DrawQuad(const geRect* target, uint32_t colour, const gePointF* tri);
   void QuadCoords(geTexture* texture, const geRect* source, bool whole, float* u0, float* v0, float* u1, float* v1);

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "platform/gfx/gfxFixedFunction.h"
 #include "platform/gfx/gfxTypes.h"
 
 struct SDL_Window;
@@ -67,11 +68,7 @@ struct gfxDeviceImpl {
 
   GLuint vao = 0, upVbo = 0, upIbo = 0;
   GLuint samplers[GFX_MAX_STAGES] = {};
-  GLuint ffProgram = 0;
-  struct {
-    GLint wvp, pretransformed, hasColor, colorOp, colorArg1, colorArg2, alphaOp, alphaArg1, alphaArg2;
-    GLint tfactor, texBound, sampler;
-  } ff{};
+  gfxFixedFunction ff;
   GLuint presentProgram = 0, gammaTex = 0;
   GLint presentFlipLoc = -1;
   std::map<GLuint, gfxProgramInfo> programInfo;
@@ -100,3 +97,13 @@ bool gfxGetGLFormat(uint32_t format, bool s3tc, gfxGLFormat* out);
 void gfxConvertToRGBA(uint32_t format, const uint8_t* src, uint32_t w, uint32_t h, uint8_t* dst);
 // Links a program from vertex and fragment source; 0 with the log in errors on failure.
 GLuint gfxLinkProgram(const char* vs, const char* fs, std::string* errors, const char* name);
+
+// The device's own parts, shared by its source files.
+// Back and front buffers of w x h, both cleared; false when GL refuses them.
+bool gfxMakeBuffers(gfxDeviceImpl* d, uint32_t w, uint32_t h);
+void gfxDeleteBuffers(gfxDeviceImpl* d);
+// The program that shows the front copy through the gamma ramp.
+GLuint gfxLinkPresentProgram(std::string* errors);
+void gfxLinearRamp(gfxGammaRamp* ramp);
+// Every state back to its default (as after a reset).
+void gfxDefaultStates(gfxDeviceImpl* d);

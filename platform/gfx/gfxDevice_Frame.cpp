@@ -1,0 +1,224 @@
+// gfxDevice: the back and front buffers, scenes, clearing, presenting
+// through the gamma ramp, and reading the pixels back.
+#include <SDL.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/gfx/gfxDevice.h"
+#include "platform/gfx/gfxDeviceImpl.h"
+
+namespace {
+
+const char* kPresentVS = R"(#version 330 core
+out vec2 vTex;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vTex = p * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+// The front copy has its first row at the top of the screen: flip it onto the window.
+const char* kPresentFS = R"(#version 330 core
+in vec2 vTex;
+uniform sampler2D uFront;
+uniform sampler2D uGamma;
+out vec4 rh_FragColor;
+void main() {
+  vec4 c = texture(uFront, vec2(vTex.x, 1.0 - vTex.y));
+  vec3 i = (floor(c.rgb * 255.0 + 0.5) + 0.5) / 256.0;
+  rh_FragColor = vec4(texture(uGamma, vec2(i.r, 0.5)).r, texture(uGamma, vec2(i.g, 0.5)).g,
+                      texture(uGamma, vec2(i.b, 0.5)).b, 1.0);
+}
+)";
+
+}  // namespace
+
+void gfxDeleteBuffers(gfxDeviceImpl* d) {
+  if (d->backFbo) glDeleteFramebuffers(1, &d->backFbo);
+  if (d->frontFbo) glDeleteFramebuffers(1, &d->frontFbo);
+  if (d->backColor) glDeleteTextures(1, &d->backColor);
+  if (d->frontColor) glDeleteTextures(1, &d->frontColor);
+  if (d->backDepth) glDeleteRenderbuffers(1, &d->backDepth);
+  d->backFbo = d->frontFbo = d->backColor = d->frontColor = d->backDepth = 0;
+}
+
+bool gfxMakeBuffers(gfxDeviceImpl* d, uint32_t w, uint32_t h) {
+  gfxDeleteBuffers(d);
+  auto colour = [&](GLuint* tex, GLuint* fbo) {
+    glGenTextures(1, tex);
+    glBindTexture(GL_TEXTURE_2D, *tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, (GLsizei)w, (GLsizei)h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glGenFramebuffers(1, fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, *fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, *tex, 0);
+  };
+  colour(&d->frontColor, &d->frontFbo);
+  colour(&d->backColor, &d->backFbo);
+  glGenRenderbuffers(1, &d->backDepth);
+  glBindRenderbuffer(GL_RENDERBUFFER, d->backDepth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, (GLsizei)w, (GLsizei)h);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, d->backDepth);
+  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindTexture(GL_TEXTURE_2D, 0);
+  d->bbWidth = w;
+  d->bbHeight = h;
+  glBindFramebuffer(GL_FRAMEBUFFER, d->frontFbo);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glBindFramebuffer(GL_FRAMEBUFFER, d->backFbo);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  d->presentedOnce = false;
+  return ok;
+}
+
+void gfxLinearRamp(gfxGammaRamp* r) {
+  for (int i = 0; i < 256; ++i) r->red[i] = r->green[i] = r->blue[i] = (uint16_t)(i * 257);
+}
+
+GLuint gfxLinkPresentProgram(std::string* errors) {
+  return gfxLinkProgram(kPresentVS, kPresentFS, errors, "present");
+}
+
+GFXRESULT gfxDevice::BeginScene() {
+  if (m_impl->inScene) return GFXERR_INVALIDCALL;
+  m_impl->inScene = true;
+  return GFX_OK;
+}
+
+GFXRESULT gfxDevice::EndScene() {
+  if (!m_impl->inScene) return GFXERR_INVALIDCALL;
+  m_impl->inScene = false;
+  return GFX_OK;
+}
+
+GFXRESULT gfxDevice::Clear(uint32_t count, const gfxRect* rects, uint32_t flags, uint32_t color, float z,
+                           uint32_t stencil) {
+  gfxDeviceImpl* d = m_impl;
+  if (flags == 0 || (count && !rects)) return GFXERR_INVALIDCALL;
+  MakeCurrent();
+  glBindFramebuffer(GL_FRAMEBUFFER, d->backFbo);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glStencilMask(0xFF);
+  glClearColor(((color >> 16) & 255) / 255.0f, ((color >> 8) & 255) / 255.0f, (color & 255) / 255.0f,
+               ((color >> 24) & 255) / 255.0f);
+  glClearDepth(z);
+  glClearStencil((GLint)stencil);
+  GLbitfield mask = ((flags & GFXCLEAR_TARGET) ? GL_COLOR_BUFFER_BIT : 0) |
+                    ((flags & GFXCLEAR_ZBUFFER) ? GL_DEPTH_BUFFER_BIT : 0) |
+                    ((flags & GFXCLEAR_STENCIL) ? GL_STENCIL_BUFFER_BIT : 0);
+  // The clear covers the viewport, and the scissor rectangle when its test is on.
+  gfxRect area{(int32_t)d->viewport.X, (int32_t)d->viewport.Y, (int32_t)(d->viewport.X + d->viewport.Width),
+               (int32_t)(d->viewport.Y + d->viewport.Height)};
+  if (d->rs[GFXRS_SCISSORTESTENABLE]) {
+    area.left = std::max(area.left, d->scissor.left);
+    area.top = std::max(area.top, d->scissor.top);
+    area.right = std::min(area.right, d->scissor.right);
+    area.bottom = std::min(area.bottom, d->scissor.bottom);
+  }
+  glEnable(GL_SCISSOR_TEST);
+  auto clearRect = [&](const gfxRect& r) {
+    gfxRect c{std::max(r.left, area.left), std::max(r.top, area.top), std::min(r.right, area.right),
+              std::min(r.bottom, area.bottom)};
+    if (c.right <= c.left || c.bottom <= c.top) return;
+    glScissor(c.left, c.top, c.right - c.left, c.bottom - c.top);
+    glClear(mask);
+  };
+  if (count == 0)
+    clearRect(area);
+  else
+    for (uint32_t i = 0; i < count; ++i) clearRect(rects[i]);
+  return GFX_OK;
+}
+
+GFXRESULT gfxDevice::Present(const gfxRect* source, const gfxRect*) {
+  gfxDeviceImpl* d = m_impl;
+  if (d->lost) return GFXERR_DEVICELOST;
+  MakeCurrent();
+  gfxRect src{0, 0, (int32_t)d->bbWidth, (int32_t)d->bbHeight};
+  if (source) src = *source;
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, d->backFbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d->frontFbo);
+  glBlitFramebuffer(src.left, src.top, src.right, src.bottom, 0, 0, (GLint)d->bbWidth, (GLint)d->bbHeight,
+                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  d->presentedOnce = true;
+
+  if (d->rampDirty) {
+    uint16_t texels[256 * 3];
+    for (int i = 0; i < 256; ++i) {
+      texels[i * 3] = d->ramp.red[i];
+      texels[i * 3 + 1] = d->ramp.green[i];
+      texels[i * 3 + 2] = d->ramp.blue[i];
+    }
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, d->gammaTex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB16, 256, 1, 0, GL_RGB, GL_UNSIGNED_SHORT, texels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    d->rampDirty = false;
+  }
+  int dw = 0, dh = 0;
+  SDL_GL_GetDrawableSize(d->sdlWindow, &dw, &dh);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, dw, dh);
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_STENCIL_TEST);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glUseProgram(d->presentProgram);
+  glBindVertexArray(d->vao);
+  for (GLuint i = 0; i < GFXATTR_COUNT; ++i) glDisableVertexAttribArray(i);
+  glActiveTexture(GL_TEXTURE0);
+  glBindSampler(0, 0);
+  glBindSampler(1, 0);
+  glBindTexture(GL_TEXTURE_2D, d->frontColor);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, d->gammaTex);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  SDL_GL_SwapWindow(d->sdlWindow);
+  return GFX_OK;
+}
+
+static GFXRESULT ReadColour(gfxDeviceImpl* d, GLuint fbo, uint32_t* pixels, uint32_t capacity, uint32_t* w,
+                            uint32_t* h) {
+  if (w) *w = d->bbWidth;
+  if (h) *h = d->bbHeight;
+  if (!pixels || capacity < d->bbWidth * d->bbHeight) return GFXERR_INVALIDCALL;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, (GLsizei)d->bbWidth, (GLsizei)d->bbHeight, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+  return GFX_OK;
+}
+
+GFXRESULT gfxDevice::GetFrontBufferData(uint32_t* pixels, uint32_t capacity, uint32_t* w, uint32_t* h) {
+  MakeCurrent();
+  return ReadColour(m_impl, m_impl->frontFbo, pixels, capacity, w, h);
+}
+
+GFXRESULT gfxDevice::GetBackBufferData(uint32_t* pixels, uint32_t capacity, uint32_t* w, uint32_t* h) {
+  MakeCurrent();
+  return ReadColour(m_impl, m_impl->backFbo, pixels, capacity, w, h);
+}
+
+void gfxDevice::SetGammaRamp(uint32_t, uint32_t, const gfxGammaRamp* ramp) {
+  if (!ramp) return;
+  m_impl->ramp = *ramp;
+  m_impl->rampDirty = true;
+}
+
+void gfxDevice::GetGammaRamp(uint32_t, gfxGammaRamp* ramp) const {
+  if (ramp) *ramp = m_impl->ramp;
+}

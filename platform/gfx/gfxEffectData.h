@@ -1,0 +1,56 @@
+#pragma once
+// What the effect compiler makes of an effect text: the parser reads the
+// parameters, shaders and techniques, the linker adds a GL program per pass
+// and the uniform of each parameter, and gfxEffect plays the passes.
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/gfx/gfxTypes.h"
+
+class gfxBaseTexture;
+
+// (state, value) pairs in the order the text gives them.
+typedef std::vector<std::pair<uint32_t, uint32_t>> gfxEffectStates;
+
+struct gfxEffectParam {
+  enum Kind { MATRIX, FLOAT4, FLOAT, INT, BOOL, TEXTURE, TEXTURECUBE };
+  std::string name;
+  Kind kind;
+  float v[16] = {};
+  int32_t i = 0;
+  gfxBaseTexture* texture = nullptr;
+  uint32_t stage = 0;             // textures: the stage they are bound to, in declaration order
+  gfxEffectStates samplerStates;  // textures: set on their stage with the texture
+};
+
+struct gfxEffectShader {
+  std::string name;
+  bool vertex;
+  std::string code;
+  int line;   // of the code's first line in the effect text
+  int model;  // major version
+};
+
+struct gfxEffectPass {
+  std::string name;
+  std::string vs, ps;
+  GLuint program = 0;
+  std::vector<GLint> locations;  // per parameter
+  gfxEffectStates states;
+};
+
+struct gfxEffectTechnique {
+  std::string name;
+  std::vector<gfxEffectPass> passes;
+};
+
+// The compiled effect.
+struct gfxEffectDesc {
+  std::vector<gfxEffectParam> params;
+  std::vector<gfxEffectShader> shaders;
+  std::vector<gfxEffectTechnique> techniques;
+};

@@ -1,0 +1,91 @@
+#include "platform/gfx/gfxEffectLinker.h"
+
+#include <string>
+
+#include "platform/gfx/gfxDevice.h"
+#include "platform/gfx/gfxDeviceImpl.h"
+
+namespace {
+
+std::string Uniforms(const std::vector<gfxEffectParam>& params) {
+  std::string s;
+  for (const gfxEffectParam& p : params) {
+    static const char* types[] = {"mat4", "vec4", "float", "int", "bool", "sampler2D", "samplerCube"};
+    s += "uniform " + std::string(types[p.kind]) + " " + p.name + ";\n";
+  }
+  return s;
+}
+
+const char* kVSPrelude =
+    "#version 330 core\n"
+    "in vec4 inPosition;\nin vec3 inNormal;\nin vec4 inColor;\nin vec2 inTexCoord0;\nin vec2 inTexCoord1;\n"
+    "in vec4 inColor1;\nin vec3 inTangent;\nin vec3 inBinormal;\nin vec4 inBlendWeight;\nin vec4 "
+    "inBlendIndices;\n"
+    "uniform vec4 rh_PixelFix;\n";
+// Depth 0..1 to GL's -1..1, screen rows downwards, pixel centres on integers.
+const char* kVSEpilogue =
+    "\n#undef main\n"
+    "void main() {\n  rh_main();\n"
+    "  gl_Position = vec4(gl_Position.x + rh_PixelFix.x * gl_Position.w, -gl_Position.y + rh_PixelFix.y * "
+    "gl_Position.w,\n                     2.0 * gl_Position.z - gl_Position.w, gl_Position.w);\n}\n";
+const char* kPSPrelude =
+    "#version 330 core\n"
+    "uniform ivec2 rh_AlphaTest;\nuniform float rh_AlphaRef;\nout vec4 rh_FragColor;\nvec4 outColor;\n";
+const char* kPSEpilogue =
+    "\n#undef main\n"
+    "bool rh_Compare(int f, float a, float r) {\n"
+    "  if (f == 1) return false; if (f == 2) return a < r; if (f == 3) return a == r; if (f == 4) return a "
+    "<= r;\n"
+    "  if (f == 5) return a > r; if (f == 6) return a != r; if (f == 7) return a >= r; return true;\n}\n"
+    "void main() {\n  outColor = vec4(0.0);\n  rh_main();\n"
+    "  if (rh_AlphaTest.x != 0 && !rh_Compare(rh_AlphaTest.y, floor(clamp(outColor.a, 0.0, 1.0) * 255.0 + "
+    "0.5), "
+    "rh_AlphaRef)) discard;\n"
+    "  rh_FragColor = outColor;\n}\n";
+
+void Fail(std::string& err, int line, const std::string& msg) {
+  err += "effect(" + std::to_string(line) + "): " + msg + "\n";
+}
+
+}  // namespace
+
+bool gfxEffectLinker::Link(gfxDevice* device, gfxEffectDesc* desc, std::string& err) {
+  bool ok = true;
+  device->MakeCurrent();
+  std::string uniforms = Uniforms(desc->params);
+  for (gfxEffectTechnique& tech : desc->techniques)
+    for (gfxEffectPass& pass : tech.passes) {
+      const gfxEffectShader* vs = nullptr;
+      const gfxEffectShader* ps = nullptr;
+      for (const gfxEffectShader& s : desc->shaders) {
+        if (s.vertex && s.name == pass.vs) vs = &s;
+        if (!s.vertex && s.name == pass.ps) ps = &s;
+      }
+      if (!vs || !ps) {
+        Fail(err, 0,
+             "pass " + tech.name + "." + pass.name + " needs a vertex and a pixel shader ('" + pass.vs +
+                 "', '" + pass.ps + "')");
+        ok = false;
+        continue;
+      }
+      std::string vsrc = std::string(kVSPrelude) + uniforms + "#define main rh_main\n#line " +
+                         std::to_string(vs->line) + "\n" + vs->code + kVSEpilogue;
+      std::string psrc = std::string(kPSPrelude) + uniforms + "#define main rh_main\n#line " +
+                         std::to_string(ps->line) + "\n" + ps->code + kPSEpilogue;
+      std::string linkErr;
+      pass.program =
+          gfxLinkProgram(vsrc.c_str(), psrc.c_str(), &linkErr, (tech.name + "." + pass.name).c_str());
+      if (!pass.program) {
+        err += linkErr;
+        ok = false;
+        continue;
+      }
+      for (const gfxEffectParam& p : desc->params)
+        pass.locations.push_back(glGetUniformLocation(pass.program, p.name.c_str()));
+    }
+  if (!ok)
+    for (gfxEffectTechnique& tech : desc->techniques)
+      for (gfxEffectPass& pass : tech.passes)
+        if (pass.program) glDeleteProgram(pass.program);
+  return ok;
+}

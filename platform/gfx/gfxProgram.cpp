@@ -1,0 +1,49 @@
+#include <string>
+
+#include "platform/gfx/gfxDeviceImpl.h"
+
+GLuint gfxLinkProgram(const char* vs, const char* fs, std::string* errors, const char* name) {
+  auto compile = [&](GLenum kind, const char* src, const char* what) -> GLuint {
+    GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+      char log[4096] = {};
+      glGetShaderInfoLog(s, sizeof(log) - 1, nullptr, log);
+      if (errors) *errors += std::string(name ? name : "") + " (" + what + "): " + log;
+      glDeleteShader(s);
+      return 0;
+    }
+    return s;
+  };
+  GLuint v = compile(GL_VERTEX_SHADER, vs, "vertex");
+  GLuint f = compile(GL_FRAGMENT_SHADER, fs, "pixel");
+  if (!v || !f) {
+    if (v) glDeleteShader(v);
+    if (f) glDeleteShader(f);
+    return 0;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  static const char* names[GFXATTR_COUNT] = {"inPosition",     "inNormal",  "inColor",    "inTexCoord0",
+                                             "inTexCoord1",    "inTangent", "inBinormal", "inBlendWeight",
+                                             "inBlendIndices", "inColor1"};
+  for (GLuint i = 0; i < GFXATTR_COUNT; ++i) glBindAttribLocation(p, i, names[i]);
+  glBindFragDataLocation(p, 0, "rh_FragColor");
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[4096] = {};
+    glGetProgramInfoLog(p, sizeof(log) - 1, nullptr, log);
+    if (errors) *errors += std::string(name ? name : "") + " (link): " + log;
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
