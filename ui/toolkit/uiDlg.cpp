@@ -69,7 +69,7 @@ void uiDlg::SetDefaultButtons(int32_t id1, int32_t id2, int32_t id3, int32_t id4
   m_extra[4] = GetDlgItem(id4);
 }
 
-int32_t uiDlg::NotifyMsg(int32_t message, uint32_t wParam, uint32_t lParam) {
+int32_t uiDlg::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t lParam) {
   switch (message) {
     case WM_PAINT:
       Invalidate(false);

@@ -14,7 +14,7 @@ class uiDlg : public uiWnd {
   ~uiDlg() override;
 
   // --- overridden window operations
-  int32_t NotifyMsg(int32_t message, uint32_t wParam, uint32_t lParam) override;
+  int32_t NotifyMsg(uint32_t message, uint32_t wParam, uint32_t lParam) override;
   bool OnSetFocus(uiWnd* previous, bool fromKeyboard) override;
   bool OnKillFocus() override;
   bool OnClose() override;

@@ -207,7 +207,7 @@ void uiDlgMan::AutoRepeat(uiInputEvent* e) {
 }
 
 namespace {
-bool IsMouseClick(int32_t m) {
+bool IsMouseClick(uint32_t m) {
   return m == WM_MOUSEMOVE || m == WM_LBUTTONDOWN || m == WM_LBUTTONUP || m == WM_LBUTTONDBLCLK;
 }
 }  // namespace

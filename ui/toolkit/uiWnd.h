@@ -83,7 +83,7 @@ class uiWnd {
   virtual bool OnRButtonDown(uint32_t wParam, uint32_t lParam);
   virtual bool OnRButtonUp(uint32_t wParam, uint32_t lParam);
   virtual bool OnMouseWheel(uint32_t wParam, uint32_t lParam);
-  virtual int32_t NotifyMsg(int32_t message, uint32_t wParam, uint32_t lParam);
+  virtual int32_t NotifyMsg(uint32_t message, uint32_t wParam, uint32_t lParam);
   virtual bool SetCapture(uiWnd* window, uint32_t flags);
   virtual bool ReleaseCapture(uint32_t flags);
   virtual bool RemoveChild(uiWnd* child, bool keep);

@@ -78,7 +78,7 @@ bool uiWnd::OnMouseWheel(uint32_t wParam, uint32_t lParam) {
   return false;
 }
 
-int32_t uiWnd::NotifyMsg(int32_t message, uint32_t wParam, uint32_t lParam) {
+int32_t uiWnd::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t lParam) {
   return m_parent ? m_parent->NotifyMsg(message, wParam, lParam) : 0;
 }
 
