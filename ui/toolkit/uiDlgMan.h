@@ -14,7 +14,7 @@ class uiDlg;
 
 // One input event per Tick, filled by the frame.
 struct uiInputEvent {
-  int32_t message = 0;  // 0: no event
+  uint32_t message = 0;  // 0: no event
   uint32_t wParam = 0;
   uint32_t lParam = 0;  // mouse: x in the low, y in the high 16 bits
   uint32_t time = 0;    // milliseconds of the frame's clock

@@ -112,6 +112,7 @@ class RecordingDlg : public uiDlg {
     return out;
   }
   void (*onCommand)(RecordingDlg*, uint32_t) = nullptr;
+  int endWith = UI_RESULT_OK;  // the result a handler may end the dialog with
   std::vector<Msg> msgs;
   int ticks = 0;
 
