@@ -89,9 +89,10 @@ int32_t uiDlg::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t lParam) {
       m_pressed |= 0x1;
       break;
     case WM_LBUTTONUP:
-      // A release counts only after a press inside this dialog.
+      // A release counts only after a press inside this dialog; an auto-repeat
+      // release stands for a press still held, so the press stays due.
       if (m_pressed & 0x1) OnLButtonUp(wParam, lParam);
-      m_pressed &= ~0x1u;
+      if (!(wParam & UI_REPEAT_BIT)) m_pressed &= ~0x1u;
       break;
     case WM_LBUTTONDBLCLK:
       OnLButtonDblClk(wParam, lParam);
