@@ -126,7 +126,7 @@ GlassColours ColoursFor(State s, bool silver) {
     case State::CheckedFocused:
       return {{0.32f, 0.76f, 0.42f}, {0.06f, 0.30f, 0.13f}, {1.0f, 0.92f, 0.62f}, amber, 0.55f, true};
     case State::Greyed:
-      return {{0.30f, 0.31f, 0.33f}, {0.15f, 0.155f, 0.16f}, {0.45f, 0.46f, 0.48f}, amber, 0.15f, false};
+      return {{0.24f, 0.25f, 0.27f}, {0.11f, 0.115f, 0.12f}, {0.40f, 0.41f, 0.43f}, amber, 0.10f, false};
     case State::Normal:
     default:
       return {blueTop, blueBottom, {0.72f, 0.86f, 1.0f}, amber, 0.45f, false};
