@@ -406,152 +406,180 @@ int geDisplay::DrawRichText(geFont* font, int x, int y, const char* text, int le
     const int fh = font->GetHeight();
     const int advance = fh + font->m_spacing + (int)(extraSpacing * 0.1 * fh);
     const int spaceAdvance = font->m_spaceWidth + font->m_spacing;
-    int penX = x, lineY = y;
-    uint32_t current = colour, next = colour;
-    int tab = 0, lineWidth = 0;
-    bool hidden = false;
-    int pos = 0;
-    std::vector<uint32_t> seg;
-    seg.reserve(kMaxSegment + 1);
+    // Centred text is laid out twice: once to learn each line's width, then drawn.
+    std::vector<int> lineWidths;
+    auto run = [&](std::vector<int>* widths) {
+        int line = 0;
+        int penX = x, lineY = y;
+        uint32_t current = colour, next = colour;
+        int tab = 0, lineWidth = 0;
+        bool hidden = false;
+        int pos = 0;
+        std::vector<uint32_t> seg;
+        seg.reserve(kMaxSegment + 1);
 
-    while (pos < n) {
-        seg.clear();
-        int breakPos = -1, breakWidth = 0;
-        size_t breakLen = 0;
-        bool endsLine = false, textEnds = false;
         while (pos < n) {
-            uint32_t c = cps[(size_t)pos];
-            if (honourCodes && c == 9) {
-                // Hidden spans are neither measured nor drawn, tabs included.
-                if (hidden || !tabStops || tab >= tabCount) {
-                    ++pos;
-                    continue;
-                }
-                if (lineWidth < tabStops[tab]) {
-                    ++pos;
-                    lineWidth = tabStops[tab++];
-                    break;
-                }
-                // Past the stop: a space stands in for the tab, wrapping and
-                // breaking like any other.
-                c = ' ';
-            }
-            if (honourCodes && c < 32) {
-                if (c == 2) {
-                    if (pos + 8 >= n) {  // the digits run past the end: the text ends here
-                        pos = n;
-                        textEnds = true;
+            seg.clear();
+            int breakPos = -1, breakWidth = 0;
+            size_t breakLen = 0;
+            bool endsLine = false, textEnds = false;
+            while (pos < n) {
+                uint32_t c = cps[(size_t)pos];
+                if (honourCodes && c == 9) {
+                    // Hidden spans are neither measured nor drawn, tabs included.
+                    if (hidden || !tabStops || tab >= tabCount) {
+                        ++pos;
+                        continue;
+                    }
+                    if (lineWidth < tabStops[tab]) {
+                        ++pos;
+                        lineWidth = tabStops[tab++];
                         break;
                     }
-                    char digits[9];
-                    for (int k = 0; k < 8; ++k)
-                        digits[k] = (char)(cps[(size_t)(pos + 1 + k)] & 0xFF);
-                    digits[8] = 0;
-                    const uint32_t parsed = geParseHex(digits, 8);
-                    pos += 9;
-                    if (!ignoreColourCodes) {
-                        if (seg.empty()) {
-                            current = parsed;
-                        } else {
-                            next = parsed;
+                    // Past the stop: a space stands in for the tab, wrapping and
+                    // breaking like any other.
+                    c = ' ';
+                }
+                if (honourCodes && c < 32) {
+                    if (c == 2) {
+                        if (pos + 8 >= n) {  // the digits run past the end: the text ends here
+                            pos = n;
+                            textEnds = true;
                             break;
                         }
+                        char digits[9];
+                        for (int k = 0; k < 8; ++k)
+                            digits[k] = (char)(cps[(size_t)(pos + 1 + k)] & 0xFF);
+                        digits[8] = 0;
+                        const uint32_t parsed = geParseHex(digits, 8);
+                        pos += 9;
+                        if (!ignoreColourCodes) {
+                            if (seg.empty()) {
+                                current = parsed;
+                            } else {
+                                next = parsed;
+                                break;
+                            }
+                        }
+                        continue;
                     }
-                    continue;
-                }
-                if (c == 3) {
-                    ++pos;
-                    if (!ignoreColourCodes && !seg.empty()) {
-                        next = colour;
+                    if (c == 3) {
+                        ++pos;
+                        if (!ignoreColourCodes && !seg.empty()) {
+                            next = colour;
+                            break;
+                        }
+                        continue;
+                    }
+                    if (c == 4) {
+                        hidden = !hidden;
+                        ++pos;
+                        continue;
+                    }
+                    if (c == 10) {
+                        ++pos;
+                        endsLine = true;
+                        tab = 0;
                         break;
                     }
+                    ++pos;  // 13 and other codes below 32
                     continue;
                 }
-                if (c == 4) {
-                    hidden = !hidden;
+                if (c < 32 || (honourCodes && hidden)) {
                     ++pos;
                     continue;
                 }
-                if (c == 10) {
-                    ++pos;
+                seg.push_back(c);
+                ++pos;
+                if (c == ' ') {
+                    breakWidth = lineWidth;
+                    lineWidth += spaceAdvance;
+                    breakPos = pos, breakLen = seg.size();
+                } else {
+                    lineWidth += CharWidth(font, c);
+                }
+                if (wrap && lineWidth >= W) {
+                    if (breakPos >= 0 && breakLen < seg.size()) {
+                        seg.resize(breakLen);
+                        pos = breakPos;
+                        lineWidth = breakWidth;
+                    } else if (breakPos < 0 && seg.size() > 1) {
+                        // No break point: the line ends before the character that overflowed.
+                        seg.pop_back();
+                        --pos;
+                        lineWidth -= CharWidth(font, c);
+                    }
                     endsLine = true;
-                    tab = 0;
                     break;
                 }
-                ++pos;  // 13 and other codes below 32
+                if ((int)seg.size() == kMaxSegment) {
+                    if (breakPos >= 0 && breakLen < seg.size()) {
+                        seg.resize(breakLen);
+                        pos = breakPos;
+                        lineWidth = breakWidth;
+                    }
+                    endsLine = true;
+                    break;
+                }
+            }
+            if (widths) {
+                // Measuring: only the width each line ends with.
+                if (endsLine) {
+                    widths->push_back(lineWidth);
+                    penX = x;
+                    lineWidth = 0;
+                } else {
+                    penX = x + lineWidth;
+                }
+                if (textEnds)
+                    break;
                 continue;
             }
-            if (c < 32 || (honourCodes && hidden)) {
-                ++pos;
-                continue;
-            }
-            seg.push_back(c);
-            ++pos;
-            if (c == ' ') {
-                breakWidth = lineWidth;
-                lineWidth += spaceAdvance;
-                breakPos = pos, breakLen = seg.size();
-            } else {
-                lineWidth += CharWidth(font, c);
-            }
-            if (wrap && lineWidth >= W) {
-                if (breakPos >= 0 && breakLen < seg.size()) {
-                    seg.resize(breakLen);
-                    pos = breakPos;
-                    lineWidth = breakWidth;
-                } else if (breakPos < 0 && seg.size() > 1) {
-                    // No break point: the line ends before the character that overflowed.
-                    seg.pop_back();
-                    --pos;
-                    lineWidth -= CharWidth(font, c);
+            // A centred line is placed by its whole width, whatever colour runs it holds.
+            const int lineTotal = line < (int)lineWidths.size() ? lineWidths[(size_t)line] : lineWidth;
+            const int centreOffset = centre ? (W - lineTotal) / 2 : 0;
+            seg.push_back(0);
+            if (lineY < clip.top) {
+                if (endsLine) {
+                    lineY += advance;
+                    if (lineY > clip.bottom) {
+                        char utf8[4 * kMaxSegment + 1];
+                        geUcs4ToUtf8(utf8, sizeof utf8, seg.data(), -1);
+                        geLogPrintf(g_MessageLogger, 0, 0, "clip %s", utf8);
+                        return;
+                    }
+                    ++line;
+                    penX = x;
+                    lineWidth = 0;
+                } else {
+                    penX = x + lineWidth;
                 }
-                endsLine = true;
+            } else {
+                if (seg.size() > 1)
+                    font->DrawTextWide(penX + centreOffset, lineY, current, value1, seg.data(), (int)value2, nullptr, 0,
+                                       blur);
+                current = next;
+                if (endsLine) {
+                    lineY += advance;
+                    if (lineY + fh >= clip.bottom)
+                        return;
+                    ++line;
+                    penX = x;
+                    lineWidth = 0;
+                } else {
+                    penX = x + lineWidth;
+                }
+            }
+            if (textEnds)
                 break;
-            }
-            if ((int)seg.size() == kMaxSegment) {
-                if (breakPos >= 0 && breakLen < seg.size()) {
-                    seg.resize(breakLen);
-                    pos = breakPos;
-                    lineWidth = breakWidth;
-                }
-                endsLine = true;
-                break;
-            }
         }
-        const int centreOffset = centre ? (W - lineWidth) / 2 : 0;
-        seg.push_back(0);
-        if (lineY < clip.top) {
-            if (endsLine) {
-                lineY += advance;
-                if (lineY > clip.bottom) {
-                    char utf8[4 * kMaxSegment + 1];
-                    geUcs4ToUtf8(utf8, sizeof utf8, seg.data(), -1);
-                    geLogPrintf(g_MessageLogger, 0, 0, "clip %s", utf8);
-                    return 0;
-                }
-                penX = x;
-                lineWidth = 0;
-            } else {
-                penX = x + lineWidth;
-            }
-        } else {
-            if (seg.size() > 1)
-                font->DrawTextWide(penX + centreOffset, lineY, current, value1, seg.data(), (int)value2, nullptr, 0,
-                                   blur);
-            current = next;
-            if (endsLine) {
-                lineY += advance;
-                if (lineY + fh >= clip.bottom)
-                    return 0;
-                penX = x;
-                lineWidth = 0;
-            } else {
-                penX = x + lineWidth;
-            }
-        }
-        if (textEnds)
-            break;
-    }
+        if (widths)
+            widths->push_back(lineWidth);
+        (void)line;
+    };
+    if (centre)
+        run(&lineWidths);
+    run(nullptr);
     return 0;
 }
 

@@ -161,7 +161,7 @@ TEST_F(RenderTest, DialogWithTextsButtonsInEveryStateCheckBoxesBevelsAndAVeil) {
   Text(dlg, {44, 80, 591, 140},
        "Choose how the table plays. Buttons shown \x02"
        "FFFFC040greyed\x03 are not available in the demo.",
-       "Verdana12K0_AA", 0xFFD0DCE8u, 0, UI_WSX_RICHTEXT);
+       "Verdana12K0_AA", 0xFFD0DCE8u, UI_TS_CENTER, UI_WSX_RICHTEXT);
 
   // A chalk switch with its label, and a drawn check box.
   auto* chalk = new uiPictureButton();

@@ -94,3 +94,27 @@ TEST(StripInlineCodes, OutsideTextLosesColourResetAndHiddenCodes) {
             3);
   EXPECT_STREQ(small, "abc");
 }
+
+TEST_F(UiFixture, ACentredLineWithColourRunsIsCentredAsAWhole) {
+  auto* rf = static_cast<RecordingFont*>(font);
+  const geRect clip{100, 0, 500, 200};
+  geTextRecord rec;
+  rec.font = font;
+  rec.x = 100;
+  rec.text =
+      "Buttons shown \x02"
+      "FFFFC040greyed\x03 are off\nsecond line";
+  rec.length = -1;
+  rec.clip = &clip;
+  rec.honourCodes = true;
+  rec.centre = true;
+  display.DrawText(&rec);
+  ASSERT_EQ(rf->calls.size(), 4u);
+  const int a = rf->Advance(rf->calls[0].codes), b = rf->Advance(rf->calls[1].codes);
+  const int c = rf->Advance(rf->calls[2].codes), d = rf->Advance(rf->calls[3].codes);
+  EXPECT_EQ(rf->calls[0].x, 100 + (400 - (a + b + c)) / 2);
+  EXPECT_EQ(rf->calls[1].x, rf->calls[0].x + a);  // the runs follow each other
+  EXPECT_EQ(rf->calls[2].x, rf->calls[1].x + b);
+  EXPECT_EQ(rf->calls[1].colour, 0xFFFFC040u);
+  EXPECT_EQ(rf->calls[3].x, 100 + (400 - d) / 2);
+}
