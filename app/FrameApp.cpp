@@ -1,4 +1,5 @@
 #include "app/FrameApp.h"
+
 #include "app/GameLink.h"
 #include "engine/display/geDisplayD3D.h"
 

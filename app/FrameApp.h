@@ -4,7 +4,7 @@
 #include <cstdint>
 
 class FrameApp {
-public:
+ public:
   virtual ~FrameApp() = default;
   // Answers true and does nothing.
   virtual bool Query() { return true; }

@@ -1,9 +1,11 @@
 #include "app/FrameD3DApp.h"
-#include <SDL.h>
+
 #include <sys/resource.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+
 #include "app/GameLink.h"
 #include "app/Registry.h"
 #include "app/ShellServices.h"
@@ -11,11 +13,14 @@
 #include "app/WinMain.h"
 #include "engine/input/geCursor.h"
 #include "engine/input/geInput.h"
+#include "engine/thread/geThread.h"
+#include "platform/gfx/gfxDevice.h"
+#include "platform/input/rhRawMouse.h"
+#include "engine/lang/geLang.h"
 #include "engine/log/geMessageLogger.h"
-#include "engine/math/geGameClock.h"
-#include "engine/math/geSleep.h"
-#include "engine/math/geTimer.h"
-#include "engine/strings/geLang.h"
+#include "engine/time/geGameClock.h"
+#include "engine/time/geSleep.h"
+#include "engine/time/geTimer.h"
 #include "platform/window/rhEventPump.h"
 #include "platform/window/rhWindow.h"
 
@@ -83,13 +88,16 @@ int FrameD3DApp::Init(rhWindow* mainWindow) {
   rhWindow::GetDesktopRect(&desk);
   m_desktopWidth = desk.right - desk.left;
   m_desktopHeight = desk.bottom - desk.top;
-  geLogPrintf(g_MessageLogger, 0, 2, "FrameD3DApp::Init - Desktop size is %dx%d", m_desktopWidth, m_desktopHeight);
+  geLogPrintf(g_MessageLogger, 0, 2, "FrameD3DApp::Init - Desktop size is %dx%d", m_desktopWidth,
+              m_desktopHeight);
   if (m_desktopWidth < 1024 || m_desktopHeight < 720 || m_desktopBits < 16) {
     SystemMessageBox(
         m_window,
         g_LangUI->GetText(
-            "Your desktop does not meet the minimum specification of 1024x720 at 16 bits color. Please change your "
-            "desktop to meet these requirements. If you have your system set for High DPI (larger fonts), right click "
+            "Your desktop does not meet the minimum specification of 1024x720 at 16 bits color. Please "
+            "change your "
+            "desktop to meet these requirements. If you have your system set for High DPI (larger fonts), "
+            "right click "
             "the RH4 icon, select properties, compatibility, and check 'Disable display scaling on high DPI "
             "settings'."),
         g_LangUI->GetText("Minimum System Requirements"), RH_MB_OK | RH_MB_ICONERROR);
@@ -97,18 +105,20 @@ int FrameD3DApp::Init(rhWindow* mainWindow) {
   }
   bool safeMode = false;
   if (GetGameLink()->GetGameRunning()) {
-    safeMode = SystemMessageBox(m_window,
-                                "Rackhall was not shut down properly. Do you want to force RH to start in a safe "
-                                "video mode?",
-                                "Safe Mode", RH_MB_YESNO | RH_MB_ICONQUESTION) == RH_IDYES;
+    safeMode =
+        SystemMessageBox(m_window,
+                         "Rackhall was not shut down properly. Do you want to force RH to start in a safe "
+                         "video mode?",
+                         "Safe Mode", RH_MB_YESNO | RH_MB_ICONQUESTION) == RH_IDYES;
   }
   std::snprintf(m_baseFolder, sizeof m_baseFolder, "%s", GetProgramFolder());
   geLogPrintf(g_MessageLogger, 0, 4, "FrameD3DApp::Init - Open");
   if (geDisplay::Init(m_window, 1024, 768, 32, &g_initRecord) != 0) {
-    SystemMessageBox(m_window,
-                     g_LangUI->GetText("Can't initialize 3D hardware. Make sure your computer has a DirectX 9.0c "
-                                       "compatible graphics and an up to date driver."),
-                     g_LangUI->GetText("Fatal Error"), RH_MB_OK | RH_MB_ICONERROR);
+    SystemMessageBox(
+        m_window,
+        g_LangUI->GetText("Can't initialize 3D hardware. Make sure your computer has a DirectX 9.0c "
+                          "compatible graphics and an up to date driver."),
+        g_LangUI->GetText("Fatal Error"), RH_MB_OK | RH_MB_ICONERROR);
     return GE_E_FAIL;
   }
   m_deviceUsable = IsDeviceReady();
@@ -121,7 +131,7 @@ int FrameD3DApp::Init(rhWindow* mainWindow) {
   Clear();
   BuildVideoModeList();
 
-  if (safeMode || (SDL_GetModState() & KMOD_SHIFT)) {
+  if (safeMode || rhWindow::IsShiftDown()) {
     Log(0, "Starting in safe mode");
     VideoSettings& vs = g_VideoSettings;
     vs.fullScreen = 0;
@@ -143,8 +153,8 @@ int FrameD3DApp::Init(rhWindow* mainWindow) {
   }
   m_currentMode = -1;
   if (g_VideoSettings.fullScreen) {
-    const int mode =
-        FindVideoMode(g_VideoSettings.fullScreenWidth, g_VideoSettings.fullScreenHeight, g_VideoSettings.fullScreenBitDepth);
+    const int mode = FindVideoMode(g_VideoSettings.fullScreenWidth, g_VideoSettings.fullScreenHeight,
+                                   g_VideoSettings.fullScreenBitDepth);
     if (mode >= 0) {
       geLogPrintf(g_MessageLogger, 0, 0, "Initial Video ModeNum = %d", mode);
       ChangeVideoMode(mode);
@@ -186,9 +196,13 @@ double FrameD3DApp::GetLapSeconds() const {
   return m_gameTimer ? (double)(m_gameTimer->GetTicks() - m_lapTick) / m_gameTimer->GetResolution() : 0.0;
 }
 
-uint32_t FrameD3DApp::GetFineElapsed() const { return m_fineTimer ? (uint32_t)m_fineTimer->GetElapsedTicks() : 0; }
+uint32_t FrameD3DApp::GetFineElapsed() const {
+  return m_fineTimer ? (uint32_t)m_fineTimer->GetElapsedTicks() : 0;
+}
 
-uint32_t FrameD3DApp::GetGameElapsed() const { return m_gameTimer ? (uint32_t)m_gameTimer->GetElapsedTicks() : 0; }
+uint32_t FrameD3DApp::GetGameElapsed() const {
+  return m_gameTimer ? (uint32_t)m_gameTimer->GetElapsedTicks() : 0;
+}
 
 int FrameD3DApp::FrameMove() { return GetGameLink()->Tick(m_active != 0) < 0 ? -1 : 0; }
 
@@ -233,8 +247,8 @@ int FrameD3DApp::Run() {
         }
       }
       if ((!m_vsync || drawn == 1) && m_gameTimer) {
-        const int nap = FrameNapMilliseconds(m_gameTimer->GetTicks() - m_lapTick, m_gameTimer->GetResolution(),
-                                             m_framePeriod);
+        const int nap = FrameNapMilliseconds(m_gameTimer->GetTicks() - m_lapTick,
+                                             m_gameTimer->GetResolution(), m_framePeriod);
         if (nap >= 0) {
           geLogPrintf(g_MessageLogger, 0, 7, "nap = %d", nap);
           if (m_sleep)
@@ -374,7 +388,8 @@ int FrameD3DApp::InvalidateDeviceObjects() {
   geDisplayD3D::InvalidateDeviceObjects();
   geLogPrintf(g_MessageLogger, 0, 3, "FrameD3DApp::InvalidateDeviceObjects - Start!");
   GetGameLink()->InvalidateDeviceObjects();
-  geLogPrintf(g_MessageLogger, 0, 4, "FrameD3DApp::InvalidateDeviceObjects - BallD3DInvalidateDeviceObjects()");
+  geLogPrintf(g_MessageLogger, 0, 4,
+              "FrameD3DApp::InvalidateDeviceObjects - BallD3DInvalidateDeviceObjects()");
   geLogPrintf(g_MessageLogger, 0, 4, "FrameD3DApp::InvalidateDeviceObjects - Buffers");
   ReleaseShaders();
   geLogPrintf(g_MessageLogger, 0, 4, "FrameD3DApp::InvalidateDeviceObjects - Finished!");

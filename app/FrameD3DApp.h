@@ -5,6 +5,7 @@
 // modes and video modes live in the files of the same name.
 #include <atomic>
 #include <cstdint>
+
 #include "app/FrameApp.h"
 #include "app/MouseRing.h"
 #include "engine/display/geDisplayD3D.h"
@@ -55,7 +56,7 @@ float MenuScaleLimit();
 void MenuScaleFor(int clientWidth, int clientHeight, float* scale, float* cursorScale);
 
 class FrameD3DApp : public FrameApp, public geDisplayD3D {
-public:
+ public:
   FrameD3DApp();
   ~FrameD3DApp() override;
 
@@ -161,7 +162,7 @@ public:
   using SleepFunction = void (*)(uint32_t ms);
   void SetSleepFunction(SleepFunction f) { m_sleep = f; }
 
-private:
+ private:
   int64_t ActivationRule(bool isActivateApp, uint64_t wParam);
   void KeyDown(const rhMsg& msg);
   void MouseMessage(const rhMsg& msg);

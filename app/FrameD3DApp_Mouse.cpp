@@ -1,11 +1,12 @@
 #include <cstdlib>
+
 #include "app/FrameD3DApp.h"
 #include "app/GameLink.h"
 #include "engine/input/geCursor.h"
 #include "engine/log/geMessageLogger.h"
-#include "engine/math/geSleep.h"
-#include "engine/math/geTimer.h"
 #include "engine/thread/geThread.h"
+#include "engine/time/geSleep.h"
+#include "engine/time/geTimer.h"
 #include "platform/input/rhRawMouse.h"
 #include "platform/window/rhEventPump.h"
 #include "platform/window/rhWindow.h"

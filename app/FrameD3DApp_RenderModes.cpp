@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+
 #include "app/FrameD3DApp.h"
 #include "app/RenderHelpers.h"
 #include "app/UserPrefs.h"

@@ -1,4 +1,5 @@
 #include <cstdio>
+
 #include "app/FrameD3DApp.h"
 #include "app/GameLink.h"
 #include "app/Registry.h"
@@ -51,7 +52,8 @@ bool FrameD3DApp::IsVideoModeValid(int mode) const {
 
 int FrameD3DApp::FindVideoMode(int width, int height, int bits) const {
   for (int i = 0; i < m_videoModeCount; ++i)
-    if (m_videoModes[i].width == width && m_videoModes[i].height == height && m_videoModes[i].bits == bits) return i;
+    if (m_videoModes[i].width == width && m_videoModes[i].height == height && m_videoModes[i].bits == bits)
+      return i;
   return -1;
 }
 
@@ -146,7 +148,8 @@ void FrameD3DApp::AdjustWindowToDesktop() {
   geLogPrintf(g_MessageLogger, 2, 3, "AdjustWindowToDesktop, style = %x, client = %d x %d, winsize = %d x %d",
               m_savedStyle, m_clientRect.right, m_clientRect.bottom, r.right - r.left, r.bottom - r.top);
   m_windowRect = r;
-  if (r.right - r.left > m_desktopWidth && m_desktopWidth > 0) m_windowRect.right -= (r.right - r.left) - m_desktopWidth;
+  if (r.right - r.left > m_desktopWidth && m_desktopWidth > 0)
+    m_windowRect.right -= (r.right - r.left) - m_desktopWidth;
   if (r.bottom - r.top > m_desktopHeight && m_desktopHeight > 0)
     m_windowRect.bottom -= (r.bottom - r.top) - m_desktopHeight;
   m_window->SetPosition(m_windowRect.left, m_windowRect.top);

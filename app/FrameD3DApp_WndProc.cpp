@@ -1,13 +1,14 @@
 #include <cstdio>
 #include <cstring>
+
 #include "app/FrameD3DApp.h"
 #include "app/GameLink.h"
 #include "app/Registry.h"
 #include "app/ShellServices.h"
 #include "app/WinMain.h"
 #include "engine/log/geMessageLogger.h"
-#include "engine/math/geSleep.h"
-#include "engine/math/geTimer.h"
+#include "engine/time/geSleep.h"
+#include "engine/time/geTimer.h"
 #include "platform/window/rhWindow.h"
 
 namespace {
@@ -32,7 +33,8 @@ bool FrameD3DApp::InEventMode() const {
 
 int64_t FrameD3DApp::WndProc(const rhMsg& msg) {
   GameLink* link = GetGameLink();
-  geLogPrintf(g_MessageLogger, 0, 7, "msg = %x, %x, %x", msg.message, (unsigned)msg.wParam, (unsigned)msg.lParam);
+  geLogPrintf(g_MessageLogger, 0, 7, "msg = %x, %x, %x", msg.message, (unsigned)msg.wParam,
+              (unsigned)msg.lParam);
   switch (msg.message) {
     case WM_ACTIVATE:
       if (!m_quit) ActivationRule(false, msg.wParam);
@@ -85,7 +87,8 @@ int64_t FrameD3DApp::WndProc(const rhMsg& msg) {
       m_sysKeyDown[msg.wParam & 0xFF] = 1;
       if (msg.wParam == VK_MENU && !(msg.lParam & RH_KF_REPEAT)) link->PutKey(0x100);
       KeyHook();
-      geLogPrintf(g_MessageLogger, 0, 5, "WM_SYSKEYDOWN = %x, %x", (unsigned)msg.wParam, (unsigned)msg.lParam);
+      geLogPrintf(g_MessageLogger, 0, 5, "WM_SYSKEYDOWN = %x, %x", (unsigned)msg.wParam,
+                  (unsigned)msg.lParam);
       return 0;
     case WM_SYSKEYUP:
       m_sysKeyDown[msg.wParam & 0xFF] = 0;
@@ -143,11 +146,12 @@ int64_t FrameD3DApp::ActivationRule(bool isActivateApp, uint64_t wParam) {
     else
       m_activation = m_appActivation && m_windowActivation && m_window->HasInputFocus() && !minimized ? 1 : 0;
   }
-  geLogPrintf(g_MessageLogger, 2, 6,
-              isActivateApp
-                  ? "WinMain::  WM_ACTIVATEAPP message received, active = %d, m_WMActivateApp = %d, m_WMActivate = %d"
-                  : "WinMain::  WM_ACTIVATE message received, active = %d, m_WMActivateApp = %d, m_WMActivate = %d",
-              m_activation, m_appActivation, m_windowActivation);
+  geLogPrintf(
+      g_MessageLogger, 2, 6,
+      isActivateApp
+          ? "WinMain::  WM_ACTIVATEAPP message received, active = %d, m_WMActivateApp = %d, m_WMActivate = %d"
+          : "WinMain::  WM_ACTIVATE message received, active = %d, m_WMActivateApp = %d, m_WMActivate = %d",
+      m_activation, m_appActivation, m_windowActivation);
   SetActive(m_activation);
   m_active = m_activation;
   if (!m_activation) m_mouseCaptured = false;
@@ -174,7 +178,8 @@ void FrameD3DApp::KeyDown(const rhMsg& msg) {
   if (m_keyDown[VK_SHIFT]) code |= 0x400;
   if (m_keyDown[VK_CONTROL]) code |= 0x200;
   const bool typingInChat = link->ChatActive() && link->ChatWindowExists() &&
-                            (!link->DialogsOpen() || link->TableViewToggle()) && !(code & 0x200) && code >= 0x30;
+                            (!link->DialogsOpen() || link->TableViewToggle()) && !(code & 0x200) &&
+                            code >= 0x30;
   if (!typingInChat) link->PutKey(code);
 }
 
@@ -184,18 +189,30 @@ void FrameD3DApp::MouseMessage(const rhMsg& msg) {
   MouseEvent e;
   e.message = (uint16_t)msg.message;
   switch (msg.message) {
-    case WM_MOUSEMOVE: e.detail = 0; break;
+    case WM_MOUSEMOVE:
+      e.detail = 0;
+      break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
-    case WM_LBUTTONDBLCLK: e.detail = 1; break;
+    case WM_LBUTTONDBLCLK:
+      e.detail = 1;
+      break;
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
-    case WM_RBUTTONDBLCLK: e.detail = 2; break;
+    case WM_RBUTTONDBLCLK:
+      e.detail = 2;
+      break;
     case WM_MBUTTONDOWN:
     case WM_MBUTTONUP:
-    case WM_MBUTTONDBLCLK: e.detail = 4; break;
-    case WM_MOUSEWHEEL: e.detail = (int16_t)(RH_GET_WHEEL_DELTA(msg.wParam) / WHEEL_DELTA); break;
-    default: e.detail = RH_HIWORD(msg.wParam) == XBUTTON2 ? 6 : 5; break;
+    case WM_MBUTTONDBLCLK:
+      e.detail = 4;
+      break;
+    case WM_MOUSEWHEEL:
+      e.detail = (int16_t)(RH_GET_WHEEL_DELTA(msg.wParam) / WHEEL_DELTA);
+      break;
+    default:
+      e.detail = RH_HIWORD(msg.wParam) == XBUTTON2 ? 6 : 5;
+      break;
   }
   e.x = RH_GET_X_LPARAM(msg.lParam);
   e.y = RH_GET_Y_LPARAM(msg.lParam);
@@ -252,7 +269,8 @@ void FrameD3DApp::HandOverRule() {
     return;
   }
   if (link->CareerLoaded()) {
-    InformationMessage("No loading of files during career play. Please put your career on hold before loading.");
+    InformationMessage(
+        "No loading of files during career play. Please put your career on hold before loading.");
     return;
   }
   FILE* f = std::fopen(GetHandOverPath(), "r");
@@ -271,7 +289,8 @@ void FrameD3DApp::DropRule(const char* path) {
     return;
   }
   if (link->CareerLoaded()) {
-    InformationMessage("No loading of files during career play. Please put your career on hold before loading.");
+    InformationMessage(
+        "No loading of files during career play. Please put your career on hold before loading.");
     return;
   }
   if (path && *path) {
@@ -293,8 +312,8 @@ void FrameD3DApp::WindowChangeRule() {
   m_window->GetWindowRect(&w);
   g_VideoSettings.windowRect = PrefRect{w.left, w.top, w.right, w.bottom};
   m_window->GetClientRect(&c);
-  geLogPrintf(g_MessageLogger, 0, 3, "WM_USER_WINDOW_CHANGE - client rect = %d, %d, %d, %d", c.right, c.left, c.top,
-              c.bottom);
+  geLogPrintf(g_MessageLogger, 0, 3, "WM_USER_WINDOW_CHANGE - client rect = %d, %d, %d, %d", c.right, c.left,
+              c.top, c.bottom);
   const PrefRect& stored = g_VideoSettings.clientRect;
   if (c.right - c.left == stored.Width() && c.bottom - c.top == stored.Height()) return;
   ResizeDisplay(c.right - c.left, c.bottom - c.top);

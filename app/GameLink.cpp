@@ -1,6 +1,9 @@
 #include "app/GameLink.h"
+
 #include <strings.h>
+
 #include <cstring>
+
 #include "app/Registry.h"
 #include "engine/log/geMessageLogger.h"
 
@@ -29,7 +32,9 @@ void GameLink::AppActive(bool active) {
   if (active) MarkChanged();
 }
 
-void GameLink::PostPrompt(int id) { geLogPrintf(g_MessageLogger, 0, 3, "GameLink - prompt %d not available", id); }
+void GameLink::PostPrompt(int id) {
+  geLogPrintf(g_MessageLogger, 0, 3, "GameLink - prompt %d not available", id);
+}
 
 int GameLink::Tick(bool active) {
   (void)active;

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 class GameLink {
-public:
+ public:
   virtual ~GameLink() = default;
 
   // ---- game procedure
@@ -84,7 +84,7 @@ public:
   virtual bool ChatWindowExists() const { return false; }
   virtual void ChatCharacter(uint32_t c) { (void)c; }
 
-protected:
+ protected:
   int m_dirty = 1;
   int32_t m_gameRunning = 0;
 };

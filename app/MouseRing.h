@@ -9,7 +9,7 @@
 
 template <typename T>
 class MouseRing {
-public:
+ public:
   explicit MouseRing(uint32_t size = 0) { Allocate(size); }
   void Allocate(uint32_t size) {
     m_entries.assign(size, T{});
@@ -56,7 +56,8 @@ public:
     const uint32_t n = Size();
     if (!n) return;
     const uint32_t w = m_write.load(std::memory_order_acquire);
-    for (uint32_t i = m_read.load(std::memory_order_relaxed); i != w; i = i + 1 == n ? 0 : i + 1) f(m_entries[i]);
+    for (uint32_t i = m_read.load(std::memory_order_relaxed); i != w; i = i + 1 == n ? 0 : i + 1)
+      f(m_entries[i]);
   }
   uint32_t Count() const {
     const uint32_t n = Size(), r = m_read.load(), w = m_write.load();
@@ -65,7 +66,7 @@ public:
   uint32_t ReadIndex() const { return m_read.load(); }
   uint32_t WriteIndex() const { return m_write.load(); }
 
-private:
+ private:
   std::vector<T> m_entries;
   std::atomic<uint32_t> m_read{0};
   std::atomic<uint32_t> m_write{0};

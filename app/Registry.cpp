@@ -1,7 +1,9 @@
 #include "app/Registry.h"
+
 #include <cstdio>
 #include <cstring>
 #include <map>
+
 #include "app/GameLink.h"
 #include "app/ShellServices.h"
 #include "app/UserPrefs.h"
@@ -89,7 +91,7 @@ enum CarryKind { cDword, cSz, cBin };
 struct CarrySpec {
   const char* name;
   CarryKind kind;
-  uint32_t size;  // the reader's buffer
+  uint32_t size;    // the reader's buffer
   bool tableValue;  // one of the local table's choice and physics values
   bool cut31;       // a name kept to 31 characters
 };
@@ -104,28 +106,32 @@ struct SetupSpec {
 };
 const SetupSpec kSetupValues[] = {
     {"Game", "Remote Game", "Remote Challenge Game", cDword, 4, false, false},
-    {"Rules Variation", "Remote Rules Variation", "Remote Challenge Rules Variation", cBin, 248, false, false},
+    {"Rules Variation", "Remote Rules Variation", "Remote Challenge Rules Variation", cBin, 248, false,
+     false},
     {"Handicapping", "Remote Handicapping", "Remote Challenge Handicapping", cBin, 248, false, false},
     {"Game Match Goal", "Remote Match Goal", "Remote Challenge Match Goal", cDword, 4, false, false},
     {"Game Training", nullptr, nullptr, cDword, 4, false, false},
     {"Game Point Goal", "Remote Point Goal", "Remote Challenge Point Goal", cDword, 4, false, false},
     {"Game Shot Clock", "Remote Shot Clock", "Remote Challenge Shot Clock", cDword, 4, false, false},
-    {"Game Shot Clock Ext Cnt", "Remote Shot Clock Ext Cnt", "Remote Challenge Shot Clock Ext Cnt", cDword, 4, false,
-     false},
-    {"Game Shot Clock Ext Len", "Remote Shot Clock Ext Len", "Remote Challenge Shot Clock Ext Len", cDword, 4, false,
-     false},
+    {"Game Shot Clock Ext Cnt", "Remote Shot Clock Ext Cnt", "Remote Challenge Shot Clock Ext Cnt", cDword, 4,
+     false, false},
+    {"Game Shot Clock Ext Len", "Remote Shot Clock Ext Len", "Remote Challenge Shot Clock Ext Len", cDword, 4,
+     false, false},
     {"Game Room", "Remote Room", "Remote Challenge Room", cSz, 256, false, true},
     {"Game Record", "Remote Record", "Remote Challenge Record", cDword, 4, false, false},
     {"Table Name", "Remote Table Name", "Remote Challenge Table Name", cSz, 256, false, true},
     {"Table Choice", "Remote Table Choice", "Remote Challenge Table Choice", cDword, 4, true, false},
     {"Table Cloth", "Remote Table Cloth", "Remote Challenge Table Cloth", cDword, 4, true, false},
-    {"Table Cushion Cut", "Remote Table Cushion Cut", "Remote Challenge Table Cushion Cut", cDword, 4, true, false},
-    {"Table Cushion Speed", "Remote Table Cushion Speed", "Remote Challenge Table Cushion Speed", cDword, 4, true,
+    {"Table Cushion Cut", "Remote Table Cushion Cut", "Remote Challenge Table Cushion Cut", cDword, 4, true,
      false},
-    {"Table Pocket Width", "Remote Table Pocket Width", "Remote Challenge Table Pocket Width", cDword, 4, true, false},
+    {"Table Cushion Speed", "Remote Table Cushion Speed", "Remote Challenge Table Cushion Speed", cDword, 4,
+     true, false},
+    {"Table Pocket Width", "Remote Table Pocket Width", "Remote Challenge Table Pocket Width", cDword, 4,
+     true, false},
     {"Table Speed", "Remote Table Speed", "Remote Challenge Table Speed", cDword, 4, true, false},
     {"Table Slip", "Remote Table Slip", "Remote Challenge Table Slip", cDword, 4, true, false},
-    {"Table Cushion Grab", "Remote Table Cushion Grab", "Remote Challenge Table Cushion Grab", cDword, 4, true, false},
+    {"Table Cushion Grab", "Remote Table Cushion Grab", "Remote Challenge Table Cushion Grab", cDword, 4,
+     true, false},
 };
 
 struct Carried {
@@ -250,8 +256,8 @@ bool SetRect(rhRegistryKey* key, const char* name, const PrefRect& r) {
 bool WriteCarried(rhRegistryKey* key, const std::string& name) {
   auto it = g_carried.find(name);
   if (it == g_carried.end()) return true;  // never stored: its owner writes it once it exists
-  return key->SetValue(name.c_str(), it->second.type, it->second.data.data(), (uint32_t)it->second.data.size()) ==
-         RH_ERROR_SUCCESS;
+  return key->SetValue(name.c_str(), it->second.type, it->second.data.data(),
+                       (uint32_t)it->second.data.size()) == RH_ERROR_SUCCESS;
 }
 
 }  // namespace
@@ -278,7 +284,8 @@ bool ReadPreferencesFromRegistry(const char* keyPath) {
   ResetPreferences();
   rhRegistryKey* key = nullptr;
   if (rhRegistryKey::Create(keyPath ? keyPath : kProgramRegistryKey, &key) != RH_ERROR_SUCCESS) {
-    geLogPrintf(g_MessageLogger, 0, 0, "ReadPreferencesFromRegistry - cannot open the preferences, defaults used");
+    geLogPrintf(g_MessageLogger, 0, 0,
+                "ReadPreferencesFromRegistry - cannot open the preferences, defaults used");
     key = nullptr;
   }
   int32_t installed = 0;
@@ -305,7 +312,8 @@ bool ReadPreferencesFromRegistry(const char* keyPath) {
     const int32_t x = g_UserPrefs->Get(r.slot);
     if (x < r.low || x > r.high) {
       const int32_t held = x < r.low ? r.low : r.high;
-      geLogPrintf(g_MessageLogger, 0, 0, "ReadPreferencesFromRegistry - slot %d value %d held to %d", r.slot, x, held);
+      geLogPrintf(g_MessageLogger, 0, 0, "ReadPreferencesFromRegistry - slot %d value %d held to %d", r.slot,
+                  x, held);
       g_UserPrefs->Set(r.slot, held);
     }
   }
@@ -328,7 +336,8 @@ bool ReadPreferencesFromRegistry(const char* keyPath) {
   int32_t players = CarriedInt("Game Num Players", 2);
   if (players < 0 || players > kMaxLocalPlayers) {
     const int32_t held = players < 0 ? 0 : kMaxLocalPlayers;
-    geLogPrintf(g_MessageLogger, 0, 0, "ReadPreferencesFromRegistry - Game Num Players %d held to %d", players, held);
+    geLogPrintf(g_MessageLogger, 0, 0, "ReadPreferencesFromRegistry - Game Num Players %d held to %d",
+                players, held);
     players = held;
     SetCarriedInt("Game Num Players", players);
   }
@@ -351,7 +360,8 @@ bool ReadPreferencesFromRegistry(const char* keyPath) {
     int count = stored < present ? stored : present;
     if (count > kKeymapCommands) count = kKeymapCommands;
     if (count != stored) {
-      geLogPrintf(g_MessageLogger, 0, 0, "ReadPreferencesFromRegistry - Keymap count %d held to %d", stored, count);
+      geLogPrintf(g_MessageLogger, 0, 0, "ReadPreferencesFromRegistry - Keymap count %d held to %d", stored,
+                  count);
       d.resize(2 + 2 * (size_t)count);
       if (d.size() < 2) d.resize(2);
       d[0] = (uint8_t)count;
@@ -380,9 +390,11 @@ bool WritePreferencesToRegistry() {
     WarningMessage("Could not write user preferences to registry.");
     return false;
   }
-  bool ok = SetInt(key, "Installed", kDword, 1) && SetInt(key, "Game Running", kBin, GetGameLink()->GetGameRunning());
+  bool ok = SetInt(key, "Installed", kDword, 1) &&
+            SetInt(key, "Game Running", kBin, GetGameLink()->GetGameRunning());
   for (size_t i = 0; ok && i < sizeof kSlotValues / sizeof kSlotValues[0]; ++i)
-    ok = SetInt(key, kSlotValues[i].name, kSlotValues[i].kind, g_UserPrefs ? g_UserPrefs->Get(kSlotValues[i].slot) : 0);
+    ok = SetInt(key, kSlotValues[i].name, kSlotValues[i].kind,
+                g_UserPrefs ? g_UserPrefs->Get(kSlotValues[i].slot) : 0);
   const VideoSettings& vs = g_VideoSettings;
   ok = ok && SetInt(key, "Full Screen", kBin, vs.fullScreen) &&
        SetInt(key, "Full Screen X", kDword, vs.fullScreenWidth) &&
@@ -437,7 +449,8 @@ bool RegCheckCopyOnlineToOffline() {
   rhRegistryKey* key = nullptr;
   if (rhRegistryKey::Create(kProgramRegistryKey, &key) == RH_ERROR_SUCCESS) {
     uint32_t type = 0, installed = 0, size = 4;
-    if (key->QueryValue("Installed", &type, &installed, &size) == RH_ERROR_SUCCESS && size == 4 && installed != 0) {
+    if (key->QueryValue("Installed", &type, &installed, &size) == RH_ERROR_SUCCESS && size == 4 &&
+        installed != 0) {
       uint32_t game = 0;
       size = 4;
       if (key->QueryValue("Remote Game", &type, &game, &size) == RH_ERROR_SUCCESS) {
@@ -449,7 +462,8 @@ bool RegCheckCopyOnlineToOffline() {
       // program's (or their defaults).
       ReadPreferencesFromRegistry(kOnlineRegistryKey);
       rhRegistryKey* target = nullptr;
-      if (rhRegistryKey::Open(kProgramRegistryKey, &target) == RH_ERROR_SUCCESS) WriteRemoteSetupsToRegistry(target);
+      if (rhRegistryKey::Open(kProgramRegistryKey, &target) == RH_ERROR_SUCCESS)
+        WriteRemoteSetupsToRegistry(target);
       return false;
     }
   }
@@ -472,7 +486,8 @@ bool StoreRegistryGameRunning() {
     WarningMessage("Restoring default user preferences.");
     return false;
   }
-  bool ok = SetInt(key, "Game Running", kBin, GetGameLink()->GetGameRunning()) && key->Flush() == RH_ERROR_SUCCESS;
+  bool ok =
+      SetInt(key, "Game Running", kBin, GetGameLink()->GetGameRunning()) && key->Flush() == RH_ERROR_SUCCESS;
   delete key;
   return ok;
 }
@@ -489,7 +504,8 @@ bool WriteChatMacrosToRegistry(const std::vector<ChatMacro>& macros) {
     const std::string name = m.name.substr(0, 8), text = m.text.substr(0, 512);
     if (name.empty()) continue;
     if (buf.size() + name.size() + text.size() + 2 + 1 > kChatMacroBytes) {
-      geLogPrintf(g_MessageLogger, 0, 0, "WriteChatMacrosToRegistry - macro %s does not fit, not stored", name.c_str());
+      geLogPrintf(g_MessageLogger, 0, 0, "WriteChatMacrosToRegistry - macro %s does not fit, not stored",
+                  name.c_str());
       continue;
     }
     buf.insert(buf.end(), name.begin(), name.end());
@@ -498,8 +514,9 @@ bool WriteChatMacrosToRegistry(const std::vector<ChatMacro>& macros) {
     buf.push_back(0);
   }
   buf.push_back(0);
-  bool ok = key->SetValue("Chat Macros", RH_REG_MULTI_SZ, buf.data(), (uint32_t)buf.size()) == RH_ERROR_SUCCESS &&
-            key->Flush() == RH_ERROR_SUCCESS;
+  bool ok =
+      key->SetValue("Chat Macros", RH_REG_MULTI_SZ, buf.data(), (uint32_t)buf.size()) == RH_ERROR_SUCCESS &&
+      key->Flush() == RH_ERROR_SUCCESS;
   delete key;
   return ok;
 }
@@ -508,7 +525,8 @@ bool ReadChatMacrosFromRegistry(ChatMacroSink add, void* user) {
   rhRegistryKey* key = nullptr;
   if (rhRegistryKey::Open(kProgramRegistryKey, &key) != RH_ERROR_SUCCESS) {
     FatalErrorMessage(
-        "Rackhall is not installed properly.  This is either a multi-user system and RH has not been installed for "
+        "Rackhall is not installed properly.  This is either a multi-user system and RH has not been "
+        "installed for "
         "this user or the installation is bad. Please re-install RH");
     return false;
   }
@@ -549,7 +567,8 @@ bool ReadLastLogin(char* name, int size, bool* flag) {
   rhRegistryKey* key = nullptr;
   if (rhRegistryKey::Open(kProgramRegistryKey, &key) != RH_ERROR_SUCCESS) {
     FatalErrorMessage(
-        "Rackhall is not installed properly.  This is either a multi-user system and RH has not been installed for "
+        "Rackhall is not installed properly.  This is either a multi-user system and RH has not been "
+        "installed for "
         "this user or the installation is bad. Please re-install RH");
     return false;
   }
@@ -574,7 +593,8 @@ bool WriteLastLogin(const char* name, bool flag) {
     WarningMessage("Restoring default user preferences.");
     return false;
   }
-  bool ok = SetText(key, "Last Login", name ? name : "") && SetInt(key, "DUVerozo Login", kDword, flag ? 1 : 0);
+  bool ok =
+      SetText(key, "Last Login", name ? name : "") && SetInt(key, "DUVerozo Login", kDword, flag ? 1 : 0);
   delete key;
   return ok;
 }

@@ -1,4 +1,5 @@
 #include "app/RenderHelpers.h"
+
 #include <cmath>
 #include <cstdint>
 

@@ -1,5 +1,6 @@
 #pragma once
 // Camera frames and the cube-map face helpers.
+#include <cstdint>
 #include "engine/math/Matrix44.h"
 
 // A rigid transform: right, up and forward axes, then the position.

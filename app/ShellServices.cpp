@@ -1,16 +1,19 @@
 #include "app/ShellServices.h"
-#include <SDL.h>
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
+
 #include "app/GameLink.h"
 #include "app/Registry.h"
 #include "app/WinMain.h"
+#include "engine/lang/geLang.h"
 #include "engine/log/geMessageLogger.h"
-#include "engine/strings/geLang.h"
+#include "platform/window/rhMessageBox.h"
 #include "platform/window/rhWindow.h"
 
 extern char** environ;
@@ -18,30 +21,19 @@ extern char** environ;
 namespace {
 
 int SdlMessageBox(rhWindow* owner, const char* text, const char* caption, uint32_t flags) {
-  SDL_MessageBoxData box{};
   const uint32_t icon = flags & 0xF0;
-  box.flags = icon == RH_MB_ICONERROR     ? SDL_MESSAGEBOX_ERROR
-              : icon == RH_MB_ICONWARNING ? SDL_MESSAGEBOX_WARNING
-                                          : SDL_MESSAGEBOX_INFORMATION;
-  box.window = owner ? owner->GetSDLWindow() : nullptr;
-  box.title = caption;
-  box.message = text;
-  SDL_MessageBoxButtonData ok[1] = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, RH_IDOK, "OK"}};
-  SDL_MessageBoxButtonData yesNo[2] = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, RH_IDYES, "Yes"},
-                                       {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, RH_IDNO, "No"}};
-  if ((flags & 0x0F) == RH_MB_YESNO) {
-    box.numbuttons = 2;
-    box.buttons = yesNo;
-  } else {
-    box.numbuttons = 1;
-    box.buttons = ok;
+  const bool yesNo = (flags & 0x0F) == RH_MB_YESNO;
+  const char* error = "";
+  const int r = rhShowMessageBox(owner, text, caption,
+                                 icon == RH_MB_ICONERROR     ? kBoxError
+                                 : icon == RH_MB_ICONWARNING ? kBoxWarning
+                                                             : kBoxInformation,
+                                 yesNo, &error);
+  if (r < 0) {
+    geLogPrintf(g_MessageLogger, 0, 0, "Message box not shown (%s): %s - %s", error, caption, text);
+    return yesNo ? RH_IDNO : RH_IDOK;
   }
-  int answer = 0;
-  if (SDL_ShowMessageBox(&box, &answer) != 0) {
-    geLogPrintf(g_MessageLogger, 0, 0, "Message box not shown (%s): %s - %s", SDL_GetError(), caption, text);
-    return (flags & 0x0F) == RH_MB_YESNO ? RH_IDNO : RH_IDOK;
-  }
-  return answer;
+  return yesNo ? (r == 1 ? RH_IDYES : RH_IDNO) : RH_IDOK;
 }
 
 SystemMessageBoxFunction g_box = SdlMessageBox;
@@ -58,7 +50,9 @@ int SystemMessageBox(rhWindow* owner, const char* text, const char* caption, uin
   return g_box(owner, text ? text : "", caption ? caption : "", flags);
 }
 
-void SetSystemMessageBoxFunction(SystemMessageBoxFunction function) { g_box = function ? function : SdlMessageBox; }
+void SetSystemMessageBoxFunction(SystemMessageBoxFunction function) {
+  g_box = function ? function : SdlMessageBox;
+}
 
 void InformationMessage(const char* text) { GameBox("Information", RH_MB_ICONINFORMATION, text); }
 void WarningMessage(const char* text) { GameBox("Warning", RH_MB_ICONERROR, text); }
@@ -132,7 +126,8 @@ bool ChoosePlayerPicture() {
   // The thumbnail maker belongs to the player dialogs.
   geLogPrintf(g_MessageLogger, 0, 0, "ChoosePlayerPicture - thumbnails not available");
   ErrorMessage(
-      "This image file could not be opened. Please verify it is a legal type: .jpg, .jpeg, or .png. If it is legal, "
+      "This image file could not be opened. Please verify it is a legal type: .jpg, .jpeg, or .png. If it is "
+      "legal, "
       "then the image file is corrupt.");
   return false;
 }
@@ -157,4 +152,6 @@ int CompareVersionText(const char* a, const char* b) {
   return x == y ? 0 : x < y ? 1 : 2;
 }
 
-bool PointInRect(int x, int y, const PrefRect& r) { return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom; }
+bool PointInRect(int x, int y, const PrefRect& r) {
+  return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
+}

@@ -17,7 +17,8 @@ constexpr int RH_IDNO = 7;
 
 // Every system box of the program goes through this one function (an SDL
 // message box); tests replace it. Returns the button pressed.
-using SystemMessageBoxFunction = int (*)(rhWindow* owner, const char* text, const char* caption, uint32_t flags);
+using SystemMessageBoxFunction = int (*)(rhWindow* owner, const char* text, const char* caption,
+                                         uint32_t flags);
 int SystemMessageBox(rhWindow* owner, const char* text, const char* caption, uint32_t flags);
 // Null restores the SDL box.
 void SetSystemMessageBoxFunction(SystemMessageBoxFunction function);

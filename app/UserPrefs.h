@@ -55,7 +55,7 @@ enum UserPrefSlot {
 };
 
 class UserPrefs {
-public:
+ public:
   UserPrefs();
   // Every slot and its reset copy back to the defaults.
   void SetDefaults();
@@ -71,7 +71,7 @@ public:
 
   static int32_t DefaultOf(int slot);
 
-private:
+ private:
   int32_t m_values[UP_SLOT_COUNT];
   int32_t m_defaults[UP_SLOT_COUNT];
 };
