@@ -280,7 +280,10 @@ void ResetPreferences() {
   GetGameLink()->SetGameRunning(0);
 }
 
+static void StoreLog(const char* text) { geLogPrintf(g_MessageLogger, 0, 0, "%s", text); }
+
 bool ReadPreferencesFromRegistry(const char* keyPath) {
+  rhRegistryKey::SetLogHook(StoreLog);
   ResetPreferences();
   rhRegistryKey* key = nullptr;
   if (rhRegistryKey::Create(keyPath ? keyPath : kProgramRegistryKey, &key) != RH_ERROR_SUCCESS) {
@@ -374,6 +377,11 @@ bool ReadPreferencesFromRegistry(const char* keyPath) {
   return true;
 }
 
+const std::vector<uint8_t>* GetCarriedValue(const char* name) {
+  auto it = g_carried.find(name ? name : "");
+  return it == g_carried.end() ? nullptr : &it->second.data;
+}
+
 int GetStoredKeymap(uint16_t* codes, int capacity) {
   auto it = g_carried.find("Keymap");
   if (it == g_carried.end() || it->second.data.size() < 2) return 0;
@@ -446,6 +454,7 @@ int CopyRegistryKey(rhRegistryKey* destination, rhRegistryKey* source) {
 }
 
 bool RegCheckCopyOnlineToOffline() {
+  rhRegistryKey::SetLogHook(StoreLog);
   rhRegistryKey* key = nullptr;
   if (rhRegistryKey::Create(kProgramRegistryKey, &key) == RH_ERROR_SUCCESS) {
     uint32_t type = 0, installed = 0, size = 4;
@@ -542,21 +551,26 @@ bool ReadChatMacrosFromRegistry(ChatMacroSink add, void* user) {
     }
   }
   delete key;
-  // Walks name, text pairs; never past the end of what was read.
+  // Walks name, text pairs; never past the end of what was read, and a pair
+  // that the limit cut off is left out.
   size_t i = 0;
-  auto take = [&buf, &i](size_t limit) {
-    size_t j = i;
-    while (j < buf.size() && buf[j]) ++j;
-    std::string s((const char*)buf.data() + i, j - i);
-    i = j + 1;
-    if (s.size() > limit) s.resize(limit);
-    return s;
+  auto end = [&buf](size_t from) {
+    while (from < buf.size() && buf[from]) ++from;
+    return from;
   };
   while (i < buf.size() && buf[i]) {
-    std::string name = take(8);
-    if (i >= buf.size()) break;
-    std::string text = take(512);
+    const size_t nameEnd = end(i);
+    const size_t textEnd = nameEnd < buf.size() ? end(nameEnd + 1) : buf.size();
+    std::string name((const char*)buf.data() + i, nameEnd - i);
+    if (textEnd >= buf.size()) {
+      geLogPrintf(g_MessageLogger, 0, 0, "ReadChatMacrosFromRegistry - macro %.8s cut off, not read", name.c_str());
+      break;
+    }
+    std::string text((const char*)buf.data() + nameEnd + 1, textEnd - nameEnd - 1);
+    if (name.size() > 8) name.resize(8);
+    if (text.size() > 512) text.resize(512);
     if (add) add(user, name.c_str(), text.c_str());
+    i = textEnd + 1;
   }
   return true;
 }

@@ -59,5 +59,9 @@ bool IsMouseVelocityCompMissing();
 // The stored key map (command order) as carried; the count read, at most 103.
 int GetStoredKeymap(uint16_t* codes, int capacity);
 
+// A value kept for its owner still to come, as read (after the limits);
+// none when it was absent, mistyped or not read.
+const std::vector<uint8_t>* GetCarriedValue(const char* name);
+
 // Clears the start-up flags of earlier reads (a new run, for tests).
 void ResetRegistryRunState();

@@ -1,6 +1,7 @@
 #pragma once
 // Camera frames and the cube-map face helpers.
 #include <cstdint>
+
 #include "engine/math/Matrix44.h"
 
 // A rigid transform: right, up and forward axes, then the position.
