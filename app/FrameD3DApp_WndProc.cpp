@@ -13,12 +13,10 @@
 
 namespace {
 
-// The default procedure: a close that got this far takes the window away.
-int64_t DefaultProcedure(const rhMsg& msg) {
-  if (msg.message == WM_CLOSE && msg.window) msg.window->Show(false);
-  if (msg.message == WM_GETMINMAXINFO && msg.lParam) {
-    // Nothing to add: the window keeps the limits set on it.
-  }
+// The default procedure: a close that got this far takes the main window
+// away (it is deleted at shut-down).
+int64_t DefaultProcedure(const rhMsg& msg, rhWindow* main) {
+  if (msg.message == WM_CLOSE && main) main->Show(false);
   return 0;
 }
 
@@ -128,7 +126,7 @@ int64_t FrameD3DApp::WndProc(const rhMsg& msg) {
       if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) MouseMessage(msg);
       break;
   }
-  return DefaultProcedure(msg);
+  return DefaultProcedure(msg, m_window);
 }
 
 int64_t FrameD3DApp::ActivationRule(bool isActivateApp, uint64_t wParam) {
