@@ -52,6 +52,10 @@ int FrameNapMilliseconds(int64_t ticksSinceLap, uint32_t f, float p) {
   return (int)(rest * 1000 / f);
 }
 
+bool DesktopMeetsMinimum(int width, int height, int bitsPerPixel) {
+  return width >= 1024 && height >= 720 && bitsPerPixel >= 16;
+}
+
 FrameD3DApp::FrameD3DApp() {
   m_useDepthBuffer = 1;
   m_minDepthBits = 24;
@@ -90,7 +94,7 @@ int FrameD3DApp::Init(rhWindow* mainWindow) {
   m_desktopHeight = desk.bottom - desk.top;
   geLogPrintf(g_MessageLogger, 0, 2, "FrameD3DApp::Init - Desktop size is %dx%d", m_desktopWidth,
               m_desktopHeight);
-  if (m_desktopWidth < 1024 || m_desktopHeight < 720 || m_desktopBits < 16) {
+  if (!DesktopMeetsMinimum(m_desktopWidth, m_desktopHeight, m_desktopBits)) {
     SystemMessageBox(
         m_window,
         g_LangUI->GetText(

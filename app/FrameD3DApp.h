@@ -50,6 +50,8 @@ struct VideoMode {
 // period p, a pass that took fewer than f x p ticks sleeps for the rest of
 // the period; -1 when no nap is due.
 int FrameNapMilliseconds(int64_t ticksSinceLap, uint32_t ticksPerSecond, float framePeriod);
+// The desktop the game needs: at least 1024 x 720 at 16 bits per pixel.
+bool DesktopMeetsMinimum(int width, int height, int bitsPerPixel);
 // The largest interface scale "Scale Menus" allows.
 float MenuScaleLimit();
 // Mode 4's interface scale and cursor scale for a client size.

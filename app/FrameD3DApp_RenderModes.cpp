@@ -111,16 +111,10 @@ int FrameD3DApp::RenderSetup(int mode) {
     case 3: {
       Common2D(this, d);
       GetClientSize(&client);
-      const float w = (float)(client.right - client.left), h = (float)(client.bottom - client.top);
-      // Client pixel (x, y) to (2x/w - 1, 1 - 2y/h).
-      Matrix44 p = Matrix44::Identity();
-      if (w > 0 && h > 0) {
-        p.m[0][0] = 2.0f / w;
-        p.m[1][1] = -2.0f / h;
-        p.m[3][0] = -1.0f;
-        p.m[3][1] = 1.0f;
-      }
-      SetTransform2D(&p);
+      // Client pixel (x, y) to (2x/w - 1, 1 - 2y/h): nominal pixel size.
+      SetScreenProjection(client.right - client.left, client.bottom - client.top, 1.0f, 1.0f, 1.0f);
+      Matrix44 id = Matrix44::Identity();
+      SetTransform2D(&id);
       m_cursorScale = 1.0f;
       break;
     }
@@ -129,7 +123,11 @@ int FrameD3DApp::RenderSetup(int mode) {
       GetClientSize(&client);
       float s = 1, cs = 1;
       MenuScaleFor(client.right - client.left, client.bottom - client.top, &s, &cs);
-      SetScreenProjection(client.right - client.left, client.bottom - client.top, s, 1.0f, 1.0f);
+      const int w = client.right - client.left, h = client.bottom - client.top;
+      // The axis ratios centre the nominal 1024 x 768 area in a smaller window.
+      SetScreenProjection(w, h, s, w / 1024.0f, h / 768.0f);
+      Matrix44 id = Matrix44::Identity();
+      SetTransform2D(&id);
       m_cursorScale = cs;
       break;
     }

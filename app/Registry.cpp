@@ -563,7 +563,8 @@ bool ReadChatMacrosFromRegistry(ChatMacroSink add, void* user) {
     const size_t textEnd = nameEnd < buf.size() ? end(nameEnd + 1) : buf.size();
     std::string name((const char*)buf.data() + i, nameEnd - i);
     if (textEnd >= buf.size()) {
-      geLogPrintf(g_MessageLogger, 0, 0, "ReadChatMacrosFromRegistry - macro %.8s cut off, not read", name.c_str());
+      geLogPrintf(g_MessageLogger, 0, 0, "ReadChatMacrosFromRegistry - macro %.8s cut off, not read",
+                  name.c_str());
       break;
     }
     std::string text((const char*)buf.data() + nameEnd + 1, textEnd - nameEnd - 1);

@@ -317,6 +317,11 @@ void ShutDownWindowsApp() {
   g_MessageLogger = nullptr;
 }
 
+PrefRect StartupWindowRect(const PrefRect& stored) {
+  if (stored.Width() < 1024 || stored.Height() < 720) return PrefRect{0, 0, 1024, 720};
+  return stored;
+}
+
 int WinMain(int argc, char** argv) {
   if (!CheckForRequiredDlls()) return 0;
   SetProgramFolderFromExecutable(argc > 0 ? argv[0] : nullptr);
@@ -354,8 +359,7 @@ int WinMain(int argc, char** argv) {
     return -1;
   }
   const VideoSettings& vs = g_VideoSettings;
-  PrefRect rect = vs.windowRect;
-  if (rect.Width() < 1024 || rect.Height() < 720) rect = PrefRect{0, 0, 1024, 720};
+  const PrefRect rect = StartupWindowRect(vs.windowRect);
   geLogPrintf(g_MessageLogger, 0, 4, "WinMain - Create Window");
   g_MainWindow = rhWindow::Create(GetProductTitle(), rect.Width(), rect.Height(), true);
   if (!g_MainWindow) return -1;

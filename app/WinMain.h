@@ -51,6 +51,10 @@ void PollSecondStart();
 
 // Hand-over requests on the instance socket.
 enum : uint8_t { kHandOverRestore = 1, kHandOverLoad = 2 };
+struct PrefRect;
+// The window's first rectangle: the stored one when it is at least
+// 1024 x 720, else 0, 0, 1024, 720.
+PrefRect StartupWindowRect(const PrefRect& stored);
 // Clears the command-line state (tests).
 void ResetCommandLineState();
 // Sets the main window (tests and the start-up).

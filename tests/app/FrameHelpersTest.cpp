@@ -2,6 +2,7 @@
 
 #include "app/FrameD3DApp.h"
 #include "app/RenderHelpers.h"
+#include "app/WinMain.h"
 #include "tests/app/AppFixture.h"
 
 namespace {
@@ -135,6 +136,36 @@ TEST_F(FrameHelpers, TheFileChooserGetsItsArgumentsAsTheyAreAndCancelMeansNone) 
   SetFileChooserProgram("/nonexistent/chooser");
   EXPECT_FALSE(ChooseFile(nullptr, ".jpg", path));
   SetFileChooserProgram(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StartUp, TheStoredWindowRectangleAndTheDesktopMinimum) {
+  struct Rect {
+    PrefRect stored, used;
+  } rects[] = {
+      {{0, 0, 1023, 800}, {0, 0, 1024, 720}},
+      {{0, 0, 1200, 719}, {0, 0, 1024, 720}},
+      {{10, 20, 1034, 740}, {10, 20, 1034, 740}},
+      {{0, 0, 1040, 800}, {0, 0, 1040, 800}},
+  };
+  for (const Rect& r : rects) {
+    const PrefRect got = StartupWindowRect(r.stored);
+    EXPECT_EQ(got.left, r.used.left);
+    EXPECT_EQ(got.right, r.used.right);
+    EXPECT_EQ(got.bottom, r.used.bottom);
+  }
+  struct Desk {
+    int w, h, bits;
+    bool ok;
+  } desks[] = {{1024, 720, 16, true},
+               {1023, 768, 32, false},
+               {1280, 719, 32, false},
+               {1920, 1080, 8, false},
+               {1920, 1080, 32, true}};
+  for (const Desk& d : desks) EXPECT_EQ(DesktopMeetsMinimum(d.w, d.h, d.bits), d.ok) << d.w << "x" << d.h;
 }
 
 }  // namespace
