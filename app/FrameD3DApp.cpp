@@ -65,6 +65,13 @@ FrameD3DApp::FrameD3DApp() {
 }
 
 FrameD3DApp::~FrameD3DApp() {
+  // What Term releases, when the frame goes without it.
+  StopMouseThread();
+  delete m_mouseThread;
+  delete m_rawMouse;
+  delete m_cursor;
+  delete m_fineTimer;
+  delete m_gameTimer;
   if (g_Display == this) g_Display = nullptr;
 }
 
@@ -130,7 +137,7 @@ int FrameD3DApp::Init(rhWindow* mainWindow) {
   geLogPrintf(g_MessageLogger, 0, 4, "FrameD3DApp::Init - Mouse");
   m_rawRing.Allocate(kRawRingSize);
   m_eventRing.Allocate(kEventRingSize);
-  m_fineTimer = new geTimer(1000000);
+  CreateTimers();
   StartMouseThread();
   Clear();
   BuildVideoModeList();
@@ -180,7 +187,6 @@ int FrameD3DApp::Init(rhWindow* mainWindow) {
   m_cursor->SetImage(this, "cursorDialogCueH.tga", "/art/ui/", "res.ark");
   m_cursor->SetHotSpot(8, 8);
   m_cursor->SetCallback(CursorMoved);
-  m_gameTimer = new geTimer(10000);
   m_lapTick = m_gameTimer->GetTicks();
   m_active = 1;
   // The dialog manager, the online clients, the mesh factory, the video
@@ -194,6 +200,11 @@ int FrameD3DApp::Init(rhWindow* mainWindow) {
   m_initState = 2;
   geLogPrintf(g_MessageLogger, 0, 3, "FrameD3DApp::Init - Finished!");
   return 0;
+}
+
+void FrameD3DApp::CreateTimers() {
+  if (!m_fineTimer) m_fineTimer = new geTimer(1000000);
+  if (!m_gameTimer) m_gameTimer = new geTimer(10000);
 }
 
 double FrameD3DApp::GetLapSeconds() const {

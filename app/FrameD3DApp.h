@@ -110,6 +110,8 @@ class FrameD3DApp : public FrameApp, public geDisplayD3D {
   // Handles one raw report as the input thread does (filter, sample, re-centre).
   bool OnRawReport(uint16_t buttonFlags, int32_t dx, int32_t dy);
   void StartMouseThread();
+  // The game timer (10,000 ticks a second) and the fine timer (1,000,000).
+  void CreateTimers();
   void StopMouseThread();
 
   // ---- render-state modes and helpers

@@ -1,7 +1,10 @@
 #include <vector>
 
 #include "app/FrameD3DApp.h"
+#include "app/WinMain.h"
 #include "platform/gfx/gfxDevice.h"
+#include "platform/time/PerformanceCounter.h"
+#include "platform/window/rhEventPump.h"
 #include "platform/window/rhWindow.h"
 #include "tests/app/AppFixture.h"
 
@@ -145,6 +148,48 @@ TEST_F(FrameDisplay, TheVideoModeListKeepsTheFirstOfEachRunOfSizes) {
   app.BuildVideoModeList();
   app.VideoModes(&count);
   EXPECT_EQ(count, 0);
+}
+
+std::vector<uint32_t>& Naps() {
+  static std::vector<uint32_t> naps;
+  return naps;
+}
+
+int64_t FrozenClock() { return 1000; }
+
+int QuitOnSecondTick(TestLink* link) {
+  if (link->ticks == 2) rhEventPump::Main().PostMessage(GetMainWindow(), WM_QUIT, 0, 0);
+  return 0;
+}
+
+TEST_F(FrameDisplay, APassWithNothingToDrawSleepsTheRestOfTheFramePeriod) {
+  platform::SetPerformanceCounterSource(FrozenClock, 10000);
+  app.CreateTimers();
+  Naps().clear();
+  app.SetSleepFunction(+[](uint32_t ms) { Naps().push_back(ms); });
+  SetMainWindow(window);
+  link.onTick = QuitOnSecondTick;
+  app.Run();
+  SetMainWindow(nullptr);
+  platform::SetPerformanceCounterSource(nullptr, 0);
+  // The first pass draws (vertical sync on: no nap); the second has nothing to draw.
+  EXPECT_EQ(link.ticks, 2);
+  EXPECT_EQ(Naps(), (std::vector<uint32_t>{8}));
+  EXPECT_NE(log.Text().find("nap = 8"), std::string::npos);
+}
+
+TEST_F(FrameDisplay, APendingModeIsCarriedOutByTheNextRenderEvenWithNothingToDraw) {
+  app.CreateTimers();
+  EXPECT_EQ(app.Render(), 0);  // the first frame draws
+  EXPECT_EQ(app.Render(), 1);  // nothing changed
+  app.SetDesktopBitsForTest(32);
+  app.SetPendingVideoMode(-1);
+  log.Logged();
+  app.Render();
+  EXPECT_EQ(app.GetPendingVideoMode(), -2);
+  const std::string text = log.Logged();
+  EXPECT_NE(text.find("FrameD3DApp::ChangeVideoMode, modeNum = -1"), std::string::npos) << text;
+  EXPECT_TRUE(app.IsDeviceReady());
 }
 
 }  // namespace
