@@ -1,30 +1,65 @@
-# rh_add_library(<name> [EXCLUDE <subdir>...] [DEPS <target>...])
-# Builds one static library from every .cpp/.c below the calling folder, except
-# the subfolders named in EXCLUDE (which are libraries of their own).
+# rh_add_library(<name> [FOLDERS <subdir>...] [EXCLUDE <subdir>...] [DEPS <target>...])
+# rh_add_library(<name> INTERFACE DEPS <target>...)
+# Builds one static library from every .cpp/.c below the calling folder, or
+# below the subfolders named in FOLDERS only (a folder holding several layers,
+# as engine/ does), except the subfolders named in EXCLUDE (which are
+# libraries of their own). INTERFACE makes a name for a group of libraries
+# that has no sources of its own.
 # Headers are included from the repository root: #include "engine/log/geMessageLogger.h".
+# docs/layers.md gives each library its folders and what it may link.
 function(rh_add_library name)
-  cmake_parse_arguments(ARG "" "" "EXCLUDE;DEPS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
-  foreach(ex ${ARG_EXCLUDE})
-    list(FILTER srcs EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${ex}/")
-  endforeach()
-  # Tools are executables of their own, never part of a library.
-  list(FILTER srcs EXCLUDE REGEX "/tools/")
+  cmake_parse_arguments(ARG "INTERFACE" "" "FOLDERS;EXCLUDE;DEPS" ${ARGN})
+  # For the layer check: each library and what it links (rh_write_library_links).
+  set_property(GLOBAL APPEND PROPERTY RH_LIBRARIES ${name})
+  set_property(GLOBAL PROPERTY RH_LIBRARY_${name}_DEPS ${ARG_DEPS})
+  set(srcs)
+  if(NOT ARG_INTERFACE)
+    set(roots ${CMAKE_CURRENT_SOURCE_DIR})
+    if(ARG_FOLDERS)
+      list(TRANSFORM ARG_FOLDERS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE roots)
+    endif()
+    foreach(root ${roots})
+      if(NOT IS_DIRECTORY ${root})
+        message(FATAL_ERROR "rh_add_library(${name}): no folder ${root}")
+      endif()
+      file(GLOB_RECURSE found CONFIGURE_DEPENDS ${root}/*.cpp ${root}/*.c)
+      list(APPEND srcs ${found})
+    endforeach()
+    foreach(ex ${ARG_EXCLUDE})
+      list(FILTER srcs EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${ex}/")
+    endforeach()
+    # Tools are executables of their own, never part of a library.
+    list(FILTER srcs EXCLUDE REGEX "/tools/")
+  endif()
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   else()
-    # A folder whose sources are still to come: headers only.
+    # A group, or a folder whose sources are still to come: headers only.
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
   endif()
 endfunction()
 
+# rh_write_library_links(<file>)
+# Writes "<library>: <linked>..." for every library rh_add_library made, the
+# input of "scripts/check-layers libraries".
+function(rh_write_library_links file)
+  get_property(libraries GLOBAL PROPERTY RH_LIBRARIES)
+  set(text "")
+  foreach(lib ${libraries})
+    get_property(deps GLOBAL PROPERTY RH_LIBRARY_${lib}_DEPS)
+    list(JOIN deps " " deps)
+    string(APPEND text "${lib}: ${deps}\n")
+  endforeach()
+  file(CONFIGURE OUTPUT ${file} CONTENT "${text}")
+endfunction()
+
 # rh_add_test(<library-folder> <target> DEPS <target>...)
 # One GoogleTest binary per library from every .cpp below tests/<folder>.
+# Tests of the suites in RH_GL_TEST_SUITES get the label "gl".
 function(rh_add_test folder target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
@@ -33,7 +68,19 @@ function(rh_add_test folder target)
   endif()
   add_executable(${target} ${srcs})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} rh_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-                       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-                       PROPERTIES ENVIRONMENT "RH_SOURCE_DIR=${CMAKE_SOURCE_DIR};RH_BINARY_DIR=${CMAKE_BINARY_DIR}")
+  # One value per property: the discovered tests' properties are passed on as a
+  # flat list, in which a list value would split into property names.
+  set(env ENVIRONMENT "RH_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+          ENVIRONMENT_MODIFICATION "RH_BINARY_DIR=set:${CMAKE_BINARY_DIR}")
+  list(TRANSFORM RH_GL_TEST_SUITES APPEND ".*" OUTPUT_VARIABLE gl_patterns)
+  list(JOIN gl_patterns ":" gl_filter)
+  if(gl_filter)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "-${gl_filter}"
+                         WORKING_DIRECTORY ${CMAKE_BINARY_DIR} PROPERTIES ${env})
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "${gl_filter}"
+                         WORKING_DIRECTORY ${CMAKE_BINARY_DIR} PROPERTIES ${env} LABELS gl)
+  else()
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+                         WORKING_DIRECTORY ${CMAKE_BINARY_DIR} PROPERTIES ${env})
+  endif()
 endfunction()

@@ -3,6 +3,8 @@
 // double arrays so the inner loops stay free of temporaries.
 #include <cmath>
 
+#include "engine/math/geMath.h"
+
 namespace bde {
 
 inline void sin_cos(double angle, double& s, double& c) {
@@ -50,12 +52,15 @@ inline void normalize_quaternion(double q[4]) {
   }
 }
 
-// Hamilton product b (x) a, both stored w first; out may alias neither input.
+// Hamilton product b (x) a, both stored w first: the maths library's product
+// on the records' plain arrays.
 inline void quaternion_product(const double a[4], const double b[4], double out[4]) {
-  out[0] = b[0] * a[0] - b[1] * a[1] - b[2] * a[2] - b[3] * a[3];
-  out[1] = b[0] * a[1] + b[1] * a[0] + b[2] * a[3] - b[3] * a[2];
-  out[2] = b[0] * a[2] - b[1] * a[3] + b[2] * a[0] + b[3] * a[1];
-  out[3] = b[0] * a[3] + b[1] * a[2] - b[2] * a[1] + b[3] * a[0];
+  Quat q;
+  QuatMultiply(q, Quat{b[0], b[1], b[2], b[3]}, Quat{a[0], a[1], a[2], a[3]});
+  out[0] = q.w;
+  out[1] = q.x;
+  out[2] = q.y;
+  out[3] = q.z;
 }
 
 inline void cross3(const double a[3], const double b[3], double out[3]) {

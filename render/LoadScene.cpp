@@ -13,7 +13,6 @@
 
 #include "engine/files/geARKMan.h"
 #include "engine/files/geFile.h"
-#include "engine/log/geMessageLogger.h"
 #include "physics/table/TableData.h"
 #include "physics/table/TableLog.h"
 #include "physics/table/TableParameters.h"
@@ -27,8 +26,6 @@ const char* const LoadScene::kVariantNames[kPocketVariantCount] = {"Loose", "Nor
 namespace fs = std::filesystem;
 
 namespace {
-
-void LogToMessageLog(int level, const char* text) { geLogPrintf(g_MessageLogger, 1, level, "%s", text); }
 
 // A member of the table archive "<folder>/<archive>", or the file of that name
 // in the loose folder of the same name.
@@ -88,9 +85,6 @@ int ConditionOf(const char* text, int fallback) {
 }  // namespace
 
 LoadScene::LoadScene(const char* gameDir) {
-  g_LoadScene = this;
-  SetTableSceneLink(this);
-  if (g_MessageLogger) SetTableLogSink(LogToMessageLog);
   m_tables.assign(8, TableDesc{});
   m_filled.assign(8, false);
   if (gameDir) {
@@ -100,6 +94,8 @@ LoadScene::LoadScene(const char* gameDir) {
 }
 
 LoadScene::~LoadScene() {
+  // InstallGameServices made this the scene; a scene that goes first never
+  // leaves a dangling link behind.
   if (GetTableSceneLink() == this) SetTableSceneLink(nullptr);
   if (g_LoadScene == this) g_LoadScene = nullptr;
 }

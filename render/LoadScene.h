@@ -69,5 +69,6 @@ private:
   bool m_tableLoaded = false;
 };
 
-// The one scene loader, or null before the scene is set up.
+// The one scene loader, or null before the scene is set up (InstallGameServices
+// in render/GameServices.h installs it).
 extern LoadScene* g_LoadScene;

@@ -14,7 +14,7 @@
 #include "physics/table/TableDesign.h"
 #include "physics/table/TableModel.h"
 #include "physics/table/TableParameters.h"
-#include "tests/physics/BdeTestTable.h"
+#include "tests/support/BdeTestTable.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "engine/log/geMessageLogger.h"
-#include "engine/math/geTimer.h"
+#include "engine/time/geTimer.h"
 #include "engine/strings/geStrings.h"
 
 geProfiler::geProfiler(const char* name, bool periodic, bool fullReport, int reportLevel, double periodSeconds,

@@ -6,10 +6,9 @@
 #include <ctime>
 #include <new>
 
-#include "engine/files/geFile.h"
-#include "engine/strings/geStrings.h"
-#include "engine/thread/geCriticalSection.h"
+#include "platform/fs/PlatformFile.h"
 #include "platform/sys/PlatformDebugOutput.h"
+#include "platform/thread/PlatformCriticalSection.h"
 
 geMessageLogger* g_MessageLogger = nullptr;
 
@@ -25,6 +24,42 @@ const char kAbortBanner[] = "\n**************************\nABORT - Program termi
 // the log; that nested record is dropped, so a failing file never recurses
 // (the exclusive open refuses it as well, but not every file can be locked).
 thread_local int t_writeDepth = 0;
+
+// The log sits below strings, files and threads (they all log), so it formats,
+// locks and writes through the platform layer itself. Formatting follows
+// GE_vsnprintf: a text that does not fit leaves the empty text and gives -1.
+int FormatV(char* buf, int size, const char* format, va_list args) {
+  if (!buf || size < 1) return -1;
+  if (!format) {
+    buf[0] = 0;
+    return 0;
+  }
+  int len = std::vsnprintf(buf, static_cast<size_t>(size), format, args);
+  if (len < 0 || len > size - 1) {
+    buf[0] = 0;
+    len = -1;
+  }
+  buf[size - 1] = 0;
+  return len;
+}
+
+int Format(char* buf, int size, const char* format, ...) __attribute__((format(printf, 3, 4)));
+int Format(char* buf, int size, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const int len = FormatV(buf, size, format, args);
+  va_end(args);
+  return len;
+}
+
+// One write to the log file. A short write is logged as geFile logs one; that
+// nested record reaches the console and debugger output, never the file.
+void WriteBytes(int handle, const void* bytes, int count) {
+  if (handle == platform::kInvalidFileHandle || count <= 0) return;
+  int error = 0;
+  if (platform::FileWrite(handle, bytes, count, &error) < count)
+    geLogPrintf(g_MessageLogger, 0, 0, "Write failed = %s", platform::ErrorText(error).c_str());
+}
 
 }  // namespace
 
@@ -43,25 +78,27 @@ geMessageLogger::geMessageLogger(const char* folder, const char* fileName, const
   const char* name = fileName ? fileName : "message.log";
   // Without a folder the file lies in the current folder, not at the root.
   if (folder && folder[0])
-    GE_snprintf(m_logPath, sizeof m_logPath, "%s/%s", folder, name);
+    Format(m_logPath, sizeof m_logPath, "%s/%s", folder, name);
   else
-    GE_snprintf(m_logPath, sizeof m_logPath, "%s", name);
-  if (m_threadSafe) m_section = new (std::nothrow) geCriticalSection();
+    Format(m_logPath, sizeof m_logPath, "%s", name);
+  if (m_threadSafe) m_section = new (std::nothrow) platform::PlatformCriticalSection();
 
-  geFile file;
-  const uint32_t mode = geFile::kWrite | (newFile ? geFile::kCreate : geFile::kOpenAlways);
-  m_fileAvailable = file.Open(m_logPath, mode, geFile::kShareNone);
+  const uint32_t mode =
+      platform::kFileAccessWrite | (newFile ? platform::kFileCreateBits : platform::kFileOpenAlways);
+  int error = 0;
+  const int handle = platform::FileOpen(m_logPath, mode, platform::kFileShareNone, &error);
+  m_fileAvailable = handle != platform::kInvalidFileHandle;
   if (!m_fileAvailable) return;
-  file.Close();
+  platform::FileClose(handle);
 
   char record[128];
-  GE_snprintf(record, sizeof record, "\n\n%s\n", title ? title : "");
+  Format(record, sizeof record, "\n\n%s\n", title ? title : "");
   WriteToFile(record);
   const time_t now = time(nullptr);
   struct tm utc;
   char stamp[64] = "";
   if (gmtime_r(&now, &utc)) asctime_r(&utc, stamp);
-  GE_snprintf(record, sizeof record, "\nLog Time GMT - %s\n", stamp);
+  Format(record, sizeof record, "\nLog Time GMT - %s\n", stamp);
   WriteToFile(record);
 }
 
@@ -70,7 +107,7 @@ geMessageLogger::~geMessageLogger() { delete m_section; }
 void geMessageLogger::SetDebugLevel(int level) {
   m_debugLevel = level;
   char record[128];
-  GE_snprintf(record, sizeof record, "Debug level is %d\n", level);
+  Format(record, sizeof record, "Debug level is %d\n", level);
   WriteToFile(record);
 }
 
@@ -93,13 +130,16 @@ void geMessageLogger::WriteToFile(const char* text) {
   if (t_writeDepth > 0) return;
   ++t_writeDepth;
   if (m_section) m_section->Enter();
-  geFile file;
-  if (!file.Open(m_logPath, geFile::kWrite, geFile::kShareNone) &&
-      !file.Open(m_logPath, geFile::kWrite | geFile::kCreate, geFile::kShareNone)) {
+  int error = 0;
+  int handle = platform::FileOpen(m_logPath, platform::kFileAccessWrite, platform::kFileShareNone, &error);
+  if (handle == platform::kInvalidFileHandle)
+    handle = platform::FileOpen(m_logPath, platform::kFileAccessWrite | platform::kFileCreateBits,
+                                platform::kFileShareNone, &error);
+  if (handle == platform::kInvalidFileHandle) {
     m_fileAvailable = false;
   } else {
     m_fileAvailable = true;
-    file.Seek(0, 2);
+    platform::FileSeek(handle, 0, 2);
     if (m_timePrefix) {
       const time_t now = time(nullptr);
       char stamp[64] = "";
@@ -107,12 +147,12 @@ void geMessageLogger::WriteToFile(const char* text) {
       const size_t len = strlen(stamp);
       if (len > 0 && stamp[len - 1] == '\n') stamp[len - 1] = 0;
       char prefix[64];
-      const int n = GE_snprintf(prefix, sizeof prefix, "%s: ", stamp);
-      if (n > 0) file.Write(prefix, n);
+      const int n = Format(prefix, sizeof prefix, "%s: ", stamp);
+      if (n > 0) WriteBytes(handle, prefix, n);
     }
-    file.Write(text, static_cast<int>(strlen(text)));
-    file.Write("\n", 1);
-    file.Close();
+    WriteBytes(handle, text, static_cast<int>(strlen(text)));
+    WriteBytes(handle, "\n", 1);
+    platform::FileClose(handle);
   }
   if (m_section) m_section->Leave();
   --t_writeDepth;
@@ -158,7 +198,7 @@ void geLogPrintf(geMessageLogger* logger, int kind, int level, const char* forma
   char text[kMessageBuffer];
   va_list args;
   va_start(args, format);
-  GE_vsnprintf(text, kMessageLimit, format, args);
+  FormatV(text, kMessageLimit, format, args);
   va_end(args);
   if (logger->IsTraceOn()) {
     logger->WriteToFile(text);
@@ -171,7 +211,7 @@ void geLogAbort(geMessageLogger* logger, const char* format, ...) {
   char text[kMessageBuffer];
   va_list args;
   va_start(args, format);
-  GE_vsnprintf(text, sizeof text, format, args);
+  FormatV(text, sizeof text, format, args);
   va_end(args);
   geLogPrintf(logger, 0, 0, "%s", kAbortBanner);
   geLogPrintf(logger, 0, 0, "%s", text);

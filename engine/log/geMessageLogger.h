@@ -15,7 +15,9 @@
 // "\n"; the file is opened, appended and closed for every record.
 #include <cstdint>
 
-class geCriticalSection;
+namespace platform {
+class PlatformCriticalSection;
+}
 
 class geMessageLogger {
  public:
@@ -59,7 +61,7 @@ class geMessageLogger {
   char m_logPath[256];
   bool m_consoleEcho;
   bool m_threadSafe;
-  geCriticalSection* m_section;
+  platform::PlatformCriticalSection* m_section;
   uint32_t m_userValue;
 };
 

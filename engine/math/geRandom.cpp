@@ -1,8 +1,8 @@
 #include "engine/math/geRandom.h"
 
 #include <ctime>
-#include <sys/syscall.h>
-#include <unistd.h>
+
+#include "platform/thread/PlatformThreadId.h"
 
 int g_RandomSeed = 0;
 
@@ -40,16 +40,11 @@ float Seed(RandomState& s, int seed)
     return s.last;
 }
 
-bool IsMainThread()
-{
-    return static_cast<pid_t>(syscall(SYS_gettid)) == getpid();
-}
-
 RandomState g_mainState;
 
 RandomState& CurrentState()
 {
-    if (IsMainThread())
+    if (platform::IsMainThread())
         return g_mainState;
     thread_local RandomState workerState;
     if (!workerState.seeded)
@@ -61,7 +56,7 @@ RandomState& CurrentState()
 
 float RandomSeed(int seed)
 {
-    const bool main = IsMainThread();
+    const bool main = platform::IsMainThread();
     if (main)
         g_RandomSeed = seed;
     return Seed(CurrentState(), seed);

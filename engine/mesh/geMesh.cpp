@@ -8,7 +8,7 @@
 #include "engine/files/geFile.h"
 #include "engine/image/geTexture.h"
 #include "engine/log/geMessageLogger.h"
-#include "engine/math/geAnim.h"
+#include "engine/anim/geAnim.h"
 #include "engine/mesh/geMeshStream.h"
 #include "engine/strings/geStrings.h"
 

@@ -15,8 +15,9 @@ class geMeshStream;
 
 // The geometry and materials of a three-dimensional object: submeshes of one
 // vertex type, each with parts (index groups) drawn in a draw order, and the
-// material table the parts refer to. The file format is written here; reading
-// and drawing need the display and live in geMeshDX.
+// material table the parts refer to. The file format is read (from a
+// geMeshStream) and written here; finding the file in its archive, loading the
+// textures and drawing need the display and live in geMeshDX.
 class geMesh {
 public:
     geMesh();

@@ -12,7 +12,7 @@
 #include "engine/log/geMessageLogger.h"
 #include "engine/math/QuatCurveHelpers.h"
 #include "engine/math/QuatF.h"
-#include "engine/math/geAnimKeyframe.h"
+#include "engine/anim/geAnimKeyframe.h"
 #include "engine/mesh/geASEMesh.h"
 #include "engine/mesh/geDAEMesh.h"
 #include "engine/mesh/geMeshScene.h"

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "engine/log/geMessageLogger.h"
-#include "engine/math/geSleep.h"
+#include "engine/time/geSleep.h"
 #include "engine/strings/geStrings.h"
 #include "engine/thread/geThread.h"
 #include "platform/thread/PlatformEvent.h"

@@ -229,9 +229,4 @@ bool SetThreadNameById(uint32_t threadId, const char* name)
     return (std::fclose(f) == 0) && ok;
 }
 
-uint32_t CurrentThreadId()
-{
-    return static_cast<uint32_t>(syscall(SYS_gettid));
-}
-
 } // namespace platform

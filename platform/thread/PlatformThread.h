@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/thread/PlatformThreadId.h"
+
 namespace platform {
 
 // Relative thread priorities, as the engine names them.
@@ -61,7 +63,6 @@ bool GetProcessPriority(int* priority, int* error);
 // Names a thread by its kernel id (the calling thread's or another's of
 // this process), cut to 15 characters.
 bool SetThreadNameById(uint32_t threadId, const char* name);
-// The kernel id of the calling thread.
-uint32_t CurrentThreadId();
+// CurrentThreadId() and IsMainThread() come from PlatformThreadId.h.
 
 } // namespace platform

@@ -109,3 +109,15 @@ int rhWindow::GetDesktopBitsPerPixel() {
   // 32-bit ones (with or without alpha) 32.
   return SDL_BYTESPERPIXEL(mode.format) * 8;
 }
+
+bool rhWindow::IsShiftDown() { return (SDL_GetModState() & KMOD_SHIFT) != 0; }
+
+bool rhWindow::InitVideo(const char** error) {
+  // Closing the last window is the program's decision, not a quit event.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (error) *error = SDL_GetError();
+    return false;
+  }
+  return true;
+}

@@ -50,6 +50,12 @@ class rhWindow {
   // Bits per pixel of the desktop as stored (24-bit colour in 32-bit pixels
   // is 32); 0 when it cannot be read.
   static int GetDesktopBitsPerPixel();
+  // Starts the window system for the program (what registering the window
+  // class stands for): SIGTERM and SIGINT then arrive as close requests.
+  // False, with SDL's reason, when there is no display.
+  static bool InitVideo(const char** error);
+  // A Shift key is held now.
+  static bool IsShiftDown();
 
  private:
   rhWindow() = default;

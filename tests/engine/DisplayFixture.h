@@ -10,7 +10,7 @@
 #include "engine/log/geMessageLogger.h"
 #include "platform/gfx/gfxDevice.h"
 #include "platform/window/rhWindow.h"
-#include "tests/engine/CoreLogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/platform/GfxFixture.h"
 
 class RecordingDisplay : public geDisplayD3D {
@@ -79,7 +79,7 @@ protected:
     return path;
   }
 
-  CoreLogCapture log;
+  rhtest::LogCapture log;
   rhWindow* window = nullptr;
   RecordingDisplay* display = nullptr;
 };

@@ -5,35 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/log/geMessageLogger.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestSupport.h"
 
 namespace mediatest {
-
-// Installs a logger writing into a temporary folder for the test's lifetime,
-// so that a test can look for the messages its code logged.
-class LogCapture {
-public:
-    LogCapture()
-    {
-        m_previous = g_MessageLogger;
-        m_logger = new geMessageLogger(m_dir.str().c_str(), "message.log", "test", false, true, false);
-        g_MessageLogger = m_logger;
-    }
-    ~LogCapture()
-    {
-        g_MessageLogger = m_previous;
-        delete m_logger;
-    }
-    std::string Text() const { return rhtest::ReadWholeFile(m_dir.file("message.log")); }
-    bool Contains(const std::string& s) const { return Text().find(s) != std::string::npos; }
-    const rhtest::TempDir& Dir() const { return m_dir; }
-
-private:
-    rhtest::TempDir m_dir;
-    geMessageLogger* m_logger = nullptr;
-    geMessageLogger* m_previous = nullptr;
-};
 
 // Little-endian byte builder for hand-made files.
 struct Bytes {

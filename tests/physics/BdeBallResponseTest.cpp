@@ -1,5 +1,5 @@
 // Ball-ball contact responses on the bed, against the impulse equations.
-#include "BdeTestTable.h"
+#include "tests/support/BdeTestTable.h"
 #include "physics/bdeVector.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Contact times against independent geometry, and the solvers' edge rules.
-#include "BdeTestTable.h"
+#include "tests/support/BdeTestTable.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // side its axis order gives: balls rolling, sliding and flying at it meet it
 // where the wall of ball centres lies, bounce off it with a horizontal normal,
 // and play the same as against a cone narrowed by a millionth of a radius.
-#include "BdeTestTable.h"
+#include "tests/support/BdeTestTable.h"
 #include "physics/bdeVector.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The text dump of a slot: number formats, layout of a dumped shot, and a
 // file that cannot be created.
-#include "BdeTestTable.h"
+#include "tests/support/BdeTestTable.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // independent model: a rigid ball of radius 1 (moment of inertia 2/5) whose
 // contact point below the centre slips on the cloth under Coulomb friction,
 // stepped numerically, and the exact distance to each object's surface.
-#include "BdeTestTable.h"
+#include "tests/support/BdeTestTable.h"
 
 #include <gtest/gtest.h>
 

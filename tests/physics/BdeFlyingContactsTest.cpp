@@ -1,6 +1,6 @@
 // Contact times of flying balls against the bed level, planes and walls,
 // checked against the parabola of flight.
-#include "BdeTestTable.h"
+#include "tests/support/BdeTestTable.h"
 
 #include <gtest/gtest.h>
 

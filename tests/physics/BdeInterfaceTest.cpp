@@ -1,5 +1,5 @@
 // Result codes, their check order, list validation and the event-buffer rules.
-#include "BdeTestTable.h"
+#include "tests/support/BdeTestTable.h"
 
 #include <gtest/gtest.h>
 

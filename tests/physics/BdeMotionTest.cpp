@@ -1,6 +1,6 @@
 // Motion between events and the state changes, checked against the motion
 // equations worked out by hand.
-#include "BdeTestTable.h"
+#include "tests/support/BdeTestTable.h"
 
 #include <gtest/gtest.h>
 

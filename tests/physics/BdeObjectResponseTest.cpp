@@ -1,6 +1,6 @@
 // Ball-object contact responses: cushions, the bed, markers and pockets,
 // against the impulse equations and the separation rules.
-#include "BdeTestTable.h"
+#include "tests/support/BdeTestTable.h"
 #include "physics/bdeVector.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Reading a simulation back: events per ball, ball states at any time,
 // orientations and the query cursors.
-#include "BdeTestTable.h"
+#include "tests/support/BdeTestTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Collecting the events due next: ties, near-simultaneous contacts, the cache
 // and the target-circle mode.
-#include "BdeTestTable.h"
+#include "tests/support/BdeTestTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The shot-result tally, fed with the pending items of event steps.
-#include "BdeTestTable.h"
+#include "tests/support/BdeTestTable.h"
 
 #include <gtest/gtest.h>
 

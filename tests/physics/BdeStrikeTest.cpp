@@ -1,6 +1,6 @@
 // The cue strike: centre hits, spin from the tip offset, squirt, miscues,
 // jump strokes and the double hit.
-#include "BdeTestTable.h"
+#include "tests/support/BdeTestTable.h"
 
 #include <gtest/gtest.h>
 

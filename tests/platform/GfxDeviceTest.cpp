@@ -1,7 +1,9 @@
 // The device layer drawn for real (Mesa under Xvfb) and read back.
 #include <gtest/gtest.h>
+
 #include <cstring>
 #include <string>
+
 #include "platform/gfx/gfxEffect.h"
 #include "platform/gfx/gfxIndexBuffer.h"
 #include "platform/gfx/gfxMath.h"
@@ -33,10 +35,10 @@ TEST_F(GfxFixture, ClearFillsViewportAndScissorOnly) {
   ASSERT_EQ(dev->Clear(0, nullptr, GFXCLEAR_TARGET, 0xFF00FF00, 1.0f, 0), GFX_OK);
   auto px = Back();
   EXPECT_EQ(At(px, 0, 0), 0xFF102030u);
-  EXPECT_EQ(At(px, 8, 4), 0xFFFF0000u);    // viewport corner, top row first
+  EXPECT_EQ(At(px, 8, 4), 0xFFFF0000u);  // viewport corner, top row first
   EXPECT_EQ(At(px, 23, 11), 0xFFFF0000u);
   EXPECT_EQ(At(px, 24, 11), 0xFF102030u);
-  EXPECT_EQ(At(px, 10, 5), 0xFF00FF00u);   // scissor inside the viewport
+  EXPECT_EQ(At(px, 10, 5), 0xFF00FF00u);  // scissor inside the viewport
   EXPECT_EQ(At(px, 12, 5), 0xFFFF0000u);
 }
 
@@ -90,9 +92,9 @@ TEST_F(GfxFixture, TexturesOfEachFormatSampleTheirColours) {
       {GFXFMT_A8R8G8B8, {0x30, 0x20, 0x10, 0xFF}, 0x102030},
       {GFXFMT_X8R8G8B8, {0x30, 0x20, 0x10, 0x00}, 0x102030},  // alpha byte ignored
       {GFXFMT_R5G6B5, {0x00, 0xF8}, 0xFF0000},
-      {GFXFMT_R5G6B5, {0x00, 0x00}, 0x000000},                // the transparent key
+      {GFXFMT_R5G6B5, {0x00, 0x00}, 0x000000},  // the transparent key
       {GFXFMT_A4R4G4B4, {0x0F, 0xF0}, 0x0000FF},
-      {GFXFMT_A4R4G4B4, {0xFF, 0x0F}, 0x000000},              // alpha 0
+      {GFXFMT_A4R4G4B4, {0xFF, 0x0F}, 0x000000},  // alpha 0
   };
   for (const Case& c : cases) {
     gfxTexture* tex = nullptr;
@@ -112,7 +114,10 @@ TEST_F(GfxFixture, TexturesOfEachFormatSampleTheirColours) {
     dev->SetFVF(GFXFVF_XYZRHW | GFXFVF_TEX1);
     struct V {
       float x, y, z, rhw, u, v;
-    } q[4] = {{-0.5f, 7.5f, 0, 1, 0, 1}, {-0.5f, -0.5f, 0, 1, 0, 0}, {7.5f, 7.5f, 0, 1, 1, 1}, {7.5f, -0.5f, 0, 1, 1, 0}};
+    } q[4] = {{-0.5f, 7.5f, 0, 1, 0, 1},
+              {-0.5f, -0.5f, 0, 1, 0, 0},
+              {7.5f, 7.5f, 0, 1, 1, 1},
+              {7.5f, -0.5f, 0, 1, 1, 0}};
     dev->SetRenderState(GFXRS_CULLMODE, GFXCULL_NONE);
     ASSERT_EQ(dev->DrawPrimitiveUP(GFXPT_TRIANGLESTRIP, 2, q, sizeof(V)), GFX_OK);
     EXPECT_EQ(At(Back(), 3, 3) & 0xFFFFFF, c.expect) << "format " << c.format;
@@ -137,7 +142,10 @@ TEST_F(GfxFixture, CompressedTextureDecodes) {
   dev->SetRenderState(GFXRS_CULLMODE, GFXCULL_NONE);
   struct V {
     float x, y, z, rhw, u, v;
-  } q[4] = {{-0.5f, 7.5f, 0, 1, 0, 1}, {-0.5f, -0.5f, 0, 1, 0, 0}, {7.5f, 7.5f, 0, 1, 1, 1}, {7.5f, -0.5f, 0, 1, 1, 0}};
+  } q[4] = {{-0.5f, 7.5f, 0, 1, 0, 1},
+            {-0.5f, -0.5f, 0, 1, 0, 0},
+            {7.5f, 7.5f, 0, 1, 1, 1},
+            {7.5f, -0.5f, 0, 1, 1, 0}};
   dev->DrawPrimitiveUP(GFXPT_TRIANGLESTRIP, 2, q, sizeof(V));
   EXPECT_EQ(At(Back(), 2, 2), 0xFF00FF00u);
   tex->Release();
@@ -145,12 +153,14 @@ TEST_F(GfxFixture, CompressedTextureDecodes) {
 
 TEST_F(GfxFixture, IndexedDrawFromBuffersWithDeclaration) {
   gfxVertexElement el[] = {{0, 0, GFXDECLTYPE_FLOAT4, 0, GFXDECLUSAGE_POSITIONT, 0},
-                           {0, 16, GFXDECLTYPE_COLOR, 0, GFXDECLUSAGE_COLOR, 0}, GFXDECL_END()};
+                           {0, 16, GFXDECLTYPE_COLOR, 0, GFXDECLUSAGE_COLOR, 0},
+                           GFXDECL_END()};
   gfxVertexDeclaration* decl = nullptr;
   ASSERT_EQ(dev->CreateVertexDeclaration(el, &decl), GFX_OK);
   gfxVertexBuffer* vb = nullptr;
   gfxIndexBuffer* ib = nullptr;
-  ASSERT_EQ(dev->CreateVertexBuffer(4 * sizeof(TLVertex), GFXUSAGE_WRITEONLY | GFXUSAGE_DYNAMIC, 0, GFXPOOL_DEFAULT, &vb),
+  ASSERT_EQ(dev->CreateVertexBuffer(4 * sizeof(TLVertex), GFXUSAGE_WRITEONLY | GFXUSAGE_DYNAMIC, 0,
+                                    GFXPOOL_DEFAULT, &vb),
             GFX_OK);
   ASSERT_EQ(dev->CreateIndexBuffer(6 * 2, GFXUSAGE_WRITEONLY, GFXFMT_INDEX16, GFXPOOL_MANAGED, &ib), GFX_OK);
   void* p = nullptr;
@@ -175,7 +185,8 @@ TEST_F(GfxFixture, IndexedDrawFromBuffersWithDeclaration) {
   dev->SetIndices(ib);
   dev->SetRenderState(GFXRS_CULLMODE, GFXCULL_NONE);
   ASSERT_EQ(dev->DrawIndexedPrimitive(GFXPT_TRIANGLELIST, 0, 0, 4, 0, 2), GFX_OK);
-  EXPECT_EQ(dev->DrawIndexedPrimitive(GFXPT_TRIANGLELIST, 0, 0, 4, 0, 3), GFXERR_INVALIDCALL);  // past the indices
+  EXPECT_EQ(dev->DrawIndexedPrimitive(GFXPT_TRIANGLELIST, 0, 0, 4, 0, 3),
+            GFXERR_INVALIDCALL);  // past the indices
   auto px = Back();
   EXPECT_EQ(At(px, 10, 10), 0xFFFF00FFu);
   EXPECT_EQ(At(px, 19, 19), 0xFFFF00FFu);

@@ -1,8 +1,10 @@
 // The effect compiler: parameters, techniques, passes with their states,
 // state restore at End, alpha test, and errors with their lines.
 #include <gtest/gtest.h>
+
 #include <cstring>
 #include <string>
+
 #include "platform/gfx/gfxCubeTexture.h"
 #include "platform/gfx/gfxEffect.h"
 #include "tests/platform/GfxFixture.h"
@@ -89,14 +91,16 @@ TEST_F(GfxFixture, EffectErrorsNameTheirLine) {
       {"parameter float f;", "no technique"},
       {"technique t { pass p0 { VertexShader = a; PixelShader = b; } }", "needs a vertex and a pixel shader"},
       {"technique t { pass p0 { CullMode = Sideways; } }", "bad value 'Sideways' for CullMode"},
-      {"vertexshader v <<<\nvoid main() { gl_Position = undeclared; }\n>>>\npixelshader p <<< void main() { outColor = vec4(1.0); } >>>\n"
+      {"vertexshader v <<<\nvoid main() { gl_Position = undeclared; }\n>>>\npixelshader p <<< void main() { "
+       "outColor = vec4(1.0); } >>>\n"
        "technique t { pass p0 { VertexShader = v; PixelShader = p; } }",
        "t.p0 (vertex)"},
   };
   for (const Case& c : cases) {
     gfxEffect* fx = reinterpret_cast<gfxEffect*>(1);
     std::string errors;
-    EXPECT_EQ(gfxCreateEffect(dev, c.text, (uint32_t)std::strlen(c.text), 0, &fx, &errors), GFXERR_COMPILEFAILED)
+    EXPECT_EQ(gfxCreateEffect(dev, c.text, (uint32_t)std::strlen(c.text), 0, &fx, &errors),
+              GFXERR_COMPILEFAILED)
         << c.text;
     EXPECT_EQ(fx, nullptr);
     EXPECT_NE(errors.find(c.expect), std::string::npos) << errors;
@@ -127,7 +131,8 @@ technique t { pass p0 { VertexShader = vs; PixelShader = ps; CullMode = None; ZE
   fx->SetTexture("env", cube);
   dev->SetFVF(GFXFVF_XYZRHW);
   V quad[4] = {{-1, -1, 0, 1}, {-1, 1, 0, 1}, {1, -1, 0, 1}, {1, 1, 0, 1}};
-  const gfxVector4 dirs[6] = {{1, 0, 0, 0}, {-1, 0, 0, 0}, {0, 1, 0, 0}, {0, -1, 0, 0}, {0, 0, 1, 0}, {0, 0, -1, 0}};
+  const gfxVector4 dirs[6] = {{1, 0, 0, 0},  {-1, 0, 0, 0}, {0, 1, 0, 0},
+                              {0, -1, 0, 0}, {0, 0, 1, 0},  {0, 0, -1, 0}};
   for (int f = 0; f < 6; ++f) {
     fx->SetVector("dir", &dirs[f]);
     uint32_t passes = 0;

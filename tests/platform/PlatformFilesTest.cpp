@@ -27,7 +27,8 @@ std::vector<std::string> List(const std::string& pattern) {
 
 TEST(PlatformDirSearch, WildcardPatterns) {
   rhtest::TempDir dir;
-  for (const char* f : {"a.ppf", "B.PPF", "c.txt", "noext", "d.ppf.bak"}) rhtest::WriteWholeFile(dir.file(f), "x");
+  for (const char* f : {"a.ppf", "B.PPF", "c.txt", "noext", "d.ppf.bak"})
+    rhtest::WriteWholeFile(dir.file(f), "x");
   fs::create_directory(dir.file("sub.ppf"));
   using V = std::vector<std::string>;
   EXPECT_EQ(List(dir.str() + "/*.ppf"), (V{"B.PPF", "a.ppf", "sub.ppf/"}));

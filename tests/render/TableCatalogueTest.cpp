@@ -10,8 +10,11 @@
 #include "physics/table/TableLog.h"
 #include "physics/table/TableModel.h"
 #include "physics/table/TableParameters.h"
+#include "physics/table/TableSceneLink.h"
+#include "render/GameServices.h"
 #include "render/LoadScene.h"
 #include "tests/physics/TableTestSupport.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -42,12 +45,17 @@ protected:
     SetTableLogSink(tabletest::CaptureLog);
     if (GameDir().empty()) GTEST_SKIP() << "no built program folder";
   }
-  void TearDown() override { SetTableLogSink(nullptr); }
+  void TearDown() override {
+    RemoveGameServices();
+    SetTableLogSink(nullptr);
+  }
+  // The scene as the program installs it, logging into the test's capture.
+  static void Install(LoadScene& scene) { InstallGameServices({nullptr, &scene}); }
 };
 
 TEST_F(TableCatalogue, ReadsEveryTableArchiveIntoItsSlot) {
   LoadScene scene(GameDir().c_str());
-  EXPECT_EQ(g_LoadScene, &scene);
+  Install(scene);
   EXPECT_EQ(scene.GetTableCount(), 9);
   for (int i = 0; i < 8; ++i) EXPECT_EQ(scene.GetTableIndex(LoadScene::kBuiltInTables[i]), i);
   EXPECT_EQ(scene.GetTableIndex("EnglishPub"), 8);
@@ -73,6 +81,7 @@ TEST_F(TableCatalogue, ReadsEveryTableArchiveIntoItsSlot) {
 
 TEST_F(TableCatalogue, NamesAreMatchedNeverUsedAsPaths) {
   LoadScene scene(GameDir().c_str());
+  Install(scene);
   TableSettings requested, out;
   for (const char* bad : {"../../../etc/passwd", "HardTimes/../Garage", "hardtimes", "HardTimes "}) {
     tabletest::LogLines().clear();
@@ -84,6 +93,7 @@ TEST_F(TableCatalogue, NamesAreMatchedNeverUsedAsPaths) {
 
 TEST_F(TableCatalogue, GameTypesMoveToTheTableTheyNeed) {
   LoadScene scene(GameDir().c_str());
+  Install(scene);
   scene.SetGameTypeClassifier(Need);
   struct Case {
     int room, game;
@@ -124,6 +134,7 @@ TEST_F(TableCatalogue, PocketVariantByChoiceAndWidth) {
 
 TEST_F(TableCatalogue, LoadingATableBuildsItsModel) {
   LoadScene scene(GameDir().c_str());
+  Install(scene);
   TableSettings requested;
   requested.SetName("VovaRazova");
   requested.tableChoice = TABLE_CHOICE_CUSTOM;
@@ -172,6 +183,7 @@ TEST_F(TableCatalogue, DamagedTableFilesAreSkippedWithALog) {
   rhtest::WriteWholeFile((tables / "Broken.ark" / "Broken.xml").string(), "<RH4TableDesc><TableData>");
 
   LoadScene scene(dir.str().c_str());
+  Install(scene);
   EXPECT_EQ(scene.GetTableCount(), 1);
   EXPECT_EQ(scene.GetTableIndex("HardTimes"), 4);
   EXPECT_EQ(scene.GetTableIndex("Garage"), -1);
@@ -188,6 +200,27 @@ TEST_F(TableCatalogue, DamagedTableFilesAreSkippedWithALog) {
       "*** ERROR - LoadScene::ReadTableDataFile - keys element error, file Garage_TableKeys_Tight.dae, ark "
       "Garage.ark, code = 1"));
   EXPECT_TRUE(Logged("LoadScene::LoadAllTableData - xml load failed for room Broken.ark"));
+}
+
+// The start-up wiring: the scene and the table data's link to it, the logger
+// and the table model's records in its file; all of it gone again on removal.
+TEST(GameServices, InstallWiresTheSceneAndTheTableLogAndRemoveUndoesIt) {
+  LoadScene scene;
+  EXPECT_EQ(g_LoadScene, nullptr);  // constructing a scene installs nothing
+  EXPECT_EQ(GetTableSceneLink(), nullptr);
+  rhtest::LogCapture log;
+  InstallGameServices({&log.Logger(), &scene});
+  EXPECT_EQ(g_MessageLogger, &log.Logger());
+  EXPECT_EQ(g_LoadScene, &scene);
+  EXPECT_EQ(GetTableSceneLink(), &scene);
+  TableLog(0, "table record %d", 1);
+  EXPECT_EQ(log.Logged(), "table record 1\n");
+  RemoveGameServices();
+  EXPECT_EQ(g_MessageLogger, nullptr);
+  EXPECT_EQ(g_LoadScene, nullptr);
+  EXPECT_EQ(GetTableSceneLink(), nullptr);
+  TableLog(0, "table record %d", 2);
+  EXPECT_EQ(log.Logged(), "");
 }
 
 }  // namespace

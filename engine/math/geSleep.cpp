@@ -1,8 +1,0 @@
-#include "engine/math/geSleep.h"
-
-#include "platform/time/PlatformSleep.h"
-
-void geSleep(uint32_t milliseconds)
-{
-    platform::PlatformSleep(milliseconds);
-}
