@@ -3,7 +3,8 @@
 // and texture caches, the clip ring, the scissor rectangle, the 2-D transform
 // and projection of all flat drawing, display-list recording and the archive
 // manager all art is read through. Most operations are empty here and do
-// their work in the device display (geDisplayD3D).
+// their work in the device display (geDisplayD3D). The class spans files by
+// concern: geDisplay.cpp, _Math, _SoftVertex, _Caches, _DisplayLists, _Text.
 #include <cstdint>
 #include "engine/display/geDisplayTypes.h"
 #include "engine/image/gePixelType.h"

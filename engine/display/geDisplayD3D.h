@@ -2,7 +2,9 @@
 // The display on the graphics device: adapter, device and mode enumeration,
 // device creation for a window or full screen, present, resize, lost devices
 // and the device-object cycle; flat drawing, textures, projections and the
-// viewport.
+// viewport. The class spans files by concern: geDisplayD3D.cpp (creation,
+// enumeration, capabilities), _Lifecycle (device objects, frames, reset,
+// resize), _Draw, _Textures and _Projection.
 #include <cstdint>
 #include "engine/display/geDisplay.h"
 #include "platform/gfx/gfxTypes.h"
@@ -18,7 +20,6 @@ class gfxVertexBuffer;
 #define GE_E_FAIL_DEFINED
 constexpr int32_t GE_E_FAIL = static_cast<int32_t>(0x80004005u);
 #endif
-constexpr int32_t GE_E_OUTOFMEMORY = (int32_t)0x8007000Eu;
 constexpr uint32_t GE_ERR_NO_COMPATIBLE_DEVICE = 0x82000003u;
 constexpr uint32_t GE_ERR_NO_WINDOWED_DEVICE = 0x82000004u;
 
@@ -133,6 +134,7 @@ public:
   void InitBasicShaders();
   bool PrepareTexture(geTexture* texture);
   static int GetBitsPerPixel(int pixelType);
+  // The box average of geDownsampleBox (engine/image/geImageLevels.h).
   static void DownsampleImage(const uint8_t* source, uint8_t* target, int sourceWidth, int sourceHeight,
                               int targetWidth, int targetHeight, int bytesPerPixel);
   static void GenerateMipmaps(gfxTexture* texture, int pixelType);

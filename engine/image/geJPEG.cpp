@@ -7,6 +7,7 @@
 
 #include <jpeglib.h>
 
+#include "engine/image/gePixelType.h"
 #include "engine/log/geMessageLogger.h"
 
 namespace {
@@ -104,9 +105,10 @@ bool DecodeForConversion(const uint8_t* data, size_t size, int bytesPerPixel, ui
 uint8_t* geDecodeJPEGTexture(const uint8_t* data, size_t size, int* width, int* height, int* pitch, int pixelType)
 {
     int bytes;
-    if (pixelType == 4 || pixelType == 7)
+    if (pixelType == GE_PIXEL_RAW16 || pixelType == GE_PIXEL_RGB565)
         bytes = 2;
-    else if (pixelType == 6 || pixelType == 8 || pixelType == 9 || pixelType == 11)
+    else if (pixelType == GE_PIXEL_BGRA32 || pixelType == GE_PIXEL_CHANNEL8 || pixelType == GE_PIXEL_CHANNEL8_CODED ||
+             pixelType == GE_PIXEL_ARGB4444)
         bytes = 4;
     else
         return nullptr;

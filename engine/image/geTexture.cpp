@@ -7,7 +7,9 @@
 
 #include "engine/files/geFile.h"
 #include "engine/image/geJPEG.h"
+#include "engine/image/geImageLevels.h"
 #include "engine/image/gePNG.h"
+#include "engine/image/gePixelType.h"
 #include "engine/log/geMessageLogger.h"
 
 namespace {
@@ -48,14 +50,14 @@ inline uint16_t To444(int r, int g, int b)
 int ConversionBytes(int sourceKind, int pixelType)
 {
     switch (sourceKind) {
-    case 6:
-        if (pixelType == 6)
+    case GE_PIXEL_BGRA32:
+        if (pixelType == GE_PIXEL_BGRA32)
             return 4;
-        if (pixelType == 7 || pixelType == 11)
+        if (pixelType == GE_PIXEL_RGB565 || pixelType == GE_PIXEL_ARGB4444)
             return 2;
         return 1;
-    case 5:
-        return pixelType == 7 ? 2 : 4;
+    case GE_PIXEL_BGR24:
+        return pixelType == GE_PIXEL_RGB565 ? 2 : 4;
     default:
         return 2;
     }
@@ -83,18 +85,18 @@ void geTexture::SetName(char*& field, const char* text)
 int geTexture::BytesPerPixel(int pixelType)
 {
     switch (pixelType) {
-    case 1:
-    case 8:
-    case 9:
+    case GE_PIXEL_INDEX8:
+    case GE_PIXEL_CHANNEL8:
+    case GE_PIXEL_CHANNEL8_CODED:
         return 1;
-    case 4:
-    case 7:
-    case 11:
+    case GE_PIXEL_RAW16:
+    case GE_PIXEL_RGB565:
+    case GE_PIXEL_ARGB4444:
         return 2;
-    case 5:
+    case GE_PIXEL_BGR24:
         return 3;
-    case 16:
-    case 17:
+    case GE_PIXEL_DXT1:
+    case GE_PIXEL_DXT5:
         return 0;
     default:
         return 4;
@@ -177,21 +179,21 @@ int geTexture::SetPixels(int sourceKind, int pixelType, const void* pixelsIn, co
         return GE_TEX_OK;
 
     switch (sourceKind) {
-    case 6:
+    case GE_PIXEL_BGRA32:
         for (size_t i = 0; i < count; ++i) {
             const uint8_t* s = src + i * 4;
             const int b = s[0], g = s[1], r = s[2], a = s[3];
-            if (pixelType == 6) {
+            if (pixelType == GE_PIXEL_BGRA32) {
                 std::memcpy(dst + i * 4, s, 4);
-            } else if (pixelType == 7) {
+            } else if (pixelType == GE_PIXEL_RGB565) {
                 uint16_t v = 0;
                 if (a != 0)
                     v = NonZero(depth12 ? To444(r, g, b) : To565(r, g, b));
                 Wr16(dst + i * 2, v);
-            } else if (pixelType == 11) {
+            } else if (pixelType == GE_PIXEL_ARGB4444) {
                 auto ch = [](int c) { return std::min((c + 15) >> 4, 15); };
                 Wr16(dst + i * 2, (uint16_t)((ch(r) << 12) | (ch(g) << 8) | (ch(b) << 4) | ch(a)));
-            } else if (pixelType == 8) {
+            } else if (pixelType == GE_PIXEL_CHANNEL8) {
                 dst[i] = a != 0 ? (uint8_t)b : 0;
             } else {
                 uint8_t v;
@@ -204,13 +206,13 @@ int geTexture::SetPixels(int sourceKind, int pixelType, const void* pixelsIn, co
                 dst[i] = v;
             }
         }
-        if (pixelType == 11)
+        if (pixelType == GE_PIXEL_ARGB4444)
             m_hasAlpha = true;
         break;
-    case 5:
+    case GE_PIXEL_BGR24:
         for (size_t i = 0; i < count; ++i) {
             const uint8_t* s = src + i * 3;
-            if (pixelType == 7) {
+            if (pixelType == GE_PIXEL_RGB565) {
                 uint16_t v = depth12 ? To444(s[2], s[1], s[0])
                                      : (uint16_t)(((s[2] >> 3) << 11) | ((s[1] >> 2) << 5) | (s[0] >> 3));
                 Wr16(dst + i * 2, NonZero(v));
@@ -222,7 +224,7 @@ int geTexture::SetPixels(int sourceKind, int pixelType, const void* pixelsIn, co
             }
         }
         break;
-    case 4:
+    case GE_PIXEL_RAW16:
         for (size_t i = 0; i < count; ++i) {
             uint16_t v = Rd16(src + i * 2);
             if (depth12 && v != 0) {
@@ -232,7 +234,7 @@ int geTexture::SetPixels(int sourceKind, int pixelType, const void* pixelsIn, co
             Wr16(dst + i * 2, v);
         }
         break;
-    case 1:
+    case GE_PIXEL_INDEX8:
         for (size_t i = 0; i < count; ++i) {
             const int index = src[i];
             const uint16_t e = pal ? Rd16(pal + index * 2) : 0;
@@ -244,7 +246,7 @@ int geTexture::SetPixels(int sourceKind, int pixelType, const void* pixelsIn, co
             Wr16(dst + i * 2, v);
         }
         break;
-    case 0:
+    case GE_PIXEL_INDEX4:
         for (size_t i = 0; i < count; ++i) {
             const int index = (i & 1) ? (src[i / 2] >> 4) : (src[i / 2] & 0x0F);
             const uint16_t e = pal ? Rd16(pal + index * 2) : 0;
@@ -254,7 +256,7 @@ int geTexture::SetPixels(int sourceKind, int pixelType, const void* pixelsIn, co
             Wr16(dst + i * 2, v);
         }
         break;
-    case 8:
+    case GE_PIXEL_CHANNEL8:
         for (size_t i = 0; i < count; ++i) {
             const int value = src[i];
             uint16_t v;
@@ -310,7 +312,7 @@ int geTexture::LoadFromMemory(const uint8_t* data, size_t size, int pixelType)
                 geLogPrintf(g_MessageLogger, 0, 0, "geTexture::Load - PNG does not decode");
                 return GE_TEX_DECODE_FAILED;
             }
-            int r = SetPixels(6, pixelType, px, nullptr, w, h, w * 4, 0);
+            int r = SetPixels(GE_PIXEL_BGRA32, pixelType, px, nullptr, w, h, w * 4, 0);
             delete[] px;
             return r;
         }
@@ -324,7 +326,7 @@ int geTexture::LoadJPEG(const uint8_t* data, size_t size, int pixelType)
     uint8_t* px = size ? geDecodeJPEGTexture(data, size, &w, &h, &pitch, pixelType) : nullptr;
     if (!px)
         return GE_TEX_DECODE_FAILED;
-    int r = SetPixels(pitch == 2 * w ? 4 : 6, pixelType, px, nullptr, w, h, pitch, 0);
+    int r = SetPixels(pitch == 2 * w ? GE_PIXEL_RAW16 : GE_PIXEL_BGRA32, pixelType, px, nullptr, w, h, pitch, 0);
     delete[] px;
     return r;
 }
@@ -402,7 +404,8 @@ int geTexture::LoadTGA(const uint8_t* data, size_t size, int pixelType)
     for (int y = 0; y < height; ++y)
         std::memcpy(flipped + (size_t)y * rowBytes, image + (size_t)(height - 1 - y) * rowBytes, rowBytes);
     delete[] image;
-    int r = SetPixels(bits == 32 ? 6 : 5, pixelType, flipped, nullptr, width, height, width * bits / 8, 0);
+    int r = SetPixels(bits == 32 ? GE_PIXEL_BGRA32 : GE_PIXEL_BGR24, pixelType, flipped, nullptr, width, height,
+                      width * bits / 8, 0);
     delete[] flipped;
     return r;
 }
@@ -432,7 +435,7 @@ int geTexture::LoadPaletted(const uint8_t* data, size_t size)
             for (int k = 0; k < 8; ++k)
                 m_palette[block + g * 8 + k] = Rd32(data + 16 + 4 * (block + kGroupFrom[g] + k));
     std::memcpy(m_pixels, data + 1040, count);
-    m_pixelType = 1;
+    m_pixelType = GE_PIXEL_INDEX8;
     SetSizes(width, height);
     m_hasAlpha = false;
     return GE_TEX_NOT_ACCEPTED;
@@ -454,7 +457,7 @@ int geTexture::LoadContainer(uint32_t kind, const uint8_t* data, size_t size, in
 
     if (kind == 0xABCD0004) {
         m_hasAlpha = alpha;
-        if (alpha && pixelType == 6)
+        if (alpha && pixelType == GE_PIXEL_BGRA32)
             m_bitDepth = 32;
         return LoadJPEG(body, avail, pixelType);
     }
@@ -463,13 +466,13 @@ int geTexture::LoadContainer(uint32_t kind, const uint8_t* data, size_t size, in
     int type;
     const uint64_t w = (uint64_t)width, h = (uint64_t)height;
     if (kind == 0xABCD0001) {
-        type = alpha ? 12 : 13;
+        type = alpha ? GE_PIXEL_CONTAINER_ALPHA : GE_PIXEL_CONTAINER;
         need = w * h * 4;
     } else if (kind == 0xABCD0002) {
-        type = alpha ? 11 : 7;
+        type = alpha ? GE_PIXEL_ARGB4444 : GE_PIXEL_RGB565;
         need = w * h * 2;
     } else {
-        type = alpha ? 17 : 16;
+        type = alpha ? GE_PIXEL_DXT5 : GE_PIXEL_DXT1;
         // The first level in whole 4 x 4 blocks: 16 bytes each for DXT5, 8 for DXT1.
         need = ((w + 3) / 4) * ((h + 3) / 4) * (alpha ? 16 : 8);
     }
@@ -479,15 +482,15 @@ int geTexture::LoadContainer(uint32_t kind, const uint8_t* data, size_t size, in
                     height, (unsigned long long)need, (unsigned)avail);
         return GE_TEX_DECODE_FAILED;
     }
-    const size_t copy = (type == 16 || type == 17) ? avail : (size_t)need;
+    const size_t copy = geIsBlockCompressed(type) ? avail : (size_t)need;
     if (!AllocPixels(copy))
         return GE_TEX_NO_PIXEL_MEMORY;
     std::memcpy(m_pixels, body, copy);
     m_pixelType = (uint16_t)type;
     SetSizes(width, height);
     m_hasAlpha = alpha;
-    if (type == 16 || type == 17)
-        m_compressedSize = type == 17 ? (int)(w * h) : (int)(w * h / 2);
+    if (geIsBlockCompressed(type))
+        m_compressedSize = type == GE_PIXEL_DXT5 ? (int)(w * h) : (int)(w * h / 2);
     return kind == 0xABCD0007 ? GE_TEX_OK : GE_TEX_NOT_ACCEPTED;
 }
 
@@ -496,7 +499,10 @@ int geTexture::Rotate(int code)
     if (code != 1 && code != 2 && code != 3)
         return 0;
     const int w = m_width, h = m_height;
-    const int bpp = (m_pixelType == 6) ? 4 : (m_pixelType == 7) ? 2 : (m_pixelType == 8 || m_pixelType == 9) ? 1 : 0;
+    const int bpp = m_pixelType == GE_PIXEL_BGRA32 ? 4
+                    : m_pixelType == GE_PIXEL_RGB565 ? 2
+                    : (m_pixelType == GE_PIXEL_CHANNEL8 || m_pixelType == GE_PIXEL_CHANNEL8_CODED) ? 1
+                                                                                                   : 0;
     const size_t count = (size_t)w * h;
     if (bpp && m_pixels && m_pixelBytes >= count * bpp && count) {
         uint8_t* out = new (std::nothrow) uint8_t[count * bpp];
@@ -534,7 +540,7 @@ int geTexture::Resize(int fromWidth, int fromHeight, int toWidth, int toHeight)
     if (fromWidth <= 0 || fromHeight <= 0 || toWidth <= 0 || toHeight <= 0 || !m_pixels)
         return -1;
     const int bpp = BytesPerPixel(m_pixelType);
-    const bool fields4444 = m_pixelType == 11;
+    const bool fields4444 = m_pixelType == GE_PIXEL_ARGB4444;
     // At bit depth 12 the 16-bit pixels hold 4:4:4 fields, not 5:6:5.
     const bool fields444 = !fields4444 && bpp == 2 && m_bitDepth == 12;
     if (bpp != 2 && bpp != 4) {
@@ -653,8 +659,7 @@ int geTexture::Pad(int width, int height)
     uint8_t* out = new (std::nothrow) uint8_t[(size_t)width * height * 4]();
     if (!out)
         return GE_TEX_NO_PIXEL_MEMORY;
-    for (int y = 0; y < m_height; ++y)
-        std::memcpy(out + (size_t)y * width * 4, m_pixels + (size_t)y * m_width * 4, (size_t)m_width * 4);
+    geCopyTopLeft(m_pixels, m_width, m_height, out, (uint32_t)width, (uint32_t)height, 4);
     if (!m_pixelsNotOwned)
         delete[] m_pixels;
     m_pixels = out;

@@ -51,8 +51,8 @@ public:
     char* m_fileName = nullptr;
     char* m_folder = nullptr;
     char* m_archive = nullptr;
-    uint32_t* m_palette = nullptr;  // 256 entries, pixel type 1 only
-    uint16_t m_pixelType = 0;
+    uint32_t* m_palette = nullptr;  // 256 entries, GE_PIXEL_INDEX8 only
+    uint16_t m_pixelType = 0;       // a gePixelType
     uint16_t m_width = 0;
     uint16_t m_height = 0;
     int m_imageWidth = 0;

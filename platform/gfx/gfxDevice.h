@@ -1,6 +1,8 @@
 #pragma once
 // The rendering device: one GL 3.3 core context on a window, with the
 // resource, state and drawing calls of the engine's display in its own terms.
+// Spans gfxDevice.cpp (creation, reset, resources), _Frame, _States and
+// _Draw; gfxFixedFunction applies the states to GL.
 //
 // Conventions kept for callers:
 // - Screen and texture coordinates have y going down; pixel centres are at

@@ -48,7 +48,6 @@ struct gfxDeviceImpl {
   GLuint backFbo = 0, backColor = 0, backDepth = 0;
   GLuint frontFbo = 0, frontColor = 0;
   uint32_t bbWidth = 0, bbHeight = 0;
-  bool presentedOnce = false;
 
   uint32_t rs[GFXRS_MAX] = {};
   uint32_t ss[GFX_MAX_STAGES][GFXSAMP_MAX] = {};
@@ -70,7 +69,6 @@ struct gfxDeviceImpl {
   GLuint samplers[GFX_MAX_STAGES] = {};
   gfxFixedFunction ff;
   GLuint presentProgram = 0, gammaTex = 0;
-  GLint presentFlipLoc = -1;
   std::map<GLuint, gfxProgramInfo> programInfo;
 
   bool lost = false;

@@ -62,7 +62,7 @@ GFXRESULT PrepareDraw(gfxDevice* dev, GLuint upStream, uint32_t upStride) {
   dev->MakeCurrent();
   glBindFramebuffer(GL_FRAMEBUFFER, d->backFbo);
   glBindVertexArray(d->vao);
-  gfxFixedFunction::ApplyRenderStates(*d);
+  gfxFixedFunction::ApplyRenderStates(d);
 
   // Vertex layout.
   std::vector<gfxVertexElement> fromFvf;
@@ -127,13 +127,13 @@ GFXRESULT PrepareDraw(gfxDevice* dev, GLuint upStream, uint32_t upStride) {
   }
   glBindBuffer(GL_ARRAY_BUFFER, 0);
 
-  gfxFixedFunction::ApplyTextures(*d);
+  gfxFixedFunction::ApplyTextures(d);
 
   // Program.
   GLuint program = d->effectProgram ? d->effectProgram : d->ff.Program();
   glUseProgram(program);
-  gfxFixedFunction::ApplyProgramConventions(*d, program, pre);
-  if (program == d->ff.Program()) d->ff.ApplyStages(*d, pre, hasColor);
+  gfxFixedFunction::ApplyProgramConventions(d, program, pre);
+  if (program == d->ff.Program()) d->ff.ApplyStages(d, pre, hasColor);
   return GFX_OK;
 }
 

@@ -72,7 +72,6 @@ bool gfxMakeBuffers(gfxDeviceImpl* d, uint32_t w, uint32_t h) {
   glClear(GL_COLOR_BUFFER_BIT);
   glBindFramebuffer(GL_FRAMEBUFFER, d->backFbo);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-  d->presentedOnce = false;
   return ok;
 }
 
@@ -147,7 +146,6 @@ GFXRESULT gfxDevice::Present(const gfxRect* source, const gfxRect*) {
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d->frontFbo);
   glBlitFramebuffer(src.left, src.top, src.right, src.bottom, 0, 0, (GLint)d->bbWidth, (GLint)d->bbHeight,
                     GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  d->presentedOnce = true;
 
   if (d->rampDirty) {
     uint16_t texels[256 * 3];

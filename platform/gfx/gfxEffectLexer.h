@@ -8,7 +8,7 @@
 struct gfxEffectToken {
   enum Kind { END, WORD, NUMBER, PUNCT, CODE } kind = END;
   std::string text;
-  int line = 0;  // where the token ends (code spans lines)
+  int line = 0;  // where the token starts
 };
 
 class gfxEffectLexer {

@@ -277,10 +277,7 @@ bool gfxEffectParser::Parse(const char* text, uint32_t length, gfxEffectDesc* de
         break;
       }
       s.code = t.text;
-      s.line = t.line;
-      // The code token's line is where it ends; count back to where it starts.
-      for (char c : s.code)
-        if (c == '\n') --s.line;
+      s.line = t.line;  // the code starts on the line of its <<<
       desc->shaders.push_back(s);
       t = lex.Next();
     } else if (t.text == "technique") {

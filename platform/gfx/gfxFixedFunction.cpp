@@ -139,8 +139,7 @@ void gfxFixedFunction::Destroy() {
   m_program = 0;
 }
 
-void gfxFixedFunction::ApplyRenderStates(const gfxDeviceImpl& dev) {
-  const gfxDeviceImpl* d = &dev;
+void gfxFixedFunction::ApplyRenderStates(const gfxDeviceImpl* d) {
   const uint32_t* rs = d->rs;
   glViewport((GLint)d->viewport.X, (GLint)d->viewport.Y, (GLsizei)d->viewport.Width,
              (GLsizei)d->viewport.Height);
@@ -206,8 +205,7 @@ void gfxFixedFunction::ApplyRenderStates(const gfxDeviceImpl& dev) {
   }
 }
 
-void gfxFixedFunction::ApplyTextures(const gfxDeviceImpl& dev) {
-  const gfxDeviceImpl* d = &dev;
+void gfxFixedFunction::ApplyTextures(const gfxDeviceImpl* d) {
   for (uint32_t s = 0; s < GFX_MAX_STAGES; ++s) {
     glActiveTexture(GL_TEXTURE0 + s);
     gfxBaseTexture* t = d->textures[s];
@@ -241,8 +239,7 @@ void gfxFixedFunction::ApplyTextures(const gfxDeviceImpl& dev) {
   glActiveTexture(GL_TEXTURE0);
 }
 
-void gfxFixedFunction::ApplyProgramConventions(gfxDeviceImpl& dev, GLuint program, bool pre) {
-  gfxDeviceImpl* d = &dev;
+void gfxFixedFunction::ApplyProgramConventions(gfxDeviceImpl* d, GLuint program, bool pre) {
   const uint32_t* rs = d->rs;
   auto it = d->programInfo.find(program);
   if (it == d->programInfo.end()) {
@@ -262,8 +259,7 @@ void gfxFixedFunction::ApplyProgramConventions(gfxDeviceImpl& dev, GLuint progra
   glUniform1f(info.alphaRef, (float)(rs[GFXRS_ALPHAREF] & 255));
 }
 
-void gfxFixedFunction::ApplyStages(const gfxDeviceImpl& dev, bool pre, bool hasColor) const {
-  const gfxDeviceImpl* d = &dev;
+void gfxFixedFunction::ApplyStages(const gfxDeviceImpl* d, bool pre, bool hasColor) const {
   const uint32_t* rs = d->rs;
   gfxMatrix wv, wvp;
   gfxMatrixMultiply(&wv, &d->world, &d->view);

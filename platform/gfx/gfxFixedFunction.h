@@ -19,13 +19,13 @@ class gfxFixedFunction {
 
   // Viewport, depth, blending, culling, fill mode, stencil, colour writes,
   // scissor and depth bias.
-  static void ApplyRenderStates(const gfxDeviceImpl& d);
+  static void ApplyRenderStates(const gfxDeviceImpl* d);
   // Binds every stage's texture with its sampler states.
-  static void ApplyTextures(const gfxDeviceImpl& d);
+  static void ApplyTextures(const gfxDeviceImpl* d);
   // The uniforms every program reads; program is the one in use.
-  static void ApplyProgramConventions(gfxDeviceImpl& d, GLuint program, bool pretransformed);
+  static void ApplyProgramConventions(gfxDeviceImpl* d, GLuint program, bool pretransformed);
   // This program's transform and stage-0 colour and alpha operations.
-  void ApplyStages(const gfxDeviceImpl& d, bool pretransformed, bool hasColor) const;
+  void ApplyStages(const gfxDeviceImpl* d, bool pretransformed, bool hasColor) const;
 
  private:
   GLuint m_program = 0;

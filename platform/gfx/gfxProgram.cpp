@@ -1,3 +1,5 @@
+// Program linking shared by the fixed-function, present and effect programs:
+// every program binds the same attribute locations and fragment output.
 #include <string>
 
 #include "platform/gfx/gfxDeviceImpl.h"

@@ -95,6 +95,12 @@ TEST_F(GfxFixture, EffectErrorsNameTheirLine) {
        "outColor = vec4(1.0); } >>>\n"
        "technique t { pass p0 { VertexShader = v; PixelShader = p; } }",
        "t.p0 (vertex)"},
+      // The compiler counts the lines of the effect text, also in a stage with more lines than the line it
+      // starts on.
+      {"vertexshader v <<<\nvoid main() {\n  gl_Position = undeclared;\n}\n>>>\n"
+       "pixelshader p <<< void main() { outColor = vec4(1.0); } >>>\n"
+       "technique t { pass p0 { VertexShader = v; PixelShader = p; } }",
+       "t.p0 (vertex): 0:3("},
   };
   for (const Case& c : cases) {
     gfxEffect* fx = reinterpret_cast<gfxEffect*>(1);
@@ -105,6 +111,14 @@ TEST_F(GfxFixture, EffectErrorsNameTheirLine) {
     EXPECT_EQ(fx, nullptr);
     EXPECT_NE(errors.find(c.expect), std::string::npos) << errors;
   }
+  const char* fine =
+      "vertexshader v <<<\nvoid main() {\n  gl_Position = inPosition;\n}\n>>>\n"
+      "pixelshader p <<< void main() { outColor = vec4(1.0); } >>>\n"
+      "technique t { pass p0 { VertexShader = v; PixelShader = p; } }";
+  gfxEffect* fx = nullptr;
+  std::string errors;
+  ASSERT_EQ(gfxCreateEffect(dev, fine, (uint32_t)std::strlen(fine), 0, &fx, &errors), GFX_OK) << errors;
+  fx->Release();
 }
 
 TEST_F(GfxFixture, CubeTextureFacesSampleByDirection) {
