@@ -208,7 +208,7 @@ TEST_F(UiFixture, PictureButtonClicksRepeatsTogglesAndGreyedPresses) {
 }
 
 TEST(PictureButtonFiles, DamagedAddressFilesFailSetBitmapWithALoggedError) {
-  CoreLogCapture log;
+  rhtest::LogCapture log;
   rhtest::TempDir dir;
   HeadlessDisplay display;
   GE_strcpy_s(display.m_baseFolder, sizeof(display.m_baseFolder), dir.str().c_str());

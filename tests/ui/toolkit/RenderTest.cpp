@@ -15,8 +15,8 @@
 #include "platform/gfx/gfxDevice.h"
 #include "platform/window/rhEventPump.h"
 #include "platform/window/rhWindow.h"
-#include "tests/engine/CoreLogCapture.h"
 #include "tests/platform/GfxFixture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestSupport.h"
 #include "ui/toolkit/uiButton.h"
 #include "ui/toolkit/uiDlg.h"
@@ -109,7 +109,7 @@ class RenderTest : public ::testing::Test {
     return t;
   }
 
-  CoreLogCapture log;
+  rhtest::LogCapture log;
   rhWindow* window = nullptr;
   geDisplayD3D* display = nullptr;
   geFont* defaultFont = nullptr;

@@ -11,7 +11,7 @@
 #include "engine/display/geFont.h"
 #include "engine/image/geTexture.h"
 #include "engine/strings/geStrings.h"
-#include "tests/engine/CoreLogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestSupport.h"
 #include "ui/toolkit/uiDlg.h"
 
@@ -159,7 +159,7 @@ class UiFixture : public ::testing::Test {
     return w;
   }
 
-  CoreLogCapture log;
+  rhtest::LogCapture log;
   HeadlessDisplay display;
   geFont* font = nullptr;
 };
