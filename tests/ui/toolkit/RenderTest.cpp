@@ -148,6 +148,25 @@ TEST_F(RenderTest, DialogWithTextsButtonsInEveryStateCheckBoxesBevelsAndAVeil) {
   // Drawn after the veil: stays bright.
   Text(host, {0, 20, kW, 60}, "Rackhall 4", "Times New Roman28K0_AA", 0xFFF0E0B0u, UI_TS_CENTER,
        UI_WSX_SHADOW);
+  // The header divider and the small and large buttons of the front end, over the veiled scene.
+  auto* header = new uiPicture();
+  const geRect headerLayout = L(0, 66, kW, 81);
+  header->Create(display, host, &headerLayout, "", UI_TYPE_PICTURE, UI_WS_VISIBLE | UI_PS_IMAGESIZE, 0, 0, 0);
+  ASSERT_TRUE(header->SetBitmap("HeaderDivider.tga", kFolder, kArchive, 0));
+  const char* looks[2] = {"Small_Button.tga", "Large_Button.tga"};
+  const char* captions[2] = {"Default", "Auto Set for Computer"};
+  for (int i = 0; i < 2; ++i) {
+    auto* b = new uiPictureButton();
+    const geRect bl = L(230 + 330 * i, 690, 230 + 330 * i + (i ? 223 : 145), 720);
+    b->Create(display, host, &bl, captions[i], UI_TYPE_PICTUREBUTTON, 0x10000841u, UI_WSX_SHADOW, 20 + i, 0);
+    b->SetFontByName("Verdana11K0_AA", kFolder, kArchive);
+    b->SetTextColor(0xFFFFFFFFu);
+    b->SetShadowColor(0xFF000000u);
+    b->SetShadowOffset(11, 15);
+    b->SetShadowMode(1);
+    ASSERT_TRUE(b->SetBitmap(looks[i], kFolder, kArchive, 0));
+    b->SetShowFocus(i == 1);
+  }
   auto* panel = new uiPicture();
   panel->Create(display, dlg, &panelLayout, "", UI_TYPE_PICTURE, UI_WS_VISIBLE | UI_PS_IMAGESIZE, 0, 0, 0);
   ASSERT_TRUE(panel->SetBitmap("LargeMessage_Window.tga", kFolder, kArchive, 0)) << log.Text();
