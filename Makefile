@@ -1,14 +1,23 @@
-# Two commands for everyone: `make test` and (once the program entry exists) `make run`.
+# Three commands for everyone: `make run`, `make test` and `make bench`.
 JOBS ?= $(shell nproc)
 TEST_DIR  := build/test
 BENCH_DIR := build/release
 TSAN_DIR  := build/tsan
+RUN_DIR   := build/run
 CMAKE_GEN := -G Ninja
 
-.PHONY: setup test bench tsan configure-test configure-release clean format
+.PHONY: setup run test bench tsan configure-test configure-release configure-run clean format
 
 setup:
 	@scripts/setup
+
+configure-run: setup
+	@cmake -S . -B $(RUN_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DRH_BUILD_TESTS=OFF -DRH_BUILD_BENCH=OFF >/dev/null
+
+# An optimised build of the program and its content, then the game itself.
+run: configure-run
+	@cmake --build $(RUN_DIR) -j $(JOBS)
+	@$(RUN_DIR)/game/rackhall4
 
 configure-test: setup
 	@cmake -S . -B $(TEST_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DRH_SANITIZE=ON -DRH_BUILD_TESTS=ON >/dev/null

@@ -185,7 +185,15 @@ class geDisplay {
   void SetScreenProjection(int windowWidth, int windowHeight, float scale, float xFactor, float yFactor);
 
   // --- text layout (geDisplay_Text.cpp). Inline codes: 2 colour (8 hex digits), 3 colour reset,
-  // 4 hidden toggle, 9 tab, 10 new line, 13 ignored.
+  // 4 hidden toggle, 9 tab, 10 new line, 13 ignored. Texts are UTF-8: measuring, cutting and
+  // drawing all decode them through DecodeText.
+  // Decodes text (length bytes, -1 up to its terminator) into the fonts' codes: code points 0 to
+  // 127 and 160 to 255 stand for themselves, the Western characters the fonts keep at 128 to 159
+  // come from their code points, any other code point becomes '?', and a byte that does not start
+  // a well-formed UTF-8 sequence counts as the Western 8-bit character of that value. Stores at
+  // most capacity - 1 codes and a terminating 0; returns the number stored. With byteStarts, the
+  // byte offset where each stored code began is written there (capacity entries).
+  static int DecodeText(const char* text, int length, uint32_t* out, int capacity, int* byteStarts = nullptr);
   int MeasureText(geFont* font, const char* text, int* width, int* height, bool wrap);
   int CountVisibleChars(const char* text);
   void MeasureTextNormalized(geFont* font, const char* text, int* width, int* height);

@@ -16,7 +16,11 @@ class gfxLine;
 class gfxTexture;
 class gfxVertexBuffer;
 
-constexpr int32_t GE_E_FAIL = (int32_t)0x80004005u;
+// Shared with the other engine header that defines it, so both may be included.
+#ifndef GE_E_FAIL_DEFINED
+#define GE_E_FAIL_DEFINED
+constexpr int32_t GE_E_FAIL = static_cast<int32_t>(0x80004005u);
+#endif
 constexpr uint32_t GE_ERR_NO_COMPATIBLE_DEVICE = 0x82000003u;
 constexpr uint32_t GE_ERR_NO_WINDOWED_DEVICE = 0x82000004u;
 

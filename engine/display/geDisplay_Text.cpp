@@ -28,16 +28,88 @@ int Length(const char* text, int length) {
   return length < 0 ? (int)std::strlen(text) : (int)strnlen(text, (size_t)length);
 }
 
+// The Western characters the fonts hold at codes 128 to 159 (0: none).
+constexpr uint32_t kWestern[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                   0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                   0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+uint32_t FontCode(uint32_t cp) {
+  if (cp < 128 || (cp >= 160 && cp < 256)) return cp;
+  for (int i = 0; i < 32; ++i)
+    if (kWestern[i] == cp) return 128u + (uint32_t)i;
+  return '?';
+}
+
+// One character at s[i] (n bytes in all): its font code and the bytes it takes.
+int DecodeOne(const unsigned char* s, int i, int n, uint32_t* code) {
+  const unsigned c = s[i];
+  int len = 0;
+  uint32_t cp = 0;
+  if (c < 0x80) {
+    *code = c;
+    return 1;
+  }
+  if (c >= 0xC2 && c <= 0xDF)
+    len = 2, cp = c & 0x1F;
+  else if (c >= 0xE0 && c <= 0xEF)
+    len = 3, cp = c & 0x0F;
+  else if (c >= 0xF0 && c <= 0xF4)
+    len = 4, cp = c & 0x07;
+  bool ok = len > 0 && i + len <= n;
+  for (int k = 1; ok && k < len; ++k) {
+    const unsigned b = s[i + k];
+    if ((b & 0xC0) != 0x80) ok = false;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  // Overlong forms, surrogates and values past U+10FFFF are not UTF-8 either.
+  if (ok && ((len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || (cp >= 0xD800 && cp <= 0xDFFF) ||
+             cp > 0x10FFFF))
+    ok = false;
+  if (!ok) {
+    *code = c;
+    return 1;
+  }
+  *code = FontCode(cp);
+  return len;
+}
+
+// The whole text decoded, with its terminating 0.
+std::vector<uint32_t> Decode(const char* text, int length = -1) {
+  const int n = text ? Length(text, length) : 0;
+  std::vector<uint32_t> codes((size_t)n + 1);
+  codes.resize((size_t)geDisplay::DecodeText(text, n, codes.data(), n + 1) + 1);
+  return codes;
+}
+
 }  // namespace
+
+int geDisplay::DecodeText(const char* text, int length, uint32_t* out, int capacity, int* byteStarts) {
+  if (!out || capacity <= 0) return 0;
+  const int n = text ? Length(text, length) : 0;
+  const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
+  int count = 0;
+  for (int i = 0; i < n && count < capacity - 1;) {
+    uint32_t code = 0;
+    const int step = DecodeOne(s, i, n, &code);
+    if (byteStarts) byteStarts[count] = i;
+    out[count++] = code;
+    i += step;
+  }
+  out[count] = 0;
+  if (byteStarts) byteStarts[count] = n;
+  return count;
+}
 
 int geDisplay::MeasureText(geFont* font, const char* text, int* width, int* height, bool wrap) {
   const int wrapWidth = width ? *width : 0;
   int w = 0, lines = 1, widest = 0;
   if (font && text) {
-    const int n = (int)std::strlen(text);
+    const std::vector<uint32_t> codes = Decode(text);
+    const int n = (int)codes.size() - 1;
     bool hidden = false;
     for (int i = 0; i < n; ++i) {
-      const unsigned char c = (unsigned char)text[i];
+      const uint32_t c = codes[(size_t)i];
       bool endLine = false;
       if (c == 2) {
         i += 8;
@@ -70,11 +142,12 @@ int geDisplay::MeasureText(geFont* font, const char* text, int* width, int* heig
 
 int geDisplay::CountVisibleChars(const char* text) {
   if (!text) return 0;
+  const std::vector<uint32_t> codes = Decode(text);
   int count = 0;
   bool hidden = false;
-  const int n = (int)std::strlen(text);
+  const int n = (int)codes.size() - 1;
   for (int i = 0; i < n; ++i) {
-    const unsigned char c = (unsigned char)text[i];
+    const uint32_t c = codes[(size_t)i];
     if (c == 2)
       i += 8;
     else if (c == 4)
@@ -140,14 +213,20 @@ char* geDisplay::TruncateText(geFont* font, char* out, const char* text, int, in
   constexpr int kOut = 256;
   if (!out) return out;
   GE_strcpy_s(out, kOut, text ? text : "");
+  // Characters are cut whole: the text is shortened where a character begins.
+  uint32_t codes[kOut];
+  int starts[kOut];
+  const int chars = DecodeText(out, -1, codes, kOut, starts);
+  if (text && (int)std::strlen(text) >= kOut && chars > 0)
+    out[starts[chars - 1]] = 0;  // the bounded copy may have split the last character
   int w = 0, h = 0;
   MeasureText(font, out, &w, &h, false);
   if (w <= maxWidth) return out;
   const char* dots = oneDot ? "." : "..";
-  int keep = (int)std::strlen(out) - 2;
+  int keep = chars - 2;
   if (keep < 0) keep = 0;
   for (;;) {
-    out[keep] = 0;
+    out[starts[keep]] = 0;
     GE_strcat_s(out, kOut, dots);
     w = 0;
     MeasureText(font, out, &w, &h, false);
@@ -223,6 +302,8 @@ int geDisplay::DrawText(const geTextRecord* rec) {
 
   const int eighth = m_orientation == 2 ? 1 : 0;
   const bool rich = rec->wrap || rec->honourCodes;
+  // Plain text is decoded like rich text, so what is drawn is what MeasureText measured.
+  const std::vector<uint32_t> plain = rich ? std::vector<uint32_t>() : Decode(text.c_str(), length);
   geRect view;
   GetViewRect(&view);
   auto draw = [&](int px, int py, uint32_t c, int blur, bool ignoreColours) {
@@ -231,7 +312,8 @@ int geDisplay::DrawText(const geTextRecord* rec) {
                    hasClip ? &clip : &view, rec->centre, rec->value, blur, rec->extraSpacing,
                    rec->honourCodes, ignoreColours, rec->wrap, rec->tabStops, rec->tabCount, rec->lastValue);
     else
-      font->DrawText(px, py, c, colour2, text.c_str(), rec->value, hasClip ? &clip : nullptr, eighth, blur);
+      font->DrawTextWide(px, py, c, colour2, plain.data(), rec->value, hasClip ? &clip : nullptr, eighth,
+                         blur);
   };
   if (rec->shadow) {
     draw(x + sx, y + sy, shadowColour, rec->shadowBlur, true);
@@ -278,7 +360,7 @@ int geDisplay::DrawRichText(geFont* font, int x, int y, const char* text, int le
   GetViewRect(&view);
   const geRect clip = clipIn ? *clipIn : view;
   std::vector<uint32_t> cps(kMaxCodePoints + 1);
-  const int n = geUtf8ToUcs4(cps.data(), kMaxCodePoints + 1, text, Length(text, length));
+  const int n = DecodeText(text, Length(text, length), cps.data(), kMaxCodePoints + 1);
   if (n <= 0) return 0;
   (void)value3;
   (void)lastValue;
@@ -287,149 +369,174 @@ int geDisplay::DrawRichText(geFont* font, int x, int y, const char* text, int le
   const int fh = font->GetHeight();
   const int advance = fh + font->m_spacing + (int)(extraSpacing * 0.1 * fh);
   const int spaceAdvance = font->m_spaceWidth + font->m_spacing;
-  int penX = x, lineY = y;
-  uint32_t current = colour, next = colour;
-  int tab = 0, lineWidth = 0;
-  bool hidden = false;
-  int pos = 0;
-  std::vector<uint32_t> seg;
-  seg.reserve(kMaxSegment + 1);
+  // Centred text is laid out twice: once to learn each line's width, then drawn.
+  std::vector<int> lineWidths;
+  auto run = [&](std::vector<int>* widths) {
+    int line = 0;
+    int penX = x, lineY = y;
+    uint32_t current = colour, next = colour;
+    int tab = 0, lineWidth = 0;
+    bool hidden = false;
+    int pos = 0;
+    std::vector<uint32_t> seg;
+    seg.reserve(kMaxSegment + 1);
 
-  while (pos < n) {
-    seg.clear();
-    int breakPos = -1, breakWidth = 0;
-    size_t breakLen = 0;
-    bool endsLine = false, textEnds = false;
     while (pos < n) {
-      uint32_t c = cps[(size_t)pos];
-      if (honourCodes && c == 9) {
-        // Hidden spans are neither measured nor drawn, tabs included.
-        if (hidden || !tabStops || tab >= tabCount) {
-          ++pos;
-          continue;
-        }
-        if (lineWidth < tabStops[tab]) {
-          ++pos;
-          lineWidth = tabStops[tab++];
-          break;
-        }
-        // Past the stop: a space stands in for the tab, wrapping and
-        // breaking like any other.
-        c = ' ';
-      }
-      if (honourCodes && c < 32) {
-        if (c == 2) {
-          if (pos + 8 >= n) {  // the digits run past the end: the text ends here
-            pos = n;
-            textEnds = true;
+      seg.clear();
+      int breakPos = -1, breakWidth = 0;
+      size_t breakLen = 0;
+      bool endsLine = false, textEnds = false;
+      while (pos < n) {
+        uint32_t c = cps[(size_t)pos];
+        if (honourCodes && c == 9) {
+          // Hidden spans are neither measured nor drawn, tabs included.
+          if (hidden || !tabStops || tab >= tabCount) {
+            ++pos;
+            continue;
+          }
+          if (lineWidth < tabStops[tab]) {
+            ++pos;
+            lineWidth = tabStops[tab++];
             break;
           }
-          char digits[9];
-          for (int k = 0; k < 8; ++k) digits[k] = (char)(cps[(size_t)(pos + 1 + k)] & 0xFF);
-          digits[8] = 0;
-          const uint32_t parsed = geParseHex(digits, 8);
-          pos += 9;
-          if (!ignoreColourCodes) {
-            if (seg.empty()) {
-              current = parsed;
-            } else {
-              next = parsed;
+          // Past the stop: a space stands in for the tab, wrapping and
+          // breaking like any other.
+          c = ' ';
+        }
+        if (honourCodes && c < 32) {
+          if (c == 2) {
+            if (pos + 8 >= n) {  // the digits run past the end: the text ends here
+              pos = n;
+              textEnds = true;
               break;
             }
+            char digits[9];
+            for (int k = 0; k < 8; ++k) digits[k] = (char)(cps[(size_t)(pos + 1 + k)] & 0xFF);
+            digits[8] = 0;
+            const uint32_t parsed = geParseHex(digits, 8);
+            pos += 9;
+            if (!ignoreColourCodes) {
+              if (seg.empty()) {
+                current = parsed;
+              } else {
+                next = parsed;
+                break;
+              }
+            }
+            continue;
           }
-          continue;
-        }
-        if (c == 3) {
-          ++pos;
-          if (!ignoreColourCodes && !seg.empty()) {
-            next = colour;
+          if (c == 3) {
+            ++pos;
+            if (!ignoreColourCodes && !seg.empty()) {
+              next = colour;
+              break;
+            }
+            continue;
+          }
+          if (c == 4) {
+            hidden = !hidden;
+            ++pos;
+            continue;
+          }
+          if (c == 10) {
+            ++pos;
+            endsLine = true;
+            tab = 0;
             break;
           }
+          ++pos;  // 13 and other codes below 32
           continue;
         }
-        if (c == 4) {
-          hidden = !hidden;
+        if (c < 32 || (honourCodes && hidden)) {
           ++pos;
           continue;
         }
-        if (c == 10) {
-          ++pos;
+        seg.push_back(c);
+        ++pos;
+        if (c == ' ') {
+          breakWidth = lineWidth;
+          lineWidth += spaceAdvance;
+          breakPos = pos, breakLen = seg.size();
+        } else {
+          lineWidth += CharWidth(font, c);
+        }
+        if (wrap && lineWidth >= W) {
+          if (breakPos >= 0 && breakLen < seg.size()) {
+            seg.resize(breakLen);
+            pos = breakPos;
+            lineWidth = breakWidth;
+          } else if (breakPos < 0 && seg.size() > 1) {
+            // No break point: the line ends before the character that overflowed.
+            seg.pop_back();
+            --pos;
+            lineWidth -= CharWidth(font, c);
+          }
           endsLine = true;
-          tab = 0;
           break;
         }
-        ++pos;  // 13 and other codes below 32
+        if ((int)seg.size() == kMaxSegment) {
+          if (breakPos >= 0 && breakLen < seg.size()) {
+            seg.resize(breakLen);
+            pos = breakPos;
+            lineWidth = breakWidth;
+          }
+          endsLine = true;
+          break;
+        }
+      }
+      if (widths) {
+        // Measuring: only the width each line ends with.
+        if (endsLine) {
+          widths->push_back(lineWidth);
+          penX = x;
+          lineWidth = 0;
+        } else {
+          penX = x + lineWidth;
+        }
+        if (textEnds) break;
         continue;
       }
-      if (c < 32 || (honourCodes && hidden)) {
-        ++pos;
-        continue;
-      }
-      seg.push_back(c);
-      ++pos;
-      if (c == ' ') {
-        breakWidth = lineWidth;
-        lineWidth += spaceAdvance;
-        breakPos = pos, breakLen = seg.size();
+      // A centred line is placed by its whole width, whatever colour runs it holds.
+      const int lineTotal = line < (int)lineWidths.size() ? lineWidths[(size_t)line] : lineWidth;
+      const int centreOffset = centre ? (W - lineTotal) / 2 : 0;
+      seg.push_back(0);
+      if (lineY < clip.top) {
+        if (endsLine) {
+          lineY += advance;
+          if (lineY > clip.bottom) {
+            char utf8[4 * kMaxSegment + 1];
+            geUcs4ToUtf8(utf8, sizeof utf8, seg.data(), -1);
+            geLogPrintf(g_MessageLogger, 0, 0, "clip %s", utf8);
+            return;
+          }
+          ++line;
+          penX = x;
+          lineWidth = 0;
+        } else {
+          penX = x + lineWidth;
+        }
       } else {
-        lineWidth += CharWidth(font, c);
-      }
-      if (wrap && lineWidth >= W) {
-        if (breakPos >= 0 && breakLen < seg.size()) {
-          seg.resize(breakLen);
-          pos = breakPos;
-          lineWidth = breakWidth;
-        } else if (breakPos < 0 && seg.size() > 1) {
-          // No break point: the line ends before the character that overflowed.
-          seg.pop_back();
-          --pos;
-          lineWidth -= CharWidth(font, c);
+        if (seg.size() > 1)
+          font->DrawTextWide(penX + centreOffset, lineY, current, value1, seg.data(), (int)value2, nullptr, 0,
+                             blur);
+        current = next;
+        if (endsLine) {
+          lineY += advance;
+          if (lineY + fh >= clip.bottom) return;
+          ++line;
+          penX = x;
+          lineWidth = 0;
+        } else {
+          penX = x + lineWidth;
         }
-        endsLine = true;
-        break;
       }
-      if ((int)seg.size() == kMaxSegment) {
-        if (breakPos >= 0 && breakLen < seg.size()) {
-          seg.resize(breakLen);
-          pos = breakPos;
-          lineWidth = breakWidth;
-        }
-        endsLine = true;
-        break;
-      }
+      if (textEnds) break;
     }
-    const int centreOffset = centre ? (W - lineWidth) / 2 : 0;
-    seg.push_back(0);
-    if (lineY < clip.top) {
-      if (endsLine) {
-        lineY += advance;
-        if (lineY > clip.bottom) {
-          char utf8[4 * kMaxSegment + 1];
-          geUcs4ToUtf8(utf8, sizeof utf8, seg.data(), -1);
-          geLogPrintf(g_MessageLogger, 0, 0, "clip %s", utf8);
-          return 0;
-        }
-        penX = x;
-        lineWidth = 0;
-      } else {
-        penX = x + lineWidth;
-      }
-    } else {
-      if (seg.size() > 1)
-        font->DrawTextWide(penX + centreOffset, lineY, current, value1, seg.data(), (int)value2, nullptr, 0,
-                           blur);
-      current = next;
-      if (endsLine) {
-        lineY += advance;
-        if (lineY + fh >= clip.bottom) return 0;
-        penX = x;
-        lineWidth = 0;
-      } else {
-        penX = x + lineWidth;
-      }
-    }
-    if (textEnds) break;
-  }
+    if (widths) widths->push_back(lineWidth);
+    (void)line;
+  };
+  if (centre) run(&lineWidths);
+  run(nullptr);
   return 0;
 }
 

@@ -8,7 +8,11 @@ class PlatformThread;
 }
 
 // The engine's failure code (also geEvent::Reset's).
+// Shared with the other engine header that defines it, so both may be included.
+#ifndef GE_E_FAIL_DEFINED
+#define GE_E_FAIL_DEFINED
 constexpr int32_t GE_E_FAIL = static_cast<int32_t>(0x80004005u);
+#endif
 
 // A named thread at one of four priorities: 1 below normal, 2 normal,
 // 3 above normal, 4 highest. The object may go away while the thread runs;

@@ -79,3 +79,45 @@ void rhWindow::GetDesktopRect(gfxRect* out) {
   }
   *out = gfxRect{0, 0, mode.w, mode.h};
 }
+
+void rhWindow::SetTitle(const char* title) { SDL_SetWindowTitle(m_window, title ? title : ""); }
+
+void rhWindow::SetResizable(bool resizable) {
+  SDL_SetWindowResizable(m_window, resizable ? SDL_TRUE : SDL_FALSE);
+}
+
+void rhWindow::SetMinimumSize(int width, int height) { SDL_SetWindowMinimumSize(m_window, width, height); }
+
+void rhWindow::Minimize() { SDL_MinimizeWindow(m_window); }
+
+void rhWindow::RestoreAndRaise() {
+  SDL_ShowWindow(m_window);
+  SDL_RestoreWindow(m_window);
+  SDL_RaiseWindow(m_window);
+}
+
+bool rhWindow::IsMinimized() const { return (SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED) != 0; }
+
+bool rhWindow::HasInputFocus() const { return (SDL_GetWindowFlags(m_window) & SDL_WINDOW_INPUT_FOCUS) != 0; }
+
+void rhWindow::WarpPointer(int x, int y) { SDL_WarpMouseInWindow(m_window, x, y); }
+
+int rhWindow::GetDesktopBitsPerPixel() {
+  SDL_DisplayMode mode;
+  if (!SDL_WasInit(SDL_INIT_VIDEO) || SDL_GetDesktopDisplayMode(0, &mode) != 0) return 0;
+  // The storage, not the colour depth: packed 24-bit formats are 24, the
+  // 32-bit ones (with or without alpha) 32.
+  return SDL_BYTESPERPIXEL(mode.format) * 8;
+}
+
+bool rhWindow::IsShiftDown() { return (SDL_GetModState() & KMOD_SHIFT) != 0; }
+
+bool rhWindow::InitVideo(const char** error) {
+  // Closing the last window is the program's decision, not a quit event.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (error) *error = SDL_GetError();
+    return false;
+  }
+  return true;
+}

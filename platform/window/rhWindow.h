@@ -33,8 +33,29 @@ class rhWindow {
   void SetStyle(uint32_t style);
   void Show(bool visible);
 
+  void SetTitle(const char* title);
+  // A sizing border, and the smallest client size the user can drag to.
+  void SetResizable(bool resizable);
+  void SetMinimumSize(int width, int height);
+  void Minimize();
+  // Shows the window restored and brings it to the front with the focus.
+  void RestoreAndRaise();
+  bool IsMinimized() const;
+  bool HasInputFocus() const;
+  // Moves the system pointer to a client point.
+  void WarpPointer(int x, int y);
+
   // Size of the desktop the window is on.
   static void GetDesktopRect(gfxRect* out);
+  // Bits per pixel of the desktop as stored (24-bit colour in 32-bit pixels
+  // is 32); 0 when it cannot be read.
+  static int GetDesktopBitsPerPixel();
+  // Starts the window system for the program (what registering the window
+  // class stands for): SIGTERM and SIGINT then arrive as close requests.
+  // False, with SDL's reason, when there is no display.
+  static bool InitVideo(const char** error);
+  // A Shift key is held now.
+  static bool IsShiftDown();
 
  private:
   rhWindow() = default;

@@ -219,7 +219,7 @@ TEST_F(TextLayoutTest, TabsJumpToStopsOrBecomeSpaces) {
   EXPECT_EQ(font.calls[0].text, "ab");
 }
 
-TEST_F(TextLayoutTest, WrapsAtSpacesAndCentresEachSegment) {
+TEST_F(TextLayoutTest, WrapsAtSpacesAndCentresEachLineAsAWhole) {
   const geRect clip{0, 0, 40, 480};
   Rich("abc def ghi", clip, true);
   ASSERT_EQ(font.calls.size(), 3u);
@@ -236,7 +236,8 @@ TEST_F(TextLayoutTest, WrapsAtSpacesAndCentresEachSegment) {
       "cd",
       wide, false, true);
   ASSERT_EQ(font.calls.size(), 2u);
-  EXPECT_EQ(font.calls[0].x, 10 + (100 - 12) / 2);  // by the width at its own end
+  // The line is centred by its whole width; the colour runs follow each other.
+  EXPECT_EQ(font.calls[0].x, 10 + (100 - 24) / 2);
   EXPECT_EQ(font.calls[1].x, 10 + 12 + (100 - 24) / 2);
 }
 

@@ -1,0 +1,615 @@
+#include "app/Registry.h"
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include "app/GameLink.h"
+#include "app/ShellServices.h"
+#include "app/UserPrefs.h"
+#include "engine/log/geMessageLogger.h"
+#include "platform/registry/rhRegistryKey.h"
+
+const char* const kProgramRegistryKey = "Software\\Brennick\\Rackhall 4\\Current Version";
+const char* const kOnlineRegistryKey = "Software\\Brennick\\Rackhall 4 Online\\Current Version";
+
+VideoSettings g_VideoSettings;
+
+namespace {
+
+bool g_firstRun = false;
+bool g_mouseCalibration = false;
+
+enum Kind { kBin, kDword };
+struct SlotValue {
+  int slot;
+  const char* name;
+  Kind kind;
+};
+// In the order the writer stores them.
+const SlotValue kSlotValues[] = {
+    {40, "Prompts", kBin},
+    {41, "Browser", kBin},
+    {42, "Shoot Distance", kDword},
+    {43, "Theme", kDword},
+    {44, "Scale Menus", kDword},
+    {0, "Auto Lineup", kBin},
+    {1, "Auto Distance", kBin},
+    {2, "Music Volume", kDword},
+    {5, "UISFX Volume", kDword},
+    {3, "Effects Volume", kDword},
+    {4, "Movie Volume", kDword},
+    {6, "Mouse Stroke Sensitivity", kDword},
+    {7, "Mouse Velocity Comp", kDword},
+    {8, "Mouse Accum Time", kDword},
+    {9, "Mouse Fit Time", kDword},
+    {12, "Adversary Camera", kBin},
+    {34, "Track Type", kBin},
+    {35, "Track AimLine", kBin},
+    {13, "Action Camera", kBin},
+    {16, "Reorient Speed", kDword},
+    {17, "Always Record", kBin},
+    {19, "Table Color", kBin},
+    {20, "Graphics Felt Detail", kBin},
+    {22, "Graphics Brightness", kBin},
+    {23, "Chat Font Size", kBin},
+    {24, "Game Font Size", kBin},
+    {25, "High Resolution Textures", kBin},
+    {29, "Poly Count", kBin},
+    {30, "FPS Limit", kDword},
+    {31, "Shadows", kDword},
+    {15, "Graphics FOV", kDword},
+    {21, "Graphics Background", kBin},
+    {10, "Mouse Rotation Sensitivity", kDword},
+    {14, "Replay Camera", kDword},
+    {37, "Status HUD", kDword},
+    {18, "Restrict Aim Eyepoint", kBin},
+    {39, "Center Head", kBin},
+    {26, "FSAA", kBin},
+    {27, "Ansiotropic", kBin},
+    {28, "VSync", kBin},
+    {11, "Rotation Slew", kDword},
+    {32, "Training", kBin},
+    {38, "Video Lessons", kBin},
+    {36, "Chat Window Height", kDword},
+};
+
+// Divisors and stroke-fit settings, held to the settings pages' ranges.
+struct SlotRange {
+  int slot;
+  int32_t low, high;
+};
+const SlotRange kSlotRanges[] = {
+    {UP_FPS_LIMIT, 30, 200},
+    {UP_MOUSE_FIT_TIME, 4, 16},
+    {UP_MOUSE_ACCUM_TIME, 2, 8},
+    {UP_ROTATION_SLEW, 1, 100},
+};
+
+// ---- carried values
+enum CarryKind { cDword, cSz, cBin };
+struct CarrySpec {
+  const char* name;
+  CarryKind kind;
+  uint32_t size;    // the reader's buffer
+  bool tableValue;  // one of the local table's choice and physics values
+  bool cut31;       // a name kept to 31 characters
+};
+struct SetupSpec {
+  const char* local;
+  const char* remote;
+  const char* challenge;
+  CarryKind kind;
+  uint32_t size;
+  bool tableValue;
+  bool cut31;
+};
+const SetupSpec kSetupValues[] = {
+    {"Game", "Remote Game", "Remote Challenge Game", cDword, 4, false, false},
+    {"Rules Variation", "Remote Rules Variation", "Remote Challenge Rules Variation", cBin, 248, false,
+     false},
+    {"Handicapping", "Remote Handicapping", "Remote Challenge Handicapping", cBin, 248, false, false},
+    {"Game Match Goal", "Remote Match Goal", "Remote Challenge Match Goal", cDword, 4, false, false},
+    {"Game Training", nullptr, nullptr, cDword, 4, false, false},
+    {"Game Point Goal", "Remote Point Goal", "Remote Challenge Point Goal", cDword, 4, false, false},
+    {"Game Shot Clock", "Remote Shot Clock", "Remote Challenge Shot Clock", cDword, 4, false, false},
+    {"Game Shot Clock Ext Cnt", "Remote Shot Clock Ext Cnt", "Remote Challenge Shot Clock Ext Cnt", cDword, 4,
+     false, false},
+    {"Game Shot Clock Ext Len", "Remote Shot Clock Ext Len", "Remote Challenge Shot Clock Ext Len", cDword, 4,
+     false, false},
+    {"Game Room", "Remote Room", "Remote Challenge Room", cSz, 256, false, true},
+    {"Game Record", "Remote Record", "Remote Challenge Record", cDword, 4, false, false},
+    {"Table Name", "Remote Table Name", "Remote Challenge Table Name", cSz, 256, false, true},
+    {"Table Choice", "Remote Table Choice", "Remote Challenge Table Choice", cDword, 4, true, false},
+    {"Table Cloth", "Remote Table Cloth", "Remote Challenge Table Cloth", cDword, 4, true, false},
+    {"Table Cushion Cut", "Remote Table Cushion Cut", "Remote Challenge Table Cushion Cut", cDword, 4, true,
+     false},
+    {"Table Cushion Speed", "Remote Table Cushion Speed", "Remote Challenge Table Cushion Speed", cDword, 4,
+     true, false},
+    {"Table Pocket Width", "Remote Table Pocket Width", "Remote Challenge Table Pocket Width", cDword, 4,
+     true, false},
+    {"Table Speed", "Remote Table Speed", "Remote Challenge Table Speed", cDword, 4, true, false},
+    {"Table Slip", "Remote Table Slip", "Remote Challenge Table Slip", cDword, 4, true, false},
+    {"Table Cushion Grab", "Remote Table Cushion Grab", "Remote Challenge Table Cushion Grab", cDword, 4,
+     true, false},
+};
+
+struct Carried {
+  uint32_t type;
+  std::vector<uint8_t> data;
+};
+// Name -> value, and the names in the order the writer stores them.
+std::map<std::string, Carried> g_carried;
+std::vector<std::string> g_carriedOrder;
+
+void Missing(const char* name) {
+  geLogPrintf(g_MessageLogger, 0, 0, "Warning, registry field missing");
+  geLogPrintf(g_MessageLogger, 0, 6, "  (%s)", name);
+}
+
+uint32_t TypeOf(CarryKind k) { return k == cDword ? RH_REG_DWORD : k == cSz ? RH_REG_SZ : RH_REG_BINARY; }
+
+// Reads one value of the given type into buf (size bytes at most); false,
+// logged as missing, when absent, too long or of another type.
+bool QueryTyped(const rhRegistryKey* key, const char* name, uint32_t type, void* buf, uint32_t* size) {
+  uint32_t t = RH_REG_NONE;
+  if (!key || key->QueryValue(name, &t, buf, size) != RH_ERROR_SUCCESS || t != type) {
+    Missing(name);
+    return false;
+  }
+  return true;
+}
+
+bool QueryInt(const rhRegistryKey* key, const char* name, Kind kind, int32_t* out) {
+  uint8_t b[4];
+  uint32_t size = 4;
+  if (!QueryTyped(key, name, kind == kDword ? RH_REG_DWORD : RH_REG_BINARY, b, &size)) return false;
+  if (size != 4) {
+    Missing(name);
+    return false;
+  }
+  *out = (int32_t)((uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 | (uint32_t)b[3] << 24);
+  return true;
+}
+
+bool QueryRect(const rhRegistryKey* key, const char* name, PrefRect* out) {
+  char text[256] = {};
+  uint32_t size = sizeof text - 1;
+  if (!QueryTyped(key, name, RH_REG_SZ, text, &size)) return false;
+  PrefRect r;
+  if (std::sscanf(text, "%d %d %d %d", &r.left, &r.top, &r.right, &r.bottom) != 4) {
+    Missing(name);
+    return false;
+  }
+  *out = r;
+  return true;
+}
+
+void Carry(const rhRegistryKey* key, const std::string& name, CarryKind kind, uint32_t size, bool cut31) {
+  std::vector<uint8_t> buf(size);
+  uint32_t got = size;
+  if (!QueryTyped(key, name.c_str(), TypeOf(kind), buf.data(), &got)) return;
+  if (kind == cDword && got != 4) {
+    Missing(name.c_str());
+    return;
+  }
+  buf.resize(got);
+  if (kind == cSz) {
+    size_t n = 0;
+    while (n < buf.size() && buf[n]) ++n;
+    if (cut31 && n > 31) n = 31;
+    buf.resize(n);
+    buf.push_back(0);
+  }
+  g_carried[name] = Carried{TypeOf(kind), std::move(buf)};
+}
+
+int32_t CarriedInt(const char* name, int32_t fallback) {
+  auto it = g_carried.find(name);
+  if (it == g_carried.end() || it->second.data.size() != 4) return fallback;
+  const uint8_t* b = it->second.data.data();
+  return (int32_t)((uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 | (uint32_t)b[3] << 24);
+}
+
+void SetCarriedInt(const char* name, int32_t v) {
+  auto& d = g_carried[name].data;
+  d.resize(4);
+  for (int i = 0; i < 4; ++i) d[i] = (uint8_t)((uint32_t)v >> (8 * i));
+}
+
+void BuildCarriedOrder() {
+  g_carriedOrder.clear();
+  auto add = [](const char* n) {
+    if (n) g_carriedOrder.emplace_back(n);
+  };
+  for (const SetupSpec& s : kSetupValues) add(s.local);
+  add("Game Num Players");
+  add("Game Mode");
+  for (int n = 0; n < kMaxLocalPlayers; ++n) {
+    g_carriedOrder.push_back("Player Name " + std::to_string(n));
+    g_carriedOrder.push_back("Player Type " + std::to_string(n));
+  }
+  for (const SetupSpec& s : kSetupValues) add(s.remote);
+  for (const SetupSpec& s : kSetupValues) add(s.challenge);
+  add("View Distance");
+  add("User Views");
+  add("Keymap");
+  add("Player Name");
+}
+
+bool SetInt(rhRegistryKey* key, const char* name, Kind kind, int32_t v) {
+  uint8_t b[4];
+  for (int i = 0; i < 4; ++i) b[i] = (uint8_t)((uint32_t)v >> (8 * i));
+  return key->SetValue(name, kind == kDword ? RH_REG_DWORD : RH_REG_BINARY, b, 4) == RH_ERROR_SUCCESS;
+}
+
+bool SetText(rhRegistryKey* key, const char* name, const char* text) {
+  return key->SetValue(name, RH_REG_SZ, text, (uint32_t)std::strlen(text) + 1) == RH_ERROR_SUCCESS;
+}
+
+bool SetRect(rhRegistryKey* key, const char* name, const PrefRect& r) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%d %d %d %d", r.left, r.top, r.right, r.bottom);
+  return SetText(key, name, text);
+}
+
+bool WriteCarried(rhRegistryKey* key, const std::string& name) {
+  auto it = g_carried.find(name);
+  if (it == g_carried.end()) return true;  // never stored: its owner writes it once it exists
+  return key->SetValue(name.c_str(), it->second.type, it->second.data.data(),
+                       (uint32_t)it->second.data.size()) == RH_ERROR_SUCCESS;
+}
+
+}  // namespace
+
+bool IsFirstRun() { return g_firstRun; }
+bool IsMouseVelocityCompMissing() { return g_mouseCalibration; }
+
+void ResetRegistryRunState() {
+  g_firstRun = false;
+  g_mouseCalibration = false;
+}
+
+void ResetPreferences() {
+  delete g_UserPrefs;
+  g_UserPrefs = new UserPrefs;
+  g_VideoSettings = VideoSettings{};
+  // The game set-ups, views, key map and player name: their defaults belong
+  // to their owners, so nothing is carried.
+  g_carried.clear();
+  GetGameLink()->SetGameRunning(0);
+}
+
+static void StoreLog(const char* text) { geLogPrintf(g_MessageLogger, 0, 0, "%s", text); }
+
+bool ReadPreferencesFromRegistry(const char* keyPath) {
+  rhRegistryKey::SetLogHook(StoreLog);
+  ResetPreferences();
+  rhRegistryKey* key = nullptr;
+  if (rhRegistryKey::Create(keyPath ? keyPath : kProgramRegistryKey, &key) != RH_ERROR_SUCCESS) {
+    geLogPrintf(g_MessageLogger, 0, 0,
+                "ReadPreferencesFromRegistry - cannot open the preferences, defaults used");
+    key = nullptr;
+  }
+  int32_t installed = 0;
+  if (!QueryInt(key, "Installed", kDword, &installed)) {
+    g_firstRun = true;
+    delete key;
+    return true;
+  }
+  if (g_firstRun) {
+    delete key;
+    return true;
+  }
+  const bool installedZero = installed == 0;
+
+  int32_t v = 0;
+  if (QueryInt(key, "Game Running", kBin, &v)) GetGameLink()->SetGameRunning(v);
+  for (const SlotValue& s : kSlotValues) {
+    if (QueryInt(key, s.name, s.kind, &v))
+      g_UserPrefs->Set(s.slot, v);
+    else if (s.slot == UP_MOUSE_VELOCITY_COMP)
+      g_mouseCalibration = true;
+  }
+  for (const SlotRange& r : kSlotRanges) {
+    const int32_t x = g_UserPrefs->Get(r.slot);
+    if (x < r.low || x > r.high) {
+      const int32_t held = x < r.low ? r.low : r.high;
+      geLogPrintf(g_MessageLogger, 0, 0, "ReadPreferencesFromRegistry - slot %d value %d held to %d", r.slot,
+                  x, held);
+      g_UserPrefs->Set(r.slot, held);
+    }
+  }
+
+  VideoSettings& vs = g_VideoSettings;
+  QueryInt(key, "Full Screen", kBin, &vs.fullScreen);
+  QueryInt(key, "Full Screen X", kDword, &vs.fullScreenWidth);
+  QueryInt(key, "Full Screen Y", kDword, &vs.fullScreenHeight);
+  QueryInt(key, "Full Screen Bit Depth", kDword, &vs.fullScreenBitDepth);
+  QueryInt(key, "Full Screen Refresh", kDword, &vs.fullScreenRefresh);
+  QueryInt(key, "Maximized", kBin, &vs.maximized);
+  QueryRect(key, "Window Rect", &vs.windowRect);
+  QueryRect(key, "Client Rect", &vs.clientRect);
+
+  for (const SetupSpec& s : kSetupValues) {
+    if (!(installedZero && s.tableValue)) Carry(key, s.local, s.kind, s.size, s.cut31);
+  }
+  Carry(key, "Game Num Players", cDword, 4, false);
+  Carry(key, "Game Mode", cDword, 4, false);
+  int32_t players = CarriedInt("Game Num Players", 2);
+  if (players < 0 || players > kMaxLocalPlayers) {
+    const int32_t held = players < 0 ? 0 : kMaxLocalPlayers;
+    geLogPrintf(g_MessageLogger, 0, 0, "ReadPreferencesFromRegistry - Game Num Players %d held to %d",
+                players, held);
+    players = held;
+    SetCarriedInt("Game Num Players", players);
+  }
+  for (int n = 0; n < players; ++n) {
+    Carry(key, "Player Name " + std::to_string(n), cSz, 256, true);
+    Carry(key, "Player Type " + std::to_string(n), cDword, 4, false);
+  }
+  for (const SetupSpec& s : kSetupValues) {
+    if (s.remote) Carry(key, s.remote, s.kind, s.size, s.cut31);
+    if (s.challenge) Carry(key, s.challenge, s.kind, s.size, s.cut31);
+  }
+  Carry(key, "View Distance", cBin, 24, false);
+  Carry(key, "User Views", cBin, 162, false);
+  Carry(key, "Keymap", cBin, 512, false);
+  auto km = g_carried.find("Keymap");
+  if (km != g_carried.end()) {
+    std::vector<uint8_t>& d = km->second.data;
+    const int stored = d.size() >= 2 ? (int)(d[0] | d[1] << 8) : 0;
+    const int present = d.size() >= 2 ? (int)(d.size() - 2) / 2 : 0;
+    int count = stored < present ? stored : present;
+    if (count > kKeymapCommands) count = kKeymapCommands;
+    if (count != stored) {
+      geLogPrintf(g_MessageLogger, 0, 0, "ReadPreferencesFromRegistry - Keymap count %d held to %d", stored,
+                  count);
+      d.resize(2 + 2 * (size_t)count);
+      if (d.size() < 2) d.resize(2);
+      d[0] = (uint8_t)count;
+      d[1] = (uint8_t)(count >> 8);
+    }
+  }
+  Carry(key, "Player Name", cSz, 256, true);
+  BuildCarriedOrder();
+  delete key;
+  return true;
+}
+
+const std::vector<uint8_t>* GetCarriedValue(const char* name) {
+  auto it = g_carried.find(name ? name : "");
+  return it == g_carried.end() ? nullptr : &it->second.data;
+}
+
+int GetStoredKeymap(uint16_t* codes, int capacity) {
+  auto it = g_carried.find("Keymap");
+  if (it == g_carried.end() || it->second.data.size() < 2) return 0;
+  const std::vector<uint8_t>& d = it->second.data;
+  int count = (int)(d[0] | d[1] << 8);
+  if (count > capacity) count = capacity;
+  for (int i = 0; i < count; ++i) codes[i] = (uint16_t)(d[2 + 2 * i] | d[3 + 2 * i] << 8);
+  return count;
+}
+
+bool WritePreferencesToRegistry() {
+  rhRegistryKey* key = nullptr;
+  if (rhRegistryKey::Open(kProgramRegistryKey, &key) != RH_ERROR_SUCCESS) {
+    WarningMessage("Could not write user preferences to registry.");
+    return false;
+  }
+  bool ok = SetInt(key, "Installed", kDword, 1) &&
+            SetInt(key, "Game Running", kBin, GetGameLink()->GetGameRunning());
+  for (size_t i = 0; ok && i < sizeof kSlotValues / sizeof kSlotValues[0]; ++i)
+    ok = SetInt(key, kSlotValues[i].name, kSlotValues[i].kind,
+                g_UserPrefs ? g_UserPrefs->Get(kSlotValues[i].slot) : 0);
+  const VideoSettings& vs = g_VideoSettings;
+  ok = ok && SetInt(key, "Full Screen", kBin, vs.fullScreen) &&
+       SetInt(key, "Full Screen X", kDword, vs.fullScreenWidth) &&
+       SetInt(key, "Full Screen Y", kDword, vs.fullScreenHeight) &&
+       SetInt(key, "Full Screen Bit Depth", kDword, vs.fullScreenBitDepth) &&
+       SetInt(key, "Full Screen Refresh", kDword, 0) && SetInt(key, "Maximized", kBin, vs.maximized) &&
+       SetRect(key, "Window Rect", vs.windowRect) && SetRect(key, "Client Rect", vs.clientRect);
+  if (g_carriedOrder.empty()) BuildCarriedOrder();
+  for (size_t i = 0; ok && i < g_carriedOrder.size(); ++i) ok = WriteCarried(key, g_carriedOrder[i]);
+  if (!ok) {
+    delete key;
+    return false;
+  }
+  ok = key->Flush() == RH_ERROR_SUCCESS;
+  delete key;
+  return ok;
+}
+
+bool WriteRemoteSetupsToRegistry(rhRegistryKey* key) {
+  bool ok = true;
+  for (const SetupSpec& s : kSetupValues) {
+    if (ok && s.remote) ok = WriteCarried(key, s.remote);
+    if (ok && s.challenge) ok = WriteCarried(key, s.challenge);
+  }
+  ok = key->Flush() == RH_ERROR_SUCCESS && ok;
+  delete key;
+  return ok;
+}
+
+int CopyRegistryKey(rhRegistryKey* destination, rhRegistryKey* source) {
+  std::string name;
+  uint32_t type = 0;
+  std::vector<uint8_t> data;
+  for (int i = 0; source->EnumValue(i, &name, &type, &data) == RH_ERROR_SUCCESS; ++i) {
+    int r = destination->SetValue(name.c_str(), type, data.data(), (uint32_t)data.size());
+    if (r != RH_ERROR_SUCCESS) return r;
+  }
+  for (int i = 0; source->EnumSubKey(i, &name) == RH_ERROR_SUCCESS; ++i) {
+    rhRegistryKey* from = nullptr;
+    rhRegistryKey* to = nullptr;
+    int r = source->OpenSubKey(name.c_str(), &from);
+    if (r == RH_ERROR_SUCCESS) r = destination->CreateSubKey(name.c_str(), &to);
+    if (r == RH_ERROR_SUCCESS) r = CopyRegistryKey(to, from);
+    delete to;
+    delete from;
+    if (r != RH_ERROR_SUCCESS) return r;
+  }
+  return RH_ERROR_SUCCESS;
+}
+
+bool RegCheckCopyOnlineToOffline() {
+  rhRegistryKey::SetLogHook(StoreLog);
+  rhRegistryKey* key = nullptr;
+  if (rhRegistryKey::Create(kProgramRegistryKey, &key) == RH_ERROR_SUCCESS) {
+    uint32_t type = 0, installed = 0, size = 4;
+    if (key->QueryValue("Installed", &type, &installed, &size) == RH_ERROR_SUCCESS && size == 4 &&
+        installed != 0) {
+      uint32_t game = 0;
+      size = 4;
+      if (key->QueryValue("Remote Game", &type, &game, &size) == RH_ERROR_SUCCESS) {
+        delete key;
+        return true;
+      }
+      delete key;
+      // The program's key predates the remote set-ups: take the online
+      // program's (or their defaults).
+      ReadPreferencesFromRegistry(kOnlineRegistryKey);
+      rhRegistryKey* target = nullptr;
+      if (rhRegistryKey::Open(kProgramRegistryKey, &target) == RH_ERROR_SUCCESS)
+        WriteRemoteSetupsToRegistry(target);
+      return false;
+    }
+  }
+  rhRegistryKey* online = nullptr;
+  if (rhRegistryKey::Create(kOnlineRegistryKey, &online) != RH_ERROR_SUCCESS) {
+    geLogPrintf(g_MessageLogger, 0, 0,
+                "RegCheckCopyOnlineToOffline - Whut Whoa - failed to create key for offline registry branch");
+    delete key;
+    return false;
+  }
+  if (key) CopyRegistryKey(key, online);
+  delete online;
+  delete key;
+  return true;
+}
+
+bool StoreRegistryGameRunning() {
+  rhRegistryKey* key = nullptr;
+  if (rhRegistryKey::Open(kProgramRegistryKey, &key) != RH_ERROR_SUCCESS) {
+    WarningMessage("Restoring default user preferences.");
+    return false;
+  }
+  bool ok =
+      SetInt(key, "Game Running", kBin, GetGameLink()->GetGameRunning()) && key->Flush() == RH_ERROR_SUCCESS;
+  delete key;
+  return ok;
+}
+
+bool WriteChatMacrosToRegistry(const std::vector<ChatMacro>& macros) {
+  rhRegistryKey* key = nullptr;
+  if (rhRegistryKey::Open(kProgramRegistryKey, &key) != RH_ERROR_SUCCESS) {
+    WarningMessage("Restoring default user preferences.");
+    return false;
+  }
+  // Macros that would take the value past its size are left out (logged).
+  std::vector<uint8_t> buf;
+  for (const ChatMacro& m : macros) {
+    const std::string name = m.name.substr(0, 8), text = m.text.substr(0, 512);
+    if (name.empty()) continue;
+    if (buf.size() + name.size() + text.size() + 2 + 1 > kChatMacroBytes) {
+      geLogPrintf(g_MessageLogger, 0, 0, "WriteChatMacrosToRegistry - macro %s does not fit, not stored",
+                  name.c_str());
+      continue;
+    }
+    buf.insert(buf.end(), name.begin(), name.end());
+    buf.push_back(0);
+    buf.insert(buf.end(), text.begin(), text.end());
+    buf.push_back(0);
+  }
+  buf.push_back(0);
+  bool ok =
+      key->SetValue("Chat Macros", RH_REG_MULTI_SZ, buf.data(), (uint32_t)buf.size()) == RH_ERROR_SUCCESS &&
+      key->Flush() == RH_ERROR_SUCCESS;
+  delete key;
+  return ok;
+}
+
+bool ReadChatMacrosFromRegistry(ChatMacroSink add, void* user) {
+  rhRegistryKey* key = nullptr;
+  if (rhRegistryKey::Open(kProgramRegistryKey, &key) != RH_ERROR_SUCCESS) {
+    FatalErrorMessage(
+        "Rackhall is not installed properly.  This is either a multi-user system and RH has not been "
+        "installed for "
+        "this user or the installation is bad. Please re-install RH");
+    return false;
+  }
+  uint32_t type = 0, size = 0;
+  std::vector<uint8_t> buf;
+  if (key->QueryValue("Chat Macros", &type, nullptr, &size) == RH_ERROR_SUCCESS && type == RH_REG_MULTI_SZ) {
+    buf.resize(size);
+    key->QueryValue("Chat Macros", &type, buf.data(), &size);
+    if (buf.size() > kChatMacroBytes) {
+      geLogPrintf(g_MessageLogger, 0, 0, "ReadChatMacrosFromRegistry - %u bytes stored, the first %u read",
+                  (unsigned)buf.size(), (unsigned)kChatMacroBytes);
+      buf.resize(kChatMacroBytes);
+    }
+  }
+  delete key;
+  // Walks name, text pairs; never past the end of what was read, and a pair
+  // that the limit cut off is left out.
+  size_t i = 0;
+  auto end = [&buf](size_t from) {
+    while (from < buf.size() && buf[from]) ++from;
+    return from;
+  };
+  while (i < buf.size() && buf[i]) {
+    const size_t nameEnd = end(i);
+    const size_t textEnd = nameEnd < buf.size() ? end(nameEnd + 1) : buf.size();
+    std::string name((const char*)buf.data() + i, nameEnd - i);
+    if (textEnd >= buf.size()) {
+      geLogPrintf(g_MessageLogger, 0, 0, "ReadChatMacrosFromRegistry - macro %.8s cut off, not read",
+                  name.c_str());
+      break;
+    }
+    std::string text((const char*)buf.data() + nameEnd + 1, textEnd - nameEnd - 1);
+    if (name.size() > 8) name.resize(8);
+    if (text.size() > 512) text.resize(512);
+    if (add) add(user, name.c_str(), text.c_str());
+    i = textEnd + 1;
+  }
+  return true;
+}
+
+bool ReadLastLogin(char* name, int size, bool* flag) {
+  if (name && size > 0) name[0] = 0;
+  if (flag) *flag = false;
+  rhRegistryKey* key = nullptr;
+  if (rhRegistryKey::Open(kProgramRegistryKey, &key) != RH_ERROR_SUCCESS) {
+    FatalErrorMessage(
+        "Rackhall is not installed properly.  This is either a multi-user system and RH has not been "
+        "installed for "
+        "this user or the installation is bad. Please re-install RH");
+    return false;
+  }
+  std::vector<char> text(size > 0 ? (size_t)size : 1u, 0);
+  uint32_t type = 0, got = (uint32_t)text.size();
+  bool ok = key->QueryValue("Last Login", &type, text.data(), &got) == RH_ERROR_SUCCESS && type == RH_REG_SZ;
+  if (ok && name && size > 0) {
+    text[text.size() - 1] = 0;
+    std::snprintf(name, (size_t)size, "%s", text.data());
+  }
+  uint8_t b[4] = {};
+  got = 4;
+  const bool haveFlag = key->QueryValue("DUVerozo Login", &type, b, &got) == RH_ERROR_SUCCESS && got == 4;
+  if (haveFlag && flag) *flag = (b[0] | b[1] | b[2] | b[3]) != 0;
+  delete key;
+  return ok && haveFlag;
+}
+
+bool WriteLastLogin(const char* name, bool flag) {
+  rhRegistryKey* key = nullptr;
+  if (rhRegistryKey::Open(kProgramRegistryKey, &key) != RH_ERROR_SUCCESS) {
+    WarningMessage("Restoring default user preferences.");
+    return false;
+  }
+  bool ok =
+      SetText(key, "Last Login", name ? name : "") && SetInt(key, "DUVerozo Login", kDword, flag ? 1 : 0);
+  delete key;
+  return ok;
+}

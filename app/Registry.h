@@ -1,0 +1,67 @@
+#pragma once
+// The preferences in the store (platform/registry): read once at start,
+// written once at close; the chat macros, the last login and the "Game
+// Running" marker at their own moments.
+//
+// Values whose owners (game set-ups, views, key map, player name) live in
+// parts of the game still to come are carried: read with their type and size
+// checked and written back as read.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class rhRegistryKey;
+
+extern const char* const kProgramRegistryKey;  // "Software\Brennick\Rackhall 4\Current Version"
+extern const char* const kOnlineRegistryKey;   // "Software\Brennick\Rackhall 4 Online\Current Version"
+
+struct PrefRect {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+  int32_t Width() const { return right - left; }
+  int32_t Height() const { return bottom - top; }
+};
+
+// The window and video-mode settings of the frame application.
+struct VideoSettings {
+  int32_t fullScreen = 0;
+  int32_t fullScreenWidth = 1024, fullScreenHeight = 720, fullScreenBitDepth = 16, fullScreenRefresh = 0;
+  int32_t maximized = 0;
+  PrefRect windowRect{0, 0, 1040, 800};
+  PrefRect clientRect{0, 0, 1024, 768};
+};
+extern VideoSettings g_VideoSettings;
+
+// Stored limits that are not the file's to break.
+constexpr int kKeymapCommands = 103;
+constexpr int kMaxLocalPlayers = 6;
+constexpr uint32_t kChatMacroBytes = 8192;
+
+struct ChatMacro {
+  std::string name;  // at most 8 characters
+  std::string text;  // at most 512 characters
+};
+
+void ResetPreferences();
+bool ReadPreferencesFromRegistry(const char* keyPath);
+bool WritePreferencesToRegistry();
+bool RegCheckCopyOnlineToOffline();
+int CopyRegistryKey(rhRegistryKey* destination, rhRegistryKey* source);
+bool WriteRemoteSetupsToRegistry(rhRegistryKey* key);
+bool StoreRegistryGameRunning();
+bool WriteChatMacrosToRegistry(const std::vector<ChatMacro>& macros);
+// Hands each stored macro to add (Chat::AddMacro of the chat's tab 1).
+using ChatMacroSink = void (*)(void* user, const char* name, const char* text);
+bool ReadChatMacrosFromRegistry(ChatMacroSink add, void* user);
+bool ReadLastLogin(char* name, int size, bool* flag);
+bool WriteLastLogin(const char* name, bool flag);
+bool IsFirstRun();
+bool IsMouseVelocityCompMissing();
+// The stored key map (command order) as carried; the count read, at most 103.
+int GetStoredKeymap(uint16_t* codes, int capacity);
+
+// A value kept for its owner still to come, as read (after the limits);
+// none when it was absent, mistyped or not read.
+const std::vector<uint8_t>* GetCarriedValue(const char* name);
+
+// Clears the start-up flags of earlier reads (a new run, for tests).
+void ResetRegistryRunState();

@@ -1,0 +1,416 @@
+#include "app/WinMain.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/FrameD3DApp.h"
+#include "app/GameLink.h"
+#include "app/Registry.h"
+#include "app/ShellServices.h"
+#include "app/UserPrefs.h"
+#include "engine/files/gePaths.h"
+#include "engine/lang/geLang.h"
+#include "engine/log/geMessageLogger.h"
+#include "platform/registry/rhRegistryKey.h"
+#include "platform/sys/PlatformFolders.h"
+#include "platform/sys/rhSingleInstance.h"
+#include "platform/window/rhEventPump.h"
+#include "platform/window/rhWindow.h"
+
+#ifndef RH_PRODUCT_VERSION
+#define RH_PRODUCT_VERSION "4.0"
+#endif
+
+extern char** environ;
+
+namespace {
+
+char g_ProgramFolder[256] = {};
+std::string g_executable;
+rhWindow* g_MainWindow = nullptr;
+int g_ProcessorCount = 1;
+char g_StartupFile[260] = {};
+rhSingleInstance* g_InstanceMapping = nullptr;
+int g_logLevel = 0;
+bool g_pOption = false;
+bool g_restartOption = false;
+char g_restartValues[2][64] = {};
+bool g_restartRequest = false;
+bool g_spawnRequest = false;
+char g_spawnPath[260] = {};
+std::string g_userData;
+std::string g_handOver;
+
+void PlatformLog(const char* text) { geLogPrintf(g_MessageLogger, 0, 0, "%s", text); }
+
+void CopyText(char* dst, size_t size, const char* src) { std::snprintf(dst, size, "%s", src ? src : ""); }
+
+// What a second start asks for, handled on the main loop's thread.
+void OnSecondStart(void*, uint8_t request) {
+  geLogPrintf(g_MessageLogger, 0, 2, "AppExists");
+  if (g_MainWindow) g_MainWindow->RestoreAndRaise();
+  if (request == kHandOverLoad && g_FrmApp && g_MainWindow) {
+    rhMsg m;
+    m.window = g_MainWindow;
+    m.message = WM_USER_LOAD_FILE;
+    g_FrmApp->WndProc(m);
+  }
+}
+
+}  // namespace
+
+bool CheckForRequiredDlls() {
+  // The drawing libraries are linked into the program: nothing can be missing.
+  return true;
+}
+
+char* GetVersionText(char* out, int size, bool productVersionOnly) {
+  if (!out || size <= 0) return out;
+  if (productVersionOnly)
+    std::snprintf(out, (size_t)size, "%s", RH_PRODUCT_VERSION);
+  else
+    std::snprintf(out, (size_t)size, "%.128s - %s", GetProductTitle(), RH_PRODUCT_VERSION);
+  return out;
+}
+
+void ResetCommandLineState() {
+  g_StartupFile[0] = 0;
+  g_logLevel = 0;
+  g_pOption = false;
+  g_restartOption = false;
+  g_restartValues[0][0] = g_restartValues[1][0] = 0;
+}
+
+bool ParseCommandLine(int argc, char** argv) {
+  g_restartOption = false;
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    if (!arg) continue;
+    if (arg[0] == '-') {
+      const char* opt = arg + 1;
+      for (int k = 1; k <= 5; ++k) {
+        char name[8];
+        std::snprintf(name, sizeof name, "debug%d", k);
+        if (std::strcmp(opt, name) == 0) g_logLevel = k;
+      }
+      g_pOption = opt[0] == 'p';
+      // "multiplayer" is known and does nothing here.
+      if (std::strcmp(opt, "restart") == 0) {
+        // Both values or none: a restart without them is no restart.
+        if (i + 2 < argc && argv[i + 1] && argv[i + 2]) {
+          g_restartOption = true;
+          CopyText(g_restartValues[0], sizeof g_restartValues[0], argv[i + 1][0] ? argv[i + 1] + 1 : "");
+          CopyText(g_restartValues[1], sizeof g_restartValues[1], argv[i + 2][0] ? argv[i + 2] + 1 : "");
+        }
+      }
+    } else {
+      CopyText(g_StartupFile, sizeof g_StartupFile, arg);
+      geLogPrintf(g_MessageLogger, 0, 0, "Found startup file on command line = %s", g_StartupFile);
+    }
+  }
+  return true;
+}
+
+const char* GetStartupFile() { return g_StartupFile; }
+int GetCommandLineLogLevel() { return g_logLevel; }
+bool HasPOption() { return g_pOption; }
+
+bool TakeRestartOption() {
+  const bool r = g_restartOption;
+  g_restartOption = false;
+  return r;
+}
+const char* GetRestartValue1() { return g_restartValues[0]; }
+const char* GetRestartValue2() { return g_restartValues[1]; }
+
+const char* GetProgramFolder() { return g_ProgramFolder; }
+
+bool SetProgramFolderFromExecutable(const char* argv0) {
+  char exe[PATH_MAX] = {};
+  ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n <= 0) {
+    if (!argv0 || !realpath(argv0, exe)) return false;
+  } else {
+    exe[n] = 0;
+  }
+  g_executable = exe;
+  std::string folder = g_executable.substr(0, g_executable.rfind('/'));
+  if (folder.empty()) folder = "/";
+  if (chdir(folder.c_str()) != 0) return false;
+  char normal[260];
+  geNormalizePath(folder.c_str(), normal);
+  CopyText(g_ProgramFolder, sizeof g_ProgramFolder, normal);
+  return true;
+}
+
+const char* GetUserDataFolder() {
+  if (g_userData.empty()) {
+    std::string path;
+    if (platform::GetUserFolder(platform::kFolderLocalData, "Brennick/Rackhall 4", true, &path) != 0) {
+      geLogPrintf(g_MessageLogger, 0, 0, "IFGetFolderPath - Path lookup failed - %x", 3);
+      path = ".";
+    }
+    g_userData = path;
+  }
+  return g_userData.c_str();
+}
+
+const char* GetHandOverPath() {
+  g_handOver = std::string(GetUserDataFolder()) + "/rh.vlf";
+  return g_handOver.c_str();
+}
+
+rhWindow* GetMainWindow() { return g_MainWindow; }
+void SetMainWindow(rhWindow* window) { g_MainWindow = window; }
+int GetProcessorCount() { return g_ProcessorCount; }
+
+void MinimizeMainWindow() {
+  if (g_MainWindow) g_MainWindow->Minimize();
+}
+void RestoreMainWindow() {
+  if (g_MainWindow) g_MainWindow->RestoreAndRaise();
+}
+
+bool AppExists() {
+  delete g_InstanceMapping;
+  g_InstanceMapping = new rhSingleInstance("RH4 Frame Map");
+  const rhSingleInstance::Result r = g_InstanceMapping->Acquire();
+  geLogPrintf(g_MessageLogger, 0, 4, "Last Error = %d", r == rhSingleInstance::kOtherRuns ? 183 : 0);
+  if (r == rhSingleInstance::kFailed) {
+    geLogPrintf(g_MessageLogger, 0, 2, "AppExists, Error creating file mapping");
+    return true;
+  }
+  if (r == rhSingleInstance::kFirst) return false;
+  geLogPrintf(g_MessageLogger, 0, 2, "AppExists");
+  geLogPrintf(g_MessageLogger, 0, 2, "Setting startup file %s", g_StartupFile);
+  if (g_StartupFile[0]) {
+    LoadCmdLineFile(nullptr);
+  } else if (!g_InstanceMapping->Send(kHandOverRestore, 10000)) {
+    geLogPrintf(g_MessageLogger, 0, 2, "AppExists - the running instance did not answer");
+  }
+  return true;
+}
+
+void PollSecondStart() {
+  if (g_InstanceMapping) g_InstanceMapping->Poll(OnSecondStart, nullptr);
+}
+
+void LoadCmdLineFile(rhWindow* target) {
+  if (!g_StartupFile[0]) return;
+  const char* path = GetHandOverPath();
+  // Only this user may read or replace it.
+  int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) {
+    geLogPrintf(g_MessageLogger, 0, 0, "LoadCmdLineFile - cannot write %s", path);
+    return;
+  }
+  fchmod(fd, 0600);
+  const size_t n = std::strlen(g_StartupFile);
+  const bool ok = write(fd, g_StartupFile, n) == (ssize_t)n;
+  close(fd);
+  if (!ok) return;
+  geLogPrintf(g_MessageLogger, 0, 0, "LoadCmdLineFile - stored file %s", g_StartupFile);
+  if (target && g_FrmApp) {
+    rhMsg m;
+    m.window = target;
+    m.message = WM_USER_LOAD_FILE;
+    g_FrmApp->WndProc(m);
+  } else if (g_InstanceMapping && !g_InstanceMapping->Send(kHandOverLoad, 10000)) {
+    geLogPrintf(g_MessageLogger, 0, 2, "LoadCmdLineFile - the running instance did not answer");
+  }
+}
+
+bool CopyOnlineProgramFiles(const char* programFolder) {
+  // The separate online program is not part of this build: nothing to refresh.
+  (void)programFolder;
+  return false;
+}
+
+void QuitMessage() {
+  g_restartRequest = false;
+  geLogPrintf(g_MessageLogger, 0, 1, "QuitMessage");
+  rhEventPump::Main().PostMessage(g_MainWindow, WM_CLOSE, 0, 0);
+}
+
+void QuitMessageWithRestart(const char* value1, const char* value2) {
+  g_restartRequest = true;
+  CopyText(g_restartValues[0], sizeof g_restartValues[0], value1);
+  CopyText(g_restartValues[1], sizeof g_restartValues[1], value2);
+  geLogPrintf(g_MessageLogger, 0, 1, "QuitMessageWithRestart");
+  rhEventPump::Main().PostMessage(g_MainWindow, WM_CLOSE, 0, 0);
+}
+
+void QuitMessageWithSpawn(const char* programPath) {
+  g_spawnRequest = true;
+  CopyText(g_spawnPath, sizeof g_spawnPath, programPath);
+  geLogPrintf(g_MessageLogger, 0, 1, "QuitMessageWithSpawn");
+  rhEventPump::Main().PostMessage(g_MainWindow, WM_CLOSE, 0, 0);
+}
+
+void RestartApp() {
+  // This executable again, its arguments one by one: no shell reads them.
+  const std::string a1 = std::string("-") + g_restartValues[0];
+  const std::string a2 = std::string("-") + g_restartValues[1];
+  const char* argv[] = {g_executable.c_str(), "-restart", a1.c_str(), a2.c_str(), nullptr};
+  pid_t pid = 0;
+  const bool ok = !g_executable.empty() &&
+                  posix_spawn(&pid, g_executable.c_str(), nullptr, nullptr, (char* const*)argv, environ) == 0;
+  geLogPrintf(g_MessageLogger, 0, 3, "Restarting App - %s", g_executable.c_str());
+  geLogPrintf(g_MessageLogger, 0, 3, "Restarting App - status = %s", ok ? "true" : "false");
+}
+
+namespace {
+// The one program the spawn request may start: the online program named by
+// the setting "Online Program" of the preferences (none: nothing starts).
+std::string ConfiguredOnlineProgram() {
+  rhRegistryKey* key = nullptr;
+  std::string path;
+  if (rhRegistryKey::Open(kProgramRegistryKey, &key) == RH_ERROR_SUCCESS) {
+    char buf[260] = {};
+    uint32_t type = 0, size = sizeof buf - 1;
+    if (key->QueryValue("Online Program", &type, buf, &size) == RH_ERROR_SUCCESS && type == RH_REG_SZ)
+      path = buf;
+    delete key;
+  }
+  return path;
+}
+}  // namespace
+
+void ShutDownWindowsApp() {
+  delete g_FrmApp;
+  g_FrmApp = nullptr;
+  rhEventPump::Main().SetMainWindow(nullptr);
+  delete g_MainWindow;
+  g_MainWindow = nullptr;
+  delete g_UserPrefs;
+  g_UserPrefs = nullptr;
+  delete g_InstanceMapping;
+  g_InstanceMapping = nullptr;
+  if (g_restartRequest) {
+    geLogPrintf(g_MessageLogger, 0, 0,
+                "\n RESTARTING APP ***************************************************\n");
+    RestartApp();
+  } else if (g_spawnRequest) {
+    const std::string allowed = ConfiguredOnlineProgram();
+    if (allowed.empty() || allowed != g_spawnPath) {
+      geLogPrintf(g_MessageLogger, 0, 0,
+                  "QuitMessageWithSpawn - %s is not the configured online program, not started", g_spawnPath);
+    } else {
+      char name[260];
+      geGetFileName(g_spawnPath, name);
+      const char* argv[] = {name, nullptr};
+      pid_t pid = 0;
+      if (posix_spawn(&pid, g_spawnPath, nullptr, nullptr, (char* const*)argv, environ) != 0)
+        geLogPrintf(g_MessageLogger, 0, 0, "QuitMessageWithSpawn - %s could not be started", g_spawnPath);
+    }
+  }
+  delete g_MessageLogger;
+  g_MessageLogger = nullptr;
+}
+
+PrefRect StartupWindowRect(const PrefRect& stored) {
+  if (stored.Width() < 1024 || stored.Height() < 720) return PrefRect{0, 0, 1024, 720};
+  return stored;
+}
+
+int WinMain(int argc, char** argv) {
+  if (!CheckForRequiredDlls()) return 0;
+  SetProgramFolderFromExecutable(argc > 0 ? argv[0] : nullptr);
+  char version[128] = "Exe not in working directory";
+  GetVersionText(version, sizeof version, false);
+  char title[256];
+  std::snprintf(title, sizeof title, "Starting up of %s", version);
+  g_MessageLogger = new geMessageLogger(GetUserDataFolder(), "message.log", title, true, false, true);
+  rhRegistryKey::SetLogHook(PlatformLog);
+  rhSingleInstance::SetLogHook(PlatformLog);
+  // Start-up wiring of the game services (render/GameServices.h,
+  // InstallGameServices with the logger) goes here once rh_app links the
+  // renderer; until then the logger above is the only service.
+  g_StartupFile[0] = 0;
+  ParseCommandLine(argc, argv);
+  g_MessageLogger->SetDebugLevel(g_logLevel);
+  geLogPrintf(g_MessageLogger, 0, 0, "Running from %s", g_ProgramFolder);
+  if (AppExists()) {
+    delete g_InstanceMapping;
+    g_InstanceMapping = nullptr;
+    delete g_MessageLogger;
+    g_MessageLogger = nullptr;
+    return 0;
+  }
+  // The store platform: started, with no overlay and no callbacks.
+  // The command table and the game procedure join with the game.
+  RegCheckCopyOnlineToOffline();
+  CopyOnlineProgramFiles(g_ProgramFolder);
+  ReadPreferencesFromRegistry(nullptr);
+  ParseCommandLine(argc, argv);
+  g_FrmApp = new FrameD3DApp;
+  const char* videoError = "";
+  if (!rhWindow::InitVideo(&videoError)) {
+    geLogPrintf(g_MessageLogger, 0, 0, "WinMain - no window system: %s", videoError);
+    return -1;
+  }
+  const VideoSettings& vs = g_VideoSettings;
+  const PrefRect rect = StartupWindowRect(vs.windowRect);
+  geLogPrintf(g_MessageLogger, 0, 4, "WinMain - Create Window");
+  g_MainWindow = rhWindow::Create(GetProductTitle(), rect.Width(), rect.Height(), true);
+  if (!g_MainWindow) return -1;
+  g_MainWindow->SetPosition(rect.left, rect.top);
+  if (vs.fullScreen) {
+    g_MainWindow->SetStyle(RHWS_POPUP | RHWS_VISIBLE);
+  } else {
+    g_MainWindow->SetResizable(true);
+    rhMinMaxInfo limits;
+    rhMsg m;
+    m.window = g_MainWindow;
+    m.message = WM_GETMINMAXINFO;
+    m.lParam = (int64_t)(intptr_t)&limits;
+    g_FrmApp->WndProc(m);
+    g_MainWindow->SetMinimumSize(limits.minTrackSize.x, limits.minTrackSize.y);
+  }
+  rhEventPump::Main().SetMainWindow(g_MainWindow);
+  const long cpus = sysconf(_SC_NPROCESSORS_ONLN);
+  g_ProcessorCount = cpus > 0 ? (int)cpus : 1;
+  geLogPrintf(g_MessageLogger, 0, 0, "Steam user - %d", 0);
+  geLogPrintf(g_MessageLogger, 0, 4, "WinMain - g_FrmApp->Init");
+  if (g_FrmApp->Init(g_MainWindow) < 0) {
+    SystemMessageBox(g_MainWindow,
+                     g_LangUI ? g_LangUI->GetText("Initialization Failed, Aborting...")
+                              : "Initialization Failed, Aborting...",
+                     g_LangUI ? g_LangUI->GetText("Fatal Error") : "Fatal Error", RH_MB_OK | RH_MB_ICONERROR);
+    return 0;
+  }
+  GameLink* link = GetGameLink();
+  geLogPrintf(g_MessageLogger, 0, 4, "WinMain - GameDeviceInit");
+  if (link->GameDeviceInit() != 0) {
+    geLogPrintf(g_MessageLogger, 0, 0, "WinMain - GameInit Failed");
+    return -1;
+  }
+  geLogPrintf(g_MessageLogger, 0, 4, "WinMain - GameInit");
+  if (!link->GameInit()) {
+    geLogPrintf(g_MessageLogger, 0, 0, "WinMain - GameInit Failed");
+    link->GameTerm();
+    return -1;
+  }
+  if (IsFirstRun()) {
+    // The graphics performance test joins with the scene.
+    link->PostPrompt(53);
+  } else if (IsMouseVelocityCompMissing()) {
+    link->PostPrompt(53);
+  }
+  CheckForNewVersion(0);
+  LoadCmdLineFile(g_MainWindow);
+  geLogPrintf(g_MessageLogger, 0, 4, "WinMain - Run");
+  g_FrmApp->Run();
+  geLogPrintf(g_MessageLogger, 0, 4, "WinMain - ShutDownWindowsApp");
+  ShutDownWindowsApp();
+  return 1;
+}

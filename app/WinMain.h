@@ -1,0 +1,61 @@
+#pragma once
+// The program's entry and its program-wide state: the program folder, the
+// main window, the processor count, the start-up file and the command-line
+// options, the single-instance guard with the hand-over of a start-up file,
+// and the shut-down that may start another program or this one again.
+#include <cstdint>
+
+class rhWindow;
+
+// The whole life of the program; the exit code (1 after a normal run, 0 when
+// start-up stops before the window works, -1 when the game cannot start).
+int WinMain(int argc, char** argv);
+
+bool CheckForRequiredDlls();
+char* GetVersionText(char* out, int size, bool productVersionOnly);
+bool ParseCommandLine(int argc, char** argv);
+// True when this process must end (another instance runs and was handed over to).
+bool AppExists();
+// Writes the start-up file's name into the hand-over file and has the window
+// procedure load it: through the running instance's socket from a second
+// start, or straight to this program's own window.
+void LoadCmdLineFile(rhWindow* target);
+bool CopyOnlineProgramFiles(const char* programFolder);
+void ShutDownWindowsApp();
+void RestartApp();
+void QuitMessage();
+void QuitMessageWithRestart(const char* value1, const char* value2);
+void QuitMessageWithSpawn(const char* programPath);
+rhWindow* GetMainWindow();
+int GetProcessorCount();
+void MinimizeMainWindow();
+void RestoreMainWindow();
+bool HasPOption();
+bool TakeRestartOption();
+const char* GetRestartValue1();
+const char* GetRestartValue2();
+
+// The program folder: the executable's folder, made current at start.
+const char* GetProgramFolder();
+// Finds the program folder from the executable's location and makes it the
+// current folder; false when neither can be done.
+bool SetProgramFolderFromExecutable(const char* argv0);
+// The per-user data folder (local data + "Brennick/Rackhall 4"), created when missing.
+const char* GetUserDataFolder();
+// "<user data folder>/rh.vlf".
+const char* GetHandOverPath();
+const char* GetStartupFile();
+int GetCommandLineLogLevel();
+// Answers a hand-over request from a second start (main loop, every pass).
+void PollSecondStart();
+
+// Hand-over requests on the instance socket.
+enum : uint8_t { kHandOverRestore = 1, kHandOverLoad = 2 };
+struct PrefRect;
+// The window's first rectangle: the stored one when it is at least
+// 1024 x 720, else 0, 0, 1024, 720.
+PrefRect StartupWindowRect(const PrefRect& stored);
+// Clears the command-line state (tests).
+void ResetCommandLineState();
+// Sets the main window (tests and the start-up).
+void SetMainWindow(rhWindow* window);

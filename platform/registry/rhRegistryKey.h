@@ -1,0 +1,85 @@
+#pragma once
+// The preferences store: keys of typed values, kept as text files under the
+// user's configuration folder ($XDG_CONFIG_HOME, else ~/.config). The key
+// "Software\Brennick\Rackhall 4\Current Version" is the file
+// "<config>/Brennick/Rackhall 4/Current Version"; a subkey S of a key in file
+// F is the file "F.d/S".
+//
+// One record a line, after a "# " comment line:
+//   number "Music Volume" 100                     (REG_DWORD, unsigned decimal)
+//   string "Window Rect" "0 0 1040 800"            (REG_SZ)
+//   multi-string "Chat Macros" "gg" "good game"    (REG_MULTI_SZ; none for an empty list)
+//   binary "Keymap" 6700a000...                    (REG_BINARY, hex)
+// Texts are quoted; '\\', '"' and control bytes are escaped (\\ \" \n \t \xHH).
+//
+// A key is read whole when opened and written whole by Flush and when the
+// handle is deleted after a change: a temporary file, fsync, rename. A file
+// that does not parse is renamed aside with ".bad" added, the failure is
+// logged and the key starts empty.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+constexpr uint32_t RH_REG_NONE = 0;
+constexpr uint32_t RH_REG_SZ = 1;
+constexpr uint32_t RH_REG_BINARY = 3;
+constexpr uint32_t RH_REG_DWORD = 4;
+constexpr uint32_t RH_REG_MULTI_SZ = 7;
+
+constexpr int RH_ERROR_SUCCESS = 0;
+constexpr int RH_ERROR_FILE_NOT_FOUND = 2;
+constexpr int RH_ERROR_ACCESS_DENIED = 5;
+constexpr int RH_ERROR_NOT_ENOUGH_MEMORY = 8;
+constexpr int RH_ERROR_WRITE_FAULT = 29;
+constexpr int RH_ERROR_INVALID_PARAMETER = 87;
+constexpr int RH_ERROR_MORE_DATA = 234;
+constexpr int RH_ERROR_NO_MORE_ITEMS = 259;
+
+class rhRegistryKey {
+ public:
+  // Opens the key, creating it (and its folders) when missing.
+  static int Create(const char* path, rhRegistryKey** out);
+  // Opens an existing key; RH_ERROR_FILE_NOT_FOUND when there is none.
+  static int Open(const char* path, rhRegistryKey** out);
+  // Writes a changed key (as Flush) and releases the handle.
+  ~rhRegistryKey();
+  rhRegistryKey(const rhRegistryKey&) = delete;
+  rhRegistryKey& operator=(const rhRegistryKey&) = delete;
+
+  // As the system call: data may be null to learn the size; a buffer too
+  // small gives RH_ERROR_MORE_DATA with *size the size needed. type may be null.
+  int QueryValue(const char* name, uint32_t* type, void* data, uint32_t* size) const;
+  int SetValue(const char* name, uint32_t type, const void* data, uint32_t size);
+  int DeleteValue(const char* name);
+  // Values and subkeys by index; RH_ERROR_NO_MORE_ITEMS past the end.
+  int EnumValue(int index, std::string* name, uint32_t* type, std::vector<uint8_t>* data) const;
+  int EnumSubKey(int index, std::string* name) const;
+  int ValueCount() const { return (int)m_values.size(); }
+  int CreateSubKey(const char* name, rhRegistryKey** out);
+  int OpenSubKey(const char* name, rhRegistryKey** out);
+  // Writes the key now when it changed.
+  int Flush();
+
+  const std::string& FilePath() const { return m_file; }
+  // "<config>" for key paths; a leading "Software\" is dropped.
+  static std::string FileOfKey(const char* path);
+  // Where the store's failures are reported (standard error when none).
+  using LogHook = void (*)(const char* text);
+  static void SetLogHook(LogHook hook);
+
+ private:
+  struct Value {
+    uint32_t type = RH_REG_NONE;
+    std::vector<uint8_t> data;
+  };
+  explicit rhRegistryKey(std::string file) : m_file(std::move(file)) {}
+  static int OpenFile(const std::string& file, bool create, rhRegistryKey** out);
+  bool Load();
+  bool Parse(const std::string& text);
+  std::string Serialise() const;
+
+  std::string m_file;
+  std::map<std::string, Value> m_values;  // in name order, as enumerated
+  bool m_dirty = false;
+};

@@ -1,0 +1,27 @@
+#include "platform/window/rhMessageBox.h"
+
+#include <SDL.h>
+
+#include "platform/window/rhWindow.h"
+
+int rhShowMessageBox(rhWindow* owner, const char* text, const char* caption, rhBoxIcon icon, bool yesNo,
+                     const char** error) {
+  SDL_MessageBoxData box{};
+  box.flags = icon == kBoxError     ? SDL_MESSAGEBOX_ERROR
+              : icon == kBoxWarning ? SDL_MESSAGEBOX_WARNING
+                                    : SDL_MESSAGEBOX_INFORMATION;
+  box.window = owner ? owner->GetSDLWindow() : nullptr;
+  box.title = caption ? caption : "";
+  box.message = text ? text : "";
+  SDL_MessageBoxButtonData ok[1] = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "OK"}};
+  SDL_MessageBoxButtonData yes[2] = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
+                                     {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"}};
+  box.numbuttons = yesNo ? 2 : 1;
+  box.buttons = yesNo ? yes : ok;
+  int answer = 0;
+  if (SDL_ShowMessageBox(&box, &answer) != 0) {
+    if (error) *error = SDL_GetError();
+    return -1;
+  }
+  return answer;
+}

@@ -1,0 +1,248 @@
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/Registry.h"
+#include "app/UserPrefs.h"
+#include "platform/registry/rhRegistryKey.h"
+#include "tests/app/AppFixture.h"
+
+namespace {
+
+using Preferences = AppFixture;
+
+bool Has(const std::string& text, const std::string& line) {
+  return text.find(line + "\n") != std::string::npos;
+}
+
+TEST_F(Preferences, AFirstRunKeepsTheDefaultsAndTheFirstCloseWritesEveryValue) {
+  // Neither key exists: both are made, the online one copied (empty).
+  EXPECT_TRUE(RegCheckCopyOnlineToOffline());
+  ASSERT_TRUE(ReadPreferencesFromRegistry(nullptr));
+  EXPECT_TRUE(IsFirstRun());
+  EXPECT_EQ(g_UserPrefs->Get(UP_FPS_LIMIT), 120);
+  EXPECT_EQ(g_UserPrefs->Get(UP_SHOOT_DISTANCE), 35);
+  ASSERT_TRUE(WritePreferencesToRegistry());
+  const std::string key = KeyText();
+  EXPECT_TRUE(Has(key, "number \"Installed\" 1")) << key;
+  EXPECT_TRUE(Has(key, "binary \"Game Running\" 00000000"));
+  EXPECT_TRUE(Has(key, "number \"Music Volume\" 100"));
+  EXPECT_TRUE(Has(key, "binary \"Auto Lineup\" 01000000"));
+  EXPECT_TRUE(Has(key, "binary \"Ansiotropic\" 00000000"));
+  EXPECT_TRUE(Has(key, "number \"FPS Limit\" 120"));
+  EXPECT_TRUE(Has(key, "string \"Window Rect\" \"0 0 1040 800\""));
+  EXPECT_TRUE(Has(key, "string \"Client Rect\" \"0 0 1024 768\""));
+  EXPECT_TRUE(Has(key, "number \"Full Screen Bit Depth\" 16"));
+  EXPECT_TRUE(Has(key, "number \"UISFX Volume\" 100"));
+}
+
+TEST_F(Preferences, EachValueIsReadByItsTypeAndAMistypedOneKeepsItsDefault) {
+  WriteKey(
+      "number \"Installed\" 1\n"
+      "number \"Mouse Velocity Comp\" 2\n"
+      "binary \"Music Volume\" 1e000000\n"  // stored as the wrong type
+      "number \"Effects Volume\" 30\n"
+      "binary \"Table Color\" 03000000\n"
+      "binary \"VSync\" 0000\n"  // too short
+      "number \"Full Screen Refresh\" 75\n"
+      "string \"Window Rect\" \"10 20 1210 900\"\n"
+      "string \"Client Rect\" \"garbage\"\n");
+  log.Logged();
+  ReadPreferencesFromRegistry(nullptr);
+  EXPECT_FALSE(IsFirstRun());
+  EXPECT_FALSE(IsMouseVelocityCompMissing());
+  EXPECT_EQ(g_UserPrefs->Get(UP_MUSIC_VOLUME), 100);
+  EXPECT_EQ(g_UserPrefs->Get(UP_EFFECTS_VOLUME), 30);
+  EXPECT_EQ(g_UserPrefs->Get(UP_TABLE_COLOR), 3);
+  EXPECT_EQ(g_UserPrefs->Get(UP_VSYNC), 1);
+  EXPECT_EQ(g_UserPrefs->Get(UP_MOUSE_VELOCITY_COMP), 2);
+  EXPECT_EQ(g_VideoSettings.fullScreenRefresh, 75);
+  EXPECT_EQ(g_VideoSettings.windowRect.right, 1210);
+  EXPECT_EQ(g_VideoSettings.clientRect.right, 1024);
+  EXPECT_NE(log.Logged().find("Warning, registry field missing"), std::string::npos);
+  // The refresh rate is always stored as 0.
+  WritePreferencesToRegistry();
+  EXPECT_TRUE(Has(KeyText(), "number \"Full Screen Refresh\" 0"));
+}
+
+TEST_F(Preferences, AMissingVelocityCompensationAsksForTheMouseCalibration) {
+  WriteKey("number \"Installed\" 1\n");
+  ReadPreferencesFromRegistry(nullptr);
+  EXPECT_FALSE(IsFirstRun());
+  EXPECT_TRUE(IsMouseVelocityCompMissing());
+}
+
+TEST_F(Preferences, StoredCountsAndDivisorsAreHeldToTheirRanges) {
+  std::string keymap = "c800";  // 200 commands claimed
+  for (int i = 0; i < 103; ++i) keymap += "4100";
+  std::string players;
+  for (int n = 0; n < 9; ++n)
+    players += "string \"Player Name " + std::to_string(n) + "\" \"P" + std::to_string(n) + "\"\n";
+  WriteKey(
+      "number \"Installed\" 1\n"
+      "number \"Mouse Velocity Comp\" 1\n"
+      "number \"FPS Limit\" 5\n"
+      "number \"Mouse Fit Time\" 0\n"
+      "number \"Mouse Accum Time\" 100\n"
+      "number \"Rotation Slew\" 4294967295\n"
+      "number \"Game Num Players\" 9\n" +
+      players + "binary \"Keymap\" " + keymap + "\n");
+  ReadPreferencesFromRegistry(nullptr);
+  EXPECT_EQ(g_UserPrefs->Get(UP_FPS_LIMIT), 30);
+  EXPECT_EQ(g_UserPrefs->Get(UP_MOUSE_FIT_TIME), 4);
+  EXPECT_EQ(g_UserPrefs->Get(UP_MOUSE_ACCUM_TIME), 8);
+  EXPECT_EQ(g_UserPrefs->Get(UP_ROTATION_SLEW), 1);  // -1 as stored
+  const std::vector<uint8_t>* count = GetCarriedValue("Game Num Players");
+  ASSERT_NE(count, nullptr);
+  EXPECT_EQ((*count)[0], 6);
+  EXPECT_NE(GetCarriedValue("Player Name 5"), nullptr);
+  EXPECT_EQ(GetCarriedValue("Player Name 6"), nullptr);
+  uint16_t codes[200] = {};
+  EXPECT_EQ(GetStoredKeymap(codes, 200), 103);
+  EXPECT_EQ(codes[102], 0x41);
+  WritePreferencesToRegistry();
+  EXPECT_NE(KeyText().find("binary \"Keymap\" 6700"), std::string::npos);
+  EXPECT_TRUE(Has(KeyText(), "number \"Game Num Players\" 6"));
+}
+
+TEST_F(Preferences, ValuesOfOwnersStillToComeAreWrittenBackAsRead) {
+  const std::string views = std::string("a000") + std::string(320, 'b');
+  WriteKey(
+      "number \"Installed\" 1\n"
+      "binary \"User Views\" " +
+      views +
+      "\n"
+      "string \"Game Room\" \"" +
+      std::string(40, 'r') +
+      "\"\n"
+      "number \"Remote Game\" 7\n"
+      "number \"Table Choice\" 3\n");
+  ReadPreferencesFromRegistry(nullptr);
+  std::filesystem::remove(KeyFile());
+  rhRegistryKey* k = nullptr;
+  ASSERT_EQ(rhRegistryKey::Create("Software\\Brennick\\Rackhall 4\\Current Version", &k), RH_ERROR_SUCCESS);
+  delete k;
+  ASSERT_TRUE(WritePreferencesToRegistry());
+  const std::string key = KeyText();
+  EXPECT_TRUE(Has(key, "binary \"User Views\" " + views));
+  EXPECT_TRUE(Has(key, "string \"Game Room\" \"" + std::string(31, 'r') + "\""));
+  EXPECT_TRUE(Has(key, "number \"Remote Game\" 7"));
+  EXPECT_TRUE(Has(key, "number \"Table Choice\" 3"));
+}
+
+TEST_F(Preferences, AnInstalledOfZeroLeavesTheLocalTableValuesUnread) {
+  WriteKey(
+      "number \"Installed\" 0\n"
+      "number \"Table Choice\" 3\n"
+      "string \"Table Name\" \"Oak\"\n"
+      "number \"Remote Table Choice\" 2\n");
+  ReadPreferencesFromRegistry(nullptr);
+  EXPECT_EQ(GetCarriedValue("Table Choice"), nullptr);
+  EXPECT_NE(GetCarriedValue("Table Name"), nullptr);
+  EXPECT_NE(GetCarriedValue("Remote Table Choice"), nullptr);
+}
+
+TEST_F(Preferences, AStoreThatDoesNotParseIsSetAsideAndDefaultsAreUsed) {
+  WriteKey("number \"Installed\" 1\nnumber \"Music Volume\" loud\n");
+  ReadPreferencesFromRegistry(nullptr);
+  EXPECT_TRUE(std::filesystem::exists(KeyFile() + ".bad"));
+  EXPECT_TRUE(IsFirstRun());
+  EXPECT_EQ(g_UserPrefs->Get(UP_MUSIC_VOLUME), 100);
+  EXPECT_NE(log.Text().find("does not parse"), std::string::npos);
+}
+
+TEST_F(Preferences, ANewProgramKeyStartsFromTheOnlineProgramsWholeKey) {
+  WriteKey("number \"Installed\" 1\nnumber \"Music Volume\" 30\n", "Rackhall 4 Online");
+  std::filesystem::create_directories(KeyFile("Rackhall 4 Online") + ".d");
+  rhtest::WriteWholeFile(KeyFile("Rackhall 4 Online") + ".d/Sub", "number \"Deep\" 5\n");
+  EXPECT_TRUE(RegCheckCopyOnlineToOffline());
+  ReadPreferencesFromRegistry(nullptr);
+  EXPECT_FALSE(IsFirstRun());
+  EXPECT_EQ(g_UserPrefs->Get(UP_MUSIC_VOLUME), 30);
+  EXPECT_TRUE(Has(rhtest::ReadWholeFile(KeyFile() + ".d/Sub"), "number \"Deep\" 5"));
+}
+
+TEST_F(Preferences, AKeyWithoutRemoteSetUpsTakesTheOnlineProgramsOnes) {
+  WriteKey("number \"Installed\" 1\nnumber \"Music Volume\" 40\n");
+  WriteKey("number \"Installed\" 1\nnumber \"Remote Game\" 7\nnumber \"Music Volume\" 30\n",
+           "Rackhall 4 Online");
+  EXPECT_FALSE(RegCheckCopyOnlineToOffline());
+  EXPECT_TRUE(Has(KeyText(), "number \"Remote Game\" 7"));
+  EXPECT_TRUE(Has(KeyText(), "number \"Music Volume\" 40"));
+  ReadPreferencesFromRegistry(nullptr);
+  EXPECT_EQ(g_UserPrefs->Get(UP_MUSIC_VOLUME), 40);
+  // Nothing more to do on the next start.
+  EXPECT_TRUE(RegCheckCopyOnlineToOffline());
+}
+
+struct Macros {
+  std::vector<std::pair<std::string, std::string>> got;
+  static void Add(void* user, const char* name, const char* text) {
+    static_cast<Macros*>(user)->got.emplace_back(name, text);
+  }
+};
+
+TEST_F(Preferences, ChatMacrosStayWithinTheirSizeBothWays) {
+  WriteKey("number \"Installed\" 1\n");
+  ASSERT_TRUE(WriteChatMacrosToRegistry({}));
+  EXPECT_TRUE(Has(KeyText(), "multi-string \"Chat Macros\""));
+  Macros none;
+  ASSERT_TRUE(ReadChatMacrosFromRegistry(Macros::Add, &none));
+  EXPECT_TRUE(none.got.empty());
+
+  std::vector<ChatMacro> many;
+  for (int i = 0; i < 20; ++i)
+    many.push_back({"m" + std::to_string(i) + "toolongname", std::string(600, 'x')});
+  log.Logged();
+  ASSERT_TRUE(WriteChatMacrosToRegistry(many));
+  EXPECT_NE(log.Logged().find("does not fit"), std::string::npos);
+  Macros back;
+  ASSERT_TRUE(ReadChatMacrosFromRegistry(Macros::Add, &back));
+  // Name 8 + text 512 + 2 zeros per macro: 15 of them fit in 8,192 bytes with the final zero.
+  ASSERT_EQ(back.got.size(), 15u);
+  EXPECT_EQ(back.got[0].first, "m0toolon");
+  EXPECT_EQ(back.got[0].second.size(), 512u);
+
+  // A value stored larger than the limit is read up to it, never past it.
+  rhRegistryKey* k = nullptr;
+  ASSERT_EQ(rhRegistryKey::Open("Software\\Brennick\\Rackhall 4\\Current Version", &k), RH_ERROR_SUCCESS);
+  std::vector<uint8_t> big;
+  for (int i = 0; i < 20; ++i) {
+    const std::string name = "n" + std::to_string(i), text(500, 'y');
+    big.insert(big.end(), name.begin(), name.end());
+    big.push_back(0);
+    big.insert(big.end(), text.begin(), text.end());
+    big.push_back(0);
+  }
+  big.push_back(0);
+  k->SetValue("Chat Macros", RH_REG_MULTI_SZ, big.data(), (uint32_t)big.size());
+  delete k;
+  Macros cut;
+  ASSERT_TRUE(ReadChatMacrosFromRegistry(Macros::Add, &cut));
+  EXPECT_EQ(cut.got.size(), 16u);  // 16 whole pairs lie within the first 8,192 bytes
+  EXPECT_EQ(cut.got.back().second.size(), 500u);
+}
+
+TEST_F(Preferences, WithoutAKeyTheWritersWarnAndFail) {
+  EXPECT_FALSE(WritePreferencesToRegistry());
+  EXPECT_FALSE(StoreRegistryGameRunning());
+  ASSERT_EQ(Boxes().size(), 2u);
+  EXPECT_EQ(Boxes()[0].caption, "Warning");
+  EXPECT_EQ(Boxes()[0].text, "Could not write user preferences to registry.");
+  EXPECT_EQ(Boxes()[1].text, "Restoring default user preferences.");
+  Macros none;
+  EXPECT_FALSE(ReadChatMacrosFromRegistry(Macros::Add, &none));
+  EXPECT_EQ(Boxes().back().caption, "Fatal Error");
+}
+
+TEST_F(Preferences, TheLastLoginAndItsFlagRoundTrip) {
+  WriteKey("number \"Installed\" 1\n");
+  ASSERT_TRUE(WriteLastLogin("player one", true));
+  char name[32];
+  bool flag = false;
+  EXPECT_TRUE(ReadLastLogin(name, sizeof name, &flag));
+  EXPECT_STREQ(name, "player one");
+  EXPECT_TRUE(flag);
+}
+
+}  // namespace

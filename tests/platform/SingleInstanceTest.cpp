@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "platform/sys/rhSingleInstance.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+class SingleInstanceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    chmod(m_dir.str().c_str(), 0700);
+    const char* old = std::getenv("XDG_RUNTIME_DIR");
+    m_hadOld = old != nullptr;
+    if (old) m_old = old;
+    setenv("XDG_RUNTIME_DIR", m_dir.str().c_str(), 1);
+    rhSingleInstance::SetLogHook(+[](const char* text) { Logged() += std::string(text) + "\n"; });
+    Logged().clear();
+  }
+  void TearDown() override {
+    rhSingleInstance::SetLogHook(nullptr);
+    if (m_hadOld)
+      setenv("XDG_RUNTIME_DIR", m_old.c_str(), 1);
+    else
+      unsetenv("XDG_RUNTIME_DIR");
+  }
+  static std::string& Logged() {
+    static std::string s;
+    return s;
+  }
+  rhtest::TempDir m_dir;
+  std::string m_old;
+  bool m_hadOld = false;
+};
+
+struct Seen {
+  std::atomic<int> count{0};
+  std::atomic<int> last{0};
+};
+
+void Record(void* user, uint8_t request) {
+  Seen* s = static_cast<Seen*>(user);
+  s->last = request;
+  ++s->count;
+}
+
+// Answers requests until told to stop, as the main loop does.
+void Serve(rhSingleInstance* first, Seen* seen, std::atomic<bool>* stop) {
+  while (!*stop) {
+    first->Poll(Record, seen);
+    usleep(2000);
+  }
+}
+
+TEST_F(SingleInstanceTest, ASecondStartFindsTheFirstAndIsAnswered) {
+  rhSingleInstance first("RH4 Frame Map");
+  ASSERT_EQ(first.Acquire(), rhSingleInstance::kFirst);
+  struct stat st;
+  ASSERT_EQ(stat(first.SocketPath().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+  rhSingleInstance second("RH4 Frame Map");
+  EXPECT_EQ(second.Acquire(), rhSingleInstance::kOtherRuns);
+  Seen seen;
+  std::atomic<bool> stop{false};
+  std::thread server(Serve, &first, &seen, &stop);
+  EXPECT_TRUE(second.Send(2, 5000));
+  stop = true;
+  server.join();
+  EXPECT_EQ(seen.count, 1);
+  EXPECT_EQ(seen.last, 2);
+  // Nobody polls now: the send times out instead of hanging.
+  EXPECT_FALSE(second.Send(1, 200));
+}
+
+TEST_F(SingleInstanceTest, TheLockOfAnEndedRunIsFreeAgain) {
+  {
+    rhSingleInstance first("RH4 Frame Map");
+    ASSERT_EQ(first.Acquire(), rhSingleInstance::kFirst);
+  }
+  rhSingleInstance again("RH4 Frame Map");
+  EXPECT_EQ(again.Acquire(), rhSingleInstance::kFirst);
+}
+
+TEST_F(SingleInstanceTest, ARequestFromAnotherUserIsRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  rhSingleInstance first("RH4 Frame Map");
+  ASSERT_EQ(first.Acquire(), rhSingleInstance::kFirst);
+  // Let another user reach the socket at all; the check is the peer's identity.
+  chmod(m_dir.str().c_str(), 0755);
+  chmod(first.SocketPath().c_str(), 0666);
+  Seen seen;
+  std::atomic<bool> stop{false};
+  std::thread server(Serve, &first, &seen, &stop);
+  const std::string path = first.SocketPath();
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+    // Straight at the running instance's socket, as its client would.
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+    if (connect(fd, (const sockaddr*)&addr, sizeof addr) != 0) _exit(4);
+    uint8_t request = 2, answer = 0;
+    if (write(fd, &request, 1) != 1) _exit(5);
+    pollfd p{fd, POLLIN, 0};
+    _exit(poll(&p, 1, 2000) == 1 && read(fd, &answer, 1) == 1 ? 1 : 0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  stop = true;
+  server.join();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: answered; 4: no connection; 5: no write";
+  EXPECT_EQ(seen.count, 0);
+  EXPECT_NE(Logged().find("refused a request from user 65534"), std::string::npos) << Logged();
+}
+
+}  // namespace

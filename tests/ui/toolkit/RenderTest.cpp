@@ -1,0 +1,386 @@
+// A dialog of the toolkit drawn by the device display under Xvfb with the
+// program folder's fonts and interface art, read back at chosen pixels and
+// saved for a person to look at; and input from SDL events through the
+// window layer's translation into the dialog manager.
+#include <SDL2/SDL.h>
+#include <png.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/display/geDisplayD3D.h"
+#include "engine/display/geFont.h"
+#include "engine/input/geCursor.h"
+#include "engine/strings/geStrings.h"
+#include "platform/gfx/gfxDevice.h"
+#include "platform/window/rhEventPump.h"
+#include "platform/window/rhWindow.h"
+#include "tests/platform/GfxFixture.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TestSupport.h"
+#include "ui/toolkit/uiButton.h"
+#include "ui/toolkit/uiDlg.h"
+#include "ui/toolkit/uiDlgMan.h"
+#include "ui/toolkit/uiPictureButton.h"
+#include "ui/toolkit/uiText.h"
+
+namespace {
+
+constexpr int kW = 1024, kH = 768;
+constexpr const char* kFolder = "art/ui";
+constexpr const char* kArchive = "res.ark";
+
+geRect L(int l, int t, int r, int b) {
+  auto up = [](int64_t p, int64_t dim) { return (int32_t)(((p << 16) + dim - 1) / dim); };
+  const int32_t left = up(l, kW), top = up(t, kH);
+  return geRect{left, top, left + up(r - l, kW), top + up(b - t, kH)};
+}
+
+class RenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window = rhWindow::Create("toolkit test", kW, kH, false);
+    ASSERT_NE(window, nullptr) << "no window (is DISPLAY set / Xvfb running?)";
+    display = new geDisplayD3D;
+    const std::string game = rhtest::BinaryDir() + "/game";
+    GE_strcpy_s(display->m_baseFolder, sizeof(display->m_baseFolder), game.c_str());
+    ASSERT_EQ(display->Init(window, kW, kH, 32, nullptr), 0) << log.Text();
+    PinLoadedLibraries();
+    display->SetScreenProjection(kW, kH, 1.0f, 1.0f, 1.0f);
+    defaultFont = display->LoadFont("Verdana12K0_AA", kFolder, kArchive);
+    ASSERT_TRUE(defaultFont && defaultFont->IsLoaded()) << "fonts missing from " << game;
+  }
+  void TearDown() override {
+    if (display) {
+      if (defaultFont) display->ReleaseFont(defaultFont);
+      display->Term();
+      delete display;
+    }
+    delete window;
+  }
+  std::vector<uint32_t> Back() {
+    std::vector<uint32_t> px((size_t)kW * kH);
+    uint32_t w = 0, h = 0;
+    EXPECT_EQ(display->GetDevice()->GetBackBufferData(px.data(), (uint32_t)px.size(), &w, &h), GFX_OK);
+    return px;
+  }
+  static uint32_t At(const std::vector<uint32_t>& px, int x, int y) {
+    return px[(size_t)y * kW + x] & 0xFFFFFF;
+  }
+  static int Ch(uint32_t c, int shift) { return (int)((c >> shift) & 255); }
+  static int Luma(uint32_t c) { return (Ch(c, 16) * 3 + Ch(c, 8) * 6 + Ch(c, 0)) / 10; }
+  static void Save(const std::string& name, const std::vector<uint32_t>& px) {
+    const std::filesystem::path dir = std::filesystem::path(rhtest::BinaryDir()) / "test-output";
+    std::filesystem::create_directories(dir);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = kW;
+    image.height = kH;
+    image.format = PNG_FORMAT_BGRA;
+    std::vector<uint32_t> opaque(px);
+    for (uint32_t& p : opaque) p |= 0xFF000000u;
+    png_image_write_to_file(&image, (dir / name).string().c_str(), 0, opaque.data(), kW * 4, nullptr);
+  }
+
+  // A glossy picture button with a caption.
+  uiPictureButton* Glass(uiWnd* parent, int x, int y, int id, const char* caption, uint32_t style = 0) {
+    auto* b = new uiPictureButton();
+    const geRect l = L(x, y, x + 133, y + 46);
+    b->Create(display, parent, &l, caption, UI_TYPE_PICTUREBUTTON, 0x10000841u | style, UI_WSX_SHADOW, id, 0);
+    b->SetFontByName("Times New Roman18K0_AA", kFolder, kArchive);
+    b->SetTextColor(0xFFFFFFFFu);
+    b->SetShadowColor(0x99000000u);
+    b->SetShadowOffset(8, 10);
+    b->SetShadowMode(3);
+    EXPECT_TRUE(b->SetBitmap("Glassy_Button.tga", kFolder, kArchive, 0)) << log.Text();
+    return b;
+  }
+  uiText* Text(uiWnd* parent, const geRect& px, const char* caption, const char* fontName, uint32_t colour,
+               uint32_t style, uint32_t exStyle) {
+    auto* t = new uiText();
+    const geRect l = L(px.left, px.top, px.right, px.bottom);
+    t->Create(display, parent, &l, caption, UI_TYPE_TEXT, UI_WS_VISIBLE | style,
+              UI_WSX_NOBACKGROUND | exStyle, 0, 0);
+    t->SetFontByName(fontName, kFolder, kArchive);
+    t->SetTextColor(colour);
+    t->SetShadowColor(0xAA000000u);
+    t->SetShadowOffset(8, 12);
+    t->SetShadowMode(3);
+    return t;
+  }
+
+  rhtest::LogCapture log;
+  rhWindow* window = nullptr;
+  geDisplayD3D* display = nullptr;
+  geFont* defaultFont = nullptr;
+};
+
+// Draws a stand-in for the game scene behind the dialogs: felt, cushions and balls.
+void DrawScene(geDisplay* d) {
+  const geRect all{0, 0, kW, kH}, wood{40, 60, 984, 708}, cloth{80, 100, 944, 668};
+  d->FillRect(&all, 0, 0xFF101418);
+  d->FillRect(&wood, 0, 0xFF4A2A14);
+  d->FillRect(&cloth, 0, 0xFF0E6B34);
+  const uint32_t balls[] = {0xFFF2F2EE, 0xFFE8C020, 0xFF2050C0, 0xFFC02020, 0xFF202020};
+  for (int i = 0; i < 5; ++i) {
+    const geRect b{150 + 160 * i, 600, 170 + 160 * i, 620};
+    d->FillRect(&b, 0, balls[i]);
+  }
+}
+
+}  // namespace
+
+TEST_F(RenderTest, DialogWithTextsButtonsInEveryStateCheckBoxesBevelsAndAVeil) {
+  // The full-screen host veils the scene before its child dialog.
+  auto* host = new uiDlg();
+  const geRect whole{0, 0, 0x10000, 0x10000};
+  host->Create(display, nullptr, &whole, "", UI_TYPE_DIALOG, UI_WS_VISIBLE, UI_WSX_NOBACKGROUND | UI_WSX_VEIL,
+               1, 0);
+  const uint32_t veilShades[5] = {0xFFFFFF, 0xE0E0E0, 0x000000, 0x7F7F7F, 0x3F3F3F};
+  host->SetFrameColors(veilShades);
+
+  auto* dlg = new uiDlg();
+  const geRect panelLayout = L(0, 0, 635, 430);
+  dlg->Create(display, host, &panelLayout, "Options", UI_TYPE_DIALOG, UI_WS_VISIBLE | UI_DS_CENTER,
+              UI_WSX_NOBACKGROUND, 2, 0);
+  ASSERT_EQ(dlg->GetScreenRect().left, (kW - 635) / 2);
+  const int ox = dlg->GetScreenRect().left, oy = dlg->GetScreenRect().top;
+  // Drawn after the veil: stays bright.
+  Text(host, {0, 20, kW, 60}, "Rackhall 4", "Times New Roman28K0_AA", 0xFFF0E0B0u, UI_TS_CENTER,
+       UI_WSX_SHADOW);
+  // The header divider and the small and large buttons of the front end, over the veiled scene.
+  auto* header = new uiPicture();
+  const geRect headerLayout = L(0, 66, kW, 81);
+  header->Create(display, host, &headerLayout, "", UI_TYPE_PICTURE, UI_WS_VISIBLE | UI_PS_IMAGESIZE, 0, 0, 0);
+  ASSERT_TRUE(header->SetBitmap("HeaderDivider.tga", kFolder, kArchive, 0));
+  const char* looks[2] = {"Small_Button.tga", "Large_Button.tga"};
+  const char* captions[2] = {"Default", "Auto Set for Computer"};
+  for (int i = 0; i < 2; ++i) {
+    auto* b = new uiPictureButton();
+    const geRect bl = L(230 + 330 * i, 690, 230 + 330 * i + (i ? 223 : 145), 720);
+    b->Create(display, host, &bl, captions[i], UI_TYPE_PICTUREBUTTON, 0x10000841u, UI_WSX_SHADOW, 20 + i, 0);
+    b->SetFontByName("Verdana11K0_AA", kFolder, kArchive);
+    b->SetTextColor(0xFFFFFFFFu);
+    b->SetShadowColor(0xFF000000u);
+    b->SetShadowOffset(11, 15);
+    b->SetShadowMode(1);
+    ASSERT_TRUE(b->SetBitmap(looks[i], kFolder, kArchive, 0));
+    b->SetShowFocus(i == 1);
+  }
+  auto* panel = new uiPicture();
+  panel->Create(display, dlg, &panelLayout, "", UI_TYPE_PICTURE, UI_WS_VISIBLE | UI_PS_IMAGESIZE, 0, 0, 0);
+  ASSERT_TRUE(panel->SetBitmap("LargeMessage_Window.tga", kFolder, kArchive, 0)) << log.Text();
+  Text(dlg, {0, 22, 635, 56}, "Game Options", "Times New Roman24K0_AA", 0xFFFFFFFFu, UI_TS_CENTER,
+       UI_WSX_SHADOW);
+  auto* divider = new uiPicture();
+  const geRect dividerLayout = L(97, 60, 537, 68);
+  divider->Create(display, dlg, &dividerLayout, "", UI_TYPE_PICTURE, UI_WS_VISIBLE | UI_PS_IMAGESIZE, 0, 0,
+                  0);
+  ASSERT_TRUE(divider->SetBitmap("Divider.tga", kFolder, kArchive, 0));
+  Text(dlg, {44, 80, 591, 140},
+       "Choose how the table plays. Buttons shown \x02"
+       "FFFFC040greyed\x03 are not available in the demo.",
+       "Verdana12K0_AA", 0xFFD0DCE8u, UI_TS_CENTER, UI_WSX_RICHTEXT);
+
+  // A chalk switch with its label, and a drawn check box.
+  auto* chalk = new uiPictureButton();
+  const geRect chalkLayout = L(60, 150, 94, 183);
+  chalk->Create(display, dlg, &chalkLayout, "", UI_TYPE_PICTUREBUTTON, 0x10011841u, UI_WSX_SHADOW, 39, 0);
+  ASSERT_TRUE(chalk->SetBitmap("Chalk_Button.tga", kFolder, kArchive, 0));
+  chalk->SetCheck(1);
+  Text(dlg, {104, 150, 300, 183}, "Sound effects", "Verdana12K0_AA", 0xFFFFFFFFu, UI_TS_VCENTER,
+       UI_WSX_SHADOW);
+  auto* check = new uiButton();
+  const geRect checkLayout = L(340, 150, 575, 183);
+  check->Create(display, dlg, &checkLayout, "Show aiming line", UI_TYPE_BUTTON,
+                UI_WS_VISIBLE | UI_BS_CHECKBOX, 0, 40, 0);
+  const uint32_t shades[5] = {0xFFB8C8D8, 0xFF8AA0B8, 0xFF40546C, 0xFF24303E, 0xFF10161E};
+  check->SetFrameColors(shades);
+  check->SetTextColor(0xFFFFFFFFu);
+  check->SetBkColor(0xFF40546C);
+  check->SetState(1);
+
+  // Picture buttons in all five looks, and a drawn push button with bevels.
+  uiPictureButton* normal = Glass(dlg, 40, 205, 3, "Normal");
+  uiPictureButton* pressed = Glass(dlg, 251, 205, 4, "Pressed");
+  uiPictureButton* focused = Glass(dlg, 462, 205, 5, "Focused");
+  uiPictureButton* checked = Glass(dlg, 40, 270, 6, "Checked", UI_PS_TOGGLE);
+  uiPictureButton* greyed = Glass(dlg, 251, 270, 7, "Greyed");
+  auto* push = new uiButton();
+  const geRect pushLayout = L(462, 270, 595, 316);
+  push->Create(display, dlg, &pushLayout, "Defaults", UI_TYPE_BUTTON,
+               UI_WS_VISIBLE | UI_BS_HCENTER | UI_BS_VCENTER, 0, 8, 0);
+  push->SetFrameColors(shades);
+  push->SetTextColor(0xFFFFFFFFu);
+  push->SetBkColor(0xFFE0E8F0);
+  Glass(dlg, 320, 355, 9, "OK");
+  Glass(dlg, 462, 355, 10, "Cancel");
+  pressed->OnLButtonDown(0, (uint32_t)(pressed->GetScreenRect().left + 5) |
+                                ((uint32_t)(pressed->GetScreenRect().top + 5) << 16));
+  focused->SetShowFocus(true);
+  checked->SetCheck(1);
+  checked->SetShowFocus(true);
+  greyed->SetCheck(UI_PB_GREYED);
+  EXPECT_EQ(normal->CurrentFrame(), 0);
+  EXPECT_EQ(pressed->CurrentFrame(), 1);
+  EXPECT_EQ(focused->CurrentFrame(), 2);
+  EXPECT_EQ(checked->CurrentFrame(), 3);
+  EXPECT_EQ(greyed->CurrentFrame(), 4);
+
+  display->m_clearColour = 0xFF000000;
+  display->Clear();
+  display->BeginScene();
+  DrawScene(display);
+  const geRect update = host->GetScreenRect();
+  host->Draw(&update);
+  display->EndScene();
+  const auto px = Back();
+  Save("toolkit-dialog.png", px);
+
+  // The veil halves the scene outside the panel; the title above it stays bright.
+  const uint32_t veiled = At(px, 100, 650);
+  EXPECT_NEAR(Ch(veiled, 8), 0x6B / 2, 6) << std::hex << veiled;
+  // The panel is dark and translucent: the felt shows faintly through it.
+  const uint32_t inPanel = At(px, ox + 30, oy + 395);
+  EXPECT_LT(Luma(inPanel), 40) << std::hex << inPanel;
+  // Button faces: the greyed one is visibly dimmer than the normal one; the focused
+  // one is brighter and has an amber glow at its edge.
+  auto face = [&](uiWnd* w, int dy) {
+    const geRect& s = w->GetScreenRect();
+    return At(px, s.left + 12, s.top + dy);
+  };
+  // Mean brightness and colourfulness over a face, away from the caption.
+  auto mean = [&](uiWnd* w, bool chroma) {
+    const geRect& s = w->GetScreenRect();
+    int sum = 0, n = 0;
+    for (int y = s.top + 4; y < s.bottom - 4; ++y)
+      for (int x = s.left + 6; x < s.left + 24; ++x, ++n) {
+        const uint32_t c = At(px, x, y);
+        sum += chroma ? std::max({Ch(c, 16), Ch(c, 8), Ch(c, 0)}) - std::min({Ch(c, 16), Ch(c, 8), Ch(c, 0)})
+                      : Luma(c);
+      }
+    return sum / n;
+  };
+  EXPECT_LT(mean(greyed, false) + 10, mean(normal, false));
+  EXPECT_LT(mean(greyed, true) + 20, mean(normal, true));
+  EXPECT_GT(mean(focused, false), mean(normal, false) + 10);
+  const geRect& fs = focused->GetScreenRect();
+  const uint32_t glow = At(px, fs.left + 60, fs.top + 1);
+  EXPECT_GT(Ch(glow, 16), Ch(glow, 0) + 60) << std::hex << glow;
+  // The checked-and-focused frame is green.
+  const uint32_t green = face(checked, 30);
+  EXPECT_GT(Ch(green, 8), Ch(green, 0)) << std::hex << green;
+  // The push button's raised bevel: the first shade on its top edge, the fifth on its bottom.
+  const geRect& ps = push->GetScreenRect();
+  EXPECT_EQ(At(px, ps.left + 20, ps.top), 0xB8C8D8u);
+  EXPECT_EQ(At(px, ps.left + 20, ps.bottom - 1), 0x10161Eu);
+  // The drawn check box's mark in the text colour.
+  const geRect box = check->GetFaceRect();
+  EXPECT_EQ(At(px, (box.left + box.right) / 2, (box.top + box.bottom) / 2), 0xFFFFFFu);
+  // Captions are drawn: white pixels inside the OK button's middle band.
+  int white = 0;
+  const geRect& okRect = dlg->GetChild(dlg->GetChildCount() - 2)->GetScreenRect();
+  for (int x = okRect.left; x < okRect.right; ++x)
+    for (int y = okRect.top + 14; y < okRect.bottom - 14; ++y)
+      if (Luma(At(px, x, y)) > 220) ++white;
+  EXPECT_GT(white, 20);
+  delete host;
+}
+
+TEST_F(RenderTest, SdlMouseAndKeyEventsMoveTheFocusClickTabAndEnter) {
+  // The dialog the manager runs: three picture buttons in a focus ring.
+  uiDlgMan man(nullptr);
+  auto* dlg = new uiDlg();
+  const geRect l = L(200, 200, 800, 500);
+  dlg->Create(display, nullptr, &l, "", UI_TYPE_DIALOG, UI_WS_VISIBLE, UI_WSX_NOBACKGROUND, 1, 0);
+  struct Clicks : uiPictureButton {
+    int* count;
+    explicit Clicks(int* c) : count(c) {}
+    int32_t NotifyMsg(uint32_t message, uint32_t wParam, uint32_t lParam) override {
+      if (message == WM_COMMAND && (wParam >> 16) == UI_CODE_CLICKED) ++*count;
+      return uiPictureButton::NotifyMsg(message, wParam, lParam);
+    }
+  };
+  int clicks[3] = {0, 0, 0};
+  uiPictureButton* b[3];
+  for (int i = 0; i < 3; ++i) {
+    b[i] = new Clicks(&clicks[i]);
+    const geRect bl = L(40 + 180 * i, 100, 173 + 180 * i, 146);
+    b[i]->Create(display, dlg, &bl, "", UI_TYPE_PICTUREBUTTON, 0x10000841u, i == 0 ? UI_WSX_TABSTOP : 0,
+                 10 + i, 0);
+    ASSERT_TRUE(b[i]->SetBitmap("Glassy_Button.tga", kFolder, kArchive, 0));
+  }
+  for (int i = 0; i < 3; ++i) b[i]->SetFocusLinks(b[(i + 2) % 3], b[(i + 1) % 3]);
+  man.Push(dlg, 0);
+  ASSERT_EQ(dlg->GetFocusedControl(), b[0]);
+
+  // SDL events, through the window layer's translation, become the frame's events.
+  rhEventPump pump;
+  pump.SetMainWindow(window);
+  uint32_t now = 1000;
+  gePoint pointer{0, 0};
+  auto feed = [&](const SDL_Event& ev) {
+    // Only the synthetic event: what the hidden window itself reports is dropped.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    pump.Translate(ev, now);
+    rhMsg m;
+    while (pump.PeekMessage(&m, true)) {
+      uiInputEvent e;
+      e.time = now;
+      if (m.message >= WM_MOUSEMOVE && m.message <= WM_MOUSEWHEEL) {
+        pointer = {RH_GET_X_LPARAM(m.lParam), RH_GET_Y_LPARAM(m.lParam)};
+        e.message = m.message;
+        e.wParam = (uint32_t)m.wParam;
+        e.lParam = (uint32_t)m.lParam;
+      } else if (m.message == WM_KEYUP) {
+        // Keys go to the dialogs as the character they produce, Shift as 0x400.
+        e.message = WM_KEYUP;
+        e.wParam = (uint32_t)(m.wParam & 0xFF) | ((SDL_GetModState() & KMOD_SHIFT) ? UI_KEYFLAG_SHIFT : 0);
+        e.lParam = (uint32_t)(pointer.x & 0xFFFF) | ((uint32_t)pointer.y << 16);
+      } else {
+        continue;
+      }
+      man.Tick(&e);
+      now += 16;
+    }
+  };
+  auto mouse = [&](uint32_t type, int x, int y) {
+    SDL_Event ev{};
+    ev.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      ev.motion.x = x, ev.motion.y = y;
+    } else {
+      ev.button.button = SDL_BUTTON_LEFT;
+      ev.button.x = x, ev.button.y = y;
+      ev.button.clicks = 1;
+      ev.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    }
+    feed(ev);
+  };
+  auto key = [&](SDL_Keycode sym, SDL_Scancode scan) {
+    for (uint32_t type : {SDL_KEYDOWN, SDL_KEYUP}) {
+      SDL_Event ev{};
+      ev.type = type;
+      ev.key.keysym.sym = sym;
+      ev.key.keysym.scancode = scan;
+      ev.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+      feed(ev);
+    }
+  };
+  const geRect& s2 = b[2]->GetScreenRect();
+  mouse(SDL_MOUSEMOTION, s2.left + 20, s2.top + 20);
+  EXPECT_EQ(dlg->GetFocusedControl(), b[2]);
+  mouse(SDL_MOUSEBUTTONDOWN, s2.left + 20, s2.top + 20);
+  mouse(SDL_MOUSEBUTTONUP, s2.left + 20, s2.top + 20);
+  EXPECT_EQ(clicks[2], 1);
+  key(SDLK_TAB, SDL_SCANCODE_TAB);
+  EXPECT_EQ(dlg->GetFocusedControl(), b[0]);
+  // The focus move put the pointer on the control, so Enter clicks it.
+  pointer = {(b[0]->GetScreenRect().left + b[0]->GetScreenRect().right) / 2,
+             (b[0]->GetScreenRect().top + b[0]->GetScreenRect().bottom) / 2};
+  key(SDLK_RETURN, SDL_SCANCODE_RETURN);
+  EXPECT_EQ(clicks[0], 1);
+  EXPECT_EQ(clicks[1], 0);
+  man.PopAll(true);
+}

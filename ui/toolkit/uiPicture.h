@@ -1,0 +1,49 @@
+#pragma once
+// A picture: an image with an optional caption that reports presses and
+// clicks; backgrounds, panels, dividers, icons and clickable pictures.
+#include "ui/toolkit/uiWnd.h"
+
+// Style bits of pictures and picture buttons.
+constexpr uint32_t UI_PS_ALIGNMASK = 0x3;
+constexpr uint32_t UI_PS_CENTER = 0x1;
+constexpr uint32_t UI_PS_RIGHT = 0x2;
+constexpr uint32_t UI_PS_NOFIT = 0x20;
+constexpr uint32_t UI_PS_IMAGESIZE = 0x40;
+constexpr uint32_t UI_PS_ASPECT = 0x100;
+constexpr uint32_t UI_PS_NOHOVER = 0x200;
+constexpr uint32_t UI_PS_SINGLELINE = 0x800;
+constexpr uint32_t UI_PS_TOGGLE = 0x1000;
+constexpr uint32_t UI_WSX_GROWUPLEFT = 0x1000;
+
+class uiPicture : public uiWnd {
+ public:
+  uiPicture();
+  bool Invalidate(bool erase) override;
+  void ReCalcLayout() override;
+  bool Draw(const geRect* update) override;
+  bool OnLButtonDown(uint32_t wParam, uint32_t lParam) override;
+  bool OnLButtonUp(uint32_t wParam, uint32_t lParam) override;
+  bool Click() override;
+  bool OnSetFocus(uiWnd* previous, bool fromKeyboard) override;
+  bool OnKillFocus() override;
+  virtual void SetImageScale(float x, float y);
+
+  const geRect& GetCaptionRect() const { return m_captionRect; }
+  static int32_t ImageWidth(const geTexture* t);
+  static int32_t ImageHeight(const geTexture* t);
+
+ protected:
+  // The size the window lays itself out for: the image's, or a button's largest frame.
+  virtual bool ContentSize(int32_t* width, int32_t* height);
+  // Whether an aspect-fitted size is kept in the rectangle.
+  virtual bool KeepsFittedSize() const { return false; }
+  void DrawHoverImage();
+  void DrawCaptionText();
+  bool IsRepeatRefused(uint32_t wParam) const {
+    return (wParam & UI_REPEAT_BIT) && !(m_exStyle & UI_WSX_REPEATCLICKS);
+  }
+
+  int32_t m_imageOffset[2] = {0, 0};
+  float m_imageScale[2] = {1.0f, 1.0f};
+  geRect m_captionRect{0, 0, 0, 0};
+};
