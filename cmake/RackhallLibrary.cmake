@@ -17,6 +17,7 @@ function(rh_add_library name)
     set(roots ${CMAKE_CURRENT_SOURCE_DIR})
     if(ARG_FOLDERS)
       list(TRANSFORM ARG_FOLDERS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE roots)
+      set_property(DIRECTORY APPEND PROPERTY RH_CLAIMED_FOLDERS ${ARG_FOLDERS})
     endif()
     foreach(root ${roots})
       if(NOT IS_DIRECTORY ${root})
@@ -41,6 +42,25 @@ function(rh_add_library name)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
   endif()
+endfunction()
+
+# rh_require_claimed_folders()
+# For a folder whose libraries each take some of its subfolders (FOLDERS):
+# fails the configuration when a subfolder with sources belongs to none of
+# them, so that a new folder is given its layer instead of dropping out.
+function(rh_require_claimed_folders)
+  get_property(claimed DIRECTORY PROPERTY RH_CLAIMED_FOLDERS)
+  file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND NOT child IN_LIST claimed)
+      file(GLOB_RECURSE srcs ${CMAKE_CURRENT_SOURCE_DIR}/${child}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${child}/*.c)
+      if(srcs)
+        file(RELATIVE_PATH where ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${child})
+        message(FATAL_ERROR "${where} belongs to no library: add it to the FOLDERS of one in "
+                            "${CMAKE_CURRENT_LIST_FILE} and to its row in docs/layers.md")
+      endif()
+    endif()
+  endforeach()
 endfunction()
 
 # rh_write_library_links(<file>)

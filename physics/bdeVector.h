@@ -1,6 +1,7 @@
 #pragma once
 // Small vector and quaternion helpers of the engine, kept inline on plain
-// double arrays so the inner loops stay free of temporaries.
+// double arrays so the inner loops stay free of temporaries; the quaternion
+// product itself is the maths library's.
 #include <cmath>
 
 #include "engine/math/geMath.h"

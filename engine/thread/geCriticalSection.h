@@ -2,8 +2,8 @@
 
 #include "platform/thread/PlatformCriticalSection.h"
 
-// The lock around shared engine state (the message log's file). Recursive:
-// the holding thread may enter again, and leaves once per Enter.
+// The lock around shared engine state. Recursive: the holding thread may
+// enter again, and leaves once per Enter.
 class geCriticalSection {
 public:
     geCriticalSection() = default;
