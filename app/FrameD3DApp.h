@@ -52,6 +52,8 @@ struct VideoMode {
 int FrameNapMilliseconds(int64_t ticksSinceLap, uint32_t ticksPerSecond, float framePeriod);
 // The desktop the game needs: at least 1024 x 720 at 16 bits per pixel.
 bool DesktopMeetsMinimum(int width, int height, int bitsPerPixel);
+// The display's current world matrix as a camera frame.
+void GetDisplayWorldFrame(Matrix43* out);
 // The largest interface scale "Scale Menus" allows.
 float MenuScaleLimit();
 // Mode 4's interface scale and cursor scale for a client size.

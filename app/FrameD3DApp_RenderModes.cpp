@@ -7,6 +7,12 @@
 #include "engine/input/geCursor.h"
 #include "platform/gfx/gfxDevice.h"
 
+void GetDisplayWorldFrame(Matrix43* out) {
+  geDisplayD3D* d = g_FrmApp;
+  if (!d) return;
+  Matrix44To43(*d->GetWorldMatrix(), out);
+}
+
 float MenuScaleLimit() {
   const int v = g_UserPrefs ? g_UserPrefs->Get(UP_SCALE_MENUS) : 0;
   return v == 1 ? 1.5f : v == 2 ? 2.0f : 10.0f;

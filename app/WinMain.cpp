@@ -25,6 +25,7 @@
 #include "platform/sys/rhSingleInstance.h"
 #include "platform/window/rhEventPump.h"
 #include "platform/window/rhWindow.h"
+#include "render/GameServices.h"
 
 #ifndef RH_PRODUCT_VERSION
 #define RH_PRODUCT_VERSION "4.0"
@@ -313,7 +314,10 @@ void ShutDownWindowsApp() {
         geLogPrintf(g_MessageLogger, 0, 0, "QuitMessageWithSpawn - %s could not be started", g_spawnPath);
     }
   }
-  delete g_MessageLogger;
+  // Removing the services clears g_MessageLogger; the logger is ours to delete.
+  geMessageLogger* logger = g_MessageLogger;
+  RemoveGameServices();
+  delete logger;
   g_MessageLogger = nullptr;
 }
 
@@ -332,9 +336,11 @@ int WinMain(int argc, char** argv) {
   g_MessageLogger = new geMessageLogger(GetUserDataFolder(), "message.log", title, true, false, true);
   rhRegistryKey::SetLogHook(PlatformLog);
   rhSingleInstance::SetLogHook(PlatformLog);
-  // Start-up wiring of the game services (render/GameServices.h,
-  // InstallGameServices with the logger) goes here once rh_app links the
-  // renderer; until then the logger above is the only service.
+  // The services the lower layers reach the game through. The scene loader
+  // joins with the game procedure.
+  GameServices services;
+  services.logger = g_MessageLogger;
+  InstallGameServices(services);
   g_StartupFile[0] = 0;
   ParseCommandLine(argc, argv);
   g_MessageLogger->SetDebugLevel(g_logLevel);
@@ -342,7 +348,10 @@ int WinMain(int argc, char** argv) {
   if (AppExists()) {
     delete g_InstanceMapping;
     g_InstanceMapping = nullptr;
-    delete g_MessageLogger;
+    // Removing the services clears g_MessageLogger; the logger is ours to delete.
+    geMessageLogger* logger = g_MessageLogger;
+    RemoveGameServices();
+    delete logger;
     g_MessageLogger = nullptr;
     return 0;
   }

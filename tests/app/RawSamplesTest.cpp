@@ -20,32 +20,36 @@ TEST_F(RawSamples, TheInputThreadStampsDeviceMotionIntoTheRawRing) {
   app.SetRawCapture(true);  // as the mouse set-up dialog does: whatever the game state
   app.StartMouseThread();
   usleep(100000);
+  // Other tests may move the shared virtual pointer meanwhile: this one looks
+  // for its own motion (3, 1) and its own button (the middle one).
   for (int i = 0; i < 4; ++i) XTestFakeRelativeMotionEvent(injector, 3, 1, CurrentTime);
-  XTestFakeButtonEvent(injector, 1, True, CurrentTime);
-  XTestFakeButtonEvent(injector, 1, False, CurrentTime);
+  XTestFakeButtonEvent(injector, 2, True, CurrentTime);
+  XTestFakeButtonEvent(injector, 2, False, CurrentTime);
   XSync(injector, False);
-  for (int i = 0; i < 200 && app.RawRing().Count() < 6; ++i) usleep(10000);
+  std::vector<MouseRawSample> taken;
+  auto ours = [&taken] {
+    int moves = 0;
+    std::vector<uint16_t> buttons;
+    for (const MouseRawSample& s : taken) {
+      if (s.dx == 3 && s.dy == 1) ++moves;
+      if (s.buttons == 16 || s.buttons == 32) buttons.push_back(s.buttons);
+    }
+    return moves == 4 && buttons == std::vector<uint16_t>{16, 32};
+  };
+  MouseRawSample s;
+  for (int i = 0; i < 300 && !ours(); ++i) {
+    while (app.GetMouseRawBuffer(&s)) taken.push_back(s);
+    usleep(10000);
+  }
   app.StopMouseThread();
   XCloseDisplay(injector);
-
-  MouseRawSample s, sum;
-  int32_t dx = 0, dy = 0;
+  EXPECT_TRUE(ours());
   uint32_t last = 0;
-  std::vector<uint16_t> buttons;
-  int n = 0;
-  while (app.GetMouseRawBuffer(&s)) {
-    EXPECT_EQ(s.kind, kMouseRawKind);
-    EXPECT_GE(s.time, last);
-    last = s.time;
-    dx += s.dx;
-    dy += s.dy;
-    if (s.buttons) buttons.push_back(s.buttons);
-    ++n;
+  for (const MouseRawSample& t : taken) {
+    EXPECT_EQ(t.kind, kMouseRawKind);
+    EXPECT_GE(t.time, last);
+    last = t.time;
   }
-  (void)sum;
-  EXPECT_EQ(dx, 12);
-  EXPECT_EQ(dy, 4);
-  EXPECT_EQ(buttons, (std::vector<uint16_t>{1, 2}));
   EXPECT_GT(last, 0u);
 }
 

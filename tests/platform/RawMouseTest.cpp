@@ -43,35 +43,31 @@ TEST(RawMouse, DeviceMotionAndButtonsInjectedByXTestArriveRaw) {
   std::thread reader([&] { raw.Run(Collector::Sink, &got); });
   // Raw events are selected before the reader starts; give the server a moment.
   usleep(100000);
+  // Other tests may move the shared virtual pointer meanwhile: this one looks
+  // for its own motions and its own buttons (the extra ones, 8 and 9).
   XTestFakeRelativeMotionEvent(injector, 7, -3, CurrentTime);
   XTestFakeRelativeMotionEvent(injector, 5, 4, CurrentTime);
-  XTestFakeButtonEvent(injector, 1, True, CurrentTime);
-  XTestFakeButtonEvent(injector, 1, False, CurrentTime);
-  XTestFakeButtonEvent(injector, 3, True, CurrentTime);
+  XTestFakeButtonEvent(injector, 8, True, CurrentTime);
+  XTestFakeButtonEvent(injector, 8, False, CurrentTime);
+  XTestFakeButtonEvent(injector, 9, True, CurrentTime);
+  XTestFakeButtonEvent(injector, 9, False, CurrentTime);
   XSync(injector, False);
-  for (int i = 0; i < 200; ++i) {
-    {
-      std::lock_guard<std::mutex> hold(got.lock);
-      if (got.reports.size() >= 5) break;
+  auto ours = [&got] {
+    std::lock_guard<std::mutex> hold(got.lock);
+    bool a = false, b = false;
+    std::vector<uint16_t> buttons;
+    for (const Report& r : got.reports) {
+      a = a || (r.dx == 7 && r.dy == -3);
+      b = b || (r.dx == 5 && r.dy == 4);
+      if (r.flags >= 64) buttons.push_back(r.flags);
     }
-    usleep(10000);
-  }
+    return a && b && buttons == std::vector<uint16_t>{64, 128, 256, 512};
+  };
+  for (int i = 0; i < 300 && !ours(); ++i) usleep(10000);
   raw.Stop();
   reader.join();
-  XTestFakeButtonEvent(injector, 3, False, CurrentTime);
-  XSync(injector, False);
   XCloseDisplay(injector);
-
-  int dx = 0, dy = 0;
-  std::vector<uint16_t> buttons;
-  for (const Report& r : got.reports) {
-    dx += r.dx;
-    dy += r.dy;
-    if (r.flags) buttons.push_back(r.flags);
-  }
-  EXPECT_EQ(dx, 12);
-  EXPECT_EQ(dy, 1);
-  EXPECT_EQ(buttons, (std::vector<uint16_t>{1, 2, 4}));
+  EXPECT_TRUE(ours());
 }
 
 TEST(RawMouse, WithoutADisplayOpenFailsWithAReason) {
