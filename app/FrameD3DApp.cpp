@@ -23,6 +23,7 @@
 #include "platform/input/rhRawMouse.h"
 #include "platform/window/rhEventPump.h"
 #include "platform/window/rhWindow.h"
+#include "ui/toolkit/uiDlgMan.h"
 
 FrameD3DApp* g_FrmApp = nullptr;
 geDisplay* g_Display = nullptr;
@@ -189,7 +190,8 @@ int FrameD3DApp::Init(rhWindow* mainWindow) {
   m_cursor->SetCallback(CursorMoved);
   m_lapTick = m_gameTimer->GetTicks();
   m_active = 1;
-  // The dialog manager, the online clients, the mesh factory, the video
+  g_DlgMan = new uiDlgMan(m_cursor);
+  // The online clients, the mesh factory, the video
   // lesson and the social-network client join with their own subsystems.
   geLogPrintf(g_MessageLogger, 0, 4, "FrameD3DApp::Init - Lobby");
   geLogPrintf(g_MessageLogger, 0, 4, "FrameD3DApp::Init - Room");
@@ -338,6 +340,9 @@ bool FrameD3DApp::ToggleFrameRate() {
 
 int FrameD3DApp::Term() {
   StopMouseThread();
+  // Dialogs release their textures through the device: they go before it closes.
+  delete g_DlgMan;
+  g_DlgMan = nullptr;
   delete m_cursor;
   m_cursor = nullptr;
   delete m_rawMouse;

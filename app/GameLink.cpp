@@ -6,6 +6,8 @@
 
 #include "app/Registry.h"
 #include "engine/log/geMessageLogger.h"
+#include "ui/toolkit/uiDlg.h"
+#include "ui/toolkit/uiDlgMan.h"
 
 namespace {
 GameLink g_gameless;
@@ -63,4 +65,27 @@ bool GameLink::IsGameFile(const char* path) const { return FileTypeOf(path) != 0
 bool GameLink::LoadGameFile(int type, const char* path) {
   geLogPrintf(g_MessageLogger, 0, 0, "GameLink - loading %s (type %d) not available", path ? path : "", type);
   return false;
+}
+
+bool GameLink::DialogsOpen() const { return g_DlgMan && g_DlgMan->HasDialogs(3); }
+
+int GameLink::TopDialogId() const {
+  uiDlg* top = g_DlgMan ? g_DlgMan->GetTop() : nullptr;
+  return top ? top->GetId() : 0;
+}
+
+void GameLink::PopAllDialogs() {
+  if (g_DlgMan) g_DlgMan->PopAll(true);
+}
+
+void GameLink::TickDialogs() {
+  if (g_DlgMan) g_DlgMan->Tick(nullptr);
+}
+
+void GameLink::DrawDialogs() {
+  if (g_DlgMan) g_DlgMan->Draw();
+}
+
+void GameLink::RedrawTopDialog() {
+  if (g_DlgMan) g_DlgMan->InvalidateTop();
 }

@@ -58,12 +58,13 @@ class GameLink {
   virtual void DeleteDeviceObjects() {}
 
   // ---- dialogs
-  virtual bool DialogsOpen() const { return false; }
-  virtual int TopDialogId() const { return 0; }
-  virtual void PopAllDialogs() {}
-  virtual void TickDialogs() {}
-  virtual void DrawDialogs() {}
-  virtual void RedrawTopDialog() {}
+  // The dialogs of the frame application's manager (g_DlgMan), when it exists.
+  virtual bool DialogsOpen() const;
+  virtual int TopDialogId() const;
+  virtual void PopAllDialogs();
+  virtual void TickDialogs();
+  virtual void DrawDialogs();
+  virtual void RedrawTopDialog();
   // The game's own message box once the display exists; false: not available,
   // the caller shows a system box.
   virtual bool GameMessageBox(const char* title, const char* text) {
