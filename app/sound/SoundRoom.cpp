@@ -112,6 +112,7 @@ void SoundRoom::PlayMusic() {
   const char* file = MusicFile(m_roomSet);
   if (file == nullptr) return;
   m_musicPlaying = true;
+  MediaSetMixer(SoundGetMixer());  // the system may have been restarted since
   char path[1024];
   std::snprintf(path, sizeof path, "%s/%s", m_programFolder.c_str(), file);
   g_music.open(path, true);

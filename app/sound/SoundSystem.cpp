@@ -9,6 +9,7 @@
 #include "engine/log/geMessageLogger.h"
 #include "engine/time/geGameClock.h"
 #include "platform/sound/SoundMixer.h"
+#include "video/music/MediaMusic.h"
 
 namespace {
 
@@ -114,6 +115,7 @@ bool SoundTerm() {
     FreeSoundObject(object);
     object = nullptr;
   }
+  MediaSetMixer(nullptr);  // the music must not outlive the mixer it plays into
   g_sound.mixer.reset();
   g_sound.archives.reset();
   g_sound.ready = false;

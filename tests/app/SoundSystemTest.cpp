@@ -1,6 +1,9 @@
 // Sound slots, buffers, volume groups and the due queue, on the mixer alone.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "app/sound/SoundObject.h"
 #include "app/sound/SoundSystem.h"
 #include "engine/time/geGameClock.h"
@@ -244,4 +247,36 @@ TEST_F(SoundSystemTest, WavesWithOddChunksAndOldFormatsLoad) {
   EXPECT_TRUE(
       ParseWaveImage(reinterpret_cast<const uint8_t*>(padded.data()), padded.size(), format, data, size));
   EXPECT_EQ(size, 101u);
+}
+
+TEST(SoundDevice, StartsOnTheAudioDeviceOrStaysSilentWithout) {
+  rhtest::LogCapture log;
+  SoundSetMixOnCaller(false);
+  const char* before = getenv("SDL_AUDIODRIVER");
+  const std::string saved = before ? before : "";
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  EXPECT_FALSE(SoundInit());
+  EXPECT_NE(log.Logged().find("DirectSoundCreate FAILED"), std::string::npos);
+  EXPECT_FALSE(SoundIsReady());
+  SoundRecord r{"x.wav", 1, 100, -1, 0};
+  EXPECT_EQ(LoadSound(r), 0);
+  PlayEffectSound(0, 100, 0);  // not ready: nothing, not even a log line
+  EXPECT_EQ(log.Logged().find("DSP sound NULL"), std::string::npos);
+  EXPECT_FALSE(SoundTerm());
+
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ASSERT_TRUE(SoundInit());
+  EXPECT_TRUE(DSEnable());
+  EXPECT_NE(log.Logged().find("DSEnable, already enabled"), std::string::npos);
+  const platform::SoundWaveFormat& primary = SoundGetMixer()->GetPrimaryFormat();
+  EXPECT_EQ(primary.samplesPerSec, 22050u);
+  EXPECT_EQ(primary.channels, 2);
+  EXPECT_EQ(primary.bitsPerSample, 16);
+  EXPECT_EQ(primary.avgBytesPerSec, 22050u * 4);
+  EXPECT_TRUE(SoundGetMixer()->HasDevice());
+  EXPECT_TRUE(SoundTerm());
+  if (before)
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  else
+    unsetenv("SDL_AUDIODRIVER");
 }
