@@ -41,9 +41,4 @@ uint32_t SoundStream::MixInto(float* mix, uint32_t count) {
   return n;
 }
 
-void SoundStream::Clear() {
-  m_read.store(m_write.load(std::memory_order_acquire), std::memory_order_release);
-  m_played.store(0, std::memory_order_release);
-}
-
 }  // namespace platform

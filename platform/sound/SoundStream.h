@@ -26,10 +26,8 @@ class SoundStream {
 
   // Either side.
   uint32_t QueuedFrames() const;
-  // Frames the consumer has read since the stream was made or last cleared.
+  // Frames the consumer has read since the stream was made.
   uint64_t PlayedFrames() const { return m_played.load(std::memory_order_acquire); }
-  // Drops what is queued; only while nothing mixes or writes (a paused stream).
-  void Clear();
   void SetGain(float gain) { m_gain.store(gain, std::memory_order_relaxed); }
   float GetGain() const { return m_gain.load(std::memory_order_relaxed); }
   void SetPaused(bool paused) { m_paused.store(paused, std::memory_order_release); }
