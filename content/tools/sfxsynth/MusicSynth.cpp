@@ -151,6 +151,12 @@ void Hit(Loop& loop, std::mt19937& rng, Drum drum, double t, double amp, double 
   std::normal_distribution<double> nd(0.0, 1.0);
   const size_t start = static_cast<size_t>(t * kSr);
   double a = 0.0, b = 0.0, phase = 0.0;
+  double ride[8];
+  if (drum == Drum::Ride) {
+    std::uniform_real_distribution<double> spread(0.97, 1.03);
+    const double base[8] = {3120, 3770, 4410, 5230, 6040, 6950, 7810, 8730};
+    for (int p = 0; p < 8; ++p) ride[p] = base[p] * spread(rng);
+  }
   const double len = drum == Drum::Ride ? 1.0 : drum == Drum::Kick ? 0.35 : 0.25;
   for (size_t i = 0; i < static_cast<size_t>(len * kSr); ++i) {
     const double s = i / kSr;
@@ -179,10 +185,13 @@ void Hit(Loop& loop, std::mt19937& rng, Drum drum, double t, double amp, double 
         break;
       }
       case Drum::Ride: {
-        const double m = std::sin(2 * kPi * 5130 * s) * 0.3 + std::sin(2 * kPi * 3377 * s) * 0.3 +
-                         std::sin(2 * kPi * 7280 * s) * 0.2;
+        // A cymbal: many inharmonic partials, a little different each stroke,
+        // over a wash of noise.
+        double m = 0.0;
+        for (int p = 0; p < 8; ++p)
+          m += std::sin(2 * kPi * ride[p] * s + p) * std::exp(-s / (0.12 + 0.03 * p));
         const double n = nd(rng);
-        x = (m + 0.3 * (n - b)) * std::exp(-s / 0.45) * 0.5;
+        x = (0.06 * m + 0.5 * (n - b)) * std::exp(-s / 0.3) * 0.5;
         b = n;
         break;
       }
@@ -407,9 +416,9 @@ RoomMusic SynthesiseRoomMusic(int room) {
   std::uniform_real_distribution<double> u(0.0, 1.0);
   const double beat = 60.0 / style.bpm;
   const double bar = beat * style.beatsPerBar;
-  // The progression as often as makes about 36 seconds, the tune new each time.
+  // The progression as often as makes at least 30 seconds, the tune new each time.
   const int progression = static_cast<int>(style.progression.size());
-  const int bars = progression * std::max(1, static_cast<int>(std::lround(36.0 / (bar * progression))));
+  const int bars = progression * std::max(1, static_cast<int>(std::ceil(30.0 / (bar * progression))));
   const double length = bars * bar;
   Loop loop(static_cast<size_t>(std::lround(length * kSr)));
 
