@@ -2,7 +2,10 @@
 // sounds' speed rules, with the effects loaded from loose test files.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/sound/CollisionSounds.h"
@@ -216,4 +219,35 @@ TEST_F(SoundRoomTest, EventCodesQueueAtTheirTimeAndSkippingSilences) {
   PlayJumpSound(300.0, 0.0);
   EXPECT_EQ(PlayedSlot(attenuation), -1);
   EXPECT_EQ(SoundQueuedCount(), 0);
+}
+
+TEST_F(SoundRoomTest, AmbientSoundsOfARoomSet) {
+  // No room defines ambient sounds; a set given one plays it while music plays.
+  std::filesystem::create_directories(log.Dir().path() / "sound" / "Garage");
+  rhtest::WriteWholeFile(log.Dir().file("sound/Garage/birds.wav"), rhtest::ConstantWave(48000));
+  log.Logger().SetDebugLevel(9);  // the play is logged at level 4
+  room->RoomSets()[0].records.push_back({false, true, 1, 2, 0.0, 0, {"birds.wav", 2, 80, -1, 0}});
+  room->LoadRoomSounds(0);
+  SoundRoom::AmbientRecord& record = room->RoomSets()[0].records[0];
+  ASSERT_TRUE(record.loaded);
+  const int slot = record.sound.slot;
+  ASSERT_EQ(slot, SoundRoom::kEffectCount);
+  GameClockStart();
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  GameClockTick();
+  room->PlayAmbientSounds();  // no music: nothing
+  EXPECT_EQ(Playing(slot), 0);
+  room->SetMusicVolume(50);
+  room->PlayAmbientSounds();
+  EXPECT_EQ(Playing(slot), 2);  // its repeat count, at trunc(0.5 x 80) = 40
+  EXPECT_EQ(SoundGetObject(slot)->buffers[0]->GetVolume(), 40 * 25 - 2500);
+  EXPECT_NE(log.Logged().find("Play sound 0"), std::string::npos);
+  EXPECT_EQ(record.lastPlay, GameClockGetLastTick() * 1000u);
+  for (auto& b : SoundGetObject(slot)->buffers) b->Stop();
+  room->PlayAmbientSounds();  // within the second since the last check
+  EXPECT_EQ(Playing(slot), 0);
+  room->UnloadRoomSounds();
+  EXPECT_FALSE(record.loaded);
+  EXPECT_EQ(SoundGetObject(slot), nullptr);
+  EXPECT_EQ(room->GetRoomSet(), SoundRoom::kNoSet);
 }
