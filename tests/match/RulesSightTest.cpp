@@ -188,4 +188,54 @@ TEST_F(SightFixture, OtherGamesAskTheOpponentsGeometryAboutTheBallsOn) {
   InstallLink<GeometryLink>(nullptr);
 }
 
+// The D search against a dense scan of the D: whenever some place of the D
+// sees a red robustly (a hair around it too), the search finds a place, and
+// the place it finds sees the red.
+TEST_F(SightFixture, TheDSearchAgreesWithAScanOfTheD) {
+  Use("VovaRazova", GT_SNOOKER);
+  const double B = BaulkLineZ(), r = DRadius();
+  int seen = 0, hidden = 0;
+  for (int seed = 1; seed <= 40; ++seed) {
+    RandomSeed(seed);
+    for (BallDisplayState& b : g_BallStates) b = BallDisplayState{};
+    // Six colours scattered between the D and the red, the red beyond them.
+    for (int c = 1; c <= 6; ++c) Put(c, (RandomFloat() - 0.5) * 16.0, B + 4.0 + RandomFloat() * 14.0);
+    Put(7, (RandomFloat() - 0.5) * 20.0, B + 22.0 + RandomFloat() * 10.0);
+    auto seesFrom = [&](double x, double z) {
+      for (int b = 1; b <= 7; ++b) {
+        const double dx = g_BallStates[b].d_loc[0] - x, dz = g_BallStates[b].d_loc[2] - z;
+        if (dx * dx + dz * dz < 4.0) return false;
+      }
+      world.game->h_Flags = 0;
+      Put(0, x, z);
+      return !SnookerSight::IsSnookered(false);
+    };
+    bool scanSees = false;
+    for (int i = 0; i <= 60 && !scanSees; ++i)
+      for (int j = 0; j <= 30 && !scanSees; ++j) {
+        const double x = -r + 2.0 * r * i / 60.0, z = B - r * j / 30.0;
+        if (!SnookerSight::IsPointInD({x, z}) || !SnookerSight::IsPointInD({x + 1e-3, z - 1e-3}) ||
+            !SnookerSight::IsPointInD({x - 1e-3, z - 1e-3}))
+          continue;
+        scanSees = seesFrom(x, z) && seesFrom(x + 1e-3, z) && seesFrom(x - 1e-3, z) && seesFrom(x, z - 1e-3);
+      }
+    world.game->h_Flags = SF_BALL_IN_HAND;
+    SnookerSight::Point p;
+    const bool none = SnookerSight::FindClearCuePosition(&p);
+    if (scanSees) {
+      EXPECT_FALSE(none) << "seed " << seed << ": a place of the D sees the red";
+    }
+    if (!none) {
+      EXPECT_TRUE(SnookerSight::IsPointInD(p)) << seed;
+      bool ok = false;
+      for (const auto& d : {std::pair{0.0, 0.0}, {1e-7, 0.0}, {-1e-7, 0.0}, {0.0, 1e-7}, {0.0, -1e-7}})
+        ok = ok || seesFrom(p.x + d.first, p.z + d.second);
+      EXPECT_TRUE(ok) << "seed " << seed << ": the place found sees the red " << p.x << " " << p.z;
+    }
+    (none ? hidden : seen)++;
+  }
+  EXPECT_GT(seen, 0);
+  EXPECT_GT(hidden, 0) << "the layouts include real snookers";
+}
+
 }  // namespace
