@@ -38,15 +38,16 @@ struct Setup {
         const double p0[3] = {x0 + (x1 - x0) * a, y0, z0 + (z1 - z0) * a};
         const double p1[3] = {x0 + (x1 - x0) * b, y0, z0 + (z1 - z0) * b};
         CueFace f1{{{p0[0], y0, p0[2]}, {p1[0], y0, p1[2]}, {p1[0] + ox, y1, p1[2] + oz}}, {0, 0, 0}};
-        CueFace f2{{{p0[0], y0, p0[2]}, {p1[0] + ox, y1, p1[2] + oz}, {p0[0] + ox, y1, p0[2] + oz}}, {0, 0, 0}};
+        CueFace f2{{{p0[0], y0, p0[2]}, {p1[0] + ox, y1, p1[2] + oz}, {p0[0] + ox, y1, p0[2] + oz}},
+                   {0, 0, 0}};
         faces.push_back(f1);
         faces.push_back(f2);
       }
     };
     for (const double s : {1.0, -1.0}) {
-      strip(s * W, -L, s * W, L, 1.0, top, s * 1.5, 0.0);       // long cushions
+      strip(s * W, -L, s * W, L, 1.0, top, s * 1.5, 0.0);                  // long cushions
       strip(s * (W + 1.5), -L, s * (W + 1.5), L, top, top, s * 5.0, 0.0);  // their rail tops
-      strip(-W, s * L, W, s * L, 1.0, top, 0.0, s * 1.5);       // end cushions
+      strip(-W, s * L, W, s * L, 1.0, top, 0.0, s * 1.5);                  // end cushions
       strip(-W, s * (L + 1.5), W, s * (L + 1.5), top, top, 0.0, s * 5.0);
     }
     CueIntersect::Build(faces.data(), int(faces.size()));

@@ -37,7 +37,8 @@ inline void Normalise(double v[3]) {
 }
 // Squared distance from q to the segment a-b.
 double SegmentDistance2(const double q[3], const double a[3], const double b[3]) {
-  const double ab[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, aq[3] = {q[0] - a[0], q[1] - a[1], q[2] - a[2]};
+  const double ab[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]},
+               aq[3] = {q[0] - a[0], q[1] - a[1], q[2] - a[2]};
   const double l2 = Dot(ab, ab);
   double t = l2 > 0.0 ? Dot(aq, ab) / l2 : 0.0;
   t = std::max(0.0, std::min(1.0, t));
@@ -259,7 +260,8 @@ bool CueIntersect::PolygonTouches(const double (*pts)[3], int n, const double N[
     for (int i = 0; i < m; ++i) {
       const double* a = buf2[i];
       const double* b = buf2[(i + 1) % m];
-      const double e[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, x[3] = {X[0] - b[0], X[1] - b[1], X[2] - b[2]};
+      const double e[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]},
+                   x[3] = {X[0] - b[0], X[1] - b[1], X[2] - b[2]};
       double c[3];
       Cross(e, x, c);
       const double side = Dot(c, N);
@@ -368,7 +370,7 @@ double CueIntersect::PolygonAngle(const double (*pts)[3], int n, double* proposa
   }
   const double* n1 = m_planes[0].n;
   const double limit = m_L + m_h + m_extra + 0.1;
-  auto highest = [&](const double (*v)[3], int count, double* along, double* height) {
+  auto highest = [&](const double(*v)[3], int count, double* along, double* height) {
     double best = -1e300;
     for (int i = 0; i < count; ++i) {
       const double rel[3] = {v[i][0] - m_C[0], v[i][1] - m_C[1], v[i][2] - m_C[2]};
@@ -434,7 +436,8 @@ void CueIntersect::AdjustButtAngle(double record[5], double e, const double* bal
     best = std::max(best, PolygonAngle(f.face.p, 3, &p));
   }
   const double wt = g_TableData.tableWidth, lt = g_TableData.tableLength;
-  const double bed[2][3][3] = {{{wt, 1, lt}, {-wt, 1, lt}, {-wt, 1, -lt}}, {{-wt, 1, -lt}, {wt, 1, -lt}, {wt, 1, lt}}};
+  const double bed[2][3][3] = {{{wt, 1, lt}, {-wt, 1, lt}, {-wt, 1, -lt}},
+                               {{-wt, 1, -lt}, {wt, 1, -lt}, {wt, 1, lt}}};
   double unused = 1.0;
   for (const auto& tri : bed) best = std::max(best, PolygonAngle(tri, 3, &unused));
   if (best > record[0]) record[0] = best;

@@ -1,13 +1,12 @@
 #include "match/cues/CueManager.h"
 
-#include <rapidxml/rapidxml.hpp>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <rapidxml/rapidxml.hpp>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -94,10 +93,12 @@ bool CueManager::ReadCatalogue() {
     const std::string name = it->path().filename().string();
     if (name == "." || name == "..") continue;
     const std::string ext = it->path().extension().string();
-    if (ext.size() != 4 || (ext[1] | 0x20) != 'a' || (ext[2] | 0x20) != 'r' || (ext[3] | 0x20) != 'k') continue;
+    if (ext.size() != 4 || (ext[1] | 0x20) != 'a' || (ext[2] | 0x20) != 'r' || (ext[3] | 0x20) != 'k')
+      continue;
     names.push_back(name);
   }
-  if (ec) geLogPrintf(g_MessageLogger, 0, 0, "*** ERROR - CueManager::ReadCatalogue - cannot list %s", m_cueFolder);
+  if (ec)
+    geLogPrintf(g_MessageLogger, 0, 0, "*** ERROR - CueManager::ReadCatalogue - cannot list %s", m_cueFolder);
   // A fixed order, so that the first and last default rules do not depend on the file system.
   std::sort(names.begin(), names.end());
   for (const std::string& name : names)
@@ -132,8 +133,9 @@ bool CueManager::ReadCueFile(const char* folder, const char* archiveName, int fl
   std::unique_ptr<geFile> file(ark.Open(member, "", archiveName, geFile::kRead, geFile::kShareReadWrite));
   if (!file) {
     if (std::strcmp(member, "cueshadow.xml") != 0)
-      geLogPrintf(g_MessageLogger, 0, 0, "*** ERROR - CueManager::ReadCueFile - file %s not found in ark file %s",
-                  member, archiveName);
+      geLogPrintf(g_MessageLogger, 0, 0,
+                  "*** ERROR - CueManager::ReadCueFile - file %s not found in ark file %s", member,
+                  archiveName);
     return false;
   }
   const int size = std::max(0, file->Size());
@@ -149,7 +151,8 @@ bool CueManager::ReadCueFile(const char* folder, const char* archiveName, int fl
   try {
     doc.parse<0>(buffer.data());
   } catch (const rapidxml::parse_error&) {
-    geLogPrintf(g_MessageLogger, 0, 0, "*** ERROR - CueManager::ReadCueFile - cue %s did not parse correctly", member);
+    geLogPrintf(g_MessageLogger, 0, 0, "*** ERROR - CueManager::ReadCueFile - cue %s did not parse correctly",
+                member);
     return false;
   }
   auto fail = [&](const char* what) {
@@ -158,8 +161,9 @@ bool CueManager::ReadCueFile(const char* folder, const char* archiveName, int fl
                   "*** ERROR - CueManager::ReadCueFile - Not an proper XML cue file, file %s, ark %s", member,
                   archiveName);
     else
-      geLogPrintf(g_MessageLogger, 0, 0, "*** ERROR - CueManager::ReadCueFile - %s element error, file %s, ark %s",
-                  what, member, archiveName);
+      geLogPrintf(g_MessageLogger, 0, 0,
+                  "*** ERROR - CueManager::ReadCueFile - %s element error, file %s, ark %s", what, member,
+                  archiveName);
     return false;
   };
   rapidxml::xml_node<>* root = doc.first_node();
@@ -189,8 +193,8 @@ bool CueManager::ReadCueFile(const char* folder, const char* archiveName, int fl
   if (!Named(n, "cueType")) return fail("cueType");
   char typeName[256];
   Copy(typeName, sizeof(typeName), TextOf(n));
-  static const char* const kTypeNames[] = {"CUE_TYPE_PLAY", "CUE_TYPE_BREAK", "CUE_TYPE_JUMP", "CUE_TYPE_SHAFT",
-                                           "CUE_TYPE_PLAY_UK"};
+  static const char* const kTypeNames[] = {"CUE_TYPE_PLAY", "CUE_TYPE_BREAK", "CUE_TYPE_JUMP",
+                                           "CUE_TYPE_SHAFT", "CUE_TYPE_PLAY_UK"};
   e.type = CUE_TYPE_PLAY;
   bool known = false;
   for (int t = 0; t < 5; ++t)
@@ -207,8 +211,8 @@ bool CueManager::ReadCueFile(const char* folder, const char* archiveName, int fl
   // The pivot divides by the deflection's tangent: a cue without one is unusable.
   if (deflect <= 0) {
     geLogPrintf(g_MessageLogger, 0, 0,
-                "*** ERROR - CueManager::ReadCueFile - cueDeflect %d is not positive, file %s, ark %s", deflect,
-                member, archiveName);
+                "*** ERROR - CueManager::ReadCueFile - cueDeflect %d is not positive, file %s, ark %s",
+                deflect, member, archiveName);
     return false;
   }
   e.deflection = float(deflect / 22.0);
@@ -265,7 +269,9 @@ int CueManager::GetRandomCue(CueType type) const {
   return found[(size_t)k];
 }
 
-bool CueManager::GameUsesUKCue(int t) { return t == 15 || t == 20 || t == 22 || t == 26 || t == 27 || t == 28; }
+bool CueManager::GameUsesUKCue(int t) {
+  return t == 15 || t == 20 || t == 22 || t == 26 || t == 27 || t == 28;
+}
 
 bool CueManager::GameUsesBreakCue(int t) {
   switch (t) {

@@ -118,12 +118,15 @@ class CueManager : public CueLink {
   }
   double AxialDistance(const double point[3], double axis[3], double tip[3]) override;
   void GetContactOffset(const double in[3], double out[3]) override { GetContactOffset(-1, in, out); }
-  void AdjustButtAngle(double record[5], double extraLength, const double* balls, bool keepTipOffset) override;
+  void AdjustButtAngle(double record[5], double extraLength, const double* balls,
+                       bool keepTipOffset) override;
   double NearestStickHit(bool pivot) override;
 
  private:
   bool OverrideActive() const;
-  bool IsDefaultCue(int index) const { return index >= 0 && (index == m_defaultPlay || index == m_defaultUK); }
+  bool IsDefaultCue(int index) const {
+    return index >= 0 && (index == m_defaultPlay || index == m_defaultUK);
+  }
   void GrowIfFull();
   void TipOf(int cue, double* halfWidth, double* radius) const;
 

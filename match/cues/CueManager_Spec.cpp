@@ -29,8 +29,8 @@ bool CueManager::OverrideActive() const { return Foreign(); }
 int CueManager::GetActiveCueIndex() const {
   const int c = m_currentCue;
   if (c < 0) geLogPrintf(g_MessageLogger, 0, 2, "CueManager::GetCueType - using default cue type for game");
-  const bool play = (c >= 0 && c < m_count && m_entries[c].type == CUE_TYPE_PLAY) ||
-                    (c < 0 && !GameUsesUKCue(GameType()));
+  const bool play =
+      (c >= 0 && c < m_count && m_entries[c].type == CUE_TYPE_PLAY) || (c < 0 && !GameUsesUKCue(GameType()));
   if (play && m_currentShaft != m_defaultShaft && m_currentShaft != -1) return m_currentShaft;
   return c;
 }
@@ -86,13 +86,14 @@ void CueManager::SetBDEStickSpec(int c, BDEStickSpec& spec) {
     spec.radius = haveModel ? m_entries[c].model->tipRadius : 0.3f;
     spec.butt_radius = haveModel ? m_entries[c].model->buttRadius : 0.3f;
   }
-  geLogPrintf(g_MessageLogger, 0, 6,
-              "Cue Stick Spec - Override = %s, cue = %s, shaft = %s, index = %d, butt_radius = %4.2f, "
-              "half_width = %4.2f, radius = %4.2f, deflection = %4.2f, stroke_boost = %4.2f, stroke_pinch = %4.2f, "
-              "miscue_limit = %4.2f",
-              over ? "true" : "false", GetCueName(c), GetCueName(a), spec.index, double(spec.butt_radius),
-              double(spec.half_width), double(spec.radius), double(spec.deflection), double(spec.boost),
-              double(spec.pinch), double(spec.miscue_limit));
+  geLogPrintf(
+      g_MessageLogger, 0, 6,
+      "Cue Stick Spec - Override = %s, cue = %s, shaft = %s, index = %d, butt_radius = %4.2f, "
+      "half_width = %4.2f, radius = %4.2f, deflection = %4.2f, stroke_boost = %4.2f, stroke_pinch = %4.2f, "
+      "miscue_limit = %4.2f",
+      over ? "true" : "false", GetCueName(c), GetCueName(a), spec.index, double(spec.butt_radius),
+      double(spec.half_width), double(spec.radius), double(spec.deflection), double(spec.boost),
+      double(spec.pinch), double(spec.miscue_limit));
 }
 
 bool CueManager::SetBDEStickSpec(int slot, BDEStickSpec* spec) {
@@ -143,7 +144,8 @@ void CueManager::GetContactOffset(int c, const double in[3], double out[3]) cons
   out[2] = in[2];
   const double m = std::sqrt(in[0] * in[0] + in[1] * in[1]);
   const double k = (r + 1.0) * w / r;
-  const bool round = c < 0 || c >= m_count || m_entries[c].type == CUE_TYPE_PLAY || m_entries[c].type == CUE_TYPE_PLAY_UK;
+  const bool round =
+      c < 0 || c >= m_count || m_entries[c].type == CUE_TYPE_PLAY || m_entries[c].type == CUE_TYPE_PLAY_UK;
   double scale;
   if (round) {
     scale = (m >= k && m > 0.0) ? (m - w) / m : 1.0 / (r + 1.0);
@@ -166,7 +168,8 @@ void CueManager::SaveOverride() { m_saved = m_override; }
 
 void CueManager::RestoreOverride() { m_override = m_saved; }
 
-void CueManager::SetSavedOverride(const char* cue, const char* shaft, const BDEStickSpec& spec, int pivotMode) {
+void CueManager::SetSavedOverride(const char* cue, const char* shaft, const BDEStickSpec& spec,
+                                  int pivotMode) {
   FillBlock(m_saved, cue, shaft, spec);
   if (g_Game != nullptr) g_Game->h_Undo.h_PivotMode = uint8_t(pivotMode);
 }

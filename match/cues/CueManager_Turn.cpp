@@ -78,7 +78,8 @@ void CueManager::ChangeTurn() {
     if (g_Game != nullptr && g_Game->h_PlayerCount != 0) {
       const int slot = g_Game->h_Shooter;
       const int kind = links::Players().Kind(slot);
-      if (kind == PLAYER_LOCAL || kind == PLAYER_COMPUTER || kind == PLAYER_ONLINE || kind == PLAYER_PROFILE) {
+      if (kind == PLAYER_LOCAL || kind == PLAYER_COMPUTER || kind == PLAYER_ONLINE ||
+          kind == PLAYER_PROFILE) {
         haveCase = links::CueCases().GetCase(slot, &cueCase);
       } else {
         decided = true;  // the remote player's cue stays as it is
@@ -107,7 +108,8 @@ void CueManager::ChangeTurn() {
       int c = find(cueCase.codes[t]);
       if (c < 0) c = fallback;
       int s = m_defaultShaft;
-      if (t == CUE_TYPE_PLAY && cueCase.shaft != -1 && c != m_defaultPlay) s = find(cueCase.codes[CUE_TYPE_SHAFT]);
+      if (t == CUE_TYPE_PLAY && cueCase.shaft != -1 && c != m_defaultPlay)
+        s = find(cueCase.codes[CUE_TYPE_SHAFT]);
       if (c != m_currentCue || s != m_currentShaft) {
         ClearCurrentCue();
         if (!SelectCue(c, s)) SelectCue(fallback, m_defaultShaft);
@@ -199,7 +201,8 @@ void CueManager::SetLagAims(const double aim[3], const double tip[3], double but
 void CueManager::SetLagAims(const double aim[3], double buttAngle, double value) {
   double tip[3] = {0.0, 0.0, 0.0};
   if (g_Game != nullptr)
-    tip[0] = g_Game->h_Stroke.englishX, tip[1] = g_Game->h_Stroke.englishY, tip[2] = g_Game->h_Stroke.stickDistance;
+    tip[0] = g_Game->h_Stroke.englishX, tip[1] = g_Game->h_Stroke.englishY,
+    tip[2] = g_Game->h_Stroke.stickDistance;
   SetLagAims(aim, tip, buttAngle, value);
 }
 

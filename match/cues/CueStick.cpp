@@ -30,7 +30,6 @@ double Fade(double x) {
 
 }  // namespace
 
-
 CueStickMeshes* CueMeshLink::Load(const char* butt, const char* shaft, char* failed, int failedSize) {
   (void)shaft;
   std::snprintf(failed, (size_t)failedSize, "%s_butt.DAE", butt);
@@ -100,7 +99,8 @@ bool CueStick::Measure(const CueStickMeshes& meshes) {
 
 bool CueStick::Load(const char* buttName, const char* shaftName, float deflectionDegrees, bool round) {
   char failed[260] = {};
-  std::unique_ptr<CueStickMeshes> meshes(links::CueMeshes().Load(buttName, shaftName, failed, sizeof(failed)));
+  std::unique_ptr<CueStickMeshes> meshes(
+      links::CueMeshes().Load(buttName, shaftName, failed, sizeof(failed)));
   if (!meshes) {
     geLogPrintf(g_MessageLogger, 0, 0, "CueStick::Load - failed to load - %s", failed);
     return false;
@@ -268,7 +268,8 @@ void CueStick::DrawShadow(bool clipped) {
   if (m_meshes) m_meshes->DrawShadow(*this, clipped);
 }
 
-double CueStick::DistanceToPoint(const double q[3], bool clamp, double dir[3], double* axial, double tipOut[3]) const {
+double CueStick::DistanceToPoint(const double q[3], bool clamp, double dir[3], double* axial,
+                                 double tipOut[3]) const {
   const double L = double(buttLength) + shaftLength;
   float tz[3] = {0.0f, 0.0f, float(-L)}, ez[3] = {0.0f, 0.0f, 0.0f}, T[3], E[3];
   buttTransform.TransformPoint(tz, T);

@@ -30,9 +30,11 @@ class CueStick {
   void Draw(bool reflection);
   void DrawShadow(bool clipped);
 
-  double DistanceToPoint(const double q[3], bool clamp, double direction[3], double* axial, double tip[3]) const;
+  double DistanceToPoint(const double q[3], bool clamp, double direction[3], double* axial,
+                         double tip[3]) const;
   double AxialDistance(const double q[3], double axis[3], double tip[3]) const;
-  static void ContactToTip(const double contact[2], double tip[2], double halfWidth, double radius, bool roundTip);
+  static void ContactToTip(const double contact[2], double tip[2], double halfWidth, double radius,
+                           bool roundTip);
 
   // Measured, in ball radii.
   float buttRadius = 0, tipHalfWidth = 0, tipRadius = 0, buttLength = 0, shaftLength = 0;

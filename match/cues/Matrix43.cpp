@@ -55,8 +55,7 @@ void Matrix43::InvertRigid() {
   Matrix43 r;
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) r.m[i][j] = m[j][i];
-  for (int j = 0; j < 3; ++j)
-    r.m[3][j] = -(m[3][0] * r.m[0][j] + m[3][1] * r.m[1][j] + m[3][2] * r.m[2][j]);
+  for (int j = 0; j < 3; ++j) r.m[3][j] = -(m[3][0] * r.m[0][j] + m[3][1] * r.m[1][j] + m[3][2] * r.m[2][j]);
   *this = r;
 }
 
@@ -83,7 +82,8 @@ void Matrix43MultiplyRotation(Matrix43* out, const Matrix43& a, const Matrix43& 
 
 void Matrix43Multiply(Matrix43* out, const Matrix43& a, const Matrix43& b) {
   float t[3];
-  for (int j = 0; j < 3; ++j) t[j] = a.m[3][0] * b.m[0][j] + a.m[3][1] * b.m[1][j] + a.m[3][2] * b.m[2][j] + b.m[3][j];
+  for (int j = 0; j < 3; ++j)
+    t[j] = a.m[3][0] * b.m[0][j] + a.m[3][1] * b.m[1][j] + a.m[3][2] * b.m[2][j] + b.m[3][j];
   Matrix43MultiplyRotation(out, a, b);
   out->m[3][0] = t[0];
   out->m[3][1] = t[1];

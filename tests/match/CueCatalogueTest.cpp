@@ -11,7 +11,8 @@
 using namespace cuetest;
 
 TEST(CueCatalogue, EachMissingOrMisnamedElementIsLoggedAndAddsNothing) {
-  const char* elements[] = {"cueName", "baseName", "logoName", "price", "rotation", "cueType", "cueDesc", "cueDeflect"};
+  const char* elements[] = {"cueName",  "baseName", "logoName", "price",
+                            "rotation", "cueType",  "cueDesc",  "cueDeflect"};
   for (const char* e : elements)
     for (const bool rename : {false, true}) {
       CueWorld w;
@@ -39,8 +40,8 @@ TEST(CueCatalogue, BrokenDocumentsAreSkipped) {
   EXPECT_TRUE(w.log.Contains(
       "*** ERROR - CueManager::ReadCueFile - Not an proper XML cue file, file noroot.xml, ark noroot.ark"));
   EXPECT_TRUE(w.log.Contains("*** ERROR - CueManager::ReadCueFile - cue broken.xml did not parse correctly"));
-  EXPECT_TRUE(
-      w.log.Contains("*** ERROR - CueManager::ReadCueFile - file nomember.xml not found in ark file nomember.ark"));
+  EXPECT_TRUE(w.log.Contains(
+      "*** ERROR - CueManager::ReadCueFile - file nomember.xml not found in ark file nomember.ark"));
   EXPECT_TRUE(w.log.Contains("cueDeflect 0 is not positive, file zero.xml, ark zero.ark"));
   EXPECT_EQ(c.DefaultPlayCue(), -1);
   EXPECT_EQ(c.DefaultUKCue(), -1);
@@ -51,8 +52,9 @@ TEST(CueCatalogue, BrokenDocumentsAreSkipped) {
 TEST(CueCatalogue, FieldsTypesAndStrokeBoosts) {
   CueWorld w;
   w.folder.Add({"p1", "cue_type_play", "11"});
-  w.folder.Add({"p2", "CUE_TYPE_BREAK", "22", "<other>x</other><URL>http://a</URL><strokeBoost>1.7</strokeBoost>"
-                                              "<URL>http://b</URL>"});
+  w.folder.Add({"p2", "CUE_TYPE_BREAK", "22",
+                "<other>x</other><URL>http://a</URL><strokeBoost>1.7</strokeBoost>"
+                "<URL>http://b</URL>"});
   w.folder.Add({"p3", "CUE_TYPE_BREAK"});
   w.folder.Add({"p4", "CUE_TYPE_JUMP"});
   w.folder.Add({"p5", "CUE_TYPE_PLAY_UK"});
@@ -146,7 +148,8 @@ TEST(CueCatalogue, RandomCueAndGrowth) {
 TEST(CueCatalogue, GameTypeRules) {
   for (int t = -1; t <= 32; ++t) {
     const bool uk = t == 15 || t == 20 || t == 22 || t == 26 || t == 27 || t == 28;
-    const bool noBreak = t == 7 || t == 11 || t == 13 || t == 15 || t == 16 || t == 17 || (t >= 22 && t <= 25);
+    const bool noBreak =
+        t == 7 || t == 11 || t == 13 || t == 15 || t == 16 || t == 17 || (t >= 22 && t <= 25);
     EXPECT_EQ(CueManager::GameUsesUKCue(t), uk) << t;
     EXPECT_EQ(CueManager::GameUsesBreakCue(t), !noBreak) << t;
     EXPECT_EQ(CueManager::GameUsesJumpCue(t), !uk) << t;

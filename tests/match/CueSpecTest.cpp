@@ -88,9 +88,10 @@ TEST(CueSpec, NoCueAndTheOverride) {
   w.cues->SetBDEStickSpec(-1, o);
   EXPECT_EQ(std::memcmp(&o, &recorded, sizeof(o)), 0);
   EXPECT_DOUBLE_EQ(w.cues->GetStrokeBoost(), double(1.9f));
-  EXPECT_TRUE(w.log.Contains("Cue Stick Spec - Override = true, cue = c120, shaft = c120, index = 0, butt_radius = 0.60, "
-                             "half_width = 0.25, radius = 0.35, deflection = 2.00, stroke_boost = 1.90, "
-                             "stroke_pinch = 0.75, miscue_limit = 0.45"));
+  EXPECT_TRUE(w.log.Contains(
+      "Cue Stick Spec - Override = true, cue = c120, shaft = c120, index = 0, butt_radius = 0.60, "
+      "half_width = 0.25, radius = 0.35, deflection = 2.00, stroke_boost = 1.90, "
+      "stroke_pinch = 0.75, miscue_limit = 0.45"));
 
   // Saved and restored with the shot's undo.
   w.cues->SaveOverride();

@@ -156,8 +156,8 @@ TEST(CueStick, TheCacheAndTheShadowGeometry) {
   // Level: tip and butt end one radius above the bed, under a light 60 above it:
   // 3u / (u - height) is past 3 there, so both spreads are 3.
   const double s = 3.0;
-  const float* v[5] = {w.Meshes().written[0], w.Meshes().written[1], w.Meshes().written[2], w.Meshes().written[3],
-                       w.Meshes().written[4]};
+  const float* v[5] = {w.Meshes().written[0], w.Meshes().written[1], w.Meshes().written[2],
+                       w.Meshes().written[3], w.Meshes().written[4]};
   EXPECT_NEAR(v[0][0], -0.2 * ((s - 1.0) / 2.0 + 1.0), 1e-5);
   EXPECT_NEAR(v[0][2], -50.0, 1e-4);
   EXPECT_NEAR(v[1][2], -0.66666 * 50.0, 1e-3);

@@ -58,8 +58,8 @@ struct Desc {
   std::string drop, rename;
   std::string Xml() const {
     const std::pair<const char*, std::string> e[] = {
-        {"cueName", "Cue " + base}, {"baseName", base},  {"logoName", base + ".tga"}, {"price", "150"},
-        {"rotation", "0.5"},        {"cueType", type}, {"cueDesc", "A cue."},        {"cueDeflect", deflect}};
+        {"cueName", "Cue " + base}, {"baseName", base}, {"logoName", base + ".tga"}, {"price", "150"},
+        {"rotation", "0.5"},        {"cueType", type},  {"cueDesc", "A cue."},       {"cueDeflect", deflect}};
     std::string x = "<RH4CueDesc>";
     for (const auto& [name, value] : e) {
       if (drop == name) continue;
@@ -119,7 +119,9 @@ class ArrayMeshes : public CueStickMeshes {
     m_shadow = s.shadowVertices;
   }
   int VertexCount(int part) const override { return int(m_pos[part].size() / 3); }
-  void GetPosition(int part, int i, float out[3]) const override { std::memcpy(out, &m_pos[part][size_t(i) * 3], 12); }
+  void GetPosition(int part, int i, float out[3]) const override {
+    std::memcpy(out, &m_pos[part][size_t(i) * 3], 12);
+  }
   int ShadowVertexCount() const override { return m_shadow; }
   void TranslateZ(int part, float dz) override {
     for (size_t i = 2; i < m_pos[part].size(); i += 3) m_pos[part][i] += dz;

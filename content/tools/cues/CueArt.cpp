@@ -20,7 +20,9 @@ struct Rgb {
   float r, g, b;
 };
 
-Rgb FromArgb(uint32_t c) { return {float((c >> 16) & 255) / 255.f, float((c >> 8) & 255) / 255.f, float(c & 255) / 255.f}; }
+Rgb FromArgb(uint32_t c) {
+  return {float((c >> 16) & 255) / 255.f, float((c >> 8) & 255) / 255.f, float(c & 255) / 255.f};
+}
 Rgb Scale(Rgb a, float k) { return {a.r * k, a.g * k, a.b * k}; }
 
 // Smooth value noise from a hashed lattice.
@@ -39,13 +41,20 @@ float Noise(float x, float y) {
 
 Rgb WoodBase(Wood w) {
   switch (w) {
-    case Wood::Maple: return {0.86f, 0.74f, 0.55f};
-    case Wood::Birdseye: return {0.88f, 0.77f, 0.58f};
-    case Wood::Ebony: return {0.10f, 0.08f, 0.07f};
-    case Wood::Rosewood: return {0.42f, 0.20f, 0.12f};
-    case Wood::Cocobolo: return {0.62f, 0.30f, 0.14f};
-    case Wood::Ash: return {0.80f, 0.68f, 0.48f};
-    case Wood::Purpleheart: return {0.42f, 0.16f, 0.28f};
+    case Wood::Maple:
+      return {0.86f, 0.74f, 0.55f};
+    case Wood::Birdseye:
+      return {0.88f, 0.77f, 0.58f};
+    case Wood::Ebony:
+      return {0.10f, 0.08f, 0.07f};
+    case Wood::Rosewood:
+      return {0.42f, 0.20f, 0.12f};
+    case Wood::Cocobolo:
+      return {0.62f, 0.30f, 0.14f};
+    case Wood::Ash:
+      return {0.80f, 0.68f, 0.48f};
+    case Wood::Purpleheart:
+      return {0.42f, 0.16f, 0.28f};
   }
   return {0.8f, 0.7f, 0.5f};
 }
@@ -93,7 +102,8 @@ bool WriteTga(const std::string& path, const Image& img) {
 }
 
 // Zones of the butt along v (0 at the joint, 1 at the butt end).
-constexpr float kForearmEnd = 0.44f, kWrapStart = 0.47f, kWrapEnd = 0.80f, kSleeveStart = 0.83f, kBumper = 0.985f;
+constexpr float kForearmEnd = 0.44f, kWrapStart = 0.47f, kWrapEnd = 0.80f, kSleeveStart = 0.83f,
+                kBumper = 0.985f;
 
 Rgb ButtColour(const CueDesign& d, float u, float v, float lb) {
   const Rgb inlay = FromArgb(d.inlay);
@@ -103,7 +113,8 @@ Rgb ButtColour(const CueDesign& d, float u, float v, float lb) {
   if (!uk && v >= kWrapStart && v < kWrapEnd) {
     // Linen wrap: a fine crossed thread.
     const Rgb wrap = FromArgb(d.wrap);
-    const float t1 = std::sin((u * 48.0f + v * lb * 9.0f) * kPi), t2 = std::sin((u * 48.0f - v * lb * 9.0f) * kPi);
+    const float t1 = std::sin((u * 48.0f + v * lb * 9.0f) * kPi),
+                t2 = std::sin((u * 48.0f - v * lb * 9.0f) * kPi);
     return Scale(wrap, 0.8f + 0.1f * t1 * t2 + 0.1f * Noise(u * 200.0f, v * 900.0f));
   }
   if ((v >= kForearmEnd && v < kWrapStart) || (v >= kWrapEnd && v < kSleeveStart)) {
@@ -132,7 +143,8 @@ Rgb ShaftColour(const CueDesign& d, float u, float v, float ls, float tipIn, flo
     const Rgb tip = FromArgb(d.tip);
     return Scale(tip, 0.85f + 0.15f * Noise(u * 60.0f, inches * 80.0f));
   }
-  if (inches < tipIn + ferruleIn) return Scale(FromArgb(d.ferrule), 0.96f + 0.04f * Noise(u * 30.0f, inches * 10.0f));
+  if (inches < tipIn + ferruleIn)
+    return Scale(FromArgb(d.ferrule), 0.96f + 0.04f * Noise(u * 30.0f, inches * 10.0f));
   if (v > 0.985f) return FromArgb(d.inlay);  // joint collar
   Wood shaftWood = d.wrap == 0 ? Wood::Ash : Wood::Maple;
   return WoodAt(shaftWood, u, v, ls);
@@ -159,7 +171,10 @@ void Lathe(meshwrite::MeshBuilder& mb, const std::vector<Ring>& prof, int segmen
     for (int s = 0; s <= segments; ++s) {
       const float ang = 2.0f * kPi * float(s % segments) / float(segments);
       const float c = std::cos(ang), sn = std::sin(ang);
-      meshwrite::Vertex v{{prof[i].r * c, prof[i].r * sn, prof[i].z}, {nr * c, nr * sn, nz}, float(s) / float(segments), prof[i].v};
+      meshwrite::Vertex v{{prof[i].r * c, prof[i].r * sn, prof[i].z},
+                          {nr * c, nr * sn, nz},
+                          float(s) / float(segments),
+                          prof[i].v};
       idx[(size_t)s * n + i] = mb.AddVertex(v);
     }
   }
@@ -186,31 +201,50 @@ float ShaftRadius(const CueDesign& d, float fromTip, float ls) {
 
 const std::vector<CueDesign>& Catalogue() {
   static const std::vector<CueDesign> cues = {
-      // base, name, type, description, price, deflect, boost, length, tip, butt, forearm, sleeve, wrap, inlay, points, ferrule, tip
-      {"c100", "House Cue", "CUE_TYPE_PLAY", "A plain maple house cue with a black linen wrap.", 0, 26, 0, 58, 13, 1.22f, Wood::Maple, Wood::Maple, 0xFF202020, 0xFF101010, 0, 0xFFF2F0EA, 0xFF2A5DA8},
-      {"standard", "Standard Shaft", "CUE_TYPE_SHAFT", "The shaft that comes with the cue.", 0, 26, 0, 58, 13, 1.22f, Wood::Maple, Wood::Maple, 0xFF202020, 0xFF101010, 0, 0xFFF2F0EA, 0xFF2A5DA8},
-      {"c110", "Club Player", "CUE_TYPE_PLAY", "Rosewood forearm, four maple points, green wrap.", 120, 24, 0, 58, 13, 1.24f, Wood::Rosewood, Wood::Rosewood, 0xFF1E5C2E, 0xFFE8E0C8, 4, 0xFFF4F2EC, 0xFF3060B0},
-      {"c120", "Midnight", "CUE_TYPE_PLAY", "Ebony and birdseye maple with silver rings.", 280, 22, 0, 58, 13, 1.25f, Wood::Birdseye, Wood::Ebony, 0xFF151515, 0xFFC8C8D0, 4, 0xFFF4F2EC, 0xFF23407A},
-      {"c130", "Red Baron", "CUE_TYPE_PLAY", "Cocobolo points in ebony, red linen wrap.", 520, 21, 0, 58, 13, 1.25f, Wood::Ebony, Wood::Cocobolo, 0xFF8A1A1A, 0xFFE8D8B0, 6, 0xFFF6F4EE, 0xFF8A4A28},
-      {"c140", "Royal", "CUE_TYPE_PLAY", "Purpleheart forearm, six ebony points with ivory veneers.", 950, 20, 0, 58, 13, 1.26f, Wood::Purpleheart, Wood::Ebony, 0xFF202040, 0xFFF0EADA, 6, 0xFFF8F6F0, 0xFF704020},
-      {"c150", "Heirloom", "CUE_TYPE_PLAY", "Birdseye maple with eight cocobolo points and a gold wrap.", 1800, 19, 0, 57.5f, 13, 1.25f, Wood::Birdseye, Wood::Cocobolo, 0xFF9A7A30, 0xFF302010, 8, 0xFFF8F6F0, 0xFF603818},
-      {"c153", "Club Snooker Cue", "CUE_TYPE_PLAY_UK", "An ash cue with four ebony splices and an ebony butt.", 0, 24, 0, 57, 9.5f, 1.15f, Wood::Ash, Wood::Ebony, 0, 0xFFB89040, 4, 0xFFC8A040, 0xFF2A5DA8},
-      {"c160", "Century", "CUE_TYPE_PLAY_UK", "Ash shaft and forearm, four rosewood splices, rosewood butt.", 420, 22, 0, 57, 9.5f, 1.16f, Wood::Ash, Wood::Rosewood, 0, 0xFFC8A040, 4, 0xFFC8A040, 0xFF704020},
-      {"b200", "Hammer Break", "CUE_TYPE_BREAK", "A hard phenolic tip for the break.", 180, 30, 0, 58, 13.5f, 1.25f, Wood::Maple, Wood::Ebony, 0xFF1E3A7A, 0xFFE0E0E0, 0, 0xFFECECEC, 0xFF303030},
-      {"b210", "Thunder Break", "CUE_TYPE_BREAK", "Heavy ebony break cue.", 340, 28, 1.55f, 58, 13.5f, 1.27f, Wood::Ebony, Wood::Cocobolo, 0xFF000000, 0xFFD0A040, 4, 0xFFEEEEEE, 0xFF1A1A1A},
-      {"j300", "Hop Jump", "CUE_TYPE_JUMP", "Short and light for jumping balls.", 150, 32, 0, 41, 14, 1.1f, Wood::Maple, Wood::Maple, 0xFF3A3A3A, 0xFF101010, 0, 0xFFE8E8E8, 0xFF202020},
-      {"j310", "Sky Jump", "CUE_TYPE_JUMP", "A cocobolo jump cue with a phenolic tip.", 260, 30, 1.5f, 41, 14, 1.12f, Wood::Cocobolo, Wood::Ebony, 0xFF202060, 0xFFE0E0E0, 4, 0xFFEEEEEE, 0xFF151515},
-      {"s400", "Low Deflection Shaft", "CUE_TYPE_SHAFT", "A lighter end for less squirt.", 300, 12, 0, 58, 12.75f, 1.22f, Wood::Maple, Wood::Maple, 0xFF202020, 0xFF101010, 0, 0xFFF0F0F0, 0xFF2A5DA8},
-      {"s410", "Carbon Shaft", "CUE_TYPE_SHAFT", "A stiff carbon shaft with a short ferrule.", 650, 8, 1.32f, 58, 12.5f, 1.22f, Wood::Ebony, Wood::Ebony, 0xFF202020, 0xFF101010, 0, 0xFF202020, 0xFF23407A},
+      // base, name, type, description, price, deflect, boost, length, tip, butt, forearm, sleeve, wrap,
+      // inlay, points, ferrule, tip
+      {"c100", "House Cue", "CUE_TYPE_PLAY", "A plain maple house cue with a black linen wrap.", 0, 26, 0, 58,
+       13, 1.22f, Wood::Maple, Wood::Maple, 0xFF202020, 0xFF101010, 0, 0xFFF2F0EA, 0xFF2A5DA8},
+      {"standard", "Standard Shaft", "CUE_TYPE_SHAFT", "The shaft that comes with the cue.", 0, 26, 0, 58, 13,
+       1.22f, Wood::Maple, Wood::Maple, 0xFF202020, 0xFF101010, 0, 0xFFF2F0EA, 0xFF2A5DA8},
+      {"c110", "Club Player", "CUE_TYPE_PLAY", "Rosewood forearm, four maple points, green wrap.", 120, 24, 0,
+       58, 13, 1.24f, Wood::Rosewood, Wood::Rosewood, 0xFF1E5C2E, 0xFFE8E0C8, 4, 0xFFF4F2EC, 0xFF3060B0},
+      {"c120", "Midnight", "CUE_TYPE_PLAY", "Ebony and birdseye maple with silver rings.", 280, 22, 0, 58, 13,
+       1.25f, Wood::Birdseye, Wood::Ebony, 0xFF151515, 0xFFC8C8D0, 4, 0xFFF4F2EC, 0xFF23407A},
+      {"c130", "Red Baron", "CUE_TYPE_PLAY", "Cocobolo points in ebony, red linen wrap.", 520, 21, 0, 58, 13,
+       1.25f, Wood::Ebony, Wood::Cocobolo, 0xFF8A1A1A, 0xFFE8D8B0, 6, 0xFFF6F4EE, 0xFF8A4A28},
+      {"c140", "Royal", "CUE_TYPE_PLAY", "Purpleheart forearm, six ebony points with ivory veneers.", 950, 20,
+       0, 58, 13, 1.26f, Wood::Purpleheart, Wood::Ebony, 0xFF202040, 0xFFF0EADA, 6, 0xFFF8F6F0, 0xFF704020},
+      {"c150", "Heirloom", "CUE_TYPE_PLAY", "Birdseye maple with eight cocobolo points and a gold wrap.",
+       1800, 19, 0, 57.5f, 13, 1.25f, Wood::Birdseye, Wood::Cocobolo, 0xFF9A7A30, 0xFF302010, 8, 0xFFF8F6F0,
+       0xFF603818},
+      {"c153", "Club Snooker Cue", "CUE_TYPE_PLAY_UK",
+       "An ash cue with four ebony splices and an ebony butt.", 0, 24, 0, 57, 9.5f, 1.15f, Wood::Ash,
+       Wood::Ebony, 0, 0xFFB89040, 4, 0xFFC8A040, 0xFF2A5DA8},
+      {"c160", "Century", "CUE_TYPE_PLAY_UK", "Ash shaft and forearm, four rosewood splices, rosewood butt.",
+       420, 22, 0, 57, 9.5f, 1.16f, Wood::Ash, Wood::Rosewood, 0, 0xFFC8A040, 4, 0xFFC8A040, 0xFF704020},
+      {"b200", "Hammer Break", "CUE_TYPE_BREAK", "A hard phenolic tip for the break.", 180, 30, 0, 58, 13.5f,
+       1.25f, Wood::Maple, Wood::Ebony, 0xFF1E3A7A, 0xFFE0E0E0, 0, 0xFFECECEC, 0xFF303030},
+      {"b210", "Thunder Break", "CUE_TYPE_BREAK", "Heavy ebony break cue.", 340, 28, 1.55f, 58, 13.5f, 1.27f,
+       Wood::Ebony, Wood::Cocobolo, 0xFF000000, 0xFFD0A040, 4, 0xFFEEEEEE, 0xFF1A1A1A},
+      {"j300", "Hop Jump", "CUE_TYPE_JUMP", "Short and light for jumping balls.", 150, 32, 0, 41, 14, 1.1f,
+       Wood::Maple, Wood::Maple, 0xFF3A3A3A, 0xFF101010, 0, 0xFFE8E8E8, 0xFF202020},
+      {"j310", "Sky Jump", "CUE_TYPE_JUMP", "A cocobolo jump cue with a phenolic tip.", 260, 30, 1.5f, 41, 14,
+       1.12f, Wood::Cocobolo, Wood::Ebony, 0xFF202060, 0xFFE0E0E0, 4, 0xFFEEEEEE, 0xFF151515},
+      {"s400", "Low Deflection Shaft", "CUE_TYPE_SHAFT", "A lighter end for less squirt.", 300, 12, 0, 58,
+       12.75f, 1.22f, Wood::Maple, Wood::Maple, 0xFF202020, 0xFF101010, 0, 0xFFF0F0F0, 0xFF2A5DA8},
+      {"s410", "Carbon Shaft", "CUE_TYPE_SHAFT", "A stiff carbon shaft with a short ferrule.", 650, 8, 1.32f,
+       58, 12.5f, 1.22f, Wood::Ebony, Wood::Ebony, 0xFF202020, 0xFF101010, 0, 0xFF202020, 0xFF23407A},
   };
   return cues;
 }
 
 std::string DescriptionXml(const CueDesign& d) {
   std::ostringstream x;
-  x << "<RH4CueDesc>\n  <cueName>" << d.name << "</cueName>\n  <baseName>" << d.base << "</baseName>\n  <logoName>"
-    << d.base << ".tga</logoName>\n  <price>" << d.price << "</price>\n  <rotation>0.0</rotation>\n  <cueType>"
-    << d.type << "</cueType>\n  <cueDesc>" << d.desc << "</cueDesc>\n  <cueDeflect>" << d.deflect << "</cueDeflect>\n";
+  x << "<RH4CueDesc>\n  <cueName>" << d.name << "</cueName>\n  <baseName>" << d.base
+    << "</baseName>\n  <logoName>" << d.base << ".tga</logoName>\n  <price>" << d.price
+    << "</price>\n  <rotation>0.0</rotation>\n  <cueType>" << d.type << "</cueType>\n  <cueDesc>" << d.desc
+    << "</cueDesc>\n  <cueDeflect>" << d.deflect << "</cueDeflect>\n";
   if (d.boost > 0) x << "  <strokeBoost>" << d.boost << "</strokeBoost>\n";
   x << "</RH4CueDesc>\n";
   return x.str();
@@ -223,12 +257,15 @@ bool WriteCue(const CueDesign& d, const std::string& dir) {
   // Dome of a "nickel" (pool) or a slightly rounder (UK) radius; the tip's side
   // below the rim stays a hair narrower, so the rim is the widest ring of the tip.
   const float domeR = d.wrap == 0 ? 0.33f : 0.42f, domeH = domeR - std::sqrt(domeR * domeR - tipW * tipW);
-  const float tipLen = 0.42f, ferrule = d.wrap == 0 ? 0.6f : (d.type == "CUE_TYPE_SHAFT" && d.ferrule == 0xFF202020 ? 0.3f : 0.75f);
+  const float tipLen = 0.42f,
+              ferrule =
+                  d.wrap == 0 ? 0.6f : (d.type == "CUE_TYPE_SHAFT" && d.ferrule == 0xFF202020 ? 0.3f : 0.75f);
 
   // Butt.
   {
     meshwrite::MeshBuilder mb;
-    const int mat = mb.AddMaterial("butt", meshwrite::MeshBuilder::Colour(1, 1, 1, 1, 0.6f, 40), d.base + "_butt.tga");
+    const int mat =
+        mb.AddMaterial("butt", meshwrite::MeshBuilder::Colour(1, 1, 1, 1, 0.6f, 40), d.base + "_butt.tga");
     mb.BeginSubmesh("butt");
     mb.BeginPart(mat);
     std::vector<Ring> p;
@@ -256,7 +293,8 @@ bool WriteCue(const CueDesign& d, const std::string& dir) {
   // Shaft: the tip at z = -ls.
   {
     meshwrite::MeshBuilder mb;
-    const int mat = mb.AddMaterial("shaft", meshwrite::MeshBuilder::Colour(1, 1, 1, 1, 0.5f, 30), d.base + "_shaft.tga");
+    const int mat =
+        mb.AddMaterial("shaft", meshwrite::MeshBuilder::Colour(1, 1, 1, 1, 0.5f, 30), d.base + "_shaft.tga");
     mb.BeginSubmesh("shaft");
     mb.BeginPart(mat);
     std::vector<Ring> p;
@@ -284,7 +322,9 @@ bool WriteCue(const CueDesign& d, const std::string& dir) {
     Image tex(64, 1024);
     for (int y = 0; y < tex.h; ++y)
       for (int x = 0; x < tex.w; ++x)
-        tex.Set(x, y, ShaftColour(d, (float(x) + 0.5f) / float(tex.w), (float(y) + 0.5f) / float(tex.h), ls, tipLen, ferrule));
+        tex.Set(x, y,
+                ShaftColour(d, (float(x) + 0.5f) / float(tex.w), (float(y) + 0.5f) / float(tex.h), ls, tipLen,
+                            ferrule));
     if (!WriteTga(dir + "/" + d.base + "_shaft.tga", tex)) return false;
   }
   // Catalogue picture: the whole cue from the side, tip on the right.
@@ -306,7 +346,8 @@ bool WriteCue(const CueDesign& d, const std::string& dir) {
         const float dy = (float(y) + 0.5f - float(pic.h) / 2.0f) / std::max(half, 0.5f);
         if (std::fabs(dy) > 1.0f) continue;
         const float u = 0.25f + 0.25f * dy;
-        Rgb c = inShaft ? ShaftColour(d, u, along / ls, ls, tipLen, ferrule) : ButtColour(d, u, (along - ls) / lb, lb);
+        Rgb c = inShaft ? ShaftColour(d, u, along / ls, ls, tipLen, ferrule)
+                        : ButtColour(d, u, (along - ls) / lb, lb);
         c = Scale(c, 0.55f + 0.45f * std::sqrt(std::max(0.0f, 1.0f - dy * dy)));
         pic.Set(x, y, c, 1.0f);
       }
@@ -320,14 +361,16 @@ bool WriteCue(const CueDesign& d, const std::string& dir) {
 
 bool WriteShadow(const std::string& dir) {
   meshwrite::MeshBuilder mb;
-  const int mat = mb.AddMaterial("shadow", meshwrite::MeshBuilder::Colour(0, 0, 0, 1, 0, 1), "_cue_shadow.tga");
+  const int mat =
+      mb.AddMaterial("shadow", meshwrite::MeshBuilder::Colour(0, 0, 0, 1, 0, 1), "_cue_shadow.tga");
   mb.BeginSubmesh("shadow");
   mb.BeginPart(mat);
   // Tip left, middle, butt left, butt right, tip right; rewritten at every placement.
   const float pts[5][3] = {{-0.2f, 0, -50}, {0, 0, -33}, {-0.5f, 0, 0}, {0.5f, 0, 0}, {0.2f, 0, -50}};
   const float uv[5][2] = {{0, 0}, {0.5f, 0.33f}, {0, 1}, {1, 1}, {1, 0}};
   uint32_t v[5];
-  for (int i = 0; i < 5; ++i) v[i] = mb.AddVertex({{pts[i][0], pts[i][1], pts[i][2]}, {0, 1, 0}, uv[i][0], uv[i][1]});
+  for (int i = 0; i < 5; ++i)
+    v[i] = mb.AddVertex({{pts[i][0], pts[i][1], pts[i][2]}, {0, 1, 0}, uv[i][0], uv[i][1]});
   mb.AddTriangle(v[0], v[1], v[4]);
   mb.AddTriangle(v[0], v[2], v[1]);
   mb.AddTriangle(v[1], v[2], v[3]);

@@ -13,11 +13,11 @@ enum class Wood { Maple, Ebony, Rosewood, Cocobolo, Ash, Birdseye, Purpleheart }
 struct CueDesign {
   std::string base, name, type, desc;
   int price;
-  int deflect;       // catalogue units: degrees x 22
-  float boost;       // 0: the type's default
-  float length;      // inches
-  float tipMm;       // tip diameter
-  float buttDia;     // inches at the butt end
+  int deflect;    // catalogue units: degrees x 22
+  float boost;    // 0: the type's default
+  float length;   // inches
+  float tipMm;    // tip diameter
+  float buttDia;  // inches at the butt end
   Wood forearm, sleeve;
   uint32_t wrap;     // ARGB of the wrap, 0 for none (UK cues)
   uint32_t inlay;    // ARGB of the points and rings
