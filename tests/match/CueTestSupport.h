@@ -24,7 +24,7 @@
 #include "match/links/PlayersLink.h"
 #include "match/links/SceneLink.h"
 #include "match/links/ShellLink.h"
-#include "tests/engine/CoreLogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestSupport.h"
 
 namespace cuetest {
@@ -197,7 +197,7 @@ struct FakeShellPrefs : ShellLink {
 
 // The game, the control and the installed fakes; the catalogue is read by Open().
 struct CueWorld {
-  CoreLogCapture log;
+  rhtest::LogCapture log;
   CueFolder folder;
   FakeMeshLoader meshes;
   FakeScene scene;
