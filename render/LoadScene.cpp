@@ -12,6 +12,7 @@
 
 #include "engine/files/geARKMan.h"
 #include "engine/files/geFile.h"
+#include "engine/strings/geXmlDepth.h"
 #include "physics/table/TableData.h"
 #include "physics/table/TableLog.h"
 #include "physics/table/TableParameters.h"
@@ -137,6 +138,11 @@ bool LoadScene::ReadTableDataFile(const std::string& folder, const std::string& 
              xmlName.c_str(), archive.c_str());
     return false;
   }
+  if (!geXmlDepthWithin(text.data())) {
+    TableLog(0, "*** ERROR - LoadScene::ReadTableDataFile - element error, file %s, ark %s", xmlName.c_str(),
+             archive.c_str());
+    return false;
+  }
   rapidxml::xml_document<> doc;
   try {
     doc.parse<0>(text.data());
@@ -191,6 +197,11 @@ bool LoadScene::ReadTableDataFile(const std::string& folder, const std::string& 
     if (!ReadMember(folder, archive, keys, &keyText)) {
       TableLog(0, "*** ERROR - LoadScene::ReadTableDataFile - keys file %s not found in ark file %s",
                keys.c_str(), archive.c_str());
+      return false;
+    }
+    if (!geXmlDepthWithin(keyText.data())) {
+      TableLog(0, "*** ERROR - LoadScene::ReadTableDataFile - keys element error, file %s, ark %s, code = %d",
+               keys.c_str(), archive.c_str(), 1);
       return false;
     }
     rapidxml::xml_document<> keyDoc;

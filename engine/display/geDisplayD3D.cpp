@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/display/geDisplayD3DDetail.h"
+#include "engine/image/geImageLimits.h"
 #include "engine/log/geMessageLogger.h"
 #include "platform/gfx/gfxDevice.h"
 #include "platform/gfx/gfxDirect.h"
@@ -295,6 +296,8 @@ int geDisplayD3D::Initialize3DEnvironment() {
     m_window->Show(true);
   }
   m_device->GetDeviceCaps(&m_caps);
+  // Textures from files may be as large as the device takes.
+  geSetImageMaxSide((int)std::min(m_caps.MaxTextureWidth, m_caps.MaxTextureHeight));
   m_behaviorFlags = behavior;
   m_device->GetBackBufferDesc(&m_backBufferDesc);
   m_viewport = gfxViewport{0, 0, m_pp.BackBufferWidth, m_pp.BackBufferHeight, 0.0f, 1.0f};

@@ -24,6 +24,8 @@ constexpr OldLayout kV259{2196, 4, 132, 134, 136, 138, 140, 142, 144, 1024};
 constexpr OldLayout kV258{1172, 4, 132, 134, 136, 138, 140, 142, 144, 1024};
 constexpr OldLayout kV257{1172, 4, 132, 134, 136, 138, 140, -1, 142, 1024};
 constexpr OldLayout kOldest{652, 0, 128, 130, 132, 134, 136, -1, 138, 510};
+// Glyph rows: fonts are drawn on screens, never taller than this.
+constexpr int kMaxGlyphHeight = 1024;
 
 }  // namespace
 
@@ -103,6 +105,10 @@ int geFont::Load(geFile* file, float, float) {
       h->glyphs[i][1] = (uint16_t)std::max(0, h->bitmapWidth - x);
     }
   }
+  // A bitmap with no rows or no columns, or glyphs taller than any screen, is damage: left alone it
+  // would make the device font pack an atlas of the header's choosing.
+  if (h->bitmapWidth == 0 || h->height == 0) return damaged("empty bitmap");
+  if (h->height > kMaxGlyphHeight) return damaged("implausible glyph height");
   m_spaceWidth = h->height / 3;
   const size_t bytes = (size_t)h->bitmapWidth * h->height;
   // A damaged header may announce more bitmap than the file holds: check

@@ -14,7 +14,9 @@
 
 namespace {
 
-constexpr int kMaxAtlasSide = 16384;
+// The atlas is held in memory and again as a texture of four bytes a pixel; the device may shrink the
+// texture further (RestoreDeviceObjects).
+constexpr int kMaxAtlasSide = 4096;
 
 struct TextVertex {
   float x, y, z, w;

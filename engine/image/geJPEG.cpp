@@ -10,6 +10,7 @@
 #include <cstring>
 #include <new>
 
+#include "engine/image/geImageLimits.h"
 #include "engine/image/gePixelType.h"
 #include "engine/log/geMessageLogger.h"
 
@@ -50,6 +51,11 @@ uint8_t* DecodeRaw(const uint8_t* data, size_t size, int* width, int* height, in
   jpeg_create_decompress(&cinfo);
   jpeg_mem_src(&cinfo, const_cast<unsigned char*>(data), (unsigned long)size);
   jpeg_read_header(&cinfo, TRUE);
+  // The declared size, before the decoder allocates for it.
+  if (!geImageSizeAllowed("geDecodeJPEG", cinfo.image_width, cinfo.image_height)) {
+    jpeg_destroy_decompress(&cinfo);
+    return nullptr;
+  }
   if (cinfo.jpeg_color_space == JCS_GRAYSCALE || cinfo.jpeg_color_space == JCS_YCbCr ||
       cinfo.jpeg_color_space == JCS_RGB)
     cinfo.out_color_space = JCS_RGB;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "engine/image/geImageLimits.h"
 #include "engine/log/geMessageLogger.h"
 
 namespace {
@@ -36,11 +37,39 @@ void OnError(png_structp png, png_const_charp message) {
 
 void OnWarning(png_structp, png_const_charp) {}
 
+uint32_t BigEndian32(const uint8_t* p) {
+  return ((uint32_t)p[0] << 24) | ((uint32_t)p[1] << 16) | ((uint32_t)p[2] << 8) | p[3];
+}
+
+// Walks the chunk headers against the bytes really there, before the library (which allocates what a
+// chunk claims before reading it) sees them, and checks the size the header declares.
+bool ChunksFit(const uint8_t* data, size_t size) {
+  size_t at = 8;
+  bool first = true;
+  while (size - at >= 12) {
+    const uint32_t length = BigEndian32(data + at);
+    const uint8_t* type = data + at + 4;
+    if (length > size - at - 12) {
+      geLogPrintf(g_MessageLogger, 0, 0, "geDecodePNG - chunk %.4s of %u bytes is longer than the file",
+                  reinterpret_cast<const char*>(type), length);
+      return false;
+    }
+    if (first && std::memcmp(type, "IHDR", 4) == 0 && length >= 8 &&
+        !geImageSizeAllowed("geDecodePNG", BigEndian32(type + 4), BigEndian32(type + 8)))
+      return false;
+    first = false;
+    if (std::memcmp(type, "IEND", 4) == 0) return true;
+    at += 12 + (size_t)length;
+  }
+  return true;  // a file cut short is the library's to report
+}
+
 }  // namespace
 
 uint8_t* geDecodePNG(const uint8_t* data, size_t size, int* width, int* height, int, int outputKind) {
   if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) return nullptr;
   if (outputKind != 6 && outputKind != 5) return nullptr;
+  if (!ChunksFit(data, size)) return nullptr;
 
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
   if (!png) return nullptr;
@@ -67,6 +96,7 @@ uint8_t* geDecodePNG(const uint8_t* data, size_t size, int* width, int* height, 
   png_uint_32 w = 0, h = 0;
   int bitDepth = 0, colorType = 0;
   png_get_IHDR(png, info, &w, &h, &bitDepth, &colorType, nullptr, nullptr, nullptr);
+  if (!geImageSizeAllowed("geDecodePNG", w, h)) png_longjmp(png, 1);
 
   // Bring every colour type and depth to 8-bit RGB or RGBA.
   if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);

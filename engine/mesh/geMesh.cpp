@@ -137,6 +137,12 @@ void geMesh::SetVertexType(int vertexType) {
   m_lightingInverse = !m_lighting;
 }
 
+int geMesh::UsableVertices(const geSubmesh& sm) const {
+  const int stride = StrideOf(sm);
+  if (stride <= 0 || sm.vertexCount <= 0) return 0;
+  return (int)std::min<size_t>((size_t)sm.vertexCount, sm.vertices.size() / (size_t)stride);
+}
+
 bool geMesh::DoesVertexTypeHaveNormals(int vertexType) {
   if (vertexType > 9) {
     geLogPrintf(g_MessageLogger, 0, 0,
@@ -193,8 +199,8 @@ void geMesh::SetLighting(bool on) {
 void geMesh::Scale(float factor, bool) {
   if (factor == 1.0f) return;
   for (geSubmesh& sm : m_submeshes)
-    for (int i = 0; i < sm.vertexCount; ++i) {
-      float* p = reinterpret_cast<float*>(sm.vertices.data() + (size_t)i * m_stride);
+    for (int i = 0, n = UsableVertices(sm); i < n; ++i) {
+      float* p = reinterpret_cast<float*>(sm.vertices.data() + (size_t)i * StrideOf(sm));
       p[0] *= factor;
       p[1] *= factor;
       p[2] *= factor;
@@ -205,8 +211,8 @@ void geMesh::Scale(float factor, bool) {
 void geMesh::Translate(const Vector3* offset, bool) {
   if (!offset) return;
   for (geSubmesh& sm : m_submeshes)
-    for (int i = 0; i < sm.vertexCount; ++i) {
-      float* p = reinterpret_cast<float*>(sm.vertices.data() + (size_t)i * m_stride);
+    for (int i = 0, n = UsableVertices(sm); i < n; ++i) {
+      float* p = reinterpret_cast<float*>(sm.vertices.data() + (size_t)i * StrideOf(sm));
       p[0] += offset->x;
       p[1] += offset->y;
       p[2] += offset->z;
@@ -218,10 +224,11 @@ void geMesh::ComputeBounds() {
   bool any = false;
   Vector3 lo{}, hi{};
   for (geSubmesh& sm : m_submeshes) {
-    if (sm.vertexCount <= 0 || m_stride <= 0) continue;
-    Vector3 a = VertexPosition(sm, m_stride, 0), b = a;
-    for (int i = 1; i < sm.vertexCount; ++i) {
-      const Vector3 p = VertexPosition(sm, m_stride, (uint32_t)i);
+    const int count = UsableVertices(sm), stride = StrideOf(sm);
+    if (count <= 0) continue;
+    Vector3 a = VertexPosition(sm, stride, 0), b = a;
+    for (int i = 1; i < count; ++i) {
+      const Vector3 p = VertexPosition(sm, stride, (uint32_t)i);
       a = {std::min(a.x, p.x), std::min(a.y, p.y), std::min(a.z, p.z)};
       b = {std::max(b.x, p.x), std::max(b.y, p.y), std::max(b.z, p.z)};
     }
@@ -246,21 +253,21 @@ void geMesh::ComputeBounds() {
 }
 
 void geMesh::ComputeNormals() {
-  if (m_vertexType < 0 || m_vertexType > 9 || !DoesVertexTypeHaveNormals(m_vertexType) || m_stride < 24)
-    return;
-  for (geSubmesh& sm : m_submeshes)
+  for (geSubmesh& sm : m_submeshes) {
+    const int type = VertexTypeOf(sm), stride = StrideOf(sm);
+    if (type < 0 || type > 9 || !DoesVertexTypeHaveNormals(type) || stride < 24) continue;
     for (gePart& part : sm.parts)
       for (int i = 0; i + 2 < part.indexCount; i += 3) {
         uint32_t ia, ib, ic;
         if (!TriangleIndices(sm, part, i, &ia, &ib, &ic)) continue;
-        const Vector3 a = VertexPosition(sm, m_stride, ia), b = VertexPosition(sm, m_stride, ib),
-                      c = VertexPosition(sm, m_stride, ic);
+        const Vector3 a = VertexPosition(sm, stride, ia), b = VertexPosition(sm, stride, ib),
+                      c = VertexPosition(sm, stride, ic);
         const Vector3 u = c - b, v = a - b;
         Vector3 n{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
         n.Normalize();
-        for (uint32_t idx : {ia, ib, ic})
-          std::memcpy(sm.vertices.data() + (size_t)idx * m_stride + 12, &n, 12);
+        for (uint32_t idx : {ia, ib, ic}) std::memcpy(sm.vertices.data() + (size_t)idx * stride + 12, &n, 12);
       }
+  }
 }
 
 int geMesh::GetTriangleCount() const {
@@ -272,16 +279,17 @@ int geMesh::GetTriangleCount() const {
 
 bool geMesh::Intersect(const Vector3& origin, const Vector3& direction) {
   m_hitCount = 0;
-  if (m_stride <= 0) return false;
   for (size_t s = 0; s < m_submeshes.size(); ++s) {
     const geSubmesh& sm = m_submeshes[s];
+    const int stride = StrideOf(sm);
+    if (stride <= 0) continue;
     for (size_t pi = 0; pi < sm.parts.size(); ++pi) {
       const gePart& part = sm.parts[pi];
       for (int i = 0; i + 2 < part.indexCount; i += 3) {
         uint32_t ia, ib, ic;
         if (!TriangleIndices(sm, part, i, &ia, &ib, &ic)) continue;
-        const Vector3 a = VertexPosition(sm, m_stride, ia), b = VertexPosition(sm, m_stride, ib),
-                      c = VertexPosition(sm, m_stride, ic);
+        const Vector3 a = VertexPosition(sm, stride, ia), b = VertexPosition(sm, stride, ib),
+                      c = VertexPosition(sm, stride, ic);
         float t, u, v;
         if (!geRayTriangle(c, b, direction, origin, a, &t, &u, &v)) continue;
         geMeshHit& h = m_hits[m_hitCount++];
@@ -454,10 +462,11 @@ bool geMesh::WriteMeshes(geFile* file) {
     const uint32_t partCount = (uint32_t)sm.parts.size();
     ok = ok && WriteU32(file, partCount);
     if (partCount == 0) continue;
-    ok = ok && WriteBytes(file, sm.name, sizeof sm.name) && WriteU32(file, (uint32_t)m_vertexType) &&
-         WriteU32(file, (uint32_t)sm.vertexCount);
-    if (sm.vertexCount == 0) continue;
-    ok = ok && WriteBytes(file, sm.vertices.data(), (size_t)sm.vertexCount * m_stride);
+    const int vertexCount = UsableVertices(sm);
+    ok = ok && WriteBytes(file, sm.name, sizeof sm.name) && WriteU32(file, (uint32_t)VertexTypeOf(sm)) &&
+         WriteU32(file, (uint32_t)vertexCount);
+    if (vertexCount == 0) continue;
+    ok = ok && WriteBytes(file, sm.vertices.data(), (size_t)vertexCount * StrideOf(sm));
     ok = ok && WriteBytes(file, &sm.matrix, sizeof sm.matrix);
     std::vector<uint16_t> order = sm.drawOrder;
     order.resize(partCount, 0);
@@ -559,13 +568,14 @@ void geMesh::SwapAxes(geSubmesh& sm) {
   // Float offsets of the vectors to turn from (x, y, z) to (x, z, y).
   int vectors[4] = {0, -1, -1, -1};
   int n = 1;
-  if (DoesVertexTypeHaveNormals(m_vertexType)) vectors[n++] = 3;
-  if (m_vertexType == 7 || m_vertexType == 8) {
+  const int type = VertexTypeOf(sm);
+  if (DoesVertexTypeHaveNormals(type)) vectors[n++] = 3;
+  if (type == 7 || type == 8) {
     vectors[n++] = 8;
     vectors[n++] = 11;
   }
-  for (int i = 0; i < sm.vertexCount; ++i) {
-    float* v = reinterpret_cast<float*>(sm.vertices.data() + (size_t)i * m_stride);
+  for (int i = 0, count = UsableVertices(sm); i < count; ++i) {
+    float* v = reinterpret_cast<float*>(sm.vertices.data() + (size_t)i * StrideOf(sm));
     for (int k = 0; k < n; ++k) std::swap(v[vectors[k] + 1], v[vectors[k] + 2]);
   }
   for (gePart& p : sm.parts)
@@ -603,10 +613,12 @@ int geMesh::ReadGeometry(geMeshStream& in, int mode) {
     sm.name[sizeof sm.name - 1] = 0;
     if (type > 9) return damaged("unknown vertex type");
     SetVertexType((int)type);
+    sm.vertexType = (int)type;
+    sm.stride = m_stride;
     if (vertexCount == 0) continue;
-    if ((uint64_t)vertexCount * m_stride > in.Left()) return damaged("vertex count past the end");
+    if ((uint64_t)vertexCount * sm.stride > in.Left()) return damaged("vertex count past the end");
     sm.vertexCount = (int)vertexCount;
-    sm.vertices.resize((size_t)vertexCount * m_stride);
+    sm.vertices.resize((size_t)vertexCount * sm.stride);
     if (!in.Read(sm.vertices.data(), sm.vertices.size()) || !in.Read(&sm.matrix, sizeof sm.matrix))
       return damaged("vertices cut short");
     for (uint32_t p = 0; p < partCount; ++p) {

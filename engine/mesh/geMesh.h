@@ -62,6 +62,11 @@ class geMesh {
   int AddMaterial(const geMeshMaterial& material, const char* name);
   geSubmesh& AddSubmesh(const char* name);
   void SetVertexType(int vertexType);
+  // A submesh's own vertex type and stride, the mesh's where the submesh does not set one.
+  int VertexTypeOf(const geSubmesh& sm) const { return sm.vertexType >= 0 ? sm.vertexType : m_vertexType; }
+  int StrideOf(const geSubmesh& sm) const { return sm.stride > 0 ? sm.stride : m_stride; }
+  // Vertices a loop may touch: the count, limited to what the buffer holds at the submesh's stride.
+  int UsableVertices(const geSubmesh& sm) const;
   // Fills parts' material, name and texture references from material indices.
   void BindPart(gePart& part, int materialIndex);
   // Releases everything the mesh holds (not the textures: see ReleaseTextureReference).

@@ -314,9 +314,9 @@ int geMeshDX::BeginSubmesh(geSubmesh* sm) {
   geDisplayD3D* d = D3D();
   if (!d || !sm || !d->GetDevice()) return 0;
   gfxDevice* device = d->GetDevice();
-  device->SetStreamSource(0, sm->vertexBuffer, 0, (uint32_t)m_stride);
+  device->SetStreamSource(0, sm->vertexBuffer, 0, (uint32_t)StrideOf(*sm));
   if (m_vertexFormat <= 0) return 0;
-  switch (m_vertexType) {
+  switch (VertexTypeOf(*sm)) {
     case 9:
       device->SetTextureStageState(0, GFXTSS_COLOROP, GFXTOP_DISABLE);
       device->SetTextureStageState(1, GFXTSS_COLOROP, GFXTOP_DISABLE);
@@ -502,11 +502,13 @@ int geMeshDX::BuildGeometry(int vertexType) {
       m_lighting = true;
       m_lightingInverse = false;
     }
+    sm.vertexType = type;
+    sm.stride = m_stride;
     sm.vertexCount = (int)obj.vertices.size();
-    sm.vertices.assign((size_t)sm.vertexCount * m_stride, 0);
+    sm.vertices.assign((size_t)sm.vertexCount * sm.stride, 0);
     for (size_t i = 0; i < obj.vertices.size(); ++i) {
       const float* s = obj.vertices[i].v;
-      uint8_t* d = sm.vertices.data() + i * m_stride;
+      uint8_t* d = sm.vertices.data() + i * sm.stride;
       size_t at = 0;
       auto put = [&](const float* f, int n) {
         std::memcpy(d + at, f, (size_t)n * 4);

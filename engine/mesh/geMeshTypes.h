@@ -64,6 +64,9 @@ struct geSubmesh {
   char name[128] = {};
   geMeshBounds bounds;
   int vertexCount = 0;
+  // Each submesh keeps its own vertex type; -1 and 0 mean the mesh's (meshes built in code).
+  int vertexType = -1;
+  int stride = 0;
   int partCount = 0;
   std::vector<gePart> parts;
   geMatrix43 matrix = geMatrix43::Identity();

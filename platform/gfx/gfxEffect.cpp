@@ -3,6 +3,7 @@
 // device.
 #include "platform/gfx/gfxEffect.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -80,24 +81,40 @@ bool gfxEffect::HasTechnique(const char* name) const {
 uint32_t gfxEffect::GetTechniqueCount() const { return (uint32_t)m_d->techniques.size(); }
 
 namespace {
-gfxEffectParam* Find(gfxEffectData* d, const char* name, gfxEffectParam::Kind kind,
-                     gfxEffectParam::Kind alt = (gfxEffectParam::Kind)-1) {
+constexpr unsigned Bit(gfxEffectParam::Kind k) { return 1u << (unsigned)k; }
+
+const char* KindName(gfxEffectParam::Kind k) {
+  static const char* const names[] = {"matrix", "float4", "float", "int", "bool", "texture", "cube texture"};
+  const unsigned i = (unsigned)k;
+  return i < sizeof names / sizeof names[0] ? names[i] : "unknown";
+}
+
+// The parameter of that name whose kind is one of `kinds` (a mask of Bit()); a name held by a
+// parameter of another kind is refused with a log line.
+gfxEffectParam* Find(gfxEffectData* d, const char* name, unsigned kinds, const char* wanted) {
   if (!name) return nullptr;
-  for (gfxEffectParam& p : d->params)
-    if (p.name == name && (p.kind == kind || p.kind == alt)) return &p;
+  const gfxEffectParam* other = nullptr;
+  for (gfxEffectParam& p : d->params) {
+    if (p.name != name) continue;
+    if (Bit(p.kind) & kinds) return &p;
+    other = &p;
+  }
+  if (other)
+    std::fprintf(stderr, "gfxEffect: parameter %s is a %s, not a %s: not set\n", name, KindName(other->kind),
+                 wanted);
   return nullptr;
 }
 }  // namespace
 
 GFXRESULT gfxEffect::SetMatrix(const char* name, const gfxMatrix* m) {
-  gfxEffectParam* p = Find(m_d, name, gfxEffectParam::MATRIX);
+  gfxEffectParam* p = Find(m_d, name, Bit(gfxEffectParam::MATRIX), "matrix");
   if (!p || !m) return GFXERR_INVALIDCALL;
   std::memcpy(p->v, m->m, sizeof(p->v));
   return GFX_OK;
 }
 
 GFXRESULT gfxEffect::SetVector(const char* name, const gfxVector4* v) {
-  gfxEffectParam* p = Find(m_d, name, gfxEffectParam::FLOAT4);
+  gfxEffectParam* p = Find(m_d, name, Bit(gfxEffectParam::FLOAT4), "vector");
   if (!p || !v) return GFXERR_INVALIDCALL;
   p->v[0] = v->x;
   p->v[1] = v->y;
@@ -107,28 +124,29 @@ GFXRESULT gfxEffect::SetVector(const char* name, const gfxVector4* v) {
 }
 
 GFXRESULT gfxEffect::SetFloat(const char* name, float f) {
-  gfxEffectParam* p = Find(m_d, name, gfxEffectParam::FLOAT);
+  gfxEffectParam* p = Find(m_d, name, Bit(gfxEffectParam::FLOAT), "float");
   if (!p) return GFXERR_INVALIDCALL;
   p->v[0] = f;
   return GFX_OK;
 }
 
 GFXRESULT gfxEffect::SetInt(const char* name, int32_t i) {
-  gfxEffectParam* p = Find(m_d, name, gfxEffectParam::INT, gfxEffectParam::BOOL);
+  gfxEffectParam* p = Find(m_d, name, Bit(gfxEffectParam::INT) | Bit(gfxEffectParam::BOOL), "int");
   if (!p) return GFXERR_INVALIDCALL;
   p->i = i;
   return GFX_OK;
 }
 
 GFXRESULT gfxEffect::SetBool(const char* name, bool b) {
-  gfxEffectParam* p = Find(m_d, name, gfxEffectParam::BOOL, gfxEffectParam::INT);
+  gfxEffectParam* p = Find(m_d, name, Bit(gfxEffectParam::BOOL) | Bit(gfxEffectParam::INT), "bool");
   if (!p) return GFXERR_INVALIDCALL;
   p->i = b ? 1 : 0;
   return GFX_OK;
 }
 
 GFXRESULT gfxEffect::SetTexture(const char* name, gfxBaseTexture* texture) {
-  gfxEffectParam* p = Find(m_d, name, gfxEffectParam::TEXTURE, gfxEffectParam::TEXTURECUBE);
+  gfxEffectParam* p =
+      Find(m_d, name, Bit(gfxEffectParam::TEXTURE) | Bit(gfxEffectParam::TEXTURECUBE), "texture");
   if (!p) return GFXERR_INVALIDCALL;
   p->texture = texture;
   return GFX_OK;

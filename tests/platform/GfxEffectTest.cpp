@@ -38,8 +38,20 @@ TEST_F(GfxFixture, EffectDrawsItsTechniqueAndRestoresStates) {
   ASSERT_EQ(gfxCreateEffect(dev, kEffect, (uint32_t)std::strlen(kEffect), 0, &fx, &errors), GFX_OK) << errors;
   EXPECT_EQ(fx->SetTechnique("Missing"), GFXERR_INVALIDCALL);
   EXPECT_STREQ(fx->GetCurrentTechnique(), "Plain");
-  EXPECT_EQ(fx->SetFloat("tint", 1.0f), GFXERR_INVALIDCALL);  // wrong kind
+  // A name held by a parameter of another kind is refused with a log line; an unknown name quietly.
+  testing::internal::CaptureStderr();
+  gfxMatrix identity{};
+  gfxVector4 one{1, 1, 1, 1};
+  EXPECT_EQ(fx->SetFloat("tint", 1.0f), GFXERR_INVALIDCALL);
+  EXPECT_EQ(fx->SetMatrix("tint", &identity), GFXERR_INVALIDCALL);
+  EXPECT_EQ(fx->SetVector("scale", &one), GFXERR_INVALIDCALL);
   EXPECT_EQ(fx->SetFloat("nothing", 1.0f), GFXERR_INVALIDCALL);
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("gfxEffect: parameter tint is a float4, not a float: not set"), std::string::npos)
+      << log;
+  EXPECT_NE(log.find("gfxEffect: parameter tint is a float4, not a matrix: not set"), std::string::npos);
+  EXPECT_NE(log.find("gfxEffect: parameter scale is a float, not a vector: not set"), std::string::npos);
+  EXPECT_EQ(log.find("nothing"), std::string::npos);
   gfxVector4 red{1, 0, 0, 1};
   ASSERT_EQ(fx->SetVector("tint", &red), GFX_OK);
   ASSERT_EQ(fx->SetFloat("scale", 0.5f), GFX_OK);

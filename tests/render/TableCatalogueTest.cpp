@@ -185,6 +185,20 @@ TEST_F(TableCatalogue, DamagedTableFilesAreSkippedWithALog) {
   const size_t type = pitText.find("TABLE_POOL_BAR");
   pitText.replace(type, std::string("TABLE_POOL_BAR").size(), "TABLE_CRAPS");
   rhtest::WriteWholeFile(pit, pitText);
+  // Tables nested far deeper than any table file, which the recursive parser would not survive.
+  std::string deep;
+  for (int i = 0; i < 60000; ++i) deep += "<e>";
+  fs::create_directories(tables / "Deep.ark");
+  rhtest::WriteWholeFile((tables / "Deep.ark" / "Deep.xml").string(), "<RH4TableDesc>" + deep);
+  fs::create_directories(tables / "DeepKeys.ark");
+  std::string desc = rhtest::ReadWholeFile((fs::path(LooseTables()) / "Garage.ark" / "Garage.xml").string());
+  const size_t named = desc.find("<tableName>") + std::string("<tableName>").size();
+  desc.replace(named, desc.find('<', named) - named, "DeepKeys");
+  rhtest::WriteWholeFile((tables / "DeepKeys.ark" / "DeepKeys.xml").string(), desc);
+  for (const char* variant : {"Loose", "Normal", "Tight", "Narrow"})
+    rhtest::WriteWholeFile(
+        (tables / "DeepKeys.ark" / (std::string("DeepKeys_TableKeys_") + variant + ".dae")).string(),
+        "<PhysicsData>" + deep);
   fs::create_directories(tables / "Broken.ark");
   rhtest::WriteWholeFile((tables / "Broken.ark" / "Broken.xml").string(), "<RH4TableDesc><TableData>");
 
@@ -208,6 +222,12 @@ TEST_F(TableCatalogue, DamagedTableFilesAreSkippedWithALog) {
       "*** ERROR - LoadScene::ReadTableDataFile - keys element error, file Garage_TableKeys_Tight.dae, ark "
       "Garage.ark, code = 1"));
   EXPECT_TRUE(Logged("LoadScene::LoadAllTableData - xml load failed for room Broken.ark"));
+  EXPECT_TRUE(
+      Logged("*** ERROR - LoadScene::ReadTableDataFile - element error, file Deep.xml, ark Deep.ark"));
+  EXPECT_EQ(scene.GetTableIndex("DeepKeys"), -1);
+  EXPECT_TRUE(
+      Logged("*** ERROR - LoadScene::ReadTableDataFile - keys element error, file "
+             "DeepKeys_TableKeys_Loose.dae, ark DeepKeys.ark, code = 1"));
 }
 
 // The start-up wiring: the scene and the table data's link to it, the logger

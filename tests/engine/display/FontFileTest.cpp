@@ -109,6 +109,9 @@ TEST_F(FontFileTest, DamagedFilesLeaveTheFontEmpty) {
       {"bitmap cut", Bytes().raw(good.data(), good.size() - 1)},
       {"old header cut", Bytes().u32(258).zeros(300)},
       {"bitmap of 65535 x 65535 announced", huge},
+      {"no bitmap columns, 65535 rows", Font261("f", 65535, 0, {0, 0})},
+      {"no bitmap rows", Font261("f", 0, 0, {3, 3})},
+      {"glyphs 2000 rows tall", Font261("f", 2000, 0, {1})},
   };
   for (const Case& c : cases) {
     geFont f;
@@ -116,6 +119,8 @@ TEST_F(FontFileTest, DamagedFilesLeaveTheFontEmpty) {
     EXPECT_FALSE(f.IsLoaded()) << c.what;
   }
   EXPECT_TRUE(log.Contains("damaged font file"));
+  EXPECT_TRUE(log.Contains(": empty bitmap"));
+  EXPECT_TRUE(log.Contains(": implausible glyph height"));
   geFont none;
   EXPECT_EQ(none.Load(nullptr, 1, 1), -1);
 }

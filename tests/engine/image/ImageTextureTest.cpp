@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "engine/image/geImageLimits.h"
+#include "engine/image/geJPEG.h"
 #include "engine/image/gePNG.h"
+#include "engine/image/gePixelType.h"
 #include "engine/image/geTexture.h"
 #include "tests/engine/MediaTestSupport.h"
 
@@ -396,4 +400,71 @@ TEST(ImageTexture, PadKeepsTopLeftAndRefusesSizesItCannotHold) {
   EXPECT_EQ(t.m_height, 3);
   const uint8_t expect[24] = {1, 2, 3, 4, 0, 0, 0, 0, 5, 6, 7, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   EXPECT_EQ(0, std::memcmp(t.m_pixels, expect, 24));
+}
+
+namespace {
+void PutBigEndian(std::string& s, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) s[at + (size_t)i] = (char)(v >> (24 - 8 * i));
+}
+// A 2 x 1 PNG with its IHDR size rewritten (and its check sum mended, so only the size is wrong).
+std::string PngDeclaring(const std::string& path, uint32_t w, uint32_t h) {
+  const uint8_t bgra[8] = {};
+  EXPECT_TRUE(geSavePNG(path.c_str(), bgra, 2, 1));
+  std::string s = rhtest::ReadWholeFile(path);
+  PutBigEndian(s, 16, w);
+  PutBigEndian(s, 20, h);
+  PutBigEndian(s, 29, (uint32_t)crc32(0, reinterpret_cast<const Bytef*>(s.data() + 12), 17));
+  return s;
+}
+}  // namespace
+
+// Compressed files declare their size in a few bytes: the header is checked before anything is decoded
+// or allocated for it.
+TEST(ImageTexture, DeclaredSizesPastTheLimitAreRefusedBeforeDecoding) {
+  rhtest::TempDir dir;
+  rhtest::LogCapture log;
+  int w = 0, h = 0;
+  const std::string big = PngDeclaring(dir.file("big.png"), 8192, 8192);
+  EXPECT_EQ(geDecodePNG((const uint8_t*)big.data(), big.size(), &w, &h, 0, 6), nullptr);
+  EXPECT_TRUE(log.Contains("geDecodePNG - image of 8192 x 8192 is larger than 4096 x 4096"));
+  const std::string fits = PngDeclaring(dir.file("fits.png"), 2, 1);
+  uint8_t* px = geDecodePNG((const uint8_t*)fits.data(), fits.size(), &w, &h, 0, 6);
+  EXPECT_NE(px, nullptr);
+  delete[] px;
+
+  // An 8 x 8 JPEG whose frame header announces 8192 x 8192.
+  std::vector<uint8_t> rgb(8 * 8 * 3, 128);
+  ASSERT_TRUE(geSaveJPEG(dir.file("a.jpg").c_str(), 90, rgb.data(), 8, 8));
+  std::string jpeg = rhtest::ReadWholeFile(dir.file("a.jpg"));
+  const size_t sof = jpeg.find("\xFF\xC0");
+  ASSERT_NE(sof, std::string::npos);
+  jpeg[sof + 5] = jpeg[sof + 7] = 0x20;  // height and width high bytes: 0x2000
+  jpeg[sof + 6] = jpeg[sof + 8] = 0;
+  int pitch = 0;
+  EXPECT_EQ(geDecodeJPEGTexture((const uint8_t*)jpeg.data(), jpeg.size(), &w, &h, &pitch, GE_PIXEL_BGRA32),
+            nullptr);
+  EXPECT_TRUE(log.Contains("geDecodeJPEG - image of 8192 x 8192 is larger than 4096 x 4096"));
+
+  // With a device, its largest texture is the limit.
+  geSetImageMaxSide(1);
+  EXPECT_EQ(geDecodePNG((const uint8_t*)fits.data(), fits.size(), &w, &h, 0, 6), nullptr);
+  EXPECT_TRUE(log.Contains("geDecodePNG - image of 2 x 1 is larger than 1 x 1"));
+  geSetImageMaxSide(0);
+  EXPECT_EQ(geImageMaxSide(), 4096);
+}
+
+// A chunk claiming more bytes than the file holds is refused before the library allocates for it.
+TEST(ImageTexture, PngChunkLongerThanTheFileIsRefused) {
+  rhtest::TempDir dir;
+  rhtest::LogCapture log;
+  std::string s = PngDeclaring(dir.file("a.png"), 2, 1);
+  std::string chunk(12, '\0');
+  PutBigEndian(chunk, 0, 0x7FFFFFF0u);
+  chunk.replace(4, 4, "sPLT");
+  s.insert(33, chunk);  // after the header chunk
+  int w = 0, h = 0;
+  EXPECT_EQ(geDecodePNG((const uint8_t*)s.data(), s.size(), &w, &h, 0, 6), nullptr);
+  EXPECT_TRUE(log.Contains("geDecodePNG - chunk sPLT of 2147483632 bytes is longer than the file"));
+  geTexture t;
+  EXPECT_EQ(t.LoadFromMemory((const uint8_t*)s.data(), s.size(), 6), GE_TEX_DECODE_FAILED);
 }

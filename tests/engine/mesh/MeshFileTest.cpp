@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -200,4 +201,68 @@ TEST(MeshFile, DamagedFilesAreRefused) {
     EXPECT_LT(Read(m, c.file), 0) << c.what;
     EXPECT_TRUE(log.Contains("mesh") || log.Contains("Mesh")) << c.what;
   }
+}
+
+// A file whose first submesh holds 24-byte vertices and whose second holds 64-byte ones: every loop over
+// vertices (scaling, bounds, normals, picking, saving) must step each submesh by its own stride.
+TEST(MeshFile, SubmeshesOfDifferentVertexTypesKeepTheirOwnStride) {
+  rhtest::TempDir dir;
+  TestMesh a;
+  a.SetVertexType(0);
+  a.AddMaterial(Mat(1.0f), "felt");
+  std::string bytes = Write(a, dir.file("head.sdx"));
+  bytes.resize(bytes.size() - 4);  // the empty geometry block's submesh count
+  auto u32 = [&](uint32_t v) { bytes.append(reinterpret_cast<const char*>(&v), 4); };
+  auto floats = [&](std::initializer_list<float> f) {
+    bytes.append(reinterpret_cast<const char*>(f.begin()), f.size() * 4);
+  };
+  u32(2);
+  for (uint32_t type : {9u, 8u}) {
+    u32(1);  // one part
+    std::string name(128, '\0');
+    name.replace(0, 4, type == 9 ? "thin" : "wide");
+    bytes += name;
+    u32(type);
+    u32(3);
+    const int extra = type == 9 ? 3 : 13;  // floats after the position
+    const float corners[3][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    for (const auto& c : corners) {
+      floats({c[0], c[1], type == 9 ? 1.0f : 2.0f});
+      for (int k = 0; k < extra; ++k) floats({0.0f});
+    }
+    const geMatrix43 identity = geMatrix43::Identity();
+    bytes.append(reinterpret_cast<const char*>(&identity), sizeof identity);
+    bytes.append(2, '\0');  // draw order
+    u32(3);
+    u32(0);
+    u32(0);
+    for (int k = 0; k < GE_MESH_TEXTURE_SLOTS; ++k) u32(0);
+    u32(0);
+    u32(1);
+    u32(2);
+  }
+
+  TestMesh m;
+  ASSERT_EQ(Read(m, bytes), 0);
+  ASSERT_EQ(m.SubmeshCount(), 2);
+  EXPECT_EQ(m.StrideOf(m.Submesh(0)), 24);
+  EXPECT_EQ(m.StrideOf(m.Submesh(1)), 64);
+  m.Scale(2.0f, false);
+  m.ComputeBounds();
+  EXPECT_FLOAT_EQ(m.Submesh(0).bounds.maximum.x, 2.0f);
+  EXPECT_FLOAT_EQ(m.Submesh(0).bounds.maximum.z, 2.0f);
+  EXPECT_FLOAT_EQ(m.Submesh(1).bounds.maximum.z, 4.0f);
+  m.ComputeNormals();
+  const float* n0 = reinterpret_cast<const float*>(m.Submesh(0).vertices.data() + 2 * 24 + 12);
+  EXPECT_FLOAT_EQ(std::abs(n0[2]), 1.0f);
+  const Vector3 origin{0.1f, 0.1f, 10.0f}, down{0, 0, -1};
+  EXPECT_TRUE(m.Intersect(origin, down));
+  EXPECT_EQ(m.m_hitCount, 2);
+
+  const std::string saved = Write(m, dir.file("saved.sdx"));
+  TestMesh back;
+  ASSERT_EQ(Read(back, saved), 0);
+  EXPECT_EQ(back.StrideOf(back.Submesh(0)), 24);
+  EXPECT_EQ(back.Submesh(0).vertices, m.Submesh(0).vertices);
+  EXPECT_EQ(back.Submesh(1).vertices, m.Submesh(1).vertices);
 }
