@@ -18,11 +18,6 @@ void GameRules::PendingRoutine(int32_t gameType, const char* name) {
 }
 
 void GameRules::StraightPoolRules() { PendingRoutine(GT_STRAIGHT_POOL, "StraightPoolRules"); }
-void GameRules::NineBallRules() { PendingRoutine(GT_NINE_BALL, "NineBallRules"); }
-void GameRules::RotationRules() { PendingRoutine(GT_ROTATION, "RotationRules"); }
-void GameRules::TenBallRules() { PendingRoutine(GT_TEN_BALL, "TenBallRules"); }
-void GameRules::SixBallRules() { PendingRoutine(GT_SIX_BALL, "SixBallRules"); }
-void GameRules::ThreeBallRules() { PendingRoutine(GT_THREE_BALL, "ThreeBallRules"); }
 void GameRules::OnePocketRules() { PendingRoutine(GT_ONE_POCKET, "OnePocketRules"); }
 void GameRules::BankPoolRules() { PendingRoutine(GT_BANK_POOL, "BankPoolRules"); }
 void GameRules::FifteenBallRules() { PendingRoutine(GT_FIFTEEN_BALL, "FifteenBallRules"); }
