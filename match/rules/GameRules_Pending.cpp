@@ -32,4 +32,3 @@ void GameRules::OneCushionRules() { PendingRoutine(GT_ONE_CUSHION, "OneCushionRu
 void GameRules::EnglishBilliardsRules() { PendingRoutine(GT_ENGLISH_BILLIARDS, "EnglishBilliardsRules"); }
 void GameRules::StraightRailRules() { PendingRoutine(GT_STRAIGHT_RAIL, "StraightRailRules"); }
 void GameRules::FourBallRules() { PendingRoutine(GT_FOUR_BALL, "FourBallRules"); }
-void GameRules::DrillRules() { PendingRoutine(30, "DrillRules"); }

@@ -456,3 +456,83 @@ void GameRules::ThreeBallRules() {
   }
   ChangeTurn();
 }
+
+// The three-stage drill counts strokes: side 0's score the 3-ball stage, side
+// 1's the 6-ball stage, side 0's games won the 9-ball stage, side 1's the total.
+void GameRules::DrillRules() {
+  constexpr uint32_t kFirstShot = 0x10, kStage3 = 0x20, kStage6 = 0x40, kStage9 = 0x80;
+  Game& g = *g_Game;
+  RulesLink& link = links::Rules();
+  const uint32_t inForce = g.h_ShotFlags;
+  if (inForce & SF_BREAK) g.h_MatchGoal = 1;
+  g.h_Flags &= ~kFirstShot;
+  g.CopyShotMasks();
+  g.CopyRailCounts();
+  SpotAllOff();
+
+  const bool cueLeft = CueLeft();
+  const int32_t first = GetFirstBallHit();
+  const uint32_t pocketed = g.h_Pocketed;
+  if (link.ShotClockExpired()) {
+    Foul(REASON_SHOT_CLOCK);
+    g.h_Flags |= SF_BALL_IN_HAND;
+  } else if (pocketed == 0) {
+    if (first == 0 && !cueLeft)
+      Foul(REASON_BALL_NOT_HIT);
+    else if (first != 0 && first != g.h_LowestBall)
+      Foul(REASON_LOWEST_NOT_FIRST);
+    else if (cueLeft)
+      Foul(REASON_SCRATCH);
+    else if (g.h_BallsToRail == 0)
+      Foul(REASON_RAIL_NOT_HIT);
+    if (g.h_ResultCode == RESULT_FOUL) g.h_Flags |= SF_BALL_IN_HAND;
+  } else if (first != g.h_LowestBall) {
+    Foul(REASON_LOWEST_NOT_FIRST);
+    g.h_Flags |= SF_BALL_IN_HAND;
+  } else if (cueLeft) {
+    Foul(REASON_SCRATCH);
+    g.h_Flags |= SF_BALL_IN_HAND;
+  } else if (ObjectOffTable()) {
+    Foul(REASON_BALL_OFF_TABLE);  // the balls that left are back already
+  }
+  const bool foul = g.h_ResultCode == RESULT_FOUL;
+
+  // Stage counters.
+  const int32_t stage = (inForce & kStage9) ? 9 : ((inForce & kStage6) ? 6 : 3);
+  int16_t& counter = stage == 3 ? g.h_Score[0] : (stage == 6 ? g.h_Score[1] : g.h_GamesWon[0]);
+  int16_t& total = g.h_GamesWon[1];
+  const int16_t strokes = foul ? 2 : 1;
+  counter = static_cast<int16_t>(counter + strokes);
+  total = static_cast<int16_t>(total + strokes);
+
+  if (foul && g.h_ResultDetail == REASON_LOWEST_NOT_FIRST && first != 0) {
+    SpotPocketed();
+    return;
+  }
+  if (!foul && pocketed == 0) return;
+
+  const auto rack = [&](uint32_t stageFlag, int32_t rackType) {
+    g.h_Flags = (g.h_Flags & ~(kStage3 | kStage6 | kStage9)) | stageFlag;
+    g.RackNewGame(rackType);
+  };
+  if (stage == 3) {
+    if ((ObjectsOnTable() & 0x7u) == 0) {
+      rack(kStage6, GT_SIX_BALL);
+      g.h_Flags |= kFirstShot;
+    }
+  } else if (pocketed & Bit(stage)) {
+    if (inForce & kFirstShot) {
+      // The money ball on the rack's first shot: racked again, the stroke not counted.
+      rack(stage == 6 ? kStage6 : kStage9, stage == 6 ? GT_SIX_BALL : GT_NINE_BALL);
+      g.h_Flags |= kFirstShot;
+      counter = static_cast<int16_t>(counter - strokes);
+      total = static_cast<int16_t>(total - strokes);
+    } else if (stage == 6) {
+      rack(kStage9, GT_NINE_BALL);
+      g.h_Flags |= kFirstShot;
+    } else {
+      g.h_ResultCode = RESULT_GAME_OVER;
+      rack(kStage3, GT_THREE_BALL);
+    }
+  }
+}

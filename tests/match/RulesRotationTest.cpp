@@ -180,4 +180,107 @@ TEST(RulesRotation, RotationAndThreeBall) {
   for (const Case& c : cases) Judge(c);
 }
 
+// The drill's cases: stage flags in force, the shot, then the counters
+// (3-ball, 6-ball, 9-ball stage, total) and the stage after it.
+struct DrillCase {
+  const char* name;
+  uint32_t stage;
+  std::initializer_list<int> left;
+  Shot shot;
+  int ball;
+  int first;
+  uint32_t pocketed;
+  int result, reason;
+  int counters[4];
+  uint32_t stageAfter;  // stage and first-shot flags after the shot
+};
+
+TEST(RulesRotation, Drill) {
+  const DrillCase cases[] = {
+      {"the 6 made on the 6-ball rack's first shot racks it again, the stroke not counted",
+       0x50,
+       {6},
+       kPot,
+       6,
+       6,
+       Balls({6}),
+       0,
+       0,
+       {0, 0, 0, 0},
+       0x50},
+      {"the 6 made later moves on to the 9-ball stage",
+       0x40,
+       {6},
+       kPot,
+       6,
+       6,
+       Balls({6}),
+       0,
+       0,
+       {0, 1, 0, 1},
+       0x90},
+      {"the 9 made in the 9-ball stage ends the drill",
+       0x80,
+       {9},
+       kPot,
+       9,
+       9,
+       Balls({9}),
+       1,
+       0,
+       {0, 0, 1, 1},
+       0x20},
+      {"the last ball of the 3-ball stage racks the 6-ball stage",
+       0x20,
+       {3},
+       kPot,
+       3,
+       3,
+       Balls({3}),
+       0,
+       0,
+       {1, 0, 0, 1},
+       0x50},
+      {"a miss costs two strokes and keeps the stage",
+       0x20,
+       {2, 3},
+       kMiss,
+       0,
+       0,
+       0,
+       3,
+       9,
+       {2, 0, 0, 2},
+       0x20},
+  };
+  for (const DrillCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Table t;
+    t.Use("HardTimes", 30);
+    Game& g = *t.world.game;
+    Leave(c.left);
+    g.h_Flags = c.stage;
+    const double H = g_TableData.tableLength;
+    const BDEShotResult* r = nullptr;
+    if (c.shot == kPot) {
+      Table::LineUp(c.ball, 3, 6.0, 4.0);
+      r = &t.ShootAt(g_BallStates[c.ball].d_loc[0], g_BallStates[c.ball].d_loc[2], 40);
+    } else {
+      Table::Put(0, 0, 0.25 * H);
+      r = &t.ShootAt(-100, 0.25 * H, 15);
+    }
+    ASSERT_EQ(t.rc, BDE_FINISHED);
+    EXPECT_EQ(r->first_hit, c.first) << "tally: first ball hit";
+    EXPECT_EQ(uint32_t(r->pocketed_mask) >> 1, c.pocketed) << "tally: balls pocketed";
+    if (::testing::Test::HasFailure()) continue;
+    EXPECT_EQ(g.h_ResultCode, c.result);
+    EXPECT_EQ(g.h_ResultDetail, c.reason);
+    EXPECT_EQ(g.h_Score[0], c.counters[0]);
+    EXPECT_EQ(g.h_Score[1], c.counters[1]);
+    EXPECT_EQ(g.h_GamesWon[0], c.counters[2]);
+    EXPECT_EQ(g.h_GamesWon[1], c.counters[3]);
+    EXPECT_EQ(g.h_Flags & 0xf0u, c.stageAfter) << std::hex << g.h_Flags;
+  }
+}
+
 }  // namespace
