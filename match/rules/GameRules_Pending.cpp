@@ -20,7 +20,6 @@ void GameRules::PendingRoutine(int32_t gameType, const char* name) {
 void GameRules::StraightPoolRules() { PendingRoutine(GT_STRAIGHT_POOL, "StraightPoolRules"); }
 void GameRules::OnePocketRules() { PendingRoutine(GT_ONE_POCKET, "OnePocketRules"); }
 void GameRules::BankPoolRules() { PendingRoutine(GT_BANK_POOL, "BankPoolRules"); }
-void GameRules::FifteenBallRules() { PendingRoutine(GT_FIFTEEN_BALL, "FifteenBallRules"); }
 void GameRules::BasicPocketRules() { PendingRoutine(GT_BASIC_POCKET, "BasicPocketRules"); }
 void GameRules::CowboyRules() { PendingRoutine(GT_COWBOY, "CowboyRules"); }
 void GameRules::HonoluluRules() { PendingRoutine(GT_HONOLULU, "HonoluluRules"); }

@@ -180,6 +180,33 @@ TEST(RulesRotation, RotationAndThreeBall) {
   for (const Case& c : cases) Judge(c);
 }
 
+TEST(RulesRotation, FifteenBall) {
+  const Case cases[] = {
+      {"a pot scores the ball's number and the shooter stays", 9,
+       [](Game& g) {
+         Leave({1, 12});
+         g.h_Score[0] = 20;
+       },
+       kPot, 12, 12, Balls({12}), false, 0, 0, 0, 0, 0, -1,
+       [](const Game& g) { EXPECT_EQ(g.h_Score[0], 32); }},
+      {"a foul costs three points and passes the turn", 9,
+       [](Game& g) {
+         Leave({14, 15});
+         g.h_Score[0] = 10;
+         g.h_Score[1] = 20;
+       },
+       kMiss, 0, 0, 0, false, 3, 9, 0, 0, 1, -1, [](const Game& g) { EXPECT_EQ(g.h_Score[0], 7); }},
+      {"a foul that leaves too few points on the table loses", 9,
+       [](Game& g) {
+         Leave({1});
+         g.h_Score[0] = 50;
+         g.h_Score[1] = 49;
+       },
+       kMiss, 0, 0, 0, false, 1, 58, 0, 0, -1, 1},
+  };
+  for (const Case& c : cases) Judge(c);
+}
+
 // The drill's cases: stage flags in force, the shot, then the counters
 // (3-ball, 6-ball, 9-ball stage, total) and the stage after it.
 struct DrillCase {
