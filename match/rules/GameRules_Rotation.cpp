@@ -81,7 +81,7 @@ uint32_t MoneyMask(const MoneyGame& m) {
   if (!OnHandicapSide(g.h_Shooter)) return own;
   const uint32_t v = g.h_Handicap.valueA;
   if (v & 0x8000u) {
-    uint32_t on = ObjectsOnTable();
+    uint32_t on = g.h_OnTableMask;  // as the shot started
     int32_t n = 0;
     for (; on != 0; on &= on - 1) ++n;
     return n == 1 ? 0xffffu : own;
