@@ -135,6 +135,9 @@ class GameRules {
   void FourBallRules();
   void DrillRules();
 
+  // 15-Ball: the sum of the numbers of the object balls 1-15 on the table.
+  int32_t PointsOnTable() const;
+
   // Clears h_ResultDetail, the foul flag and the balls-past-centre count, then
   // sets the reason and the foul flag of the first foul found.
   void EightBallFoul();

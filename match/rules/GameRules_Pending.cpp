@@ -18,14 +18,8 @@ void GameRules::PendingRoutine(int32_t gameType, const char* name) {
 }
 
 void GameRules::StraightPoolRules() { PendingRoutine(GT_STRAIGHT_POOL, "StraightPoolRules"); }
-void GameRules::NineBallRules() { PendingRoutine(GT_NINE_BALL, "NineBallRules"); }
-void GameRules::RotationRules() { PendingRoutine(GT_ROTATION, "RotationRules"); }
-void GameRules::TenBallRules() { PendingRoutine(GT_TEN_BALL, "TenBallRules"); }
-void GameRules::SixBallRules() { PendingRoutine(GT_SIX_BALL, "SixBallRules"); }
-void GameRules::ThreeBallRules() { PendingRoutine(GT_THREE_BALL, "ThreeBallRules"); }
 void GameRules::OnePocketRules() { PendingRoutine(GT_ONE_POCKET, "OnePocketRules"); }
 void GameRules::BankPoolRules() { PendingRoutine(GT_BANK_POOL, "BankPoolRules"); }
-void GameRules::FifteenBallRules() { PendingRoutine(GT_FIFTEEN_BALL, "FifteenBallRules"); }
 void GameRules::BasicPocketRules() { PendingRoutine(GT_BASIC_POCKET, "BasicPocketRules"); }
 void GameRules::CowboyRules() { PendingRoutine(GT_COWBOY, "CowboyRules"); }
 void GameRules::HonoluluRules() { PendingRoutine(GT_HONOLULU, "HonoluluRules"); }
@@ -37,4 +31,3 @@ void GameRules::OneCushionRules() { PendingRoutine(GT_ONE_CUSHION, "OneCushionRu
 void GameRules::EnglishBilliardsRules() { PendingRoutine(GT_ENGLISH_BILLIARDS, "EnglishBilliardsRules"); }
 void GameRules::StraightRailRules() { PendingRoutine(GT_STRAIGHT_RAIL, "StraightRailRules"); }
 void GameRules::FourBallRules() { PendingRoutine(GT_FOUR_BALL, "FourBallRules"); }
-void GameRules::DrillRules() { PendingRoutine(30, "DrillRules"); }

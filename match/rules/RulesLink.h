@@ -25,6 +25,10 @@ class RulesLink {
     (void)flag;
   }
   virtual void StatsBallsMade(int32_t count) { (void)count; }
+  virtual void StatsPoints(int32_t shooter, int32_t points) {
+    (void)shooter;
+    (void)points;
+  }
   virtual void StatsMoneyBallShot() {}
   virtual void StatsMoneyBallMade() {}
   virtual void StatsBreakMoneyBall() {}

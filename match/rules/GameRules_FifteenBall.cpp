@@ -1,0 +1,145 @@
+// 15-Ball: every ball made scores its number; the target is half of 120 in a
+// two-sided game.
+#include <cstdint>
+
+#include "match/game/Game.h"
+#include "match/game/GameSpot.h"
+#include "match/rules/GameRules.h"
+#include "match/rules/RulesLink.h"
+
+namespace {
+
+constexpr uint32_t BIH_HEAD = SF_BALL_IN_HAND | SF_BEHIND_LINE;
+constexpr int32_t REASON_BAD_BREAK = 6;
+
+uint32_t Bit(int32_t ball) { return ball >= 1 && ball <= 32 ? 1u << (ball - 1) : 0u; }
+
+bool CueLeft() {
+  const Game& g = *g_Game;
+  return g.h_Scratched != 0 || (g_ShotResult.off_table_mask & 1) != 0 ||
+         ((g_ShotResult.start_mask & 1) != 0 && (g_ShotResult.on_table_mask & 1) == 0);
+}
+bool ObjectOffTable() { return (uint32_t(g_ShotResult.off_table_mask) & ~1u) != 0; }
+
+void Foul(int32_t reason) {
+  g_Game->h_ResultCode = RESULT_FOUL;
+  g_Game->h_ResultDetail = static_cast<uint8_t>(reason);
+}
+
+void AddPoints(int32_t side, int32_t points) {
+  Game& g = *g_Game;
+  g.h_Score[side] = static_cast<int16_t>(g.h_Score[side] + points);
+  g.h_PendingSpots[side] = static_cast<uint16_t>(g.h_PendingSpots[side] + points);
+  links::Rules().StatsPoints(g.h_Shooter, points);
+}
+
+}  // namespace
+
+int32_t GameRules::PointsOnTable() const {
+  int32_t points = 0;
+  for (int32_t b = 1; b <= 15 && b < g_Game->h_BallCount; ++b)
+    if (g_BallStates[b].d_status != BALL_OFF_TABLE) points += b;
+  return points;
+}
+
+void GameRules::FifteenBallRules() {
+  Game& g = *g_Game;
+  RulesLink& link = links::Rules();
+  const uint32_t inForce = g.h_ShotFlags;
+  const bool brk = (inForce & SF_BREAK) != 0;
+  const int32_t shooter = g.h_Shooter;
+  const int32_t side = g.SideOf(shooter);
+  link.StatsShot(shooter, g.h_GameType);
+  if (brk) g.ResetScores(false);
+  g.CopyShotMasks();
+  g.CopyRailCounts();
+  for (int32_t b = 1; b < g.h_BallCount && b < 32; ++b)
+    if (g.IsBallOffTable(b) && g_GameSpot != nullptr) g_GameSpot->SpotBall(b);
+
+  const bool cueLeft = CueLeft();
+  const int32_t first = GetFirstBallHit();
+  const uint32_t pocketed = g.h_Pocketed;
+  if (link.ShotClockExpired()) {
+    Foul(REASON_SHOT_CLOCK);
+    if (brk) g.h_Flags |= BIH_HEAD;
+  } else if (pocketed == 0) {
+    if (brk && (g.h_BallsToRail < 3 || (g.h_BallsToRail == 3 && g.h_ObjectBallsToRail == 3))) {
+      // No penalty: the incoming player takes the table or has it broken again.
+      ChangeTurn();
+      Foul(REASON_BAD_BREAK);
+      g.h_Flags |= SF_CHOICE;
+      return;
+    }
+    if (first == 0) {
+      Foul(cueLeft ? REASON_SCRATCH : REASON_BALL_NOT_HIT);
+      if (cueLeft) g.h_Flags = BIH_HEAD;
+    } else if (cueLeft) {
+      Foul(REASON_SCRATCH);
+      g.h_Flags |= BIH_HEAD;
+    } else if (!g.IsLegalFromKitchen()) {
+      Foul(REASON_NOT_OUT_OF_KITCHEN);
+    } else if (ObjectOffTable()) {
+      Foul(REASON_BALL_OFF_TABLE);
+    } else if (g.h_BallsToRail == 0) {
+      Foul(REASON_RAIL_NOT_HIT);
+    } else {
+      g.h_FoulStreak[side] = 0;
+      if (inForce & SF_SAFETY) link.StatsNotAttempt();
+      ChangeTurn();
+      return;
+    }
+  } else if (!g.IsLegalFromKitchen()) {
+    Foul(REASON_NOT_OUT_OF_KITCHEN);
+    if (cueLeft) g.h_Flags |= BIH_HEAD;
+  } else if (cueLeft) {
+    Foul(REASON_SCRATCH);
+    g.h_Flags |= BIH_HEAD;
+  } else if (ObjectOffTable()) {
+    Foul(REASON_BALL_OFF_TABLE);
+  } else if (g.IsCallShotRequired() && !g.IsCalledShotMade()) {
+    g.h_ResultCode = RESULT_MISCALL;
+    g.h_FoulStreak[side] = 0;
+    ChangeTurn();
+    if (g_GameSpot != nullptr) g_GameSpot->SpotReturnedBalls(false);
+    g.h_FoulStreak[g.SideOf(g.h_Shooter)] = 0;
+    return;
+  } else {
+    link.StatsBallsMade(g.h_PocketedCount);
+    int32_t points = 0;
+    for (int32_t b = 1; b <= 15; ++b)
+      if (pocketed & Bit(b)) points += b;
+    AddPoints(side, points);
+    g.h_FoulStreak[side] = 0;
+    const int32_t target = g.h_TeamPlay != 0 ? 60 : 120 / (g.h_PlayerCount > 0 ? g.h_PlayerCount : 1);
+    bool wins = false;
+    if (PointsOnTable() == 0) {
+      if (g.h_Score[side] == target) ++g.h_Score[side];
+      wins = true;
+    } else {
+      wins = g.h_Score[side] > target;
+    }
+    if (wins) BookGameOver(shooter, REASON_WINS);
+    return;
+  }
+
+  // The foul step.
+  if (g.h_ResultDetail != REASON_SHOT_CLOCK) {
+    BookFoul(g.h_ResultDetail);
+    if (g_GameSpot != nullptr) {
+      g_GameSpot->SpotReturnedBalls(false);
+      if (g.h_Flags & SF_BALL_IN_HAND) g_GameSpot->SpotBallBehindHeadString();
+    }
+  }
+  const int32_t opponent = g.NextPlayer(shooter, false);
+  if (IsThreeFoulLoss()) {
+    BookGameOver(opponent, REASON_THREE_FOULS);
+    return;
+  }
+  AddPoints(side, -3);
+  // The shooter can no longer catch the opponent with the balls left.
+  if (g.h_Score[g.SideOf(opponent)] > g.h_Score[side] + PointsOnTable()) {
+    BookGameOver(opponent, REASON_POINTS_LEFT);
+    return;
+  }
+  ChangeTurn();
+}
