@@ -1,0 +1,151 @@
+// Edit box: limits in characters and drawn width, multi-byte characters,
+// Backspace and caret over whole characters, key-mode keys that never type,
+// password stars, Tab handing the focus back, and a full text.
+#include <cstring>
+#include <string>
+
+#include "tests/ui/toolkit/UiTestSupport.h"
+#include "ui/toolkit/uiEditBox.h"
+
+using namespace uitest;
+
+namespace {
+
+class EditBoxTest : public UiFixture {
+ protected:
+  uiEditBox* Edit(uint32_t style = 0) {
+    if (!dlg) dlg = MakeDialog(geRect{0, 0, 1024, 768});
+    return Add<uiEditBox>(dlg, UI_TYPE_EDITBOX, geRect{100, 100, 400, 130}, 5, UI_WS_VISIBLE | style);
+  }
+  void TearDown() override {
+    delete dlg;
+    UiFixture::TearDown();
+  }
+  RecordingDlg* dlg = nullptr;
+};
+
+void Type(uiEditBox* e, const char* western) {
+  for (const char* p = western; *p; ++p) e->NotifyMsg(WM_CHAR, (uint8_t)*p, 0);
+}
+
+TEST_F(EditBoxTest, DefaultLimitRefusesTheSeventeenthCharacterButStillNotifies) {
+  uiEditBox* e = Edit(UI_ES_CHARS);
+  Type(e, "abcdefghijklmnopq");
+  EXPECT_STREQ(e->Text(), "abcdefghijklmnop");
+  EXPECT_EQ(e->GetLength(), 16);
+  EXPECT_EQ(dlg->Codes(5).size(), 17u);
+  for (uint32_t c : dlg->Codes(5)) EXPECT_EQ(c, UI_CODE_KEYHANDLED);
+}
+
+TEST_F(EditBoxTest, MultiByteCharactersCountOnceAndBackspaceTakesThemWhole) {
+  uiEditBox* e = Edit(UI_ES_CHARS);
+  e->SetLimitText(3);
+  // e-acute (two bytes in UTF-8), the euro sign (three), then 'x'; a fourth is refused.
+  Type(e, "\xE9\x80x!");
+  EXPECT_STREQ(e->Text(),
+               "\xC3\xA9\xE2\x82\xAC"
+               "x");
+  EXPECT_EQ(e->GetLength(), 3);
+  EXPECT_EQ(e->GetCaret(), 3);
+  e->NotifyMsg(WM_KEYUP, UI_KEY_LEFT, 0);
+  e->NotifyMsg(WM_CHAR, UI_KEY_BACKSPACE, 0);  // takes the euro sign before the caret
+  EXPECT_STREQ(e->Text(), "\xC3\xA9x");
+  EXPECT_EQ(e->GetCaret(), 1);
+  e->NotifyMsg(WM_CHAR, 0xFC, 0);  // u-umlaut goes in at the caret
+  EXPECT_STREQ(e->Text(), "\xC3\xA9\xC3\xBCx");
+  // Left and Right only move the caret, within the text.
+  for (int i = 0; i < 5; ++i) e->NotifyMsg(WM_KEYUP, UI_KEY_RIGHT, 0);
+  EXPECT_EQ(e->GetCaret(), 3);
+  EXPECT_STREQ(e->Text(), "\xC3\xA9\xC3\xBCx");
+}
+
+TEST_F(EditBoxTest, WidthLimitMeasuresWhatIsDrawn) {
+  uiEditBox* e = Edit(UI_ES_CHARS);
+  const int w = e->GetFont()->GetTextWidth("WWW");
+  e->SetLimitWidth(w);  // "WWW" would be exactly as wide as the limit: refused
+  Type(e, "WWW");
+  EXPECT_STREQ(e->Text(), "WW");
+  uiEditBox* p = Edit(UI_ES_CHARS | UI_ES_PASSWORD);
+  p->SetLimitWidth(e->GetFont()->GetTextWidth("***"));
+  Type(p, "WWWW");  // the stars are measured, not the letters
+  EXPECT_STREQ(p->Text(), "WW");
+}
+
+TEST_F(EditBoxTest, LimitAboveTheTextIsLoweredAndAFullTextNeverOverruns) {
+  uiEditBox* e = Edit(UI_ES_CHARS);
+  e->SetLimitText(5000);
+  EXPECT_EQ(e->GetLimitText(), uiEditBox::kTextBytes - 1);
+  e->SetText(std::string(1021, 'a').c_str());
+  e->NotifyMsg(WM_CHAR, 0xE9, 0);  // two bytes + terminator just fit 1,024
+  EXPECT_EQ(std::strlen(e->Text()), 1023u);
+  e->SetText(std::string(1022, 'a').c_str());
+  e->NotifyMsg(WM_CHAR, 0xE9, 0);  // one byte short: refused
+  EXPECT_EQ(std::strlen(e->Text()), 1022u);
+  e->NotifyMsg(WM_CHAR, 'b', 0);
+  e->NotifyMsg(WM_CHAR, 'c', 0);
+  EXPECT_EQ(std::strlen(e->Text()), 1023u);
+  EXPECT_EQ(e->Text()[1022], 'b');
+  // A text cut at 1,023 bytes never keeps half a character.
+  e->SetText((std::string(1022, 'a') + "\xC3\xA9").c_str());
+  EXPECT_EQ(std::strlen(e->Text()), 1022u);
+  EXPECT_EQ(e->GetLength(), 1022);
+}
+
+TEST_F(EditBoxTest, KeyModeTypesOnlyCharacterKeys) {
+  uiEditBox* e = Edit();
+  for (uint32_t key : {(uint32_t)'A', UI_KEY_UP, UI_KEY_DOWN, 36u /*Home*/, 35u /*End*/, 46u /*Delete*/,
+                       112u /*F1*/, (uint32_t)'7', (uint32_t)' '})
+    e->NotifyMsg(WM_KEYUP, key, 0);
+  EXPECT_STREQ(e->Text(), "A7 ");
+  e->NotifyMsg(WM_KEYUP, UI_KEY_BACKSPACE, 0);
+  EXPECT_STREQ(e->Text(), "A7");
+  // Characters arriving as WM_CHAR are not typed in key mode, and control characters are refused in
+  // character mode.
+  e->NotifyMsg(WM_CHAR, 'z', 0);
+  EXPECT_STREQ(e->Text(), "A7");
+  uiEditBox* c = Edit(UI_ES_CHARS);
+  c->NotifyMsg(WM_CHAR, 3, 0);
+  EXPECT_STREQ(c->Text(), "");
+  EXPECT_TRUE(log.Contains("uiEditBox::NotifyMsg - ignoring control character"));
+  uiEditBox* r = Edit(UI_ES_CHARS | UI_ES_READONLY);
+  Type(r, "abc");
+  EXPECT_STREQ(r->Text(), "");
+}
+
+TEST_F(EditBoxTest, ClickActivatesTabHandsTheFocusBackEnterFinishes) {
+  uiEditBox* e = Edit(UI_ES_CHARS);
+  e->Click();
+  EXPECT_EQ(dlg->GetKeyFocusWindow(), e);
+  Type(e, "ab");
+  e->NotifyMsg(WM_KEYUP, UI_KEY_TAB, 0);
+  EXPECT_EQ(dlg->GetKeyFocusWindow(), nullptr);
+  EXPECT_STREQ(e->Text(), "ab");
+  e->Click();
+  e->NotifyMsg(WM_CHAR, UI_KEY_ENTER, 0);
+  const std::vector<uint32_t> codes = dlg->Codes(5);
+  ASSERT_FALSE(codes.empty());
+  EXPECT_EQ(codes.front(), UI_CODE_EDITACTIVATED);
+  EXPECT_EQ(codes.back(), UI_CODE_EDITDONE);
+  EXPECT_EQ(dlg->GetKeyFocusWindow(), nullptr);
+}
+
+TEST_F(EditBoxTest, PasswordShowsStarsAndTheCaretFollowsThem) {
+  uiEditBox* e = Edit(UI_ES_CHARS | UI_ES_PASSWORD);
+  Type(e, "p\xE9st");
+  char shown[16];
+  e->ShownText(shown, sizeof shown);
+  EXPECT_STREQ(shown, "****");
+  e->Click();
+  auto* f = static_cast<RecordingFont*>(e->GetFont());
+  f->calls.clear();
+  const geRect all = e->GetScreenRect();
+  e->Draw(&all);
+  ASSERT_GE(f->calls.size(), 2u);
+  const auto& text = f->calls[f->calls.size() - 2];
+  const auto& caret = f->calls.back();
+  EXPECT_EQ(text.codes, (std::vector<uint32_t>{'*', '*', '*', '*'}));
+  EXPECT_EQ(caret.codes, std::vector<uint32_t>{'|'});
+  EXPECT_EQ(caret.x - text.x, e->GetFont()->GetTextWidth("****"));
+}
+
+}  // namespace

@@ -1,0 +1,254 @@
+// Combo box: the owned list and drop button, opening and closing, the list's
+// place below or above the face, notifications and drawing.
+#include "ui/toolkit/uiComboBox.h"
+
+#include <algorithm>
+
+#include "engine/display/geDisplay.h"
+#include "engine/display/geFont.h"
+#include "ui/toolkit/uiButton.h"
+#include "ui/toolkit/uiListBox.h"
+
+namespace {
+// The combo box's own codes to its parent.
+constexpr uint32_t kCodeOpened = 7;
+constexpr uint32_t kCodeChosenTwice = 9;
+}  // namespace
+
+uiComboBox::uiComboBox() = default;
+
+bool uiComboBox::Create(geDisplay* display, uiWnd* parent, const geRect* layout, const char* caption,
+                        int32_t type, uint32_t style, uint32_t exStyle, int32_t id, int32_t userValue) {
+  m_dropped = false;
+  if (!uiWnd::Create(display, parent, layout, caption, type, style | 0x10000, exStyle, id, userValue))
+    return false;
+  geRect client;
+  GetClientRect(&client);
+  geRect b = client;
+  b.left = b.right - 8 * m_borderWidth;
+  ClientToScreen(&b, 0);
+  display->ScreenToNormalizedRect(&b);
+  m_button = new uiButton();
+  m_button->Create(display, this, &b, "", UI_TYPE_BUTTON, 0x10800000u, 3, kButtonId, 0);
+  geRect l = client;
+  ClientToScreen(&l, 0);
+  display->ScreenToNormalizedRect(&l);
+  m_list = new uiListBox();
+  m_list->Create(display, this, &l, "", UI_TYPE_LISTBOX,
+                 (style & ~(UI_WS_VISIBLE | 0x10000u)) | 0x10000u | 0x4000u, exStyle, kListId, 0);
+  if (exStyle & UI_WSX_NOBACKGROUND) m_button->ShowWindow(0);
+  ReCalcLayout();
+  return true;
+}
+
+bool uiComboBox::SetFont(geFont* font) {
+  uiWnd::SetFont(font);
+  // The list takes its own reference to the same font.
+  if (m_list && m_font) {
+    m_font->AddRef();
+    m_list->SetFont(m_font);
+  }
+  return true;
+}
+
+void uiComboBox::SetMargins(int32_t left, int32_t right, int32_t top, int32_t bottom, int32_t spacing) {
+  uiWnd::SetMargins(left, right, top, bottom, spacing);
+  if (m_list) m_list->SetMargins(left, right, top, bottom, spacing);
+}
+
+void uiComboBox::ReCalcLayout() {
+  uiWnd::ReCalcLayout();
+  m_face = m_screen;
+  if (!m_dropped || !m_list) return;
+  const int32_t rows = std::max(m_list->GetCount(), 1);
+  // A row height of 0 counts as the text height, so the shrinking ends.
+  int32_t h = m_list->GetRowHeight();
+  if (h <= 0) h = std::max(FontHeight(), 1);
+  int32_t d = std::min(m_visibleRows, rows) * h + m_margins[2] + m_margins[3] + 4;
+  const int32_t faceH = m_face.bottom - m_face.top;
+  const int32_t displayH = m_display ? m_display->m_height : 0;
+  const int32_t bottomInParent = m_rect.bottom;
+  int32_t top = faceH;
+  for (;;) {
+    if (d < displayH - bottomInParent) {
+      top = faceH;
+      break;
+    }
+    if (d < m_face.top) {
+      top = -d;
+      break;
+    }
+    if (d <= h) {
+      top = faceH;  // no room either side: one row below
+      break;
+    }
+    d -= h;
+  }
+  m_list->MoveWindow(-m_insets.x, top - m_insets.y, m_face.right - m_face.left, d, false);
+  m_screen = UnionRect(m_face, m_list->GetScreenRect());
+}
+
+void uiComboBox::Tell(uint32_t code, uint32_t lParam) {
+  if (m_parent) m_parent->NotifyMsg(WM_COMMAND, uiCommand(code, m_id), lParam);
+}
+
+void uiComboBox::CloseUp() {
+  ReleaseCapture(3);
+  m_dropped = false;
+  if (m_list) m_list->ShowWindow(0);
+  ReleaseCapture(3);
+  ReCalcLayout();
+  Invalidate(false);
+}
+
+void uiComboBox::Close() {
+  m_dropped = false;
+  if (m_list) m_list->ShowWindow(0);
+  CloseUp();
+}
+
+bool uiComboBox::Click() {
+  if (m_dropped) {
+    Close();
+  } else if (m_list) {
+    m_list->ShowWindow(5);
+    m_dropped = true;
+    ReCalcLayout();
+    m_list->SetCurSel(m_list->GetCurSel());
+    m_list->SetCaretIndex(m_list->GetCurSel());
+    SetCapture(this, 3);
+    Tell(kCodeOpened, 0);
+  }
+  Invalidate(false);
+  ReCalcLayout();
+  return true;
+}
+
+int32_t uiComboBox::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t lParam) {
+  if (message == WM_KEYUP) {
+    if ((wParam & 0xFF) == UI_KEY_TAB || !m_list) return 0;
+    m_list->NotifyMsg(message, wParam, lParam);
+    if (m_dropped) SetCapture(this, 3);
+    return 0;
+  }
+  if (message != WM_COMMAND) return 0;
+  const int32_t id = (int32_t)(wParam & 0xFFFF);
+  const uint32_t code = wParam >> 16;
+  if (id == kButtonId && code == UI_CODE_CLICKED) {
+    if (m_dropped) {
+      Close();
+    } else if (m_list) {
+      m_list->ShowWindow(5);
+      m_dropped = true;
+      SetCapture(this, 3);
+    }
+    Invalidate(false);
+    ReCalcLayout();
+  } else if (id == kListId) {
+    if (code == UI_CODE_ROWCLICK || code == UI_CODE_ROWDBLCLK) {
+      Tell(UI_CODE_SELCHANGE, lParam);
+      if (code == UI_CODE_ROWDBLCLK) Tell(kCodeChosenTwice, lParam);
+      Close();
+      Invalidate(false);
+      ReCalcLayout();
+    } else if (code == UI_CODE_LISTSETFOCUS) {
+      Tell(UI_CODE_COMBOFOCUS, lParam);
+    } else if (code == UI_CODE_LISTKILLFOCUS) {
+      Tell(UI_CODE_COMBOLISTKILLFOCUS, lParam);
+    }
+  }
+  return 0;
+}
+
+bool uiComboBox::OnSetFocus(uiWnd* previous, bool fromKeyboard) {
+  uiWnd::OnSetFocus(previous, fromKeyboard);
+  Tell(UI_CODE_COMBOFOCUS, 0);
+  return true;
+}
+
+bool uiComboBox::OnLButtonDown(uint32_t wParam, uint32_t lParam) {
+  const gePoint p = PointOf(lParam);
+  if (!PtInWindow(p)) return false;
+  UpdateHover(p);
+  return m_hover ? m_hover->OnLButtonDown(wParam, lParam) : false;
+}
+
+bool uiComboBox::OnLButtonUp(uint32_t wParam, uint32_t lParam) {
+  const gePoint p = PointOf(lParam);
+  if (!PtInWindow(p)) {
+    CloseUp();
+    return false;
+  }
+  UpdateHover(p);
+  if (!m_hover) {
+    if ((m_exStyle & UI_WSX_NOBACKGROUND) && !(wParam & UI_REPEAT_BIT)) Click();
+    return true;
+  }
+  uiWnd* child = m_hover;
+  child->UpdateHover(p);
+  if (m_capture == this && child == m_list && child->GetHover() != (uiWnd*)m_list->GetVerticalBar()) {
+    Invalidate(false);
+    Close();
+    return m_list->OnLButtonUp(wParam, lParam);
+  }
+  SetCapture(this, 3);
+  return child->OnLButtonUp(wParam, lParam);
+}
+
+int32_t uiComboBox::AddString(const char* text) {
+  if (!m_list) return -1;
+  const int32_t i = m_list->AddString(text);
+  ReCalcLayout();
+  return i;
+}
+int32_t uiComboBox::GetCount() const { return m_list ? m_list->GetCount() : 0; }
+int32_t uiComboBox::ResetContent() {
+  if (m_list) m_list->ResetContent();
+  return 0;
+}
+int32_t uiComboBox::SetItemData(int32_t index, int32_t value) {
+  if (m_list) m_list->SetItemData(index, value);
+  return 0;
+}
+int32_t uiComboBox::GetItemData(int32_t index) const { return m_list ? m_list->GetItemData(index) : -1; }
+int32_t uiComboBox::GetItemHeight() const { return m_list ? m_list->GetRowHeight() : 0; }
+int32_t uiComboBox::SetCurSel(int32_t index) { return m_list ? m_list->SetCurSel(index) : -1; }
+int32_t uiComboBox::GetCurSel() const { return m_list ? m_list->GetCurSel() : -1; }
+int32_t uiComboBox::GetLBText(int32_t index, char* buffer, int size) const {
+  return m_list ? m_list->GetText(index, buffer, size) : -1;
+}
+void uiComboBox::SetSortStart(int32_t index) {
+  if (m_list) m_list->SetSortStart(index);
+}
+
+bool uiComboBox::Draw(const geRect* update) {
+  if (!(m_style & UI_WS_VISIBLE)) return false;
+  if (!m_parent) m_display->BeginScene();
+  const geRect area = update ? *update : m_screen;
+  if (!IsRectEmpty(area) && m_font) {
+    if (!(m_exStyle & UI_WSX_NOBACKGROUND))
+      m_display->FillRect(&m_face, 1, m_bkColour);
+    else if (m_bitmaps[0])
+      m_display->DrawTexture(m_bitmaps[0], &m_face, nullptr, 0, false);
+    else if (m_exStyle & UI_WSX_TRANSLUCENT)
+      m_display->FillRect(&m_face, 5, m_shadowColour);
+    char text[257] = "";
+    const int32_t sel = GetCurSel();
+    if (sel >= 0) m_list->GetText(sel, text, sizeof text);
+    const geRect clip = ClientOnScreen();
+    TextOptions o;
+    o.clip = &clip;
+    o.colour = m_textColour;
+    o.background = m_bkColour;
+    o.rich = (m_exStyle & UI_WSX_RICHTEXT) || (m_style & 0x3);
+    const int32_t x = m_face.left + std::max(m_margins[0], 0);
+    const int32_t y = m_face.top + (m_face.bottom - m_face.top - FontHeight()) / 2;
+    DrawTextLine(x, y, sel >= 0 ? text : m_caption.c_str(), o);
+    DrawChildren(update);
+  }
+  if (!m_parent) {
+    m_display->RenderScene();
+    m_display->EndScene();
+  }
+  return true;
+}

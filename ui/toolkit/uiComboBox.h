@@ -1,0 +1,57 @@
+#pragma once
+// The drop-down choice: a face showing the selected row of an owned list box,
+// a drop button, and the list opening below or above the face, shortened row
+// by row until it fits the display.
+#include <cstdint>
+
+#include "ui/toolkit/uiWnd.h"
+
+class uiButton;
+class uiListBox;
+
+class uiComboBox : public uiWnd {
+ public:
+  static constexpr int32_t kButtonId = 101;
+  static constexpr int32_t kListId = 102;
+
+  uiComboBox();
+  bool Create(geDisplay* display, uiWnd* parent, const geRect* layout, const char* caption, int32_t type,
+              uint32_t style, uint32_t exStyle, int32_t id, int32_t userValue) override;
+  bool Draw(const geRect* update) override;
+  bool SetFont(geFont* font) override;
+  void SetMargins(int32_t left, int32_t right, int32_t top, int32_t bottom, int32_t spacing) override;
+  void ReCalcLayout() override;
+  bool OnLButtonDown(uint32_t wParam, uint32_t lParam) override;
+  bool OnLButtonUp(uint32_t wParam, uint32_t lParam) override;
+  int32_t NotifyMsg(uint32_t message, uint32_t wParam, uint32_t lParam) override;
+  bool OnSetFocus(uiWnd* previous, bool fromKeyboard) override;
+  bool OnKillFocus() override { return true; }
+  bool Click() override;
+  virtual void CloseUp();
+
+  int32_t AddString(const char* text);
+  int32_t GetCount() const;
+  int32_t ResetContent();
+  int32_t SetItemData(int32_t index, int32_t value);
+  int32_t GetItemData(int32_t index) const;
+  int32_t GetItemHeight() const;
+  int32_t SetCurSel(int32_t index);
+  int32_t GetCurSel() const;
+  int32_t GetLBText(int32_t index, char* buffer, int size) const;
+  void SetSortStart(int32_t index);
+
+  bool IsDropped() const { return m_dropped; }
+  uiListBox* GetList() const { return m_list; }
+  uiButton* GetDropButton() const { return m_button; }
+  const geRect& GetFaceRect() const { return m_face; }
+  int32_t m_visibleRows = 10;
+
+ private:
+  void Tell(uint32_t code, uint32_t lParam);
+  void Close();
+
+  uiListBox* m_list = nullptr;
+  uiButton* m_button = nullptr;
+  geRect m_face{0, 0, 0, 0};
+  bool m_dropped = false;
+};

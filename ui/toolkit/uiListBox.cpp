@@ -1,0 +1,397 @@
+// List box of text rows: rows and sorted insertion, selection, caret and top,
+// keys, the row under a point, the wheel, the bars, layout and drawing.
+#include "ui/toolkit/uiListBox.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/display/geDisplay.h"
+#include "engine/display/geFont.h"
+#include "engine/log/geMessageLogger.h"
+#include "engine/thread/geNotifyHook.h"
+#include "ui/toolkit/uiScrollBar.h"
+
+uiListBox::uiListBox() {
+  m_margins[0] = 4 * m_borderWidth;
+  m_margins[2] = 2 * m_borderWidth;
+}
+
+uiScrollBar* uiListBox::MakeBar(bool vertical) {
+  const uint32_t kind = m_style & UI_LBS_KINDMASK;
+  const bool bars = (m_exStyle & UI_LBSX_BARS) != 0;
+  const uint32_t dir = vertical ? 1u : 0u;
+  uint32_t style, ex = bars ? 0x800220u : 0x800000u;
+  if (kind == 0x10 || kind == 0x20)
+    style = (bars ? 0x10000820u : 0x10000020u) | dir;
+  else
+    style = kind | 0x10000000u | dir;
+  uiScrollBar* bar = new uiScrollBar();
+  const geRect provisional{0, 0, 0x800, 0x800};
+  if (!bar->Create(m_display, this, &provisional, "", UI_TYPE_SCROLLBAR, style, ex, kBarId, 0))
+    geLogPrintf(g_MessageLogger, 0, 0, "uiListBox: scroll bar of kind 0x%x cannot be built", kind);
+  bar->InheritColors(this);
+  bar->InheritFont(this);
+  return bar;
+}
+
+bool uiListBox::Create(geDisplay* display, uiWnd* parent, const geRect* layout, const char* caption,
+                       int32_t type, uint32_t style, uint32_t exStyle, int32_t id, int32_t userValue) {
+  if (!uiWnd::Create(display, parent, layout, caption, type, style | 0x10000, exStyle, id, userValue))
+    return false;
+  m_exStyle |= UI_WSX_RICHTEXT;
+  if (m_style & UI_LBS_VSCROLL) m_vbar = MakeBar(true);
+  if (m_style & UI_LBS_HSCROLL) m_hbar = MakeBar(false);
+  ReCalcLayout();
+  m_itemWidth = Width();
+  return true;
+}
+
+void uiListBox::ReCalcLayout() {
+  uiWnd::ReCalcLayout();
+  m_rowHeight = m_font ? m_font->GetHeight() : 0;
+  const int32_t clientH = (m_screen.bottom - m_screen.top) - 2 * m_insets.y;
+  const int32_t step = m_rowHeight + m_margins[4];
+  int32_t barH = 0;
+  if (m_hbar) barH = m_hbar->GetRect().bottom - m_hbar->GetRect().top;
+  if (m_vbar) {
+    const int32_t w = (m_style & UI_LBS_KEEPBARS) ? 1 : m_borderWidth * ((m_exStyle & UI_LBSX_BARS) ? 6 : 4);
+    m_vbar->MoveWindow(Width() - 2 * m_insets.x - w, 0, w, clientH - barH, false);
+  }
+  if (m_hbar) {
+    const int32_t vw = m_vbar ? m_vbar->GetRect().right - m_vbar->GetRect().left : 0;
+    m_hbar->MoveWindow(0, clientH - barH, Width() - 2 * m_insets.x - vw, barH, false);
+  }
+  m_visibleRows = step > 0 ? std::max(0, (clientH - m_margins[2] - m_margins[3] - barH) / step) : 0;
+  if (m_caret >= 0) m_top = m_caret >= m_top + m_visibleRows ? std::max(0, m_caret - m_visibleRows + 1) : 0;
+  if (m_vbar && (m_style & UI_LBS_PAGERANGE)) m_vbar->SetScrollRange(0, GetCount() - m_visibleRows, false);
+}
+
+void uiListBox::SyncBar() {
+  if (m_vbar) m_vbar->SetScrollPos(m_top, false);
+}
+
+int32_t uiListBox::AddString(const char* text) {
+  const std::string t = text ? text : "";
+  int32_t at = GetCount();
+  if ((m_style & (UI_LBS_SORT | UI_LBS_SORTNOCASE)) && m_sortStart < GetCount()) {
+    const char* probe = t.c_str();
+    if (!m_sortKey.empty())
+      if (const char* k = std::strstr(probe, m_sortKey.c_str())) probe = k;
+    const bool nocase = (m_style & UI_LBS_SORTNOCASE) != 0;
+    at = std::max(m_sortStart, 0);
+    while (at < GetCount()) {
+      const char* row = m_rows[(size_t)at].text.c_str();
+      if ((nocase ? strcasecmp(probe, row) : std::strcmp(probe, row)) < 0) break;
+      ++at;
+    }
+  }
+  m_rows.insert(m_rows.begin() + at, Row{t, 0});
+  if (m_font) m_contentWidth = std::max(m_contentWidth, m_font->GetTextWidth(t.c_str()) + 40);
+  if (m_vbar) {
+    m_vbar->SetScrollRange(0, (m_style & UI_LBS_PAGERANGE) ? GetCount() - m_visibleRows - 1 : GetCount() - 1,
+                           false);
+    SyncBar();
+  }
+  return at;
+}
+
+int32_t uiListBox::AddStringData(const char* text, int32_t value) {
+  const int32_t i = AddString(text);
+  m_rows[(size_t)i].value = value;
+  return i;
+}
+
+int32_t uiListBox::DeleteString(int32_t index) {
+  if (!ValidRow(index)) return -1;
+  m_rows.erase(m_rows.begin() + index);
+  if (m_caret >= GetCount()) m_caret = GetCount() - 1;
+  if (m_selection == index) m_selection = -1;
+  if (m_rightClick == index) m_rightClick = -1;
+  return GetCount();
+}
+
+void uiListBox::ResetContent() {
+  m_rows.clear();
+  m_selection = m_rightClick = m_caret = -1;
+  m_top = 0;
+  Invalidate(false);
+}
+
+int32_t uiListBox::GetText(int32_t index, char* buffer, int size) const {
+  if (!ValidRow(index) || !buffer || size <= 0) return -1;
+  const std::string& t = m_rows[(size_t)index].text;
+  const int n = std::min((int)t.size(), size - 1);
+  std::memcpy(buffer, t.data(), (size_t)n);
+  buffer[n] = 0;
+  return n;
+}
+
+int32_t uiListBox::SetString(int32_t index, const char* text) {
+  if (!ValidRow(index)) return -1;
+  m_rows[(size_t)index].text = text ? text : "";
+  return index;
+}
+
+int32_t uiListBox::GetTextWidth(int32_t index) const {
+  // The font measures in pixels already.
+  if (!ValidRow(index) || !m_display || !m_font) return 0;
+  return m_font->GetTextWidth(m_rows[(size_t)index].text.c_str());
+}
+
+int32_t uiListBox::SetItemData(int32_t index, int32_t value) {
+  if (!ValidRow(index)) return -1;
+  m_rows[(size_t)index].value = value;
+  return 0;
+}
+
+int32_t uiListBox::GetItemData(int32_t index) const {
+  return ValidRow(index) ? m_rows[(size_t)index].value : -1;
+}
+
+int32_t uiListBox::FindItemData(int32_t value) const {
+  for (int32_t i = 0; i < GetCount(); ++i)
+    if (m_rows[(size_t)i].value == value) return i;
+  return -1;
+}
+
+int32_t uiListBox::FindStringExact(const char* text) const {
+  for (int32_t i = 0; i < GetCount(); ++i)
+    if (m_rows[(size_t)i].text == (text ? text : "")) return i;
+  return -1;
+}
+
+void uiListBox::FollowWithTop(int32_t index) {
+  if (index < 0)
+    m_top = 0;
+  else if (index >= m_visibleRows - 1)
+    m_top = std::max(0, index - m_visibleRows + 1);
+  else if (index < m_top)
+    m_top = index;
+  SyncBar();
+  Invalidate(false);
+}
+
+int32_t uiListBox::SetCurSel(int32_t index) {
+  const int32_t old = m_selection;
+  // Only -1 clears; other negative indices are refused.
+  if (index < -1 || index >= GetCount()) return old;
+  m_selection = index;
+  FollowWithTop(index);
+  return old;
+}
+
+int32_t uiListBox::SetCaretIndex(int32_t index) {
+  const int32_t old = m_caret;
+  if (index < -1 || index >= GetCount()) return old;
+  m_caret = index;
+  FollowWithTop(index);
+  return old;
+}
+
+void uiListBox::Tell(uint32_t code, uint32_t lParam) {
+  if (m_parent) m_parent->NotifyMsg(WM_COMMAND, uiCommand(code, m_id), lParam);
+}
+
+int32_t uiListBox::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t lParam) {
+  if (message == WM_VSCROLL) {
+    int32_t top = (int32_t)(wParam >> 16);
+    if (GetCount() > 0) top = std::min(top, GetCount() - 1);
+    m_top = std::max(0, top);
+    Invalidate(false);
+    Tell(UI_CODE_LISTVSCROLL, wParam);
+    return 0;
+  }
+  if (message == WM_HSCROLL) {
+    Tell(UI_CODE_LISTHSCROLL, wParam);
+    return 0;
+  }
+  if (message == WM_COMMAND) {
+    if ((wParam >> 16) == UI_CODE_LISTKILLFOCUS) Tell(UI_CODE_LISTKILLFOCUS, lParam);
+    return 0;
+  }
+  if (message != WM_KEYUP) return 0;
+  const bool repeat = (wParam & UI_REPEAT_BIT) != 0, bit31 = (wParam & 0x80000000u) != 0;
+  if (repeat && !bit31 && !(m_exStyle & UI_WSX_REPEATCLICKS)) return 0;
+  if (m_lastReleaseRepeat && !repeat) {
+    m_lastReleaseRepeat = false;
+    return 0;
+  }
+  m_lastReleaseRepeat = repeat && !bit31;
+  const int32_t count = GetCount();
+  int32_t caret = m_caret;
+  bool moved = false;
+  switch (wParam & 0xFF) {
+    case UI_KEY_TAB:
+      ReleaseCapture(2);
+      if (m_parent) m_parent->NotifyMsg(message, wParam, lParam);
+      break;
+    case UI_KEY_ENTER:
+      ReleaseCapture(3);
+      geNotifyHook(2);
+      SetCurSel(m_caret);
+      break;
+    case UI_KEY_ESCAPE:
+      ReleaseCapture(3);
+      break;
+    case 33:
+      caret = std::max(caret - m_visibleRows, 0), moved = true;
+      break;
+    case 34:
+      caret = std::min(caret + m_visibleRows, count - 1), moved = true;
+      break;
+    case UI_KEY_UP:
+      if (caret - 1 >= 0) --caret;
+      moved = true;
+      break;
+    case UI_KEY_DOWN:
+      if (caret + 1 < count) ++caret;
+      moved = true;
+      break;
+    case UI_KEY_DEFAULT_B:
+      ReleaseCapture(3);
+      Tell(UI_CODE_LISTKILLFOCUS, 57);
+      break;
+    default:
+      break;
+  }
+  if (moved) {
+    SetCaretIndex(caret);
+    Tell(UI_CODE_LISTSETFOCUS, lParam);
+  }
+  Tell(UI_CODE_KEYHANDLED, wParam);
+  return 0;
+}
+
+int32_t uiListBox::RowFromPoint(gePoint p, bool doubleClick) const {
+  const int32_t y = p.y - m_margins[2] - GetFrameInset() - m_screen.top - m_borderWidth;
+  const int32_t step = m_rowHeight + m_margins[4];
+  if (step <= 0) return m_top;
+  if (doubleClick) return m_top + y / step;
+  if (y <= m_rowHeight + (m_margins[4] >> 1)) return m_top;
+  return m_top + 1 + (y - m_rowHeight - (m_margins[4] >> 1)) / step;
+}
+
+namespace {
+bool InBar(uiWnd* bar, gePoint p) { return bar && (bar->GetStyle() & UI_WS_VISIBLE) && bar->PtInWindow(p); }
+}  // namespace
+
+bool uiListBox::OnLButtonDown(uint32_t wParam, uint32_t lParam) {
+  const gePoint p = PointOf(lParam);
+  if (!PtInWindow(p)) return false;
+  if (InBar(m_vbar, p)) return m_vbar->OnLButtonDown(wParam, lParam);
+  if (InBar(m_hbar, p)) return m_hbar->OnLButtonDown(wParam, lParam);
+  return false;  // text rows act on the release
+}
+
+bool uiListBox::OnLButtonUp(uint32_t wParam, uint32_t lParam) {
+  const gePoint p = PointOf(lParam);
+  if (m_vbar) m_vbar->ReleaseCapture(3);
+  if (m_hbar) m_hbar->ReleaseCapture(3);
+  if (!PtInWindow(p)) return false;
+  if (InBar(m_vbar, p)) return m_vbar->OnLButtonUp(wParam, lParam);
+  if (InBar(m_hbar, p)) return m_hbar->OnLButtonUp(wParam, lParam);
+  const int32_t row = RowFromPoint(p, false);
+  if (row >= 0 && row < GetCount()) {
+    m_selection = row;
+    Tell(UI_CODE_ROWCLICK, lParam);
+  }
+  Invalidate(false);
+  return true;
+}
+
+bool uiListBox::OnLButtonDblClk(uint32_t, uint32_t lParam) {
+  const gePoint p = PointOf(lParam);
+  if (!PtInWindow(p) || InBar(m_vbar, p) || InBar(m_hbar, p)) return false;
+  const int32_t row = RowFromPoint(p, true);
+  if (row >= 0 && row < GetCount()) {
+    m_selection = row;
+    Tell(UI_CODE_ROWDBLCLK, lParam);
+  }
+  Invalidate(false);
+  return true;
+}
+
+bool uiListBox::OnRButtonUp(uint32_t, uint32_t lParam) {
+  const gePoint p = PointOf(lParam);
+  if (!PtInWindow(p)) return false;
+  const int32_t row = RowFromPoint(p, false);
+  m_rightClick = row >= 0 && row < GetCount() ? row : -1;
+  Tell(UI_CODE_ROWRCLICK, lParam);
+  return true;
+}
+
+bool uiListBox::OnMouseWheel(uint32_t wParam, uint32_t lParam) {
+  if (!PtInWindow(PointOf(lParam))) return false;
+  const int32_t delta = (int16_t)(wParam & 0xFFFF);
+  // An empty list keeps top 0.
+  m_top = std::max(0, std::min(m_top - delta, GetCount() - 1));
+  Invalidate(false);
+  SyncBar();
+  Tell(UI_CODE_LISTWHEEL, (uint32_t)delta);
+  return true;
+}
+
+bool uiListBox::OnSetFocus(uiWnd* previous, bool fromKeyboard) {
+  uiWnd::OnSetFocus(previous, fromKeyboard);
+  Tell(UI_CODE_LISTSETFOCUS, 0);
+  return true;
+}
+
+bool uiListBox::OnKillFocus() {
+  uiWnd::OnKillFocus();
+  Tell(UI_CODE_LISTKILLFOCUS, 0);
+  return true;
+}
+
+bool uiListBox::Click() {
+  if (m_capture == this)
+    ReleaseCapture(3);
+  else if (m_takesFocus)
+    SetCapture(this, 2);
+  return true;
+}
+
+bool uiListBox::Draw(const geRect* update) {
+  if (!(m_style & UI_WS_VISIBLE)) return false;
+  if (!m_parent) m_display->BeginScene();
+  const geRect area = update ? *update : m_screen;
+  if (!IsRectEmpty(area) && m_font) {
+    if (!(m_style & UI_LBS_KEEPBARS)) {
+      if (m_vbar) m_vbar->ShowWindow(GetCount() > m_visibleRows ? 5 : 0);
+      if (m_hbar) m_hbar->ShowWindow(5);
+    }
+    geRect clip = ClientOnScreen();
+    if (m_vbar && (m_vbar->GetStyle() & UI_WS_VISIBLE)) clip.right -= 6 * m_borderWidth;
+    if (m_hbar && (m_hbar->GetStyle() & UI_WS_VISIBLE)) clip.bottom -= 6 * m_borderWidth;
+    if (!(m_exStyle & UI_WSX_NOBACKGROUND))
+      m_display->FillRect(&m_screen, 1, m_frame[2]);
+    else if (m_bitmaps[0])
+      m_display->DrawTexture(m_bitmaps[0], &m_screen, nullptr, 0, false);
+    const int32_t shift = m_hbar ? m_hbar->GetScrollPos() : 0;
+    const int32_t n = std::min(m_visibleRows, GetCount() - m_top);
+    for (int32_t i = 0; i < n; ++i) {
+      const int32_t row = m_top + i;
+      TextOptions o;
+      o.clip = &clip;
+      o.rich = true;
+      o.colour = row == m_caret ? m_textColour : m_bkColour;
+      o.background = m_bkColour;
+      o.columnWidth = clip.right - clip.left;
+      DrawTextLine(m_screen.left + GetFrameInset() + m_margins[0] - shift,
+                   m_screen.top + m_margins[2] + GetFrameInset() + i * (m_rowHeight + m_margins[4]),
+                   m_rows[(size_t)row].text.c_str(), o);
+    }
+    if (m_vbar && !(m_style & UI_LBS_KEEPBARS)) {
+      m_vbar->EnablePart(0, (m_top == 0 && m_caret == 0) ? 0 : 5);
+      m_vbar->EnablePart(2, m_caret >= GetCount() - 1 ? 0 : 5);
+    }
+    DrawChildren(update);
+  }
+  if (!m_parent) {
+    m_display->RenderScene();
+    m_display->EndScene();
+  }
+  return true;
+}
