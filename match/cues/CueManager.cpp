@@ -17,6 +17,7 @@
 #include "engine/log/geMessageLogger.h"
 #include "engine/math/geRandom.h"
 #include "engine/strings/geStrings.h"
+#include "engine/strings/geXmlDepth.h"
 #include "match/game/Game.h"
 #include "match/links/OnlineLink.h"
 
@@ -148,6 +149,12 @@ bool CueManager::ReadCueFile(const char* folder, const char* archiveName, int fl
   GrowIfFull();
 
   rapidxml::xml_document<> doc;
+  // The parser recurses per level: a file nested too deep is refused before it.
+  if (!geXmlDepthWithin(buffer.data())) {
+    geLogPrintf(g_MessageLogger, 0, 0, "*** ERROR - CueManager::ReadCueFile - cue %s did not parse correctly",
+                member);
+    return false;
+  }
   try {
     doc.parse<0>(buffer.data());
   } catch (const rapidxml::parse_error&) {

@@ -34,12 +34,17 @@ TEST(CueCatalogue, BrokenDocumentsAreSkipped) {
   w.folder.Add("noroot", "<Other><cueName>x</cueName></Other>");
   w.folder.Add("broken", "<RH4CueDesc><cueName>x</cueName");
   w.folder.Add("nomember", "<RH4CueDesc/>", "other.xml");
+  // Nested far deeper than any cue file: refused before the recursive parser sees it.
+  std::string deep;
+  for (int i = 0; i < 60000; ++i) deep += "<a>";
+  w.folder.Add("deep", "<RH4CueDesc>" + deep);
   w.folder.Add({"zero", "CUE_TYPE_PLAY", "0"});
   CueManager& c = w.Open();
   EXPECT_EQ(c.Count(), 0);
   EXPECT_TRUE(w.log.Contains(
       "*** ERROR - CueManager::ReadCueFile - Not an proper XML cue file, file noroot.xml, ark noroot.ark"));
   EXPECT_TRUE(w.log.Contains("*** ERROR - CueManager::ReadCueFile - cue broken.xml did not parse correctly"));
+  EXPECT_TRUE(w.log.Contains("*** ERROR - CueManager::ReadCueFile - cue deep.xml did not parse correctly"));
   EXPECT_TRUE(w.log.Contains(
       "*** ERROR - CueManager::ReadCueFile - file nomember.xml not found in ark file nomember.ark"));
   EXPECT_TRUE(w.log.Contains("cueDeflect 0 is not positive, file zero.xml, ark zero.ark"));
