@@ -200,6 +200,14 @@ bool GameRules::JudgeShot() { return g_Game != nullptr && RunRules(g_Game->h_Gam
 
 // ---- shared bookkeeping
 
+bool GameRules::ReachesPointTarget(int32_t side, bool tableCleared) const {
+  Game& g = *g_Game;
+  const int32_t target = g.h_TeamPlay != 0 ? 60 : 120 / (g.h_PlayerCount > 0 ? g.h_PlayerCount : 1);
+  if (!tableCleared) return g.h_Score[side] > target;
+  if (g.h_Score[side] == target) ++g.h_Score[side];
+  return true;
+}
+
 bool GameRules::IsTopScoreTied() const {
   const Game& g = *g_Game;
   const int32_t sides = g.h_TeamPlay != 0 ? 2 : g.h_PlayerCount;

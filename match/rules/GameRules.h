@@ -145,6 +145,10 @@ class GameRules {
   // Shared bookkeeping.
   // Scores of the sides in play: the highest is shared.
   bool IsTopScoreTied() const;
+  // Rotation and 15-Ball: whether the side's score wins against the target
+  // (120 shared by the players, 60 a side in team play); clearing the table
+  // exactly on the target first adds the point that wins.
+  bool ReachesPointTarget(int32_t side, bool tableCleared) const;
   // Takes every player in play below the top score out of play while more
   // than two are in play.
   void DropTrailingPlayers() const;

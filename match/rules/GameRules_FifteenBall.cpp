@@ -110,15 +110,7 @@ void GameRules::FifteenBallRules() {
       if (pocketed & Bit(b)) points += b;
     AddPoints(side, points);
     g.h_FoulStreak[side] = 0;
-    const int32_t target = g.h_TeamPlay != 0 ? 60 : 120 / (g.h_PlayerCount > 0 ? g.h_PlayerCount : 1);
-    bool wins = false;
-    if (PointsOnTable() == 0) {
-      if (g.h_Score[side] == target) ++g.h_Score[side];
-      wins = true;
-    } else {
-      wins = g.h_Score[side] > target;
-    }
-    if (wins) BookGameOver(shooter, REASON_WINS);
+    if (ReachesPointTarget(side, PointsOnTable() == 0)) BookGameOver(shooter, REASON_WINS);
     return;
   }
 

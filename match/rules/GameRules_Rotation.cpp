@@ -346,15 +346,7 @@ void GameRules::RotationRules() {
       g.h_PendingSpots[side] = static_cast<uint16_t>(g.h_PendingSpots[side] + points);
       link.StatsPoints(shooter, points);
       g.h_FoulStreak[side] = 0;
-      const int32_t target = g.h_TeamPlay != 0 ? 60 : 120 / (g.h_PlayerCount > 0 ? g.h_PlayerCount : 1);
-      bool wins = false;
-      if (ObjectsOnTable() == 0) {
-        if (g.h_Score[side] == target) ++g.h_Score[side];
-        wins = true;
-      } else {
-        wins = g.h_Score[side] > target;
-      }
-      if (wins) BookGameOver(shooter, REASON_WINS);
+      if (ReachesPointTarget(side, ObjectsOnTable() == 0)) BookGameOver(shooter, REASON_WINS);
       return;
     }
   }
