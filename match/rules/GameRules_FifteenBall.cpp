@@ -5,26 +5,18 @@
 #include "match/game/Game.h"
 #include "match/game/GameSpot.h"
 #include "match/rules/GameRules.h"
+#include "match/rules/RuleHelpers.h"
 #include "match/rules/RulesLink.h"
+
+using rules::BIH_HEAD;
+using rules::Bit;
+using rules::CueLeft;
+using rules::Foul;
+using rules::ObjectOffTable;
 
 namespace {
 
-constexpr uint32_t BIH_HEAD = SF_BALL_IN_HAND | SF_BEHIND_LINE;
 constexpr int32_t REASON_BAD_BREAK = 6;
-
-uint32_t Bit(int32_t ball) { return ball >= 1 && ball <= 32 ? 1u << (ball - 1) : 0u; }
-
-bool CueLeft() {
-  const Game& g = *g_Game;
-  return g.h_Scratched != 0 || (g_ShotResult.off_table_mask & 1) != 0 ||
-         ((g_ShotResult.start_mask & 1) != 0 && (g_ShotResult.on_table_mask & 1) == 0);
-}
-bool ObjectOffTable() { return (uint32_t(g_ShotResult.off_table_mask) & ~1u) != 0; }
-
-void Foul(int32_t reason) {
-  g_Game->h_ResultCode = RESULT_FOUL;
-  g_Game->h_ResultDetail = static_cast<uint8_t>(reason);
-}
 
 void AddPoints(int32_t side, int32_t points) {
   Game& g = *g_Game;

@@ -5,7 +5,14 @@
 #include "match/game/Game.h"
 #include "match/game/GameSpot.h"
 #include "match/rules/GameRules.h"
+#include "match/rules/RuleHelpers.h"
 #include "match/rules/RulesLink.h"
+
+using rules::BIH_HEAD;
+using rules::Bit;
+using rules::CueLeft;
+using rules::Foul;
+using rules::ObjectOffTable;
 
 namespace {
 
@@ -14,7 +21,6 @@ constexpr uint32_t RF_PUSH_OUT = 0x10;
 constexpr uint32_t RF_PUSH_CHOICE = 0x20;
 constexpr uint32_t RF_MISCALL_CHOICE = 0x100;  // 10-Ball
 constexpr uint32_t RF_SAFETY_CHOICE = 0x400;   // 10-Ball
-constexpr uint32_t BIH_HEAD = SF_BALL_IN_HAND | SF_BEHIND_LINE;
 
 constexpr int32_t kOptCallMoney = 0x01;
 constexpr int32_t kOptSpotMoney = 0x02;
@@ -22,16 +28,6 @@ constexpr int32_t kOptNoPush = 0x10;
 constexpr int32_t kOptPushAnytime = 0x20;
 
 constexpr int32_t REASON_LOWEST_NOT_FIRST = 4;
-
-uint32_t Bit(int32_t ball) { return ball >= 1 && ball <= 32 ? 1u << (ball - 1) : 0u; }
-
-bool CueLeft() {
-  const Game& g = *g_Game;
-  return g.h_Scratched != 0 || (g_ShotResult.off_table_mask & 1) != 0 ||
-         ((g_ShotResult.start_mask & 1) != 0 && (g_ShotResult.on_table_mask & 1) == 0);
-}
-// An object ball left the table other than into a pocket.
-bool ObjectOffTable() { return (uint32_t(g_ShotResult.off_table_mask) & ~1u) != 0; }
 
 void Spot(int32_t ball) {
   if (g_GameSpot != nullptr) g_GameSpot->SpotBall(ball);
@@ -49,11 +45,6 @@ void SpotAllOff() {
 void SpotPocketed() {
   for (int32_t b = 1; b < g_Game->h_BallCount && b < 32; ++b)
     if (g_Game->h_Pocketed & Bit(b)) Spot(b);
-}
-
-void Foul(int32_t reason) {
-  g_Game->h_ResultCode = RESULT_FOUL;
-  g_Game->h_ResultDetail = static_cast<uint8_t>(reason);
 }
 
 bool OnHandicapSide(int32_t player) {
