@@ -1,6 +1,6 @@
 #pragma once
 // The catalogue of every cue and shaft, the cue on the table for the current
-// turn with its stick models, and the physics stick specification that follows
+// turn with its stick models, and the physics stick record that follows
 // from it. Installed as the match's cue link.
 #include <cstdint>
 #include <memory>
@@ -88,7 +88,7 @@ class CueManager : public CueLink {
   // How often the clearance was told of a new stick.
   int stickPoseUpdates = 0;
 
-  // ---- stick specification and cue response
+  // ---- physics stick record and cue response
   void SetBDEStickSpec(int cue, BDEStickSpec& spec);
   int GetActiveCueIndex() const;
   double GetStrokeBoost() override;
@@ -110,7 +110,7 @@ class CueManager : public CueLink {
   double GetFullLength() override { return GetStickLength(); }
   void PlaceCurrentStick() override;
   void SetLagAims(const double aim[3], double buttAngle, double value) override;
-  // The link's form: the physics slot is the caller's; the spec is the current cue's.
+  // The link's form: the physics slot is the caller's; the stick record is the current cue's.
   bool SetBDEStickSpec(int slot, BDEStickSpec* spec) override;
   double GetMaxStrokeSpeed(double buttAngle) override { return GetMaxStrokeSpeed(-1, buttAngle); }
   void PlaceStickFor(const double aim[3], const double tip[3], double buttAngle) override {

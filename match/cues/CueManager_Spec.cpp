@@ -1,4 +1,4 @@
-// The physics stick specification, the stroke limits and the recorded override.
+// The physics stick record, the stroke limits and the recorded override.
 #include <cmath>
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the shot control calls of the cue on the table (the cue manager, built
 // with the cues): turn selection, the stick's pose and visibility, the stick
-// specification for the physics and the stroke limit. Uninstalled: no stick,
+// record for the physics and the stroke limit. Uninstalled: no stick,
 // the physics' default stick, and no limit beyond free practice's.
 #include "match/links/LinkSlot.h"
 #include "physics/bdeRecords.h"

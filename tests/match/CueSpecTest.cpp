@@ -1,4 +1,4 @@
-// The physics stick specification, the top stroke speed and the contact offset
+// The physics stick record, the top stroke speed and the contact offset
 // of the cue on the table.
 #include <cmath>
 
