@@ -3,10 +3,15 @@ JOBS ?= $(shell nproc)
 TEST_DIR  := build/test
 BENCH_DIR := build/release
 TSAN_DIR  := build/tsan
+FUZZ_DIR  := build/fuzz
+# make fuzz FUZZ_SECONDS=600 FUZZ_JOBS=2 [FUZZ_TARGETS="png jpeg"]
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 2
+FUZZ_TARGETS ?=
 RUN_DIR   := build/run
 CMAKE_GEN := -G Ninja
 
-.PHONY: setup run test bench tsan configure-test configure-release configure-run clean format
+.PHONY: setup run test bench tsan fuzz configure-test configure-release configure-run clean format
 
 setup:
 	@scripts/setup
@@ -32,6 +37,14 @@ tsan: setup
 	@cmake -S . -B $(TSAN_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DRH_TSAN=ON -DRH_BUILD_TESTS=ON >/dev/null
 	@cmake --build $(TSAN_DIR) -j $(JOBS) --target test_physics
 	@TSAN_OPTIONS=$${TSAN_OPTIONS:-halt_on_error=1} $(TSAN_DIR)/tests/test_physics --gtest_filter='BdeDeterminism.*'
+
+# The file readers under libFuzzer (clang, ASan and UBSan): every target for
+# FUZZ_SECONDS each from the project's own content; failures go to build/fuzz/crashes.
+fuzz:
+	@scripts/setup fuzz
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DRH_FUZZ=ON -DRH_BUILD_TESTS=OFF >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS)
+	@scripts/run-fuzz $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_JOBS) $(FUZZ_TARGETS)
 
 configure-release: setup
 	@cmake -S . -B $(BENCH_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DRH_BUILD_TESTS=OFF -DRH_BUILD_BENCH=ON >/dev/null

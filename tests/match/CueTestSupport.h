@@ -24,30 +24,13 @@
 #include "match/links/PlayersLink.h"
 #include "match/links/SceneLink.h"
 #include "match/links/ShellLink.h"
+#include "tests/support/ArkWriter.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestSupport.h"
 
 namespace cuetest {
 
-// An archive of version 0x102 with the given members.
-inline void WriteArk(const std::string& path, const std::map<std::string, std::string>& members) {
-  std::string out;
-  auto word = [&out](uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); };
-  word(0);
-  word(0x102);
-  word((uint32_t)members.size());
-  uint32_t offset = 12 + 56 * (uint32_t)members.size();
-  for (const auto& [name, data] : members) {
-    char entry[48] = {};
-    std::strncpy(entry, name.c_str(), 47);
-    out.append(entry, 48);
-    word(offset);
-    word((uint32_t)data.size());
-    offset += (uint32_t)data.size();
-  }
-  for (const auto& m : members) out += m.second;
-  rhtest::WriteWholeFile(path, out);
-}
+using rhtest::WriteArk;
 
 // A description in the element order the catalogue reads; an element named in
 // drop is left out, one in rename is written as "misnamed".
