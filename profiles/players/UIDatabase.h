@@ -1,6 +1,7 @@
 #pragma once
 // The players database: every player this computer knows, kept in memory as
 // g_UIDatabase and on disk as "players.sts".
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,5 +47,7 @@ void UI_SetDefaultCues(UIPlayerInfo* record);
 bool UI_MakeCareerPlayerName(const char* name, int gameCode, int difficulty, int size, char* out);
 const char* UI_StripPlayerName(const char* name);
 bool UI_Find_Non_CO_Players();
+// A 23-counter statistics block (players file 5, profiles 1001) in the 35-counter form.
+void UI_ConvertOldBlock(const uint8_t* old, UIStatBlock* out);
 // A new record in the form the reader and UI_AddPlayer start from.
 void UI_InitRecord(UIPlayerInfo* record);
