@@ -42,6 +42,10 @@ void Connection(int id, const char* plain, const char* event, const char* other)
 
 bool ProcessOnlineNotice(int id) {
   DialogsLink& link = links::Dialogs();
+  const bool notice = (id >= ID_ROOM_NOTICE && id <= ID_STALEMATE_REQUESTED && id != 177 && id != ID_LAG_FOR_BREAK);
+  if (!notice) return false;
+  // Without an online session there is nobody to give notice of: the id is dropped.
+  if (!link.IsOnline()) return true;
   const int mode = link.OnlinePlayMode();
   const bool eventMode = mode >= 2 && mode <= 4;
   char text[1024];
