@@ -43,7 +43,8 @@ Decoded Read(const std::string& path) {
 }
 
 bool Near(uint32_t pixel, uint8_t r, uint8_t g, uint8_t b) {
-  auto close = [](int a, int b) { return std::abs(a - b) <= 24;  // JPEG keeps colours only roughly };
+  // JPEG keeps colours only roughly.
+  auto close = [](int a, int b) { return std::abs(a - b) <= 24; };
   return close((pixel >> 16) & 0xFF, r) && close((pixel >> 8) & 0xFF, g) && close(pixel & 0xFF, b);
 }
 
