@@ -1,0 +1,66 @@
+#pragma once
+// The profiles tests: user folders in a temporary folder, an empty players
+// database and empty slots, and a profiles link whose match fields the test sets.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "profiles/players/ProfilesLink.h"
+#include "profiles/players/UIDatabase.h"
+#include "profiles/players/UIPlayer.h"
+#include "tests/dialogs/DialogsTestSupport.h"
+
+namespace rhtest {
+
+class FakeProfilesLink : public ProfilesLink {
+ public:
+  FakeProfilesLink() { InstallLink<ProfilesLink>(this); }
+  ~FakeProfilesLink() override { InstallLink<ProfilesLink>(nullptr); }
+  int OpponentCount() override { return static_cast<int>(opponents.size()); }
+  const OpponentProfile* Opponent(int i) override {
+    return i >= 0 && i < OpponentCount() ? &opponents[i] : nullptr;
+  }
+  bool MoneyCareerExists() override { return career; }
+  bool ProTourRunning() override { return false; }
+  bool StatsSuspended() override { return suspended; }
+  int PlayerCount() override { return players; }
+  uint32_t PlayerKinds() override { return kinds; }
+  bool TeamPlay() override { return false; }
+  int Shooter() override { return shooter; }
+  int Breaker() override { return breaker; }
+  bool BreakShot() override { return breakShot; }
+  int ResultCode() override { return resultCode; }
+  int HandicapType() override { return handicap; }
+  int NextPlayer(int p) override { return (p + 1) % 2; }
+  void SetMatchPlayers(int count, const char names[][32]) override {
+    players = count;
+    matchNames.assign(names, names + count);
+  }
+  void MarkPlayerPanels() override { ++panelMarks; }
+
+  std::vector<OpponentProfile> opponents;
+  bool career = false, suspended = false, breakShot = false;
+  int players = 2, shooter = 0, breaker = 0, resultCode = 0, handicap = 0, panelMarks = 0;
+  uint32_t kinds = 0x02;
+  std::vector<std::string> matchNames;
+};
+
+// A clean database and slots for each test, the user's folders in a temporary folder.
+class ProfilesFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UI_Free_Database();
+    UI_ResetPlayers();
+  }
+  void TearDown() override {
+    UI_ResetPlayers();
+    UI_Free_Database();
+  }
+  std::string DatabasePath() const { return folders.Product(folders.Common()) + "/players.sts"; }
+
+  UserFolders folders;
+  FakeProfilesLink link;
+};
+
+}  // namespace rhtest
