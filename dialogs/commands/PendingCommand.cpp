@@ -19,8 +19,10 @@ namespace {
 
 // A Yes/No style question answered through ProcessResult with the command id.
 void Ask(int id, const char* title, const char* body, const char* first, const char* second,
-         const char* third = nullptr, bool escape = true, bool hideScene = true, bool large = false, int align = 1) {
-  IFMessageBox(ProcessResult, id, title, body, first, second, third, hideScene, false, 0, escape, large, align);
+         const char* third = nullptr, bool escape = true, bool hideScene = true, bool large = false,
+         int align = 1) {
+  IFMessageBox(ProcessResult, id, title, body, first, second, third, hideScene, false, 0, escape, large,
+               align);
 }
 
 void AskYesNo(int id, const char* title, const char* body) { Ask(id, title, body, "Yes", "No"); }
@@ -81,12 +83,15 @@ void QuitDecision() {
         AskYesNo(MENU_OPTIONS_QUIT_MATCH, "Quit Match?", "Are you sure you want to quit?");
       else if (event)
         Ask(MENU_OPTIONS_QUIT_MATCH_SF, "Quit Match?",
-            "\n\x02" "FFF4B040Leaving could cause you to forfeit!\x03\n\nIt is best to wait until your opponent shows "
-            "up or the match times out and you win. If you wish to speak to an admin about this, press ALT to get a "
+            "\n\x02"
+            "FFF4B040Leaving could cause you to forfeit!\x03\n\nIt is best to wait until your opponent shows "
+            "up or the match times out and you win. If you wish to speak to an admin about this, press ALT "
+            "to get a "
             "cursor, select the Lobby tab, select an admin (in red) and select Private Chat",
             "Leave Room", "Cancel");
       else
-        Ask(MENU_OPTIONS_QUIT_MATCH_QUEUE, "Quit Match?", "Are you sure you want to quit?", "Leave Room", "Cancel");
+        Ask(MENU_OPTIONS_QUIT_MATCH_QUEUE, "Quit Match?", "Are you sure you want to quit?", "Leave Room",
+            "Cancel");
       return;
     }
     if (mode == 1) {
@@ -95,8 +100,10 @@ void QuitDecision() {
           "Leave Room", "Cancel", "Quit & Queue");
     } else if (event) {
       Ask(MENU_OPTIONS_QUIT_MATCH_SF, "Quit Match?",
-          "This is a event match, you can Forfeit and Quit the match for a loss, or leave the room and come back to "
-          "continue play. Leaving can get you DQed. If you wish to speak to an admin about this, press ALT to get a "
+          "This is a event match, you can Forfeit and Quit the match for a loss, or leave the room and come "
+          "back to "
+          "continue play. Leaving can get you DQed. If you wish to speak to an admin about this, press ALT "
+          "to get a "
           "cursor, select the Lobby tab, select an admin (in red) and select Private Chat",
           "Leave Room", "Cancel", "Forfeit & Quit");
       g_SaveThenQuit = true;
@@ -106,7 +113,8 @@ void QuitDecision() {
     }
     return;
   }
-  if (link.CanQuitTrickSetup()) AskYesNo(MENU_OPTIONS_QUIT_MATCH, "Quit Trick/Setup?", "Are you sure you want to quit?");
+  if (link.CanQuitTrickSetup())
+    AskYesNo(MENU_OPTIONS_QUIT_MATCH, "Quit Trick/Setup?", "Are you sure you want to quit?");
 }
 
 void JumpCueCheck() {
@@ -119,13 +127,14 @@ void JumpCueCheck() {
     link.ToggleJumpCue();
     return;
   }
-  IFMessageBoxOK("No Jump Cue",
-                 link.MoneyCareerRunning()
-                     ? "You do not currently have a jump cue. To get a jump cue you must travel to the Cue Shop and "
-                       "buy it. The Cue Shop is only accessible from the Career Map which is available when you are "
-                       "not in a match or tournament."
-                     : "You do not currently have a jump cue. You can get one by selecting Open Cue Case from the In "
-                       "Game Menu, press Swap This Cue for the jump cue, and select a jump cue from the Cue Shop.");
+  IFMessageBoxOK(
+      "No Jump Cue",
+      link.MoneyCareerRunning()
+          ? "You do not currently have a jump cue. To get a jump cue you must travel to the Cue Shop and "
+            "buy it. The Cue Shop is only accessible from the Career Map which is available when you are "
+            "not in a match or tournament."
+          : "You do not currently have a jump cue. You can get one by selecting Open Cue Case from the In "
+            "Game Menu, press Swap This Cue for the jump cue, and select a jump cue from the Cue Shop.");
 }
 
 std::string TeamName(int a, int b) {
@@ -172,101 +181,112 @@ bool PlayChoice(int id) {
   switch (id) {
     case ID_EIGHT_BALL_ON_BREAK:
       IFOpenPlayChoice(id, "Eight Ball On Break",
-                       "You can re-rack and break again or spot the 8-ball and play this table.", "Play", "Re-Rack",
-                       nullptr, nullptr);
+                       "You can re-rack and break again or spot the 8-ball and play this table.", "Play",
+                       "Re-Rack", nullptr, nullptr);
       return true;
     case ID_BALL_OFF_TABLE:
       IFOpenPlayChoice(id, "Ball Hit Off Table",
-                       "You can take cue ball in hand behind the headstring or play this table.", "Play", "In Hand",
-                       nullptr, nullptr);
+                       "You can take cue ball in hand behind the headstring or play this table.", "Play",
+                       "In Hand", nullptr, nullptr);
       return true;
     case ID_ILLEGAL_BREAK_REBREAK:
       IFOpenPlayChoice(id, FoulTitle("Illegal Break").c_str(),
-                       "You can play this table, re-rack and you break, or have your opponent re-break.", "Play",
-                       "Re-Rack", "Re-break", nullptr);
+                       "You can play this table, re-rack and you break, or have your opponent re-break.",
+                       "Play", "Re-Rack", "Re-break", nullptr);
       return true;
     case ID_ILLEGAL_BREAK_IN_HAND:
-      IFOpenPlayChoice(id, FoulTitle("Illegal Break").c_str(),
-                       "You can re-rack and break or take ball in hand behind the headstring and play this table.",
-                       "Play", "Re-Rack", nullptr, nullptr);
+      IFOpenPlayChoice(
+          id, FoulTitle("Illegal Break").c_str(),
+          "You can re-rack and break or take ball in hand behind the headstring and play this table.", "Play",
+          "Re-Rack", nullptr, nullptr);
       return true;
     case ID_FOUL_PUB: {
       const int type = link.GameType();
       if (type == 20)
-        IFOpenPlayChoice(id, FoulTitle("FOUL").c_str(),
-                         "You can play the ball in place or from the D. You get one free shot before your visit.",
-                         "In D", "In Place", nullptr, nullptr);
+        IFOpenPlayChoice(
+            id, FoulTitle("FOUL").c_str(),
+            "You can play the ball in place or from the D. You get one free shot before your visit.", "In D",
+            "In Place", nullptr, nullptr);
       else if (type == 26)
-        IFOpenPlayChoice(id, FoulTitle("FOUL").c_str(),
-                         "You can play the ball in place or from the baulk. You get two visits with the first shot a "
-                         "free ball may be played.",
-                         "In Baulk", "In Place", nullptr, nullptr);
+        IFOpenPlayChoice(
+            id, FoulTitle("FOUL").c_str(),
+            "You can play the ball in place or from the baulk. You get two visits with the first shot a "
+            "free ball may be played.",
+            "In Baulk", "In Place", nullptr, nullptr);
       else if (type == 28)
-        IFOpenPlayChoice(id, FoulTitle("FOUL").c_str(),
-                         "You can play the ball in place or from the baulk. The first shot a free ball may be played.",
-                         "In Baulk", "In Place", nullptr, nullptr);
+        IFOpenPlayChoice(
+            id, FoulTitle("FOUL").c_str(),
+            "You can play the ball in place or from the baulk. The first shot a free ball may be played.",
+            "In Baulk", "In Place", nullptr, nullptr);
       return true;
     }
     case ID_ILLEGAL_BREAK_BAULK:
-      IFOpenPlayChoice(id, FoulTitle("Illegal Break").c_str(),
-                       "You can play the table as is, play from baulk, or re-rack and break. You also get a free ball.",
-                       "In Baulk", link.CueBallOffTable() ? nullptr : "In Place", "Re-break", nullptr);
+      IFOpenPlayChoice(
+          id, FoulTitle("Illegal Break").c_str(),
+          "You can play the table as is, play from baulk, or re-rack and break. You also get a free ball.",
+          "In Baulk", link.CueBallOffTable() ? nullptr : "In Place", "Re-break", nullptr);
       return true;
     case ID_FOUL_OPP_PLAY:
       if (link.CanSpotLowestBall())
-        IFOpenPlayChoice(id, FoulTitle("FOUL").c_str(),
-                         "You can play this table or make your opponent shoot again. The lowest ball is behind the "
-                         "headstring so you also have an option of spotting the low ball and shooting again.",
-                         "Play", "Opp Play", "Play/Spot Low", nullptr);
+        IFOpenPlayChoice(
+            id, FoulTitle("FOUL").c_str(),
+            "You can play this table or make your opponent shoot again. The lowest ball is behind the "
+            "headstring so you also have an option of spotting the low ball and shooting again.",
+            "Play", "Opp Play", "Play/Spot Low", nullptr);
       else
-        IFOpenPlayChoice(id, FoulTitle("FOUL").c_str(),
-                         "You can play this table or make your opponent shoot again. A scratch is ball in hand behind "
-                         "the headstring.",
-                         "Play", "Opp Play", nullptr, nullptr);
+        IFOpenPlayChoice(
+            id, FoulTitle("FOUL").c_str(),
+            "You can play this table or make your opponent shoot again. A scratch is ball in hand behind "
+            "the headstring.",
+            "Play", "Opp Play", nullptr, nullptr);
       return true;
     case ID_ILLEGAL_BREAK_OPP_BREAK:
       IFOpenPlayChoice(id, FoulTitle("Illegal Break").c_str(),
-                       "You can make your opponent break again or play the current table", "Play", "Re-Rack", nullptr,
-                       nullptr);
+                       "You can make your opponent break again or play the current table", "Play", "Re-Rack",
+                       nullptr, nullptr);
       return true;
     case ID_ILLEGAL_BREAK_RERACK_OPP:
       IFOpenPlayChoice(id, FoulTitle("Illegal Break").c_str(),
-                       "You can re-rack and break or make your opponent break again.", "Re-Rack", "Opp Break", nullptr,
-                       nullptr);
+                       "You can re-rack and break or make your opponent break again.", "Re-Rack", "Opp Break",
+                       nullptr, nullptr);
       return true;
     case ID_ILLEGAL_BREAK_RERACK:
-      IFOpenPlayChoice(id, FoulTitle("Illegal Break").c_str(), "You can re-rack and break or play this table.",
-                       "Play", "Re-Rack", nullptr, nullptr);
+      IFOpenPlayChoice(id, FoulTitle("Illegal Break").c_str(),
+                       "You can re-rack and break or play this table.", "Play", "Re-Rack", nullptr, nullptr);
       return true;
     case ID_FOUL_AND_SNOOKERED:
-      IFOpenPlayChoice(id, FoulTitle("Foul and Snookered").c_str(),
-                       "You can play cue ball where it is and optionally nominate a free ball, or you can play from "
-                       "baulk.",
-                       "In Baulk", "Free Ball", "In Place", nullptr);
+      IFOpenPlayChoice(
+          id, FoulTitle("Foul and Snookered").c_str(),
+          "You can play cue ball where it is and optionally nominate a free ball, or you can play from "
+          "baulk.",
+          "In Baulk", "Free Ball", "In Place", nullptr);
       return true;
     case ID_FOUL_FREE_BALL:
       IFOpenPlayChoice(id, FoulTitle("FOUL").c_str(),
-                       (flags & 0x100) ? "You can play the current table, or let your opponent shoot again, or select "
-                                         "a Free Ball. Scratch is ball in the D."
-                                       : "You can play the current table, or let your opponent shoot.",
+                       (flags & 0x100)
+                           ? "You can play the current table, or let your opponent shoot again, or select "
+                             "a Free Ball. Scratch is ball in the D."
+                           : "You can play the current table, or let your opponent shoot.",
                        "Play", "Opp Play", (flags & 0x200) ? "Opp Re-Shoot" : nullptr,
                        (flags & 0x100) ? "Free Ball" : nullptr);
       return true;
     case ID_FOUL_KITCHEN:
-      IFOpenPlayChoice(id, FoulTitle("FOUL").c_str(), "You can play the cue ball in place or from the Kitchen.",
-                       "In Place", "Kitchen", nullptr, nullptr);
+      IFOpenPlayChoice(id, FoulTitle("FOUL").c_str(),
+                       "You can play the cue ball in place or from the Kitchen.", "In Place", "Kitchen",
+                       nullptr, nullptr);
       return true;
     case ID_FOUL_IN_D:
       IFOpenPlayChoice(id, FoulTitle("FOUL").c_str(),
-                       "You can play the cue ball in place or from the D with red and white spotted.", "In Place",
-                       "In D", nullptr, nullptr);
+                       "You can play the cue ball in place or from the D with red and white spotted.",
+                       "In Place", "In D", nullptr, nullptr);
       return true;
     case ID_MISCALL:
       IFOpenPlayChoice(id, "Miscall",
-                       (flags & 0x400) ? "A safety was called but the ball on was pocketed. You can play the table as "
-                                         "is or pass it back to your opponent."
-                                       : "The nominated ball was not made into the called pocket. You can play the "
-                                         "table as is or pass it back to your opponent.",
+                       (flags & 0x400)
+                           ? "A safety was called but the ball on was pocketed. You can play the table as "
+                             "is or pass it back to your opponent."
+                           : "The nominated ball was not made into the called pocket. You can play the "
+                             "table as is or pass it back to your opponent.",
                        "Play", "Opp Play", nullptr, nullptr);
       return true;
     default:
@@ -380,10 +400,10 @@ int ProcessCommand() {
     case MENU_OPTIONS_SPOT_BALLS: {
       const int type = link.GameType();
       if (type == 16 || type == 17 || type == 23 || type == 24 || type == 25) break;
-      Open(type == 15                                                  ? IFDialog::SpotPocketSnooker
+      Open(type == 15                                               ? IFDialog::SpotPocketSnooker
            : (type == 20 || type == 26 || type == 27 || type == 28) ? IFDialog::SpotPocketPub
-           : type == 22                                                ? IFDialog::SpotPocketEB
-                                                                       : IFDialog::SpotPocket);
+           : type == 22                                             ? IFDialog::SpotPocketEB
+                                                                    : IFDialog::SpotPocket);
       break;
     }
     case MENU_OPTIONS_DESIGNATE_BALL_ON:
@@ -446,16 +466,20 @@ int ProcessCommand() {
       break;
     case ID_MOUSE_CALIBRATION:
       Ask(id, "Mouse Calibration",
-          "It is important to calibrate your mouse for use with RH4. This calibration will set reasonable values for "
-          "your mouse. You can always do further adjustment in Settings/Mouse, including re-running this calibration.",
+          "It is important to calibrate your mouse for use with RH4. This calibration will set reasonable "
+          "values for "
+          "your mouse. You can always do further adjustment in Settings/Mouse, including re-running this "
+          "calibration.",
           "OK", nullptr, nullptr, true, false);
       link.SetMouseCapture(false);
       link.InvalidateTopDialog();
       break;
     case ID_SOCIAL_LOGIN_WAIT:
       Ask(id, "Facebook Info",
-          "Waiting for you to login to Facebook via the browser window that popped up. After logging into Facebook, "
-          "press OK and RH4 will be connected to Facebook. If you are already logged in the you will see a Hello "
+          "Waiting for you to login to Facebook via the browser window that popped up. After logging into "
+          "Facebook, "
+          "press OK and RH4 will be connected to Facebook. If you are already logged in the you will see a "
+          "Hello "
           "'your facebook name' and you can just press OK. Press Cancel to abort.",
           "OK", "Cancel", nullptr, true, false);
       link.SetMouseCapture(false);

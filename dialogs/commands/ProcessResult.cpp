@@ -39,11 +39,12 @@ void LeaveRoom(const char* log) {
 }
 
 void LeaveQuestion(int userValue) {
-  IFMessageBox(ProcessResult, userValue, "Leave Room",
-               "Are you sure you want to leave the room? If you do you could forfeit the match. You should stay until "
-               "the match times out, then you get the win. If you want to chat in the Lobby or PM someone, press the "
-               "Alt key to get the cursor, then click the Lobby tab on the chat.",
-               "Yes, Leave", "No, Stay", nullptr, true, false, 0, true, false, 1);
+  IFMessageBox(
+      ProcessResult, userValue, "Leave Room",
+      "Are you sure you want to leave the room? If you do you could forfeit the match. You should stay until "
+      "the match times out, then you get the win. If you want to chat in the Lobby or PM someone, press the "
+      "Alt key to get the cursor, then click the Lobby tab on the chat.",
+      "Yes, Leave", "No, Stay", nullptr, true, false, 0, true, false, 1);
 }
 
 void RecordingRefresh() {
@@ -54,7 +55,8 @@ void RecordingRefresh() {
 
 std::string PlayerPicture(const std::string& folder, int slot) {
   char path[260];
-  if (folder.empty() || !IFFormatPath(path, sizeof(path), "%s/%d.png", folder.c_str(), links::PlayerSlots().SlotOnlineId(slot)))
+  if (folder.empty() ||
+      !IFFormatPath(path, sizeof(path), "%s/%d.png", folder.c_str(), links::PlayerSlots().SlotOnlineId(slot)))
     return "";
   return path;
 }
@@ -87,8 +89,10 @@ bool IFCheckOverwrite(const char* name, int requestId, int option) {
   if (FILE* f = std::fopen(g_SavePath, "rb")) {
     std::fclose(f);
     char body[256];
-    GE_snprintf(body, sizeof(body), IFText("File %s Already Exists.\n Press Yes to Overwrite, No to Abort."), name);
-    IFMessageBox(ProcessResult, requestId, "File Exists!", body, "Yes", "No", nullptr, true, false, 0, true, false, 1);
+    GE_snprintf(body, sizeof(body), IFText("File %s Already Exists.\n Press Yes to Overwrite, No to Abort."),
+                name);
+    IFMessageBox(ProcessResult, requestId, "File Exists!", body, "Yes", "No", nullptr, true, false, 0, true,
+                 false, 1);
     return false;
   }
   ProcessResult(1, requestId);
@@ -126,8 +130,10 @@ void ProcessResult(int answer, int requestId) {
       if (answer == 1) link.QuitGame(255, link.IsOnline() ? 1 : 0);
       break;
     case MENU_OPTIONS_QUIT_MATCH_SF:
-      if (answer == 1) LeaveRoom("ProcessResult::MENU_OPTIONS_QUIT_MATCH_SF - room disconnect");
-      else if (answer == 11) link.QuitGame(255, 1);
+      if (answer == 1)
+        LeaveRoom("ProcessResult::MENU_OPTIONS_QUIT_MATCH_SF - room disconnect");
+      else if (answer == 11)
+        link.QuitGame(255, 1);
       break;
     case MENU_OPTIONS_QUIT_MATCH_QUEUE:
       if (answer == 1) {
@@ -152,8 +158,9 @@ void ProcessResult(int answer, int requestId) {
         link.Rerack(0);
       } else {
         link.OnlineStalemateRequest();
-        IFMessageBox(nullptr, 0, "Stalemate Request", "Waiting for opponent to respond to your stalemate request...",
-                     nullptr, nullptr, nullptr, true, false, 0, false, false, 1);
+        IFMessageBox(nullptr, 0, "Stalemate Request",
+                     "Waiting for opponent to respond to your stalemate request...", nullptr, nullptr,
+                     nullptr, true, false, 0, false, false, 1);
       }
       break;
     case MENU_OPTIONS_RESIGN:
@@ -193,10 +200,11 @@ void ProcessResult(int answer, int requestId) {
       geGetFileTitle(link.RecordFileName().c_str(), title);
       const std::string recordings = link.OnlineAssetFolder(9), pictures = link.OnlineAssetFolder(2);
       char out[260];
-      if (recordings.empty() || !IFFormatPath(out, sizeof(out), "%s/%s_thumb.jpg", recordings.c_str(), title)) break;
+      if (recordings.empty() || !IFFormatPath(out, sizeof(out), "%s/%s_thumb.jpg", recordings.c_str(), title))
+        break;
       if (link.PlayerCount() == 2 || link.TeamPlay()) {
-        IFMakeVersusPicture(PlayerPicture(pictures, 0).c_str(), PlayerPicture(pictures, link.TeamPlay() ? 2 : 1).c_str(),
-                            out);
+        IFMakeVersusPicture(PlayerPicture(pictures, 0).c_str(),
+                            PlayerPicture(pictures, link.TeamPlay() ? 2 : 1).c_str(), out);
       } else if (link.OnlineMyPlayerIndex() >= 0) {
         IFMakeThumbnailFile(PlayerPicture(pictures, link.OnlineMyPlayerIndex()).c_str(), out);
       }
@@ -239,10 +247,13 @@ void ProcessResult(int answer, int requestId) {
         LeaveQuestion(ID_DISCONNECT_EVENT_ROOM_CONFIRMATION);
         break;
       }
-      if (answer == 1) SavePosition(IFGetOnlineSaveName());
-      else link.QuitGame(255, 0);
+      if (answer == 1)
+        SavePosition(IFGetOnlineSaveName());
+      else
+        link.QuitGame(255, 0);
       link.PopAllDialogs();
-      geLogPrintf(g_MessageLogger, 0, 3, "ProcessResult::ID_REMOTE_PLAYER_DISCONNECTED - Removed all dialogs");
+      geLogPrintf(g_MessageLogger, 0, 3,
+                  "ProcessResult::ID_REMOTE_PLAYER_DISCONNECTED - Removed all dialogs");
       link.OnlineDisconnect();
       break;
     }
@@ -267,27 +278,34 @@ void ProcessResult(int answer, int requestId) {
       if (answer == 1) link.LobbyRelogin();
       break;
     case ID_STALEMATE_REQUESTED:
-      if (answer == 1) link.Rerack(1);
-      else link.OnlineStalemateRefuse();
+      if (answer == 1)
+        link.Rerack(1);
+      else
+        link.OnlineStalemateRefuse();
       break;
     case ID_SOCIAL_LOGIN_WAIT:
       if (answer != 1) break;
       if (link.SocialVerify()) {
         if (link.MainMenuOpen()) link.UpdateLoginButtons();
       } else {
-        IFMessageBox(nullptr, 0, "Facebook Error",
-                     "You do not seem to be logged into Facebook or you have not given permission to the Facebook App "
-                     "Rackhall4Share which is required for connection.",
-                     "OK", nullptr, nullptr, true, false, 0, true, false, 1);
+        IFMessageBox(
+            nullptr, 0, "Facebook Error",
+            "You do not seem to be logged into Facebook or you have not given permission to the Facebook App "
+            "Rackhall4Share which is required for connection.",
+            "OK", nullptr, nullptr, true, false, 0, true, false, 1);
       }
       break;
     case ID_LEAVE_EVENT_ROOM_CONFIRMATION:
-      if (answer == 1) LeaveRoom("ProcessResult::ID_LEAVE_EVENT_ROOM_CONFIRMATION - room disconnect");
-      else IFSetPendingCommand(ID_REMOTE_PLAYER_LEFT);
+      if (answer == 1)
+        LeaveRoom("ProcessResult::ID_LEAVE_EVENT_ROOM_CONFIRMATION - room disconnect");
+      else
+        IFSetPendingCommand(ID_REMOTE_PLAYER_LEFT);
       break;
     case ID_DISCONNECT_EVENT_ROOM_CONFIRMATION:
-      if (answer == 1) LeaveRoom("ProcessResult::ID_DISCONNECT_EVENT_ROOM_CONFIRMATION - room disconnect");
-      else IFSetPendingCommand(ID_REMOTE_PLAYER_DISCONNECTED);
+      if (answer == 1)
+        LeaveRoom("ProcessResult::ID_DISCONNECT_EVENT_ROOM_CONFIRMATION - room disconnect");
+      else
+        IFSetPendingCommand(ID_REMOTE_PLAYER_DISCONNECTED);
       break;
     default:
       break;

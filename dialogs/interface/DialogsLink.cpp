@@ -8,28 +8,45 @@
 
 const char* IFDialogName(IFDialog kind) {
   switch (kind) {
-    case IFDialog::LoadGame: return "gwLoadGame";
-    case IFDialog::SaveGame: return "gwSaveGame";
-    case IFDialog::SpotPocket: return "gwSpotPocket";
-    case IFDialog::SpotPocketSnooker: return "gwSpotPocketSnooker";
-    case IFDialog::SpotPocketPub: return "gwSpotPocketPub";
-    case IFDialog::SpotPocketEB: return "gwSpotPocketEB";
-    case IFDialog::CustomTable: return "gwCustomTable";
-    case IFDialog::CueCase: return "gwCueCase";
-    case IFDialog::ProfileStats: return "gwProfileStats";
-    case IFDialog::GameRules: return "gwGameRules";
-    case IFDialog::MouseSet: return "gwMouseSet";
-    case IFDialog::Loading: return "gwLoading";
-    case IFDialog::CallShot: return "gwCallShot";
-    case IFDialog::PlayChoice: return "gwPlayChoice";
-    case IFDialog::PostPicture: return "gwFBPostPicture";
-    case IFDialog::MessageBoxChat: return "gwMsgBoxChat";
+    case IFDialog::LoadGame:
+      return "gwLoadGame";
+    case IFDialog::SaveGame:
+      return "gwSaveGame";
+    case IFDialog::SpotPocket:
+      return "gwSpotPocket";
+    case IFDialog::SpotPocketSnooker:
+      return "gwSpotPocketSnooker";
+    case IFDialog::SpotPocketPub:
+      return "gwSpotPocketPub";
+    case IFDialog::SpotPocketEB:
+      return "gwSpotPocketEB";
+    case IFDialog::CustomTable:
+      return "gwCustomTable";
+    case IFDialog::CueCase:
+      return "gwCueCase";
+    case IFDialog::ProfileStats:
+      return "gwProfileStats";
+    case IFDialog::GameRules:
+      return "gwGameRules";
+    case IFDialog::MouseSet:
+      return "gwMouseSet";
+    case IFDialog::Loading:
+      return "gwLoading";
+    case IFDialog::CallShot:
+      return "gwCallShot";
+    case IFDialog::PlayChoice:
+      return "gwPlayChoice";
+    case IFDialog::PostPicture:
+      return "gwFBPostPicture";
+    case IFDialog::MessageBoxChat:
+      return "gwMsgBoxChat";
   }
   return "dialog";
 }
 
 int DialogsLink::PushMessageBox(const MessageBoxSpec& box) {
-  geLogPrintf(g_MessageLogger, 0, 0, "IFMessageBox - not available: %s - %s", box.title.c_str(), box.body.c_str());
+  geLogPrintf(g_MessageLogger, 0, 0, "IFMessageBox - not available: %s - %s", box.title.c_str(),
+              box.body.c_str());
   return 0;
 }
 

@@ -42,13 +42,13 @@ enum class IFDialog {
   CustomTable,        // ints[0] room index, ints[1] game type, table, flags[0] view only
   CueCase,
   ProfileStats,
-  GameRules,          // settings, ints[0] player count, texts[0..1] names
+  GameRules,  // settings, ints[0] player count, texts[0..1] names
   MouseSet,
   Loading,
-  CallShot,           // ints[0] type, ints[1..2] values, flags[0..1], atBottom
-  PlayChoice,         // ints[0] command id, texts[0] title, texts[1] body, texts[2..5] answers
-  PostPicture,        // texts[0] file, ints[0] recording flag, texts[1] thumbnail
-  MessageBoxChat,     // texts[0] title, texts[1] body, texts[2] button, atBottom: under the top dialog
+  CallShot,        // ints[0] type, ints[1..2] values, flags[0..1], atBottom
+  PlayChoice,      // ints[0] command id, texts[0] title, texts[1] body, texts[2..5] answers
+  PostPicture,     // texts[0] file, ints[0] recording flag, texts[1] thumbnail
+  MessageBoxChat,  // texts[0] title, texts[1] body, texts[2] button, atBottom: under the top dialog
 };
 
 struct DialogRequest {

@@ -36,10 +36,14 @@ struct FileTypeInfo {
 };
 
 constexpr FileTypeInfo kTypes[] = {
-    {IF_FILE_SAVED, 1, "dezoriv/user", ".rhg"},       {IF_FILE_TRICK, 0, "dezoriv/trick", ".rhp"},
-    {IF_FILE_ARTISTIC, 0, "dezoriv/artistic", ".rhp"}, {IF_FILE_PRACTICE, 0, "dezoriv/practice", ".rhp"},
-    {IF_FILE_PATH, 0, "dezoriv/path", ".pth"},         {IF_FILE_RECORDING, 1, "dezoriv/record", ".rhr"},
-    {IF_FILE_SCREENSHOT, 1, "dezoriv/screenshots", ".jpg"}, {IF_FILE_CLINIC, 0, "dezoriv/clinic", nullptr},
+    {IF_FILE_SAVED, 1, "dezoriv/user", ".rhg"},
+    {IF_FILE_TRICK, 0, "dezoriv/trick", ".rhp"},
+    {IF_FILE_ARTISTIC, 0, "dezoriv/artistic", ".rhp"},
+    {IF_FILE_PRACTICE, 0, "dezoriv/practice", ".rhp"},
+    {IF_FILE_PATH, 0, "dezoriv/path", ".pth"},
+    {IF_FILE_RECORDING, 1, "dezoriv/record", ".rhr"},
+    {IF_FILE_SCREENSHOT, 1, "dezoriv/screenshots", ".jpg"},
+    {IF_FILE_CLINIC, 0, "dezoriv/clinic", nullptr},
 };
 
 const FileTypeInfo* FindType(int type) {
@@ -173,7 +177,8 @@ bool IFIsLegalName(const char* name) {
 
 std::string IFMakeLegalName(const char* name) {
   std::string out;
-  for (const char* p = name ? name : ""; *p; ++p) out += IsLegalChar(static_cast<unsigned char>(*p)) ? *p : '_';
+  for (const char* p = name ? name : ""; *p; ++p)
+    out += IsLegalChar(static_cast<unsigned char>(*p)) ? *p : '_';
   if (out.empty()) return "_";
   if (out.back() == '.') out.back() = '_';
   return out;

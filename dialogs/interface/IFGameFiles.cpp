@@ -34,7 +34,8 @@ void LoadFailed(const char* title, const char* text, const char* name) {
 
 }  // namespace
 
-int IFGetFolderFileList(const char* folder, const char* pattern, std::vector<IFFileEntry>* list, bool withFolders) {
+int IFGetFolderFileList(const char* folder, const char* pattern, std::vector<IFFileEntry>* list,
+                        bool withFolders) {
   list->clear();
   if (!folder || !*folder) return 0;
   char search[kPath];
@@ -50,7 +51,8 @@ int IFGetFolderFileList(const char* folder, const char* pattern, std::vector<IFF
   }
   dir.End();
   // The folder search has no order of its own here: name order keeps listings and stepping stable.
-  std::sort(list->begin(), list->end(), [](const IFFileEntry& a, const IFFileEntry& b) { return a.name < b.name; });
+  std::sort(list->begin(), list->end(),
+            [](const IFFileEntry& a, const IFFileEntry& b) { return a.name < b.name; });
   return static_cast<int>(list->size());
 }
 
@@ -202,8 +204,8 @@ const char* IFGetOnlineSaveName() {
     ok = IFFormatPath(path, sizeof(path), "%s/%s, %s %s, %s.rho", folder.c_str(), game.c_str(), first.c_str(),
                       IFText("Practice"), when);
   else
-    ok = IFFormatPath(path, sizeof(path), "%s/%s, %s vs %s, %s.rho", folder.c_str(), game.c_str(), first.c_str(),
-                      IFMakeLegalName(slots.SlotName(1).c_str()).c_str(), when);
+    ok = IFFormatPath(path, sizeof(path), "%s/%s, %s vs %s, %s.rho", folder.c_str(), game.c_str(),
+                      first.c_str(), IFMakeLegalName(slots.SlotName(1).c_str()).c_str(), when);
   if (ok) geNormalizePath(path, s_OnlineSaveName);
   return s_OnlineSaveName;
 }

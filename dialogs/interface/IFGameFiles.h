@@ -14,7 +14,8 @@ struct IFFileEntry {
 // order; folders only when asked. Returns their count.
 int IFGetFileList(int type, const char* pattern, std::vector<IFFileEntry>* list, bool withFolders);
 // The same for any folder.
-int IFGetFolderFileList(const char* folder, const char* pattern, std::vector<IFFileEntry>* list, bool withFolders);
+int IFGetFolderFileList(const char* folder, const char* pattern, std::vector<IFFileEntry>* list,
+                        bool withFolders);
 // By date newest first (stable), else the order stays.
 void IFSortFileList(std::vector<IFFileEntry>* list, bool byDate);
 

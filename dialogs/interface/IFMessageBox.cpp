@@ -7,9 +7,9 @@ const char* IFText(const char* text) {
   return g_LangGm ? g_LangGm->GetText(text) : text;
 }
 
-int IFMessageBox(IFMessageCallback callback, int userValue, const char* title, const char* body, const char* first,
-                 const char* second, const char* third, bool hideScene, bool atBottom, int requestCode, bool escape,
-                 bool large, int align) {
+int IFMessageBox(IFMessageCallback callback, int userValue, const char* title, const char* body,
+                 const char* first, const char* second, const char* third, bool hideScene, bool atBottom,
+                 int requestCode, bool escape, bool large, int align) {
   MessageBoxSpec box;
   box.callback = callback;
   box.userValue = userValue;

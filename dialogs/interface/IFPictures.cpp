@@ -65,7 +65,8 @@ Image Scale(const Image& source, int size) {
   out.width = std::max(1, static_cast<int>(static_cast<double>(source.width) * static_cast<double>(scale)));
   out.height = std::max(1, static_cast<int>(static_cast<double>(source.height) * static_cast<double>(scale)));
   out.pixels.resize(static_cast<size_t>(out.width) * out.height);
-  geResampleImage(source.width, source.height, out.width, out.height, source.pixels.data(), out.pixels.data());
+  geResampleImage(source.width, source.height, out.width, out.height, source.pixels.data(),
+                  out.pixels.data());
   return out;
 }
 
@@ -120,7 +121,8 @@ bool IFMakePairPicture(const char* first, const char* second, const char* out, i
   pair.pixels.assign(static_cast<size_t>(pair.width) * pair.height, 0xFFFFFFFFu);
   for (int y = 0; y < pair.height; ++y) {
     if (y < a.height)
-      std::copy_n(&a.pixels[static_cast<size_t>(y) * a.width], a.width, &pair.pixels[static_cast<size_t>(y) * pair.width]);
+      std::copy_n(&a.pixels[static_cast<size_t>(y) * a.width], a.width,
+                  &pair.pixels[static_cast<size_t>(y) * pair.width]);
     if (y < b.height)
       std::copy_n(&b.pixels[static_cast<size_t>(y) * b.width], b.width,
                   &pair.pixels[static_cast<size_t>(y) * pair.width + a.width]);

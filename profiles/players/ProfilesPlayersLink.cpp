@@ -48,7 +48,9 @@ int ProfilesPlayersLink::DatabaseId(int slot) {
 const char* ProfilesPlayersLink::Name(int slot) {
   const UIPlayerInfo* r = Record(slot);
   m_name[0] = 0;
-  if (r) GE_strncpy_s(m_name, sizeof(m_name), (r->kind == 0 || r->kind == 4) ? UI_StripPlayerName(r->name) : r->name, 31);
+  if (r)
+    GE_strncpy_s(m_name, sizeof(m_name),
+                 (r->kind == 0 || r->kind == 4) ? UI_StripPlayerName(r->name) : r->name, 31);
   return m_name;
 }
 
@@ -62,8 +64,12 @@ void ProfilesPlayersLink::StatsEndTurn(int player) {
 }
 
 void ProfilesPlayersLink::StatsGameOver(int playerA, int playerB, int gameType, int winner) {
-  UIPlayerInfo* a = playerA >= 0 && playerA < kUIPlayerSlots && g_UIPlayers[playerA].id != -1 ? g_UIPlayers[playerA].record : nullptr;
-  UIPlayerInfo* b = playerB >= 0 && playerB < kUIPlayerSlots && g_UIPlayers[playerB].id != -1 ? g_UIPlayers[playerB].record : nullptr;
+  UIPlayerInfo* a = playerA >= 0 && playerA < kUIPlayerSlots && g_UIPlayers[playerA].id != -1
+                        ? g_UIPlayers[playerA].record
+                        : nullptr;
+  UIPlayerInfo* b = playerB >= 0 && playerB < kUIPlayerSlots && g_UIPlayers[playerB].id != -1
+                        ? g_UIPlayers[playerB].record
+                        : nullptr;
   UI_Stats_GameOver(a, b, gameType, winner);
 }
 

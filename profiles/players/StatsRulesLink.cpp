@@ -16,7 +16,9 @@ void StatsRulesLink::StatsEndTurn(int32_t shooter, int32_t gameType, int32_t gam
 }
 
 void StatsRulesLink::StatsBallsMade(int32_t count) { UI_Stats_BallsMade(Shooter(), Code(), count); }
-void StatsRulesLink::StatsPoints(int32_t shooter, int32_t points) { UI_Stats_Points(shooter, Code(), points); }
+void StatsRulesLink::StatsPoints(int32_t shooter, int32_t points) {
+  UI_Stats_Points(shooter, Code(), points);
+}
 void StatsRulesLink::StatsMoneyBallShot() { UI_Stats_MoneyBallShot(Shooter(), Code()); }
 void StatsRulesLink::StatsMoneyBallMade() { UI_Stats_MoneyBallMade(Shooter(), Code()); }
 void StatsRulesLink::StatsBreakMoneyBall() { UI_Stats_BreakMoneyBall(Shooter(), Code()); }

@@ -42,11 +42,16 @@ void CopyName(char* dst, int dstSize, const uint8_t* src, int srcSize) {
 int RecordSize(int version) {
   if (version < 3) return 4392;
   switch (version) {
-    case 3: return 2044;
-    case 4: return 4484;
-    case 5: return 3092;
-    case 6: return static_cast<int>(sizeof(UIPlayerInfo));
-    default: return 0;
+    case 3:
+      return 2044;
+    case 4:
+      return 4484;
+    case 5:
+      return 3092;
+    case 6:
+      return static_cast<int>(sizeof(UIPlayerInfo));
+    default:
+      return 0;
   }
 }
 
@@ -143,8 +148,9 @@ ReadResult ReadFile(UIDatabase* db, const char* path) {
     return READ_NEWER;
   }
   if (count < 0 || static_cast<uint64_t>(count) * size + 8 > bytes.size()) {
-    geLogPrintf(g_MessageLogger, 0, 0, "ui_ReadInfoFile - Whut Whoa - %d records do not fit in %zu bytes (%s)",
-                count, bytes.size(), path);
+    geLogPrintf(g_MessageLogger, 0, 0,
+                "ui_ReadInfoFile - Whut Whoa - %d records do not fit in %zu bytes (%s)", count, bytes.size(),
+                path);
     return READ_DAMAGED;
   }
   db->records.clear();
@@ -195,7 +201,8 @@ bool ui_ReadInfoFile(UIDatabase* db, const char* path) {
 
 bool ui_WriteInfoFile(UIDatabase* db, const char* path) {
   if (db->readOnly) {
-    geLogPrintf(g_MessageLogger, 0, 0, "ui_WriteInfoFile - Whut Whoa - the file is of a newer version, not written");
+    geLogPrintf(g_MessageLogger, 0, 0,
+                "ui_WriteInfoFile - Whut Whoa - the file is of a newer version, not written");
     return false;
   }
   const std::string target = path ? path : "";
@@ -218,7 +225,8 @@ bool ui_WriteInfoFile(UIDatabase* db, const char* path) {
   for (const auto& r : db->records) pieces.push_back({r.get(), sizeof(UIPlayerInfo)});
   int err = 0;
   if (!IFWriteFileAtomic(target.c_str(), pieces.data(), static_cast<int>(pieces.size()), &err)) {
-    geLogPrintf(g_MessageLogger, 0, 0, "ui_WriteInfoFile - Whut Whoa - write failed %d (%s)", err, target.c_str());
+    geLogPrintf(g_MessageLogger, 0, 0, "ui_WriteInfoFile - Whut Whoa - write failed %d (%s)", err,
+                target.c_str());
     return false;
   }
   s_MainDamaged = false;
@@ -342,9 +350,9 @@ int UI_GetPlayerList(std::vector<UIPlayer>* list) {
       entry.onlineId = 0;
       list->push_back(entry);
     }
-    std::stable_sort(list->begin() + static_cast<long>(start), list->end(), [](const UIPlayer& a, const UIPlayer& b) {
-      return strcasecmp(a.record->name, b.record->name) < 0;
-    });
+    std::stable_sort(
+        list->begin() + static_cast<long>(start), list->end(),
+        [](const UIPlayer& a, const UIPlayer& b) { return strcasecmp(a.record->name, b.record->name) < 0; });
   }
   return static_cast<int>(list->size());
 }

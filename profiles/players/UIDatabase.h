@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "profiles/players/UIPlayerInfo.h"
 #include "profiles/players/UIPlayer.h"
+#include "profiles/players/UIPlayerInfo.h"
 
 class UIDatabase {
  public:

@@ -39,7 +39,8 @@ void LoadOpponentPicture(UIPlayer* slot) {
   ProfilesLink& link = links::Profiles();
   const int index = link.FindOpponent(slot->record->name);
   if (index < 0) {
-    geLogPrintf(g_MessageLogger, 0, 0, "UI_SetPlayerPicture - Whut Whoa - Player %s not in DB", slot->record->name);
+    geLogPrintf(g_MessageLogger, 0, 0, "UI_SetPlayerPicture - Whut Whoa - Player %s not in DB",
+                slot->record->name);
     slot->rosterIndex = static_cast<int16_t>(link.OpponentCount() - 1);
     return;
   }
@@ -133,7 +134,8 @@ void UI_SetPlayers(int count, const UIPlayer* slots) {
   for (int i = 0; i < n; ++i) {
     g_UIPlayers[i] = slots[i];
     const UIPlayerInfo* r = g_UIPlayers[i].record;
-    if (r) GE_strncpy_s(names[i], 32, (r->kind == 0 || r->kind == 4) ? UI_StripPlayerName(r->name) : r->name, 31);
+    if (r)
+      GE_strncpy_s(names[i], 32, (r->kind == 0 || r->kind == 4) ? UI_StripPlayerName(r->name) : r->name, 31);
     g_UIPlayers[i].status = 0;
   }
   link.SetMatchPlayers(n, names);

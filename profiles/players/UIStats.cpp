@@ -92,7 +92,17 @@ int NewRating(const RateSide& s, bool career) {
 
 bool UI_IsPointGame(int c) {
   switch (c) {
-    case 1: case 3: case 9: case 11: case 15: case 16: case 17: case 22: case 23: case 24: case 25:
+    case 1:
+    case 3:
+    case 9:
+    case 11:
+    case 15:
+    case 16:
+    case 17:
+    case 22:
+    case 23:
+    case 24:
+    case 25:
       return true;
     default:
       return false;

@@ -53,10 +53,10 @@ const char* PlayerProfile::DifficultyName(int difficulty) {
   return difficulty >= 0 && difficulty < 5 ? s_DifficultyLabels[difficulty] : IFText("Unknown");
 }
 
-char* PlayerProfile::MakeProfileName(const char* nickname, int careerKind, int gameCode, int difficulty, char* out,
-                                     int size) {
-  GE_snprintf(out, std::min(size, 128), "%s%c %s%c %s%c %s", nickname ? nickname : "", '!', CareerName(careerKind),
-              '!', IFGetGameNameOrUnknown(gameCode), '!', DifficultyName(difficulty));
+char* PlayerProfile::MakeProfileName(const char* nickname, int careerKind, int gameCode, int difficulty,
+                                     char* out, int size) {
+  GE_snprintf(out, std::min(size, 128), "%s%c %s%c %s%c %s", nickname ? nickname : "", '!',
+              CareerName(careerKind), '!', IFGetGameNameOrUnknown(gameCode), '!', DifficultyName(difficulty));
   return out;
 }
 
@@ -102,7 +102,8 @@ bool PlayerProfile::IsCareerProfile(int i, int careerKind) const {
   const size_t start = name.find("! ");
   if (start == std::string::npos) return false;
   const size_t end = name.find('!', start + 2);
-  const std::string career = name.substr(start + 2, end == std::string::npos ? std::string::npos : end - start - 2);
+  const std::string career =
+      name.substr(start + 2, end == std::string::npos ? std::string::npos : end - start - 2);
   GE_strcpy_s(s_Text, sizeof(s_Text), career.c_str());
   return career == CareerName(careerKind);
 }
@@ -150,7 +151,8 @@ bool PlayerProfile::LoadFile(int i) {
     if (ok) {
       const int blobSize = ReadInt(ppf::kBlobSizeAt);
       if (blobSize != capacity) {
-        geLogPrintf(g_MessageLogger, 0, 6, "PlayerProfile::Load - blob size %d held to %d", blobSize, capacity);
+        geLogPrintf(g_MessageLogger, 0, 6, "PlayerProfile::Load - blob size %d held to %d", blobSize,
+                    capacity);
         WriteInt(ppf::kBlobSizeAt, capacity);
       }
       if (got < ppf::kBlobAt + capacity)
@@ -164,7 +166,8 @@ bool PlayerProfile::LoadFile(int i) {
     if (ok) UpgradeData(version, old);
   }
   if (!ok) {
-    geLogPrintf(g_MessageLogger, 0, 0, "PlayerProfile::Load - Whut Whoa - read failed (%s)", m_io->Name(i).c_str());
+    geLogPrintf(g_MessageLogger, 0, 0, "PlayerProfile::Load - Whut Whoa - read failed (%s)",
+                m_io->Name(i).c_str());
     return false;
   }
   m_data[ppf::kNameAt + ppf::kNameSize - 1] = 0;
@@ -174,7 +177,8 @@ bool PlayerProfile::LoadFile(int i) {
 
 bool PlayerProfile::Load(int i) {
   m_playerId = -1;
-  if (!m_io->BackupByIndex(i)) geLogPrintf(g_MessageLogger, 0, 0, "PlayerProfile::Load - Whut Whoa - backup failed");
+  if (!m_io->BackupByIndex(i))
+    geLogPrintf(g_MessageLogger, 0, 0, "PlayerProfile::Load - Whut Whoa - backup failed");
   if (!LoadFile(i)) {
     // No half-read profile stays behind.
     m_data.clear();
@@ -281,7 +285,8 @@ bool PlayerProfile::SetCareerData(int selector, const void* data, int length) {
   if (selector != 1 || m_data.empty() || !data) return false;
   const int most = GetCareerKind() == CAREER_ZARAROR ? 32 : 20;
   if (length < 0 || length > most) {
-    geLogPrintf(g_MessageLogger, 0, 0, " PlayerProfile::SetCareerData - Whut Whoa - career data size too large");
+    geLogPrintf(g_MessageLogger, 0, 0,
+                " PlayerProfile::SetCareerData - Whut Whoa - career data size too large");
     return false;
   }
   std::memcpy(&m_data[ppf::kCareerDataAt], data, static_cast<size_t>(length));
@@ -291,7 +296,8 @@ bool PlayerProfile::SetCareerData(int selector, const void* data, int length) {
 bool PlayerProfile::SetBlobData(int selector, const void* data, int size) {
   if (selector != 1 || m_data.empty() || !data) return false;
   if (GetCareerKind() == CAREER_ZARAROR) {
-    geLogPrintf(g_MessageLogger, 0, 0, " PlayerProfile::SetBlobData - Whut Whoa - no blob for Zararor Career");
+    geLogPrintf(g_MessageLogger, 0, 0,
+                " PlayerProfile::SetBlobData - Whut Whoa - no blob for Zararor Career");
     return false;
   }
   if (size < 0 || size > ppf::kBlobCapacity) {
@@ -307,12 +313,14 @@ bool PlayerProfile::SetBlobData(int selector, const void* data, int size) {
 bool PlayerProfile::GetBlobData(int selector, void* buffer, int size) const {
   if (selector != 1 || m_data.empty() || !buffer) return false;
   if (GetCareerKind() == CAREER_ZARAROR) {
-    geLogPrintf(g_MessageLogger, 0, 0, " PlayerProfile::GetBlobData - Whut Whoa - no blob for Zararor Career");
+    geLogPrintf(g_MessageLogger, 0, 0,
+                " PlayerProfile::GetBlobData - Whut Whoa - no blob for Zararor Career");
     return false;
   }
   if (size < ppf::kBlobCapacity) {
-    geLogPrintf(g_MessageLogger, 0, 0,
-                " PlayerProfile::GetBlobData - Whut Whoa - buffer size too small for Pro Tour Career blob data");
+    geLogPrintf(
+        g_MessageLogger, 0, 0,
+        " PlayerProfile::GetBlobData - Whut Whoa - buffer size too small for Pro Tour Career blob data");
     return false;
   }
   const int blobSize = std::clamp(ReadInt(ppf::kBlobSizeAt), 0, ppf::kBlobCapacity);

@@ -104,7 +104,8 @@ bool ProfileIO::Backup(const std::string& name) {
     platform::RenameReplace(from.c_str(), to.c_str());
   }
   std::string bytes;
-  if (IFReadWholeFile(path.c_str(), &bytes)) IFWriteFileAtomic(BackupPath(path, 0).c_str(), bytes.data(), bytes.size());
+  if (IFReadWholeFile(path.c_str(), &bytes))
+    IFWriteFileAtomic(BackupPath(path, 0).c_str(), bytes.data(), bytes.size());
   return true;
 }
 

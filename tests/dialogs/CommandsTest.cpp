@@ -67,7 +67,8 @@ TEST_F(Commands, QuestionBoxes) {
       {42, "Recording", "Do you want to start recording this match?", "Yes", "No", true, true},
       {43, "Recording", "Do you want to stop the recording?", "Yes", "No", true, true},
       {184, "Lag For Break",
-       "You have won the lag for the break. You have your choice of breaking or passing the break to your opponent.",
+       "You have won the lag for the break. You have your choice of breaking or passing the break to your "
+       "opponent.",
        "Break", "Pass Break", true, false},
       {197, "Lag Result", "You have won the lag. Do you want to break?", "Yes", "No", true, true},
       {53, "Mouse Calibration", nullptr, "OK", "", false, true},
@@ -141,11 +142,11 @@ TEST_F(Commands, CallShotPrompts) {
     int type, first, second;
     bool f0, f1, bottom;
   } cases[] = {
-      {19, 2, false, 0, 5, 3, true, true, false},  {20, 18, false, 0, 8, 3, false, true, false},
-      {21, 2, false, 0, 0, 3, false, true, false}, {30, 15, false, 2, 5, -2, true, false, false},
+      {19, 2, false, 0, 5, 3, true, true, false},    {20, 18, false, 0, 8, 3, false, true, false},
+      {21, 2, false, 0, 0, 3, false, true, false},   {30, 15, false, 2, 5, -2, true, false, false},
       {31, 15, false, 1, 3, -2, true, false, false}, {33, 15, false, 3, 5, -2, true, false, false},
-      {32, 2, true, 0, 9, 3, false, true, false},  {32, 4, true, 0, 10, 3, false, true, false},
-      {32, 5, true, 0, 6, 3, false, true, false},  {32, 2, false, 0, 5, 3, true, true, false},
+      {32, 2, true, 0, 9, 3, false, true, false},    {32, 4, true, 0, 10, 3, false, true, false},
+      {32, 5, true, 0, 6, 3, false, true, false},    {32, 2, false, 0, 5, 3, true, true, false},
       {163, 7, false, 0, -2, 3, false, true, true},
   };
   for (const Case& c : cases) {
@@ -177,9 +178,9 @@ TEST_F(Commands, SpotBallsByGameType) {
     int type;
     bool opens;
     IFDialog kind;
-  } cases[] = {{16, false, IFDialog::SpotPocket}, {25, false, IFDialog::SpotPocket},
+  } cases[] = {{16, false, IFDialog::SpotPocket},       {25, false, IFDialog::SpotPocket},
                {15, true, IFDialog::SpotPocketSnooker}, {27, true, IFDialog::SpotPocketPub},
-               {22, true, IFDialog::SpotPocketEB}, {2, true, IFDialog::SpotPocket}};
+               {22, true, IFDialog::SpotPocketEB},      {2, true, IFDialog::SpotPocket}};
   for (const Case& c : cases) {
     link.dialogs.clear();
     link.gameType = c.type;

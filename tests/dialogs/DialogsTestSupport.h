@@ -24,7 +24,8 @@ class UserFolders {
     Keep("XDG_DOCUMENTS_DIR");
     Keep("XDG_DATA_HOME");
     Keep("XDG_DATA_DIRS");
-    for (const char* sub : {"docs", "local", "common", "program"}) std::filesystem::create_directories(m_dir.path() / sub);
+    for (const char* sub : {"docs", "local", "common", "program"})
+      std::filesystem::create_directories(m_dir.path() / sub);
     setenv("XDG_DOCUMENTS_DIR", Docs().c_str(), 1);
     setenv("XDG_DATA_HOME", Local().c_str(), 1);
     setenv("XDG_DATA_DIRS", Common().c_str(), 1);
@@ -32,8 +33,10 @@ class UserFolders {
   }
   ~UserFolders() {
     for (auto& [name, value] : m_saved) {
-      if (value.first) setenv(name.c_str(), value.second.c_str(), 1);
-      else unsetenv(name.c_str());
+      if (value.first)
+        setenv(name.c_str(), value.second.c_str(), 1);
+      else
+        unsetenv(name.c_str());
     }
     IFSetProgramFolder("");
   }
@@ -117,8 +120,8 @@ class RecordingDialogsLink : public DialogsLink {
     return true;
   }
   void ChangeTurn(int flag, int reason, int a, int b) override {
-    calls.push_back("ChangeTurn " + std::to_string(flag) + " " + std::to_string(reason) + " " + std::to_string(a) +
-                    " " + std::to_string(b));
+    calls.push_back("ChangeTurn " + std::to_string(flag) + " " + std::to_string(reason) + " " +
+                    std::to_string(a) + " " + std::to_string(b));
   }
   void PassTurn() override { calls.push_back("PassTurn"); }
   void Rerack(int flag) override { calls.push_back("Rerack " + std::to_string(flag)); }

@@ -17,10 +17,11 @@ TEST(Folders, LegalNames) {
   struct Case {
     const char* name;
     bool legal;
-  } cases[] = {{"My-Game_2.rhg", true}, {"a b.c", true},  {"x", true},         {"game.", false},
-               {"a!b", false},          {"", false},      {"../evil", false},  {"..", false},
-               {"a/b", false},          {"a\\b", false},  {"caf\xC3\xA9", false}, {"\x7F", false},
-               {"tab\tname", false},    {"A:B", false},   {"Nick~", false}};
+  } cases[] = {{"My-Game_2.rhg", true}, {"a b.c", true},        {"x", true},
+               {"game.", false},        {"a!b", false},         {"", false},
+               {"../evil", false},      {"..", false},          {"a/b", false},
+               {"a\\b", false},         {"caf\xC3\xA9", false}, {"\x7F", false},
+               {"tab\tname", false},    {"A:B", false},         {"Nick~", false}};
   for (const Case& c : cases) EXPECT_EQ(IFIsLegalName(c.name), c.legal) << c.name;
   EXPECT_FALSE(IFIsLegalName(nullptr));
   EXPECT_EQ(IFMakeLegalName("../a/b!"), ".._a_b_");  // dots stay: no separator is left
@@ -42,7 +43,7 @@ TEST(Folders, FileTypesAndExtensions) {
     const char* name;
     int type;
     bool game;
-  } cases[] = {{"a.rhp", 2, true}, {"a.rhg", 1, true}, {"b/c.rhr", 6, true},
+  } cases[] = {{"a.rhp", 2, true},  {"a.rhg", 1, true},  {"b/c.rhr", 6, true},
                {"a.RHG", 0, false}, {"a.txt", 0, false}, {"rhg", 0, false}};
   for (const Case& c : cases) {
     EXPECT_EQ(IFGetFileTypeFromExt(c.name), c.type) << c.name;
@@ -115,8 +116,8 @@ TEST(Folders, FileListsAndSorting) {
   EXPECT_EQ(IFGetFileList(1, "*.none", &list, false), 0);
 
   // Newest first; equal times keep their order.
-  for (const auto& [name, when] : std::vector<std::pair<std::string, time_t>>{
-           {"old.rhp", 1000}, {"new.rhp", 3000}, {"mid.rhp", 2000}}) {
+  for (const auto& [name, when] :
+       std::vector<std::pair<std::string, time_t>>{{"old.rhp", 1000}, {"new.rhp", 3000}, {"mid.rhp", 2000}}) {
     const std::string p = user + "/" + name;
     rhtest::WriteWholeFile(p, "x");
     utimbuf t{when, when};

@@ -41,8 +41,8 @@ TEST(GameTypes, NamesIconsAndSummaries) {
 TEST(GameTypes, LargestRingGame) {
   struct Case {
     int type, flags, most;
-  } cases[] = {{1, 0, 6}, {2, 0, 6}, {25, 0, 6}, {3, 0, 5}, {9, 0, 5}, {6, 0, 4}, {10, 0, 4},
-               {8, 2, 4}, {8, 0, 5}, {8, 3, 5}, {12, 2, 4}, {12, 1, 5}, {7, 0, 0}, {15, 0, 0}, {30, 0, 0}};
+  } cases[] = {{1, 0, 6}, {2, 0, 6}, {25, 0, 6}, {3, 0, 5},  {9, 0, 5}, {6, 0, 4},  {10, 0, 4}, {8, 2, 4},
+               {8, 0, 5}, {8, 3, 5}, {12, 2, 4}, {12, 1, 5}, {7, 0, 0}, {15, 0, 0}, {30, 0, 0}};
   for (const Case& c : cases) {
     GameSettings s{};
     s.gameType = c.type;
@@ -90,7 +90,8 @@ TEST(GameTypes, TableMustSuitTheGame) {
 
   EXPECT_FALSE(IFValidateTable("Loch", 2));
   EXPECT_EQ(link.LastBox().title, "Illegal Table Selection");
-  EXPECT_EQ(link.LastBox().body.rfind("Pool games must be played on a championship or bar pool table.", 0), 0u);
+  EXPECT_EQ(link.LastBox().body.rfind("Pool games must be played on a championship or bar pool table.", 0),
+            0u);
   EXPECT_FALSE(IFValidateTable("Champ", 22));
   EXPECT_EQ(link.LastBox().body.rfind("This game requires a Snooker table.", 0), 0u);
   EXPECT_FALSE(IFValidateTable("Pub", 24));
@@ -109,9 +110,15 @@ TEST(GameTypes, MoneyTexts) {
     double amount;
     bool cents;
     const char* text;
-  } cases[] = {{0, true, "$0.00"},          {0, false, "$0"},         {1234567, false, "$1,234,567"},
-               {1234.5, true, "$1,234.50"}, {0.999, false, "$0"},     {0.999, true, "$1.00"},
-               {999, false, "$999"},        {1000, false, "$1,000"},  {0.05, true, "$0.05"},
+  } cases[] = {{0, true, "$0.00"},
+               {0, false, "$0"},
+               {1234567, false, "$1,234,567"},
+               {1234.5, true, "$1,234.50"},
+               {0.999, false, "$0"},
+               {0.999, true, "$1.00"},
+               {999, false, "$999"},
+               {1000, false, "$1,000"},
+               {0.05, true, "$0.05"},
                {123456.78, true, "$123,456.78"}};
   for (const Case& c : cases) EXPECT_EQ(IFFormatMoney(c.amount, c.cents), c.text) << c.amount;
 }

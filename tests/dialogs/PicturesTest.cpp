@@ -33,8 +33,8 @@ Decoded Read(const std::string& path) {
   Decoded d;
   int layout = 5;
   bool alpha = false;
-  uint8_t* p = geDecodeJPEG(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &d.width, &d.height, &layout,
-                            &alpha);
+  uint8_t* p = geDecodeJPEG(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &d.width, &d.height,
+                            &layout, &alpha);
   if (p) {
     d.pixels.assign(reinterpret_cast<uint32_t*>(p), reinterpret_cast<uint32_t*>(p) + d.width * d.height);
     delete[] p;
@@ -53,8 +53,10 @@ TEST(Pictures, ThumbnailSides) {
   struct Case {
     int w, h, size, tw, th;
     const char* ext;
-  } cases[] = {{640, 480, 256, 256, 192, "jpg"}, {300, 301, 256, 255, 255, "JPG"},
-               {2, 600, 256, 1, 256, "jpeg"},    {100, 50, 256, 255, 127, "jpg"}};  // 256 / 100 in single precision is below 2.56
+  } cases[] = {{640, 480, 256, 256, 192, "jpg"},
+               {300, 301, 256, 255, 255, "JPG"},
+               {2, 600, 256, 1, 256, "jpeg"},
+               {100, 50, 256, 255, 127, "jpg"}};  // 256 / 100 in single precision is below 2.56
   for (const Case& c : cases) {
     const std::string in = dir.file("in." + std::string(c.ext)), out = dir.file("out.jpg");
     WriteJpeg(in, c.w, c.h, 200, 30, 30);
@@ -113,7 +115,8 @@ TEST(Pictures, PairAndVersusPictures) {
   link.iconWidth = link.iconHeight = 16;
   ASSERT_NE(IFMakeVersusPicture(a.c_str(), b.c_str(), out.c_str()), nullptr);
   d = Read(out);
-  EXPECT_TRUE(Near(d.At(128, 64), 0, 255, 0)) << std::hex << d.At(128, 64) << " " << d.width << "x" << d.height;
+  EXPECT_TRUE(Near(d.At(128, 64), 0, 255, 0))
+      << std::hex << d.At(128, 64) << " " << d.width << "x" << d.height;
   EXPECT_TRUE(Near(d.At(10, 10), 250, 0, 0));
   link.icon.assign(16 * 16, 0x8000FF00u);  // half transparent
   ASSERT_TRUE(IFOverlayIcon(a.c_str(), "vs_icon_64.tga", 32, out.c_str()));

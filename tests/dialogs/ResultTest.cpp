@@ -32,8 +32,8 @@ TEST_F(Results, SaveNamesGetTheSavedGameExtension) {
     const char* name;
     bool trick;
     const char* file;
-  } cases[] = {{"game", false, "game.rhg"},         {"kept.rhg", false, "kept.rhg"},
-               {"match.rhr", false, "match.rhg"},   {"shot.rhp", false, "shot.rhg"},
+  } cases[] = {{"game", false, "game.rhg"},           {"kept.rhg", false, "kept.rhg"},
+               {"match.rhr", false, "match.rhg"},     {"shot.rhp", false, "shot.rhg"},
                {"notes.txt", false, "notes.txt.rhg"}, {"setup", true, "setup.rhp"}};
   for (const Case& c : cases) {
     link.trick = c.trick;
@@ -119,9 +119,14 @@ TEST_F(Results, AnswersActOnTheGame) {
   struct Case {
     int answer, request;
     const char* call;
-  } cases[] = {{1, 12, "QuitGame 255 0"},       {1, 16, "ChangeTurn 1 0 0 0"}, {1, 17, "ChangeTurn 1 51 0 1"},
-               {1, 22, "PassTurn"},             {1, 25, "Rerack 0"},           {1, 27, "Resign 0"},
-               {2, 184, "ChangeTurn 1 50 0 0"}, {1, 187, "Rerack 1"}};
+  } cases[] = {{1, 12, "QuitGame 255 0"},
+               {1, 16, "ChangeTurn 1 0 0 0"},
+               {1, 17, "ChangeTurn 1 51 0 1"},
+               {1, 22, "PassTurn"},
+               {1, 25, "Rerack 0"},
+               {1, 27, "Resign 0"},
+               {2, 184, "ChangeTurn 1 50 0 0"},
+               {1, 187, "Rerack 1"}};
   for (const Case& c : cases) {
     link.calls.clear();
     ProcessResult(c.answer, c.request);

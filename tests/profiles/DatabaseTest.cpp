@@ -67,7 +67,8 @@ class Database : public rhtest::ProfilesFixture {
 
 TEST_F(Database, EveryVersionReads) {
   for (int version : {0, 1, 2, 3, 4, 5, 6}) {
-    ASSERT_TRUE(ReadFixture(version, {OldRecord(version, "Alice", 9), OldRecord(version, "Bob", -1)})) << version;
+    ASSERT_TRUE(ReadFixture(version, {OldRecord(version, "Alice", 9), OldRecord(version, "Bob", -1)}))
+        << version;
     ASSERT_EQ(g_UIDatabase.count(), 2) << version;
     EXPECT_EQ(g_UIDatabase.nextId, 2);
     const UIPlayerInfo& a = *UI_GetPlayerRecord(0);

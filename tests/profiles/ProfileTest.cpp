@@ -87,7 +87,8 @@ TEST_F(Profiles, CreateReplacesAPlayerOfTheSameName) {
 }
 
 TEST_F(Profiles, IllegalNicknamesMakeNoFile) {
-  for (const char* nick : {"../../escape", "a/b", "", "dot."}) EXPECT_FALSE(profile->Create(nick, 2, 0, CAREER_ZARAROR)) << nick;
+  for (const char* nick : {"../../escape", "a/b", "", "dot."})
+    EXPECT_FALSE(profile->Create(nick, 2, 0, CAREER_ZARAROR)) << nick;
   EXPECT_FALSE(fs::exists(Folder()) && !fs::is_empty(Folder()));
   EXPECT_FALSE(profile->Create("Fine", 2, 0, 5));
 }
@@ -150,7 +151,8 @@ TEST_F(Profiles, BackupsRotateOnEveryLoad) {
     versions.push_back(rhtest::ReadWholeFile(path));
     ASSERT_TRUE(profile->Load(0));
   }
-  for (int k = 0; k < 4; ++k) EXPECT_EQ(rhtest::ReadWholeFile(path + ".bak_" + std::to_string(k)), versions[4 - k]) << k;
+  for (int k = 0; k < 4; ++k)
+    EXPECT_EQ(rhtest::ReadWholeFile(path + ".bak_" + std::to_string(k)), versions[4 - k]) << k;
   EXPECT_FALSE(fs::exists(path + ".bak_4"));
 }
 

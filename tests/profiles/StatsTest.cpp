@@ -21,9 +21,10 @@ TEST(Ratings, WinExpectancy) {
 TEST(Ratings, Handicaps) {
   struct Case {
     int a, b, n, cap, h;
-  } cases[] = {{1500, 1500, 7, 0, 0}, {1800, 1500, 1, 0, 0}, {1800, 1500, 7, 0, 4}, {1500, 1800, 7, 0, -4},
+  } cases[] = {{1500, 1500, 7, 0, 0}, {1800, 1500, 1, 0, 0}, {1800, 1500, 7, 0, 4},  {1500, 1800, 7, 0, -4},
                {2200, 1500, 9, 3, 3}, {2200, 1500, 9, 0, 7}, {1500, 2200, 9, 3, -7}, {1510, 1500, 5, 0, 0}};
-  for (const Case& c : cases) EXPECT_EQ(UI_CalcHandicap(c.a, c.b, 0, c.n, c.cap), c.h) << c.a << " " << c.b << " " << c.n;
+  for (const Case& c : cases)
+    EXPECT_EQ(UI_CalcHandicap(c.a, c.b, 0, c.n, c.cap), c.h) << c.a << " " << c.b << " " << c.n;
 }
 
 class Stats : public rhtest::ProfilesFixture {
