@@ -17,6 +17,8 @@
 #include "platform/sys/PlatformFolders.h"
 
 const char* const kIFProductFolder = "Brennick/Rackhall 4";
+const char* const kIFPicturesSubFolder = "dezoriv/local/images/pictures/";
+const char* const kIFTemporaryPictureName = "tmp~.jpg";
 
 namespace {
 

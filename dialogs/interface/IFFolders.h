@@ -23,6 +23,12 @@ enum : int {
 // The product's sub folder of the user's folders.
 extern const char* const kIFProductFolder;  // "Brennick/Rackhall 4"
 
+// The players' pictures ("%s.jpg" by player name) under the local data folder.
+extern const char* const kIFPicturesSubFolder;  // "dezoriv/local/images/pictures/"
+// A newly chosen picture waits under this name in the pictures folder: its
+// title is no legal name, so no player's own picture can be taken for it.
+extern const char* const kIFTemporaryPictureName;  // "tmp~.jpg"
+
 // The program folder (kind 0); the program sets it at start (default: the working folder).
 void IFSetProgramFolder(const char* folder);
 

@@ -173,7 +173,7 @@ void UI_SetPlayerPicture(UIPlayer* slot, bool online) {
     case 4: {
       char file[260];
       if (!IsSafeTitle(r->name) || !IFFormatPath(file, sizeof(file), "%s.jpg", r->name)) return;
-      const std::string folder = IFGetFolderPath(3, true, 0, "dezoriv/local/images/pictures/");
+      const std::string folder = IFGetFolderPath(3, true, 0, kIFPicturesSubFolder);
       if (!folder.empty()) slot->picture = link.LoadPicture(folder.c_str(), file, &transparent);
       break;
     }

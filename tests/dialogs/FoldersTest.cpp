@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "dialogs/interface/IFFolders.h"
@@ -27,6 +28,9 @@ TEST(Folders, LegalNames) {
   EXPECT_EQ(IFMakeLegalName("../a/b!"), ".._a_b_");  // dots stay: no separator is left
   EXPECT_EQ(IFMakeLegalName("end."), "end_");
   EXPECT_EQ(IFMakeLegalName(""), "_");
+  // No player name maps to the picture that waits to be taken.
+  EXPECT_FALSE(IFIsLegalName(
+      std::string(kIFTemporaryPictureName).substr(0, std::strlen(kIFTemporaryPictureName) - 4).c_str()));
 }
 
 TEST(Folders, TrimSpaces) {
