@@ -41,8 +41,9 @@ void ProfilesPlayersLink::SetPlayStatus(int slot, int status) {
 }
 
 int ProfilesPlayersLink::DatabaseId(int slot) {
+  // The match counts players from 1 and reads 0 as "no player"; database ids start at 0, -1 none.
   const UIPlayer* s = Slot(slot);
-  return s ? s->id : -1;
+  return s && s->id >= 0 ? s->id + 1 : 0;
 }
 
 const char* ProfilesPlayersLink::Name(int slot) {

@@ -10,6 +10,7 @@ class ProfilesPlayersLink : public PlayersLink, public PlayerSlotsLink {
   int Kind(int slot) override;
   int PlayStatus(int slot) override;
   void SetPlayStatus(int slot, int status) override;
+  // The database id + 1; 0 for an empty slot (the match's numbering).
   int DatabaseId(int slot) override;
   const char* Name(int slot) override;
   void ClearPlayers() override;
