@@ -63,7 +63,7 @@ void QuitDecision() {
     return;
   }
   if (link.TrainerRunning()) {
-    AskYesNo(MENU_OPTIONS_QUIT_TRAINING, "Quit Training", "Are you sure you want to quit training?");
+    AskYesNo(MENU_OPTIONS_QUIT_MATCH, "Quit Training", "Are you sure you want to quit training?");
     return;
   }
   if (link.IsPlaybackActive()) {

@@ -27,7 +27,7 @@ class FakeSlots : public PlayerSlotsLink {
   bool practice = false;
 };
 
-class Commands : public ::testing::Test {
+class PendingCommands : public ::testing::Test {
  protected:
   void SetUp() override { g_PendingCommand = -1; }
   int Run(int id) {
@@ -40,7 +40,7 @@ class Commands : public ::testing::Test {
   FakeSlots slots;
 };
 
-TEST_F(Commands, SlotHoldsTheLastPostOnly) {
+TEST_F(PendingCommands, SlotHoldsTheLastPostOnly) {
   IFSetPendingCommand(MENU_OPTIONS_CHANGE_TURN);
   IFSetPendingCommand(MENU_OPTIONS_RESIGN);
   EXPECT_EQ(ProcessCommand(), 1);
@@ -53,7 +53,7 @@ TEST_F(Commands, SlotHoldsTheLastPostOnly) {
   EXPECT_EQ(link.boxes.size(), 1u);
 }
 
-TEST_F(Commands, QuestionBoxes) {
+TEST_F(PendingCommands, QuestionBoxes) {
   struct Case {
     int id;
     const char *title, *body, *first, *second;
@@ -96,7 +96,7 @@ TEST_F(Commands, QuestionBoxes) {
   }
 }
 
-TEST_F(Commands, MessageBoxRequestCodeAndLabels) {
+TEST_F(PendingCommands, MessageBoxRequestCodeAndLabels) {
   IFMessageBox(nullptr, 3, "T", "B", "One", nullptr, "", true, true, -5, false, true, 0);
   const MessageBoxSpec& b = link.LastBox();
   EXPECT_EQ(b.requestCode, 0);
@@ -106,7 +106,7 @@ TEST_F(Commands, MessageBoxRequestCodeAndLabels) {
   EXPECT_TRUE(b.large);
 }
 
-TEST_F(Commands, QuitDecision) {
+TEST_F(PendingCommands, QuitDecision) {
   link.moneyCareer = true;
   link.recorderState = 4;
   Run(MENU_OPTIONS_QUIT_MATCH);
@@ -133,7 +133,7 @@ TEST_F(Commands, QuitDecision) {
   EXPECT_EQ(link.boxes.size(), boxes);
 }
 
-TEST_F(Commands, CallShotPrompts) {
+TEST_F(PendingCommands, CallShotPrompts) {
   link.calledBall = 5;
   link.calledPocket = 3;
   struct Case {
@@ -173,7 +173,7 @@ TEST_F(Commands, CallShotPrompts) {
   EXPECT_TRUE(link.dialogs.empty());
 }
 
-TEST_F(Commands, SpotBallsByGameType) {
+TEST_F(PendingCommands, SpotBallsByGameType) {
   struct Case {
     int type;
     bool opens;
@@ -192,7 +192,7 @@ TEST_F(Commands, SpotBallsByGameType) {
   }
 }
 
-TEST_F(Commands, PlayChoicesAfterFouls) {
+TEST_F(PendingCommands, PlayChoicesAfterFouls) {
   struct Case {
     int id;
     int foul;
@@ -239,7 +239,7 @@ TEST_F(Commands, PlayChoicesAfterFouls) {
   EXPECT_EQ(link.dialogs[0].texts[2], "In D");
 }
 
-TEST_F(Commands, PlayChoiceWaitsUnderAnOpenMenu) {
+TEST_F(PendingCommands, PlayChoiceWaitsUnderAnOpenMenu) {
   link.boxOrMenuOpen = true;
   Run(ID_EIGHT_BALL_ON_BREAK);
   ASSERT_EQ(link.dialogs.size(), 1u);
@@ -247,7 +247,7 @@ TEST_F(Commands, PlayChoiceWaitsUnderAnOpenMenu) {
   EXPECT_EQ(link.calls.back(), "HideStatusBanner");
 }
 
-TEST_F(Commands, JumpCueCheck) {
+TEST_F(PendingCommands, JumpCueCheck) {
   Run(MENU_OPTIONS_JUMP_CUE);
   EXPECT_EQ(link.LastBox().title, "No Jump Cue");
   EXPECT_EQ(link.LastBox().body.rfind("You do not currently have a jump cue. You can get one", 0), 0u);
@@ -264,7 +264,7 @@ TEST_F(Commands, JumpCueCheck) {
   EXPECT_EQ(link.boxes.size(), boxes);
 }
 
-TEST_F(Commands, RulesDialogNames) {
+TEST_F(PendingCommands, RulesDialogNames) {
   Run(MENU_OPTIONS_RULES);
   ASSERT_EQ(link.dialogs.size(), 1u);
   EXPECT_EQ(link.dialogs[0].kind, IFDialog::GameRules);
@@ -281,7 +281,7 @@ TEST_F(Commands, RulesDialogNames) {
   EXPECT_EQ(link.dialogs[0].texts[1], "Cid/Dee");
 }
 
-TEST_F(Commands, RerackByFileType) {
+TEST_F(PendingCommands, RerackByFileType) {
   IFSetFileType(0);
   link.gameType = 9;
   Run(MENU_OPTIONS_RERACK);
@@ -297,7 +297,7 @@ TEST_F(Commands, RerackByFileType) {
   IFSetFileType(1);
 }
 
-TEST_F(Commands, OnlineNoticesNeedASession) {
+TEST_F(PendingCommands, OnlineNoticesNeedASession) {
   for (int id : {176, 178, 179, 180, 181, 182, 183, 185, 186, 187}) EXPECT_EQ(Run(id), 1) << id;
   EXPECT_TRUE(link.boxes.empty());
   EXPECT_TRUE(link.dialogs.empty());

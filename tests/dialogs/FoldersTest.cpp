@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TEST(Folders, LegalNames) {
+TEST(DataFolders, LegalNames) {
   struct Case {
     const char* name;
     bool legal;
@@ -33,7 +33,7 @@ TEST(Folders, LegalNames) {
       std::string(kIFTemporaryPictureName).substr(0, std::strlen(kIFTemporaryPictureName) - 4).c_str()));
 }
 
-TEST(Folders, TrimSpaces) {
+TEST(DataFolders, TrimSpaces) {
   char blanks[] = "    ";
   EXPECT_STREQ(IFTrimSpaces(blanks), "");
   char inner[] = "  a  b  ";
@@ -42,7 +42,7 @@ TEST(Folders, TrimSpaces) {
   EXPECT_STREQ(IFTrimSpaces(tabs), "\ta");
 }
 
-TEST(Folders, FileTypesAndExtensions) {
+TEST(DataFolders, FileTypesAndExtensions) {
   struct Case {
     const char* name;
     int type;
@@ -64,7 +64,7 @@ TEST(Folders, FileTypesAndExtensions) {
   EXPECT_STREQ(IFGetSaveExtension(true), "*.rhp");
 }
 
-TEST(Folders, FolderKindsAndDataFolders) {
+TEST(DataFolders, FolderKindsAndDataFolders) {
   rhtest::UserFolders folders;
   rhtest::LogCapture log;
   EXPECT_EQ(std::string(IFGetFolderPath(0, false, 0, "dezoriv/trick")), folders.Program() + "/dezoriv/trick");
@@ -87,7 +87,7 @@ TEST(Folders, FolderKindsAndDataFolders) {
   IFSetFileType(1);
 }
 
-TEST(Folders, AtomicWriteKeepsTheOldFileOnFailure) {
+TEST(DataFolders, AtomicWriteKeepsTheOldFileOnFailure) {
   rhtest::TempDir dir;
   const std::string path = dir.file("keep.bin");
   ASSERT_TRUE(IFWriteFileAtomic(path.c_str(), "old", 3));
@@ -107,7 +107,7 @@ TEST(Folders, AtomicWriteKeepsTheOldFileOnFailure) {
   EXPECT_FALSE(IFWriteFileAtomic((dir.str() + "/missing/x.bin").c_str(), "a", 1));
 }
 
-TEST(Folders, FileListsAndSorting) {
+TEST(DataFolders, FileListsAndSorting) {
   rhtest::UserFolders folders;
   const std::string user = IFGetDataFolder(1);
   for (int i = 0; i < 200; ++i) rhtest::WriteWholeFile(user + "/g" + std::to_string(1000 + i) + ".rhg", "x");

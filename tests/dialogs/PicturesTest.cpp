@@ -48,7 +48,7 @@ bool Near(uint32_t pixel, uint8_t r, uint8_t g, uint8_t b) {
   return close((pixel >> 16) & 0xFF, r) && close((pixel >> 8) & 0xFF, g) && close(pixel & 0xFF, b);
 }
 
-TEST(Pictures, ThumbnailSides) {
+TEST(GamePictures, ThumbnailSides) {
   rhtest::TempDir dir;
   struct Case {
     int w, h, size, tw, th;
@@ -67,7 +67,7 @@ TEST(Pictures, ThumbnailSides) {
   }
 }
 
-TEST(Pictures, ThumbnailsOfOtherPicturesAndNames) {
+TEST(GamePictures, ThumbnailsOfOtherPicturesAndNames) {
   rhtest::TempDir dir;
   const std::string jpg = dir.file("shot.jpg");
   WriteJpeg(jpg, 64, 32, 10, 200, 10);
@@ -93,7 +93,7 @@ TEST(Pictures, ThumbnailsOfOtherPicturesAndNames) {
   EXPECT_EQ(IFMakeThumbnailFile(jpg.c_str(), "bad!.jpg"), nullptr);
 }
 
-TEST(Pictures, PairAndVersusPictures) {
+TEST(GamePictures, PairAndVersusPictures) {
   rhtest::TempDir dir;
   rhtest::RecordingDialogsLink link;
   const std::string a = dir.file("a.jpg"), b = dir.file("b.jpg"), out = dir.file("vs.jpg");

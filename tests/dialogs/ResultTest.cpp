@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class Results : public ::testing::Test {
+class CommandResults : public ::testing::Test {
  protected:
   void SetUp() override {
     g_PendingCommand = -1;
@@ -27,7 +27,7 @@ class Results : public ::testing::Test {
   std::string saves;
 };
 
-TEST_F(Results, SaveNamesGetTheSavedGameExtension) {
+TEST_F(CommandResults, SaveNamesGetTheSavedGameExtension) {
   struct Case {
     const char* name;
     bool trick;
@@ -46,7 +46,7 @@ TEST_F(Results, SaveNamesGetTheSavedGameExtension) {
   EXPECT_TRUE(link.boxes.empty());
 }
 
-TEST_F(Results, ExistingFileIsAskedAbout) {
+TEST_F(CommandResults, ExistingFileIsAskedAbout) {
   const std::string path = saves + "/old.rhg";
   rhtest::WriteWholeFile(path, "precious");
   EXPECT_FALSE(IFCheckOverwrite("old", MENU_FILE_SAVE_GAME, 0));
@@ -65,7 +65,7 @@ TEST_F(Results, ExistingFileIsAskedAbout) {
   EXPECT_EQ(rhtest::ReadWholeFile(path).size(), 4096u);
 }
 
-TEST_F(Results, NamesThatWouldLeaveTheFolderAreRefused) {
+TEST_F(CommandResults, NamesThatWouldLeaveTheFolderAreRefused) {
   for (const char* name : {"../escape", "a/b", "..", "x."}) {
     link.boxes.clear();
     EXPECT_FALSE(IFCheckOverwrite(name, MENU_FILE_SAVE_GAME, 0)) << name;
@@ -75,7 +75,7 @@ TEST_F(Results, NamesThatWouldLeaveTheFolderAreRefused) {
   EXPECT_FALSE(fs::exists(fs::path(saves).parent_path() / "escape.rhg"));
 }
 
-TEST_F(Results, FailedSaveIsReportedAndNeverQuits) {
+TEST_F(CommandResults, FailedSaveIsReportedAndNeverQuits) {
   rhtest::WriteWholeFile(saves + "/match.rhg", "before");
   g_SaveThenQuit = true;
   {
@@ -104,7 +104,7 @@ TEST_F(Results, FailedSaveIsReportedAndNeverQuits) {
   EXPECT_FALSE(g_SaveThenQuit);
 }
 
-TEST_F(Results, CancelledSaves) {
+TEST_F(CommandResults, CancelledSaves) {
   ProcessResult(2, MENU_FILE_SAVE_GAME);
   ProcessResult(2, MENU_FILE_SAVE_LAST_SHOT);
   EXPECT_EQ(g_PendingCommand, -1);
@@ -115,7 +115,7 @@ TEST_F(Results, CancelledSaves) {
   EXPECT_TRUE(link.calls.empty());
 }
 
-TEST_F(Results, AnswersActOnTheGame) {
+TEST_F(CommandResults, AnswersActOnTheGame) {
   struct Case {
     int answer, request;
     const char* call;
@@ -141,7 +141,7 @@ TEST_F(Results, AnswersActOnTheGame) {
   EXPECT_TRUE(link.boxes.empty());
 }
 
-TEST_F(Results, BreakInOnePocketAsksForThePocket) {
+TEST_F(CommandResults, BreakInOnePocketAsksForThePocket) {
   link.gameType = 7;
   ProcessResult(1, ID_LAG_FOR_BREAK);
   EXPECT_EQ(g_PendingCommand, ID_CALL_POCKET);
@@ -151,7 +151,7 @@ TEST_F(Results, BreakInOnePocketAsksForThePocket) {
   EXPECT_EQ(g_PendingCommand, -1);
 }
 
-TEST_F(Results, Recording) {
+TEST_F(CommandResults, Recording) {
   link.recordSaveSucceeds = false;
   ProcessResult(1, MENU_OPTIONS_START_RECORDING);
   EXPECT_EQ(link.recorderState, 0);

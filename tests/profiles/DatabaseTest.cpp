@@ -53,7 +53,7 @@ std::string OldRecord(int version, const char* name, int16_t gameCode) {
   return r;
 }
 
-class Database : public rhtest::ProfilesFixture {
+class PlayersDatabase : public rhtest::ProfilesFixture {
  protected:
   bool ReadFixture(int version, const std::vector<std::string>& records) {
     std::string file = FileHeader(version, static_cast<int32_t>(records.size()));
@@ -65,7 +65,7 @@ class Database : public rhtest::ProfilesFixture {
   const UIStatBlock& Block(int id, int code) { return *UI_GetPlayerRecord(id)->Block(code); }
 };
 
-TEST_F(Database, EveryVersionReads) {
+TEST_F(PlayersDatabase, EveryVersionReads) {
   for (int version : {0, 1, 2, 3, 4, 5, 6}) {
     ASSERT_TRUE(ReadFixture(version, {OldRecord(version, "Alice", 9), OldRecord(version, "Bob", -1)}))
         << version;
@@ -110,7 +110,7 @@ TEST_F(Database, EveryVersionReads) {
   }
 }
 
-TEST_F(Database, NamesAndCuesEndInsideTheirFields) {
+TEST_F(PlayersDatabase, NamesAndCuesEndInsideTheirFields) {
   std::string r = OldRecord(6, "", -1);
   std::memset(&r[0], 'N', 128);
   std::memset(&r[138], 'C', 96);
@@ -119,7 +119,7 @@ TEST_F(Database, NamesAndCuesEndInsideTheirFields) {
   for (int c = 0; c < 6; ++c) EXPECT_EQ(std::strlen(UI_GetPlayerRecord(0)->cues[c]), 15u);
 }
 
-TEST_F(Database, OnlinePlayersDoNotSurviveARestart) {
+TEST_F(PlayersDatabase, OnlinePlayersDoNotSurviveARestart) {
   std::string a = OldRecord(6, "Remote", -1), b = OldRecord(6, "Online", -1);
   Put16(a, 128, 3);
   Put16(b, 128, 2);
@@ -127,7 +127,7 @@ TEST_F(Database, OnlinePlayersDoNotSurviveARestart) {
   EXPECT_EQ(g_UIDatabase.count(), 0);
 }
 
-TEST_F(Database, DamagedFileFallsBackToTheBackup) {
+TEST_F(PlayersDatabase, DamagedFileFallsBackToTheBackup) {
   ASSERT_TRUE(ReadFixture(6, {OldRecord(6, "Alice", -1), OldRecord(6, "Bob", -1)}));
   UI_AddPlayer("Carol", 0);
   ASSERT_TRUE(UI_Write_Database());  // the two-player file becomes the backup
@@ -158,7 +158,7 @@ TEST_F(Database, DamagedFileFallsBackToTheBackup) {
   EXPECT_EQ(rhtest::ReadWholeFile(DatabasePath()), "junk");
 }
 
-TEST_F(Database, NewerVersionIsLeftUntouched) {
+TEST_F(PlayersDatabase, NewerVersionIsLeftUntouched) {
   rhtest::LogCapture log;
   EXPECT_FALSE(ReadFixture(7, {OldRecord(6, "Future", -1)}));
   EXPECT_TRUE(log.Contains("ui_ReadInfoFile - Whut Whoa - unknown ui db version"));
@@ -172,7 +172,7 @@ TEST_F(Database, NewerVersionIsLeftUntouched) {
   EXPECT_TRUE(g_UIDatabase.readOnly);
 }
 
-TEST_F(Database, WritingIsAtomicAndKeepsABackup) {
+TEST_F(PlayersDatabase, WritingIsAtomicAndKeepsABackup) {
   UI_Read_Database();  // no file yet: empty, path kept
   EXPECT_EQ(g_UIDatabase.path, DatabasePath());
   for (int i = 0; i < 20; ++i) UI_AddPlayer(("P" + std::to_string(i)).c_str(), 0);
@@ -195,7 +195,7 @@ TEST_F(Database, WritingIsAtomicAndKeepsABackup) {
   EXPECT_FALSE(fs::exists(DatabasePath()));
 }
 
-TEST_F(Database, AddFindAndDelete) {
+TEST_F(PlayersDatabase, AddFindAndDelete) {
   const int a = UI_AddPlayer("Sam", 0);
   EXPECT_EQ(UI_AddPlayer("Sam", 0), a);
   const int b = UI_AddPlayer("SAM", 0);
@@ -227,7 +227,7 @@ TEST_F(Database, AddFindAndDelete) {
   }
 }
 
-TEST_F(Database, PlayerListOrder) {
+TEST_F(PlayersDatabase, PlayerListOrder) {
   UI_AddPlayer("zed", 0);
   UI_AddPlayer("Prof", 4);
   UI_AddPlayer("Comp", 1);
@@ -241,7 +241,7 @@ TEST_F(Database, PlayerListOrder) {
   EXPECT_EQ(list[0].inDatabase, 1);
 }
 
-TEST_F(Database, CareerAndStrippedNames) {
+TEST_F(PlayersDatabase, CareerAndStrippedNames) {
   char out[64];
   const int need = static_cast<int>(std::strlen("Joe_9-Ball_Hard")) + 1;
   std::strcpy(out, "untouched");
@@ -255,7 +255,7 @@ TEST_F(Database, CareerAndStrippedNames) {
   EXPECT_STREQ(UI_StripPlayerName("Plain"), "Plain");
 }
 
-TEST_F(Database, MatchSlots) {
+TEST_F(PlayersDatabase, MatchSlots) {
   link.opponents = {{"Ace", 295425, {"c1", "c2", "c3", "c4"}}, {"Duke", 1048575, {"d1", "d2", "", "d4"}}};
   UIPlayer slots[2];
   UI_Set_Player(&slots[0], "Nick! Zararor Career! 9-Ball! Easy", 4);

@@ -15,7 +15,7 @@
 namespace {
 
 // The match record and the players database wired together as the program does.
-class Links : public ::testing::Test {
+class ProfilesWiring : public ::testing::Test {
  protected:
   void SetUp() override {
     UI_Free_Database();
@@ -45,7 +45,7 @@ class Links : public ::testing::Test {
   std::unique_ptr<Game> game;
 };
 
-TEST_F(Links, MatchSeesThePlayers) {
+TEST_F(ProfilesWiring, MatchSeesThePlayers) {
   UI_AddPlayer("First Record", 1);  // database id 0
   UIPlayer slots[2];
   UI_Set_Player(&slots[0], "Nick! Zararor Career! 9-Ball! Easy", 4);
@@ -60,7 +60,7 @@ TEST_F(Links, MatchSeesThePlayers) {
   EXPECT_TRUE(game->h_PlayerKinds & PK_SAME_PLAYER);
 }
 
-TEST_F(Links, RulesReportsReachTheRecords) {
+TEST_F(ProfilesWiring, RulesReportsReachTheRecords) {
   SetPlayers("Ann", 0, "Bob", 0);
   game->h_GameType = GT_NINE_BALL;
   game->h_Shooter = 0;

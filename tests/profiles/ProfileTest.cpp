@@ -25,7 +25,7 @@ int16_t Short(const std::string& s, size_t at) {
   return v;
 }
 
-class Profiles : public rhtest::ProfilesFixture {
+class PlayerProfiles : public rhtest::ProfilesFixture {
  protected:
   void SetUp() override {
     ProfilesFixture::SetUp();
@@ -37,7 +37,7 @@ class Profiles : public rhtest::ProfilesFixture {
   std::unique_ptr<PlayerProfile> profile;
 };
 
-TEST_F(Profiles, NamesAndLabels) {
+TEST_F(PlayerProfiles, NamesAndLabels) {
   char name[128];
   PlayerProfile::MakeProfileName("Nick", CAREER_ZARAROR, 2, 0, name, sizeof(name));
   EXPECT_STREQ(name, "Nick! Zararor Career! 9-Ball! Easy");
@@ -48,7 +48,7 @@ TEST_F(Profiles, NamesAndLabels) {
   EXPECT_STREQ(profile->GetNickname(), "");
 }
 
-TEST_F(Profiles, CreateWritesTheLayout) {
+TEST_F(PlayerProfiles, CreateWritesTheLayout) {
   ASSERT_TRUE(profile->Create("Nick", 2, 1, CAREER_ZARAROR));
   const std::string name = "Nick! Zararor Career! 9-Ball! Normal";
   const std::string bytes = rhtest::ReadWholeFile(File(name));
@@ -78,7 +78,7 @@ TEST_F(Profiles, CreateWritesTheLayout) {
   EXPECT_EQ(UI_GetPlayerRecord(id)->difficulty, 1);
 }
 
-TEST_F(Profiles, CreateReplacesAPlayerOfTheSameName) {
+TEST_F(PlayerProfiles, CreateReplacesAPlayerOfTheSameName) {
   const int old = UI_AddPlayer("nick! zararor career! 9-ball! easy", 0);
   UI_GetPlayerRecord(old)->Block(2)->v[STAT_GAMES_PLAYED] = 50;
   ASSERT_TRUE(profile->Create("Nick", 2, 0, CAREER_ZARAROR));
@@ -86,14 +86,14 @@ TEST_F(Profiles, CreateReplacesAPlayerOfTheSameName) {
   EXPECT_EQ(UI_GetPlayerRecord(profile->playerId())->Block(2)->v[STAT_GAMES_PLAYED], 0);
 }
 
-TEST_F(Profiles, IllegalNicknamesMakeNoFile) {
+TEST_F(PlayerProfiles, IllegalNicknamesMakeNoFile) {
   for (const char* nick : {"../../escape", "a/b", "", "dot."})
     EXPECT_FALSE(profile->Create(nick, 2, 0, CAREER_ZARAROR)) << nick;
   EXPECT_FALSE(fs::exists(Folder()) && !fs::is_empty(Folder()));
   EXPECT_FALSE(profile->Create("Fine", 2, 0, 5));
 }
 
-TEST_F(Profiles, CareerStorage) {
+TEST_F(PlayerProfiles, CareerStorage) {
   ASSERT_TRUE(profile->Create("Zed", 2, 0, CAREER_ZARAROR));
   rhtest::LogCapture log;
   std::vector<uint8_t> data(40, 0xAB);
@@ -120,7 +120,7 @@ TEST_F(Profiles, CareerStorage) {
   EXPECT_EQ(profile->GetCareerMode(), static_cast<int>(0xABABABABu));
 }
 
-TEST_F(Profiles, ProTourBlob) {
+TEST_F(PlayerProfiles, ProTourBlob) {
   ASSERT_TRUE(profile->Create("Pro", 21, 2, CAREER_PRO_TOUR));
   rhtest::LogCapture log;
   log.Logger().SetDebugLevel(6);
@@ -140,7 +140,7 @@ TEST_F(Profiles, ProTourBlob) {
   EXPECT_EQ(out[1000], 0);
 }
 
-TEST_F(Profiles, BackupsRotateOnEveryLoad) {
+TEST_F(PlayerProfiles, BackupsRotateOnEveryLoad) {
   ASSERT_TRUE(profile->Create("Bo", 2, 0, CAREER_ZARAROR));  // creating loads once
   const std::string path = File("Bo! Zararor Career! 9-Ball! Easy");
   std::vector<std::string> versions;
@@ -156,7 +156,7 @@ TEST_F(Profiles, BackupsRotateOnEveryLoad) {
   EXPECT_FALSE(fs::exists(path + ".bak_4"));
 }
 
-TEST_F(Profiles, DottedNicknamesScanAndLoad) {
+TEST_F(PlayerProfiles, DottedNicknamesScanAndLoad) {
   ASSERT_TRUE(profile->Create("Mr.X", 4, 3, CAREER_ZARAROR));
   PlayerProfile other;
   ASSERT_EQ(other.io().count(), 1);
@@ -165,7 +165,7 @@ TEST_F(Profiles, DottedNicknamesScanAndLoad) {
   EXPECT_STREQ(other.GetNickname(), "Mr.X");
 }
 
-TEST_F(Profiles, OldVersionUpgrades) {
+TEST_F(PlayerProfiles, OldVersionUpgrades) {
   fs::create_directories(Folder());
   std::string old(4828, '\0');
   const int32_t version = 1001, kind = 1;
@@ -200,7 +200,7 @@ TEST_F(Profiles, OldVersionUpgrades) {
   EXPECT_EQ(Int(now, 376 + 4 * 23), 117);
 }
 
-TEST_F(Profiles, SavesGoToTheScannedFile) {
+TEST_F(PlayerProfiles, SavesGoToTheScannedFile) {
   ASSERT_TRUE(profile->Create("Tom", 2, 0, CAREER_ZARAROR));
   std::string bytes = rhtest::ReadWholeFile(File("Tom! Zararor Career! 9-Ball! Easy"));
   // A crafted name inside the file, and a blob size far beyond a Zararor profile's.
@@ -218,7 +218,7 @@ TEST_F(Profiles, SavesGoToTheScannedFile) {
   EXPECT_FALSE(fs::exists(folders.Local() + "/outside.ppf"));
 }
 
-TEST_F(Profiles, DamagedFilesAreNotLoaded) {
+TEST_F(PlayerProfiles, DamagedFilesAreNotLoaded) {
   ASSERT_TRUE(profile->Create("Ann", 2, 0, CAREER_ZARAROR));
   const std::string path = File("Ann! Zararor Career! 9-Ball! Easy");
   const std::string good = rhtest::ReadWholeFile(path);
@@ -240,7 +240,7 @@ TEST_F(Profiles, DamagedFilesAreNotLoaded) {
   EXPECT_TRUE(rhtest::ReadWholeFile(path + ".bak_3") == good);
 }
 
-TEST_F(Profiles, FailedSaveKeepsTheOldFile) {
+TEST_F(PlayerProfiles, FailedSaveKeepsTheOldFile) {
   ASSERT_TRUE(profile->Create("Pro", 2, 0, CAREER_PRO_TOUR));
   const std::string path = File("Pro! Pro Tour Career! 9-Ball! Easy");
   const std::string before = rhtest::ReadWholeFile(path);
@@ -255,7 +255,7 @@ TEST_F(Profiles, FailedSaveKeepsTheOldFile) {
   EXPECT_EQ(rhtest::ReadWholeFile(path), before);
 }
 
-TEST_F(Profiles, DeleteAndForget) {
+TEST_F(PlayerProfiles, DeleteAndForget) {
   ASSERT_TRUE(profile->Create("Del", 2, 0, CAREER_ZARAROR));
   const std::string path = File("Del! Zararor Career! 9-Ball! Easy");
   const int id = profile->playerId();

@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(Ratings, WinExpectancy) {
+TEST(PlayerRatings, WinExpectancy) {
   const double top = 1.0 - 1.0 / 11.0;
   EXPECT_DOUBLE_EQ(UI_WinExpectancy(1500, 1500), 0.5);
   EXPECT_NEAR(UI_WinExpectancy(2200, 1500), top, 1e-6);
@@ -18,7 +18,7 @@ TEST(Ratings, WinExpectancy) {
   EXPECT_NEAR(UI_WinExpectancy(1800, 1500), 1.0 - 1.0 / (std::pow(10.0, 0.6) + 1.0), 1e-6);
 }
 
-TEST(Ratings, Handicaps) {
+TEST(PlayerRatings, Handicaps) {
   struct Case {
     int a, b, n, cap, h;
   } cases[] = {{1500, 1500, 7, 0, 0}, {1800, 1500, 1, 0, 0}, {1800, 1500, 7, 0, 4},  {1500, 1800, 7, 0, -4},
@@ -27,7 +27,7 @@ TEST(Ratings, Handicaps) {
     EXPECT_EQ(UI_CalcHandicap(c.a, c.b, 0, c.n, c.cap), c.h) << c.a << " " << c.b << " " << c.n;
 }
 
-class Stats : public rhtest::ProfilesFixture {
+class PlayerStats : public rhtest::ProfilesFixture {
  protected:
   void SetUp() override {
     ProfilesFixture::SetUp();
@@ -47,7 +47,7 @@ class Stats : public rhtest::ProfilesFixture {
   UIPlayerInfo* b = nullptr;
 };
 
-TEST_F(Stats, RatingExamples) {
+TEST_F(PlayerStats, RatingExamples) {
   struct Case {
     int ra, rb, playedA, playedB, kindA, kindB, winner;
     bool career;
@@ -74,7 +74,7 @@ TEST_F(Stats, RatingExamples) {
   }
 }
 
-TEST_F(Stats, GameOverCountsRatesAndSaves) {
+TEST_F(PlayerStats, GameOverCountsRatesAndSaves) {
   UI_Stats_GameOver(a, b, 2, 0);
   EXPECT_EQ(A(2).v[STAT_GAMES_PLAYED], 1);
   EXPECT_EQ(A(2).v[STAT_GAMES_WON], 1);
@@ -97,7 +97,7 @@ TEST_F(Stats, GameOverCountsRatesAndSaves) {
   EXPECT_EQ(A(2).v[STAT_GAMES_PLAYED], 6);
 }
 
-TEST_F(Stats, GateRefusesUncountedMatches) {
+TEST_F(PlayerStats, GateRefusesUncountedMatches) {
   struct Case {
     bool suspended;
     int players;
@@ -118,7 +118,7 @@ TEST_F(Stats, GateRefusesUncountedMatches) {
   }
 }
 
-TEST_F(Stats, ShotsBallsAndTurns) {
+TEST_F(PlayerStats, ShotsBallsAndTurns) {
   link.breakShot = true;
   link.shooter = 0;
   UI_Stats_Shot(0, 2);
@@ -149,7 +149,7 @@ TEST_F(Stats, ShotsBallsAndTurns) {
   EXPECT_EQ(link.LastTurnPlayer(), 1);
 }
 
-TEST_F(Stats, RunoutsAndLongRuns) {
+TEST_F(PlayerStats, RunoutsAndLongRuns) {
   // Player 0 breaks and runs out.
   link.breakShot = true;
   link.breaker = 0;
@@ -181,7 +181,7 @@ TEST_F(Stats, RunoutsAndLongRuns) {
   EXPECT_EQ(link.Run(1), 0);
 }
 
-TEST_F(Stats, BowlingAndSmallCounters) {
+TEST_F(PlayerStats, BowlingAndSmallCounters) {
   link.SetBowlingScore(0, 300);
   UI_Stats_BowlingGame(0, 13);
   link.SetBowlingScore(0, 180);
@@ -200,7 +200,7 @@ TEST_F(Stats, BowlingAndSmallCounters) {
   UI_Stats_Shot(2, 2);  // nor for a third player
 }
 
-TEST_F(Stats, UndoPutsTheStatisticsBack) {
+TEST_F(PlayerStats, UndoPutsTheStatisticsBack) {
   UI_Stats_Save();
   UI_Stats_Shot(0, 2);
   UI_Stats_BallsMade(0, 2, 3);
