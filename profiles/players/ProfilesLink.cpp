@@ -42,6 +42,16 @@ int ProfilesLink::ShooterKind() {
   return g_UIPlayers[s].record->kind;
 }
 
+int ProfilesLink::FramesWonSinceUndo(int player) {
+  if (!g_Game || player < 0 || player >= kMaxPlayers) return 0;
+  return g_Game->h_GamesWon[player] - g_Game->h_Undo.h_GamesWon[player];
+}
+
+int ProfilesLink::PointsSinceUndo(int player) {
+  if (!g_Game || player < 0 || player >= kMaxPlayers) return 0;
+  return g_Game->h_Score[player] - g_Game->h_Undo.h_Score[player];
+}
+
 void ProfilesLink::SetMatchPlayers(int count, const char names[][32]) {
   (void)names;
   if (!g_Game) return;

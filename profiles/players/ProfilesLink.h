@@ -89,6 +89,9 @@ class ProfilesLink {
     (void)kind;
     return false;
   }
+  // Frames won and points scored by a player since the match's undo copy.
+  virtual int FramesWonSinceUndo(int player);
+  virtual int PointsSinceUndo(int player);
   // Kept here: the match record holds no such fields.
   virtual int Run(int player) { return player >= 0 && player < 6 ? m_runs[player] : 0; }
   virtual void SetRun(int player, int value) {

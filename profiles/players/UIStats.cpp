@@ -324,7 +324,15 @@ void UI_Stats_SettleTurn(int c) {
   ProfilesLink& link = links::Profiles();
   if (!UI_StatsGate()) return;
   const int s = link.Shooter();
-  if ((s == 0 || s == 1) && IsHuman(SlotKind(s))) UI_Stats_EndTurn(s, c, false, false);
+  if ((s != 0 && s != 1) || !IsHuman(SlotKind(s))) return;
+  UI_Stats_EndTurn(s, c, false, false);
+  for (int p = 0; p < 2; ++p) {
+    UIPlayerInfo* r = SlotRecord(p);
+    UIStatBlock* b = r ? r->Block(c) : nullptr;
+    if (!b) continue;
+    b->v[STAT_GAMES_WON] += link.FramesWonSinceUndo(p);
+    b->v[STAT_POINTS] += link.PointsSinceUndo(p);
+  }
 }
 
 double UI_WinExpectancy(int a, int b) {

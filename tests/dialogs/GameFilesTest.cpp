@@ -93,6 +93,27 @@ TEST(GameFiles, LoadByNameStaysInTheDataFolder) {
   IFSetFileType(1);
 }
 
+class TwoSlots : public PlayerSlotsLink {
+ public:
+  TwoSlots() { InstallLink<PlayerSlotsLink>(this); }
+  ~TwoSlots() override { InstallLink<PlayerSlotsLink>(nullptr); }
+  std::string SlotName(int slot) override { return slot == 0 ? "Ann" : "../Bob"; }
+};
+
+TEST(GameFiles, OnlineSaveNameStaysInTheSavedGames) {
+  rhtest::UserFolders folders;
+  rhtest::RecordingDialogsLink link;
+  TwoSlots slots;
+  const std::string saves = IFGetDataFolder(1);
+  std::string name = IFGetOnlineSaveName();
+  EXPECT_EQ(name.rfind(saves + "/9-Ball, Ann vs .._Bob, ", 0), 0u) << name;
+  EXPECT_EQ(name.substr(name.size() - 4), ".rho");
+  EXPECT_EQ(name.find(':'), std::string::npos);
+  link.playerCount = 1;
+  name = IFGetOnlineSaveName();
+  EXPECT_EQ(name.rfind(saves + "/9-Ball, Ann Practice, ", 0), 0u) << name;
+}
+
 TEST(GameFiles, PositionFiles) {
   rhtest::TempDir dir;
   rhtest::RecordingDialogsLink link;

@@ -78,4 +78,17 @@ TEST_F(ProfilesWiring, RulesReportsReachTheRecords) {
   EXPECT_EQ(g_UIPlayers[1].record->Block(GT_NINE_BALL)->v[STAT_RATING], 1516);
 }
 
+TEST_F(ProfilesWiring, SettlingATurnAddsWhatTheUndoCopyDoesNotHold) {
+  SetPlayers("Ann", 0, "Bob", 0);
+  game->h_GameType = GT_STRAIGHT_POOL;
+  game->h_Shooter = 0;
+  game->SaveUndo();
+  game->h_Score[0] += 12;
+  game->h_GamesWon[1] += 1;
+  UI_Stats_SettleTurn(GT_STRAIGHT_POOL);
+  EXPECT_EQ(g_UIPlayers[0].record->Block(GT_STRAIGHT_POOL)->v[STAT_POINTS], 12);
+  EXPECT_EQ(g_UIPlayers[0].record->Block(GT_STRAIGHT_POOL)->v[STAT_TURNS], 1);
+  EXPECT_EQ(g_UIPlayers[1].record->Block(GT_STRAIGHT_POOL)->v[STAT_GAMES_WON], 1);
+}
+
 }  // namespace
