@@ -303,4 +303,66 @@ TEST_F(PendingCommands, OnlineNoticesNeedASession) {
   EXPECT_TRUE(link.dialogs.empty());
 }
 
+TEST_F(PendingCommands, OnlineNoticesWithASession) {
+  link.online = true;
+  link.slotIndex = 1;
+  struct Case {
+    int id, mode;
+    bool inMatch;
+    uint32_t flags;
+    const char *title, *bodyStart, *first, *second;
+    bool large;
+  } cases[] = {
+      {180, 0, true, 0x100000, "Player Disconnect",
+       "Player Bob has disconnected abnormally. You must re-enter", "OK", "", true},
+      {180, 0, false, 0, "Player Disconnect", "Player Bob has disconnected abnormally.  If they return", "OK",
+       "", false},
+      {180, 0, true, 0, "Player Disconnect", "Player Bob has disconnected abnormally.  You may do one",
+       "AutoSave Game", "Abandon Game", true},
+      {180, 3, true, 0, "Player Disconnect", "Player Bob has disconnected abnormally.  If they return", "",
+       "", false},
+      {182, 0, true, 0x100000, "Warning", "The connection to the game server has been lost. You need", "OK",
+       "", false},
+      {182, 1, true, 0, "Connect Fail", "The connection to the game server has been lost. You need", "OK", "",
+       false},
+      {182, 2, true, 0, "Connect Fail",
+       "The connection to the game server has been lost. The match is automatically "
+       "saved by the server.",
+       "OK", "", false},
+      {182, 0, true, 0, "Connect Fail",
+       "The connection to the game server has been lost. The match is automatically "
+       "saved with the room name",
+       "Save&Exit", "", false},
+      {187, 0, true, 0, "Stalemate Request", "Player Bob is requesting a stalemate", "Accept", "Reject",
+       false},
+  };
+  for (const Case& c : cases) {
+    link.boxes.clear();
+    link.playMode = c.mode;
+    link.inMatch = c.inMatch;
+    link.shotFlags = c.flags;
+    Run(c.id);
+    ASSERT_EQ(link.boxes.size(), 1u) << c.id << " mode " << c.mode;
+    const MessageBoxSpec& b = link.LastBox();
+    EXPECT_EQ(b.title, c.title) << c.id;
+    EXPECT_EQ(b.body.rfind(c.bodyStart, 0), 0u) << c.id << ": " << b.body;
+    EXPECT_EQ(b.first, c.first) << c.id;
+    EXPECT_EQ(b.second, c.second) << c.id;
+    EXPECT_EQ(b.large, c.large) << c.id;
+  }
+  // The 180 notice in an event mode has neither buttons nor callback.
+  link.playMode = 2;
+  Run(180);
+  EXPECT_EQ(link.LastBox().callback, nullptr);
+  // A disconnect while playing ranked rooms: the leave question, then the room is left on Yes.
+  ProcessResult(1, ID_REMOTE_PLAYER_DISCONNECTED);
+  EXPECT_EQ(link.LastBox().title, "Leave Room");
+  EXPECT_EQ(link.LastBox().userValue, ID_DISCONNECT_EVENT_ROOM_CONFIRMATION);
+  link.calls.clear();
+  ProcessResult(1, ID_DISCONNECT_EVENT_ROOM_CONFIRMATION);
+  EXPECT_EQ(link.calls, (std::vector<std::string>{"PopAll", "Disconnect"}));
+  ProcessResult(2, ID_DISCONNECT_EVENT_ROOM_CONFIRMATION);
+  EXPECT_EQ(g_PendingCommand, ID_REMOTE_PLAYER_DISCONNECTED);
+}
+
 }  // namespace

@@ -158,7 +158,19 @@ class RecordingDialogsLink : public DialogsLink {
     return true;
   }
 
+  bool IsOnline() override { return online; }
+  bool OnlineInMatch() override { return inMatch; }
+  int OnlinePlayMode() override { return playMode; }
+  bool InEventRoom() override { return eventRoom; }
+  std::string OnlineNotice() override { return notice; }
+  int OnlineSlotIndex() override { return slotIndex; }
+  void OnlineDisconnect() override { calls.push_back("Disconnect"); }
+
   const MessageBoxSpec& LastBox() const { return boxes.back(); }
+
+  bool online = false, inMatch = false, eventRoom = false;
+  int playMode = 0, slotIndex = -1;
+  std::string notice;
 
   std::vector<MessageBoxSpec> boxes;
   std::vector<DialogRequest> dialogs;

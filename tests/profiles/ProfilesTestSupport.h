@@ -22,7 +22,15 @@ class FakeProfilesLink : public ProfilesLink {
     return i >= 0 && i < OpponentCount() ? &opponents[i] : nullptr;
   }
   bool MoneyCareerExists() override { return career; }
-  bool ProTourRunning() override { return false; }
+  bool ProTourRunning() override { return proTour; }
+  void ProTourUpdateAchievement(int kind, int value) override {
+    achievements.push_back("set " + std::to_string(kind) + "=" + std::to_string(value));
+  }
+  void ProTourIncAchievement(int kind) override { achievements.push_back("inc " + std::to_string(kind)); }
+  bool ProTourAchievementAvailable(int kind) override { return kind == 12; }
+  int ShooterKind() override { return 0; }
+  int PocketedCount() override { return pocketed; }
+  bool ShotKind(int kind) override { return kind == shotKind; }
   bool StatsSuspended() override { return suspended; }
   int PlayerCount() override { return players; }
   uint32_t PlayerKinds() override { return kinds; }
@@ -40,7 +48,9 @@ class FakeProfilesLink : public ProfilesLink {
   void MarkPlayerPanels() override { ++panelMarks; }
 
   std::vector<OpponentProfile> opponents;
-  bool career = false, suspended = false, breakShot = false;
+  bool career = false, suspended = false, breakShot = false, proTour = false;
+  int pocketed = 0, shotKind = -1;
+  std::vector<std::string> achievements;
   int players = 2, shooter = 0, breaker = 0, resultCode = 0, handicap = 0, panelMarks = 0;
   uint32_t kinds = 0x02;
   std::vector<std::string> matchNames;

@@ -211,4 +211,22 @@ TEST_F(PlayerStats, UndoPutsTheStatisticsBack) {
   EXPECT_EQ(a->cues[0][0], 'Z');  // the head is not restored
 }
 
+TEST_F(PlayerStats, ProTourAchievements) {
+  link.proTour = true;
+  link.pocketed = 1;
+  link.shotKind = 0;  // a bank shot
+  UI_Stats_BallsMade(0, 1, 1);
+  const std::vector<std::string> straightPool = {"set 0=1",  "set 3=0",  "set 17=1", "set 18=1",
+                                                 "set 19=1", "set 20=1", "set 21=1"};
+  EXPECT_EQ(link.achievements, straightPool);
+  link.achievements.clear();
+  link.shotKind = 6;  // a kick: no shot kind of the first group, then the kick
+  UI_Stats_BallsMade(0, 2, 1);
+  EXPECT_EQ(link.achievements, (std::vector<std::string>{"set 0=2", "set 7=0"}));
+  link.achievements.clear();
+  UI_Stats_BreakMoneyBall(0, 2);
+  UI_Stats_GameOver(a, b, 2, 0);
+  EXPECT_EQ(link.achievements, (std::vector<std::string>{"set 15=1", "inc 16", "set 10=1", "inc 12"}));
+}
+
 }  // namespace
