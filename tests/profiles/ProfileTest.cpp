@@ -167,37 +167,59 @@ TEST_F(PlayerProfiles, DottedNicknamesScanAndLoad) {
 
 TEST_F(PlayerProfiles, OldVersionUpgrades) {
   fs::create_directories(Folder());
-  std::string old(4828, '\0');
-  const int32_t version = 1001, kind = 1;
-  std::memcpy(&old[0], &version, 4);
-  std::memcpy(&old[4], &kind, 4);
-  std::strcpy(&old[8], "Old! Zararor Career! 9-Ball! Easy");
-  std::strcpy(&old[138], "Old! Zararor Career! 9-Ball! Easy");
-  const int16_t four = 4, code = 2;
-  std::memcpy(&old[138 + 128], &four, 2);
-  std::memcpy(&old[372], &code, 2);
-  for (int k = 0; k < 23; ++k) {
-    const int32_t v = 100 + k;
-    std::memcpy(&old[376 + 4 * k], &v, 4);
+  for (const int32_t kind : {CAREER_ZARAROR, CAREER_PRO_TOUR}) {
+    const int blob = kind == CAREER_PRO_TOUR ? 0xA00000 : 0;
+    const std::string name =
+        kind == CAREER_PRO_TOUR ? "Old! Pro Tour Career! 9-Ball! Easy" : "Old! Zararor Career! 9-Ball! Easy";
+    std::string old(4828 + blob, '\0');
+    const int32_t version = 1001;
+    std::memcpy(&old[0], &version, 4);
+    std::memcpy(&old[4], &kind, 4);
+    std::strcpy(&old[8], name.c_str());
+    std::strcpy(&old[138], name.c_str());
+    const int16_t four = 4, code = 2;
+    std::memcpy(&old[138 + 128], &four, 2);
+    std::memcpy(&old[372], &code, 2);
+    for (int k = 0; k < 23; ++k) {
+      const int32_t v = 100 + k;
+      std::memcpy(&old[376 + 4 * k], &v, 4);
+    }
+    old[468] = 0x77;   // match state
+    old[4564] = 0x66;  // career data
+    std::memcpy(&old[4820], &blob, 4);
+    if (blob) {
+      old[4824] = 0x55;  // first and last bytes of the season
+      old[4824 + blob - 1] = 0x44;
+    }
+    rhtest::WriteWholeFile(File(name), old);
+    profile->io().Scan();
+    ASSERT_TRUE(profile->LoadByName(name.c_str())) << kind;
+    const UIStatBlock* b = UI_GetPlayerRecord(profile->playerId())->Block(2);
+    EXPECT_EQ(b->v[0], 100);
+    EXPECT_EQ(b->v[16], 116);
+    EXPECT_EQ(b->v[20], 117);
+    EXPECT_EQ(b->v[34], 120);
+    EXPECT_EQ(profile->GetCareerData(1)[0], 0x66);
+    ASSERT_TRUE(profile->Save());
+    const std::string now = rhtest::ReadWholeFile(File(name));
+    ASSERT_EQ(now.size(), 4876u + blob) << kind;
+    EXPECT_EQ(Int(now, 0), 1002);
+    EXPECT_EQ(static_cast<uint8_t>(now[516]), 0x77);
+    EXPECT_EQ(static_cast<uint8_t>(now[4612]), 0x66);
+    EXPECT_EQ(Int(now, 376 + 4 * 23), 117);
+    EXPECT_EQ(Int(now, 4868), blob);
+    if (blob) {
+      EXPECT_EQ(static_cast<uint8_t>(now[4872]), 0x55);
+      EXPECT_EQ(static_cast<uint8_t>(now[4872 + blob - 1]), 0x44);
+    }
   }
-  old[468] = 0x77;   // match state
-  old[4564] = 0x66;  // career data
-  rhtest::WriteWholeFile(File("Old! Zararor Career! 9-Ball! Easy"), old);
+  // A profile name without '!' belongs to no career.
+  rhtest::WriteWholeFile(File("plain"), std::string(4876, '\0'));
   profile->io().Scan();
-  ASSERT_TRUE(profile->Load(0));
-  const UIStatBlock* b = UI_GetPlayerRecord(profile->playerId())->Block(2);
-  EXPECT_EQ(b->v[0], 100);
-  EXPECT_EQ(b->v[16], 116);
-  EXPECT_EQ(b->v[20], 117);
-  EXPECT_EQ(b->v[34], 120);
-  EXPECT_EQ(profile->GetCareerData(1)[0], 0x66);
-  ASSERT_TRUE(profile->Save());
-  const std::string now = rhtest::ReadWholeFile(File("Old! Zararor Career! 9-Ball! Easy"));
-  ASSERT_EQ(now.size(), 4876u);
-  EXPECT_EQ(Int(now, 0), 1002);
-  EXPECT_EQ(static_cast<uint8_t>(now[516]), 0x77);
-  EXPECT_EQ(static_cast<uint8_t>(now[4612]), 0x66);
-  EXPECT_EQ(Int(now, 376 + 4 * 23), 117);
+  const int plain = profile->io().Find("plain");
+  ASSERT_GE(plain, 0);
+  EXPECT_FALSE(profile->IsCareerProfile(plain, CAREER_ZARAROR));
+  EXPECT_FALSE(profile->IsCareerProfile(plain, CAREER_PRO_TOUR));
 }
 
 TEST_F(PlayerProfiles, SavesGoToTheScannedFile) {
