@@ -239,7 +239,9 @@ bool UI_Read_Database() {
     slot.record = nullptr;
   }
   char path[260];
-  const char* folder = IFGetFolderPath(2, true, 0, "");
+  // The user's own data folder: a folder shared between the users of the computer would let one
+  // user change another's players and statistics.
+  const char* folder = IFGetFolderPath(3, true, 0, "");
   const bool named = *folder && IFFormatPath(path, sizeof(path), "%s/%s", folder, "players.sts");
   if (!named || !ui_ReadInfoFile(&g_UIDatabase, named ? path : "")) {
     geLogPrintf(g_MessageLogger, 0, 5, "UI_Read_Database - Whut Whoa - read failed");

@@ -67,7 +67,7 @@ class ProfilesFixture : public ::testing::Test {
     UI_ResetPlayers();
     UI_Free_Database();
   }
-  std::string DatabasePath() const { return folders.Product(folders.Common()) + "/players.sts"; }
+  std::string DatabasePath() const { return folders.Product(folders.Local()) + "/players.sts"; }
 
   UserFolders folders;
   FakeProfilesLink link;
