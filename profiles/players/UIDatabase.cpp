@@ -1,0 +1,398 @@
+#include "profiles/players/UIDatabase.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "dialogs/interface/IFFolders.h"
+#include "dialogs/interface/IFGameTypes.h"
+#include "engine/log/geMessageLogger.h"
+#include "engine/strings/geStrings.h"
+#include "platform/fs/PlatformFileSystem.h"
+#include "profiles/players/ProfilesLink.h"
+#include "profiles/profile/PlayerProfile.h"
+
+UIDatabase g_UIDatabase;
+
+namespace {
+
+int16_t Short(const uint8_t* p) {
+  int16_t v;
+  std::memcpy(&v, p, 2);
+  return v;
+}
+
+int32_t Int(const uint8_t* p) {
+  int32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+void CopyName(char* dst, int dstSize, const uint8_t* src, int srcSize) {
+  const int n = std::min(dstSize - 1, srcSize);
+  int len = 0;
+  while (len < n && src[len]) ++len;
+  std::memcpy(dst, src, len);
+  std::memset(dst + len, 0, dstSize - len);
+}
+
+// Record size of a players-file version; 0 for versions this program does not know.
+int RecordSize(int version) {
+  if (version < 3) return 4392;
+  switch (version) {
+    case 3:
+      return 2044;
+    case 4:
+      return 4484;
+    case 5:
+      return 3092;
+    case 6:
+      return static_cast<int>(sizeof(UIPlayerInfo));
+    default:
+      return 0;
+  }
+}
+
+void ConvertV3Block(const uint8_t* old, UIStatBlock* out) {
+  int32_t o[16];
+  for (int i = 0; i < 16; ++i) o[i] = Int(old + 4 * i);
+  for (int i = 0; i <= 4; ++i) out->v[i] = o[i];
+  for (int i = 6; i <= 10; ++i) out->v[i] = o[i - 1];
+  out->v[11] = o[11];
+  out->v[17] = o[13];
+  out->v[18] = o[12];
+  out->v[21] = o[10];
+  out->v[22] = o[15];
+  out->v[29] = o[13];
+}
+
+}  // namespace
+
+void UI_ConvertOldBlock(const uint8_t* old, UIStatBlock* out) {
+  int32_t o[23];
+  for (int i = 0; i < 23; ++i) o[i] = Int(old + 4 * i);
+  for (int i = 0; i <= 16; ++i) out->v[i] = o[i];
+  static constexpr int kFrom[18] = {20, 19, 21, 17, 18, 22, 17, 18, 19, 21, 22, 19, 20, 21, 22, 20, 21, 20};
+  for (int i = 17; i <= 34; ++i) out->v[i] = o[kFrom[i - 17]];
+}
+
+void UI_InitRecord(UIPlayerInfo* record) {
+  std::memset(record, 0, sizeof(*record));
+  record->reserved1 = 6;
+  record->gameCode = -1;
+}
+
+namespace {
+
+void ConvertRecord(int version, const uint8_t* old, UIPlayerInfo* r) {
+  if (version < 3) {
+    CopyName(r->name, kUINameSize, old, 32);
+    r->kind = Short(old + 32);
+    r->id = Short(old + 34);
+    r->reserved2 = Short(old + 38);
+    r->reserved3 = Short(old + 40);
+    r->gameCode = Short(old + 48);
+    r->difficulty = Short(old + 50);
+    std::memcpy(r->stats, old + 52, sizeof(r->stats));
+  } else if (version == 3) {
+    CopyName(r->name, kUINameSize, old, 32);
+    r->kind = Short(old + 32);
+    r->id = Short(old + 34);
+    r->gameCode = Short(old + 54);
+    r->difficulty = Short(old + 56);
+    for (int b = 0; b < kUIStatBlocks; ++b) ConvertV3Block(old + 60 + 64 * b, &r->stats[b]);
+  } else if (version == 4) {
+    CopyName(r->name, kUINameSize, old, 32);
+    r->kind = Short(old + 32);
+    r->id = Short(old + 34);
+    std::memcpy(reinterpret_cast<uint8_t*>(r) + 132, old + 36, 102);
+    std::memcpy(r->cues, old + 42, sizeof(r->cues));
+    r->gameCode = Short(old + 138);
+    r->difficulty = Short(old + 140);
+    std::memcpy(r->stats, old + 144, sizeof(r->stats));
+  } else if (version == 5) {
+    CopyName(r->name, kUINameSize, old, 128);
+    r->kind = Short(old + 128);
+    r->id = Short(old + 130);
+    std::memcpy(reinterpret_cast<uint8_t*>(r) + 132, old + 132, 102);
+    std::memcpy(r->cues, old + 138, sizeof(r->cues));
+    r->gameCode = Short(old + 234);
+    r->difficulty = Short(old + 236);
+    for (int b = 0; b < kUIStatBlocks; ++b) UI_ConvertOldBlock(old + 240 + 92 * b, &r->stats[b]);
+  } else {
+    std::memcpy(r, old, sizeof(*r));
+  }
+  r->padding = 0;
+  // Texts end inside their fields, whatever the file held.
+  r->name[kUINameSize - 1] = 0;
+  for (auto& cue : r->cues) cue[kUICueSize - 1] = 0;
+}
+
+enum ReadResult { READ_OK, READ_MISSING, READ_DAMAGED, READ_NEWER };
+
+ReadResult ReadFile(UIDatabase* db, const char* path) {
+  std::string bytes;
+  if (!IFReadWholeFile(path, &bytes)) return READ_MISSING;
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  if (bytes.size() < 8) {
+    geLogPrintf(g_MessageLogger, 0, 0, "ui_ReadInfoFile - Whut Whoa - file too short (%s)", path);
+    return READ_DAMAGED;
+  }
+  const int32_t version = Int(data), count = Int(data + 4);
+  const int size = RecordSize(version);
+  if (size == 0) {
+    if (count == 0) return READ_NEWER;
+    geLogPrintf(g_MessageLogger, 0, 0, "ui_ReadInfoFile - Whut Whoa - unknown ui db version");
+    return READ_NEWER;
+  }
+  if (count < 0 || static_cast<uint64_t>(count) * size + 8 > bytes.size()) {
+    geLogPrintf(g_MessageLogger, 0, 0,
+                "ui_ReadInfoFile - Whut Whoa - %d records do not fit in %zu bytes (%s)", count, bytes.size(),
+                path);
+    return READ_DAMAGED;
+  }
+  db->records.clear();
+  for (int i = 0; i < count; ++i) {
+    auto record = std::make_unique<UIPlayerInfo>();
+    UI_InitRecord(record.get());
+    ConvertRecord(version, data + 8 + static_cast<size_t>(i) * size, record.get());
+    if (version <= 1) record->reserved3 = -1;
+    record->id = static_cast<int16_t>(i);
+    db->records.push_back(std::move(record));
+  }
+  db->nextId = count;
+  return READ_OK;
+}
+
+// What a failed read left the writer to do: keep the backup that may still be good.
+bool s_MainDamaged = false;
+
+}  // namespace
+
+bool ui_ReadInfoFile(UIDatabase* db, const char* path) {
+  db->path = path ? path : "";
+  db->records.clear();
+  db->nextId = 0;
+  db->readOnly = false;
+  s_MainDamaged = false;
+  ReadResult r = ReadFile(db, db->path.c_str());
+  if (r == READ_OK) return true;
+  if (r == READ_NEWER) {
+    // A newer program's database: leave it as it is, never write over it.
+    db->readOnly = true;
+    db->records.clear();
+    db->nextId = 0;
+    return false;
+  }
+  s_MainDamaged = r == READ_DAMAGED;
+  const std::string backup = db->path + ".bak";
+  r = ReadFile(db, backup.c_str());
+  if (r == READ_OK) {
+    geLogPrintf(g_MessageLogger, 0, 0, "ui_ReadInfoFile - read the backup %s", backup.c_str());
+    return true;
+  }
+  db->records.clear();
+  db->nextId = 0;
+  if (r == READ_NEWER) db->readOnly = true;
+  return false;
+}
+
+bool ui_WriteInfoFile(UIDatabase* db, const char* path) {
+  if (db->readOnly) {
+    geLogPrintf(g_MessageLogger, 0, 0,
+                "ui_WriteInfoFile - Whut Whoa - the file is of a newer version, not written");
+    return false;
+  }
+  const std::string target = path ? path : "";
+  if (target.empty()) return false;
+  char backup[260];
+  if (!IFFormatPath(backup, sizeof(backup), "%s.bak", target.c_str())) return false;
+  std::string old;
+  if (IFReadWholeFile(target.c_str(), &old)) {
+    if (s_MainDamaged) {
+      // The backup still holds the last good database: the damaged file is set aside instead.
+      const std::string aside = target + ".damaged";
+      IFWriteFileAtomic(aside.c_str(), old.data(), old.size());
+    } else if (!IFWriteFileAtomic(backup, old.data(), old.size())) {
+      geLogPrintf(g_MessageLogger, 0, 0, "ui_WriteInfoFile - Whut Whoa - backup failed (%s)", backup);
+    }
+  }
+  const int32_t head[2] = {kUIDatabaseVersion, db->count()};
+  std::vector<IFWritePiece> pieces;
+  pieces.push_back({head, sizeof(head)});
+  for (const auto& r : db->records) pieces.push_back({r.get(), sizeof(UIPlayerInfo)});
+  int err = 0;
+  if (!IFWriteFileAtomic(target.c_str(), pieces.data(), static_cast<int>(pieces.size()), &err)) {
+    geLogPrintf(g_MessageLogger, 0, 0, "ui_WriteInfoFile - Whut Whoa - write failed %d (%s)", err,
+                target.c_str());
+    return false;
+  }
+  s_MainDamaged = false;
+  return true;
+}
+
+bool UI_Read_Database() {
+  for (UIPlayer& slot : g_UIPlayers) {
+    slot.id = -1;
+    slot.record = nullptr;
+  }
+  char path[260];
+  // The user's own data folder: a folder shared between the users of the computer would let one
+  // user change another's players and statistics.
+  const char* folder = IFGetFolderPath(3, true, 0, "");
+  const bool named = *folder && IFFormatPath(path, sizeof(path), "%s/%s", folder, "players.sts");
+  if (!named || !ui_ReadInfoFile(&g_UIDatabase, named ? path : "")) {
+    geLogPrintf(g_MessageLogger, 0, 5, "UI_Read_Database - Whut Whoa - read failed");
+    return false;
+  }
+  std::vector<int> online;
+  for (const auto& r : g_UIDatabase.records)
+    if (r->kind == 2 || r->kind == 3) online.push_back(r->id);
+  for (int id : online) UI_DeletePlayer(id);
+  return true;
+}
+
+bool UI_Write_Database() {
+  UIDatabase& db = g_UIDatabase;
+  if (db.count() > 0) return ui_WriteInfoFile(&db, db.path.c_str());
+  // An empty database is no file at all; a file this program could not read is left alone.
+  if (!db.readOnly && !s_MainDamaged && !db.path.empty()) platform::RemoveFile(db.path.c_str());
+  return true;
+}
+
+void UI_Free_Database() {
+  g_UIDatabase.records.clear();
+  g_UIDatabase.path.clear();
+  g_UIDatabase.nextId = 0;
+}
+
+UIDatabase* UI_GetDatabase() { return &g_UIDatabase; }
+
+int UI_FindPlayerOfType(const char* name, int kind) {
+  if (!name) return -1;
+  for (const auto& r : g_UIDatabase.records)
+    if (r->kind == kind && std::strcmp(r->name, name) == 0) return r->id;
+  return -1;
+}
+
+int UI_AddPlayer(const char* name, int kind) {
+  const int found = UI_FindPlayerOfType(name, kind);
+  if (found >= 0) return found;
+  auto record = std::make_unique<UIPlayerInfo>();
+  UI_InitRecord(record.get());
+  GE_strcpy_s(record->name, kUINameSize, name ? name : "");
+  record->id = static_cast<int16_t>(g_UIDatabase.nextId);
+  record->kind = static_cast<int16_t>(kind);
+  const int rating = kind != 4 ? 1500 : links::Profiles().MoneyCareerExists() ? 1200 : 1400;
+  for (UIStatBlock& b : record->stats) b.v[STAT_RATING] = rating;
+  UI_SetDefaultCues(record.get());
+  const int id = g_UIDatabase.nextId++;
+  g_UIDatabase.records.push_back(std::move(record));
+  return id;
+}
+
+int UI_FindPlayer(const char* name) {
+  if (!name) return -1;
+  for (const auto& r : g_UIDatabase.records)
+    if (strcasecmp(r->name, name) == 0) return r->id;
+  return -1;
+}
+
+int UI_FindProfilePlayer(const char* name) {
+  const UIPlayerInfo* r = UI_GetPlayerRecord(UI_FindPlayer(name));
+  return r && r->kind == 4 ? r->id : -1;
+}
+
+UIPlayerInfo* UI_GetPlayerRecord(int id) {
+  if (id < 0) return nullptr;
+  for (const auto& r : g_UIDatabase.records)
+    if (r->id == id) return r.get();
+  return nullptr;
+}
+
+bool UI_DeletePlayer(int id) {
+  auto& records = g_UIDatabase.records;
+  for (auto it = records.begin(); it != records.end(); ++it) {
+    if ((*it)->id != id) continue;
+    const UIPlayerInfo* gone = it->get();
+    // A match slot never keeps pointing at a freed record.
+    for (UIPlayer& slot : g_UIPlayers)
+      if (slot.record == gone) {
+        slot.record = nullptr;
+        slot.id = -1;
+      }
+    if (g_UIPracticePlayer.record == gone) {
+      g_UIPracticePlayer.record = nullptr;
+      g_UIPracticePlayer.id = -1;
+      g_UIPracticePlayer.inDatabase = 0;
+    }
+    records.erase(it);
+    return true;
+  }
+  return false;
+}
+
+std::unique_ptr<UIPlayerInfo> UI_CopyPlayerRecord(const UIPlayerInfo& record) {
+  return std::make_unique<UIPlayerInfo>(record);
+}
+
+int UI_GetPlayerList(std::vector<UIPlayer>* list) {
+  list->clear();
+  for (int kind : {0, 1, 4}) {
+    const size_t start = list->size();
+    for (const auto& r : g_UIDatabase.records) {
+      if (r->kind != kind) continue;
+      UIPlayer entry;
+      entry.inDatabase = 1;
+      entry.id = r->id;
+      entry.record = r.get();
+      entry.onlineTag = 0;
+      entry.onlineId = 0;
+      list->push_back(entry);
+    }
+    std::stable_sort(
+        list->begin() + static_cast<long>(start), list->end(),
+        [](const UIPlayer& a, const UIPlayer& b) { return strcasecmp(a.record->name, b.record->name) < 0; });
+  }
+  return static_cast<int>(list->size());
+}
+
+void UI_SetDefaultCues(UIPlayerInfo* record) {
+  std::memset(record->cues, 0, sizeof(record->cues));
+  ProfilesLink& link = links::Profiles();
+  GE_strcpy_s(record->cues[CUE_PLAY], kUICueSize, link.CurrentCue(0).c_str());
+  GE_strcpy_s(record->cues[CUE_SHAFT], kUICueSize, link.CurrentCue(1).c_str());
+  GE_strcpy_s(record->cues[CUE_UK_PLAY], kUICueSize, link.CurrentCue(2).c_str());
+}
+
+bool UI_MakeCareerPlayerName(const char* name, int gameCode, int difficulty, int size, char* out) {
+  const char* game = IFGetGameNameOrUnknown(gameCode);
+  const char* level = PlayerProfile::DifficultyName(difficulty);
+  const size_t need = std::strlen(name ? name : "") + std::strlen(game) + std::strlen(level) + 3;
+  if (!out || size < 0 || static_cast<size_t>(size) < need) return false;
+  GE_snprintf(out, size, "%s_%s_%s", name ? name : "", game, level);
+  return true;
+}
+
+const char* UI_StripPlayerName(const char* name) {
+  static char buffer[kUINameSize + 1];
+  size_t n = 0;
+  if (name)
+    while (n < kUINameSize && name[n] && name[n] != '!') ++n;
+  if (n) std::memcpy(buffer, name, n);
+  buffer[n] = 0;
+  return buffer;
+}
+
+bool UI_Find_Non_CO_Players() {
+  ProfilesLink& link = links::Profiles();
+  for (const auto& r : g_UIDatabase.records) {
+    if (r->kind != 1)
+      geLogPrintf(g_MessageLogger, 0, 4, "UI_Find_Non_CO_Players - Player %s is not CO", r->name);
+    else if (link.FindOpponent(r->name) < 0)
+      geLogPrintf(g_MessageLogger, 0, 4, "UI_Find_Non_CO_Players - Player %s is CO but not in DB", r->name);
+  }
+  return true;
+}

@@ -1,0 +1,384 @@
+#include "profiles/profile/PlayerProfile.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "dialogs/interface/IFFolders.h"
+#include "dialogs/interface/IFGameTypes.h"
+#include "dialogs/interface/IFMessageBox.h"
+#include "engine/log/geMessageLogger.h"
+#include "engine/strings/geStrings.h"
+#include "platform/fs/PlatformFileSystem.h"
+#include "profiles/players/ProfilesLink.h"
+#include "profiles/players/UIDatabase.h"
+
+PlayerProfile* g_PlayerProfile = nullptr;
+
+namespace {
+
+constexpr const char* kCareerNames[2] = {"Pro Tour Career", "Zararor Career"};
+constexpr const char* kDifficultyNames[5] = {"Easy", "Normal", "Hard", "Extra Hard", "Good Luck"};
+const char* s_CareerLabels[2] = {kCareerNames[0], kCareerNames[1]};
+const char* s_DifficultyLabels[5] = {kDifficultyNames[0], kDifficultyNames[1], kDifficultyNames[2],
+                                     kDifficultyNames[3], kDifficultyNames[4]};
+// The result of the last name query.
+char s_Text[129];
+
+int Capacity(int careerKind) { return careerKind == CAREER_PRO_TOUR ? ppf::kBlobCapacity : 0; }
+
+std::string LastProfilePath() {
+  const std::string folder = ProfileIO::Folder();
+  return folder.empty() ? "" : folder + "/lastprofile.dat";
+}
+
+}  // namespace
+
+PlayerProfile::PlayerProfile() : m_io(std::make_unique<ProfileIO>()) {
+  LoadLabels();
+  m_io->Scan();
+}
+
+PlayerProfile::~PlayerProfile() = default;
+
+void PlayerProfile::LoadLabels() {
+  for (int i = 0; i < 2; ++i) s_CareerLabels[i] = IFText(kCareerNames[i]);
+  for (int i = 0; i < 5; ++i) s_DifficultyLabels[i] = IFText(kDifficultyNames[i]);
+}
+
+const char* PlayerProfile::CareerName(int careerKind) {
+  return careerKind == 0 || careerKind == 1 ? s_CareerLabels[careerKind] : IFText("Unknown");
+}
+
+const char* PlayerProfile::DifficultyName(int difficulty) {
+  return difficulty >= 0 && difficulty < 5 ? s_DifficultyLabels[difficulty] : IFText("Unknown");
+}
+
+char* PlayerProfile::MakeProfileName(const char* nickname, int careerKind, int gameCode, int difficulty,
+                                     char* out, int size) {
+  GE_snprintf(out, std::min(size, 128), "%s%c %s%c %s%c %s", nickname ? nickname : "", '!',
+              CareerName(careerKind), '!', IFGetGameNameOrUnknown(gameCode), '!', DifficultyName(difficulty));
+  return out;
+}
+
+int32_t PlayerProfile::ReadInt(int at) const {
+  int32_t v = 0;
+  if (at >= 0 && at + 4 <= static_cast<int>(m_data.size())) std::memcpy(&v, &m_data[at], 4);
+  return v;
+}
+
+void PlayerProfile::WriteInt(int at, int32_t v) {
+  if (at >= 0 && at + 4 <= static_cast<int>(m_data.size())) std::memcpy(&m_data[at], &v, 4);
+}
+
+int16_t PlayerProfile::ReadShort(int at) const {
+  int16_t v = 0;
+  if (at >= 0 && at + 2 <= static_cast<int>(m_data.size())) std::memcpy(&v, &m_data[at], 2);
+  return v;
+}
+
+void PlayerProfile::WriteShort(int at, int16_t v) {
+  if (at >= 0 && at + 2 <= static_cast<int>(m_data.size())) std::memcpy(&m_data[at], &v, 2);
+}
+
+int PlayerProfile::BlobCapacity() const { return Capacity(GetCareerKind()); }
+
+void PlayerProfile::NewBuffer(int careerKind) {
+  m_data.assign(static_cast<size_t>(ppf::kFixedSize + std::max(Capacity(careerKind), 32)), 0);
+  WriteInt(ppf::kVersionAt, ppf::kVersion);
+  WriteInt(ppf::kCareerKindAt, careerKind);
+  WriteInt(ppf::kBlobSizeAt, Capacity(careerKind));
+}
+
+bool PlayerProfile::IsNameFree(const char* nickname, int gameCode, int difficulty, int careerKind) const {
+  char name[128];
+  MakeProfileName(nickname, careerKind, gameCode, difficulty, name, sizeof(name));
+  return m_io->Find(name) < 0;
+}
+
+bool PlayerProfile::IsCareerProfile(int i, int careerKind) const {
+  std::string name;
+  if (!m_io->GetName(i, &name)) return false;
+  name = name.substr(0, 128);
+  const size_t start = name.find("! ");
+  if (start == std::string::npos) return false;
+  const size_t end = name.find('!', start + 2);
+  const std::string career =
+      name.substr(start + 2, end == std::string::npos ? std::string::npos : end - start - 2);
+  GE_strcpy_s(s_Text, sizeof(s_Text), career.c_str());
+  return career == CareerName(careerKind);
+}
+
+bool PlayerProfile::Create(const char* nickname, int gameCode, int difficulty, int careerKind) {
+  // The nickname becomes part of a file name: only a legal name is taken.
+  if (!IFIsLegalName(nickname) || (careerKind != 0 && careerKind != 1)) {
+    geLogPrintf(g_MessageLogger, 0, 0, "PlayerProfile::Create - Whut Whoa - illegal nickname or career");
+    return false;
+  }
+  char name[128];
+  MakeProfileName(nickname, careerKind, gameCode, difficulty, name, sizeof(name));
+  NewBuffer(careerKind);
+  GE_strcpy_s(reinterpret_cast<char*>(&m_data[ppf::kNameAt]), ppf::kNameSize, name);
+  const int existing = UI_FindPlayer(name);
+  if (existing >= 0) UI_DeletePlayer(existing);
+  m_playerId = UI_AddPlayer(name, 4);
+  CopyFromPlayerRecord(gameCode);
+  WriteShort(ppf::kGameCodeAt, static_cast<int16_t>(gameCode));
+  WriteShort(ppf::kDifficultyAt, static_cast<int16_t>(difficulty));
+  CopyToPlayerRecord(gameCode);
+  m_fileName = name;
+  const bool saved = Save();
+  m_io->Scan();
+  const bool loaded = Load(m_io->Find(name));
+  return saved && loaded;
+}
+
+bool PlayerProfile::LoadFile(int i) {
+  int version = 0, kind = 0;
+  if (!m_io->ReadHeader(i, &version, &kind)) {
+    geLogPrintf(g_MessageLogger, 0, 0, "PlayerProfile::Load - Whut Whoa - get version and type failed");
+    return false;
+  }
+  if (kind != CAREER_PRO_TOUR && kind != CAREER_ZARAROR) {
+    geLogPrintf(g_MessageLogger, 0, 0, "PlayerProfile::Load - Whut Whoa - unknown career kind %d", kind);
+    return false;
+  }
+  const int capacity = Capacity(kind);
+  NewBuffer(kind);
+  bool ok = false;
+  if (static_cast<uint32_t>(version) > static_cast<uint32_t>(ppf::kOldVersion)) {
+    int got = 0;
+    ok = m_io->Read(i, m_data.data(), ppf::kFixedSize + capacity, &got) && got >= ppf::kBlobAt;
+    if (ok) {
+      const int blobSize = ReadInt(ppf::kBlobSizeAt);
+      if (blobSize != capacity) {
+        geLogPrintf(g_MessageLogger, 0, 6, "PlayerProfile::Load - blob size %d held to %d", blobSize,
+                    capacity);
+        WriteInt(ppf::kBlobSizeAt, capacity);
+      }
+      if (got < ppf::kBlobAt + capacity)
+        geLogPrintf(g_MessageLogger, 0, 5, "PlayerProfile::Load - short file, %d bytes", got);
+      WriteInt(ppf::kVersionAt, ppf::kVersion);
+    }
+  } else {
+    std::vector<uint8_t> old(static_cast<size_t>(ppf::kOldFixedSize + capacity), 0);
+    int got = 0;
+    ok = m_io->Read(i, old.data(), static_cast<int>(old.size()), &got) && got >= ppf::kOldBlobAt;
+    if (ok) UpgradeData(version, old);
+  }
+  if (!ok) {
+    geLogPrintf(g_MessageLogger, 0, 0, "PlayerProfile::Load - Whut Whoa - read failed (%s)",
+                m_io->Name(i).c_str());
+    return false;
+  }
+  m_data[ppf::kNameAt + ppf::kNameSize - 1] = 0;
+  m_data[ppf::kHeadAt + kUINameSize - 1] = 0;
+  return true;
+}
+
+bool PlayerProfile::Load(int i) {
+  m_playerId = -1;
+  if (!m_io->BackupByIndex(i))
+    geLogPrintf(g_MessageLogger, 0, 0, "PlayerProfile::Load - Whut Whoa - backup failed");
+  if (!LoadFile(i)) {
+    // No half-read profile stays behind.
+    m_data.clear();
+    m_fileName.clear();
+    return false;
+  }
+  // Saves go to the file the profile was read from, whatever name it holds inside.
+  m_fileName = m_io->Name(i);
+  m_playerId = UI_AddPlayer(GetProfileName().c_str(), 4);
+  CopyToPlayerRecord(GetGameCode());
+  LoadLabels();
+  return true;
+}
+
+bool PlayerProfile::LoadByName(const char* fileName) {
+  const int i = m_io->Find(fileName ? fileName : "");
+  return i >= 0 && Load(i);
+}
+
+bool PlayerProfile::Save() {
+  if (m_data.empty() || m_fileName.empty()) return false;
+  const int blobSize = std::clamp(ReadInt(ppf::kBlobSizeAt), 0, BlobCapacity());
+  const int size = std::min(static_cast<int>(m_data.size()), blobSize + ppf::kFixedSize);
+  const bool ok = m_io->Write(m_fileName, m_data.data(), size);
+  const std::string last = LastProfilePath();
+  if (!last.empty()) IFWriteFileAtomic(last.c_str(), m_fileName.c_str(), m_fileName.size() + 1);
+  return ok;
+}
+
+void PlayerProfile::Backup() {
+  if (!m_fileName.empty()) m_io->Backup(m_fileName);
+}
+
+void PlayerProfile::DeleteProfile(int i) {
+  std::string name;
+  if (!m_io->GetName(i, &name)) return;
+  const int id = UI_FindPlayer(name.c_str());
+  if (id >= 0) UI_DeletePlayer(id);
+  m_io->Delete(i);
+}
+
+void PlayerProfile::ForgetLastProfile() {
+  const std::string last = LastProfilePath();
+  if (!last.empty()) platform::RemoveFile(last.c_str());
+  m_playerId = -1;
+}
+
+void PlayerProfile::CopyFromPlayerRecord(int gameCode) {
+  UIPlayerInfo* r = UI_GetPlayerRecord(m_playerId);
+  if (!r || m_data.empty()) return;
+  if (const UIStatBlock* b = r->Block(gameCode)) std::memcpy(&m_data[ppf::kStatsAt], b, ppf::kStatsSize);
+  r->kind = 4;
+  std::memcpy(&m_data[ppf::kHeadAt], r, kUIPlayerHeadSize + 2);
+  WriteShort(ppf::kDifficultyAt, r->difficulty);
+}
+
+void* PlayerProfile::CopyToPlayerRecord(int gameCode) {
+  UIPlayerInfo* r = UI_GetPlayerRecord(m_playerId);
+  if (!r || m_data.empty()) return r;
+  const int16_t id = static_cast<int16_t>(m_playerId);
+  std::memcpy(&m_data[ppf::kHeadAt + offsetof(UIPlayerInfo, id)], &id, 2);
+  std::memcpy(r, &m_data[ppf::kHeadAt], kUIPlayerHeadSize + 2);
+  r->name[kUINameSize - 1] = 0;
+  for (auto& cue : r->cues) cue[kUICueSize - 1] = 0;
+  r->difficulty = ReadShort(ppf::kDifficultyAt);
+  if (UIStatBlock* b = r->Block(gameCode)) std::memcpy(b, &m_data[ppf::kStatsAt], ppf::kStatsSize);
+  return r;
+}
+
+void PlayerProfile::UpgradeData(int oldVersion, const std::vector<uint8_t>& old) {
+  (void)oldVersion;
+  int32_t kind = 0;
+  std::memcpy(&kind, &old[ppf::kCareerKindAt], 4);
+  const int capacity = Capacity(kind);
+  NewBuffer(kind);
+  // Version, career kind, name, flags, reserved, head, game code and difficulty share their places.
+  std::memcpy(&m_data[ppf::kNameAt], &old[ppf::kNameAt], ppf::kStatsAt - ppf::kNameAt);
+  UIStatBlock block{};
+  UI_ConvertOldBlock(&old[ppf::kStatsAt], &block);
+  std::memcpy(&m_data[ppf::kStatsAt], &block, ppf::kStatsSize);
+  std::memcpy(&m_data[ppf::kMatchStateAt], &old[ppf::kOldMatchStateAt], ppf::kMatchStateSize);
+  std::memcpy(&m_data[ppf::kCareerDataAt], &old[ppf::kOldCareerDataAt], ppf::kCareerDataSize);
+  WriteInt(ppf::kBlobSizeAt, capacity);
+  if (capacity > 0) std::memcpy(&m_data[ppf::kBlobAt], &old[ppf::kOldBlobAt], static_cast<size_t>(capacity));
+}
+
+const uint8_t* PlayerProfile::GetGameData(int selector) const {
+  if (selector != 1 || m_data.empty() || !(m_data[ppf::kFlagsAt] & ppf::kFlagMatchState)) return nullptr;
+  return &m_data[ppf::kMatchStateAt];
+}
+
+void PlayerProfile::SetGameData(int selector, const uint8_t* state) {
+  if (selector != 1 || m_data.empty() || !state) return;
+  std::memcpy(&m_data[ppf::kMatchStateAt], state, ppf::kMatchStateSize);
+  m_data[ppf::kFlagsAt] |= ppf::kFlagMatchState;
+}
+
+uint8_t* PlayerProfile::GetCareerData(int selector) {
+  if (selector != 1 || m_data.empty()) return nullptr;
+  return &m_data[ppf::kCareerDataAt];
+}
+
+bool PlayerProfile::SetCareerData(int selector, const void* data, int length) {
+  if (selector != 1 || m_data.empty() || !data) return false;
+  const int most = GetCareerKind() == CAREER_ZARAROR ? 32 : 20;
+  if (length < 0 || length > most) {
+    geLogPrintf(g_MessageLogger, 0, 0,
+                " PlayerProfile::SetCareerData - Whut Whoa - career data size too large");
+    return false;
+  }
+  std::memcpy(&m_data[ppf::kCareerDataAt], data, static_cast<size_t>(length));
+  return true;
+}
+
+bool PlayerProfile::SetBlobData(int selector, const void* data, int size) {
+  if (selector != 1 || m_data.empty() || !data) return false;
+  if (GetCareerKind() == CAREER_ZARAROR) {
+    geLogPrintf(g_MessageLogger, 0, 0,
+                " PlayerProfile::SetBlobData - Whut Whoa - no blob for Zararor Career");
+    return false;
+  }
+  if (size < 0 || size > ppf::kBlobCapacity) {
+    geLogPrintf(g_MessageLogger, 0, 6,
+                " PlayerProfile::SetBlobData - Whut Whoa - Pro Tour Career blob data size too large");
+    return false;
+  }
+  geLogPrintf(g_MessageLogger, 0, 6, " PlayerProfile::SetBlobData - %d bytes", size);
+  std::memcpy(&m_data[ppf::kBlobAt], data, static_cast<size_t>(size));
+  return true;
+}
+
+bool PlayerProfile::GetBlobData(int selector, void* buffer, int size) const {
+  if (selector != 1 || m_data.empty() || !buffer) return false;
+  if (GetCareerKind() == CAREER_ZARAROR) {
+    geLogPrintf(g_MessageLogger, 0, 0,
+                " PlayerProfile::GetBlobData - Whut Whoa - no blob for Zararor Career");
+    return false;
+  }
+  if (size < ppf::kBlobCapacity) {
+    geLogPrintf(
+        g_MessageLogger, 0, 0,
+        " PlayerProfile::GetBlobData - Whut Whoa - buffer size too small for Pro Tour Career blob data");
+    return false;
+  }
+  const int blobSize = std::clamp(ReadInt(ppf::kBlobSizeAt), 0, ppf::kBlobCapacity);
+  std::memcpy(buffer, &m_data[ppf::kBlobAt], static_cast<size_t>(blobSize));
+  return true;
+}
+
+void PlayerProfile::RestoreCareerData() {
+  if (m_data.empty()) return;
+  const int kind = GetCareerKind();
+  links::Profiles().RestoreCareerData(kind, &m_data[ppf::kCareerDataAt], kind == CAREER_ZARAROR ? 32 : 20);
+}
+
+int PlayerProfile::GetCareerMode() const { return ReadInt(ppf::kCareerDataAt); }
+int PlayerProfile::GetCareerMoney() const { return ReadInt(ppf::kCareerDataAt + 8); }
+
+void PlayerProfile::SetCareerStarted() {
+  if (!m_data.empty()) m_data[ppf::kFlagsAt] = ppf::kFlagMatchState;
+}
+
+bool PlayerProfile::IsCareerStarted() const {
+  return !m_data.empty() && (m_data[ppf::kFlagsAt] & ppf::kFlagMatchState) != 0;
+}
+
+void PlayerProfile::ClearFlags(uint8_t bits) {
+  if (!m_data.empty()) m_data[ppf::kFlagsAt] &= static_cast<uint8_t>(~bits);
+}
+
+std::string PlayerProfile::GetProfileName() const {
+  if (m_data.empty()) return "";
+  const char* p = reinterpret_cast<const char*>(&m_data[ppf::kNameAt]);
+  return std::string(p, strnlen(p, ppf::kNameSize));
+}
+
+const char* PlayerProfile::GetNickname() const {
+  const std::string name = m_playerId >= 0 ? GetProfileName() : "";
+  GE_strcpy_s(s_Text, sizeof(s_Text), name.substr(0, name.find('!')).c_str());
+  return s_Text;
+}
+
+const char* PlayerProfile::ProfileNameToDisplay(const char* name) {
+  GE_strcpy_s(s_Text, sizeof(s_Text), name ? name : "");
+  for (char* p = s_Text; *p; ++p)
+    if (*p == '!') *p = ',';
+  return s_Text;
+}
+
+const char* PlayerProfile::GetDisplayName() const {
+  return ProfileNameToDisplay(m_playerId >= 0 ? GetProfileName().c_str() : "");
+}
+
+const char* PlayerProfile::GetPlayerName() const {
+  if (m_data.empty()) return "";
+  return reinterpret_cast<const char*>(&m_data[ppf::kHeadAt]);
+}
+
+bool PlayerProfile::IsDefaultPlayer() const { return std::strcmp(GetNickname(), "Default Player") == 0; }
+int PlayerProfile::GetDifficulty() const { return ReadShort(ppf::kDifficultyAt); }
+const char* PlayerProfile::GetDifficultyName() const { return DifficultyName(GetDifficulty()); }
+int PlayerProfile::GetCareerKind() const { return ReadInt(ppf::kCareerKindAt); }
+int PlayerProfile::GetGameCode() const { return ReadShort(ppf::kGameCodeAt); }

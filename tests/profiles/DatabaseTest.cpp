@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "profiles/players/UIDatabase.h"
+#include "profiles/players/UIPlayer.h"
+#include "tests/profiles/ProfilesTestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Put16(std::string& s, size_t at, int16_t v) { std::memcpy(&s[at], &v, 2); }
+void Put32(std::string& s, size_t at, int32_t v) { std::memcpy(&s[at], &v, 4); }
+
+std::string FileHeader(int32_t version, int32_t count) {
+  std::string s(8, '\0');
+  Put32(s, 0, version);
+  Put32(s, 4, count);
+  return s;
+}
+
+// One old record: name, kind 0, a recognisable statistics pattern (block b, counter k = 1000 b + k).
+std::string OldRecord(int version, const char* name, int16_t gameCode) {
+  struct Layout {
+    int size, nameWidth, kindAt, gameAt, blocksAt, blockSize;
+  };
+  const Layout l = version < 3    ? Layout{4392, 32, 32, 48, 52, 140}
+                   : version == 3 ? Layout{2044, 32, 32, 54, 60, 64}
+                   : version == 4 ? Layout{4484, 32, 32, 138, 144, 140}
+                   : version == 5 ? Layout{3092, 128, 128, 234, 240, 92}
+                                  : Layout{4580, 128, 128, 234, 240, 140};
+  std::string r(l.size, '\0');
+  std::memcpy(&r[0], name, std::min<size_t>(std::strlen(name), l.nameWidth));
+  Put16(r, l.kindAt, 0);
+  Put16(r, l.kindAt + 2, 77);  // an id the reader replaces
+  Put16(r, l.gameAt, gameCode);
+  Put16(r, l.gameAt + 2, 3);
+  for (int b = 0; b < 31; ++b)
+    for (int k = 0; k < l.blockSize / 4; ++k) Put32(r, l.blocksAt + b * l.blockSize + 4 * k, 1000 * b + k);
+  if (version < 3) {
+    Put16(r, 38, 5);  // -> reserved2
+    Put16(r, 40, 9);  // -> reserved3
+  }
+  if (version == 4 || version == 5) {
+    const size_t cues = version == 4 ? 42 : 138;
+    std::memcpy(&r[cues], "PlayerX", 7);
+    std::memcpy(&r[cues + 16 * 2], "Jumper", 6);
+  }
+  return r;
+}
+
+class PlayersDatabase : public rhtest::ProfilesFixture {
+ protected:
+  bool ReadFixture(int version, const std::vector<std::string>& records) {
+    std::string file = FileHeader(version, static_cast<int32_t>(records.size()));
+    for (const std::string& r : records) file += r;
+    fs::create_directories(fs::path(DatabasePath()).parent_path());
+    rhtest::WriteWholeFile(DatabasePath(), file);
+    return UI_Read_Database();
+  }
+  const UIStatBlock& Block(int id, int code) { return *UI_GetPlayerRecord(id)->Block(code); }
+};
+
+TEST_F(PlayersDatabase, EveryVersionReads) {
+  for (int version : {0, 1, 2, 3, 4, 5, 6}) {
+    ASSERT_TRUE(ReadFixture(version, {OldRecord(version, "Alice", 9), OldRecord(version, "Bob", -1)}))
+        << version;
+    ASSERT_EQ(g_UIDatabase.count(), 2) << version;
+    EXPECT_EQ(g_UIDatabase.nextId, 2);
+    const UIPlayerInfo& a = *UI_GetPlayerRecord(0);
+    EXPECT_STREQ(a.name, "Alice") << version;
+    EXPECT_EQ(a.id, 0);
+    EXPECT_EQ(UI_GetPlayerRecord(1)->id, 1);
+    EXPECT_EQ(a.gameCode, 9) << version;
+    EXPECT_EQ(a.difficulty, 3) << version;
+    EXPECT_EQ(a.reserved1, version <= 3 ? 6 : 0) << version;  // versions 4 to 6 carry their own
+    EXPECT_EQ(a.reserved3, version <= 1 ? -1 : version == 2 ? 9 : 0) << version;
+    if (version < 3) {
+      EXPECT_EQ(a.reserved2, 5);
+    }
+    EXPECT_STREQ(a.cues[0], version == 4 || version == 5 ? "PlayerX" : "") << version;
+    EXPECT_STREQ(a.cues[1], "") << version;
+    EXPECT_STREQ(a.cues[2], version == 4 || version == 5 ? "Jumper" : "") << version;
+    // Block of code 3 (index 2): counter k holds 2000 + k in the old layout.
+    const UIStatBlock& b = Block(0, 3);
+    if (version == 3) {
+      EXPECT_EQ(b.v[0], 2000);
+      EXPECT_EQ(b.v[5], 0);
+      EXPECT_EQ(b.v[6], 2005);
+      EXPECT_EQ(b.v[11], 2011);
+      EXPECT_EQ(b.v[17], 2013);
+      EXPECT_EQ(b.v[18], 2012);
+      EXPECT_EQ(b.v[21], 2010);
+      EXPECT_EQ(b.v[22], 2015);
+      EXPECT_EQ(b.v[29], 2013);
+      EXPECT_EQ(b.v[34], 0);
+    } else if (version == 5) {
+      EXPECT_EQ(b.v[16], 2016);
+      EXPECT_EQ(b.v[20], 2017);
+      EXPECT_EQ(b.v[23], 2017);
+      for (int n : {17, 29, 32, 34}) EXPECT_EQ(b.v[n], 2020) << n;
+      EXPECT_EQ(b.v[31], 2022);
+    } else {
+      for (int k = 0; k < 35; ++k) ASSERT_EQ(b.v[k], 2000 + k) << version << " counter " << k;
+    }
+  }
+}
+
+TEST_F(PlayersDatabase, NamesAndCuesEndInsideTheirFields) {
+  std::string r = OldRecord(6, "", -1);
+  std::memset(&r[0], 'N', 128);
+  std::memset(&r[138], 'C', 96);
+  ASSERT_TRUE(ReadFixture(6, {r}));
+  EXPECT_EQ(std::strlen(UI_GetPlayerRecord(0)->name), 127u);
+  for (int c = 0; c < 6; ++c) EXPECT_EQ(std::strlen(UI_GetPlayerRecord(0)->cues[c]), 15u);
+}
+
+TEST_F(PlayersDatabase, OnlinePlayersDoNotSurviveARestart) {
+  std::string a = OldRecord(6, "Remote", -1), b = OldRecord(6, "Online", -1);
+  Put16(a, 128, 3);
+  Put16(b, 128, 2);
+  ASSERT_TRUE(ReadFixture(6, {a, b}));
+  EXPECT_EQ(g_UIDatabase.count(), 0);
+}
+
+TEST_F(PlayersDatabase, DamagedFileFallsBackToTheBackup) {
+  ASSERT_TRUE(ReadFixture(6, {OldRecord(6, "Alice", -1), OldRecord(6, "Bob", -1)}));
+  UI_AddPlayer("Carol", 0);
+  ASSERT_TRUE(UI_Write_Database());  // the two-player file becomes the backup
+  ASSERT_TRUE(UI_Write_Database());  // the backup now holds three players
+  const std::string good = rhtest::ReadWholeFile(DatabasePath());
+  // Truncated: the count promises more records than the file holds.
+  rhtest::WriteWholeFile(DatabasePath(), good.substr(0, good.size() - 100));
+  rhtest::LogCapture log;
+  log.Logger().SetDebugLevel(6);
+  ASSERT_TRUE(UI_Read_Database());
+  EXPECT_EQ(g_UIDatabase.count(), 3);
+  EXPECT_TRUE(log.Contains("do not fit"));
+  // The next write keeps the good backup and sets the damaged file aside.
+  UI_AddPlayer("Dave", 0);
+  ASSERT_TRUE(UI_Write_Database());
+  EXPECT_EQ(rhtest::ReadWholeFile(DatabasePath() + ".bak"), good);
+  EXPECT_EQ(rhtest::ReadWholeFile(DatabasePath() + ".damaged").size(), good.size() - 100);
+  ASSERT_TRUE(UI_Read_Database());
+  EXPECT_EQ(g_UIDatabase.count(), 4);
+
+  // Both files damaged: an empty database, and neither file is deleted.
+  rhtest::WriteWholeFile(DatabasePath(), "junk");
+  rhtest::WriteWholeFile(DatabasePath() + ".bak", "junk");
+  EXPECT_FALSE(UI_Read_Database());
+  EXPECT_EQ(g_UIDatabase.count(), 0);
+  EXPECT_TRUE(log.Contains("UI_Read_Database - Whut Whoa - read failed"));
+  EXPECT_TRUE(UI_Write_Database());
+  EXPECT_EQ(rhtest::ReadWholeFile(DatabasePath()), "junk");
+}
+
+TEST_F(PlayersDatabase, NewerVersionIsLeftUntouched) {
+  rhtest::LogCapture log;
+  EXPECT_FALSE(ReadFixture(7, {OldRecord(6, "Future", -1)}));
+  EXPECT_TRUE(log.Contains("ui_ReadInfoFile - Whut Whoa - unknown ui db version"));
+  const std::string future = rhtest::ReadWholeFile(DatabasePath());
+  UI_AddPlayer("Now", 0);
+  EXPECT_FALSE(UI_Write_Database());
+  EXPECT_EQ(rhtest::ReadWholeFile(DatabasePath()), future);
+  // A newer file without records reads as an empty database, and is not overwritten either.
+  EXPECT_TRUE(ReadFixture(9, {}) || g_UIDatabase.count() == 0);
+  EXPECT_EQ(g_UIDatabase.count(), 0);
+  EXPECT_TRUE(g_UIDatabase.readOnly);
+}
+
+TEST_F(PlayersDatabase, WritingIsAtomicAndKeepsABackup) {
+  UI_Read_Database();  // no file yet: empty, path kept
+  EXPECT_EQ(g_UIDatabase.path, DatabasePath());
+  for (int i = 0; i < 20; ++i) UI_AddPlayer(("P" + std::to_string(i)).c_str(), 0);
+  ASSERT_TRUE(UI_Write_Database());
+  const std::string first = rhtest::ReadWholeFile(DatabasePath());
+  ASSERT_EQ(first.size(), 8u + 20u * 4580u);
+  EXPECT_EQ(first.substr(0, 8), FileHeader(6, 20));
+  UI_AddPlayer("Extra", 0);
+  {
+    rhtest::FileSizeLimit full(50000);  // smaller than the database
+    EXPECT_FALSE(UI_Write_Database());
+  }
+  EXPECT_EQ(rhtest::ReadWholeFile(DatabasePath()), first);
+  ASSERT_TRUE(UI_Write_Database());
+  EXPECT_EQ(rhtest::ReadWholeFile(DatabasePath() + ".bak"), first);
+  // An empty database is no file at all.
+  UI_Free_Database();
+  g_UIDatabase.path = DatabasePath();
+  EXPECT_TRUE(UI_Write_Database());
+  EXPECT_FALSE(fs::exists(DatabasePath()));
+}
+
+TEST_F(PlayersDatabase, AddFindAndDelete) {
+  const int a = UI_AddPlayer("Sam", 0);
+  EXPECT_EQ(UI_AddPlayer("Sam", 0), a);
+  const int b = UI_AddPlayer("SAM", 0);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(UI_FindPlayer("sam"), a);
+  EXPECT_EQ(UI_FindPlayer("SAM"), a);
+  EXPECT_EQ(UI_FindPlayerOfType("SAM", 0), b);
+  EXPECT_EQ(UI_FindPlayerOfType("Sam", 1), -1);
+  EXPECT_EQ(UI_FindProfilePlayer("Sam"), -1);
+  EXPECT_TRUE(UI_DeletePlayer(a));
+  EXPECT_FALSE(UI_DeletePlayer(a));
+  const int c = UI_AddPlayer("Pat", 0);
+  EXPECT_GT(c, b);  // ids are never reused
+  EXPECT_EQ(UI_GetPlayerRecord(a), nullptr);
+
+  struct Case {
+    int kind;
+    bool career;
+    int rating;
+  } cases[] = {{0, false, 1500}, {1, true, 1500}, {4, false, 1400}, {4, true, 1200}};
+  for (const Case& k : cases) {
+    link.career = k.career;
+    const std::string name = "R" + std::to_string(k.kind) + (k.career ? "c" : "");
+    const UIPlayerInfo* r = UI_GetPlayerRecord(UI_AddPlayer(name.c_str(), k.kind));
+    for (int code = 1; code <= 31; ++code) EXPECT_EQ(r->Block(code)->v[STAT_RATING], k.rating) << name;
+    EXPECT_EQ(r->Block(5)->v[STAT_GAMES_PLAYED], 0);
+    EXPECT_EQ(r->reserved1, 6);
+    EXPECT_EQ(r->gameCode, -1);
+  }
+}
+
+TEST_F(PlayersDatabase, PlayerListOrder) {
+  UI_AddPlayer("zed", 0);
+  UI_AddPlayer("Prof", 4);
+  UI_AddPlayer("Comp", 1);
+  UI_AddPlayer("Amy", 0);
+  UI_AddPlayer("Net", 2);
+  UI_AddPlayer("bob", 0);
+  std::vector<UIPlayer> list;
+  ASSERT_EQ(UI_GetPlayerList(&list), 5);
+  const char* order[] = {"Amy", "bob", "zed", "Comp", "Prof"};
+  for (int i = 0; i < 5; ++i) EXPECT_STREQ(list[i].record->name, order[i]);
+  EXPECT_EQ(list[0].inDatabase, 1);
+}
+
+TEST_F(PlayersDatabase, CareerAndStrippedNames) {
+  char out[64];
+  const int need = static_cast<int>(std::strlen("Joe_9-Ball_Hard")) + 1;
+  std::strcpy(out, "untouched");
+  EXPECT_FALSE(UI_MakeCareerPlayerName("Joe", 2, 2, need - 1, out));
+  EXPECT_STREQ(out, "untouched");
+  EXPECT_TRUE(UI_MakeCareerPlayerName("Joe", 2, 2, need, out));
+  EXPECT_STREQ(out, "Joe_9-Ball_Hard");
+  EXPECT_TRUE(UI_MakeCareerPlayerName("Joe", 99, 9, sizeof(out), out));
+  EXPECT_STREQ(out, "Joe_Unknown_Unknown");
+  EXPECT_STREQ(UI_StripPlayerName("Nick! Zararor Career! 9-Ball! Easy"), "Nick");
+  EXPECT_STREQ(UI_StripPlayerName("Plain"), "Plain");
+}
+
+TEST_F(PlayersDatabase, MatchSlots) {
+  link.opponents = {{"Ace", 295425, {"c1", "c2", "c3", "c4"}}, {"Duke", 1048575, {"d1", "d2", "", "d4"}}};
+  UIPlayer slots[2];
+  UI_Set_Player(&slots[0], "Nick! Zararor Career! 9-Ball! Easy", 4);
+  UI_Set_Player(&slots[1], "Ace", 1);
+  EXPECT_EQ(slots[1].rosterIndex, 0);
+  EXPECT_STREQ(slots[1].record->cues[CUE_JUMP], "c3");
+  {
+    rhtest::LogCapture log;
+    UIPlayer lost;
+    UI_Set_Player(&lost, "Ghost", 1);
+    EXPECT_EQ(lost.rosterIndex, 1);  // the last profile of the table
+    EXPECT_EQ(lost.picture, nullptr);
+    EXPECT_TRUE(log.Contains("UI_Set_Player - Whut Whoa - Player Ghost not in DB"));
+  }
+  UI_SetPlayers(2, slots);
+  ASSERT_EQ(link.matchNames.size(), 2u);
+  EXPECT_EQ(link.matchNames[0], "Nick");
+  EXPECT_EQ(link.matchNames[1], "Ace");
+  EXPECT_EQ(g_UIPlayers[1].id, slots[1].id);
+  EXPECT_EQ(link.panelMarks, 1);
+  // A deleted record leaves no slot pointing at it.
+  EXPECT_TRUE(UI_DeletePlayer(slots[1].id));
+  EXPECT_EQ(g_UIPlayers[1].record, nullptr);
+  EXPECT_EQ(g_UIPlayers[1].id, -1);
+  // Practice: no match players, the slot given becomes the practice player.
+  UI_SetPlayers(0, slots);
+  EXPECT_TRUE(UI_HasPracticePlayer());
+  EXPECT_EQ(UI_GetPracticePlayer()->id, slots[0].id);
+}
+
+}  // namespace
