@@ -114,12 +114,13 @@ int32_t Geometry::BestPocketsForBall(int32_t a, NextShot* best, NextShot* second
 
 int32_t Geometry::FirstBallInDirection(int32_t* list, int32_t count, const Vec2& d) const {
   const Vec2& cue = m_Balls[0];
-  for (int32_t i = 0; i < count; ++i)
-    for (int32_t j = i + 1; j < count; ++j)
-      if (Len2(m_Balls[list[j]] - cue) < Len2(m_Balls[list[i]] - cue)) {
-        const int32_t t = list[i];
-        list[i] = list[j];
-        list[j] = t;
+  // Neighbours swap only on a strictly smaller distance: equals keep their order.
+  for (int32_t pass = 1; pass < count; ++pass)
+    for (int32_t j = 0; j + 1 < count; ++j)
+      if (Len2(m_Balls[list[j + 1]] - cue) < Len2(m_Balls[list[j]] - cue)) {
+        const int32_t t = list[j];
+        list[j] = list[j + 1];
+        list[j + 1] = t;
       }
   for (int32_t i = 0; i < count; ++i) {
     const Vec2 rel = m_Balls[list[i]] - cue;

@@ -140,10 +140,16 @@ TEST(GeometryTables, PointInPolygonEvenOdd) {
     const Vec2* poly;
     int inside;
   } cases[] = {
-      {{2, 2}, square, 1},   {{5, 2}, square, 0},      {{-1, 2}, square, 0}, {{2, 5}, square, 0},
-      {{2, 2}, diamond, 1},  {{0.5, 0.5}, diamond, 0}, {{1, 2}, diamond, 1},  // level with two vertices: they
-                                                                              // count as above the line
-      {{-1, 2}, diamond, 0}, {{3.9, 2}, diamond, 1},
+      {{2, 2}, square, 1},
+      {{5, 2}, square, 0},
+      {{-1, 2}, square, 0},
+      {{2, 5}, square, 0},
+      {{2, 2}, diamond, 1},
+      {{0.5, 0.5}, diamond, 0},
+      {{1, 2}, diamond, 1},  // level with two vertices: they
+                             // count as above the line
+      {{-1, 2}, diamond, 0},
+      {{3.9, 2}, diamond, 1},
   };
   for (const Case& c : cases) EXPECT_EQ(PointInPolygon(c.p, c.poly, 4), c.inside) << c.p.x << "," << c.p.y;
 }

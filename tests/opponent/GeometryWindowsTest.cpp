@@ -100,8 +100,8 @@ TEST_F(GeometryTest, PocketExclusionRules) {
     double x, z;
     int pocket, excluded;
   } cases[] = {
-      {kW - 2, 0, 0, 1}, {kW - 2, 0, 2, 1}, {kW - 2.1, 0, 0, 0}, {2 - kW, 5, 1, 1}, {2 - kW, 5, 3, 1},
-      {-21, 10, 4, 1},  // 4 off the -x cushion, 10 along: |z| / 2 = 5 > 4
+      {kW - 2, 0, 0, 1}, {kW - 2, 0, 2, 1}, {kW - 2.1, 0, 0, 0}, {2 - kW, 5, 1, 1},
+      {2 - kW, 5, 3, 1}, {-21, 10, 4, 1},  // 4 off the -x cushion, 10 along: |z| / 2 = 5 > 4
       {-21, 7, 4, 0},    {-21.5, 8, 4, 1},  {-21.5, -8, 4, 0},  // the rule takes z >= 8 or z < -8
       {21, 10, 5, 1},    {21, 10, 4, 0},    {-20, 10, 5, 0},     {24.5, 0, 0, 0},  // outside the playing area
                                                                                    // no rule applies
