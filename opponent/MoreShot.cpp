@@ -23,6 +23,14 @@ Vec2 Unit(Vec2 v) {
 }
 Vec2 Loc(const BDEEventOut& e) { return {e.location[0], e.location[2]}; }
 
+// After the rail, the event that ends the measured leg: a ball, a pocket or
+// an object the engine does not pass over (the bed is). Changes of motion are
+// not contacts and leave the leg running.
+bool EndsLeg(const BDEEventOut& e) {
+  return e.kind == BDE_KIND_BALL || e.kind == BDE_KIND_POCKETED ||
+         (e.kind == BDE_KIND_OBJECT && e.cat != BDE_CAT_BED);
+}
+
 // Rail id of a cushion of the engine's minimal list (0 -x, 1 +x, 2 -z, 3 +z);
 // higher indices name the rail ids themselves.
 int32_t RailOfIndex(int32_t index) {
@@ -400,11 +408,9 @@ int32_t MoreShot::AdjustBank(const ShotIdea& idea, PlannedStroke& stroke) {
           } else if (e.kind == BDE_KIND_POCKETED) {
             ended = true;  // pocketed before the rail: nothing measured
           }
-        } else if (railed) {
-          if ((e.kind == BDE_KIND_OBJECT && e.cat != BDE_CAT_BED) || e.kind == BDE_KIND_POCKETED) {
-            p2 = Loc(e);
-            found = true;
-          }
+        } else if (railed && EndsLeg(e)) {
+          p2 = Loc(e);
+          found = true;
         }
       } while (!found && !ended && bde_get_next_event(slot, &e) == 0);
     }
@@ -457,8 +463,7 @@ int32_t MoreShot::AdjustKick(const ShotIdea& idea, PlannedStroke& stroke) {
             p1 = Loc(e);
             railed = true;
           }
-        } else if (e.kind == BDE_KIND_BALL || e.kind == BDE_KIND_POCKETED ||
-                   (e.kind == BDE_KIND_OBJECT && e.cat != BDE_CAT_BED)) {
+        } else if (EndsLeg(e)) {
           p2 = Loc(e);
           found = true;
         }
