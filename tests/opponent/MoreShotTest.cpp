@@ -318,3 +318,43 @@ TEST_F(MoreShotTest, RowsTwoToNineAtOnceMatchOneThread) {
     }
   }
 }
+
+// A combination found by the finder, refined through the second ball's
+// measured direction.
+TEST_F(MoreShotTest, CombinationAdjustmentMeasuresTheSecondBall) {
+  Context c;
+  c.geo.SetBall(0, -12, -4);
+  c.geo.SetBall(1, 0, 0);
+  c.geo.SetBall(2, 8, 0.8);
+  c.geo.ComputeAllPocketWindows();
+  NextShot r;
+  ASSERT_LT(c.geo.FindCombination(1, 2, &r), 1000.0);
+  ShotIdea idea;
+  idea.shotType = IDEA_COMBO_STUN;
+  idea.objectBall = 1;
+  idea.secondBall = 2;
+  idea.pocket = static_cast<uint8_t>(r.pocket);
+  idea.objectDirection = r.objectDirection;
+  idea.auxPoint = r.aimPoint;
+  PlannedStroke stroke;
+  stroke.speed = 40;
+  stroke.aimX = r.aimDirection.x;
+  stroke.aimY = r.aimDirection.y;
+  const int32_t result = c.more.RefineAim(idea, stroke, kRow);
+  const std::string text = log.Logged();
+  EXPECT_EQ(text.find("no direction"), std::string::npos) << text;
+  EXPECT_EQ(text.find("first ball not hit"), std::string::npos) << text;
+  if (result == 1) {
+    EXPECT_GE(c.more.lastCosine, c.more.tolerance);
+    EXPECT_TRUE(text.find("2 ball aim throw adjustment in") != std::string::npos ||
+                text.find("No 2 ball aim hrow adjustment needed") != std::string::npos)
+        << text;
+  } else {
+    EXPECT_NE(text.find("Max 2 ball aim adjustments reached"), std::string::npos) << text;
+  }
+  // The ghost point of a combination is the finder's aim point.
+  double g[3];
+  c.more.GetGhostBallLocation(idea, g);
+  EXPECT_EQ(g[0], r.aimPoint.x);
+  EXPECT_EQ(g[2], r.aimPoint.y);
+}

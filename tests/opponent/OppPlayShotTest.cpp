@@ -198,3 +198,34 @@ TEST(PlayShotRecord, KickRailsAndCornerTriangles) {
   geo.RemoveBall(3);
   EXPECT_EQ(shot.CommonCornerTriangle(), 0);
 }
+
+// On the carom table the score follows the result's first and second balls
+// and its cushions before the second.
+TEST(PlayShotCarom, CaromScoredByGameType) {
+  LoadRealTable("MonteCarlo");
+  GameSnapshot snap;
+  snap.ballCount = 3;
+  Geometry geo;
+  OppPlayShot shot(&geo, &snap);
+  ShotIdea idea;
+  idea.shotType = IDEA_CAROM_STUN;
+  idea.objectBall = 1;
+  PlannedStroke stroke;
+  stroke.speed = 30;
+  stroke.aimY = 1;
+  stroke.cueBallY = -10;
+  geo.SetBall(1, -1.2, 0);
+  geo.SetBall(2, 1.6, 4);
+  shot.PlayShot(idea, stroke, 2);
+  ASSERT_EQ(shot.FirstBallHit(), 1);
+  const bool both = shot.SecondBallHit() != 0;
+  snap.gameType = GT_STRAIGHT_RAIL;
+  EXPECT_EQ(shot.CaromScored(), both ? 1 : 0);
+  snap.gameType = GT_THREE_CUSHION;
+  EXPECT_EQ(shot.CaromScored(), shot.RailsBeforeSecond() >= 3 ? 1 : 0);
+  snap.gameType = GT_ONE_CUSHION;
+  EXPECT_EQ(shot.CaromScored(), both && shot.SecondBallHit() != 1 && shot.RailsBeforeSecond() >= 1 ? 1 : 0);
+  snap.gameType = GT_NINE_BALL;
+  EXPECT_EQ(shot.CaromScored(), 0);
+  EXPECT_EQ(shot.firstBall, 1);
+}
