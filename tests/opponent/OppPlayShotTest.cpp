@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "match/game/BallDisplayState.h"
 #include "match/game/Game.h"
 #include "opponent/GameSnapshot.h"
 #include "opponent/OppPlayShot.h"
@@ -228,4 +229,39 @@ TEST(PlayShotCarom, CaromScoredByGameType) {
   snap.gameType = GT_NINE_BALL;
   EXPECT_EQ(shot.CaromScored(), 0);
   EXPECT_EQ(shot.firstBall, 1);
+}
+
+// The last real shot (row 0): balls that rest inside a corner triangle stay in it.
+TEST(PlayShotCarom, BallsStayInTriangleReadsTheLastRealShot) {
+  LoadRealTable("MonteCarlo");
+  GameSnapshot snap;
+  snap.ballCount = 3;
+  snap.gameType = GT_STRAIGHT_RAIL;
+  Geometry geo;
+  OppPlayShot shot(&geo, &snap);
+  const double W = Geometry::Tables().table.width, L = Geometry::Tables().table.length;
+  const Vec2 at[3] = {{0, 0}, {-W + 3, -L + 3}, {-W + 5, -L + 2}};
+  BDEBallInit balls[3]{};
+  for (int i = 0; i < 3; ++i) {
+    balls[i].state = 1;
+    balls[i].location[0] = at[i].x;
+    balls[i].location[2] = at[i].y;
+    balls[i].orientation[0] = 1;
+    g_BallStates[i] = BallDisplayState{};
+    g_BallStates[i].d_status = BALL_AT_REST;
+  }
+  BDEEventSpec spec{0, 0, nullptr, 0.0, 0};
+  ASSERT_EQ(bde_set_event_spec(0, &spec), 0);
+  BDEStickVelocity v{};
+  v.velocity = 10;
+  v.aim_x = 1;  // the cue ball rolls away from them
+  v.butt_cos = 1;
+  ASSERT_EQ(bde_gen_first_event(0, 3, balls, &v), 0);
+  while (bde_gen_next_events(0) == 0) {
+  }
+  EXPECT_EQ(shot.BallsStayInTriangle(0), 0);
+  EXPECT_EQ(shot.BallsStayInTriangle(1), 1);
+  g_BallStates[2].d_status = BALL_OFF_TABLE;
+  EXPECT_EQ(shot.BallsStayInTriangle(0), 1);
+  for (BallDisplayState& b : g_BallStates) b = BallDisplayState{};
 }
