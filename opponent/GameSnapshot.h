@@ -1,0 +1,28 @@
+#pragma once
+// The game values a search reasons on, copied from the match record when the
+// computer's turn is prepared and handed to every search context. Nothing of
+// it changes while a search runs.
+#include <cstdint>
+
+constexpr int kSnapshotPlayers = 6;
+constexpr int kSnapshotBallsOn = 22;
+
+struct GameSnapshot {
+  uint8_t ballCount = 0;  // cue ball included
+  uint8_t gameType = 0;
+  uint8_t groupOwner = 0;  // 0 while the table is open
+  uint8_t shooter = 0;
+  int32_t shotFlags = 0;
+  uint8_t playerCount = 0;
+  uint8_t nextPlayer = 0;
+  uint8_t ballOn = 0;
+  int16_t targetScore = 0;
+  int16_t inningMask = 0;
+  int16_t scores[kSnapshotPlayers]{};  // the first playerCount are used
+  int32_t ballsOnCount = 0;            // Cribbage only: the balls the shooter may play
+  int32_t ballsOn[kSnapshotBallsOn]{};
+  int32_t ruleVariant = 0;
+  int32_t ruleOption = 0;
+  int32_t ruleOptionMask = 0;
+  int16_t allowedPockets = 0;  // low seven bits of the shooter's side of the pocket word
+};
