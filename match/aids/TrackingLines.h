@@ -62,3 +62,10 @@ using TrackBallImageFn = void (*)(void* context, int ball, const BallDisplayStat
 bool PredictBallImages(TrackBallImageFn draw, void* context);
 // The per-user data folder for the error dump; none until set.
 void SetTrackingDumpFolder(const char* folder);
+// The opponent's search shares row 2: it tells the aid while a search runs
+// (the kibitz searches while a human aims).
+void SetTrackingSearchInProgress(bool busy);
+// The colour of a ball's path (0xRRGGBB); without a source a pool palette by
+// ball number (the renderer installs its own).
+using TrackBallColorFn = uint32_t (*)(int ball);
+void SetTrackingBallColorSource(TrackBallColorFn source);

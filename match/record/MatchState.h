@@ -25,7 +25,8 @@ size_t WriteGameState(uint8_t* buffer, size_t capacity = kMatchStateSize);
 // players, room and table. False (logged) on any refusal; then nothing changed.
 bool ReadGameState(const uint8_t* buffer, size_t length, bool headerOnly);
 // The full load of a saved game: refuses while a ball moves, reads, then
-// completes the set-up (cue, balls, camera) and restores from the undo copy.
+// completes the set-up (cue, balls, camera). The caller continues the game by
+// restoring from the undo copy (Game::RestoreUndo), as an undo does.
 bool LoadGameState(const uint8_t* buffer, size_t length, bool headerOnly);
 
 // Head of a saved online match. This program plays no online matches: -2.
@@ -43,8 +44,13 @@ int ReadOnlineSaveHeader(const char* path, OnlineSaveHeader* out, const char* us
 // The stick record of a cue type (0 play, 1 break, 2 jump, 3 shaft, 4 UK play)
 // for the current game type.
 void SetBDEStickSpecForCueType(int cueType, double deflection, double boost, BDEStickSpec* spec);
+void SetBDEStickSpecForCueType(int gameType, int cueType, double deflection, double boost, BDEStickSpec* spec);
 
 // The stand-alone 64-byte table-settings file, written through a temporary file
 // and a rename. The reader refuses (false, logged) a short or foreign file.
 bool WriteTableSettingsFile(const char* path, const TableSettings& settings);
 bool ReadTableSettingsFile(const char* path, TableSettings* settings);
+
+// The shot animation's playback option byte that saved games carry (1 at start).
+uint8_t GetAnimationPlaybackOption();
+void SetAnimationPlaybackOption(uint8_t option);

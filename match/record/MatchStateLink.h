@@ -5,6 +5,8 @@
 // Uninstalled: no players, no room, every table and room name unknown (the
 // record keeps "DefaultTable" and no room), loading a location fails, no
 // tournament, skill level 3.
+// A load with players hands them over through SetMatchPlayers, which also gives
+// the second of two equally named players no database id.
 #include <cstdint>
 
 #include "match/links/LinkSlot.h"
@@ -74,7 +76,9 @@ class MatchStateLink {
   }
   virtual double GetFieldOfViewDegrees() { return 60.0; }
 
-  // Tournament; the bracket size of a player count (0 when none is made).
+  // Tournament: its state, the bracket size of a player count (0 when none can
+  // be made), the roster's size and the player id of a bracket entry (roster
+  // index -1 the local player, else that computer opponent of the roster).
   virtual bool GetTourney(TourneyState* out) {
     out->running = false;
     return false;
@@ -83,23 +87,26 @@ class MatchStateLink {
     (void)players;
     return 0;
   }
-  virtual void SetTourney(const TourneyState& state) { (void)state; }
-  // A player id looked up (or added) by name and kind.
-  virtual int AddPlayer(const char* name, int kind) {
-    (void)name;
-    (void)kind;
+  virtual int RosterSize() { return 0; }
+  virtual int ResolveTourneyPlayer(int rosterIndex) {
+    (void)rosterIndex;
     return -1;
   }
-  virtual const char* RosterName(int index) {
-    (void)index;
-    return "";
+  virtual void SetTourney(const TourneyState& state) { (void)state; }
+
+  // The recorder's names and views: the game type's name for a recording's
+  // file name, and the playback's opening view for the "Adversary Camera"
+  // preference.
+  virtual const char* GameTypeName(int code) {
+    (void)code;
+    return "Game";
   }
+  virtual void SetPlaybackView(int adversaryCamera) { (void)adversaryCamera; }
 
   virtual int GetSkillLevel() { return 3; }
   virtual void SetSkillLevel(int level) { (void)level; }
   // The no-statistics flag of the players database.
   virtual void SetStatisticsSuppressed(bool on) { (void)on; }
-  // True while a money career runs (its save keeps statistics on).
 };
 
 namespace links {

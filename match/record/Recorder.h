@@ -44,6 +44,8 @@ void Record_SetFolder(const char* folder);
 // Records known to the playback (the position table's entries) and the next.
 int Record_PositionCount();
 int Record_NextIndex();
+// True once after a playback ended (the game tick's flag).
+bool Record_TakePlaybackEnded();
 // Closes anything open and frees the buffers (game end, tests).
 void Record_Shutdown();
 
