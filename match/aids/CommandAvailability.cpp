@@ -55,8 +55,8 @@ bool CMD_CanReRackBalls() { return UsualGuard() && TrickMode(); }
 bool CMD_CanOrientBalls() { return UsualGuard() && TrickMode(); }
 
 bool CMD_CanChangeTurn() {
-  return UsualGuard() && !LoadLock() && !(g_Game->h_Flags & GF_PUSH_OUT_DECLARED) && HumanShooter() && !Career() &&
-         !Lag();
+  return UsualGuard() && !LoadLock() && !(g_Game->h_Flags & GF_PUSH_OUT_DECLARED) && HumanShooter() &&
+         !Career() && !Lag();
 }
 
 bool CMD_CanPartnerShoot() {
@@ -90,7 +90,8 @@ bool CMD_CanPushOut() { return DeclarationGuard() && g_Game->CanPushOut(); }
 bool CMD_CanSafety() { return DeclarationGuard() && g_Game->CanDeclareSafety(); }
 
 bool CMD_CanDeclareDraw() {
-  return UsualGuard() && !(MoneyCareer() && !ProTour()) && !Tourney() && !LoadLock() && HumanShooter() && !Lag();
+  return UsualGuard() && !(MoneyCareer() && !ProTour()) && !Tourney() && !LoadLock() && HumanShooter() &&
+         !Lag();
 }
 
 bool CMD_CanSpotLowestBall() {
@@ -99,17 +100,18 @@ bool CMD_CanSpotLowestBall() {
 }
 
 bool CMD_CanDesignateBallOn() {
-  return UsualGuard() && !LoadLock() && Type() == GT_SNOOKER && g_Game->CanDesignateBallOn() && HumanShooter() &&
-         !Lag();
+  return UsualGuard() && !LoadLock() && Type() == GT_SNOOKER && g_Game->CanDesignateBallOn() &&
+         HumanShooter() && !Lag();
 }
 
 bool CMD_CanNominateFreeBall() {
-  return UsualGuard() && !LoadLock() && Type() == GT_SNOOKER && g_Game->IsFreeBallAwarded() && HumanShooter() &&
-         !Lag();
+  return UsualGuard() && !LoadLock() && Type() == GT_SNOOKER && g_Game->IsFreeBallAwarded() &&
+         HumanShooter() && !Lag();
 }
 
 bool CMD_CanResignGame() {
-  return UsualGuard() && !ModeBit(0x10) && !LoadLock() && g_Game->h_PlayerCount >= 2 && HumanShooter() && !Lag();
+  return UsualGuard() && !ModeBit(0x10) && !LoadLock() && g_Game->h_PlayerCount >= 2 && HumanShooter() &&
+         !Lag();
 }
 
 bool CMD_CanSpotRemoveBalls() { return UsualGuard() && TrickMode() && !Game::IsCaromGame(Type()); }
@@ -121,7 +123,9 @@ bool CMD_CanToggleJumpCue() {
   return TrickMode() || (!LoadLock() && HumanShooter());
 }
 
-bool CMD_CanShowRuleOptions() { return g_Game && !Training() && !Movie() && !BallsMoving() && !Career() && !TrickMode(); }
+bool CMD_CanShowRuleOptions() {
+  return g_Game && !Training() && !Movie() && !BallsMoving() && !Career() && !TrickMode();
+}
 
 bool CMD_CanOpenCueCase() {
   if (!g_Game || !RecorderIdle() || BallsMoving() || Training() || Movie()) return false;
@@ -170,34 +174,62 @@ bool CMD_CanPostShot() {
 
 CommandPredicate InGameMenuPredicate(InGameMenuItem item) {
   switch (item) {
-    case IGM_PUSH_OUT: return CMD_CanPushOut;
-    case IGM_CALL_SHOT: return CMD_CanCallShot;
-    case IGM_MISCALL: return CMD_CanMiscall;
-    case IGM_SAFETY: return CMD_CanSafety;
-    case IGM_SPOT_LOWEST_BALL: return CMD_CanSpotLowestBall;
-    case IGM_DESIGNATE_BALL_ON: return CMD_CanDesignateBallOn;
-    case IGM_NOMINATE_FREE_BALL: return CMD_CanNominateFreeBall;
-    case IGM_CHANGE_TURN: return CMD_CanChangeTurn;
-    case IGM_PARTNER_SHOOTS: return CMD_CanPartnerShoot;
-    case IGM_RESIGN_GAME: return CMD_CanResignGame;
-    case IGM_DECLARE_DRAW: return CMD_CanDeclareDraw;
-    case IGM_KIBITZ_SHOT: return CMD_CanKibitzShot;
-    case IGM_SAVE_GAME: return CMD_CanSaveGame;
-    case IGM_LOAD_SAVED_GAME: return CMD_CanLoadSavedGame;
-    case IGM_LOAD_NEXT_SHOT: return CMD_CanLoadNextShot;
-    case IGM_SPOT_REMOVE_BALLS: return CMD_CanSpotRemoveBalls;
-    case IGM_RERACK_BALLS: return CMD_CanReRackBalls;
-    case IGM_ORIENT_BALLS: return CMD_CanOrientBalls;
-    case IGM_OPEN_CUE_CASE: return CMD_CanOpenCueCase;
-    case IGM_TOGGLE_JUMP_CUE: return CMD_CanToggleJumpCue;
-    case IGM_SHOW_TABLE_SETTINGS: return CMD_CanShowTableSettings;
-    case IGM_SHOW_STATISTICS: return CMD_CanShowStatistics;
-    case IGM_TOURNAMENT_SHEET: return CMD_CanShowTournamentSheet;
-    case IGM_SHOW_RULE_OPTIONS: return CMD_CanShowRuleOptions;
-    case IGM_START_RECORDING: return CMD_CanStartRecording;
-    case IGM_END_RECORDING: return CMD_CanEndRecording;
-    case IGM_LEAVE_ROOM: return CMD_CanLeaveRoom;
-    default: return nullptr;
+    case IGM_PUSH_OUT:
+      return CMD_CanPushOut;
+    case IGM_CALL_SHOT:
+      return CMD_CanCallShot;
+    case IGM_MISCALL:
+      return CMD_CanMiscall;
+    case IGM_SAFETY:
+      return CMD_CanSafety;
+    case IGM_SPOT_LOWEST_BALL:
+      return CMD_CanSpotLowestBall;
+    case IGM_DESIGNATE_BALL_ON:
+      return CMD_CanDesignateBallOn;
+    case IGM_NOMINATE_FREE_BALL:
+      return CMD_CanNominateFreeBall;
+    case IGM_CHANGE_TURN:
+      return CMD_CanChangeTurn;
+    case IGM_PARTNER_SHOOTS:
+      return CMD_CanPartnerShoot;
+    case IGM_RESIGN_GAME:
+      return CMD_CanResignGame;
+    case IGM_DECLARE_DRAW:
+      return CMD_CanDeclareDraw;
+    case IGM_KIBITZ_SHOT:
+      return CMD_CanKibitzShot;
+    case IGM_SAVE_GAME:
+      return CMD_CanSaveGame;
+    case IGM_LOAD_SAVED_GAME:
+      return CMD_CanLoadSavedGame;
+    case IGM_LOAD_NEXT_SHOT:
+      return CMD_CanLoadNextShot;
+    case IGM_SPOT_REMOVE_BALLS:
+      return CMD_CanSpotRemoveBalls;
+    case IGM_RERACK_BALLS:
+      return CMD_CanReRackBalls;
+    case IGM_ORIENT_BALLS:
+      return CMD_CanOrientBalls;
+    case IGM_OPEN_CUE_CASE:
+      return CMD_CanOpenCueCase;
+    case IGM_TOGGLE_JUMP_CUE:
+      return CMD_CanToggleJumpCue;
+    case IGM_SHOW_TABLE_SETTINGS:
+      return CMD_CanShowTableSettings;
+    case IGM_SHOW_STATISTICS:
+      return CMD_CanShowStatistics;
+    case IGM_TOURNAMENT_SHEET:
+      return CMD_CanShowTournamentSheet;
+    case IGM_SHOW_RULE_OPTIONS:
+      return CMD_CanShowRuleOptions;
+    case IGM_START_RECORDING:
+      return CMD_CanStartRecording;
+    case IGM_END_RECORDING:
+      return CMD_CanEndRecording;
+    case IGM_LEAVE_ROOM:
+      return CMD_CanLeaveRoom;
+    default:
+      return nullptr;
   }
 }
 
@@ -230,39 +262,67 @@ int ListInGameMenuItems(InGameMenuItem* out) {
 
 const char* InGameMenuCaption(InGameMenuItem item) {
   switch (item) {
-    case IGM_PUSH_OUT: return g_Game && g_Game->IsPushOutState() ? "Pass Push Out" : "Push Out";
-    case IGM_CALL_SHOT: return "Call Shot";
-    case IGM_MISCALL: return "Miscall";
-    case IGM_SAFETY: return "Safety";
-    case IGM_SPOT_LOWEST_BALL: return "Spot Lowest Ball";
-    case IGM_DESIGNATE_BALL_ON: return "Designate Ball On";
-    case IGM_NOMINATE_FREE_BALL: return "Nominate Free Ball";
-    case IGM_CHANGE_TURN: return "Change Turn";
-    case IGM_PARTNER_SHOOTS: return "Partner Shoots";
-    case IGM_RESIGN_GAME: return "Resign Game";
-    case IGM_DECLARE_DRAW: return "Declare Draw";
-    case IGM_KIBITZ_SHOT: return "Kibitz Shot";
-    case IGM_SAVE_GAME: return g_Game && TrickMode() ? "Save Trick" : "Save Game";
-    case IGM_LOAD_SAVED_GAME: return "Load Saved Game";
-    case IGM_LOAD_NEXT_SHOT: return "Load Next Shot";
-    case IGM_SPOT_REMOVE_BALLS: return "Spot/Remove Balls";
-    case IGM_RERACK_BALLS: return "Re-Rack Balls";
-    case IGM_ORIENT_BALLS: return "Orient Balls";
-    case IGM_OPEN_CUE_CASE: return "Open Cue Case";
-    case IGM_TOGGLE_JUMP_CUE: return "Toggle Jump Cue";
-    case IGM_SHOW_TABLE_SETTINGS: return "Show Table Settings";
-    case IGM_SHOW_STATISTICS: return "Show Statistics";
-    case IGM_TOURNAMENT_SHEET: return "Tournament Sheet";
-    case IGM_SHOW_RULE_OPTIONS: return "Show Rule Options";
-    case IGM_START_RECORDING: return "Start Recording";
-    case IGM_END_RECORDING: return "End Recording";
-    case IGM_LEAVE_ROOM: return "Leave Room";
+    case IGM_PUSH_OUT:
+      return g_Game && g_Game->IsPushOutState() ? "Pass Push Out" : "Push Out";
+    case IGM_CALL_SHOT:
+      return "Call Shot";
+    case IGM_MISCALL:
+      return "Miscall";
+    case IGM_SAFETY:
+      return "Safety";
+    case IGM_SPOT_LOWEST_BALL:
+      return "Spot Lowest Ball";
+    case IGM_DESIGNATE_BALL_ON:
+      return "Designate Ball On";
+    case IGM_NOMINATE_FREE_BALL:
+      return "Nominate Free Ball";
+    case IGM_CHANGE_TURN:
+      return "Change Turn";
+    case IGM_PARTNER_SHOOTS:
+      return "Partner Shoots";
+    case IGM_RESIGN_GAME:
+      return "Resign Game";
+    case IGM_DECLARE_DRAW:
+      return "Declare Draw";
+    case IGM_KIBITZ_SHOT:
+      return "Kibitz Shot";
+    case IGM_SAVE_GAME:
+      return g_Game && TrickMode() ? "Save Trick" : "Save Game";
+    case IGM_LOAD_SAVED_GAME:
+      return "Load Saved Game";
+    case IGM_LOAD_NEXT_SHOT:
+      return "Load Next Shot";
+    case IGM_SPOT_REMOVE_BALLS:
+      return "Spot/Remove Balls";
+    case IGM_RERACK_BALLS:
+      return "Re-Rack Balls";
+    case IGM_ORIENT_BALLS:
+      return "Orient Balls";
+    case IGM_OPEN_CUE_CASE:
+      return "Open Cue Case";
+    case IGM_TOGGLE_JUMP_CUE:
+      return "Toggle Jump Cue";
+    case IGM_SHOW_TABLE_SETTINGS:
+      return "Show Table Settings";
+    case IGM_SHOW_STATISTICS:
+      return "Show Statistics";
+    case IGM_TOURNAMENT_SHEET:
+      return "Tournament Sheet";
+    case IGM_SHOW_RULE_OPTIONS:
+      return "Show Rule Options";
+    case IGM_START_RECORDING:
+      return "Start Recording";
+    case IGM_END_RECORDING:
+      return "End Recording";
+    case IGM_LEAVE_ROOM:
+      return "Leave Room";
     case IGM_QUIT:
       if (Career()) return "Put Career on Hold";
       if (Training()) return "Quit Training";
       if (RecorderState() != RECORDER_NONE && RecorderState() != RECORDER_RECORDING) return "Quit Playback";
       if (g_Game && TrickMode()) return "Quit Trick/Setup";
       return "Quit Match";
-    default: return nullptr;
+    default:
+      return nullptr;
   }
 }

@@ -157,7 +157,8 @@ double Stroke_GetSpeed() {
     const double a = (m * s.sumC - s.sumA * s.sumB) / den;
     return ((s.sumB - s.sumA * a) / m + a * newest.t) * kStrokeTicksPerSecond;
   }
-  return (double(oldest.p) - double(newest.p)) * kStrokeTicksPerSecond / (double(newest.t) - double(oldest.t));
+  return (double(oldest.p) - double(newest.p)) * kStrokeTicksPerSecond /
+         (double(newest.t) - double(oldest.t));
 }
 
 int Stroke_SampleCount() { return s.count; }

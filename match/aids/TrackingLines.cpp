@@ -140,7 +140,8 @@ int Simulate() {
   spec.callback = nullptr;
   bde_set_event_spec(kTrackSimulationRow, &spec);
   BDEStickSpec stick{};
-  if (links::Cues().SetBDEStickSpec(kTrackSimulationRow, &stick)) bde_set_stick_spec(kTrackSimulationRow, &stick);
+  if (links::Cues().SetBDEStickSpec(kTrackSimulationRow, &stick))
+    bde_set_stick_spec(kTrackSimulationRow, &stick);
   const int count = BallCount();
   BDEBallInit balls[kBallDisplayCount]{};
   for (int i = 0; i < count; ++i) {

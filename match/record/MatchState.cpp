@@ -48,7 +48,8 @@ void SetAnimationPlaybackOption(uint8_t option) { g_AnimationOption = option; }
 
 // ------------------------------------------------------------- stick record
 
-void SetBDEStickSpecForCueType(int gameType, int cueType, double deflection, double boost, BDEStickSpec* spec) {
+void SetBDEStickSpecForCueType(int gameType, int cueType, double deflection, double boost,
+                               BDEStickSpec* spec) {
   switch (cueType) {
     case CUE_TYPE_PLAY:
     case CUE_TYPE_SHAFT:
@@ -159,7 +160,8 @@ void Capture(MatchStateRecord* r) {
   r->rail = *GetBDERailPhysics();
   r->skillLevel = int16_t(link.GetSkillLevel());
   std::memset(r->roomName, 0, sizeof(r->roomName));
-  if (g_GameSet && g_GameSet->IsGameActive()) CopyName(r->roomName, sizeof(r->roomName), link.CurrentRoomName());
+  if (g_GameSet && g_GameSet->IsGameActive())
+    CopyName(r->roomName, sizeof(r->roomName), link.CurrentRoomName());
   r->clockTime = ShotClock_GetSettings(&r->clockExtensions, &r->clockExtensionLength);
   r->fieldOfView = link.GetFieldOfViewDegrees();
   r->animationOption = g_AnimationOption;
@@ -227,7 +229,8 @@ bool Apply(const MatchStateRecord& r, bool headerOnly, bool fullRecordRules) {
     const int loaded = link.LoadLocation(room, r.gameType, table);
     if (loaded != 0 && loaded != 1) {
       if (g_GameSet) g_GameSet->SetGameActive(false);
-      geLogPrintf(g_MessageLogger, 0, 0, "Match state record refused - the location did not load (%d)", loaded);
+      geLogPrintf(g_MessageLogger, 0, 0, "Match state record refused - the location did not load (%d)",
+                  loaded);
       return false;
     }
   }
@@ -322,7 +325,8 @@ bool ReadGameState(const uint8_t* buffer, size_t length, bool headerOnly) {
 
 void ApplyLoadedCue() {
   if (g_CueManager && g_Game)
-    g_CueManager->SetOverride(g_Loaded.cueName, g_Loaded.shaftName, g_Loaded.stick, g_Game->h_Undo.h_PivotMode);
+    g_CueManager->SetOverride(g_Loaded.cueName, g_Loaded.shaftName, g_Loaded.stick,
+                              g_Game->h_Undo.h_PivotMode);
 }
 
 bool LoadGameState(const uint8_t* buffer, size_t length, bool headerOnly) {
@@ -442,10 +446,12 @@ bool ReadTableSettingsFile(const char* path, TableSettings* s) {
     out.SetName(name);
   }
   if (version >= 42) {
-    const float values[6] = {GetF(b + 40), GetF(b + 44), GetF(b + 48), GetF(b + 52), GetF(b + 56), GetF(b + 60)};
+    const float values[6] = {GetF(b + 40), GetF(b + 44), GetF(b + 48),
+                             GetF(b + 52), GetF(b + 56), GetF(b + 60)};
     for (float v : values)
       if (!std::isfinite(v)) {
-        geLogPrintf(g_MessageLogger, 0, 0, "ReadTableSettingsFile - %s holds a value that is not finite", path);
+        geLogPrintf(g_MessageLogger, 0, 0, "ReadTableSettingsFile - %s holds a value that is not finite",
+                    path);
         return false;
       }
     const int32_t choice = int32_t(Get32(b + 36));
@@ -456,7 +462,8 @@ bool ReadTableSettingsFile(const char* path, TableSettings* s) {
     out.tableChoice = choice;
     out.cushionCut = values[0];
     out.cushionSpeed = values[1];
-    out.pocketWidth = TableSettings::ClampPocketVariant(int32_t(std::fmax(-1e6f, std::fmin(1e6f, values[2]))));
+    out.pocketWidth =
+        TableSettings::ClampPocketVariant(int32_t(std::fmax(-1e6f, std::fmin(1e6f, values[2]))));
     out.tableSpeed = values[3];
     out.cushionGrab = values[4];
     out.slip = values[5];

@@ -44,7 +44,8 @@ int ReadOnlineSaveHeader(const char* path, OnlineSaveHeader* out, const char* us
 // The stick record of a cue type (0 play, 1 break, 2 jump, 3 shaft, 4 UK play)
 // for the current game type.
 void SetBDEStickSpecForCueType(int cueType, double deflection, double boost, BDEStickSpec* spec);
-void SetBDEStickSpecForCueType(int gameType, int cueType, double deflection, double boost, BDEStickSpec* spec);
+void SetBDEStickSpecForCueType(int gameType, int cueType, double deflection, double boost,
+                               BDEStickSpec* spec);
 
 // The stand-alone 64-byte table-settings file, written through a temporary file
 // and a rename. The reader refuses (false, logged) a short or foreign file.

@@ -219,7 +219,8 @@ void WriteTourney(Out& o, const TourneyState& t) {
   o.I16(t.players);
   o.I16(t.currentMatch);
   o.I16(t.currentRound);
-  const int n = t.matchCount < 0 ? 0 : (t.matchCount > kMaxTourneyMatches ? kMaxTourneyMatches : t.matchCount);
+  const int n =
+      t.matchCount < 0 ? 0 : (t.matchCount > kMaxTourneyMatches ? kMaxTourneyMatches : t.matchCount);
   for (int m = 0; m < n; ++m)
     for (int16_t v : t.matches[m].values) o.I16(v);
 }
@@ -434,7 +435,8 @@ bool ReadGameBlock(In& in, MatchStateRecord& r) {
       !Finite(&s.englishX, 10) || !Finite(b.h_SavedCueBall, 3) || !Finite(b.h_SavedSpotBall, 3))
     return Refuse("a value of the Game block is not finite"), false;
   for (int i = 0; i < slots; ++i)
-    if (!FiniteView(b.h_ShotView[i]) || !FiniteView(b.h_AimView[i])) return Refuse("a view is not finite"), false;
+    if (!FiniteView(b.h_ShotView[i]) || !FiniteView(b.h_AimView[i]))
+      return Refuse("a view is not finite"), false;
   return true;
 }
 
@@ -552,10 +554,11 @@ bool ReadSettings(In& in, MatchStateRecord& r) {
     r.table.cushionGrab = in.F32();
     r.table.slip = in.F32();
     r.table.cloth = v >= 45 ? int32_t(in.U32()) : -1;
-    if (!std::isfinite(pocket) || !std::isfinite(r.table.cushionCut) || !std::isfinite(r.table.cushionSpeed) ||
-        !std::isfinite(r.table.tableSpeed) || !std::isfinite(r.table.cushionGrab) || !std::isfinite(r.table.slip))
+    if (!std::isfinite(pocket) || !std::isfinite(r.table.cushionCut) ||
+        !std::isfinite(r.table.cushionSpeed) || !std::isfinite(r.table.tableSpeed) ||
+        !std::isfinite(r.table.cushionGrab) || !std::isfinite(r.table.slip))
       return Refuse("a table setting is not finite"), false;
-    r.table.pocketWidth = TableSettings::ClampPocketVariant(int32_t(pocket < -1e6f ? -1e6f
+    r.table.pocketWidth = TableSettings::ClampPocketVariant(int32_t(pocket < -1e6f  ? -1e6f
                                                                     : pocket > 1e6f ? 1e6f
                                                                                     : pocket));
   } else {
@@ -614,7 +617,8 @@ bool ReadTourney(In& in, MatchStateRecord& r, MatchStateLink& link) {
   const int size = t.players > 0 ? link.BracketSize(t.players) : 0;
   if (size < 0 || size > kMaxTourneyMatches) return Refuse("a bracket that does not fit"), false;
   t.matchCount = int16_t(size);
-  if (t.currentMatch < 0 || (size > 0 && t.currentMatch >= size)) return Refuse("current match outside the bracket"), false;
+  if (t.currentMatch < 0 || (size > 0 && t.currentMatch >= size))
+    return Refuse("current match outside the bracket"), false;
   const int roster = link.RosterSize();
   for (int m = 0; m < size; ++m) {
     for (int16_t& value : t.matches[m].values) value = in.I16();
@@ -622,7 +626,8 @@ bool ReadTourney(In& in, MatchStateRecord& r, MatchStateLink& link) {
     if (t.matches[m].values[0] == -1) continue;
     for (int k : {4, 6}) {
       const int index = t.matches[m].values[k];
-      if (index != -1 && (index < 0 || index >= roster)) return Refuse("a roster index outside the roster"), false;
+      if (index != -1 && (index < 0 || index >= roster))
+        return Refuse("a roster index outside the roster"), false;
     }
   }
   return true;
@@ -654,8 +659,8 @@ size_t EncodeMatchState(const MatchStateRecord& r, uint8_t* buffer, size_t capac
   return o.pos;
 }
 
-bool DecodeMatchState(const uint8_t* buffer, size_t length, const MatchStateRecord& base, MatchStateLink& link,
-                      MatchStateRecord* out) {
+bool DecodeMatchState(const uint8_t* buffer, size_t length, const MatchStateRecord& base,
+                      MatchStateLink& link, MatchStateRecord* out) {
   if (!buffer || length < 55) return Refuse("too short"), false;
   In in{buffer, length};
   const uint32_t header = in.U32();
@@ -667,7 +672,8 @@ bool DecodeMatchState(const uint8_t* buffer, size_t length, const MatchStateReco
   if (in.v >= 36 && in.U8() != 0) return Refuse("an online save"), false;
   if (in.v >= 20 && in.v <= 41) in.Skip(4);
   r.modeBits = int32_t(in.U32());
-  if (!ReadGameBlock(in, r) || !ReadBalls(in, r) || !ReadSettings(in, r) || !ReadTourney(in, r, link)) return false;
+  if (!ReadGameBlock(in, r) || !ReadBalls(in, r) || !ReadSettings(in, r) || !ReadTourney(in, r, link))
+    return false;
   *out = r;
   return true;
 }
@@ -693,7 +699,8 @@ size_t EncodeShotRecord(const MatchStateRecord& r, uint8_t* buffer, size_t capac
 
 bool DecodeShotRecord(const uint8_t* buffer, size_t length, int version, const MatchStateRecord& base,
                       MatchStateRecord* out) {
-  if (!buffer || version < 0 || version > kMatchStateVersion) return Refuse("shot record of an unknown version"), false;
+  if (!buffer || version < 0 || version > kMatchStateVersion)
+    return Refuse("shot record of an unknown version"), false;
   In in{buffer, length};
   in.v = version;
   MatchStateRecord r = base;

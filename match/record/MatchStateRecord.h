@@ -70,8 +70,8 @@ size_t EncodeMatchState(const MatchStateRecord& record, uint8_t* buffer, size_t 
 // Reads a record of any version up to 57 from `length` bytes. `base` fills what
 // older versions lack (the live block's fields they do not hold stay as in
 // base->block). False (logged) on any refusal.
-bool DecodeMatchState(const uint8_t* buffer, size_t length, const MatchStateRecord& base, MatchStateLink& link,
-                      MatchStateRecord* out);
+bool DecodeMatchState(const uint8_t* buffer, size_t length, const MatchStateRecord& base,
+                      MatchStateLink& link, MatchStateRecord* out);
 
 // The shot record of a recording: the 22 balls (positions as doubles), the
 // Game block and the cue block; read with the version of the recording's full

@@ -100,7 +100,8 @@ void LegalPart(char* out, size_t size, const char* in) {
   for (const char* p = in ? in : ""; *p && n + 1 < size; ++p) {
     const unsigned char c = static_cast<unsigned char>(*p);
     const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
-                    c == '-' || c == '_' || c == '(' || c == ')' || c == '\'' || c == '&' || c == '+' || c >= 0x80;
+                    c == '-' || c == '_' || c == '(' || c == ')' || c == '\'' || c == '&' || c == '+' ||
+                    c >= 0x80;
     out[n++] = ok ? char(c) : '_';
   }
   out[n] = 0;
@@ -257,10 +258,10 @@ void EndPlayback(int* state, bool quiet) {
   m.playbackEnded = true;
   if (!quiet) {
     char text[256];
-    const char* name = m.quitSlot >= 0 && m.quitSlot < kMaxPlayers && g_Game &&
-                               m.quitSlot < g_Game->h_PlayerCount
-                           ? links::Players().Name(m.quitSlot)
-                           : nullptr;
+    const char* name =
+        m.quitSlot >= 0 && m.quitSlot < kMaxPlayers && g_Game && m.quitSlot < g_Game->h_PlayerCount
+            ? links::Players().Name(m.quitSlot)
+            : nullptr;
     if (m.quit && name)
       std::snprintf(text, sizeof(text), "The match playback has ended because %s quit", name);
     else
@@ -282,7 +283,8 @@ void PlayShot(size_t length, int* state, bool quiet) {
   auto base = std::make_unique<MatchStateRecord>();
   base->block = g.Live();
   auto r = std::make_unique<MatchStateRecord>();
-  if (!DecodeShotRecord(m.buffer.get() + 4, length - 4, m.version, *base, r.get())) return Corrupt(state, quiet);
+  if (!DecodeShotRecord(m.buffer.get() + 4, length - 4, m.version, *base, r.get()))
+    return Corrupt(state, quiet);
   double kept[3];
   std::memcpy(kept, g_BallStates[0].d_loc, sizeof(kept));
   for (int i = 0; i < kRecordBalls; ++i) {
@@ -415,7 +417,8 @@ bool OpenPlayback(const char* path, int* state) {
   links::Status().ShowRecordBar(true);
   m.quit = false;
   m.quitSlot = -1;
-  m.wait = 1000;
+  // The first wait counts from the opening.
+  Record_SetPlaybackDelay(1000, nullptr);
   m.playbackEnded = false;
   return true;
 }
@@ -504,9 +507,11 @@ bool Record_Play(const char* path, int* state, bool stepped, bool quiet) {
   if (path) return OpenPlayback(path, state);
   int& rs = RecorderState();
   if (stepped && rs != RECORDER_NONE && m.wait > 0) {
-    // The wait counts milliseconds of the game clock's raw ticks (10,000 a second).
+    // One clock for every wait: milliseconds of the game timer's raw ticks.
     const uint32_t now = GameClockGetLastTick();
-    m.wait -= int((now - m.waitFrom) / 10);
+    const uint32_t perSecond = GameClockGetTicksPerSecond();
+    const uint32_t passed = now - m.waitFrom;
+    m.wait -= perSecond ? int(uint64_t(passed) * 1000u / perSecond) : m.wait + 1;
     m.waitFrom = now;
     if (m.wait < 0) {
       m.wait = 0;
@@ -564,7 +569,9 @@ bool Record_RestoreState() {
   return RestoreFull(length);
 }
 
-void Record_SetFolder(const char* folder) { std::snprintf(m.folder, sizeof(m.folder), "%s", folder ? folder : ""); }
+void Record_SetFolder(const char* folder) {
+  std::snprintf(m.folder, sizeof(m.folder), "%s", folder ? folder : "");
+}
 
 int Record_PositionCount() { return m.count; }
 int Record_NextIndex() { return m.next; }

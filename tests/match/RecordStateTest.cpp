@@ -18,6 +18,7 @@
 #include "match/record/MatchStateLink.h"
 #include "match/record/MatchStateRecord.h"
 #include "tests/match/FlowTestSupport.h"
+#include "tests/match/RecordTestSupport.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -72,8 +73,8 @@ std::vector<uint8_t> OldRecord(int v, int gameType = GT_NINE_BALL) {
   if (v >= 46)
     for (double t : {0.125, 0.0, 2.0}) w.S(t);
   for (double s : {0.25, 0.5, 0.75, 96.0}) w.S(s);
-  w.U8(1);                       // shooter
-  if (v >= 52) w.U8(0);          // paired slot
+  w.U8(1);                        // shooter
+  if (v >= 52) w.U8(0);           // paired slot
   if (v >= 38) w.U8(0), w.U8(1);  // partner turns
   if (v >= 53) w.U8(1), w.U8(0), w.U8(2);
   w.U8(0);  // breaker
@@ -176,43 +177,7 @@ std::vector<uint8_t> OldRecord(int v, int gameType = GT_NINE_BALL) {
 
 // ------------------------------------------------------------ the fixture
 
-struct FakeStateLink : MatchStateLink {
-  std::vector<MatchPlayerEntry> installed;
-  int installs = 0, loads = 0, loadResult = 0, bracket = 0, roster = 0;
-  bool tourneyRunning = false;
-  TourneyState tourney{};
-  MatchPlayerEntry playing[kMaxPlayers]{};
-  int playingCount = 0;
-  int GetMatchPlayers(MatchPlayerEntry* out) override {
-    for (int i = 0; i < playingCount; ++i) out[i] = playing[i];
-    return playingCount;
-  }
-  bool GetPracticePlayer(MatchPlayerEntry* out) override {
-    std::snprintf(out->name, sizeof(out->name), "Practice");
-    out->kind = 4;
-    return true;
-  }
-  void SetMatchPlayers(int count, const MatchPlayerEntry* entries) override {
-    ++installs;
-    installed.assign(entries, entries + count);
-  }
-  const char* CurrentRoomName() override { return "KnownRoom"; }
-  bool IsKnownRoom(const char* name) override { return std::strcmp(name, "KnownRoom") == 0; }
-  const char* RoomNameOfId(int id) override { return id == 2 ? "KnownRoom" : "Elsewhere"; }
-  bool IsKnownTable(const char* name) override { return std::strcmp(name, "KnownTable") == 0; }
-  bool IsRoomLoaded() override { return true; }
-  int LoadLocation(const char*, int, const TableSettings&) override {
-    ++loads;
-    return loadResult;
-  }
-  bool GetTourney(TourneyState* out) override {
-    *out = tourney;
-    out->running = tourneyRunning;
-    return tourneyRunning;
-  }
-  int BracketSize(int) override { return bracket; }
-  int RosterSize() override { return roster; }
-};
+using recordtest::FakeStateLink;
 
 struct RecordState : ::testing::Test {
   MatchWorld w;
@@ -277,8 +242,8 @@ struct Snapshot {
   bool Same(const RecordState& t) const {
     return std::memcmp(&undo, &t.w.game->h_Undo, sizeof(undo)) == 0 &&
            std::memcmp(undoBalls, t.w.game->h_UndoBallStates, sizeof(undoBalls)) == 0 &&
-           type == t.w.game->h_GameType && players == t.w.game->h_PlayerCount && installs == t.link.installs &&
-           loads == t.link.loads;
+           type == t.w.game->h_GameType && players == t.w.game->h_PlayerCount &&
+           installs == t.link.installs && loads == t.link.loads;
   }
 };
 
@@ -353,8 +318,8 @@ TEST_F(RecordState, ARecordThatDoesNotFitIsRefused) {
 
 // Every version's fixture reads, with the older versions' defaults.
 TEST_F(RecordState, EveryLayoutVersionReads) {
-  const int versions[] = {16, 17, 20, 21, 27, 28, 29, 31, 32, 33, 34, 35, 36, 37, 38, 40, 41, 42,
-                          44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57};
+  const int versions[] = {16, 17, 20, 21, 27, 28, 29, 31, 32, 33, 34, 35, 36, 37, 38, 40,
+                          41, 42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57};
   for (int v : versions) {
     SCOPED_TRACE(v);
     const auto bytes = OldRecord(v);
@@ -478,7 +443,8 @@ TEST_F(RecordState, DamagedRecordsAreRefusedWithNothingChanged) {
   const size_t shooter = gameBlock + 16 + 12 * 3 + 16;
   const size_t breaker = shooter + 7;
   const size_t gamesToWin = breaker + 3;
-  const size_t slotViews = gameBlock + 16 + 36 + 16 + 8 + 4 + 3 + 4 + 1 + 4 + 2 + 24 + 12 + 2 + 5 + 4 + 8 + 3 + 11;
+  const size_t slotViews =
+      gameBlock + 16 + 36 + 16 + 8 + 4 + 3 + 4 + 1 + 4 + 2 + 24 + 12 + 2 + 5 + 4 + 8 + 3 + 11;
   const size_t perSlot = 8 + 3 + 40 + 40 + 2;
   const size_t balls = gameBlock + (slotViews - gameBlock - 11) + 6 * perSlot + 6 * 13 * 7;
   const size_t settings = balls + 22 * 32;
@@ -541,7 +507,8 @@ TEST_F(RecordState, DamagedRecordsAreRefusedWithNothingChanged) {
 TEST_F(RecordState, TournamentBracketsAreChecked) {
   auto bytes = OldRecord(57);
   bytes.back() = 1;  // running
-  for (int v : {1, 4, 0, 0}) bytes.push_back(uint8_t(v)), bytes.push_back(0);  // format, 4 players, match, round
+  for (int v : {1, 4, 0, 0})
+    bytes.push_back(uint8_t(v)), bytes.push_back(0);  // format, 4 players, match, round
   link.bracket = 2;
   link.roster = 3;
   auto withMatches = [&](int16_t roster) {

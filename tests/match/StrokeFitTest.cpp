@@ -47,7 +47,8 @@ void Feed(const std::vector<std::pair<int, uint32_t>>& moves) {
 // An accelerating forward stroke with jitter, every 10 ms.
 std::vector<std::pair<int, uint32_t>> Stroke(int samples, uint32_t t0 = 5000000) {
   std::vector<std::pair<int, uint32_t>> out;
-  for (int k = 0; k < samples; ++k) out.push_back({-(3 + k + (k % 3 == 0 ? 2 : 0)), t0 + uint32_t(k) * 10000});
+  for (int k = 0; k < samples; ++k)
+    out.push_back({-(3 + k + (k % 3 == 0 ? 2 : 0)), t0 + uint32_t(k) * 10000});
   return out;
 }
 
