@@ -216,6 +216,13 @@ void AimLine(Builder& b, const BDEEventOut& contact) {
 
 }  // namespace
 
+int TrackCurvePointCount(double dt, const double from[3], const double to[3]) {
+  const double span = std::fabs(to[0] - from[0]) + std::fabs(to[1] - from[1]) + std::fabs(to[2] - from[2]);
+  const double n = 2.0 * span + 10.0 * dt;
+  if (!(n >= 1.0)) return 1;
+  return n >= kTrackMaxCurvePoints ? kTrackMaxCurvePoints : int(n);
+}
+
 bool TrackingLinesOn() { return a.on; }
 void SetTrackingLines(bool on) { a.on = on; }
 void ToggleTrackingLines() { a.on = !a.on; }
@@ -274,10 +281,7 @@ bool BuildTrackingPaths(TrackingPaths* out, int trackType, bool aimLine) {
         b->Straight(n, prev.location, cur.location);
       } else if (prev.state > ROLLING) {
         const double dt = cur.time - prev.time;
-        const double span = std::fabs(cur.location[0] - prev.location[0]) +
-                            std::fabs(cur.location[1] - prev.location[1]) +
-                            std::fabs(cur.location[2] - prev.location[2]);
-        const int points = Clamp(int(2.0 * span + 10.0 * dt), 1, kTrackMaxCurvePoints);
+        const int points = TrackCurvePointCount(dt, prev.location, cur.location);
         double from[3];
         std::memcpy(from, prev.location, sizeof(from));
         for (int k = 1; k <= points; ++k) {

@@ -62,6 +62,9 @@ using TrackBallImageFn = void (*)(void* context, int ball, const BallDisplayStat
 bool PredictBallImages(TrackBallImageFn draw, void* context);
 // The per-user data folder for the error dump; none until set.
 void SetTrackingDumpFolder(const char* folder);
+// The points a curved piece of a path is sampled at: 2 x (|dx| + |dy| + |dz|)
+// + 10 x dt, truncated, from 1 to kTrackMaxCurvePoints.
+int TrackCurvePointCount(double dt, const double from[3], const double to[3]);
 // The opponent's search shares row 2: it tells the aid while a search runs
 // (the kibitz searches while a human aims).
 void SetTrackingSearchInProgress(bool busy);
