@@ -206,6 +206,18 @@ TEST_F(Recorder, ARecordedMatchPlaysBackShotByShot) {
   EXPECT_TRUE(Record_TakePlaybackEnded());
 }
 
+// The lag is not recorded; the first rack of a match recorded from its start
+// writes the full state.
+TEST_F(Recorder, TheLagIsLeftOutAndTheFirstRackIsFull) {
+  ASSERT_TRUE(StartRecording());
+  w->game->h_Flags = GF_LAG_PLAYING;
+  Shot(0.0);
+  w->game->h_LagDone = 0;
+  w->game->RackNewGame(GT_NINE_BALL);
+  ASSERT_TRUE(Record_Save(RECORD_SAVE_EOF));
+  EXPECT_EQ(RecordTypes(rhtest::ReadWholeFile(Record_GetFileName())), (std::vector<int>{1, 1, 5}));
+}
+
 TEST_F(Recorder, TheRecordBarStepsPausesRewindsAndStops) {
   const std::string path = RecordMatch();
   ASSERT_TRUE(Record_Play(path.c_str(), &state, false, false));
