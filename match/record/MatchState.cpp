@@ -329,6 +329,20 @@ void ApplyLoadedCue() {
                               g_Game->h_Undo.h_PivotMode);
 }
 
+void FixBowlliardsShooter() {
+  if (!g_Game || g_Game->h_GameType != GT_BOWLLIARDS) return;
+  Game& g = *g_Game;
+  // The frame number is kept per side; the side that has played fewer frames
+  // than the loaded shooter's plays next.
+  const int shooter = g.h_Undo.h_Shooter;
+  const int next = g.NextPlayer(shooter, false);
+  auto frames = [&](int slot) {
+    const int side = g.h_Undo.h_TeamPlay ? slot / 2 : slot;
+    return side >= 0 && side < kMaxPlayers ? int(g.h_Undo.h_BallsOwed[side]) : 0;
+  };
+  if (next >= 0 && next < kMaxPlayers && frames(next) < frames(shooter)) g.h_Undo.h_Shooter = int8_t(next);
+}
+
 bool LoadGameState(const uint8_t* buffer, size_t length, bool headerOnly) {
   if (!g_Game || (g_Control && g_Control->ballsMoving)) return false;
   if (!ReadGameState(buffer, length, headerOnly)) {
@@ -343,15 +357,7 @@ bool LoadGameState(const uint8_t* buffer, size_t length, bool headerOnly) {
     links::Status().SetDirty(3);
     return false;
   }
-  if (g.h_GameType == GT_BOWLLIARDS) {
-    const int shooter = g.h_Undo.h_Shooter;
-    const int next = g.NextPlayer(shooter, false);
-    auto frames = [&](int slot) {
-      const int side = g.h_Undo.h_TeamPlay ? slot / 2 : slot;
-      return side >= 0 && side < kMaxPlayers ? int(g.h_Undo.h_BallsOwed[side]) : 0;
-    };
-    if (next >= 0 && next < kMaxPlayers && frames(next) < frames(shooter)) g.h_Undo.h_Shooter = int8_t(next);
-  }
+  FixBowlliardsShooter();
   links::Status().SetDirty(3);
   const int s = g_Loaded.shooter;
   if (s >= 0 && s < kMaxPlayers) {

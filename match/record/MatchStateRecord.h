@@ -88,3 +88,6 @@ bool ReadMatchStateInto(const uint8_t* buffer, size_t length, bool headerOnly, b
 // The cue the last read stored, as the cue manager's override with the undo
 // copy's cue-override mode.
 void ApplyLoadedCue();
+// Bowlliards: the undo copy's shooter becomes the next side when that side has
+// played fewer frames.
+void FixBowlliardsShooter();

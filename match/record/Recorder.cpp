@@ -243,6 +243,7 @@ bool RestoreFull(size_t length) {
   if (!links::Trainer().IsRunning() &&
       (modeBit2 || (g.h_PlayerCount >= 2 && person && !(uint32_t(r->modeBits) & 0x10u))))
     links::Shell().RestoreAimAids();
+  FixBowlliardsShooter();
   SetTrackingLines(false);
   links::Status().SetDirty(3);
   links::Status().ResetPanels();

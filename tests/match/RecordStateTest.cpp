@@ -183,7 +183,9 @@ struct RecordState : ::testing::Test {
   MatchWorld w;
   FakeStateLink link;
   void SetUp() override {
-    flowtest::LoadTable("pool_champ");
+    flowtest::LoadTable("HardTimes");
+    core = *GetBDECorePhysics();
+    rail = *GetBDERailPhysics();
     InstallLink<MatchStateLink>(&link);
     ShotClock_ResetModule();
     w.StartMatch(GT_NINE_BALL, 2);
@@ -209,7 +211,12 @@ struct RecordState : ::testing::Test {
   void TearDown() override {
     InstallLink<MatchStateLink>(nullptr);
     ShotClock_ResetModule();
+    // The fixtures' physics blocks are not a table's: put the table's back.
+    SetBDECorePhysics(core);
+    SetBDERailPhysics(rail);
   }
+  BDECorePhysics core{};
+  BDEMaterial rail{};
   std::vector<uint8_t> Write() {
     std::vector<uint8_t> out(kMatchStateSize);
     const size_t n = WriteGameState(out.data(), out.size());
@@ -431,6 +438,20 @@ TEST_F(RecordState, AnOldRecordLoadsIntoTheGame) {
     EXPECT_EQ(w.game->h_UndoBallStates[3].d_status, BALL_OFF_TABLE);
     EXPECT_EQ(w.game->h_UndoBallStates[22].d_status, BALL_OFF_TABLE);
     EXPECT_EQ(w.game->h_PlayerCount, 2);
+  }
+}
+
+// Bowlliards: the side that has played fewer frames than the loaded shooter plays.
+TEST_F(RecordState, BowlliardsGivesTheShotToTheSideBehindInFrames) {
+  for (int behind : {0, 3}) {
+    SCOPED_TRACE(behind);
+    auto bytes = OldRecord(57, GT_BOWLLIARDS);
+    const size_t slots = 207, perSlot = 93, ballsOwed = 9;
+    bytes[129] = 0;                              // no team play
+    bytes[slots + ballsOwed] = uint8_t(behind);  // slot 0's frame number
+    bytes[slots + perSlot + ballsOwed] = 3;      // the shooter, slot 1
+    ASSERT_TRUE(LoadGameState(bytes.data(), bytes.size(), false));
+    EXPECT_EQ(w.game->h_Undo.h_Shooter, behind < 3 ? 0 : 1);
   }
 }
 
