@@ -16,6 +16,11 @@ class GameProcLink {
   virtual void Resign(int flag) { (void)flag; }
   virtual void UndoShotChoice(int flag) { (void)flag; }
   virtual void RackAgain(int flag) { (void)flag; }
+  // ---- recorder ----
+  // The choices a recording's playback re-issues.
+  virtual void Rerack(int flag) { (void)flag; }
+  virtual void SpotBall(int ball) { (void)ball; }
+  // ---- end recorder ----
 };
 
 namespace links {

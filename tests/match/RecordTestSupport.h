@@ -1,0 +1,55 @@
+#pragma once
+// Shared by the record and recorder tests: the match-state link's fake with
+// known room and table names, two match players and a tournament to report.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "match/record/MatchStateLink.h"
+
+namespace recordtest {
+
+struct FakeStateLink : MatchStateLink {
+  std::vector<bool> suppressed;
+  const char* gameName = "9-Ball";
+  const char* GameTypeName(int) override { return gameName; }
+  void SetStatisticsSuppressed(bool on) override { suppressed.push_back(on); }
+  std::vector<MatchPlayerEntry> installed;
+  int installs = 0, loads = 0, loadResult = 0, bracket = 0, roster = 0;
+  bool tourneyRunning = false;
+  TourneyState tourney{};
+  MatchPlayerEntry playing[kMaxPlayers]{};
+  int playingCount = 0;
+  int GetMatchPlayers(MatchPlayerEntry* out) override {
+    for (int i = 0; i < playingCount; ++i) out[i] = playing[i];
+    return playingCount;
+  }
+  bool GetPracticePlayer(MatchPlayerEntry* out) override {
+    std::snprintf(out->name, sizeof(out->name), "Practice");
+    out->kind = 4;
+    return true;
+  }
+  void SetMatchPlayers(int count, const MatchPlayerEntry* entries) override {
+    ++installs;
+    installed.assign(entries, entries + count);
+  }
+  const char* CurrentRoomName() override { return "KnownRoom"; }
+  bool IsKnownRoom(const char* name) override { return std::strcmp(name, "KnownRoom") == 0; }
+  const char* RoomNameOfId(int id) override { return id == 2 ? "KnownRoom" : "Elsewhere"; }
+  bool IsKnownTable(const char* name) override { return std::strcmp(name, "KnownTable") == 0; }
+  bool IsRoomLoaded() override { return true; }
+  int LoadLocation(const char*, int, const TableSettings&) override {
+    ++loads;
+    return loadResult;
+  }
+  bool GetTourney(TourneyState* out) override {
+    *out = tourney;
+    out->running = tourneyRunning;
+    return tourneyRunning;
+  }
+  int BracketSize(int) override { return bracket; }
+  int RosterSize() override { return roster; }
+};
+
+}  // namespace recordtest
