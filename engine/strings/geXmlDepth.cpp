@@ -30,14 +30,20 @@ bool geXmlDepthWithin(const char* text, int maxDepth) {
       // over-counts.
       p = SkipPast(p, ">");
     } else {
-      // An element's start tag; quoted attribute values may hold '>' and '/'.
+      // An element's start tag. A quote opens an attribute value (which may hold '>' and '/') only
+      // after '='; anywhere else it is part of a name, as the parser reads it.
       char last = 0;
+      bool afterEquals = false;
       while (*p && *p != '>') {
-        if (*p == '"' || *p == '\'') {
+        if (afterEquals && (*p == '"' || *p == '\'')) {
           const char* close = std::strchr(p + 1, *p);
           if (!close) return true;  // the parser refuses the unclosed value
           p = close;
         }
+        if (*p == '=')
+          afterEquals = true;
+        else if (*p != ' ' && *p != '\t' && *p != '\n' && *p != '\r')
+          afterEquals = false;
         last = *p++;
       }
       if (*p == '>') ++p;

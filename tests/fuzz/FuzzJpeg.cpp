@@ -3,8 +3,11 @@
 #include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  int w = 0, h = 0, layout = 0;
-  bool alpha = false;
-  delete[] geDecodeJPEG(data, size, &w, &h, &layout, &alpha);
+  // 32-bit, 24-bit and 16-bit output.
+  for (int asked : {5, 9, 1}) {
+    int w = 0, h = 0, layout = asked;
+    bool alpha = false;
+    delete[] geDecodeJPEG(data, size, &w, &h, &layout, &alpha);
+  }
   return 0;
 }

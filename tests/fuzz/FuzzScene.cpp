@@ -1,4 +1,6 @@
 // Scene files (what the text importers hand over), and the mesh built from one.
+#include <memory>
+
 #include "engine/files/geFile.h"
 #include "engine/mesh/geMeshDX.h"
 #include "engine/mesh/geMeshScene.h"
@@ -8,17 +10,15 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rhfuzz::ClearScratch();
   const std::string path = rhfuzz::WriteInput("in.scn", data, size);
-  auto* scene = new geMeshScene();
-  geFile* f = new geFile();
-  if (!f->Open(path.c_str(), geFile::kRead, geFile::kShareReadWrite) || !scene->Read(f)) {
-    delete f;
-    delete scene;
-    return 0;
+  // The importer owns the scene and outlives the mesh built from it.
+  auto scene = std::make_unique<geMeshScene>();
+  {
+    geFile f;
+    if (!f.Open(path.c_str(), geFile::kRead, geFile::kShareReadWrite) || !scene->Read(&f)) return 0;
   }
-  delete f;
   scene->Scale(0.5f);
   geMeshDX mesh(nullptr);
-  mesh.CreateFromScene(scene, GE_MESH_NO_VERTEX_TYPE, false);  // the mesh owns the scene now
+  mesh.CreateFromScene(scene.get(), GE_MESH_NO_VERTEX_TYPE, false);
   mesh.ComputeBounds();
   mesh.ComputeNormals();
   mesh.Intersect(Vector3{0, 10, 0}, Vector3{0, -1, 0});

@@ -31,6 +31,9 @@ TEST(XmlDepth, CountsOnlyWhatTheParserDescendsInto) {
        "<?xml version=\"1.0\"?><!-- <a><a> --><r><![CDATA[<a><a><a>]]></r>", 1, true},
       {"a deep file of a few hundred kilobytes", Nested(60000, "<e>", "</e>"), 64, false},
       {"the same depth, empty text", "", 0, true},
+      // The parser reads a quote outside a value as part of the name: it opens nothing to skip.
+      {"a quote in a name hides no levels", "<na'me>" + Nested(4) + "<b x = 'v'>", 3, false},
+      {"spaces round '=' still open the value", "<r><a x = \"<b><c>\"></a></r>", 2, true},
   };
   for (const Case& c : cases) EXPECT_EQ(geXmlDepthWithin(c.text.c_str(), c.limit), c.within) << c.what;
 }
