@@ -9,6 +9,7 @@
 #include "engine/display/geFont.h"
 #include "engine/log/geMessageLogger.h"
 #include "engine/strings/geUtf8.h"
+#include "ui/toolkit/uiButton.h"
 
 namespace {
 // The Western 8-bit codes 0x80 to 0x9F that are not the same code point.
@@ -33,6 +34,8 @@ bool TypesACharacter(uint32_t key) {
 
 uiEditBox::uiEditBox() = default;
 
+uiEditBox::~uiEditBox() { delete[] m_keys; }
+
 int uiEditBox::EncodeWestern(uint8_t code, char* out) {
   const uint32_t cp = code >= 0x80 && code < 0xA0 ? kWestern80[code - 0x80] : code;
   return geCodePointToUtf8(out, cp);
@@ -40,13 +43,12 @@ int uiEditBox::EncodeWestern(uint8_t code, char* out) {
 
 bool uiEditBox::Create(geDisplay* display, uiWnd* parent, const geRect* layout, const char* caption,
                        int32_t type, uint32_t style, uint32_t exStyle, int32_t id, int32_t userValue) {
-  // The on-screen keyboard is not built yet: a field asking for one works without it.
-  if (style & UI_ES_KEYBOARD)
-    geLogPrintf(g_MessageLogger, 0, 0, "uiEditBox: the on-screen keyboard is not available");
-  style = (style & ~UI_ES_KEYBOARD) | UI_ES_NOKEYBOARD;
   if (!uiWnd::Create(display, parent, layout, caption, type, style | 0x10000, exStyle | 0x10000, id,
                      userValue))
     return false;
+  if (!(m_style & (UI_ES_KEYBOARD | UI_ES_NOKEYBOARD))) m_style |= UI_ES_KEYBOARD;
+  if (m_style & UI_ES_KEYBOARD) CreateKeys();
+  m_keysCreated = true;
   ReCalcLayout();
   return true;
 }
@@ -54,6 +56,7 @@ bool uiEditBox::Create(geDisplay* display, uiWnd* parent, const geRect* layout, 
 void uiEditBox::ReCalcLayout() {
   uiWnd::ReCalcLayout();
   m_field = m_screen;
+  if (m_style & UI_ES_KEYBOARD) LayoutKeys();
 }
 
 void uiEditBox::SetLimitText(int32_t count) { m_charLimit = std::clamp(count, 0, kTextBytes - 1); }
@@ -140,12 +143,21 @@ void uiEditBox::Backspace(uint32_t lParam) {
 
 void uiEditBox::Finish(uint32_t code, uint32_t lParam) {
   Invalidate(false);
+  if (m_style & UI_ES_KEYBOARD) {
+    m_keyboardShown = false;
+    ShowKeys(false);
+  }
   ReleaseCapture(3);
   Tell(code, lParam);
   ReCalcLayout();
 }
 
 bool uiEditBox::Click() {
+  if (m_style & UI_ES_KEYBOARD) {
+    m_keyboardShown = true;
+    ShowKeys(true);
+    m_hover = Key(0);
+  }
   if (m_parent) m_parent->SetCapture(this, 2);
   Tell(UI_CODE_EDITACTIVATED, 0);
   ReCalcLayout();
@@ -156,13 +168,25 @@ bool uiEditBox::Click() {
 int32_t uiEditBox::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t lParam) {
   const bool repeat = (wParam & UI_REPEAT_BIT) != 0;
   const bool repeatsOk = !repeat || (m_exStyle & UI_WSX_REPEATCLICKS);
+  if (message == WM_COMMAND) {
+    // Only the clicks of the on-screen keys; their other notices stay here.
+    const int32_t id = (int32_t)(wParam & 0xFFFF);
+    if ((wParam >> 16) == UI_CODE_CLICKED && id >= kFirstKeyId && id < kFirstKeyId + kKeyCount && m_keys)
+      KeyCommand(id - kFirstKeyId, lParam);
+    return 0;
+  }
+  if (message == WM_KEYUP && (m_style & UI_ES_KEYBOARD)) {
+    KeyMessage(wParam, lParam);
+    return 0;
+  }
   if (message == WM_KEYUP) {
     const uint32_t key = wParam & 0xFF;
-    if (key == UI_KEY_TAB) {
+    // Tab and Up (with Shift: backward) and Down hand the focus on; none of them types.
+    const bool back = key == UI_KEY_UP || (key == UI_KEY_TAB && (wParam & UI_KEYFLAG_SHIFT));
+    if (key == UI_KEY_TAB || key == UI_KEY_UP || key == UI_KEY_DOWN) {
       ReleaseCapture(3);
       if (m_parent)
-        m_parent->NotifyMsg(
-            WM_KEYUP, (wParam & UI_KEYFLAG_SHIFT) ? (UI_KEY_TAB | UI_KEYFLAG_SHIFT) : UI_KEY_TAB, lParam);
+        m_parent->NotifyMsg(WM_KEYUP, back ? (UI_KEY_TAB | UI_KEYFLAG_SHIFT) : UI_KEY_TAB, lParam);
       return 0;
     }
     if (key == UI_KEY_LEFT || key == UI_KEY_RIGHT) {
@@ -195,19 +219,51 @@ int32_t uiEditBox::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t lParam)
   return 0;
 }
 
-bool uiEditBox::OnLButtonUp(uint32_t wParam, uint32_t lParam) {
+bool uiEditBox::OnLButtonDown(uint32_t wParam, uint32_t lParam) {
   const gePoint p = PointOf(lParam);
   if (!PtInWindow(p)) return false;
-  if (!(wParam & UI_REPEAT_BIT)) Click();
-  return true;
+  UpdateHover(p);
+  return m_hover ? m_hover->OnLButtonDown(wParam, lParam) : false;
+}
+
+bool uiEditBox::OnLButtonUp(uint32_t wParam, uint32_t lParam) {
+  const gePoint p = PointOf(lParam);
+  if (PtInWindow(p)) {
+    UpdateHover(p);
+    if (m_hover) {
+      m_hover->OnLButtonUp(wParam, lParam);
+      return true;
+    }
+    if (!(m_style & UI_ES_KEYBOARD)) {
+      if (!(wParam & UI_REPEAT_BIT)) Click();
+      return true;
+    }
+  }
+  // A release away from the open keyboard while it holds the mouse finishes the entry.
+  if ((m_style & UI_ES_KEYBOARD) && m_parent && m_parent->GetCaptureWindow() == this) {
+    Invalidate(false);
+    if (m_keyboardShown) Tell(UI_CODE_EDITDONE, lParam);
+    m_keyboardShown = false;
+    ShowKeys(false);
+    ReCalcLayout();
+    ReleaseCapture(3);
+  }
+  return false;
 }
 
 bool uiEditBox::Draw(const geRect* update) {
   if (!(m_style & UI_WS_VISIBLE)) return false;
   if (!m_parent) m_display->BeginScene();
   const geRect area = update ? *update : m_screen;
-  const bool meets = !(IsRectEmpty(area) || area.right < m_field.left || area.left > m_field.right ||
-                       area.bottom < m_field.top || area.top > m_field.bottom);
+  auto hits = [&area](const geRect& r) {
+    return !(IsRectEmpty(area) || area.right < r.left || area.left > r.right || area.bottom < r.top ||
+             area.top > r.bottom);
+  };
+  const bool meets = hits(m_field);
+  if (KeyboardOpen() && hits(m_keyboard)) {
+    m_display->FillRect(&m_keyboard, 1, m_bkColour);
+    DrawFlatFrame(&m_keyboard);
+  }
   const bool focus = m_parent && m_parent->GetKeyFocusWindow() == this;
   if (focus) m_showFocus = true;
   if (meets && m_font) {
@@ -257,6 +313,7 @@ bool uiEditBox::Draw(const geRect* update) {
       DrawTextLine(x + m_font->GetTextWidth(before), y, "|", o);
     }
   }
+  if (m_style & UI_ES_KEYBOARD) DrawChildren(update);
   if (!m_parent) {
     m_display->RenderScene();
     m_display->EndScene();

@@ -11,6 +11,7 @@
 #include "engine/display/geFont.h"
 #include "engine/log/geMessageLogger.h"
 #include "engine/thread/geNotifyHook.h"
+#include "ui/toolkit/uiPictureButton.h"
 #include "ui/toolkit/uiScrollBar.h"
 
 uiListBox::uiListBox() {
@@ -50,9 +51,13 @@ bool uiListBox::Create(geDisplay* display, uiWnd* parent, const geRect* layout, 
 
 void uiListBox::ReCalcLayout() {
   uiWnd::ReCalcLayout();
-  m_rowHeight = m_font ? m_font->GetHeight() : 0;
+  const int32_t textHeight = m_font ? m_font->GetHeight() : 0;
+  m_rowHeight = textHeight;
+  if (IsButtonKind()) LayoutButtons(textHeight);
   const int32_t clientH = (m_screen.bottom - m_screen.top) - 2 * m_insets.y;
-  const int32_t step = m_rowHeight + m_margins[4];
+  // Button rows step by their own height; a height below 6 keeps the rows counted so far.
+  const bool buttons = IsButtonKind() && !m_buttons.empty();
+  const int32_t step = buttons ? m_rowHeight : m_rowHeight + m_margins[4];
   int32_t barH = 0;
   if (m_hbar) barH = m_hbar->GetRect().bottom - m_hbar->GetRect().top;
   if (m_vbar) {
@@ -63,7 +68,10 @@ void uiListBox::ReCalcLayout() {
     const int32_t vw = m_vbar ? m_vbar->GetRect().right - m_vbar->GetRect().left : 0;
     m_hbar->MoveWindow(0, clientH - barH, Width() - 2 * m_insets.x - vw, barH, false);
   }
-  m_visibleRows = step > 0 ? std::max(0, (clientH - m_margins[2] - m_margins[3] - barH) / step) : 0;
+  if (!buttons || m_rowHeight >= 6)
+    m_visibleRows = step > 0 ? std::max(0, (clientH - m_margins[2] - m_margins[3] - barH) / step) : 0;
+  else
+    m_rowHeight = textHeight;
   if (m_caret >= 0) m_top = m_caret >= m_top + m_visibleRows ? std::max(0, m_caret - m_visibleRows + 1) : 0;
   if (m_vbar && (m_style & UI_LBS_PAGERANGE)) m_vbar->SetScrollRange(0, GetCount() - m_visibleRows, false);
 }
@@ -88,7 +96,10 @@ int32_t uiListBox::AddString(const char* text) {
     }
   }
   m_rows.insert(m_rows.begin() + at, Row{t, 0});
-  if (m_font) m_contentWidth = std::max(m_contentWidth, m_font->GetTextWidth(t.c_str()) + 40);
+  if (IsButtonKind())
+    AddRowButton();
+  else if (m_font)
+    m_contentWidth = std::max(m_contentWidth, m_font->GetTextWidth(t.c_str()) + 40);
   if (m_vbar) {
     m_vbar->SetScrollRange(0, (m_style & UI_LBS_PAGERANGE) ? GetCount() - m_visibleRows - 1 : GetCount() - 1,
                            false);
@@ -106,6 +117,12 @@ int32_t uiListBox::AddStringData(const char* text, int32_t value) {
 int32_t uiListBox::DeleteString(int32_t index) {
   if (!ValidRow(index)) return -1;
   m_rows.erase(m_rows.begin() + index);
+  if (uiPictureButton* b = GetRowButton(index)) {
+    m_buttons.erase(m_buttons.begin() + index);
+    if (m_hover == b) m_hover = nullptr;
+    RemoveChild(b, false);
+    RelabelButtons();
+  }
   if (m_caret >= GetCount()) m_caret = GetCount() - 1;
   if (m_selection == index) m_selection = -1;
   if (m_rightClick == index) m_rightClick = -1;
@@ -113,6 +130,11 @@ int32_t uiListBox::DeleteString(int32_t index) {
 }
 
 void uiListBox::ResetContent() {
+  for (uiPictureButton* b : m_buttons) {
+    if (m_hover == b) m_hover = nullptr;
+    RemoveChild(b, false);
+  }
+  m_buttons.clear();
   m_rows.clear();
   m_selection = m_rightClick = m_caret = -1;
   m_top = 0;
@@ -131,6 +153,7 @@ int32_t uiListBox::GetText(int32_t index, char* buffer, int size) const {
 int32_t uiListBox::SetString(int32_t index, const char* text) {
   if (!ValidRow(index)) return -1;
   m_rows[(size_t)index].text = text ? text : "";
+  RelabelButtons();
   return index;
 }
 
@@ -178,6 +201,10 @@ int32_t uiListBox::SetCurSel(int32_t index) {
   // Only -1 clears; other negative indices are refused.
   if (index < -1 || index >= GetCount()) return old;
   m_selection = index;
+  if (IsButtonKind()) {
+    for (uiPictureButton* b : m_buttons) b->SetCheck(UI_PB_NORMAL), b->Invalidate(false);
+    if (uiPictureButton* b = GetRowButton(index)) b->SetCheck(UI_PB_CHECKED), b->Invalidate(false);
+  }
   FollowWithTop(index);
   return old;
 }
@@ -186,6 +213,10 @@ int32_t uiListBox::SetCaretIndex(int32_t index) {
   const int32_t old = m_caret;
   if (index < -1 || index >= GetCount()) return old;
   m_caret = index;
+  if (IsButtonKind()) {
+    for (uiPictureButton* b : m_buttons) b->OnKillFocus();
+    if (uiPictureButton* b = GetRowButton(index)) b->OnSetFocus(m_hover, false);
+  }
   FollowWithTop(index);
   return old;
 }
@@ -207,10 +238,7 @@ int32_t uiListBox::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t lParam)
     Tell(UI_CODE_LISTHSCROLL, wParam);
     return 0;
   }
-  if (message == WM_COMMAND) {
-    if ((wParam >> 16) == UI_CODE_LISTKILLFOCUS) Tell(UI_CODE_LISTKILLFOCUS, lParam);
-    return 0;
-  }
+  if (message == WM_COMMAND) return ChildNotice(wParam >> 16, (int32_t)(wParam & 0xFFFF), lParam);
   if (message != WM_KEYUP) return 0;
   const bool repeat = (wParam & UI_REPEAT_BIT) != 0, bit31 = (wParam & 0x80000000u) != 0;
   if (repeat && !bit31 && !(m_exStyle & UI_WSX_REPEATCLICKS)) return 0;
@@ -273,15 +301,10 @@ int32_t uiListBox::RowFromPoint(gePoint p, bool doubleClick) const {
   return m_top + 1 + (y - m_rowHeight - (m_margins[4] >> 1)) / step;
 }
 
-namespace {
-bool InBar(uiWnd* bar, gePoint p) { return bar && (bar->GetStyle() & UI_WS_VISIBLE) && bar->PtInWindow(p); }
-}  // namespace
-
 bool uiListBox::OnLButtonDown(uint32_t wParam, uint32_t lParam) {
   const gePoint p = PointOf(lParam);
   if (!PtInWindow(p)) return false;
-  if (InBar(m_vbar, p)) return m_vbar->OnLButtonDown(wParam, lParam);
-  if (InBar(m_hbar, p)) return m_hbar->OnLButtonDown(wParam, lParam);
+  if (uiWnd* child = EventChild(p)) return child->OnLButtonDown(wParam, lParam);
   return false;  // text rows act on the release
 }
 
@@ -290,8 +313,8 @@ bool uiListBox::OnLButtonUp(uint32_t wParam, uint32_t lParam) {
   if (m_vbar) m_vbar->ReleaseCapture(3);
   if (m_hbar) m_hbar->ReleaseCapture(3);
   if (!PtInWindow(p)) return false;
-  if (InBar(m_vbar, p)) return m_vbar->OnLButtonUp(wParam, lParam);
-  if (InBar(m_hbar, p)) return m_hbar->OnLButtonUp(wParam, lParam);
+  if (uiWnd* child = EventChild(p)) return child->OnLButtonUp(wParam, lParam);
+  if (IsButtonKind()) return false;
   const int32_t row = RowFromPoint(p, false);
   if (row >= 0 && row < GetCount()) {
     m_selection = row;
@@ -301,9 +324,11 @@ bool uiListBox::OnLButtonUp(uint32_t wParam, uint32_t lParam) {
   return true;
 }
 
-bool uiListBox::OnLButtonDblClk(uint32_t, uint32_t lParam) {
+bool uiListBox::OnLButtonDblClk(uint32_t wParam, uint32_t lParam) {
   const gePoint p = PointOf(lParam);
-  if (!PtInWindow(p) || InBar(m_vbar, p) || InBar(m_hbar, p)) return false;
+  if (!PtInWindow(p)) return false;
+  if (uiWnd* child = EventChild(p)) return child->OnLButtonDblClk(wParam, lParam);
+  if (IsButtonKind()) return false;
   const int32_t row = RowFromPoint(p, true);
   if (row >= 0 && row < GetCount()) {
     m_selection = row;
@@ -313,9 +338,13 @@ bool uiListBox::OnLButtonDblClk(uint32_t, uint32_t lParam) {
   return true;
 }
 
-bool uiListBox::OnRButtonUp(uint32_t, uint32_t lParam) {
+bool uiListBox::OnRButtonUp(uint32_t wParam, uint32_t lParam) {
   const gePoint p = PointOf(lParam);
   if (!PtInWindow(p)) return false;
+  if (IsButtonKind()) {
+    UpdateHover(p);
+    return m_hover ? m_hover->OnRButtonUp(wParam, lParam) : false;
+  }
   const int32_t row = RowFromPoint(p, false);
   m_rightClick = row >= 0 && row < GetCount() ? row : -1;
   Tell(UI_CODE_ROWRCLICK, lParam);
@@ -370,7 +399,8 @@ bool uiListBox::Draw(const geRect* update) {
     else if (m_bitmaps[0])
       m_display->DrawTexture(m_bitmaps[0], &m_screen, nullptr, 0, false);
     const int32_t shift = m_hbar ? m_hbar->GetScrollPos() : 0;
-    const int32_t n = std::min(m_visibleRows, GetCount() - m_top);
+    const int32_t n = IsButtonKind() ? 0 : std::min(m_visibleRows, GetCount() - m_top);
+    if (IsButtonKind() && GetCount() > 0) PlaceRowButtons();
     for (int32_t i = 0; i < n; ++i) {
       const int32_t row = m_top + i;
       TextOptions o;
@@ -387,7 +417,25 @@ bool uiListBox::Draw(const geRect* update) {
       m_vbar->EnablePart(0, (m_top == 0 && m_caret == 0) ? 0 : 5);
       m_vbar->EnablePart(2, m_caret >= GetCount() - 1 ? 0 : 5);
     }
-    DrawChildren(update);
+    if (m_hbar) {
+      // The bars first; the rows scroll sideways under a scissor to the rows' area.
+      geRect saved{0, 0, 0, 0};
+      const bool hadScissor = !m_display->IsScissorOff();
+      if (hadScissor) m_display->GetScissorRect(&saved);
+      for (uint32_t i = 0; i < GetChildCount(); ++i)
+        if (GetChild(i) == m_vbar || GetChild(i) == m_hbar) GetChild(i)->Draw(update);
+      geRect rows;
+      GetListRect(&rows);
+      m_display->SetScissorRect(&rows);
+      for (uint32_t i = 0; i < GetChildCount(); ++i)
+        if (GetChild(i) != m_vbar && GetChild(i) != m_hbar) GetChild(i)->Draw(update);
+      if (hadScissor)
+        m_display->SetScissorRect(&saved);
+      else
+        m_display->ClearScissorRect();
+    } else {
+      DrawChildren(update);
+    }
   }
   if (!m_parent) {
     m_display->RenderScene();

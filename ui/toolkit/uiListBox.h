@@ -1,6 +1,7 @@
 #pragma once
 // The list: an ordered array of rows (a text and a 32-bit item value) drawn as
-// text lines, with a selection, a caret and a top row, sorted insertion, an
+// text lines or as one picture button per row (a strip alternating between
+// even and odd rows), with a selection, a caret and a top row, sorted insertion, an
 // optional vertical and horizontal scroll bar, and notifications 13 to 21 and
 // 0x300 to the parent.
 #include <cstdint>
@@ -9,6 +10,7 @@
 
 #include "ui/toolkit/uiWnd.h"
 
+class uiPictureButton;
 class uiScrollBar;
 
 constexpr uint32_t UI_LBS_KINDMASK = 0x70;
@@ -39,6 +41,13 @@ class uiListBox : public uiWnd {
   bool OnSetFocus(uiWnd* previous, bool fromKeyboard) override;
   bool OnKillFocus() override;
   bool Click() override;
+  bool SetBitmap(const char* file, const char* folder, const char* archive, int slot) override;
+  void SetColumnFractions(int count, const float* fractions) override;
+  void SetColumns(int count, const int32_t* stops) override;
+  void SetTextColor(uint32_t argb) override;
+  void SetBkColor(uint32_t argb) override;
+  void SetShadowColor(uint32_t argb) override;
+  void SetFrameColors(const uint32_t* argb) override;
 
   int32_t AddString(const char* text);
   int32_t AddStringData(const char* text, int32_t value);
@@ -65,6 +74,21 @@ class uiListBox : public uiWnd {
   void SetSortKey(const char* key) { m_sortKey = std::string(key ? key : "").substr(0, 32); }
   uiScrollBar* GetVerticalBar() const { return m_vbar; }
   uiScrollBar* GetHorizontalBar() const { return m_hbar; }
+  // Picture-button rows (kinds 0x30 and 0x40).
+  bool IsButtonKind() const;
+  uiPictureButton* GetRowButton(int32_t index) const;
+  // The row button loads file, or with none the even- or odd-row strip by the row's parity.
+  void SetItemBitmap(int32_t index, const char* file);
+  // Every row button to the first one's place with that size (-1 keeps a dimension).
+  void SetRowSize(int32_t width, int32_t height);
+  // An existing bar becomes the list's: flag 1 vertical (the list grows right), 0 horizontal (down).
+  void AttachControl(int flag, uiScrollBar* bar);
+  // The rows' screen rectangle: the screen rectangle less the four margins.
+  void GetListRect(geRect* out) const;
+  void SetTopIndex(int32_t top, int32_t barPosition);
+  void SetItemWidth(int32_t width) { m_itemWidth = width; }
+  int32_t GetContentWidth() const { return m_contentWidth; }
+
   // The row a point falls on: a release divides the spacing gap at its middle, a double click at its end.
   int32_t RowFromPoint(gePoint p, bool doubleClick) const;
 
@@ -78,6 +102,13 @@ class uiListBox : public uiWnd {
   void FollowWithTop(int32_t index);
   void SyncBar();
   uiScrollBar* MakeBar(bool vertical);
+  void AddRowButton();
+  void RelabelButtons();
+  void LayoutButtons(int32_t textHeight);
+  void PlaceRowButtons();
+  // The child a mouse event at p goes to: a bar under it, else the child UpdateHover finds.
+  uiWnd* EventChild(gePoint p);
+  int32_t ChildNotice(uint32_t code, int32_t index, uint32_t lParam);
 
   uiScrollBar* m_hbar = nullptr;
   uiScrollBar* m_vbar = nullptr;
@@ -93,4 +124,9 @@ class uiListBox : public uiWnd {
   int32_t m_itemWidth = 0;
   int32_t m_contentWidth = 0;
   std::string m_sortKey;
+  std::vector<uiPictureButton*> m_buttons;  // one per row in button kinds, in row order
+  char m_evenFile[64] = {};
+  char m_oddFile[64] = {};
+  char m_bitmapFolder[64] = {};
+  char m_bitmapArchive[64] = {};
 };

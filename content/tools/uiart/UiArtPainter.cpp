@@ -260,6 +260,99 @@ ButtonStrip PaintButton(ButtonLook look, int width, int height) {
   return strip;
 }
 
+ButtonStrip PaintArrowButton(int direction, int width, int height, bool horizontalGrip) {
+  ButtonStrip strip;
+  Canvas all(width, height * 5);
+  const State states[5] = {State::Normal, State::Pressed, State::Focused, State::CheckedFocused,
+                           State::Greyed};
+  for (int i = 0; i < 5; ++i) {
+    Canvas face(width, height);
+    PaintGlassFace(face, states[i], true, 0.45f);
+    const float cx = width * 0.5f, cy = height * 0.5f + (states[i] == State::Pressed ? 0.5f : 0.0f);
+    const float r = std::min(width, height) * 0.26f;
+    const Colour ink = states[i] == State::Greyed ? Colour{0.55f, 0.56f, 0.58f} : Colour{0.92f, 0.96f, 1.0f};
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const float px = x + 0.5f - cx, py = y + 0.5f - cy;
+        float d;
+        if (direction == 0) {
+          // Three grip lines across the direction of travel.
+          const float along = horizontalGrip ? px : py, across = horizontalGrip ? py : px;
+          const float line = std::fabs(std::fmod(std::fabs(along) + 1.5f, 3.0f) - 1.5f) - 0.55f;
+          d = std::max({line, std::fabs(along) - 4.5f, std::fabs(across) - r});
+        } else {
+          // A triangle pointing its way: rotate the point so the tip is up.
+          float u = px, v = py;
+          if (direction == 2) u = py, v = -px;
+          if (direction == 3) u = -px, v = -py;
+          if (direction == 4) u = -py, v = px;
+          const float k = 0.8660254f;
+          d = std::max({(v - r * 0.5f), (k * u - 0.5f * v) - r * 0.5f, (-k * u - 0.5f * v) - r * 0.5f});
+        }
+        const float cover = Cover(d * 1.2f);
+        face.Over(x, y + 1, {0, 0.02f, 0.06f}, 0.45f * cover);
+        face.Over(x, y, ink, cover);
+      }
+    all.Blit(face, 0, i * height);
+    strip.frames[i] = {0, (uint16_t)(i * height), (uint16_t)width, (uint16_t)height};
+  }
+  strip.picture = all.ToPicture();
+  return strip;
+}
+
+ButtonStrip PaintRowStrip(RowTint tint, int width, int height) {
+  const Colour base = tint == RowTint::Blue     ? Colour{0.10f, 0.32f, 0.62f}
+                      : tint == RowTint::Yellow ? Colour{0.62f, 0.50f, 0.10f}
+                                                : Colour{0.68f, 0.12f, 0.10f};
+  ButtonStrip strip;
+  Canvas all(width, height * 5);
+  const State states[5] = {State::Normal, State::Checked, State::Focused, State::CheckedFocused,
+                           State::Greyed};
+  for (int i = 0; i < 5; ++i) {
+    Canvas face(width, height);
+    const bool lit = states[i] == State::Checked || states[i] == State::CheckedFocused;
+    const bool focus = states[i] == State::Focused || states[i] == State::CheckedFocused;
+    const Colour body = lit ? Mix(base, {1, 1, 1}, 0.30f) : base;
+    const float strength = states[i] == State::Greyed ? 0.25f : lit ? 0.95f : 0.62f;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const float u = (x + 0.5f) / width, t = (y + 0.5f) / height;
+        // Full on the left, fading off over the right half.
+        const float fade = 1.0f - Smooth(0.35f, 1.0f, u);
+        const float shade = 0.80f + 0.35f * (1.0f - t) * (1.0f - t);
+        face.Over(x, y, Mix(body, {0, 0, 0}, 1.0f - shade), strength * fade * (0.75f + 0.25f * (1.0f - t)));
+        // A thin light line along the top and a dark one along the bottom.
+        if (y == 0) face.Over(x, y, {1, 1, 1}, 0.35f * fade);
+        if (y == height - 1) face.Over(x, y, {0, 0, 0}, 0.5f * fade);
+        if (focus) {
+          const float edge = std::min({x + 0.5f, y + 0.5f, height - y - 0.5f});
+          face.Over(x, y, {1.0f, 0.80f, 0.30f}, (1.0f - Smooth(0.0f, 2.0f, edge)) * (0.35f + 0.65f * fade));
+        }
+      }
+    all.Blit(face, 0, i * height);
+    strip.frames[i] = {0, (uint16_t)(i * height), (uint16_t)width, (uint16_t)height};
+  }
+  strip.picture = all.ToPicture();
+  return strip;
+}
+
+Picture PaintHighlight(int width, int height) {
+  Canvas c(width, height);
+  const float m = 3.0f;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const float px = x + 0.5f, py = y + 0.5f;
+      const float d = RoundRect(px, py, m, m, width - m, height - m, (height - 2 * m) * 0.5f);
+      c.Over(x, y, {1.0f, 0.78f, 0.25f}, 0.55f * (1.0f - Smooth(-1.0f, m, d)) * (d > -1.0f ? 1.0f : 0.0f));
+      const float cover = Cover(d);
+      if (cover <= 0) continue;
+      const float t = py / height;
+      c.Over(x, y, Mix({0.35f, 0.55f, 0.85f}, {0.08f, 0.16f, 0.32f}, t), cover * 0.55f);
+      c.Over(x, y, {1.0f, 0.85f, 0.45f}, cover * Smooth(-2.2f, -0.6f, d) * (1.0f - Smooth(-0.6f, 0.4f, d)));
+    }
+  return c.ToPicture();
+}
+
 Picture PaintPanel(int width, int height) {
   Canvas c(width, height);
   const float s = 9.0f, drop = 4.0f;
@@ -343,6 +436,42 @@ std::vector<Output> AllPictures() {
     out.push_back({std::string(b.stem) + ".tga", tga(strip.picture)});
     out.push_back({std::string(b.stem) + ".adr", EncodeAddressFile(strip.frames)});
   }
+  struct Arrow {
+    const char* stem;
+    int direction, width, height;
+    bool horizontal;
+  };
+  // Scroll bars and the selectors' arrows.
+  const Arrow arrows[] = {
+      {"ScrollUpArrow_Button", 1, 20, 20, false},   {"ScrollDownArrow_Button", 3, 20, 20, false},
+      {"ScrollPosition_Button", 0, 20, 36, false},  {"ScrollLeftArrow_Button", 4, 20, 20, true},
+      {"ScrollRightArrow_Button", 2, 20, 20, true}, {"ScrollPositionHorizontal_Button", 0, 36, 20, true},
+      {"LeftArrow_Button", 4, 26, 26, true},        {"RightArrow_Button", 2, 26, 26, true},
+  };
+  for (const Arrow& a : arrows) {
+    const ButtonStrip strip = PaintArrowButton(a.direction, a.width, a.height, a.horizontal);
+    out.push_back({std::string(a.stem) + ".tga", tga(strip.picture)});
+    out.push_back({std::string(a.stem) + ".adr", EncodeAddressFile(strip.frames)});
+  }
+  struct Row {
+    const char* stem;
+    RowTint tint;
+    int width, height;
+  };
+  // List rows: the even and odd strips, and the red row that marks one entry.
+  const Row rows[] = {
+      {"FadeOffBlue_Button", RowTint::Blue, 420, 24},
+      {"FadeOffYellow_Button", RowTint::Yellow, 420, 24},
+      {"FadeOffBlueSmall_Button", RowTint::Blue, 300, 20},
+      {"FadeOffYellowSmall_Button", RowTint::Yellow, 300, 20},
+      {"FadeOffRedSmall_Button", RowTint::Red, 300, 20},
+  };
+  for (const Row& r : rows) {
+    const ButtonStrip strip = PaintRowStrip(r.tint, r.width, r.height);
+    out.push_back({std::string(r.stem) + ".tga", tga(strip.picture)});
+    out.push_back({std::string(r.stem) + ".adr", EncodeAddressFile(strip.frames)});
+  }
+  out.push_back({"ButtonHighlight.tga", tga(PaintHighlight(160, 30))});
   struct Panel {
     const char* name;
     int width, height;

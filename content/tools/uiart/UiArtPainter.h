@@ -26,6 +26,15 @@ struct ButtonStrip {
 enum class ButtonLook { Glass, GlassLarge, Small, Large, Chalk };
 
 ButtonStrip PaintButton(ButtonLook look, int width, int height);
+// A small glass button with an arrow glyph (1 up, 2 right, 3 down, 4 left),
+// or none (0) for a scroll thumb with grip lines across its travel.
+ButtonStrip PaintArrowButton(int direction, int width, int height, bool horizontalGrip);
+// A list row: a band of colour fading off to the right; checked rows are lit,
+// focused rows carry a bright edge.
+enum class RowTint { Blue, Yellow, Red };
+ButtonStrip PaintRowStrip(RowTint tint, int width, int height);
+// The focus highlight drawn behind a selector's value: a soft glowing pill.
+Picture PaintHighlight(int width, int height);
 Picture PaintPanel(int width, int height);
 Picture PaintDivider(int width, int height, bool fadeEnds);
 

@@ -15,6 +15,8 @@ class EditBoxTest : public UiFixture {
  protected:
   uiEditBox* Edit(uint32_t style = 0) {
     if (!dlg) dlg = MakeDialog(geRect{0, 0, 1024, 768});
+    // A plain field unless the test asks for the on-screen keyboard.
+    if (!(style & UI_ES_KEYBOARD)) style |= UI_ES_NOKEYBOARD;
     return Add<uiEditBox>(dlg, UI_TYPE_EDITBOX, geRect{100, 100, 400, 130}, 5, UI_WS_VISIBLE | style);
   }
   void TearDown() override {
