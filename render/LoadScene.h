@@ -61,7 +61,8 @@ class LoadScene : public TableSceneLink {
   // room, table or ball mesh failed.
   int32_t LoadLocation(const char* roomName, int32_t gameType, int32_t forceReload,
                        const TableSettings* requested);
-  int32_t IsLoaded(const char* roomName, int32_t gameType, int32_t forceReload, const TableSettings* requested);
+  int32_t IsLoaded(const char* roomName, int32_t gameType, int32_t forceReload,
+                   const TableSettings* requested);
   int32_t LoadRoom(int32_t room, int32_t gameType, const TableSettings* requested);
   int32_t LoadTable(int32_t room, int32_t gameType, const TableSettings* requested, int32_t* outTableIndex);
   int32_t ChangeTable(const TableSettings* requested);
@@ -81,9 +82,9 @@ class LoadScene : public TableSceneLink {
   geDisplay* GetDisplay() const { return m_display; }
   // Preferences the loader reads (set by the program from its registry).
   struct Preferences {
-    int32_t tableColor = 0;          // "Table Color"
-    int32_t highResTextures = 1;     // "High Resolution Textures"
-    int32_t shadows = 2;             // "Shadows"
+    int32_t tableColor = 0;       // "Table Color"
+    int32_t highResTextures = 1;  // "High Resolution Textures"
+    int32_t shadows = 2;          // "Shadows"
   };
   Preferences& Prefs() { return m_prefs; }
   const Preferences& Prefs() const { return m_prefs; }

@@ -68,9 +68,9 @@ class geMeshDX : public geMesh {
                                     float shadowLength, const gfxVector4& tipPos, const gfxVector4& buttDir,
                                     const gfxVector4 cp[4], const gfxVector4& center, float radiusSqr);
   int DrawDetailClipRadiusOutCueInterp(bool opaque, bool transparent, float tipAlpha, float buttAlpha,
-                                       float shadowLength, const gfxVector4& tipPos, const gfxVector4& buttDir,
-                                       const gfxVector4 cp[4], const gfxVector4 centres[3],
-                                       const float radiiSqr[3]);
+                                       float shadowLength, const gfxVector4& tipPos,
+                                       const gfxVector4& buttDir, const gfxVector4 cp[4],
+                                       const gfxVector4 centres[3], const float radiiSqr[3]);
   // The effect and declaration (A: position, normal, uv) the Detail draws use;
   // installed by the specular mesh's shader set-up, none until then.
   static void SetDetailEffect(gfxEffect* effect, gfxVertexDeclaration* declaration);

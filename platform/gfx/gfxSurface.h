@@ -24,6 +24,8 @@ class gfxSurface : public gfxResource {
  private:
   friend class gfxDevice;
   friend class gfxBaseTexture;
+  friend class gfxCubeTexture;
+  friend class gfxTexture;
   // A level of a texture face.
   gfxSurface(gfxDevice* device, gfxBaseTexture* texture, uint32_t face, uint32_t level);
   // A depth surface.

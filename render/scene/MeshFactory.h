@@ -18,8 +18,9 @@ class MeshFactory {
 
   // A new mesh loaded from file (".sdx", ".ase", ".dae" in any case) in
   // folder/archive, or none; the caller owns it.
-  virtual geMeshDX* CreateInstance(const char* file, const char* folder, const char* archive, int expectedType,
-                                   int loadA, int loadB, float scale, const Vector3* offset);
+  virtual geMeshDX* CreateInstance(const char* file, const char* folder, const char* archive,
+                                   int expectedType, int loadA, int loadB, float scale,
+                                   const Vector3* offset);
   // A new, empty mesh of the class for the vertex type, or none.
   geMeshDX* AllocMesh(int vertexType, uint32_t sceneFlags, const char* name);
 

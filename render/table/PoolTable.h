@@ -22,8 +22,8 @@ class PoolTable : public BumpMesh {
   PoolTable(geDisplay* display, const TableLightDesc& light, const float feltColor[3], float detailAlpha);
   ~PoolTable() override;
 
-  bool Load(const char* topFile, const char* bottomFile, const char* bedFile, const char* archive, float scale,
-            float bottomContrast, const float bottomBrightness[3]);
+  bool Load(const char* topFile, const char* bottomFile, const char* bedFile, const char* archive,
+            float scale, float bottomContrast, const float bottomBrightness[3]);
   void DrawTop();
   void DrawBed();
   void DrawBottom();
