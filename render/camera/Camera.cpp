@@ -59,3 +59,8 @@ void Camera::ViewAxes(const double q[4], double axes[3][3]) {
   axes[2][1] = 2 * (y * z - w * x);
   axes[2][2] = 1 - 2 * (x * x + y * y);
 }
+
+void Camera::ClampDistances(double zoomLimit) {
+  if (zoomLimit > 0.0) m_maxDistance = zoomLimit;
+  if (m_view.distance > m_maxDistance) m_view.distance = m_maxDistance;
+}

@@ -37,6 +37,10 @@ class Camera {
   void ClearChanged() { m_changed[0] = m_changed[1] = m_changed[2] = false; }
   bool IsChanged(int which) const { return which >= 0 && which < 3 && m_changed[which]; }
 
+  // The room's zoom limit bounds the view distance from now on.
+  void ClampDistances(double zoomLimit);
+  double MaxDistance() const { return m_maxDistance; }
+
   // Axes X (right), Y (up), Z (forward) of a unit quaternion (w, x, y, z).
   static void ViewAxes(const double q[4], double axes[3][3]);
   // The default view: looking 0.4 rad down along +z from 144 units.
@@ -46,6 +50,7 @@ class Camera {
   CameraView m_view;
   bool m_changed[3] = {true, true, true};
   geDisplayD3D* m_display = nullptr;
+  double m_maxDistance = 300.0;
 };
 
 // The camera, or none before the game procedure makes it.
