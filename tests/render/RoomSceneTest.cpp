@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/files/geARKMan.h"
 #include "physics/table/TableData.h"
 #include "physics/table/TableLog.h"
+#include "physics/table/TableParameters.h"
 #include "platform/gfx/gfxCubeTexture.h"
 #include "platform/gfx/gfxDevice.h"
 #include "platform/gfx/gfxMath.h"
@@ -24,9 +26,13 @@
 #include "render/camera/Camera.h"
 #include "render/scene/BumpMesh.h"
 #include "render/scene/LMMesh.h"
+#include "render/scene/MeshFactory.h"
 #include "render/scene/Scene.h"
 #include "render/scene/SpecMesh.h"
+#include "render/table/PocketData.h"
 #include "render/table/PoolTable.h"
+#include "render/table/TableGraphics.h"
+#include "tests/physics/TableTestSupport.h"
 #include "tests/platform/GfxFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestSupport.h"
@@ -53,7 +59,8 @@ class RoomScene : public ::testing::Test {
     ASSERT_TRUE(SpecMesh::CreateShaders(display)) << log.Text();
     scene = new LoadScene(GameDir().c_str());
     scene->SetDisplay(display);
-    InstallGameServices({nullptr, scene});
+    log.Logger().SetDebugLevel(5);
+    InstallGameServices({&log.Logger(), scene});
     g_Camera = &camera;
   }
   void TearDown() override {
@@ -186,6 +193,135 @@ TEST_F(RoomScene, WithoutBackgroundOnlyTheTableIsDrawn) {
   int x = 0, y = 0;
   Project(0.0, 0.0, -g_TableData.tableLength * 0.3, &x, &y);
   EXPECT_NE(At(px, x, y) & 0xFFFFFF, 0u);
+}
+
+// The generated pool tables against the physics and the pocket setting: the
+// cushion noses on the cushion lines, the openings as the table data has them,
+// every pocket code tagged, and a pocket change that moves the tagged
+// vertices by their offsets and back to the identical mesh.
+TEST_F(RoomScene, GeneratedTablesAgreeWithThePhysicsAndChangeTheirPockets) {
+  tabletest::LogLines().clear();
+  SetTableLogSink(tabletest::CaptureLog);
+  TableSettings first;
+  ASSERT_EQ(scene->LoadLocation("Garage", 0, 1, &first), 0) << log.Text();
+  for (const char* name : {"Garage", "HawgPen", "PitStop", "VadeRaviviv", "HardTimes", "BeachHouse"}) {
+    for (int variant = 0; variant < 4; ++variant) {
+      SCOPED_TRACE(testing::Message() << name << " variant " << variant);
+      TableSettings requested;
+      requested.SetName(name);
+      requested.tableChoice = TABLE_CHOICE_CUSTOM;
+      requested.pocketWidth = variant;
+      ASSERT_EQ(scene->ChangeTable(&requested), 0);
+      PoolTable* mesh = scene->GetTableMesh();
+      ASSERT_NE(mesh, nullptr);
+      ASSERT_NE(g_PocketData, nullptr);
+      ASSERT_NE(g_TableGraphics, nullptr);
+      const double W = g_TableData.tableWidth, L = g_TableData.tableLength;
+      const double sm = g_TableData.baseSidePocketMouth, cm = g_TableData.baseCornerPocketMouth;
+      const double inch = g_TableData.inchesPerRadius;
+      // Cushion noses and mouths, read from the collected cushion triangles.
+      double longNose = 1e9, endNose = 1e9, sideUp = 1e9, sideDown = -1e9, cornerLong = 0, cornerEnd = 0;
+      for (const TablePoly& poly : g_TableGraphics->CushionPolys())
+        for (int k = 0; k < 3; ++k) {
+          double v[3];
+          mesh->GetPolyVertex(poly, k, v);
+          const double ax = std::fabs(v[0]), az = std::fabs(v[2]);
+          if (az < L - cm - 0.1 && ax > W / 2) longNose = std::min(longNose, ax);
+          if (ax < W - cm - 0.1) endNose = std::min(endNose, az);
+          if (std::fabs(ax - W) < 1e-3) {
+            if (v[2] > 0) sideUp = std::min(sideUp, v[2]);
+            if (v[2] < 0) sideDown = std::max(sideDown, v[2]);
+            cornerLong = std::max(cornerLong, az);
+          }
+          if (std::fabs(az - L) < 1e-3) cornerEnd = std::max(cornerEnd, ax);
+        }
+      EXPECT_NEAR(longNose, W, 1e-3);
+      EXPECT_NEAR(endNose, L, 1e-3);
+      EXPECT_NEAR((sideUp - sideDown) * inch, 2 * sm * inch, 0.05);
+      EXPECT_NEAR((L - cornerLong) * inch, cm * inch, 0.05);
+      EXPECT_NEAR((W - cornerEnd) * inch, cm * inch, 0.05);
+
+      std::set<int> codes;
+      for (const PocketPoint& p : g_PocketData->Points()) codes.insert(p.code);
+      for (int code = 11; code <= 22; ++code) EXPECT_TRUE(codes.count(code)) << "code " << code;
+
+      geSubmesh& sm0 = mesh->Submesh(0);
+      const std::vector<uint8_t> before = sm0.vertices;
+      const PocketSizes base = g_PocketData->Applied();
+      const PocketSizes narrower{base.cornerThroat - 0.2, base.cornerMouth - 0.3, base.sideThroat - 0.15,
+                                 base.sideMouth - 0.25};
+      g_PocketData->ApplySizes(g_TableData.tableType, narrower);
+      EXPECT_TRUE(tabletest::Logged("Changing pockets..."));
+      const int stride = mesh->StrideOf(sm0);
+      for (const PocketPoint& p : g_PocketData->Points()) {
+        const float* v = reinterpret_cast<const float*>(sm0.vertices.data() + (size_t)p.vertex * stride);
+        const double want = (p.axis == 1 ? p.copy[2] : p.copy[0]) + g_PocketData->OffsetFor(p.code, narrower);
+        EXPECT_NEAR(p.axis == 1 ? v[1] : v[0], want, 1e-4) << "code " << p.code;
+      }
+      EXPECT_NE(sm0.vertices, before);
+      tabletest::LogLines().clear();
+      g_PocketData->ApplySizes(g_TableData.tableType, narrower);
+      EXPECT_TRUE(tabletest::Logged("Pockets the same, initializing table graphics..."));
+      g_PocketData->ApplySizes(g_TableData.tableType, base);
+      EXPECT_EQ(sm0.vertices, before);  // back to the loaded mesh exactly
+    }
+  }
+  // Snooker and billiards tables keep their pockets whatever the setting.
+  TableSettings snooker;
+  snooker.SetName("VovaRazova");
+  ASSERT_EQ(scene->ChangeTable(&snooker), 0);
+  const std::vector<uint8_t> before = scene->GetTableMesh()->Submesh(0).vertices;
+  const PocketSizes base = g_PocketData->Applied();
+  for (int32_t type : {TABLE_SNOOKER, TABLE_BILLIARDS}) {
+    tabletest::LogLines().clear();
+    g_PocketData->ApplySizes(
+        type, {base.cornerThroat - 0.3, base.cornerMouth - 0.3, base.sideThroat, base.sideMouth});
+    EXPECT_TRUE(tabletest::Logged("Snooker & Billiards, no pocket change..."));
+    EXPECT_EQ(scene->GetTableMesh()->Submesh(0).vertices, before);
+  }
+  SetTableLogSink(nullptr);
+}
+
+TEST_F(RoomScene, TheMeshFactoryMakesTheClassOfTheFilesVertexType) {
+  MeshFactory factory(display);
+  struct Case {
+    const char* file;
+    bool made;
+  };
+  // Extensions: ".dae" in any case, ".sdx" and ".ase" exactly.
+  for (const Case& c : {Case{"TableDot.DAE", true}, Case{"TableDot.dae", true}, Case{"TableDot.SDX", false},
+                        Case{"TableDot", false}, Case{"TableDot.obj", false}, Case{"Missing.dae", false}}) {
+    geMeshDX* m = factory.CreateInstance(c.file, "art/tables", "Garage.ark", MeshFactory::kAnyVertexType, 1,
+                                         1, 1.0f, nullptr);
+    EXPECT_EQ(m != nullptr, c.made) << c.file;
+    if (m) {
+      EXPECT_NE(dynamic_cast<SpecMesh*>(m), nullptr) << c.file;  // the marker is of vertex type 0
+    }
+    delete m;
+  }
+  // An expected type that differs from the file's: logged, and the expected class is made.
+  geMeshDX* lm = factory.CreateInstance("TableDot.dae", "art/tables", "Garage.ark", 4, 1, 1, 1.0f, nullptr);
+  EXPECT_NE(dynamic_cast<LMMesh*>(lm), nullptr);
+  EXPECT_TRUE(
+      log.Contains("MeshFactory::CreateInstance - mesh read not of expected type, read = 0, expected = 4"));
+  delete lm;
+  // The bump table top is of type 7.
+  geMeshDX* top = factory.CreateInstance("Garage_TableTop_Normal.dae", "art/tables", "Garage.ark",
+                                         MeshFactory::kAnyVertexType, 1, 1, 1.0f, nullptr);
+  EXPECT_NE(dynamic_cast<BumpMesh*>(top), nullptr);
+  delete top;
+  for (int type : {0, 3, 4, 7, 8, 1, 5, 6, 2, 9}) {
+    geMeshDX* m = factory.AllocMesh(type, 0, "m");
+    const bool spec = dynamic_cast<SpecMesh*>(m) != nullptr, lmm = dynamic_cast<LMMesh*>(m) != nullptr,
+               bump = dynamic_cast<BumpMesh*>(m) != nullptr;
+    EXPECT_EQ(spec, type == 0) << type;
+    EXPECT_EQ(lmm, type == 3 || type == 4) << type;
+    EXPECT_EQ(bump, type == 7 || type == 8) << type;
+    delete m;
+  }
+  EXPECT_TRUE(log.Contains("MeshFactory::AllocMesh - Whut Whoa - mesh m unknow vertext type = 2"));
+  EXPECT_TRUE(log.Contains("MeshFactory::AllocMesh - Whut Whoa - mesh m unknow vertext type = 9"));
+  EXPECT_FALSE(log.Contains("unknow vertext type = 5"));
 }
 
 }  // namespace
