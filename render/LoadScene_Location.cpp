@@ -50,7 +50,10 @@ geTexture* LoadScene::LoadTableIcon(int32_t table) {
 int32_t LoadScene::IsLoaded(const char* roomName, int32_t gameType, int32_t forceReload,
                             const TableSettings* requested) {
   if (!m_roomModel || !roomName || forceReload != 0 || !IsCurrentRoom(roomName)) return 0;
-  GetCurrentTableSettings(&m_currentSettings);
+  // The table model's settings once a game applied them; before that the ones this load resolved.
+  TableSettings model;
+  GetCurrentTableSettings(&model);
+  if (GetTableIndex(model.tableName) >= 0) m_currentSettings = model;
   if (requested) {
     TableSettings resolved;
     const int32_t slot = ResolveTable(m_currentRoom, gameType, *requested, &resolved);

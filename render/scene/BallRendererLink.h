@@ -20,6 +20,10 @@ class BallRendererLink {
   virtual int DrawBallsInPockets() { return 1; }
   virtual int DrawBalls() { return 0; }
   virtual int DrawGhostBall() { return 0; }
+  virtual int SetCueBallSwap(int swap) {
+    (void)swap;
+    return 1;
+  }
   virtual void RestoreDeviceObjects() {}
   virtual void InvalidateDeviceObjects() {}
   virtual void DeleteDeviceObjects() {}

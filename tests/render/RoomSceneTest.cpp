@@ -28,6 +28,7 @@
 #include "render/scene/LMMesh.h"
 #include "render/scene/MeshFactory.h"
 #include "render/scene/Scene.h"
+#include "render/scene/SceneMatchLink.h"
 #include "render/scene/SpecMesh.h"
 #include "render/table/PocketData.h"
 #include "render/table/PoolTable.h"
@@ -185,7 +186,14 @@ TEST_F(RoomScene, EveryRoomDrawsItsTableClothRailsAndMarkings) {
 
 TEST_F(RoomScene, WithoutBackgroundOnlyTheTableIsDrawn) {
   TableSettings requested;
+  SceneMatchLink link;
+  EXPECT_FALSE(link.IsTableLoaded());
+  EXPECT_EQ(link.MaxViewDistance(), 300.0);
   ASSERT_EQ(scene->LoadLocation("Hard Times", 0, 1, &requested), 0) << log.Text();
+  EXPECT_TRUE(link.IsTableLoaded());
+  EXPECT_FLOAT_EQ((float)link.MaxViewDistance(), scene->GetRoom(4)->zoomLimit);
+  // Loading the same location again only refreshes it.
+  EXPECT_EQ(scene->LoadLocation("Hard Times", 0, 0, &requested), 1);
   scene->Prefs().background = 0;
   auto px = Draw(0.6, 85.0);
   Save("room_no_background.png", px);
