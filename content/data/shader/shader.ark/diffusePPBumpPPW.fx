@@ -1,0 +1,116 @@
+// Bump-mapped scene meshes lit per pixel by the table light and the room's
+// lights: the table top, the cloth, rails and cushions.
+parameter matrix worldViewProj;
+parameter matrix matWorld;
+parameter float4 eyePosition;
+parameter bool hasShadow;
+parameter float4 lightPosition;
+parameter float4 lightLength;
+parameter float4 lightDiffuse;
+parameter float4 lightAmbient;
+parameter float4 lightAtten;
+parameter float4 lightSpecular;
+parameter float4 lightPosArray0;
+parameter float4 lightPosArray1;
+parameter float4 lightPosArray2;
+parameter float4 lightPosArray3;
+parameter float4 lightPosArray4;
+parameter float4 lightPosArray5;
+parameter float4 lightPosArray6;
+parameter float4 lightPosArray7;
+parameter int numlights;
+parameter float4 feltColor;
+parameter bool isFelt;
+parameter float specularScale;
+parameter float specularPowerScale;
+parameter float iridescence_speed_scale;
+parameter float iridescence_speed_bias;
+parameter float iridescense_blend;
+parameter float4 contrast;
+parameter float4 brightness;
+parameter bool hasSpec;
+parameter bool hasDetail;
+parameter bool hasIrid;
+parameter bool hasAO;
+parameter bool hasReflect;
+parameter texture diffuse { MinFilter = Linear; MagFilter = Linear; MipFilter = Linear; AddressU = Wrap; AddressV = Wrap; }
+parameter texture bump { MinFilter = Linear; MagFilter = Linear; MipFilter = Linear; AddressU = Wrap; AddressV = Wrap; }
+parameter texture specular { MinFilter = Linear; MagFilter = Linear; MipFilter = Linear; AddressU = Wrap; AddressV = Wrap; }
+parameter texture detail { MinFilter = Linear; MagFilter = Linear; MipFilter = Linear; AddressU = Wrap; AddressV = Wrap; }
+parameter texture iridescense { MinFilter = Linear; MagFilter = Linear; MipFilter = Linear; AddressU = Wrap; AddressV = Wrap; }
+parameter texture reflection { MinFilter = Linear; MagFilter = Linear; MipFilter = Linear; AddressU = Wrap; AddressV = Wrap; }
+parameter texture gradient { MinFilter = Linear; MagFilter = Linear; AddressU = Clamp; AddressV = Clamp; }
+parameter texturecube environment { MinFilter = Linear; MagFilter = Linear; MipFilter = Linear; }
+
+vertexshader vsBump model 2.0 <<<
+out vec3 vWorld;
+out vec2 vTex;
+out vec3 vN;
+out vec3 vT;
+out vec3 vB;
+void main() {
+  vec4 p = vec4(inPosition.xyz, 1.0);
+  gl_Position = worldViewProj * p;
+  vWorld = (p * matWorld).xyz;
+  vN = (vec4(inNormal, 0.0) * matWorld).xyz;
+  vT = (vec4(inTangent, 0.0) * matWorld).xyz;
+  vB = (vec4(inBinormal, 0.0) * matWorld).xyz;
+  vTex = inTexCoord0;
+}
+>>>
+pixelshader psBump model 3.0 <<<
+in vec3 vWorld;
+in vec2 vTex;
+in vec3 vN;
+in vec3 vT;
+in vec3 vB;
+void main() {
+  vec3 n = normalize(vN);
+  vec3 b = texture(bump, vTex).xyz;
+  if (b.x + b.y + b.z > 0.01) {
+    b = b * 2.0 - 1.0;
+    n = normalize(b.x * normalize(vT) + b.y * normalize(vB) + b.z * n);
+  }
+  vec4 base = texture(diffuse, vTex);
+  if (isFelt) base.rgb *= feltColor.rgb * 1.25;
+  if (hasDetail) base.rgb *= 0.75 + 0.5 * texture(detail, vTex * 6.0).r;
+  if (hasAO) base.rgb *= texture(iridescense, vTex).rgb * contrast.rgb + brightness.rgb;
+  vec3 toEye = normalize(eyePosition.xyz - vWorld);
+  vec4 lights[8] = vec4[8](lightPosArray0, lightPosArray1, lightPosArray2, lightPosArray3,
+                           lightPosArray4, lightPosArray5, lightPosArray6, lightPosArray7);
+  int count = clamp(numlights, 1, 8);
+  vec3 diffuseSum = vec3(0.0);
+  float specSum = 0.0;
+  float power = (isFelt ? 6.0 : 40.0) * specularPowerScale;
+  for (int i = 0; i < count; ++i) {
+    vec3 l = lights[i].xyz - vWorld;
+    float d = length(l);
+    l /= max(d, 0.0001);
+    float atten = 1.0 / max(lightAtten.x + lightAtten.y * d + lightAtten.z * d * d, 0.0001);
+    diffuseSum += lightDiffuse.rgb * max(dot(n, l), 0.0) * atten;
+    vec3 h = normalize(l + toEye);
+    specSum += pow(max(dot(n, h), 0.0), power) * atten;
+  }
+  diffuseSum /= float(count);
+  specSum /= float(count);
+  float specMask = hasSpec ? texture(specular, vTex).r : 1.0;
+  vec3 colour = base.rgb * (lightAmbient.rgb + diffuseSum) +
+                lightSpecular.rgb * specSum * specMask * specularScale * (isFelt ? 0.05 : 0.12);
+  if (hasIrid) {
+    float t = clamp(dot(n, toEye) * iridescence_speed_scale + iridescence_speed_bias, 0.0, 1.0);
+    colour = mix(colour, colour * texture(gradient, vec2(t, 0.5)).rgb * 1.5, iridescense_blend);
+  }
+  if (hasReflect) {
+    vec3 r = reflect(-toEye, n);
+    float k = texture(reflection, vTex).r;
+    colour = mix(colour, texture(environment, r).rgb, 0.35 * k);
+  }
+  outColor = vec4(colour, base.a);
+}
+>>>
+
+technique SceneBumpSpec { pass p0 { VertexShader = vsBump; PixelShader = psBump; ZEnable = true; CullMode = None; } }
+technique SceneBumpSpecShadow { pass p0 { VertexShader = vsBump; PixelShader = psBump; ZEnable = true; CullMode = None; } }
+technique SceneBumpSpec3 { pass p0 { VertexShader = vsBump; PixelShader = psBump; ZEnable = true; CullMode = None; } }
+technique SceneBumpSpecIrid { pass p0 { VertexShader = vsBump; PixelShader = psBump; ZEnable = true; CullMode = None; } }
+technique ColorBumpSpec2 { pass p0 { VertexShader = vsBump; PixelShader = psBump; ZEnable = true; CullMode = None; } }

@@ -1,0 +1,43 @@
+// Light-mapped scene meshes: diffuse times light map, then contrast and
+// brightness, plus the emissive map (rooms, lamps, the table bottom).
+parameter matrix worldViewProj;
+parameter texture diffuse { MinFilter = Linear; MagFilter = Linear; MipFilter = Linear; AddressU = Wrap; AddressV = Wrap; }
+parameter texture lightmap { MinFilter = Linear; MagFilter = Linear; MipFilter = Linear; AddressU = Clamp; AddressV = Clamp; }
+parameter texture emissivemap { MinFilter = Linear; MagFilter = Linear; MipFilter = Linear; AddressU = Wrap; AddressV = Wrap; }
+parameter float4 contrast;
+parameter float4 brightness;
+parameter float alphaMod;
+
+vertexshader vsLightmap model 2.0 <<<
+out vec2 vTex0;
+out vec2 vTex1;
+void main() {
+  gl_Position = worldViewProj * vec4(inPosition.xyz, 1.0);
+  vTex0 = inTexCoord0;
+  vTex1 = inTexCoord1;
+}
+>>>
+pixelshader psLightmap model 2.0 <<<
+in vec2 vTex0;
+in vec2 vTex1;
+void main() {
+  vec4 base = texture(diffuse, vTex0);
+  vec3 light = texture(lightmap, vTex1).rgb;
+  vec3 colour = base.rgb * light * contrast.rgb + brightness.rgb * base.rgb + texture(emissivemap, vTex0).rgb;
+  outColor = vec4(colour, base.a);
+}
+>>>
+pixelshader psLightmapDetail model 2.0 <<<
+in vec2 vTex0;
+in vec2 vTex1;
+void main() {
+  vec4 base = texture(diffuse, vTex0);
+  vec3 light = texture(lightmap, vTex1).rgb;
+  outColor = vec4(base.rgb * light * contrast.rgb + texture(emissivemap, vTex0).rgb, base.a * alphaMod);
+}
+>>>
+
+technique LightmapEmissive { pass p0 { VertexShader = vsLightmap; PixelShader = psLightmap;
+  ZEnable = true; ZWriteEnable = true; CullMode = None; } }
+technique LightmapDetail { pass p0 { VertexShader = vsLightmap; PixelShader = psLightmapDetail;
+  ZEnable = true; CullMode = None; AlphaBlendEnable = true; SrcBlend = SrcAlpha; DestBlend = InvSrcAlpha; } }

@@ -1,0 +1,790 @@
+#include "content/tools/roomgen/RoomArt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "content/tools/tablemesh/SceneArt.h"
+
+namespace fs = std::filesystem;
+
+namespace roomart {
+
+using sceneart::Colour;
+using sceneart::Image;
+using sceneart::SceneMesh;
+using sceneart::SceneVertex;
+
+namespace {
+
+// Rooms are drawn in inches: x across the table, y along it, h up from the
+// floor; the table's centre stands over the origin with its bed kBed high.
+constexpr float kBed = 32.0f;
+constexpr float kRadius = 1.125f;  // inches per ball radius of the pool table the room is lit for
+
+enum Floor { kPlanks, kConcrete, kTiles, kCarpet, kStone };
+enum Furniture {
+  kNone = 0,
+  kBar = 1,
+  kShelves = 2,
+  kBench = 4,
+  kTV = 8,
+  kCabinet = 16,
+  kTools = 32,
+  kPlants = 64
+};
+
+struct Room {
+  const char* name;
+  const char* display;
+  const char* description;
+  const char* table;
+  float width, length, height;
+  Colour wall, floor, trim;
+  Floor floorKind;
+  int windows;
+  int furniture;
+  const char* lightModel;
+  float lightLength;  // ball radii
+  float lightHeight;  // ball radii above the bed
+  Colour lightColour;
+  float brightness, contrast, zoomLimit;
+  Colour sky;
+};
+
+const Room kRooms[8] = {
+    {"Garage",
+     "Garage",
+     "A cold garage with a workbench and a single bulb over the table.",
+     "Garage",
+     300,
+     420,
+     110,
+     {0.55f, 0.56f, 0.55f},
+     {0.45f, 0.45f, 0.44f},
+     {0.3f, 0.3f, 0.32f},
+     kConcrete,
+     1,
+     kTools | kShelves,
+     "LIGHTMODEL_1_LIGHT",
+     0,
+     55,
+     {1.0f, 0.95f, 0.85f},
+     0.02f,
+     1.05f,
+     420,
+     {0.6f, 0.7f, 0.8f}},
+    {"Hawg Pen",
+     "Hawg Pen",
+     "A roadside biker bar with a long counter and neon over the door.",
+     "HawgPen",
+     380,
+     480,
+     120,
+     {0.42f, 0.22f, 0.12f},
+     {0.35f, 0.22f, 0.12f},
+     {0.2f, 0.1f, 0.05f},
+     kPlanks,
+     2,
+     kBar | kBench,
+     "LIGHTMODEL_2_LIGHT",
+     18,
+     52,
+     {1.0f, 0.88f, 0.7f},
+     0.03f,
+     1.1f,
+     460,
+     {0.9f, 0.6f, 0.3f}},
+    {"Pit Stop",
+     "Pit Stop",
+     "A racing team's lounge above the garage bays.",
+     "PitStop",
+     340,
+     460,
+     115,
+     {0.75f, 0.75f, 0.78f},
+     {0.2f, 0.2f, 0.22f},
+     {0.7f, 0.1f, 0.1f},
+     kTiles,
+     3,
+     kCabinet | kBench,
+     "LIGHTMODEL_3_LIGHT",
+     20,
+     50,
+     {0.95f, 0.97f, 1.0f},
+     0.04f,
+     1.0f,
+     440,
+     {0.7f, 0.8f, 0.95f}},
+    {"Deep Pockets",
+     "Deep Pockets",
+     "A private club with panelled walls and a deep red carpet.",
+     "VadeRaviviv",
+     400,
+     520,
+     130,
+     {0.35f, 0.18f, 0.10f},
+     {0.45f, 0.08f, 0.08f},
+     {0.55f, 0.42f, 0.2f},
+     kCarpet,
+     2,
+     kShelves | kCabinet | kPlants,
+     "LIGHTMODEL_3_LIGHT",
+     22,
+     56,
+     {1.0f, 0.9f, 0.75f},
+     0.03f,
+     1.1f,
+     480,
+     {0.4f, 0.45f, 0.6f}},
+    {"Hard Times",
+     "Hard Times",
+     "A downtown pool hall, smoke-stained and open all night.",
+     "HardTimes",
+     420,
+     500,
+     125,
+     {0.48f, 0.45f, 0.33f},
+     {0.32f, 0.3f, 0.28f},
+     {0.25f, 0.22f, 0.15f},
+     kTiles,
+     4,
+     kBar | kBench,
+     "LIGHTMODEL_TUBE",
+     20,
+     50,
+     {0.92f, 1.0f, 0.92f},
+     0.03f,
+     1.05f,
+     470,
+     {0.3f, 0.35f, 0.5f}},
+    {"Beach House",
+     "Beach House",
+     "A breezy beach house with a big television and the sea outside.",
+     "BeachHouse",
+     360,
+     480,
+     120,
+     {0.85f, 0.82f, 0.7f},
+     {0.7f, 0.58f, 0.4f},
+     {0.9f, 0.9f, 0.9f},
+     kPlanks,
+     4,
+     kTV | kBench | kPlants,
+     "LIGHTMODEL_2_LIGHT",
+     16,
+     54,
+     {1.0f, 0.97f, 0.9f},
+     0.06f,
+     1.0f,
+     450,
+     {0.55f, 0.78f, 0.95f}},
+    {"Loch Lomond",
+     "Loch Lomond",
+     "A highland lodge's snooker room with stone walls and tartan.",
+     "VovaRazova",
+     480,
+     640,
+     140,
+     {0.55f, 0.52f, 0.47f},
+     {0.22f, 0.3f, 0.2f},
+     {0.3f, 0.18f, 0.1f},
+     kStone,
+     3,
+     kShelves | kCabinet,
+     "LIGHTMODEL_TUBE",
+     30,
+     52,
+     {1.0f, 0.93f, 0.8f},
+     0.03f,
+     1.1f,
+     560,
+     {0.6f, 0.65f, 0.7f}},
+    {"Monte Carlo",
+     "Monte Carlo",
+     "A casino salon with marble floors and gilded mirrors.",
+     "MonteCarlo",
+     420,
+     520,
+     150,
+     {0.8f, 0.72f, 0.6f},
+     {0.85f, 0.83f, 0.8f},
+     {0.75f, 0.6f, 0.25f},
+     kTiles,
+     3,
+     kCabinet | kPlants,
+     "LIGHTMODEL_CIRCLE",
+     0,
+     58,
+     {1.0f, 0.95f, 0.85f},
+     0.05f,
+     1.0f,
+     480,
+     {0.2f, 0.25f, 0.45f}},
+};
+
+// Room frame (x, y along, h up) to the drawn frame (x, y, -h).
+Vector3 R(float x, float y, float h) { return {x, y, -h}; }
+
+struct Quad {
+  Vector3 c[4];  // room frame
+  int material;
+  float uvScale;
+  bool baked;
+  int tile[3] = {0, 0, 4};  // light-map tile: x, y, size
+};
+
+struct Box {
+  float x0, x1, y0, y1, h0, h1;
+};
+
+bool RayHitsBox(const Vector3& o, const Vector3& d, float tMax, const Box& b) {
+  float t0 = 1e-3f, t1 = tMax;
+  const float lo[3] = {b.x0, b.y0, b.h0}, hi[3] = {b.x1, b.y1, b.h1};
+  const float oo[3] = {o.x, o.y, o.z}, dd[3] = {d.x, d.y, d.z};
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(dd[i]) < 1e-8f) {
+      if (oo[i] < lo[i] || oo[i] > hi[i]) return false;
+      continue;
+    }
+    float a = (lo[i] - oo[i]) / dd[i], c = (hi[i] - oo[i]) / dd[i];
+    if (a > c) std::swap(a, c);
+    t0 = std::max(t0, a);
+    t1 = std::min(t1, c);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+class RoomBuilder {
+ public:
+  explicit RoomBuilder(const Room& r) : m_r(r) {}
+
+  void AddQuad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, int material, float uv, bool baked = true) {
+    Quad q{{a, b, c, d}, material, uv, baked};
+    m_quads.push_back(q);
+  }
+  // A box of six faces (furniture), also an occluder of the bake.
+  void AddBox(const Box& b, int material, float uv, bool occludes = true) {
+    const Vector3 p[8] = {{b.x0, b.y0, b.h0}, {b.x1, b.y0, b.h0}, {b.x1, b.y1, b.h0}, {b.x0, b.y1, b.h0},
+                          {b.x0, b.y0, b.h1}, {b.x1, b.y0, b.h1}, {b.x1, b.y1, b.h1}, {b.x0, b.y1, b.h1}};
+    AddQuad(p[4], p[5], p[6], p[7], material, uv);
+    AddQuad(p[0], p[1], p[5], p[4], material, uv);
+    AddQuad(p[1], p[2], p[6], p[5], material, uv);
+    AddQuad(p[2], p[3], p[7], p[6], material, uv);
+    AddQuad(p[3], p[0], p[4], p[7], material, uv);
+    if (occludes) m_boxes.push_back(b);
+  }
+  void Occluder(const Box& b) { m_boxes.push_back(b); }
+  void Light(const Vector3& p, Colour c, float power) { m_lights.push_back({p, c, power}); }
+
+  // Bakes every quad's tile of the light map: the lights with soft shadows
+  // from the occluders, and ambient occlusion from the hemisphere.
+  Image Bake(int size, float ambient) {
+    Image map(size, size, {ambient, ambient, ambient, 1});
+    int x = 0, y = 0, rowH = 0;
+    for (Quad& q : m_quads) {
+      if (!q.baked) continue;
+      const float area = (q.c[1] - q.c[0]).Length() * (q.c[3] - q.c[0]).Length();
+      int tile = 8;
+      while (tile < 64 && tile * tile * 60.0f < area * size * size / 2.6e5f) tile *= 2;
+      if (x + tile > size) {
+        x = 0;
+        y += rowH;
+        rowH = 0;
+      }
+      if (y + tile > size) tile = 4, x = 0, y = size - 4;  // the atlas is full: a small corner
+      q.tile[0] = x;
+      q.tile[1] = y;
+      q.tile[2] = tile;
+      const Vector3 e1 = q.c[1] - q.c[0], e2 = q.c[3] - q.c[0];
+      Vector3 n = {e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x};
+      n = n * (1.0f / std::max(1e-6f, n.Length()));
+      // Normals face the room's middle.
+      const Vector3 centre = (q.c[0] + q.c[2]) * 0.5f;
+      const Vector3 mid{0, 0, m_r.height * 0.5f};
+      if ((mid.x - centre.x) * n.x + (mid.y - centre.y) * n.y + (mid.z - centre.z) * n.z < 0) n = n * -1.0f;
+      for (int ty = 0; ty < tile; ++ty)
+        for (int tx = 0; tx < tile; ++tx) {
+          const float u = (tx + 0.5f) / tile, v = (ty + 0.5f) / tile;
+          const Vector3 p = q.c[0] + e1 * u + e2 * v + n * 0.5f;
+          map.Set(x + tx, y + ty, Irradiance(p, n, ambient));
+        }
+      x += tile;
+      rowH = std::max(rowH, tile);
+    }
+    return map;
+  }
+
+  // The room mesh: every quad with its texture and light-map coordinates.
+  SceneMesh Mesh(const std::vector<std::pair<std::string, std::string>>& materials, int atlas) const {
+    SceneMesh m(4);
+    for (const auto& mat : materials) {
+      const bool emissive = mat.first == "Window" || mat.first == "TV" || mat.first == "Neon";
+      m.AddMaterial(mat.first, {1, 1, 1}, mat.second, "Lightmap.tga", "", emissive ? mat.second : "");
+    }
+    for (const Quad& q : m_quads) {
+      m.Use(q.material);
+      SceneVertex v[4];
+      const float lu = (q.c[1] - q.c[0]).Length() * q.uvScale, lv = (q.c[3] - q.c[0]).Length() * q.uvScale;
+      const float uvs[4][2] = {{0, 0}, {lu, 0}, {lu, lv}, {0, lv}};
+      const float ts[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+      for (int k = 0; k < 4; ++k) {
+        v[k].p = R(q.c[k].x, q.c[k].y, q.c[k].z);
+        v[k].u = q.uvScale > 0 ? uvs[k][0] : ts[k][0];
+        v[k].v = q.uvScale > 0 ? uvs[k][1] : ts[k][1];
+        const float inset = 0.5f;
+        v[k].u1 = (q.tile[0] + inset + ts[k][0] * (q.tile[2] - 2 * inset)) / atlas;
+        v[k].v1 = (q.tile[1] + inset + ts[k][1] * (q.tile[2] - 2 * inset)) / atlas;
+      }
+      m.Quad(v[0], v[1], v[2], v[3]);
+    }
+    return m;
+  }
+
+ private:
+  struct PointLight {
+    Vector3 p;
+    Colour c;
+    float power;
+  };
+  Colour Irradiance(const Vector3& p, const Vector3& n, float ambient) const {
+    // Ambient occlusion: the share of a few hemisphere rays that stay open for 40 inches.
+    static const Vector3 kDirs[6] = {{0.0f, 0.0f, 1.0f}, {0.7f, 0.0f, 0.7f},  {-0.7f, 0.0f, 0.7f},
+                                     {0.0f, 0.7f, 0.7f}, {0.0f, -0.7f, 0.7f}, {0.5f, 0.5f, 0.7f}};
+    // A frame round the normal.
+    Vector3 t = std::fabs(n.z) < 0.9f ? Vector3{0, 0, 1} : Vector3{1, 0, 0};
+    Vector3 b1 = {n.y * t.z - n.z * t.y, n.z * t.x - n.x * t.z, n.x * t.y - n.y * t.x};
+    b1 = b1 * (1.0f / b1.Length());
+    const Vector3 b2 = {n.y * b1.z - n.z * b1.y, n.z * b1.x - n.x * b1.z, n.x * b1.y - n.y * b1.x};
+    int open = 0;
+    for (const Vector3& d : kDirs) {
+      const Vector3 dir = b1 * d.x + b2 * d.y + n * d.z;
+      bool hit = false;
+      for (const Box& bx : m_boxes) hit = hit || RayHitsBox(p, dir, 40.0f, bx);
+      open += hit ? 0 : 1;
+    }
+    const float ao = 0.45f + 0.55f * open / 6.0f;
+    Colour c{ambient * ao, ambient * ao, ambient * ao, 1};
+    for (const PointLight& l : m_lights) {
+      // Two samples over the lamp's opening soften the shadow edges.
+      for (int s = 0; s < 2; ++s) {
+        const Vector3 lp = l.p + Vector3{s == 0 ? -5.0f : 5.0f, s == 0 ? 4.0f : -4.0f, 0};
+        Vector3 d = lp - p;
+        const float dist = d.Length();
+        d = d * (1.0f / dist);
+        const float cosine = n.x * d.x + n.y * d.y + n.z * d.z;
+        if (cosine <= 0) continue;
+        bool shadow = false;
+        for (const Box& bx : m_boxes) shadow = shadow || RayHitsBox(p, d, dist - 1.0f, bx);
+        if (shadow) continue;
+        const float e = 0.5f * l.power * cosine / (1.0f + dist * dist / 9000.0f);
+        c.r += l.c.r * e;
+        c.g += l.c.g * e;
+        c.b += l.c.b * e;
+      }
+    }
+    c.r = std::min(c.r, 1.0f);
+    c.g = std::min(c.g, 1.0f);
+    c.b = std::min(c.b, 1.0f);
+    return c;
+  }
+
+  const Room& m_r;
+  std::vector<Quad> m_quads;
+  std::vector<Box> m_boxes;
+  std::vector<PointLight> m_lights;
+
+ public:
+  std::vector<Quad>& Quads() { return m_quads; }
+};
+
+Image FloorPicture(const Room& r) {
+  Image img(256, 256);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) {
+      float t = 0.5f;
+      switch (r.floorKind) {
+        case kPlanks: {
+          const int plank = y / 32;
+          const float grain = sceneart::Fractal(x / 64.0f + plank * 7.0f, y / 8.0f, 3, plank);
+          const bool seam = y % 32 == 0 || ((x + plank * 97) % 256) == 0;
+          t = seam ? 0.25f : 0.6f + 0.4f * grain;
+          break;
+        }
+        case kConcrete:
+          t = 0.75f + 0.25f * sceneart::Fractal(x / 20.0f, y / 20.0f, 4, 3) +
+              0.05f * (sceneart::Hash(x, y, 1) - 0.5f);
+          break;
+        case kTiles: {
+          const bool grout = x % 64 < 2 || y % 64 < 2;
+          const bool check = ((x / 64) + (y / 64)) & 1;
+          t = grout ? 0.35f : (check ? 0.95f : 0.7f) + 0.05f * sceneart::Fractal(x / 16.0f, y / 16.0f, 2, 9);
+          break;
+        }
+        case kCarpet:
+          t = 0.8f + 0.2f * sceneart::Hash(x, y, 4) + 0.1f * (float)std::sin((x + y) * 0.4);
+          break;
+        case kStone: {
+          const bool joint = (x + (y / 48 % 2) * 40) % 80 < 2 || y % 48 < 2;
+          t = joint ? 0.3f : 0.7f + 0.3f * sceneart::Fractal(x / 30.0f, y / 30.0f, 3, 11);
+          break;
+        }
+      }
+      img.Set(x, y, {r.floor.r * t * 1.3f, r.floor.g * t * 1.3f, r.floor.b * t * 1.3f, 1});
+    }
+  return img;
+}
+
+Image Plain(Colour c, int seed, float variation) {
+  Image img(64, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const float n = 1.0f + variation * (sceneart::Fractal(x / 12.0f, y / 12.0f, 3, seed) - 0.5f);
+      img.Set(x, y, {c.r * n, c.g * n, c.b * n, 1});
+    }
+  return img;
+}
+
+Image WindowPicture(Colour sky) {
+  Image img(64, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const bool frame = x < 3 || x > 60 || y < 3 || y > 60 || (x > 30 && x < 34) || (y > 30 && y < 34);
+      const float t = y / 63.0f;
+      Colour c{sky.r * (1.0f - 0.4f * t), sky.g * (1.0f - 0.3f * t), sky.b, 1};
+      img.Set(x, y, frame ? Colour{0.9f, 0.9f, 0.88f, 1} : c);
+    }
+  return img;
+}
+
+// The thirteen pictures of the television: bold shapes in changing colours.
+Image LogoPicture(int k) {
+  Image img(64, 48, {0.05f, 0.05f, 0.1f, 1});
+  const Colour hue{0.5f + 0.5f * (float)std::sin(k * 1.3), 0.5f + 0.5f * (float)std::sin(k * 1.3 + 2.1),
+                   0.5f + 0.5f * (float)std::sin(k * 1.3 + 4.2), 1};
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const float dx = x - 32.0f, dy = y - 24.0f;
+      bool on = false;
+      switch (k % 4) {
+        case 0:
+          on = dx * dx + dy * dy < 200.0f;
+          break;
+        case 1:
+          on = std::fabs(dx) + std::fabs(dy) < 18.0f;
+          break;
+        case 2:
+          on = std::fabs(dx) < 16.0f && std::fabs(dy) < 10.0f;
+          break;
+        default:
+          on = std::fabs(dy) < 4.0f + (k % 3) * 2.0f || std::fabs(dx) < 4.0f;
+      }
+      if (on) img.Set(x, y, hue);
+    }
+  return img;
+}
+
+std::string NoBlanks(const std::string& s) {
+  std::string out;
+  for (char c : s)
+    if (c != ' ') out += c;
+  return out;
+}
+
+bool Check(bool ok, const std::string& what) {
+  if (!ok) std::fprintf(stderr, "roomgen: cannot write %s\n", what.c_str());
+  return ok;
+}
+
+std::string Fmt(float v) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%g", v);
+  return b;
+}
+
+std::string Description(const Room& r) {
+  const std::string base = NoBlanks(r.name);
+  const float amb = 0.28f + r.brightness;
+  std::string s = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<RH4SceneDesc>\n  <RoomData>\n";
+  s += std::string("    <roomName>") + r.name + "</roomName>\n";
+  s += std::string("    <roomDisplayName>") + r.display + "</roomDisplayName>\n";
+  s += std::string("    <roomDesc>") + r.description + "</roomDesc>\n";
+  s += std::string("    <tableName>") + r.table + "</tableName>\n";
+  s += "    <roomBrightness r=\"" + Fmt(r.brightness) + "\" g=\"" + Fmt(r.brightness) + "\" b=\"" +
+       Fmt(r.brightness) + "\"/>\n";
+  s += "    <roomContrast>" + Fmt(r.contrast) + "</roomContrast>\n";
+  s += "    <shadowAlpha>0.55</shadowAlpha>\n";
+  s += "    <zoomLimit>" + Fmt(r.zoomLimit / kRadius) + "</zoomLimit>\n";
+  s += "    <zoomFactor>1.0</zoomFactor>\n";
+  s += "    <textureNameFloor>" + base + "_Floor.tga</textureNameFloor>\n  </RoomData>\n  <TableLight>\n";
+  s += std::string("    <lightModel>") + r.lightModel + "</lightModel>\n";
+  auto rgb = [&](const char* n, float a, float b, float c) {
+    s += std::string("    <") + n + " r=\"" + Fmt(a) + "\" g=\"" + Fmt(b) + "\" b=\"" + Fmt(c) + "\"/>\n";
+  };
+  const Colour& l = r.lightColour;
+  rgb("ambientTable", amb * l.r, amb * l.g, amb * l.b);
+  rgb("ambientBalls", amb * l.r, amb * l.g, amb * l.b);
+  rgb("diffuseTable", 0.85f * l.r, 0.85f * l.g, 0.85f * l.b);
+  rgb("diffuseBalls", 0.9f * l.r, 0.9f * l.g, 0.9f * l.b);
+  rgb("specularTable", 0.6f * l.r, 0.6f * l.g, 0.6f * l.b);
+  s += "    <envBlendBallSpec>0.6</envBlendBallSpec>\n    <envBlendBallScale>1.0</envBlendBallScale>\n";
+  s += "    <specMap>1</specMap>\n    <specCompute>1</specCompute>\n";
+  s += "    <position x=\"0\" y=\"0\" z=\"" + Fmt(-r.lightHeight) + "\"/>\n";
+  s += "    <length>" + Fmt(r.lightLength) + "</length>\n";
+  s += "    <attenuation r=\"0.85\" g=\"0.0008\" b=\"0.00004\" a=\"0\"/>\n  </TableLight>\n</RH4SceneDesc>\n";
+  return s;
+}
+
+bool WriteRoom(const std::string& outDir, const Room& r) {
+  const std::string base = NoBlanks(r.name);
+  const fs::path dir = fs::path(outDir) / "art" / "rooms" / (std::string(r.name) + ".ark");
+  fs::create_directories(dir);
+  bool ok = true;
+  const std::string floorTex = base + "_Floor.tga";
+  std::vector<std::pair<std::string, std::string>> mats = {{"Floor", floorTex},
+                                                           {"Walls", base + "_Wall.tga"},
+                                                           {"Ceiling", base + "_Ceiling.tga"},
+                                                           {"Trim", base + "_Trim.tga"},
+                                                           {"Wood", base + "_Wood.tga"},
+                                                           {"Window", base + "_Window.tga"},
+                                                           {"Fabric", base + "_Fabric.tga"},
+                                                           {"TV", "LogoTV1.tga"},
+                                                           {"Metal", base + "_Metal.tga"}};
+  enum { Fl, Wa, Ce, Tr, Wo, Wi, Fa, Tv, Me };
+  ok &= Check(sceneart::WriteTGA((dir / floorTex).string(), FloorPicture(r)), floorTex);
+  ok &= Check(sceneart::WriteTGA((dir / (base + "_Wall.tga")).string(), Plain(r.wall, 3, 0.25f)), "wall");
+  ok &=
+      Check(sceneart::WriteTGA((dir / (base + "_Ceiling.tga")).string(), Plain({0.8f, 0.8f, 0.78f}, 5, 0.1f)),
+            "ceiling");
+  ok &= Check(sceneart::WriteTGA((dir / (base + "_Trim.tga")).string(), Plain(r.trim, 7, 0.2f)), "trim");
+  ok &=
+      Check(sceneart::WriteTGA((dir / (base + "_Wood.tga")).string(), Plain({0.42f, 0.25f, 0.12f}, 9, 0.4f)),
+            "wood");
+  ok &= Check(sceneart::WriteTGA((dir / (base + "_Window.tga")).string(), WindowPicture(r.sky)), "window");
+  ok &=
+      Check(sceneart::WriteTGA((dir / (base + "_Fabric.tga")).string(), Plain({0.5f, 0.12f, 0.1f}, 13, 0.3f)),
+            "fabric");
+  ok &= Check(
+      sceneart::WriteTGA((dir / (base + "_Metal.tga")).string(), Plain({0.6f, 0.62f, 0.65f}, 15, 0.15f)),
+      "metal");
+  for (int k = 0; k < 13; ++k)
+    if (k == 0 || (r.furniture & kTV))
+      ok &= Check(
+          sceneart::WriteTGA((dir / ("LogoTV" + std::to_string(k + 1) + ".tga")).string(), LogoPicture(k)),
+          "logo");
+
+  RoomBuilder b(r);
+  const float X = r.width / 2, Y = r.length / 2, H = r.height;
+  // Floor and ceiling in several tiles (finer light map where the table's shadow falls).
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) {
+      const float x0 = -X + r.width * i / 4, x1 = -X + r.width * (i + 1) / 4;
+      const float y0 = -Y + r.length * j / 4, y1 = -Y + r.length * (j + 1) / 4;
+      b.AddQuad({x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}, Fl, 1.0f / 48.0f);
+      b.AddQuad({x0, y0, H}, {x1, y0, H}, {x1, y1, H}, {x0, y1, H}, Ce, 1.0f / 64.0f);
+    }
+  // Walls with windows set in the long walls, a skirting trim along each.
+  auto wall = [&](Vector3 a, Vector3 c, int windows) {
+    const Vector3 along = c - a;
+    const int n = 6;
+    for (int i = 0; i < n; ++i) {
+      const Vector3 p0 = a + along * ((float)i / n), p1 = a + along * ((float)(i + 1) / n);
+      const bool window = windows > 0 && (i % 2 == 1) && (i / 2) < windows;
+      if (window) {
+        b.AddQuad(p0, p1, p1 + Vector3{0, 0, 36}, p0 + Vector3{0, 0, 36}, Wa, 1.0f / 64.0f);
+        b.AddQuad(p0 + Vector3{0, 0, 36}, p1 + Vector3{0, 0, 36}, p1 + Vector3{0, 0, 84},
+                  p0 + Vector3{0, 0, 84}, Wi, 0.0f, false);
+        b.AddQuad(p0 + Vector3{0, 0, 84}, p1 + Vector3{0, 0, 84}, p1 + Vector3{0, 0, H},
+                  p0 + Vector3{0, 0, H}, Wa, 1.0f / 64.0f);
+      } else {
+        b.AddQuad(p0, p1, p1 + Vector3{0, 0, H}, p0 + Vector3{0, 0, H}, Wa, 1.0f / 64.0f);
+      }
+    }
+  };
+  wall({-X, -Y, 0}, {-X, Y, 0}, r.windows);
+  wall({X, Y, 0}, {X, -Y, 0}, r.windows > 2 ? r.windows - 2 : 0);
+  wall({X, -Y, 0}, {-X, -Y, 0}, 0);
+  wall({-X, Y, 0}, {X, Y, 0}, r.windows > 1 ? 1 : 0);
+  for (float s : {-1.0f, 1.0f}) {
+    b.AddBox({-X, X, s * Y - 2 - (s > 0 ? 0 : -2), s * Y + 2 - (s > 0 ? 2 : 0), 0, 5}, Tr, 1.0f / 32.0f,
+             false);
+    b.AddBox({s * X - 2 - (s > 0 ? 0 : -2), s * X + 2 - (s > 0 ? 2 : 0), -Y, Y, 0, 5}, Tr, 1.0f / 32.0f,
+             false);
+  }
+  // The table itself shades the floor.
+  b.Occluder({-26, 26, -46, 46, 8, kBed + 2});
+  // Furniture.
+  if (r.furniture & kBar) {
+    b.AddBox({X - 30, X - 6, -Y * 0.6f, Y * 0.6f, 0, 42}, Wo, 1.0f / 24.0f);
+    for (int i = -3; i <= 3; ++i) {
+      b.AddBox({X - 52, X - 40, i * 40.0f - 6, i * 40.0f + 6, 24, 28}, Fa, 1.0f / 12.0f);
+      b.AddBox({X - 47, X - 45, i * 40.0f - 1, i * 40.0f + 1, 0, 24}, Me, 1.0f / 12.0f);
+    }
+  }
+  if (r.furniture & kShelves)
+    for (int k = 0; k < 4; ++k)
+      b.AddBox({-X + 2, -X + 16, -Y * 0.5f, -Y * 0.1f, 20.0f + k * 22, 23.0f + k * 22}, Wo, 1.0f / 24.0f);
+  if (r.furniture & kBench)
+    for (float s : {-1.0f, 1.0f})
+      b.AddBox({-60, 60, s * (Y - 24) - 10, s * (Y - 24) + 10, 0, 18}, Fa, 1.0f / 24.0f);
+  if (r.furniture & kCabinet) b.AddBox({-40, 40, Y - 22, Y - 4, 0, 36}, Wo, 1.0f / 24.0f);
+  if (r.furniture & kTools) {
+    b.AddBox({X - 28, X - 4, -60, 60, 0, 36}, Wo, 1.0f / 24.0f);
+    b.AddBox({X - 6, X - 4, -60, 60, 40, 80}, Me, 1.0f / 24.0f);
+  }
+  if (r.furniture & kPlants)
+    for (float s : {-1.0f, 1.0f})
+      b.AddBox({s * (X - 20) - 8, s * (X - 20) + 8, -Y + 12, -Y + 28, 0, 40}, Fa, 1.0f / 12.0f);
+  if (r.furniture & kTV) {
+    b.AddBox({-36, 36, -Y + 2, -Y + 10, 30, 34}, Wo, 1.0f / 24.0f);
+    b.AddBox({-30, 30, -Y + 4, -Y + 8, 34, 70}, Me, 1.0f / 24.0f);
+    b.AddQuad({-27, -Y + 8.5f, 37}, {27, -Y + 8.5f, 37}, {27, -Y + 8.5f, 67}, {-27, -Y + 8.5f, 67}, Tv, 0.0f,
+              false);
+  }
+  // The lamps over the table light the room.
+  const float lampH = kBed + r.lightHeight * kRadius;
+  const float len = r.lightLength * kRadius;
+  if (std::string(r.lightModel) == "LIGHTMODEL_1_LIGHT") {
+    b.Light({0, 0, lampH}, r.lightColour, 1.3f);
+  } else if (std::string(r.lightModel) == "LIGHTMODEL_CIRCLE") {
+    for (int i = 0; i < 6; ++i)
+      b.Light({48.0f * (float)std::cos(i * 1.047), 48.0f * (float)std::sin(i * 1.047), lampH}, r.lightColour,
+              0.4f);
+  } else {
+    for (float s : {-1.0f, 0.0f, 1.0f}) b.Light({0, s * len, lampH}, r.lightColour, 0.6f);
+  }
+  const int atlas = 256;
+  const Image lightmap = b.Bake(atlas, 0.22f + r.brightness);
+  ok &= Check(sceneart::WriteTGA((dir / "Lightmap.tga").string(), lightmap), "lightmap");
+  ok &= Check(b.Mesh(mats, atlas).Write((dir / (base + ".dae")).string(), true), base + ".dae");
+
+  // The lamp: a shade over the table, bright underneath.
+  SceneMesh lamp(4);
+  lamp.AddMaterial("Shade", {1, 1, 1}, base + "_Metal.tga", "LampLight.tga");
+  lamp.Use(0);
+  Image lampLight(8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x)
+      lampLight.Set(x, y, y < 4 ? Colour{0.5f, 0.5f, 0.5f, 1} : Colour{1.6f, 1.5f, 1.3f, 1});
+  ok &= Check(sceneart::WriteTGA((dir / "LampLight.tga").string(), lampLight), "lamp light");
+  const float shadeW = 20, shadeL = std::max(20.0f, len + 14);
+  auto lampQuad = [&](Vector3 a, Vector3 c2, Vector3 c3, Vector3 d, float v) {
+    SceneVertex q[4];
+    const Vector3 p[4] = {a, c2, c3, d};
+    for (int k = 0; k < 4; ++k) {
+      q[k].p = R(p[k].x, p[k].y, p[k].z);
+      q[k].u = (k == 1 || k == 2) ? 1.0f : 0.0f;
+      q[k].v = k >= 2 ? 1.0f : 0.0f;
+      q[k].u1 = 0.5f;
+      q[k].v1 = v;
+    }
+    lamp.Quad(q[0], q[1], q[2], q[3]);
+  };
+  const float h0 = lampH, h1 = lampH + 8;
+  for (float s : {-1.0f, 1.0f}) {
+    lampQuad({-shadeW / 2, s * shadeL / 2, h0}, {shadeW / 2, s * shadeL / 2, h0},
+             {shadeW / 2 - 4, s * shadeL / 2, h1}, {-shadeW / 2 + 4, s * shadeL / 2, h1}, 0.2f);
+    lampQuad({s * shadeW / 2, -shadeL / 2, h0}, {s * shadeW / 2, shadeL / 2, h0},
+             {s * (shadeW / 2 - 4), shadeL / 2, h1}, {s * (shadeW / 2 - 4), -shadeL / 2, h1}, 0.2f);
+  }
+  lampQuad({-shadeW / 2 + 2, -shadeL / 2 + 2, h0 + 1}, {shadeW / 2 - 2, -shadeL / 2 + 2, h0 + 1},
+           {shadeW / 2 - 2, shadeL / 2 - 2, h0 + 1}, {-shadeW / 2 + 2, shadeL / 2 - 2, h0 + 1}, 0.9f);
+  // The cord to the ceiling.
+  lampQuad({-0.5f, 0, h1}, {0.5f, 0, h1}, {0.5f, 0, H}, {-0.5f, 0, H}, 0.2f);
+  ok &= Check(lamp.Write((dir / (base + "_Tablelight.dae")).string(), true), "table light");
+
+  // Highlight quads at the lamps and windows: what the balls reflect.
+  SceneMesh spec(0);
+  spec.AddMaterial("Highlight", {1, 1, 1}, "Glow.tga");
+  spec.Use(0);
+  Image glow(32, 32);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const float dx = (x + 0.5f) / 16 - 1, dy = (y + 0.5f) / 16 - 1;
+      const float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+      glow.Set(x, y, {1, 1, 1, a * a});
+    }
+  ok &= Check(sceneart::WriteTGA((dir / "Glow.tga").string(), glow), "glow");
+  auto highlight = [&](Vector3 c, float w, float l, bool vertical) {
+    SceneVertex q[4];
+    const float su[4] = {-1, 1, 1, -1}, sv[4] = {-1, -1, 1, 1};
+    for (int k = 0; k < 4; ++k) {
+      const Vector3 p =
+          vertical ? c + Vector3{su[k] * w, 0, sv[k] * l} : c + Vector3{su[k] * w, sv[k] * l, 0};
+      q[k].p = R(p.x, p.y, p.z);
+      q[k].n = {0, 0, 1};
+      q[k].u = su[k] * 0.5f + 0.5f;
+      q[k].v = sv[k] * 0.5f + 0.5f;
+    }
+    spec.Quad(q[0], q[1], q[2], q[3]);
+  };
+  highlight({0, 0, lampH - 0.5f}, shadeW / 2, shadeL / 2, false);
+  for (int i = 0; i < r.windows; ++i)
+    highlight({-X + 1, -Y + r.length * (2 * i + 1.5f) / 6, 60}, 24, 24, true);
+  ok &= Check(spec.Write((dir / (base + "_Spec.dae")).string(), true), "specular");
+
+  // The icon: floor and walls in the room's colours.
+  Image icon(64, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) icon.Set(x, y, y < 40 ? r.wall : r.floor);
+  for (int y = 44; y < 58; ++y)
+    for (int x = 18; x < 46; ++x) icon.Set(x, y, {0.07f, 0.45f, 0.25f, 1});
+  ok &= Check(sceneart::WriteTGA((dir / (base + "_Icon.tga")).string(), icon), "icon");
+  ok &= Check(sceneart::WriteText((dir / (std::string(r.name) + ".xml")).string(), Description(r)),
+              "description");
+  return ok;
+}
+
+}  // namespace
+
+bool WriteRooms(const std::string& outDir) {
+  bool ok = true;
+  for (const Room& r : kRooms) ok &= WriteRoom(outDir, r);
+  return ok;
+}
+
+bool WriteMisc(const std::string& outDir) {
+  const fs::path dir = fs::path(outDir) / "art" / "misc" / "misc.ark";
+  fs::create_directories(dir);
+  bool ok = true;
+  Image gradient(64, 4);
+  for (int x = 0; x < 64; ++x)
+    for (int y = 0; y < 4; ++y) {
+      const float t = x / 63.0f;
+      gradient.Set(x, y,
+                   {0.5f + 0.5f * (float)std::cos(t * 6.28f), 0.5f + 0.5f * (float)std::cos(t * 6.28f + 2.1f),
+                    0.5f + 0.5f * (float)std::cos(t * 6.28f + 4.2f), 1});
+    }
+  ok &= Check(sceneart::WriteTGA((dir / "gradientStandard.tga").string(), gradient), "gradient");
+  ok &=
+      Check(sceneart::WriteTGA((dir / "Pick.tga").string(), Image(4, 4, {1.0f, 0.85f, 0.2f, 0.6f})), "pick");
+  // A ring lying on the cloth (view marker, ball pick) and a wider one (pocket pick).
+  auto ring = [&](const char* file, float r0, float r1) {
+    SceneMesh m(0);
+    m.AddMaterial("_Pick", {1, 1, 1, 0.6f}, "Pick.tga");
+    m.Use(0);
+    for (int i = 0; i < 32; ++i) {
+      const float a0 = i * 6.2831853f / 32, a1 = (i + 1) * 6.2831853f / 32;
+      SceneVertex q[4];
+      const float rs[4] = {r0, r0, r1, r1}, as[4] = {a0, a1, a1, a0};
+      for (int k = 0; k < 4; ++k) {
+        q[k].p = {rs[k] * std::cos(as[k]), -0.05f, rs[k] * std::sin(as[k])};
+        q[k].n = {0, -1, 0};
+        q[k].u = k & 1 ? 1.0f : 0.0f;
+        q[k].v = k >= 2 ? 1.0f : 0.0f;
+      }
+      m.Quad(q[0], q[1], q[2], q[3]);
+    }
+    return Check(m.Write((dir / file).string()), file);
+  };
+  ok &= ring("ViewMarker.ase", 0.6f, 0.9f);
+  ok &= ring("BallPick.ase", 1.05f, 1.3f);
+  ok &= ring("PocketPick.ase", 2.0f, 2.4f);
+  return ok;
+}
+
+}  // namespace roomart

@@ -1,0 +1,335 @@
+// Every room of the catalogue drawn with its own table from a fixed view under
+// Xvfb; the pictures go to test-output/ and the pixels are checked where the
+// cloth, the rails and a marking project.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/display/geDisplayD3D.h"
+#include "engine/files/geARKMan.h"
+#include "physics/table/TableData.h"
+#include "physics/table/TableLog.h"
+#include "physics/table/TableParameters.h"
+#include "platform/gfx/gfxCubeTexture.h"
+#include "platform/gfx/gfxDevice.h"
+#include "platform/gfx/gfxMath.h"
+#include "platform/window/rhWindow.h"
+#include "render/GameServices.h"
+#include "render/LoadScene.h"
+#include "render/camera/Camera.h"
+#include "render/scene/BumpMesh.h"
+#include "render/scene/LMMesh.h"
+#include "render/scene/MeshFactory.h"
+#include "render/scene/Scene.h"
+#include "render/scene/SceneMatchLink.h"
+#include "render/scene/SpecMesh.h"
+#include "render/table/PocketData.h"
+#include "render/table/PoolTable.h"
+#include "render/table/TableGraphics.h"
+#include "tests/physics/TableTestSupport.h"
+#include "tests/platform/GfxFixture.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string GameDir() { return (fs::path(rhtest::BinaryDir()) / "game").string(); }
+
+class RoomScene : public ::testing::Test {
+ protected:
+  static constexpr int kW = 320, kH = 240;
+  void SetUp() override {
+    if (!fs::is_directory(fs::path(GameDir()) / "art" / "rooms")) GTEST_SKIP() << "no built program folder";
+    window = rhWindow::Create("room test", kW, kH, false);
+    ASSERT_NE(window, nullptr);
+    display = new geDisplayD3D;
+    ASSERT_EQ(display->Init(window, kW, kH, 32, nullptr), 0) << log.Text();
+    PinLoadedLibraries();
+    display->m_arkMan->SetBasePath(GameDir().c_str());
+    ASSERT_TRUE(LMMesh::CreateShaders(display)) << log.Text();
+    ASSERT_TRUE(BumpMesh::CreateShaders(display)) << log.Text();
+    ASSERT_TRUE(SpecMesh::CreateShaders(display)) << log.Text();
+    scene = new LoadScene(GameDir().c_str());
+    scene->SetDisplay(display);
+    log.Logger().SetDebugLevel(5);
+    InstallGameServices({&log.Logger(), scene});
+    g_Camera = &camera;
+  }
+  void TearDown() override {
+    g_Camera = nullptr;
+    RemoveGameServices();
+    delete scene;
+    SpecMesh::ReleaseShaders();
+    BumpMesh::ReleaseShaders();
+    LMMesh::ReleaseShaders();
+    if (display) {
+      display->Term();
+      delete display;
+    }
+    delete window;
+  }
+  // Draws the loaded location from a view looking down the table at pitch.
+  std::vector<uint32_t> Draw(double pitch, double distance) {
+    CameraView v{};
+    v.orient[0] = -std::cos(pitch / 2);
+    v.orient[1] = -std::sin(pitch / 2);
+    v.distance = distance;
+    v.centerX = v.centerY = 0.5;
+    camera.SetView(v);
+    const geRect rect{0, 0, kW, kH};
+    display->SetPerspective(45.0f * 0.017453292f, &rect, 1.0f, 3000.0f);
+    gfxDevice* dev = display->GetDevice();
+    dev->Clear(0, nullptr, GFXCLEAR_TARGET | GFXCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+    dev->BeginScene();
+    Draw3DScene();
+    dev->EndScene();
+    std::vector<uint32_t> px((size_t)kW * kH);
+    uint32_t w = 0, h = 0;
+    dev->GetBackBufferData(px.data(), (uint32_t)px.size(), &w, &h);
+    return px;
+  }
+  // Where a table point (x across, height, z along) lands on the screen.
+  void Project(double x, double h, double z, int* sx, int* sy) {
+    gfxMatrix view, proj;
+    std::memcpy(view.m, display->GetViewMatrix()->m, sizeof view.m);
+    std::memcpy(proj.m, display->GetProjectionMatrix()->m, sizeof proj.m);
+    const float p[4] = {(float)x, (float)z, (float)-h, 1.0f};
+    float c[4] = {0, 0, 0, 0};
+    for (int j = 0; j < 4; ++j) {
+      float s = 0;
+      for (int k = 0; k < 4; ++k) s += p[k] * view.m[k][j];
+      c[j] = s;
+    }
+    float q[4] = {0, 0, 0, 0};
+    for (int j = 0; j < 4; ++j)
+      for (int k = 0; k < 4; ++k) q[j] += c[k] * proj.m[k][j];
+    *sx = (int)std::lround((q[0] / q[3] * 0.5 + 0.5) * kW);
+    *sy = (int)std::lround((0.5 - q[1] / q[3] * 0.5) * kH);
+  }
+  static uint32_t At(const std::vector<uint32_t>& px, int x, int y) {
+    x = std::clamp(x, 0, kW - 1);
+    y = std::clamp(y, 0, kH - 1);
+    return px[(size_t)y * kW + x];
+  }
+  static int R(uint32_t c) { return (c >> 16) & 255; }
+  static int G(uint32_t c) { return (c >> 8) & 255; }
+  static int B(uint32_t c) { return c & 255; }
+  static void Save(const std::string& name, const std::vector<uint32_t>& px) {
+    const fs::path dir = fs::path(rhtest::BinaryDir()) / "test-output";
+    fs::create_directories(dir);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = kW;
+    image.height = kH;
+    image.format = PNG_FORMAT_BGRA;
+    std::vector<uint32_t> opaque(px);
+    for (uint32_t& p : opaque) p |= 0xFF000000u;
+    png_image_write_to_file(&image, (dir / name).string().c_str(), 0, opaque.data(), kW * 4, nullptr);
+  }
+
+  rhtest::LogCapture log;
+  rhWindow* window = nullptr;
+  geDisplayD3D* display = nullptr;
+  LoadScene* scene = nullptr;
+  Camera camera;
+};
+
+TEST_F(RoomScene, EveryRoomDrawsItsTableClothRailsAndMarkings) {
+  for (int room = 0; room < 8; ++room) {
+    SCOPED_TRACE(LoadScene::kBuiltInRooms[room]);
+    TableSettings requested;
+    ASSERT_EQ(scene->LoadLocation(LoadScene::kBuiltInRooms[room], 0, 1, &requested), 0) << log.Text();
+    ASSERT_NE(scene->GetTableMesh(), nullptr);
+    ASSERT_NE(scene->GetRoomModel(), nullptr);
+    const TableDesc* table = scene->GetTable(scene->GetCurrentTableIndex());
+    ASSERT_NE(table, nullptr);
+    // Every face of the room's cube maps was drawn into.
+    for (int which = 0; which < 2; ++which) EXPECT_NE(scene->GetRoomModel()->GetSceneCubeMap(which), nullptr);
+
+    auto px = Draw(0.6, 85.0);
+    Save(std::string("room_") + std::to_string(room) + ".png", px);
+
+    // The cloth between the head string and the centre: the table's felt colour leads.
+    int x = 0, y = 0;
+    Project(g_TableData.tableWidth * 0.3, 0.0, -g_TableData.tableLength * 0.3, &x, &y);
+    const uint32_t cloth = At(px, x, y);
+    const float* f = table->feltColor;
+    const int lead = f[0] >= f[1] && f[0] >= f[2] ? 0 : (f[1] >= f[2] ? 1 : 2);
+    const int ch[3] = {R(cloth), G(cloth), B(cloth)};
+    for (int k = 0; k < 3; ++k) {
+      if (k != lead) {
+        EXPECT_GE(ch[lead], ch[k]) << "cloth " << std::hex << cloth;
+      }
+    }
+    EXPECT_GT(ch[lead], 30) << "cloth is lit " << std::hex << cloth;
+    // The long rail's top: wood, red over green over blue.
+    Project(g_TableData.tableWidth + g_TableData.cushionWidth + 2.0, 1.0 - g_TableData.frameHeight,
+            0.5 * g_TableData.tableLength, &x, &y);
+    const uint32_t rail = At(px, x, y);
+    EXPECT_GT(R(rail), G(rail)) << "rail " << std::hex << rail;
+    EXPECT_GT(G(rail), B(rail) - 4) << "rail " << std::hex << rail;
+    // The room is drawn around it: the corner of a wide view is not the clear colour.
+    auto wide = Draw(0.3, 150.0);
+    Save(std::string("room_") + std::to_string(room) + "_wide.png", wide);
+    EXPECT_NE(At(wide, 2, 2) & 0xFFFFFF, 0u);
+  }
+}
+
+TEST_F(RoomScene, WithoutBackgroundOnlyTheTableIsDrawn) {
+  TableSettings requested;
+  SceneMatchLink link;
+  EXPECT_FALSE(link.IsTableLoaded());
+  EXPECT_EQ(link.MaxViewDistance(), 300.0);
+  ASSERT_EQ(scene->LoadLocation("Hard Times", 0, 1, &requested), 0) << log.Text();
+  EXPECT_TRUE(link.IsTableLoaded());
+  EXPECT_FLOAT_EQ((float)link.MaxViewDistance(), scene->GetRoom(4)->zoomLimit);
+  // Loading the same location again only refreshes it.
+  EXPECT_EQ(scene->LoadLocation("Hard Times", 0, 0, &requested), 1);
+  scene->Prefs().background = 0;
+  auto px = Draw(0.6, 85.0);
+  Save("room_no_background.png", px);
+  EXPECT_EQ(At(px, 2, 2) & 0xFFFFFF, 0u);
+  int x = 0, y = 0;
+  Project(0.0, 0.0, -g_TableData.tableLength * 0.3, &x, &y);
+  EXPECT_NE(At(px, x, y) & 0xFFFFFF, 0u);
+}
+
+// The generated pool tables against the physics and the pocket setting: the
+// cushion noses on the cushion lines, the openings as the table data has them,
+// every pocket code tagged, and a pocket change that moves the tagged
+// vertices by their offsets and back to the identical mesh.
+TEST_F(RoomScene, GeneratedTablesAgreeWithThePhysicsAndChangeTheirPockets) {
+  tabletest::LogLines().clear();
+  SetTableLogSink(tabletest::CaptureLog);
+  TableSettings first;
+  ASSERT_EQ(scene->LoadLocation("Garage", 0, 1, &first), 0) << log.Text();
+  for (const char* name : {"Garage", "HawgPen", "PitStop", "VadeRaviviv", "HardTimes", "BeachHouse"}) {
+    for (int variant = 0; variant < 4; ++variant) {
+      SCOPED_TRACE(testing::Message() << name << " variant " << variant);
+      TableSettings requested;
+      requested.SetName(name);
+      requested.tableChoice = TABLE_CHOICE_CUSTOM;
+      requested.pocketWidth = variant;
+      ASSERT_EQ(scene->ChangeTable(&requested), 0);
+      PoolTable* mesh = scene->GetTableMesh();
+      ASSERT_NE(mesh, nullptr);
+      ASSERT_NE(g_PocketData, nullptr);
+      ASSERT_NE(g_TableGraphics, nullptr);
+      const double W = g_TableData.tableWidth, L = g_TableData.tableLength;
+      const double sm = g_TableData.baseSidePocketMouth, cm = g_TableData.baseCornerPocketMouth;
+      const double inch = g_TableData.inchesPerRadius;
+      // Cushion noses and mouths, read from the collected cushion triangles.
+      double longNose = 1e9, endNose = 1e9, sideUp = 1e9, sideDown = -1e9, cornerLong = 0, cornerEnd = 0;
+      for (const TablePoly& poly : g_TableGraphics->CushionPolys())
+        for (int k = 0; k < 3; ++k) {
+          double v[3];
+          mesh->GetPolyVertex(poly, k, v);
+          const double ax = std::fabs(v[0]), az = std::fabs(v[2]);
+          if (az < L - cm - 0.1 && ax > W / 2) longNose = std::min(longNose, ax);
+          if (ax < W - cm - 0.1) endNose = std::min(endNose, az);
+          if (std::fabs(ax - W) < 1e-3) {
+            if (v[2] > 0) sideUp = std::min(sideUp, v[2]);
+            if (v[2] < 0) sideDown = std::max(sideDown, v[2]);
+            cornerLong = std::max(cornerLong, az);
+          }
+          if (std::fabs(az - L) < 1e-3) cornerEnd = std::max(cornerEnd, ax);
+        }
+      EXPECT_NEAR(longNose, W, 1e-3);
+      EXPECT_NEAR(endNose, L, 1e-3);
+      EXPECT_NEAR((sideUp - sideDown) * inch, 2 * sm * inch, 0.05);
+      EXPECT_NEAR((L - cornerLong) * inch, cm * inch, 0.05);
+      EXPECT_NEAR((W - cornerEnd) * inch, cm * inch, 0.05);
+
+      std::set<int> codes;
+      for (const PocketPoint& p : g_PocketData->Points()) codes.insert(p.code);
+      for (int code = 11; code <= 22; ++code) EXPECT_TRUE(codes.count(code)) << "code " << code;
+
+      geSubmesh& sm0 = mesh->Submesh(0);
+      const std::vector<uint8_t> before = sm0.vertices;
+      const PocketSizes base = g_PocketData->Applied();
+      const PocketSizes narrower{base.cornerThroat - 0.2, base.cornerMouth - 0.3, base.sideThroat - 0.15,
+                                 base.sideMouth - 0.25};
+      g_PocketData->ApplySizes(g_TableData.tableType, narrower);
+      EXPECT_TRUE(tabletest::Logged("Changing pockets..."));
+      const int stride = mesh->StrideOf(sm0);
+      for (const PocketPoint& p : g_PocketData->Points()) {
+        const float* v = reinterpret_cast<const float*>(sm0.vertices.data() + (size_t)p.vertex * stride);
+        const double want = (p.axis == 1 ? p.copy[2] : p.copy[0]) + g_PocketData->OffsetFor(p.code, narrower);
+        EXPECT_NEAR(p.axis == 1 ? v[1] : v[0], want, 1e-4) << "code " << p.code;
+      }
+      EXPECT_NE(sm0.vertices, before);
+      tabletest::LogLines().clear();
+      g_PocketData->ApplySizes(g_TableData.tableType, narrower);
+      EXPECT_TRUE(tabletest::Logged("Pockets the same, initializing table graphics..."));
+      g_PocketData->ApplySizes(g_TableData.tableType, base);
+      EXPECT_EQ(sm0.vertices, before);  // back to the loaded mesh exactly
+    }
+  }
+  // Snooker and billiards tables keep their pockets whatever the setting.
+  TableSettings snooker;
+  snooker.SetName("VovaRazova");
+  ASSERT_EQ(scene->ChangeTable(&snooker), 0);
+  const std::vector<uint8_t> before = scene->GetTableMesh()->Submesh(0).vertices;
+  const PocketSizes base = g_PocketData->Applied();
+  for (int32_t type : {TABLE_SNOOKER, TABLE_BILLIARDS}) {
+    tabletest::LogLines().clear();
+    g_PocketData->ApplySizes(
+        type, {base.cornerThroat - 0.3, base.cornerMouth - 0.3, base.sideThroat, base.sideMouth});
+    EXPECT_TRUE(tabletest::Logged("Snooker & Billiards, no pocket change..."));
+    EXPECT_EQ(scene->GetTableMesh()->Submesh(0).vertices, before);
+  }
+  SetTableLogSink(nullptr);
+}
+
+TEST_F(RoomScene, TheMeshFactoryMakesTheClassOfTheFilesVertexType) {
+  MeshFactory factory(display);
+  struct Case {
+    const char* file;
+    bool made;
+  };
+  // Extensions: ".dae" in any case, ".sdx" and ".ase" exactly.
+  for (const Case& c : {Case{"TableDot.DAE", true}, Case{"TableDot.dae", true}, Case{"TableDot.SDX", false},
+                        Case{"TableDot", false}, Case{"TableDot.obj", false}, Case{"Missing.dae", false}}) {
+    geMeshDX* m = factory.CreateInstance(c.file, "art/tables", "Garage.ark", MeshFactory::kAnyVertexType, 1,
+                                         1, 1.0f, nullptr);
+    EXPECT_EQ(m != nullptr, c.made) << c.file;
+    if (m) {
+      EXPECT_NE(dynamic_cast<SpecMesh*>(m), nullptr) << c.file;  // the marker is of vertex type 0
+    }
+    delete m;
+  }
+  // An expected type that differs from the file's: logged, and the expected class is made.
+  geMeshDX* lm = factory.CreateInstance("TableDot.dae", "art/tables", "Garage.ark", 4, 1, 1, 1.0f, nullptr);
+  EXPECT_NE(dynamic_cast<LMMesh*>(lm), nullptr);
+  EXPECT_TRUE(
+      log.Contains("MeshFactory::CreateInstance - mesh read not of expected type, read = 0, expected = 4"));
+  delete lm;
+  // The bump table top is of type 7.
+  geMeshDX* top = factory.CreateInstance("Garage_TableTop_Normal.dae", "art/tables", "Garage.ark",
+                                         MeshFactory::kAnyVertexType, 1, 1, 1.0f, nullptr);
+  EXPECT_NE(dynamic_cast<BumpMesh*>(top), nullptr);
+  delete top;
+  for (int type : {0, 3, 4, 7, 8, 1, 5, 6, 2, 9}) {
+    geMeshDX* m = factory.AllocMesh(type, 0, "m");
+    const bool spec = dynamic_cast<SpecMesh*>(m) != nullptr, lmm = dynamic_cast<LMMesh*>(m) != nullptr,
+               bump = dynamic_cast<BumpMesh*>(m) != nullptr;
+    EXPECT_EQ(spec, type == 0) << type;
+    EXPECT_EQ(lmm, type == 3 || type == 4) << type;
+    EXPECT_EQ(bump, type == 7 || type == 8) << type;
+    delete m;
+  }
+  EXPECT_TRUE(log.Contains("MeshFactory::AllocMesh - Whut Whoa - mesh m unknow vertext type = 2"));
+  EXPECT_TRUE(log.Contains("MeshFactory::AllocMesh - Whut Whoa - mesh m unknow vertext type = 9"));
+  EXPECT_FALSE(log.Contains("unknow vertext type = 5"));
+}
+
+}  // namespace
