@@ -213,6 +213,8 @@ void GameRules::SnookerFoulPenalty() {
 int32_t GameRules::SnookerMissTest() {
   Game& g = *g_Game;
   const Shot s = ReadShot();
+  // The nominated free ball stands for the ball on: striking it is no miss.
+  if (s.freeBall > 0 && (s.first == s.freeBall || Touching(s, s.freeBall))) return 0;
   if (s.first == 0) {
     if (IsColour(s.ballOn) && Touching(s, s.ballOn)) return 0;
     if (s.redsOn && RedTouching(s)) return 0;
