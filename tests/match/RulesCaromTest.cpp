@@ -8,11 +8,12 @@
 #include <functional>
 
 #include "match/links/GeometryLink.h"
-#include "tests/match/EightBallShots.h"
+#include "tests/match/RulesCaromShots.h"
 
 namespace {
 
 using eightshots::Table;
+using namespace caromshots;
 
 // The corner areas of Straight Rail: area 0 the corner at (+x, +z), 14 radii
 // each way.
@@ -39,66 +40,6 @@ struct Caroms {
   ~Caroms() { InstallLink<GeometryLink>(nullptr); }
 };
 
-enum Shot {
-  kThreeCushions,  // three cushions, then both object balls
-  kTwoCushions,    // two cushions, then both
-  kOneCushion,     // one cushion, then both
-  kNoCushion,      // both, straight
-  kNothing,        // across to the cushion, touching nothing
-  kInTheCrotch,    // a soft carom inside corner area 0
-  kTwoBalls,       // 4 Ball: two of the three struck
-  kThreeBalls,     // 4 Ball: all three struck
-  kOneBall,        // 4 Ball: one struck
-};
-
-const BDEShotResult& Play(Caroms& c, Shot shot) {
-  const double W = g_TableData.tableWidth, H = g_TableData.tableLength;
-  const auto atAngle = [&](double degrees, double speed) -> const BDEShotResult& {
-    const double r = degrees * M_PI / 180.0;
-    return c.t.ShootAt(std::cos(r), -0.5 * H + std::sin(r), speed);
-  };
-  const auto pair = [&](double x) -> const BDEShotResult& {
-    // Ball 3 clipped thinly first, then the pair side by side ahead.
-    const double z0 = -0.5 * H;
-    Table::Put(0, 0, z0);
-    Table::Put(3, 1.8, z0 + 8);
-    Table::Put(1, x - 1.2, z0 + 20);
-    Table::Put(2, x + 1.2, z0 + 20);
-    return c.t.ShootAt(0, z0 + 10, 20);
-  };
-  switch (shot) {
-    case kThreeCushions:
-    case kTwoCushions:
-      Table::Put(0, 0, -0.5 * H);
-      Table::Put(1, -0.3 * W, 0);
-      Table::Put(2, -0.3 * W - 5, 1);
-      return shot == kThreeCushions ? atAngle(54.25, 80) : atAngle(242, 50);
-    case kOneCushion:
-    case kNoCushion:
-      Table::Put(0, 0, -0.5 * H);
-      Table::Put(1, 0.5 * W, 0.5 * H);
-      Table::Put(2, 0.5 * W - 4, 0.5 * H + 3);
-      return shot == kOneCushion ? atAngle(84, 35) : atAngle(77, 35);
-    case kNothing:
-      Table::Put(0, 0, -0.5 * H);
-      Table::Put(1, -0.5 * W, 0.5 * H);
-      Table::Put(2, 0.5 * W, 0.5 * H);
-      return atAngle(0, 10);
-    case kInTheCrotch:
-      Table::Put(0, W - 8, H - 13);
-      Table::Put(1, W - 9.2, H - 7);
-      Table::Put(2, W - 6.8, H - 7);
-      return c.t.ShootAt(W - 8.15, H - 7, 9);
-    case kTwoBalls:
-      return pair(-2.0);
-    case kThreeBalls:
-      return pair(-4.0);
-    case kOneBall:
-      return pair(0.0);
-  }
-  return g_ShotResult;
-}
-
 struct Case {
   const char* name;
   int32_t type;
@@ -117,7 +58,7 @@ void Judge(const Case& c) {
   SCOPED_TRACE(c.name);
   Caroms m(c.type);
   c.setup(m.g);
-  const BDEShotResult& r = Play(m, c.shot);
+  const BDEShotResult& r = Play(m.t, c.shot);
   ASSERT_EQ(m.t.rc, BDE_FINISHED);
   EXPECT_EQ(r.first_hit, c.first) << "tally: first ball";
   EXPECT_EQ(r.second_hit, c.second) << "tally: second ball";
@@ -179,7 +120,7 @@ TEST(RulesCarom, ShotClockIsAFoulNotCounted) {
     SCOPED_TRACE(type);
     Caroms m(type);
     m.t.stats.expired = true;
-    Play(m, type == GT_FOUR_BALL ? kTwoBalls : kThreeCushions);
+    Play(m.t, type == GT_FOUR_BALL ? kTwoBalls : kThreeCushions);
     ASSERT_EQ(m.t.rc, BDE_FINISHED);
     EXPECT_EQ(m.g.h_ResultCode, RESULT_FOUL);
     EXPECT_EQ(m.g.h_ResultDetail, REASON_SHOT_CLOCK);
