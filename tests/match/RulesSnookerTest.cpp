@@ -16,7 +16,7 @@ using eightshots::Balls;
 using eightshots::Table;
 
 constexpr uint32_t kColourOn = 0x8, kColours = 0x10, kFreeBall = 0x100, kMiss = 0x200, kAgain = 0x400,
-                   kSnookered = 0x800, kHandInD = SF_BALL_IN_HAND | SF_BEHIND_LINE;
+                   kSnookered = 0x800, kTouching = 0x1000, kHandInD = SF_BALL_IN_HAND | SF_BEHIND_LINE;
 
 // The computer opponent as the miss rule asks it.
 struct FakeOpponent : OpponentLink {
@@ -377,6 +377,31 @@ TEST(RulesSnooker, TheEndOfTheFrame) {
        }},
   };
   for (const Case& c : cases) Judge(c);
+}
+
+// A red touching the cue ball: playing into it is a foul; playing away from
+// it without striking anything is fair.
+TEST(RulesSnooker, TouchingBall) {
+  for (bool into : {true, false}) {
+    SCOPED_TRACE(into ? "into the touching red" : "away from it");
+    Frame f;
+    const double z = 0.3 * g_TableData.tableLength;
+    f.Leave({});
+    Table::Put(0, 0, z);
+    Table::Put(7, 0, z + 2.0);
+    f.g.h_Flags = kTouching;
+    ASSERT_EQ(f.g.FindTouchingBalls(), 1);
+    const double dz = into ? 1.0 : -1.0;
+    f.g.h_Stroke.aim[0] = 0.0;
+    f.g.h_Stroke.aim[2] = -dz;  // the stroke's aim points back along the cue
+    f.g.h_Score[1] = 80;
+    const BDEShotResult& r = f.t.ShootAt(0, z + 10.0 * dz, into ? 5 : 10);
+    ASSERT_EQ(f.t.rc, BDE_FINISHED);
+    ASSERT_EQ(r.first_hit, into ? 7 : 0) << "tally: first ball hit";
+    EXPECT_EQ(f.g.h_ResultCode, into ? RESULT_FOUL : RESULT_NONE);
+    EXPECT_EQ(f.g.h_ResultDetail, into ? 26 : 0);
+    EXPECT_EQ(f.g.h_Shooter, 1) << "nothing potted: the turn passes either way";
+  }
 }
 
 }  // namespace
