@@ -25,9 +25,3 @@ void GameRules::CowboyRules() { PendingRoutine(GT_COWBOY, "CowboyRules"); }
 void GameRules::HonoluluRules() { PendingRoutine(GT_HONOLULU, "HonoluluRules"); }
 void GameRules::BowlliardsRules() { PendingRoutine(GT_BOWLLIARDS, "BowlliardsRules"); }
 void GameRules::CribbageRules() { PendingRoutine(GT_CRIBBAGE, "CribbageRules"); }
-void GameRules::SnookerRules() { PendingRoutine(GT_SNOOKER, "SnookerRules"); }
-void GameRules::ThreeCushionRules() { PendingRoutine(GT_THREE_CUSHION, "ThreeCushionRules"); }
-void GameRules::OneCushionRules() { PendingRoutine(GT_ONE_CUSHION, "OneCushionRules"); }
-void GameRules::EnglishBilliardsRules() { PendingRoutine(GT_ENGLISH_BILLIARDS, "EnglishBilliardsRules"); }
-void GameRules::StraightRailRules() { PendingRoutine(GT_STRAIGHT_RAIL, "StraightRailRules"); }
-void GameRules::FourBallRules() { PendingRoutine(GT_FOUR_BALL, "FourBallRules"); }

@@ -33,6 +33,11 @@ class RulesLink {
   virtual void StatsMoneyBallMade() {}
   virtual void StatsBreakMoneyBall() {}
   virtual void StatsNotAttempt() {}
+  // ---- rulesb ----
+  // Snooker: points scored on a colour after a red, and the chance of one.
+  virtual void StatsSecondBallPoints(int32_t points) { (void)points; }
+  virtual void StatsSecondBallChance() {}
+  // ---- end rulesb ----
   // Online play: the incoming turn belongs to the remote player.
   virtual bool IsRemoteTurn() { return false; }
   // The shot clock ran out on the shot being judged.

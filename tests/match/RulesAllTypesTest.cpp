@@ -1,0 +1,253 @@
+// Every game type through the dispatch: for each, a legal shot, a foul and a
+// won game, real shots on the game's own table judged by the game's
+// shot-result processing; the routine chosen must be the type's own, and it
+// must have judged each shot.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "tests/match/RulesCaromShots.h"
+
+namespace {
+
+using eightshots::Table;
+
+// Only the listed object balls on the table, out of the way at the head end.
+void Leave(std::initializer_list<int> balls) {
+  const double H = g_TableData.tableLength, W = g_TableData.tableWidth;
+  for (int b = 1; b < g_Game->h_BallCount; ++b) g_BallStates[b].d_status = BALL_OFF_TABLE;
+  int k = 0;
+  for (int b : balls) {
+    Table::Put(b, -0.5 * W + 2.6 * (k % 6), -0.62 * H + 2.6 * (k / 6));
+    ++k;
+  }
+}
+
+enum Kind { kPot, kMiss, kClock, kCarom };
+
+struct Step {
+  std::function<void(Game&)> setup;
+  Kind kind;
+  int what;  // the ball potted, or the carom shot
+  int result;
+  int reason;   // -1: not checked (the family's own tests check it)
+  int shooter;  // after the shot; -1 for a won game (player 0 wins), -2 not checked
+};
+
+struct Row {
+  int32_t type;
+  const char* table;
+  RuleRoutine routine;
+  Step legal, foul, win;
+};
+
+void Play(const Row& row, const Step& step, const char* what) {
+  SCOPED_TRACE(std::string(what) + " of type " + std::to_string(row.type));
+  Table t;
+  t.Use(row.table, row.type);
+  Game& g = *t.world.game;
+  g.h_GameGoal = 10;
+  step.setup(g);
+  const double H = g_TableData.tableLength;
+  switch (step.kind) {
+    case kPot:
+      Table::LineUp(step.what, 3, 6.0, 4.0);
+      t.ShootAt(g_BallStates[step.what].d_loc[0], g_BallStates[step.what].d_loc[2], 40);
+      break;
+    case kClock:
+      t.stats.expired = true;
+      [[fallthrough]];
+    case kMiss:
+      Table::Put(0, 0, 0.25 * H);
+      t.ShootAt(-100, 0.25 * H, 10);
+      break;
+    case kCarom:
+      caromshots::Play(t, static_cast<caromshots::Shot>(step.what));
+      break;
+  }
+  ASSERT_EQ(t.rc, BDE_FINISHED);
+  if (step.kind == kPot) {
+    ASSERT_EQ(g.h_Pocketed, 1u << (step.what - 1)) << "tally: the ball potted";
+  } else if (step.kind != kCarom) {
+    ASSERT_EQ(g_ShotResult.first_hit, 0) << "tally: nothing hit";
+  }
+  // The drill keeps no statistics; every other routine reports the shot.
+  EXPECT_EQ(t.stats.shots, row.type == 30 ? 0 : 1) << "the routine judged the shot";
+  EXPECT_EQ(g.h_ResultCode, step.result);
+  if (step.reason >= 0) {
+    EXPECT_EQ(g.h_ResultDetail, step.reason);
+  }
+  if (step.shooter >= 0) {
+    EXPECT_EQ(g.h_Shooter, step.shooter);
+  } else if (step.shooter == -1) {
+    EXPECT_EQ(g.h_GamesWon[0], 1);
+    EXPECT_EQ(g.h_ResultPlayer, 0);
+  }
+}
+
+void Nothing(Game&) {}
+std::function<void(Game&)> Only(std::initializer_list<int> balls) {
+  std::vector<int> list(balls);
+  return [list](Game&) {
+    Leave({});
+    int k = 0;
+    const double H = g_TableData.tableLength, W = g_TableData.tableWidth;
+    for (int b : list) {
+      Table::Put(b, -0.5 * W + 2.6 * (k % 6), -0.62 * H + 2.6 * (k / 6));
+      ++k;
+    }
+  };
+}
+std::function<void(Game&)> Called(std::initializer_list<int> balls, int ball) {
+  auto only = Only(balls);
+  return [only, ball](Game& g) {
+    only(g);
+    g.h_CalledBall = static_cast<int8_t>(ball);
+    g.h_CalledPocket = 3;
+  };
+}
+// Eight-ball: the shooter owns 1-7; only the listed balls are left.
+std::function<void(Game&)> Owns(std::initializer_list<int> balls, int called) {
+  auto set = Called(balls, called);
+  return [set](Game& g) {
+    set(g);
+    g.h_GroupOwner = 1;
+    g.h_NominationMask = 0x3f;
+  };
+}
+std::function<void(Game&)> Scores(std::function<void(Game&)> then, int16_t a, int16_t b) {
+  return [then, a, b](Game& g) {
+    then(g);
+    g.h_Score[0] = a;
+    g.h_Score[1] = b;
+  };
+}
+std::function<void(Game&)> Flags(std::function<void(Game&)> then, uint32_t flags) {
+  return [then, flags](Game& g) {
+    then(g);
+    g.h_Flags = flags;
+  };
+}
+
+Row EightBall(int32_t type, const char* table) {
+  // Bar: a shot that hits nothing is no foul, but the opponent's ball first is
+  // an illegal shot.
+  const bool bar = type == GT_EIGHT_BALL_US_BAR;
+  return {type,
+          table,
+          &GameRules::EightBallRules,
+          {Owns({3, 8, 9, 10, 11, 12, 13, 14, 15}, 3), kPot, 3, RESULT_NONE, 0, 0},
+          bar ? Step{Owns({3, 8, 9, 10, 11, 12, 13, 14, 15}, 10), kPot, 10, RESULT_ILLEGAL, 7, 1}
+              : Step{Owns({3, 8, 9, 10, 11, 12, 13, 14, 15}, 3), kMiss, 0, RESULT_FOUL, -1, 1},
+          {Owns({8, 9, 10, 11, 12, 13, 14, 15}, 8), kPot, 8, RESULT_GAME_OVER, REASON_WINS, -1}};
+}
+
+Row Caroms(int32_t type, RuleRoutine routine, caromshots::Shot legal, int shooterAfterLegal,
+           caromshots::Shot point) {
+  return {type,
+          "MonteCarlo",
+          routine,
+          {Nothing, kCarom, legal, RESULT_NONE, 0, shooterAfterLegal},
+          {Nothing, kClock, 0, RESULT_FOUL, REASON_SHOT_CLOCK, 1},
+          {Scores(Nothing, 9, 0), kCarom, point, RESULT_GAME_OVER, REASON_WINS, -1}};
+}
+
+TEST(RulesAllTypes, EachTypeHasItsRoutineAndJudges) {
+  using namespace caromshots;
+  const uint32_t colours = 0x10;
+  const Row rows[] = {
+      {GT_NINE_BALL,
+       "HardTimes",
+       &GameRules::NineBallRules,
+       {Only({1, 9}), kPot, 1, RESULT_NONE, 0, 0},
+       {Only({1, 9}), kMiss, 0, RESULT_FOUL, 9, 1},
+       {Only({9}), kPot, 9, RESULT_GAME_OVER, REASON_WINS, -1}},
+      {GT_ROTATION,
+       "HardTimes",
+       &GameRules::RotationRules,
+       {Only({1, 15}), kPot, 1, RESULT_NONE, 0, 0},
+       {Only({1, 15}), kMiss, 0, RESULT_FOUL, 9, 1},
+       {Scores(Only({15}), 45, 60), kPot, 15, RESULT_GAME_OVER, REASON_WINS, -1}},
+      {GT_TEN_BALL,
+       "HardTimes",
+       &GameRules::TenBallRules,
+       {Called({1, 10}, 1), kPot, 1, RESULT_NONE, 0, 0},
+       {Only({1, 10}), kMiss, 0, RESULT_FOUL, 9, 1},
+       {Called({10}, 10), kPot, 10, RESULT_GAME_OVER, REASON_WINS, -1}},
+      {GT_SIX_BALL,
+       "HardTimes",
+       &GameRules::SixBallRules,
+       {Only({1, 6}), kPot, 1, RESULT_NONE, 0, 0},
+       {Only({1, 6}), kMiss, 0, RESULT_FOUL, 9, 1},
+       {Only({6}), kPot, 6, RESULT_GAME_OVER, REASON_WINS, -1}},
+      {GT_THREE_BALL,
+       "HardTimes",
+       &GameRules::ThreeBallRules,
+       {Only({2, 3}), kPot, 2, RESULT_NONE, 0, 0},
+       {Only({2, 3}), kMiss, 0, RESULT_FOUL, -1, 1},
+       {Only({3}), kPot, 3, RESULT_GAME_OVER, REASON_WINS, -1}},
+      {GT_FIFTEEN_BALL,
+       "HardTimes",
+       &GameRules::FifteenBallRules,
+       {Only({1, 12}), kPot, 12, RESULT_NONE, 0, 0},
+       {Scores(Only({14, 15}), 10, 20), kMiss, 0, RESULT_FOUL, 9, 1},
+       {Scores(Only({14, 15}), 50, 40), kPot, 15, RESULT_GAME_OVER, REASON_WINS, -1}},
+      {GT_SNOOKER,
+       "VovaRazova",
+       &GameRules::SnookerRules,
+       {Only({7, 8}), kPot, 7, RESULT_NONE, 0, 0},
+       {Only({7}), kMiss, 0, RESULT_FOUL, 47, 1},
+       {Scores(Flags(Only({6}), colours), 10, 12), kPot, 6, RESULT_GAME_OVER, REASON_WINS, -1}},
+      Caroms(GT_THREE_CUSHION, &GameRules::ThreeCushionRules, kTwoCushions, 1, kThreeCushions),
+      Caroms(GT_ONE_CUSHION, &GameRules::OneCushionRules, kOneCushion, 0, kOneCushion),
+      EightBall(GT_EIGHT_BALL_US2, "HardTimes"),
+      EightBall(GT_EIGHT_BALL_US_BAR, "HardTimes"),
+      EightBall(GT_PUB_OLD_2, "EnglishPub"),
+      EightBall(GT_EIGHT_BALL_WORLD, "HardTimes"),
+      {GT_ENGLISH_BILLIARDS,
+       "VovaRazova",
+       &GameRules::EnglishBilliardsRules,
+       {Only({2}), kPot, 2, RESULT_NONE, 0, 0},
+       {Only({2}), kMiss, 0, RESULT_FOUL, 9, 1},
+       {Scores(Only({2}), 98, 0), kPot, 2, RESULT_GAME_OVER, REASON_WINS, -1}},
+      Caroms(GT_STRAIGHT_RAIL, &GameRules::StraightRailRules, kNoCushion, 0, kNoCushion),
+      Caroms(GT_FOUR_BALL, &GameRules::FourBallRules, kTwoBalls, 0, kThreeBalls),
+      Caroms(GT_BALKLINE, &GameRules::StraightRailRules, kNoCushion, 0, kNoCushion),
+      EightBall(GT_PUB_OLD_1, "EnglishPub"),
+      EightBall(GT_PUB_WORLD, "EnglishPub"),
+      EightBall(GT_BLACK_BALL, "EnglishPub"),
+      {30,
+       "HardTimes",
+       &GameRules::DrillRules,
+       {Flags(Only({6}), 0x40), kPot, 6, RESULT_NONE, 0, 0},
+       {Flags(Only({6}), 0x40), kMiss, 0, RESULT_FOUL, -1, -2},
+       {Flags(Only({9}), 0x80), kPot, 9, RESULT_GAME_OVER, -1, -1}},
+  };
+  for (const Row& row : rows) {
+    EXPECT_TRUE(GameRules::RoutineFor(row.type) == row.routine) << "the dispatch of type " << row.type;
+    Play(row, row.legal, "a legal shot");
+    Play(row, row.foul, "a foul");
+    Play(row, row.win, "a won game");
+  }
+}
+
+// Straight Pool, One Pocket, Bank Pool, Basic Pocket Billiards, Cowboy,
+// Honolulu, Bowlliards and Cribbage: their rows come with their routines.
+TEST(RulesAllTypes, PocketFamilyTypes) {
+  const std::pair<int32_t, RuleRoutine> types[] = {
+      {GT_STRAIGHT_POOL, &GameRules::StraightPoolRules},
+      {GT_ONE_POCKET, &GameRules::OnePocketRules},
+      {GT_BANK_POOL, &GameRules::BankPoolRules},
+      {GT_BASIC_POCKET, &GameRules::BasicPocketRules},
+      {GT_COWBOY, &GameRules::CowboyRules},
+      {GT_HONOLULU, &GameRules::HonoluluRules},
+      {GT_BOWLLIARDS, &GameRules::BowlliardsRules},
+      {GT_CRIBBAGE, &GameRules::CribbageRules},
+  };
+  for (const auto& [type, routine] : types) EXPECT_TRUE(GameRules::RoutineFor(type) == routine) << type;
+  GTEST_SKIP() << "the legal shot, foul and won game of Straight Pool, One Pocket, Bank Pool, Basic Pocket "
+                  "Billiards, Cowboy, Honolulu, Bowlliards and Cribbage are not in this table yet";
+}
+
+}  // namespace
