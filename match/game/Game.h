@@ -383,7 +383,8 @@ class Game : public GameLiveBlock {
   bool AnyBallMoved() const;
   int FindTouchingBalls();  // sets h_TouchingMask
   bool IsTouchingCueBall(int ball) const;
-  bool TouchingBallsAhead() const;
+  // False when a touching ball lies ahead of the cue ball along the stroke (h_Stroke.aim points back).
+  bool PlayedAwayFromTouchingBalls() const;
   // Re-spot marks (into h_SpotMask).
   int MarkOffTableBalls();
   void MarkExtraPocketed(bool all);

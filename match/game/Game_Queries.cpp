@@ -238,7 +238,7 @@ int Game::FindTouchingBalls() {
 
 bool Game::IsTouchingCueBall(int ball) const { return (h_TouchingMask & BallBit(ball)) != 0; }
 
-bool Game::TouchingBallsAhead() const {
+bool Game::PlayedAwayFromTouchingBalls() const {
   const double* cue = h_UndoBallStates[0].d_loc;
   for (int b = 1; b < kBallDisplayCount; ++b) {
     if (!(h_TouchingMask & BallBit(b))) continue;

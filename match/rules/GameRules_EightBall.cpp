@@ -170,7 +170,7 @@ void GameRules::EightBallFoul() {
 
   if (s.pub) {
     if (g.CueJumpedOver()) SetFoul(REASON_BALL_JUMPED);
-    if ((s.inForce & EF_TOUCHING) && g.h_TouchingMask != 0 && g.TouchingBallsAhead())
+    if ((s.inForce & EF_TOUCHING) && g.h_TouchingMask != 0 && !g.PlayedAwayFromTouchingBalls())
       SetFoul(REASON_TOUCHING_BALL_FIRST);
   }
 }

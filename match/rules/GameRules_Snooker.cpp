@@ -151,7 +151,7 @@ bool GameRules::SnookerFoulTest() {
     g.h_Flags |= SN_HAND_IN_D;
     return foul(REASON_SCRATCH);
   }
-  if ((s.inForce & SN_TOUCHING) && g.h_TouchingMask != 0 && !g.TouchingBallsAhead())
+  if ((s.inForce & SN_TOUCHING) && g.h_TouchingMask != 0 && !g.PlayedAwayFromTouchingBalls())
     return foul(REASON_TOUCHING_BALL_FIRST);
   if (s.freeBall < 0) {
     if (s.first == 0) {

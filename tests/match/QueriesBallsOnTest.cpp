@@ -161,7 +161,7 @@ TEST_F(Queries, PlayingAwayFromTouchingBalls) {
   for (const auto& c : cases) {
     g.h_Stroke.aim[0] = c.x;
     g.h_Stroke.aim[2] = c.z;
-    EXPECT_EQ(g.TouchingBallsAhead(), c.away) << c.x << ", " << c.z;
+    EXPECT_EQ(g.PlayedAwayFromTouchingBalls(), c.away) << c.x << ", " << c.z;
   }
 }
 

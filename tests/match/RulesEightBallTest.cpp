@@ -369,6 +369,34 @@ TEST(EightBall, PubRules) {
   for (const Case& c : cases) Judge(c);
 }
 
+// Pub rules, a ball touching the cue ball: playing into it is a foul, playing
+// away from it is not (the stroke's aim points back along the cue).
+TEST(EightBall, PubTouchingBallPlayedIntoIsAFoul) {
+  for (bool into : {true, false}) {
+    SCOPED_TRACE(into ? "into the touching ball" : "away from it");
+    Table t;
+    t.Use("EnglishPub", 20);
+    Game& g = *t.world.game;
+    OpenTableNothingMore(g);
+    const double z = 0.3 * g_TableData.tableLength;
+    Table::Put(0, 0, z);
+    Table::Put(3, 0, z + 2.0);
+    g.h_Flags = EF_TOUCHING;
+    ASSERT_EQ(g.FindTouchingBalls(), 1);
+    const double dz = into ? 1.0 : -1.0;
+    g.h_Stroke.aim[0] = 0.0;
+    g.h_Stroke.aim[2] = -dz;
+    const BDEShotResult& r = t.ShootAt(0, z + 10.0 * dz, into ? 5 : 10);
+    ASSERT_EQ(r.first_hit, into ? 3 : 0) << "tally: first ball hit";
+    if (into) {
+      EXPECT_EQ(g.h_ResultCode, RESULT_FOUL);
+      EXPECT_EQ(g.h_ResultDetail, REASON_TOUCHING_BALL_FIRST);
+    } else {
+      EXPECT_NE(g.h_ResultDetail, REASON_TOUCHING_BALL_FIRST);
+    }
+  }
+}
+
 TEST(EightBall, ShotClockExpiryIsAFoulOutsideTheStreak) {
   Table t;
   t.Use("HardTimes", GT_EIGHT_BALL_WORLD);
