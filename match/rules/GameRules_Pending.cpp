@@ -17,14 +17,6 @@ void GameRules::PendingRoutine(int32_t gameType, const char* name) {
   geLogPrintf(g_MessageLogger, 0, 0, "GameRules::%s - not available: the shot is not judged", name);
 }
 
-void GameRules::StraightPoolRules() { PendingRoutine(GT_STRAIGHT_POOL, "StraightPoolRules"); }
-void GameRules::OnePocketRules() { PendingRoutine(GT_ONE_POCKET, "OnePocketRules"); }
-void GameRules::BankPoolRules() { PendingRoutine(GT_BANK_POOL, "BankPoolRules"); }
-void GameRules::BasicPocketRules() { PendingRoutine(GT_BASIC_POCKET, "BasicPocketRules"); }
-void GameRules::CowboyRules() { PendingRoutine(GT_COWBOY, "CowboyRules"); }
-void GameRules::HonoluluRules() { PendingRoutine(GT_HONOLULU, "HonoluluRules"); }
-void GameRules::BowlliardsRules() { PendingRoutine(GT_BOWLLIARDS, "BowlliardsRules"); }
-void GameRules::CribbageRules() { PendingRoutine(GT_CRIBBAGE, "CribbageRules"); }
 void GameRules::SnookerRules() { PendingRoutine(GT_SNOOKER, "SnookerRules"); }
 void GameRules::ThreeCushionRules() { PendingRoutine(GT_THREE_CUSHION, "ThreeCushionRules"); }
 void GameRules::OneCushionRules() { PendingRoutine(GT_ONE_CUSHION, "OneCushionRules"); }
