@@ -127,21 +127,23 @@ struct Pool : eightshots::Table {
     const double base = std::atan2(p.z - bz, mirrorX - bx);
     BallDisplayState saved[kBallDisplayCount];
     std::memcpy(saved, g_BallStates, sizeof(saved));
-    for (int i = 0; i <= 60; ++i) {
-      const double a = base + (i % 2 ? 1 : -1) * 0.004 * ((i + 1) / 2);
-      const double dx = std::cos(a), dz = std::sin(a);
-      std::memcpy(g_BallStates, saved, sizeof(saved));
-      Put(ball, bx, bz);
-      Put(0, bx - 5 * dx, bz - 5 * dz);
-      Simulate(bx, bz, 30);
-      const bool in = (g_ShotResult.pocket_masks[4] >> ball) & 1;
-      world.game->ComputeBankMasks();
-      if (in && (g_ShotResult.on_table_mask & 1) && world.game->IsCleanBank(ball)) {
+    for (double speed : {50.0, 70.0}) {
+      for (int i = 0; i <= 60; ++i) {
+        const double a = base + (i % 2 ? 1 : -1) * 0.003 * ((i + 1) / 2);
+        const double dx = std::cos(a), dz = std::sin(a);
         std::memcpy(g_BallStates, saved, sizeof(saved));
         Put(ball, bx, bz);
         Put(0, bx - 5 * dx, bz - 5 * dz);
-        *result = &ShootAt(bx, bz, 30);
-        return true;
+        Simulate(bx, bz, speed);
+        const bool in = (g_ShotResult.pocket_masks[4] >> ball) & 1;
+        world.game->ComputeBankMasks();
+        if (in && (g_ShotResult.on_table_mask & 1) && world.game->IsCleanBank(ball)) {
+          std::memcpy(g_BallStates, saved, sizeof(saved));
+          Put(ball, bx, bz);
+          Put(0, bx - 5 * dx, bz - 5 * dz);
+          *result = &ShootAt(bx, bz, speed);
+          return true;
+        }
       }
     }
     std::memcpy(g_BallStates, saved, sizeof(saved));
