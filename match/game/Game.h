@@ -154,7 +154,8 @@ inline void SetBowlFlags(BowlFrame& f, uint8_t flags) {
 }
 inline int BowlBonus(const BowlFrame& f) { return static_cast<int8_t>(f.bonus >> 8); }
 inline void SetBowlBonus(BowlFrame& f, int owed) {
-  f.bonus = static_cast<uint16_t>((f.bonus & 0x00ff) | (static_cast<uint8_t>(static_cast<int8_t>(owed)) << 8));
+  f.bonus =
+      static_cast<uint16_t>((f.bonus & 0x00ff) | (static_cast<uint8_t>(static_cast<int8_t>(owed)) << 8));
 }
 // ---- end rulesa ----
 

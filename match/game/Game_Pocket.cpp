@@ -23,7 +23,8 @@ BowlFrame* Game::CurrentBowlFrame(int side) {
   if (side < 0 || side >= kMaxPlayers) return nullptr;
   if (h_BallsOwed[side] >= kFrameSheetFrames) {
     // Only a damaged or foreign record gets here: play on in the last record.
-    geLogPrintf(g_MessageLogger, 0, 0, "Game::CurrentBowlFrame - frame %d of side %d is outside the sheet, using %d",
+    geLogPrintf(g_MessageLogger, 0, 0,
+                "Game::CurrentBowlFrame - frame %d of side %d is outside the sheet, using %d",
                 int(h_BallsOwed[side]), side, kFrameSheetFrames - 1);
     h_BallsOwed[side] = kFrameSheetFrames - 1;
   }

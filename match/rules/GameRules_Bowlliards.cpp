@@ -226,7 +226,7 @@ void GameRules::BowlliardsRules() {
   link.StatsShot(shooter, g.h_GameType);
   const bool cueLeft = CueLeft();
   const bool offTable = ObjectOffTable();
-  int32_t reason = -1;  // a foul's reason; -1 none
+  int32_t reason = -1;   // a foul's reason; -1 none
   bool innings = false;  // the inning ends without a foul
   if (link.ShotClockExpired()) {
     reason = REASON_SHOT_CLOCK;

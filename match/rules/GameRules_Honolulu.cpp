@@ -87,8 +87,7 @@ void GameRules::HonoluluRules() {
 
   if (pocketed == 0) {
     // 3.
-    const bool goodBreak =
-        g.h_BallsToRail >= 3 && !(g.h_BallsToRail == 3 && g.h_ObjectBallsToRail == 3);
+    const bool goodBreak = g.h_BallsToRail >= 3 && !(g.h_BallsToRail == 3 && g.h_ObjectBallsToRail == 3);
     if (brk && !goodBreak) {
       g.h_Flags |= SF_CHOICE;
       Foul(REASON_BAD_BREAK);

@@ -15,8 +15,8 @@ using rules::ObjectOffTable;
 
 namespace {
 
-constexpr uint32_t SP_RERACKED = 0x10;        // racked around the break ball, nothing moved since
-constexpr uint32_t SP_REBREAK = 0x1000000;    // the fouler breaks again after a third foul
+constexpr uint32_t SP_RERACKED = 0x10;      // racked around the break ball, nothing moved since
+constexpr uint32_t SP_REBREAK = 0x1000000;  // the fouler breaks again after a third foul
 constexpr int32_t REASON_BAD_BREAK = 6;
 constexpr int32_t kScoreFloor = -99;
 

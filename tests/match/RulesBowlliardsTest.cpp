@@ -40,7 +40,11 @@ TEST(RulesBowlliards, Innings) {
          Pool::Leave({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
          g.h_Flags = kOpening | kBih;
        },
-       Pot(9), {9, Balls({9}), false}, 0, 0, 0,
+       Pot(9),
+       {9, Balls({9}), false},
+       0,
+       0,
+       0,
        [](const Game& g, const Stats&) {
          EXPECT_TRUE(Pool::OnTable(9));
          EXPECT_EQ(g.h_Score[0], 0);
@@ -53,7 +57,11 @@ TEST(RulesBowlliards, Innings) {
          Pool::Leave({10});
          g.h_GameGoal = 9;
        },
-       Pot(10), {10, Balls({10}), false}, 0, 0, 1,
+       Pot(10),
+       {10, Balls({10}), false},
+       0,
+       0,
+       1,
        [](const Game& g, const Stats& s) {
          const BowlFrame& f = Frame(g, 0, 0);
          EXPECT_EQ(BowlRoll(f, 0), 10);
@@ -70,7 +78,11 @@ TEST(RulesBowlliards, Innings) {
          Pool::Leave({4, 10});
          g.h_GameGoal = 2;
        },
-       Pot(10), {10, Balls({10}), false}, 0, 0, 0,
+       Pot(10),
+       {10, Balls({10}), false},
+       0,
+       0,
+       0,
        [](const Game& g, const Stats&) {
          EXPECT_EQ(g.h_GameGoal, 3);
          EXPECT_EQ(BowlRoll(Frame(g, 0, 0), 0), -1);
@@ -80,7 +92,11 @@ TEST(RulesBowlliards, Innings) {
          Pool::Leave({1, 2});
          g.h_GameGoal = 3;
        },
-       [](Pool& t) -> const BDEShotResult& { return t.Scratch(); }, {0, 0, true}, RESULT_FOUL, REASON_SCRATCH, 0,
+       [](Pool& t) -> const BDEShotResult& { return t.Scratch(); },
+       {0, 0, true},
+       RESULT_FOUL,
+       REASON_SCRATCH,
+       0,
        [](const Game& g, const Stats& s) {
          EXPECT_EQ(BowlRoll(Frame(g, 0, 0), 0), 3);
          EXPECT_EQ(g.h_Flags & kBih, kBih);
@@ -93,7 +109,11 @@ TEST(RulesBowlliards, Innings) {
          Pool::Leave({1, 2});
          g.h_GameGoal = 4;
        },
-       Miss, {0, 0, false}, 0, 0, 0,
+       Miss,
+       {0, 0, false},
+       0,
+       0,
+       0,
        [](const Game& g, const Stats&) {
          EXPECT_EQ(BowlRoll(Frame(g, 0, 0), 0), 4);
          EXPECT_EQ(g.h_Flags & kBih, 0u);
@@ -106,7 +126,11 @@ TEST(RulesBowlliards, Innings) {
          g.h_BallsOwed[0] = 9;
          g.h_GameGoal = 9;
        },
-       Pot(10), {10, Balls({10}), false}, 0, 0, 0,
+       Pot(10),
+       {10, Balls({10}), false},
+       0,
+       0,
+       0,
        [](const Game& g, const Stats&) {
          EXPECT_EQ(BowlFlags(Frame(g, 0, 9)), BOWL_STRIKE);
          EXPECT_EQ(Pool::CountOnTable(), 10);
@@ -119,7 +143,11 @@ TEST(RulesBowlliards, Innings) {
          TenthAfter(g, 6);
          g.h_GameGoal = 3;
        },
-       Pot(10), {10, Balls({10}), false}, 0, 0, 0,
+       Pot(10),
+       {10, Balls({10}), false},
+       0,
+       0,
+       0,
        [](const Game& g, const Stats&) {
          EXPECT_EQ(BowlRoll(Frame(g, 0, 9), 1), 4);
          EXPECT_EQ(BowlFlags(Frame(g, 0, 9)), BOWL_SPARE);
@@ -131,7 +159,11 @@ TEST(RulesBowlliards, Innings) {
          TenthAfter(g, 10);
          g.h_GameGoal = 4;
        },
-       Miss, {0, 0, false}, 0, 0, 0,
+       Miss,
+       {0, 0, false},
+       0,
+       0,
+       0,
        [](const Game& g, const Stats&) {
          EXPECT_EQ(BowlRoll(Frame(g, 0, 9), 1), 4);
          EXPECT_EQ(Pool::CountOnTable(), 2);
@@ -147,7 +179,10 @@ TEST(RulesBowlliards, Innings) {
          t.counts.expired = true;
          return t.Miss();
        },
-       {0, 0, false}, RESULT_FOUL, REASON_SHOT_CLOCK, 0,
+       {0, 0, false},
+       RESULT_FOUL,
+       REASON_SHOT_CLOCK,
+       0,
        [](const Game& g, const Stats& s) {
          EXPECT_EQ(BowlRoll(Frame(g, 0, 0), 0), 2);
          EXPECT_EQ(g.h_Flags & kBih, kBih);
@@ -165,7 +200,7 @@ TEST(RulesBowlliards, GameWithTieBreak) {
   Game& g = t.game();
   GameRules& rules = *t.world.rules;
   g.h_Flags = 0;
-  const std::vector<std::vector<int>> game = {{10}, {7, 3}, {9, 0}, {10},    {10},
+  const std::vector<std::vector<int>> game = {{10}, {7, 3}, {9, 0}, {10},   {10},
                                               {10}, {5, 4}, {0, 0}, {6, 4}, {10, 10, 10}};
   // A roll of the given pins; `cleared` says whether balls 1-10 are all down.
   const auto roll = [&](int shooter, int pins, bool cleared) {

@@ -37,19 +37,23 @@ void CowboyAt100(Game& g) {
 TEST(RulesCowboy, Shots) {
   const Case cases[] = {
       {"a pot scores the ball's number",
-       [](Game& g) {
-         CowboyAt(g, 20);
-       },
-       Pot(3), {3, Balls({3}), false}, 0, 0, 0,
+       [](Game& g) { CowboyAt(g, 20); },
+       Pot(3),
+       {3, Balls({3}), false},
+       0,
+       0,
+       0,
        [](const Game& g, const Stats&) {
          EXPECT_EQ(g.h_Score[0], 23);
          EXPECT_TRUE(Pool::OnTable(3)) << "the 1, 3 and 5 come back";
        }},
       {"a carom of two balls scores one",
-       [](Game& g) {
-         CowboyAt(g, 50);
-       },
-       Carom, {3, 0, false}, 0, 0, 0,
+       [](Game& g) { CowboyAt(g, 50); },
+       Carom,
+       {3, 0, false},
+       0,
+       0,
+       0,
        [](const Game& g, const Stats&) {
          EXPECT_EQ(g.h_Score[0], 51);
          EXPECT_EQ(g.h_BallsOwed[0], 1) << "the inning's caroms";
@@ -59,33 +63,59 @@ TEST(RulesCowboy, Shots) {
          CowboyAt(g, 88);
          g.h_PendingSpots[0] = 6;
        },
-       Pot(3), {3, Balls({3}), false}, RESULT_FOUL, 32, 1,
+       Pot(3),
+       {3, Balls({3}), false},
+       RESULT_FOUL,
+       32,
+       1,
        [](const Game& g, const Stats&) {
          EXPECT_EQ(g.h_Score[0], 82);
          EXPECT_EQ(g.h_PendingSpots[0], 0);
        }},
       {"from 90 on only caroms score",
-       [](Game& g) {
-         CowboyAt(g, 92);
-       },
-       Pot(3), {3, Balls({3}), false}, RESULT_FOUL, 30, 1},
-      {"at 100 the cue ball off the 1 into the called pocket makes 101 and wins", CowboyAt100, Pot(1, true),
-       {1, Balls({1}), true}, RESULT_GAME_OVER, REASON_WINS, 1 /* breaks alternate */,
+       [](Game& g) { CowboyAt(g, 92); },
+       Pot(3),
+       {3, Balls({3}), false},
+       RESULT_FOUL,
+       30,
+       1},
+      {"at 100 the cue ball off the 1 into the called pocket makes 101 and wins",
+       CowboyAt100,
+       Pot(1, true),
+       {1, Balls({1}), true},
+       RESULT_GAME_OVER,
+       REASON_WINS,
+       1 /* breaks alternate */,
        [](const Game& g, const Stats& s) {
          EXPECT_EQ(g.h_Score[0], 101);
          EXPECT_EQ(g.h_GamesWon[0], 1);
          EXPECT_EQ(s.moneyMade, 1);
        }},
-      {"at 100 the same scratch off another ball is a foul", CowboyAt100, Pot(3, true), {3, Balls({3}), true},
-       RESULT_FOUL, 34, 1, [](const Game& g, const Stats&) { EXPECT_EQ(g.h_Score[0], 100); }},
+      {"at 100 the same scratch off another ball is a foul",
+       CowboyAt100,
+       Pot(3, true),
+       {3, Balls({3}), true},
+       RESULT_FOUL,
+       34,
+       1,
+       [](const Game& g, const Stats&) { EXPECT_EQ(g.h_Score[0], 100); }},
       {"at 100 a scratch off the 1 into another pocket is a miscall on the cue ball",
        [](Game& g) {
          CowboyAt100(g);
          g.h_CalledPocket = 0;
        },
-       Pot(1, true), {1, Balls({1}), true}, RESULT_FOUL, 31, 1},
-      {"a shot-clock expiry leaves the streak", [](Game& g) { CowboyAt(g, 10); }, Expired, {0, 0, false},
-       RESULT_FOUL, REASON_SHOT_CLOCK, 1,
+       Pot(1, true),
+       {1, Balls({1}), true},
+       RESULT_FOUL,
+       31,
+       1},
+      {"a shot-clock expiry leaves the streak",
+       [](Game& g) { CowboyAt(g, 10); },
+       Expired,
+       {0, 0, false},
+       RESULT_FOUL,
+       REASON_SHOT_CLOCK,
+       1,
        [](const Game& g, const Stats& s) {
          EXPECT_EQ(g.h_FoulStreak[0], 0);
          EXPECT_EQ(s.fouls, 0);
@@ -95,7 +125,11 @@ TEST(RulesCowboy, Shots) {
          CowboyAt(g, 10);
          g.h_FoulStreak[0] = 2;
        },
-       Miss, {0, 0, false}, RESULT_GAME_OVER, REASON_THREE_FOULS, 1,
+       Miss,
+       {0, 0, false},
+       RESULT_GAME_OVER,
+       REASON_THREE_FOULS,
+       1,
        [](const Game& g, const Stats&) {
          EXPECT_EQ(g.h_GamesWon[1], 1);
          EXPECT_EQ(g.h_FoulStreak[0], 0);
@@ -105,7 +139,11 @@ TEST(RulesCowboy, Shots) {
          CowboyAt(g, 0);
          g.h_Flags = SF_BREAK;
        },
-       Pot(5), {5, Balls({5}), false}, RESULT_FOUL, 29, 1,
+       Pot(5),
+       {5, Balls({5}), false},
+       RESULT_FOUL,
+       29,
+       1,
        [](const Game& g, const Stats&) { EXPECT_NE(g.h_Flags & SF_CHOICE, 0u); }},
   };
   for (const Case& c : cases) Judge(GT_COWBOY, c);
@@ -159,22 +197,42 @@ TEST(RulesHonolulu, Shots) {
          CallNine(g, 3);
          g.h_FoulStreak[0] = 1;
        },
-       Pot(9), {9, Balls({9}), false}, RESULT_ILLEGAL, 20, 1,
+       Pot(9),
+       {9, Balls({9}), false},
+       RESULT_ILLEGAL,
+       20,
+       1,
        [](const Game& g, const Stats& s) {
          EXPECT_TRUE(Pool::OnTable(9));
          EXPECT_EQ(g.h_FoulStreak[0], 0);
          EXPECT_EQ(s.fouls, 0);
        }},
-      {"a called bank counts", [](Game& g) { CallNine(g, 4); }, Bank, {9, Balls({9}), false}, 0, 0, 0,
+      {"a called bank counts",
+       [](Game& g) { CallNine(g, 4); },
+       Bank,
+       {9, Balls({9}), false},
+       0,
+       0,
+       0,
        [](const Game& g, const Stats& s) {
          EXPECT_EQ(g.h_Score[0], 1);
          EXPECT_EQ(s.banks, 1);
        }},
-      {"the ball in another pocket is a miscall", [](Game& g) { CallNine(g, 0); }, Pot(9),
-       {9, Balls({9}), false}, RESULT_MISCALL, 0, 1,
+      {"the ball in another pocket is a miscall",
+       [](Game& g) { CallNine(g, 0); },
+       Pot(9),
+       {9, Balls({9}), false},
+       RESULT_MISCALL,
+       0,
+       1,
        [](const Game&, const Stats&) { EXPECT_TRUE(Pool::OnTable(9)); }},
-      {"a shot-clock expiry raises the streak and the shooter stays", [](Game& g) { CallNine(g, 3); }, Expired,
-       {0, 0, false}, RESULT_FOUL, REASON_SHOT_CLOCK, 0,
+      {"a shot-clock expiry raises the streak and the shooter stays",
+       [](Game& g) { CallNine(g, 3); },
+       Expired,
+       {0, 0, false},
+       RESULT_FOUL,
+       REASON_SHOT_CLOCK,
+       0,
        [](const Game& g, const Stats& s) {
          EXPECT_EQ(g.h_FoulStreak[0], 1);
          EXPECT_EQ(s.fouls, 1);
@@ -184,20 +242,53 @@ TEST(RulesHonolulu, Shots) {
          CallNine(g, 3);
          g.h_FoulStreak[0] = 1;
        },
-       Miss, {0, 0, false}, RESULT_FOUL, REASON_BALL_NOT_HIT, 1,
+       Miss,
+       {0, 0, false},
+       RESULT_FOUL,
+       REASON_BALL_NOT_HIT,
+       1,
        [](const Game& g, const Stats& s) {
          EXPECT_EQ(g.h_FoulStreak[0], 1);
          EXPECT_EQ(s.fouls, 0);
          EXPECT_EQ(g.h_BallsOwed[0], 1);
        }},
+      {"three expiries then a foul lose nothing at the default",
+       [](Game& g) {
+         CallNine(g, 3);
+         g.h_FoulStreak[0] = 3;
+       },
+       Miss,
+       {0, 0, false},
+       RESULT_FOUL,
+       REASON_BALL_NOT_HIT,
+       1},
+      {"... and lose the game with the three-foul rule on",
+       [](Game& g) {
+         CallNine(g, 3);
+         g.h_FoulStreak[0] = 3;
+         g.h_RuleOptions.threeFoul = 2;
+       },
+       Miss,
+       {0, 0, false},
+       RESULT_GAME_OVER,
+       REASON_THREE_FOULS,
+       1,
+       [](const Game& g, const Stats&) { EXPECT_EQ(g.h_GamesWon[1], 1); }},
   };
   for (const Case& c : cases) Judge(GT_HONOLULU, c);
 }
 
 TEST(RulesCribbage, Shots) {
   const Case cases[] = {
-      {"the 7 without the 8 waits and the shooter stays", [](Game&) { Pool::Leave({3, 7, 8}); }, Pot(7),
-       {7, Balls({7}), false}, 0, 0, 0,
+      {"the 7 without the 8 waits and the shooter stays",
+       [](Game&) {
+         Pool::Leave({3, 7, 8});
+       },
+       Pot(7),
+       {7, Balls({7}), false},
+       0,
+       0,
+       0,
        [](const Game& g, const Stats&) {
          EXPECT_EQ(g.h_SpotMask, Balls({7}));
          EXPECT_EQ(g.h_Score[0], 0);
@@ -207,7 +298,11 @@ TEST(RulesCribbage, Shots) {
          Pool::Leave({3, 8});
          g.h_SpotMask = uint16_t(Balls({7}));
        },
-       [](Pool& t) -> const BDEShotResult& { return t.ToCushion(3); }, {3, 0, false}, RESULT_FOUL, 28, 1,
+       [](Pool& t) -> const BDEShotResult& { return t.ToCushion(3); },
+       {3, 0, false},
+       RESULT_FOUL,
+       28,
+       1,
        [](const Game& g, const Stats& s) {
          EXPECT_TRUE(Pool::OnTable(7));
          EXPECT_EQ(g.h_SpotMask, 0);
@@ -219,10 +314,21 @@ TEST(RulesCribbage, Shots) {
          Pool::Leave({15});
          g.h_Score[0] = 2;
        },
-       Pot(15), {15, Balls({15}), false}, 0, 0, 0,
+       Pot(15),
+       {15, Balls({15}), false},
+       0,
+       0,
+       0,
        [](const Game& g, const Stats&) { EXPECT_EQ(g.h_Score[0], 3); }},
-      {"the 15 with balls left comes back and the table passes", [](Game&) { Pool::Leave({3, 15}); }, Pot(15),
-       {15, Balls({15}), false}, 0, 0, 1,
+      {"the 15 with balls left comes back and the table passes",
+       [](Game&) {
+         Pool::Leave({3, 15});
+       },
+       Pot(15),
+       {15, Balls({15}), false},
+       0,
+       0,
+       1,
        [](const Game& g, const Stats&) {
          EXPECT_TRUE(Pool::OnTable(15));
          EXPECT_EQ(g.h_Score[0], 0);
@@ -233,20 +339,49 @@ TEST(RulesCribbage, Shots) {
          g.h_Score[0] = 4;
          g.h_SpotMask = uint16_t(Balls({8}));
        },
-       Pot(7), {7, Balls({7}), false}, RESULT_GAME_OVER, REASON_WINS, 0,
+       Pot(7),
+       {7, Balls({7}), false},
+       RESULT_GAME_OVER,
+       REASON_WINS,
+       0,
        [](const Game& g, const Stats&) { EXPECT_EQ(g.h_GamesWon[0], 1); }},
-      {"a shot-clock expiry raises the streak and the shooter stays", [](Game&) { Pool::Leave({3, 4}); },
-       Expired, {0, 0, false}, RESULT_FOUL, REASON_SHOT_CLOCK, 0,
+      {"a shot-clock expiry raises the streak and the shooter stays",
+       [](Game&) {
+         Pool::Leave({3, 4});
+       },
+       Expired,
+       {0, 0, false},
+       RESULT_FOUL,
+       REASON_SHOT_CLOCK,
+       0,
        [](const Game& g, const Stats& s) {
          EXPECT_EQ(g.h_FoulStreak[0], 1);
          EXPECT_EQ(s.fouls, 1);
        }},
-      {"an ordinary foul passes the table and leaves the streak", [](Game&) { Pool::Leave({3, 4}); }, Miss,
-       {0, 0, false}, RESULT_FOUL, REASON_BALL_NOT_HIT, 1,
+      {"an ordinary foul passes the table and leaves the streak",
+       [](Game&) {
+         Pool::Leave({3, 4});
+       },
+       Miss,
+       {0, 0, false},
+       RESULT_FOUL,
+       REASON_BALL_NOT_HIT,
+       1,
        [](const Game& g, const Stats& s) {
          EXPECT_EQ(g.h_FoulStreak[0], 0);
          EXPECT_EQ(s.fouls, 0);
        }},
+      {"three expiries then a foul lose at the default",
+       [](Game& g) {
+         Pool::Leave({3, 4});
+         g.h_FoulStreak[0] = 3;
+       },
+       Miss,
+       {0, 0, false},
+       RESULT_GAME_OVER,
+       REASON_THREE_FOULS,
+       1,
+       [](const Game& g, const Stats&) { EXPECT_EQ(g.h_GamesWon[1], 1); }},
   };
   for (const Case& c : cases) Judge(GT_CRIBBAGE, c);
 }

@@ -26,14 +26,24 @@ void Pockets(Game& g) {
 
 TEST(RulesOnePocket, Shots) {
   const Case cases[] = {
-      {"a ball in the own pocket counts and the shooter stays", Pockets, PotIn(9, 3), {9, Balls({9}), false}, 0,
-       0, 0,
+      {"a ball in the own pocket counts and the shooter stays",
+       Pockets,
+       PotIn(9, 3),
+       {9, Balls({9}), false},
+       0,
+       0,
+       0,
        [](const Game& g, const Stats&) {
          EXPECT_EQ(g.h_PendingSpots[0], Balls({9}));
          EXPECT_EQ(g.h_Score[0], 1);
        }},
-      {"a ball only in the opponent's pocket counts for it and ends the turn", Pockets, PotIn(9, 2),
-       {9, Balls({9}), false}, 0, 0, 1,
+      {"a ball only in the opponent's pocket counts for it and ends the turn",
+       Pockets,
+       PotIn(9, 2),
+       {9, Balls({9}), false},
+       0,
+       0,
+       1,
        [](const Game& g, const Stats&) {
          EXPECT_EQ(g.h_PendingSpots[1], Balls({9}));
          EXPECT_EQ(g.h_Score[1], 1);
@@ -45,18 +55,34 @@ TEST(RulesOnePocket, Shots) {
          g.h_PendingSpots[1] = uint16_t(Balls({1, 2, 3, 5, 6, 7, 8}));
          g.h_Score[1] = 7;
        },
-       PotIn(9, 2), {9, Balls({9}), false}, RESULT_GAME_OVER, REASON_WINS, 1,
+       PotIn(9, 2),
+       {9, Balls({9}), false},
+       RESULT_GAME_OVER,
+       REASON_WINS,
+       1,
        [](const Game& g, const Stats&) {
          EXPECT_EQ(g.h_GamesWon[1], 1);
          EXPECT_EQ(g.h_GamesWon[0], 0);
          EXPECT_EQ(g.h_ResultPlayer, 1) << "the status display names the winner";
        }},
-      {"a ball in another pocket comes back", Pockets, PotIn(9, 0), {9, Balls({9}), false}, 0, 0, 1,
+      {"a ball in another pocket comes back",
+       Pockets,
+       PotIn(9, 0),
+       {9, Balls({9}), false},
+       0,
+       0,
+       1,
        [](const Game& g, const Stats&) {
          EXPECT_TRUE(Pool::OnTable(9));
          EXPECT_EQ(g.h_Score[0] + g.h_Score[1], 0);
        }},
-      {"a foul with no ball made owes one", Pockets, Miss, {0, 0, false}, RESULT_FOUL, REASON_BALL_NOT_HIT, 1,
+      {"a foul with no ball made owes one",
+       Pockets,
+       Miss,
+       {0, 0, false},
+       RESULT_FOUL,
+       REASON_BALL_NOT_HIT,
+       1,
        [](const Game& g, const Stats& s) {
          EXPECT_EQ(g.h_BallsOwed[0], 1);
          EXPECT_EQ(g.h_Score[0], -1);
@@ -68,17 +94,25 @@ TEST(RulesOnePocket, Shots) {
          g.h_RuleOptions.threeFoul = 2;
          g.h_FoulStreak[0] = 2;
        },
-       Miss, {0, 0, false}, RESULT_FOUL, REASON_BALL_NOT_HIT, 1,
+       Miss,
+       {0, 0, false},
+       RESULT_FOUL,
+       REASON_BALL_NOT_HIT,
+       1,
        [](const Game& g, const Stats&) {
          EXPECT_EQ(g.h_FoulStreak[0], 3);
          EXPECT_EQ(g.h_GamesWon[1], 0);
        }},
-      {"a shot-clock expiry passes the turn without foul bookkeeping", Pockets,
+      {"a shot-clock expiry passes the turn without foul bookkeeping",
+       Pockets,
        [](Pool& t) -> const BDEShotResult& {
          t.counts.expired = true;
          return t.ToCushion(4);
        },
-       {4, 0, false}, RESULT_FOUL, REASON_SHOT_CLOCK, 1,
+       {4, 0, false},
+       RESULT_FOUL,
+       REASON_SHOT_CLOCK,
+       1,
        [](const Game& g, const Stats& s) {
          EXPECT_EQ(g.h_FoulStreak[0], 0);
          EXPECT_EQ(g.h_BallsOwed[0], 0);
@@ -122,14 +156,23 @@ TEST(RulesBankPool, Shots) {
          Pool::Leave({4, 9});
          g.h_FoulStreak[0] = 1;
        },
-       PotIn(9, 3), {9, Balls({9}), false}, RESULT_ILLEGAL, 15, 1,
+       PotIn(9, 3),
+       {9, Balls({9}), false},
+       RESULT_ILLEGAL,
+       15,
+       1,
        [](const Game& g, const Stats& s) {
          EXPECT_TRUE(Pool::OnTable(9));
          EXPECT_EQ(g.h_FoulStreak[0], 0) << "cleared, not raised";
          EXPECT_EQ(s.fouls, 0);
        }},
-      {"a clean bank counts and the shooter stays", [](Game&) { Pool::Leave({4}); }, Bank,
-       {9, Balls({9}), false}, 0, 0, 0,
+      {"a clean bank counts and the shooter stays",
+       [](Game&) { Pool::Leave({4}); },
+       Bank,
+       {9, Balls({9}), false},
+       0,
+       0,
+       0,
        [](const Game& g, const Stats&) {
          EXPECT_EQ(g.h_PendingSpots[0], Balls({9}));
          EXPECT_EQ(g.h_Score[0], 1);
@@ -139,17 +182,32 @@ TEST(RulesBankPool, Shots) {
          Pool::Leave({4, 9});
          g.h_Flags = SF_BREAK;
        },
-       PotIn(9, 3), {9, Balls({9}), false}, 0, 0, 0,
+       PotIn(9, 3),
+       {9, Balls({9}), false},
+       0,
+       0,
+       0,
        [](const Game& g, const Stats&) { EXPECT_EQ(g.h_Score[0], 0); }},
       {"a break that drives too few balls to a cushion passes with the choice",
        [](Game& g) {
          Pool::Leave({4, 9});
          g.h_Flags = SF_BREAK;
        },
-       Miss, {0, 0, false}, 0, 0, 1,
+       Miss,
+       {0, 0, false},
+       0,
+       0,
+       1,
        [](const Game& g, const Stats&) { EXPECT_NE(g.h_Flags & SF_CHOICE, 0u); }},
-      {"a foul owes a ball", [](Game&) { Pool::Leave({4, 9}); }, Miss, {0, 0, false}, RESULT_FOUL,
-       REASON_BALL_NOT_HIT, 1,
+      {"a foul owes a ball",
+       [](Game&) {
+         Pool::Leave({4, 9});
+       },
+       Miss,
+       {0, 0, false},
+       RESULT_FOUL,
+       REASON_BALL_NOT_HIT,
+       1,
        [](const Game& g, const Stats&) {
          EXPECT_EQ(g.h_BallsOwed[0], 1);
          EXPECT_EQ(g.h_Score[0], -1);
@@ -160,15 +218,24 @@ TEST(RulesBankPool, Shots) {
          Pool::Leave({4, 9});
          g.h_FoulStreak[0] = 2;
        },
-       Miss, {0, 0, false}, RESULT_GAME_OVER, REASON_THREE_FOULS, 1,
+       Miss,
+       {0, 0, false},
+       RESULT_GAME_OVER,
+       REASON_THREE_FOULS,
+       1,
        [](const Game& g, const Stats&) { EXPECT_EQ(g.h_GamesWon[1], 1); }},
       {"a shot-clock expiry is a foul off the streak",
-       [](Game&) { Pool::Leave({4, 9}); },
+       [](Game&) {
+         Pool::Leave({4, 9});
+       },
        [](Pool& t) -> const BDEShotResult& {
          t.counts.expired = true;
          return t.ToCushion(4);
        },
-       {4, 0, false}, RESULT_FOUL, REASON_SHOT_CLOCK, 1,
+       {4, 0, false},
+       RESULT_FOUL,
+       REASON_SHOT_CLOCK,
+       1,
        [](const Game& g, const Stats& s) {
          EXPECT_EQ(g.h_FoulStreak[0], 0);
          EXPECT_EQ(s.fouls, 0);

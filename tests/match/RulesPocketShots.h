@@ -187,7 +187,8 @@ struct Tally {
 
 inline ::testing::AssertionResult HasTally(const BDEShotResult& r, const Tally& t) {
   if (r.first_hit != t.first)
-    return ::testing::AssertionFailure() << "tally: first ball hit " << r.first_hit << ", built for " << t.first;
+    return ::testing::AssertionFailure()
+           << "tally: first ball hit " << r.first_hit << ", built for " << t.first;
   if ((uint32_t(r.pocketed_mask) >> 1) != t.pocketed)
     return ::testing::AssertionFailure() << "tally: pocketed " << std::hex << (uint32_t(r.pocketed_mask) >> 1)
                                          << ", built for " << t.pocketed;

@@ -27,7 +27,11 @@ TEST(RulesStraightPool, Shots) {
          Pool::Leave({2, 9});
          g.h_GameGoal = 50;
        },
-       Pot(9), {9, Balls({9}), false}, 0, 0, 0,
+       Pot(9),
+       {9, Balls({9}), false},
+       0,
+       0,
+       0,
        [](const Game& g, const Stats&) {
          EXPECT_EQ(g.h_Score[0], 1);
          EXPECT_EQ(g.h_PendingSpots[0], 1);
@@ -38,7 +42,11 @@ TEST(RulesStraightPool, Shots) {
          g.h_GameGoal = 50;
          g.h_Score[0] = 5;
        },
-       Miss, {0, 0, false}, RESULT_FOUL, REASON_BALL_NOT_HIT, 1,
+       Miss,
+       {0, 0, false},
+       RESULT_FOUL,
+       REASON_BALL_NOT_HIT,
+       1,
        [](const Game& g, const Stats& s) {
          EXPECT_EQ(g.h_Score[0], 4);
          EXPECT_EQ(g.h_FoulStreak[0], 1);
@@ -49,7 +57,11 @@ TEST(RulesStraightPool, Shots) {
          Pool::Leave({2, 9});
          g.h_GameGoal = 50;
        },
-       Pot(9, true), {9, Balls({9}), true}, RESULT_FOUL, REASON_SCRATCH, 1,
+       Pot(9, true),
+       {9, Balls({9}), true},
+       RESULT_FOUL,
+       REASON_SCRATCH,
+       1,
        [](const Game& g, const Stats&) {
          EXPECT_EQ(g.h_Score[0], -1);
          EXPECT_TRUE(Pool::OnTable(9));
@@ -62,7 +74,11 @@ TEST(RulesStraightPool, Shots) {
          g.h_Score[0] = 10;
          g.h_FoulStreak[0] = 2;
        },
-       Miss, {0, 0, false}, RESULT_FOUL, REASON_BALL_NOT_HIT, 0,
+       Miss,
+       {0, 0, false},
+       RESULT_FOUL,
+       REASON_BALL_NOT_HIT,
+       0,
        [](const Game& g, const Stats& s) {
          EXPECT_EQ(g.h_Score[0], 10 - 16);
          EXPECT_EQ(g.h_FoulStreak[0], 0);
@@ -76,7 +92,11 @@ TEST(RulesStraightPool, Shots) {
          g.h_GameGoal = 50;
          g.h_Flags = SF_BREAK;
        },
-       Miss, {0, 0, false}, RESULT_FOUL, 6, 1,
+       Miss,
+       {0, 0, false},
+       RESULT_FOUL,
+       6,
+       1,
        [](const Game& g, const Stats&) {
          EXPECT_EQ(g.h_Score[0], -2);
          EXPECT_EQ(g.h_FoulStreak[0], 0);
@@ -87,7 +107,11 @@ TEST(RulesStraightPool, Shots) {
          Pool::Leave({9});
          g.h_GameGoal = 50;
        },
-       Pot(9), {9, Balls({9}), false}, 0, 0, 0,
+       Pot(9),
+       {9, Balls({9}), false},
+       0,
+       0,
+       0,
        [](const Game& g, const Stats&) {
          EXPECT_EQ(Pool::CountOnTable(), 15);
          EXPECT_EQ(g.h_Racked, 1);
@@ -99,7 +123,11 @@ TEST(RulesStraightPool, Shots) {
          g.h_GameGoal = 5;
          g.h_Score[0] = 4;
        },
-       Pot(9), {9, Balls({9}), false}, RESULT_GAME_OVER, REASON_WINS, 0,
+       Pot(9),
+       {9, Balls({9}), false},
+       RESULT_GAME_OVER,
+       REASON_WINS,
+       0,
        [](const Game& g, const Stats&) {
          EXPECT_EQ(g.h_GamesWon[0], 1);
          EXPECT_EQ(g.h_ResultPlayer, 0);
@@ -114,7 +142,10 @@ TEST(RulesStraightPool, Shots) {
          t.counts.expired = true;
          return t.Miss();
        },
-       {0, 0, false}, RESULT_FOUL, REASON_SHOT_CLOCK, 1,
+       {0, 0, false},
+       RESULT_FOUL,
+       REASON_SHOT_CLOCK,
+       1,
        [](const Game& g, const Stats& s) {
          EXPECT_EQ(g.h_Score[0], -1);
          EXPECT_EQ(g.h_FoulStreak[0], 1);
@@ -128,18 +159,42 @@ TEST(RulesStraightPool, Shots) {
          g.h_CalledBall = 9;
          g.h_CalledPocket = 0;
        },
-       Pot(9), {9, Balls({9}), false}, RESULT_MISCALL, 0, 1,
+       Pot(9),
+       {9, Balls({9}), false},
+       RESULT_MISCALL,
+       0,
+       1,
        [](const Game& g, const Stats&) {
          EXPECT_EQ(g.h_Score[0], 0);
          EXPECT_TRUE(Pool::OnTable(9));
        }},
+      {"with ball in hand behind the line, a first ball behind the line is a foul",
+       [](Game& g) {
+         Pool::Leave({2});
+         g.h_GameGoal = 50;
+         g.h_Flags = kBih;
+       },
+       [](Pool& t) -> const BDEShotResult& {
+         Pool::Put(9, Pool::W() - 6, -0.7 * Pool::H());
+         Pool::Put(0, Pool::W() - 10, -0.7 * Pool::H());
+         return t.ShootAt(Pool::W(), -0.7 * Pool::H(), 15);
+       },
+       {9, 0, false},
+       RESULT_FOUL,
+       REASON_NOT_OUT_OF_KITCHEN,
+       1,
+       [](const Game& g, const Stats&) { EXPECT_EQ(g.h_Score[0], -1); }},
       {"a ball made on a declared safety goes back and does not count",
        [](Game& g) {
          Pool::Leave({2, 9});
          g.h_GameGoal = 50;
          g.h_Flags = SF_SAFETY;
        },
-       Pot(9), {9, Balls({9}), false}, 0, 0, 1,
+       Pot(9),
+       {9, Balls({9}), false},
+       0,
+       0,
+       1,
        [](const Game& g, const Stats& s) {
          EXPECT_EQ(g.h_Score[0], 0);
          EXPECT_TRUE(Pool::OnTable(9));
@@ -215,7 +270,11 @@ TEST(RulesBasicPocket, Shots) {
        [](Game&) {
          Pool::Leave({3, 9});
        },
-       Pot(9), {9, Balls({9}), false}, 0, 0, 0,
+       Pot(9),
+       {9, Balls({9}), false},
+       0,
+       0,
+       0,
        [](const Game& g, const Stats&) {
          EXPECT_EQ(g.h_PendingSpots[0], Balls({9}));
          EXPECT_EQ(g.h_Score[0], 1);
@@ -224,7 +283,11 @@ TEST(RulesBasicPocket, Shots) {
        [](Game&) {
          Pool::Leave({3, 9});
        },
-       Miss, {0, 0, false}, RESULT_FOUL, REASON_BALL_NOT_HIT, 1,
+       Miss,
+       {0, 0, false},
+       RESULT_FOUL,
+       REASON_BALL_NOT_HIT,
+       1,
        [](const Game& g, const Stats& s) {
          EXPECT_EQ(g.h_BallsOwed[0], 1);
          EXPECT_EQ(g.h_Score[0], -1);
@@ -237,7 +300,11 @@ TEST(RulesBasicPocket, Shots) {
          g.h_PendingSpots[0] = uint16_t(Balls({1, 2}));
          g.h_Score[0] = 2;
        },
-       Miss, {0, 0, false}, RESULT_FOUL, REASON_BALL_NOT_HIT, 1,
+       Miss,
+       {0, 0, false},
+       RESULT_FOUL,
+       REASON_BALL_NOT_HIT,
+       1,
        [](const Game& g, const Stats&) {
          EXPECT_TRUE(Pool::OnTable(1));
          EXPECT_EQ(g.h_PendingSpots[0], Balls({2}));
@@ -251,7 +318,10 @@ TEST(RulesBasicPocket, Shots) {
          t.counts.expired = true;
          return t.Miss();
        },
-       {0, 0, false}, RESULT_FOUL, REASON_SHOT_CLOCK, 0,
+       {0, 0, false},
+       RESULT_FOUL,
+       REASON_SHOT_CLOCK,
+       0,
        [](const Game& g, const Stats& s) {
          EXPECT_EQ(g.h_FoulStreak[0], 1);
          EXPECT_EQ(s.fouls, 1);
@@ -262,7 +332,11 @@ TEST(RulesBasicPocket, Shots) {
          Pool::Leave({3, 9});
          g.h_Flags = SF_BREAK;
        },
-       Miss, {0, 0, false}, RESULT_FOUL, 27, 1,
+       Miss,
+       {0, 0, false},
+       RESULT_FOUL,
+       27,
+       1,
        [](const Game& g, const Stats&) { EXPECT_NE(g.h_Flags & SF_CHOICE, 0u); }},
       {"the eighth ball made wins",
        [](Game& g) {
@@ -270,7 +344,11 @@ TEST(RulesBasicPocket, Shots) {
          g.h_PendingSpots[0] = uint16_t(Balls({1, 2, 3, 4, 5, 6, 7}));
          g.h_Score[0] = 7;
        },
-       Pot(9), {9, Balls({9}), false}, RESULT_GAME_OVER, REASON_WINS, 0,
+       Pot(9),
+       {9, Balls({9}), false},
+       RESULT_GAME_OVER,
+       REASON_WINS,
+       0,
        [](const Game& g, const Stats&) { EXPECT_EQ(g.h_GamesWon[0], 1); }},
   };
   for (const Case& c : cases) Judge(GT_BASIC_POCKET, c);
