@@ -499,6 +499,13 @@ class Game : public GameLiveBlock {
   BowlFrame* CurrentBowlFrame(int side);
   // ---- end rulesa ----
 
+  // ---- rulesb ----
+  // Whether the computer opponent, at a search level (1 to 3), finds a shot at
+  // the balls on as the shot was struck: ballOn 1-6 a colour, else every red
+  // that was at rest then. False without an opponent.
+  bool ComputerCouldHit(int ballOn, int level) const;
+  // ---- end rulesb ----
+
  private:
   void MiscallRestoreAndPass(bool scores, bool pendingSpots, bool ballsOwed);
 };

@@ -9,9 +9,21 @@ class AimAidsLink {
   virtual ~AimAidsLink() = default;
   virtual double GetTrackingLineInterval() { return interval; }
   virtual void SetTrackingLineInterval(double seconds) { interval = seconds; }
+  // ---- rulesb ----
+  // The aid switches the training-aid levels set; SaveSwitches keeps them in
+  // the key control. Uninstalled the switches are kept here.
+  virtual bool TrackingLines() { return trackingLines; }
+  virtual void SetTrackingLines(bool on) { trackingLines = on; }
+  virtual bool GhostBall() { return ghostBall; }
+  virtual void SetGhostBall(bool on) { ghostBall = on; }
+  virtual bool CueBallOnlyTracking() { return cueBallOnly; }
+  virtual void SetCueBallOnlyTracking(bool on) { cueBallOnly = on; }
+  virtual void SaveSwitches() {}
+  // ---- end rulesb ----
 
  protected:
   double interval = 0.3;
+  bool trackingLines = false, ghostBall = false, cueBallOnly = false;
 };
 
 namespace links {

@@ -58,6 +58,27 @@ class OpponentLink {
     (void)ballsOn;
     (void)count;
   }
+  // ---- rulesb ----
+  // The snooker miss rule: whether a search at a level (1 to 3) finds a shot
+  // at one of the balls on. Without an opponent nothing is found.
+  virtual bool CouldHit(const int* ballsOn, int count, int level) {
+    (void)ballsOn;
+    (void)count;
+    (void)level;
+    return false;
+  }
+  // The kibitz: the computer profiles, the rating of one for a game type (from
+  // its players-database record), the profile in use and the kibitz mark.
+  virtual int ProfileCount() { return 0; }
+  virtual int ProfileRating(int profile, int gameType) {
+    (void)profile;
+    (void)gameType;
+    return 0;
+  }
+  virtual int CurrentProfile() { return 0; }
+  virtual void SelectProfile(int profile) { (void)profile; }
+  virtual void SetKibitzMark(bool on) { (void)on; }
+  // ---- end rulesb ----
 
  protected:
   double noPlan[PLAN_VALUES] = {};

@@ -41,6 +41,14 @@ class PlayersLink {
     (void)slot;
     return "Player";
   }
+  // ---- rulesb ----
+  // The slot's rating for a game type in the players database; 0 without one.
+  virtual int Rating(int slot, int gameType) {
+    (void)slot;
+    (void)gameType;
+    return 0;
+  }
+  // ---- end rulesb ----
   virtual void ClearPlayers() {}
 
   // Statistics.

@@ -175,13 +175,14 @@ RuleRoutine GameRules::RoutineFor(int32_t gameType) {
     case GT_ENGLISH_BILLIARDS:
       return &GameRules::EnglishBilliardsRules;
     case GT_STRAIGHT_RAIL:
+    case GT_BALKLINE:  // judged as Straight Rail: the crotch rule stands in for the balk spaces
       return &GameRules::StraightRailRules;
     case GT_FOUR_BALL:
       return &GameRules::FourBallRules;
     case 30:
       return &GameRules::DrillRules;
     default:
-      return nullptr;  // Practice, Balkline, 29 and unknown codes
+      return nullptr;  // Practice, 29 and unknown codes
   }
 }
 
@@ -189,7 +190,7 @@ bool GameRules::RunRules(int32_t gameType) {
   if (g_Game == nullptr) return false;
   // Trick and set-up mode plays without rules, whatever the game type.
   if ((g_Game->h_ModeFlags & 1u) != 0 || g_Game->IsFreePractice()) gameType = GT_PRACTICE;
-  if (gameType == GT_PRACTICE || gameType == GT_BALKLINE) return true;
+  if (gameType == GT_PRACTICE) return true;
   const RuleRoutine routine = RoutineFor(gameType);
   if (routine == nullptr) return false;
   (this->*routine)();

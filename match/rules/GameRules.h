@@ -93,8 +93,8 @@ class GameRules {
   GameRules(const GameRules&) = delete;
   GameRules& operator=(const GameRules&) = delete;
 
-  // The rule routine of a game-type code; null for Practice, Balkline, 29 and
-  // codes above 30 (nothing is judged).
+  // The rule routine of a game-type code; null for Practice, 29 and codes
+  // above 30 (nothing is judged).
   static RuleRoutine RoutineFor(int32_t gameType);
   // Judges the shot of g_Game by the routine of a game-type code; false when
   // the code has none (nothing judged). Game::ProcessShotResult calls it with
@@ -182,8 +182,37 @@ class GameRules {
   void RecomputeMadeScore(int32_t side) const;
   // ---- end rulesa ----
 
+  // ---- rulesb ----
+  // Snooker, step by step; each reads and writes g_Game. A foul is result 3.
+  void SnookerStartShot();
+  bool SnookerFoulTest();  // true on a foul
+  void SnookerFoulPenalty();
+  int32_t SnookerMissTest();  // 0 no miss; 1 a ball on could be hit full; 2 the computer finds a shot
+  void SnookerScorePots();
+  // Re-spots the colours (1-6) of a mask (bit n-1 for ball n).
+  void SnookerSpotColours(uint32_t colours);
+  void SnookerRespot();
+  bool SnookerFrameEnd();  // true when the frame is over
+  void SnookerFrameWon();
+  void SnookerNextTurn();
+  void SnookerCheckColoursPhase();
+  void SnookerResetBallOn();
+  // The shooter's rating decides the level at which the computer is asked
+  // whether a ball on could be hit; -1 below 1401.
+  static int32_t SnookerMissLevel(int32_t rating);
+
+  // English Billiards: the foul test (true on a foul) and the points of a fair shot.
+  bool EnglishBilliardsFoul();
+  int32_t EnglishBilliardsScore();
+
+  // The three-ball carom games share one routine, keyed on the game type
+  // (Balkline is judged as Straight Rail).
+  void CaromRules();
+  // Straight Rail: the crotch state at the start of a turn.
+  void StartCrotchTurn();
+  // ---- end rulesb ----
+
  private:
-  void PendingRoutine(int32_t gameType, const char* name);
   // Eight-ball steps.
   void EightBallRespotOffTable(int32_t type, bool wasOnEight, bool foul);
 };

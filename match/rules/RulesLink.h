@@ -53,6 +53,11 @@ class RulesLink {
     (void)score;
   }
   // ---- end rulesa ----
+  // ---- rulesb ----
+  // Snooker: points scored on a colour after a red, and the chance of one.
+  virtual void StatsSecondBallPoints(int32_t points) { (void)points; }
+  virtual void StatsSecondBallChance() {}
+  // ---- end rulesb ----
   // Online play: the incoming turn belongs to the remote player.
   virtual bool IsRemoteTurn() { return false; }
   // The shot clock ran out on the shot being judged.

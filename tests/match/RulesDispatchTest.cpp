@@ -30,20 +30,15 @@ TEST_F(DispatchFixture, EveryGameTypeIsRouted) {
   EXPECT_TRUE(GameRules::RoutineFor(GT_SNOOKER) == RuleRoutine(&GameRules::SnookerRules));
   EXPECT_TRUE(GameRules::RoutineFor(30) == RuleRoutine(&GameRules::DrillRules));
   EXPECT_TRUE(GameRules::RoutineFor(GT_FOUR_BALL) == RuleRoutine(&GameRules::FourBallRules));
-  for (int32_t t = 1; t <= 30; ++t)
-    EXPECT_EQ(GameRules::RoutineFor(t) != nullptr, t != GT_BALKLINE && t != 29) << t;
-  for (int32_t t : {0, 25, 29, 31, -1}) EXPECT_TRUE(GameRules::RoutineFor(t) == nullptr) << t;
+  // Balkline is judged as Straight Rail.
+  EXPECT_TRUE(GameRules::RoutineFor(GT_BALKLINE) == RuleRoutine(&GameRules::StraightRailRules));
+  for (int32_t t = 1; t <= 30; ++t) EXPECT_EQ(GameRules::RoutineFor(t) != nullptr, t != 29) << t;
+  for (int32_t t : {0, 29, 31, -1}) EXPECT_TRUE(GameRules::RoutineFor(t) == nullptr) << t;
 
   world.StartMatch(GT_NINE_BALL, 2);
   EXPECT_TRUE(world.rules->RunRules(GT_PRACTICE));
-  EXPECT_TRUE(world.rules->RunRules(GT_BALKLINE));
   EXPECT_FALSE(world.rules->RunRules(29)) << "no routine: nothing judged";
   EXPECT_FALSE(world.rules->RunRules(31));
-  // A routine still to come judges nothing (and logs once).
-  EXPECT_TRUE(world.rules->RunRules(GT_FOUR_BALL));
-  EXPECT_TRUE(world.rules->RunRules(GT_FOUR_BALL));
-  EXPECT_EQ(world.game->h_ResultCode, 0);
-  EXPECT_EQ(rules.shots, 0);
   // A built routine judges: nothing hit on a 9-Ball shot is a foul.
   g_ShotResult = BDEShotResult{};
   world.game->h_ShotFlags = 0;
