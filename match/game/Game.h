@@ -121,6 +121,44 @@ struct BowlFrame {
   uint16_t bonus;
 };
 
+// ---- rulesa ----
+// A frame record's seven bytes as the Bowlliards rules read them: the total;
+// three rolls (-1 not played) in `rolls` (first two) and `flags` (third); the
+// frame's flags and its bonus rolls owed in the low and high byte of `bonus`.
+enum : uint8_t {
+  BOWL_STRIKE = 0x1,
+  BOWL_SPARE = 0x2,
+  BOWL_SECOND_STRIKE = 0x4,
+  BOWL_THIRD_STRIKE = 0x8,
+};
+inline int BowlRoll(const BowlFrame& f, int i) {
+  const uint16_t r = static_cast<uint16_t>(f.rolls);
+  if (i == 0) return static_cast<int8_t>(r & 0xff);
+  if (i == 1) return static_cast<int8_t>(r >> 8);
+  return static_cast<int8_t>(f.flags);
+}
+inline void SetBowlRoll(BowlFrame& f, int i, int pins) {
+  const uint16_t v = static_cast<uint8_t>(static_cast<int8_t>(pins));
+  uint16_t r = static_cast<uint16_t>(f.rolls);
+  if (i == 0)
+    r = static_cast<uint16_t>((r & 0xff00) | v);
+  else if (i == 1)
+    r = static_cast<uint16_t>((r & 0x00ff) | (v << 8));
+  else
+    f.flags = static_cast<uint8_t>(v);
+  f.rolls = static_cast<int16_t>(r);
+}
+inline uint8_t BowlFlags(const BowlFrame& f) { return static_cast<uint8_t>(f.bonus & 0xff); }
+inline void SetBowlFlags(BowlFrame& f, uint8_t flags) {
+  f.bonus = static_cast<uint16_t>((f.bonus & 0xff00) | flags);
+}
+inline int BowlBonus(const BowlFrame& f) { return static_cast<int8_t>(f.bonus >> 8); }
+inline void SetBowlBonus(BowlFrame& f, int owed) {
+  f.bonus =
+      static_cast<uint16_t>((f.bonus & 0x00ff) | (static_cast<uint8_t>(static_cast<int8_t>(owed)) << 8));
+}
+// ---- end rulesa ----
+
 struct GameRuleOptions {
   uint8_t breakRule;  // 0 default of the type, 1 winner, 2 after winner, 3 alternate, 4 fewest games won
   uint8_t callShot;   // 0 default, 1 off, 2 on
@@ -446,6 +484,21 @@ class Game : public GameLiveBlock {
 
   // ---- spotting/rules helpers ----
   // ---- end of spotting/rules helpers ----
+  // ---- rulesa ----
+  // The made-ball games' names for the owed-ball operations.
+  bool PayBall(int side) { return SpotPendingBall(side); }
+  bool PayOwedBalls(int side) { return SpotOwedBalls(side); }
+  int CountMadeBalls(int side) const { return CountPendingSpots(side); }
+  int HandicapHeadStart(int side) const { return GetHandicapSpot(side != 0); }
+  // The object balls still on the table (bit n-1 for ball n), read from the
+  // display states.
+  uint32_t ObjectBallsOnTable() const;
+  // Puts back every ball pocketed on the shot that is still off the table.
+  void RespotPocketedBalls();
+  // The Bowlliards frame record of a side, its frame number clamped to the
+  // 13-record sheet (a number outside it is logged); null for no side.
+  BowlFrame* CurrentBowlFrame(int side);
+  // ---- end rulesa ----
 
   // ---- rulesb ----
   // Whether the computer opponent, at a search level (1 to 3), finds a shot at

@@ -14,6 +14,7 @@
 #include "match/links/ShellLink.h"
 #include "match/links/StatusLink.h"
 #include "match/links/TrainerLink.h"
+#include "match/rules/GameRules.h"
 
 namespace {
 
@@ -312,13 +313,48 @@ void Game::MiscallBankPool() {
 }
 
 void Game::MiscallBowlliards() {
-  // The frame bookkeeping belongs to the Bowlliards rules; the miscall gives the
-  // table back as the shot ended and hands the turn on.
-  MiscallRestoreAndPass(true, true, true);
+  // The shot's pins come off and the inning ends as the shot began it: its
+  // frame takes the pins made before the shot, and a frame that ended or
+  // earned an extra roll is racked again. A tie-break stays a tie-break.
+  const uint32_t tieBreak = h_ShotFlags & 0x10;
+  h_Shooter = h_Undo.h_Shooter;
+  for (int p = 0; p < kMaxPlayers; ++p) {
+    h_GamesWon[p] = h_Undo.h_GamesWon[p];
+    h_FoulStreak[p] = h_Undo.h_FoulStreak[p];
+    h_Score[p] = h_Undo.h_Score[p];
+    h_PendingSpots[p] = h_Undo.h_PendingSpots[p];
+    h_BallsOwed[p] = h_Undo.h_BallsOwed[p];
+  }
   h_GameGoal = h_Undo.h_GameGoal;
   std::memcpy(h_FrameSheet, h_Undo.h_FrameSheet, sizeof(h_FrameSheet));
+  std::memcpy(g_BallStates, h_EndBallStates, sizeof(h_EndBallStates));
+  links::Camera().MarkChanged();
+  links::Players().StatsRestore();
   RespotGameBalls();
   CopyShotMasks();
+  h_Flags = tieBreak;
+  h_ResultCode = RC_MISCALL;
+  h_ResultDetail = 0;
+  h_ResultPlayer = h_Shooter;
+  const int miscaller = h_Shooter;
+  if (g_GameRules == nullptr) {
+    geLogPrintf(g_MessageLogger, 0, 0, "Game::MiscallBowlliards - Whut Whoa - no rules to end the inning");
+    h_GameGoal = 0;
+    return;
+  }
+  const bool frameDone = g_GameRules->BowlingFrame(h_GameGoal);
+  h_GameGoal = 0;
+  if (!frameDone) return;  // the frame's second inning follows on this rack
+  if (h_TeamPlay == 1) h_NextPartner[(miscaller >> 1) & 1] ^= 1;
+  h_Flags |= GF_RACK_AGAIN;
+  RackNewGame(GT_BOWLLIARDS);
+  h_Flags &= ~GF_RACK_AGAIN;
+  h_Flags |= tieBreak;
+  if (h_BowlingState == 0 || !g_GameRules->BowlingGameEnd()) {
+    h_Flags = (h_Flags & ~GF_BREAK) | GF_PUSH_OUT_AVAILABLE;  // the next shot opens a frame
+    return;
+  }
+  FinishGame(true);
 }
 
 void Game::MiscallEightBall() {

@@ -164,6 +164,24 @@ class GameRules {
   // the next breaker, and (unless the turn is remote) a new rack.
   void BookGameOver(int32_t winnerPlayer, int32_t reason) const;
 
+  // ---- rulesa ----
+  // Straight Pool: the streak and penalty of a foul whose points the caller has
+  // taken; true when the turn passes, false when the fouler must break again
+  // after a third foul.
+  bool StraightPoolFoul();
+  // Cribbage: the cribbages the waiting balls make now (pairs leave the
+  // waiting set; the 15 counts as the last ball, else it is re-spotted).
+  int32_t CountCribbages();
+  // Bowlliards: enters the inning's pins into the shooter's frame; true when
+  // the frame ended or earned an extra rack.
+  bool BowlingFrame(int32_t pins);
+  // Bowlliards: every side has played its ten frames (or its tie-break frame);
+  // books the winner, or sets up a tie-break and answers false.
+  bool BowlingGameEnd();
+  // The score of a side that counts made balls: head start + made - owed.
+  void RecomputeMadeScore(int32_t side) const;
+  // ---- end rulesa ----
+
   // ---- rulesb ----
   // Snooker, step by step; each reads and writes g_Game. A foul is result 3.
   void SnookerStartShot();
@@ -195,7 +213,6 @@ class GameRules {
   // ---- end rulesb ----
 
  private:
-  void PendingRoutine(int32_t gameType, const char* name);
   // Eight-ball steps.
   void EightBallRespotOffTable(int32_t type, bool wasOnEight, bool foul);
 };

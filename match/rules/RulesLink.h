@@ -33,6 +33,26 @@ class RulesLink {
   virtual void StatsMoneyBallMade() {}
   virtual void StatsBreakMoneyBall() {}
   virtual void StatsNotAttempt() {}
+  // ---- rulesa ----
+  // Statistics of the pocket games with their own scoring.
+  virtual void StatsCaromPoints(int32_t shooter, int32_t points) {
+    (void)shooter;
+    (void)points;
+  }
+  virtual void StatsBankShot() {}
+  virtual void StatsKickShot() {}
+  virtual void StatsCaromShot() {}
+  virtual void StatsComboShot() {}
+  virtual void StatsBilliardShot() {}
+  virtual void StatsCribbagesMade(int32_t count) { (void)count; }
+  virtual void StatsCribbageChances(int32_t count) { (void)count; }
+  virtual void StatsStrike() {}
+  virtual void StatsSpare() {}
+  virtual void StatsBowlingGame(int32_t player, int32_t score) {
+    (void)player;
+    (void)score;
+  }
+  // ---- end rulesa ----
   // ---- rulesb ----
   // Snooker: points scored on a colour after a red, and the chance of one.
   virtual void StatsSecondBallPoints(int32_t points) { (void)points; }

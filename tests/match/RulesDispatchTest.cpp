@@ -39,11 +39,6 @@ TEST_F(DispatchFixture, EveryGameTypeIsRouted) {
   EXPECT_TRUE(world.rules->RunRules(GT_PRACTICE));
   EXPECT_FALSE(world.rules->RunRules(29)) << "no routine: nothing judged";
   EXPECT_FALSE(world.rules->RunRules(31));
-  // A routine still to come judges nothing (and logs once).
-  EXPECT_TRUE(world.rules->RunRules(GT_COWBOY));
-  EXPECT_TRUE(world.rules->RunRules(GT_COWBOY));
-  EXPECT_EQ(world.game->h_ResultCode, 0);
-  EXPECT_EQ(rules.shots, 0);
   // A built routine judges: nothing hit on a 9-Ball shot is a foul.
   g_ShotResult = BDEShotResult{};
   world.game->h_ShotFlags = 0;
