@@ -7,6 +7,10 @@
 class geDisplay;
 class geDisplayD3D;
 class geMeshScene;
+class gfxEffect;
+class gfxVertexDeclaration;
+struct gfxMatrix;
+struct gfxVector4;
 
 // A mesh on the display: read from a mesh file through the archives, its
 // textures from the display's cache, drawn from device vertex and index buffers.
@@ -45,6 +49,33 @@ class geMeshDX : public geMesh {
   void SetMaterialSpecular(int material, const float colour[4], float power);
   void SetupTestLighting();
 
+  // The Detail family: the mesh drawn with the shared specular effect's simple
+  // techniques (geMeshDX_Detail.cpp). opaque/transparent go to Render; each
+  // draws only when the mesh is loaded and the device exists. view: a
+  // cube-face view (90 degrees, aspect 1) or none for the display's.
+  int DrawDetail(bool opaque, bool transparent, const gfxMatrix* view, float alphaMod);
+  int DrawDetailClip(bool opaque, bool transparent, float alphaMod, const gfxVector4 cp[4]);
+  int DrawDetailClipRadius(bool opaque, bool transparent, float alphaMod, const gfxVector4 cp[4],
+                           const gfxVector4& center, float radiusSqr);
+  int DrawDetailClipRadiusOut(bool opaque, bool transparent, float alphaMod, const gfxVector4 cp[4],
+                              const gfxVector4 centres[3], const float radiiSqr[3]);
+  int DrawDetailCueInterp(bool opaque, bool transparent, float tipAlpha, float buttAlpha, float shadowLength,
+                          const gfxVector4& tipPos, const gfxVector4& buttDir);
+  int DrawDetailClipCueInterp(bool opaque, bool transparent, float tipAlpha, float buttAlpha,
+                              float shadowLength, const gfxVector4& tipPos, const gfxVector4& buttDir,
+                              const gfxVector4 cp[4]);
+  int DrawDetailClipRadiusCueInterp(bool opaque, bool transparent, float tipAlpha, float buttAlpha,
+                                    float shadowLength, const gfxVector4& tipPos, const gfxVector4& buttDir,
+                                    const gfxVector4 cp[4], const gfxVector4& center, float radiusSqr);
+  int DrawDetailClipRadiusOutCueInterp(bool opaque, bool transparent, float tipAlpha, float buttAlpha,
+                                       float shadowLength, const gfxVector4& tipPos,
+                                       const gfxVector4& buttDir, const gfxVector4 cp[4],
+                                       const gfxVector4 centres[3], const float radiiSqr[3]);
+  // The effect and declaration (A: position, normal, uv) the Detail draws use;
+  // installed by the specular mesh's shader set-up, none until then.
+  static void SetDetailEffect(gfxEffect* effect, gfxVertexDeclaration* declaration);
+  static gfxEffect* DetailEffect();
+
   geDisplay* m_display;
 
  protected:
@@ -55,4 +86,8 @@ class geMeshDX : public geMesh {
   void ReleaseAllTextures();
   // The whole file through the display's archives; false when it does not open.
   bool ReadFile(const char* name, const char* folder, const char* archive, std::vector<uint8_t>* out);
+  // Common set-up of the Detail draws: declaration, technique, "worldViewProj"
+  // and "eyePosition"; none when the draw cannot happen.
+  gfxEffect* BeginDetail(const char* technique, const gfxMatrix* view);
+  int EndDetail(gfxEffect* effect, bool opaque, bool transparent, const gfxMatrix* view);
 };

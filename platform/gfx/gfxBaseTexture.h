@@ -15,6 +15,8 @@ class gfxBaseTexture : public gfxResource {
   uint32_t LevelWidth(uint32_t level) const;
   uint32_t LevelHeight(uint32_t level) const;
   GFXRESULT GetLevelDesc(uint32_t level, gfxSurfaceDesc* desc) const;
+  // Rebuilds the lower levels from level 0 (box filter) after drawing into it.
+  void GenerateMipSubLevels();
 
   // GL texture name; used by the device only.
   uint32_t GLName() const { return m_gl; }

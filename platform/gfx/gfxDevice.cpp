@@ -26,6 +26,7 @@ gfxDevice::~gfxDevice() {
   gfxDeviceImpl* d = m_impl;
   if (d->context) {
     MakeCurrent();
+    gfxDropTargets(d);
     gfxDeleteBuffers(d);
     if (d->vao) glDeleteVertexArrays(1, &d->vao);
     if (d->upVbo) glDeleteBuffers(1, &d->upVbo);
@@ -149,6 +150,7 @@ GFXRESULT gfxDevice::Reset(gfxPresentParameters* params) {
     return GFXERR_DEVICELOST;
   }
   MakeCurrent();
+  gfxDropTargets(d);
   gfxRect client;
   d->window->GetClientRect(&client);
   if (params->BackBufferWidth == 0) params->BackBufferWidth = (uint32_t)std::max(1, client.right);

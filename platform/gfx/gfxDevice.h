@@ -25,6 +25,7 @@ class gfxVertexBuffer;
 class gfxIndexBuffer;
 class gfxVertexDeclaration;
 class gfxEffect;
+class gfxSurface;
 struct gfxDeviceImpl;
 
 class gfxDevice {
@@ -54,6 +55,17 @@ class gfxDevice {
   GFXRESULT CreateIndexBuffer(uint32_t length, uint32_t usage, uint32_t format, uint32_t pool,
                               gfxIndexBuffer** out);
   GFXRESULT CreateVertexDeclaration(const gfxVertexElement* elements, gfxVertexDeclaration** out);
+  // A depth surface (GFXFMT_D16, D24S8, D24X8 or D32) to draw with into render targets.
+  GFXRESULT CreateDepthStencilSurface(uint32_t width, uint32_t height, uint32_t format, gfxSurface** out);
+
+  // --- render targets. None (or index 0 with the back buffer's own surface)
+  // draws into the back buffer again. Get* hand out a new reference (none when
+  // the back buffer's own surface is current). Setting target 0 sets the
+  // viewport to all of it; the depth surface must be at least as large.
+  GFXRESULT SetRenderTarget(uint32_t index, gfxSurface* surface);
+  GFXRESULT GetRenderTarget(uint32_t index, gfxSurface** out) const;
+  GFXRESULT SetDepthStencilSurface(gfxSurface* surface);
+  GFXRESULT GetDepthStencilSurface(gfxSurface** out) const;
 
   // --- frame
   GFXRESULT BeginScene();

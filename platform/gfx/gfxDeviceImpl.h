@@ -17,6 +17,7 @@ class gfxBaseTexture;
 class gfxVertexBuffer;
 class gfxIndexBuffer;
 class gfxVertexDeclaration;
+class gfxSurface;
 
 // Attribute locations shared by the fixed-function programs and every effect.
 enum : GLuint {
@@ -58,6 +59,11 @@ struct gfxDeviceImpl {
   GLuint backFbo = 0, backColor = 0, backDepth = 0;
   GLuint frontFbo = 0, frontColor = 0;
   uint32_t bbWidth = 0, bbHeight = 0;
+  // Render target and depth surface set by the caller (none: the back buffer's own).
+  gfxSurface* renderTarget = nullptr;
+  gfxSurface* depthSurface = nullptr;
+  GLuint targetFbo = 0;
+  bool targetDirty = true;
 
   uint32_t rs[GFXRS_MAX] = {};
   uint32_t ss[GFX_MAX_STAGES][GFXSAMP_MAX] = {};
@@ -115,3 +121,9 @@ GLuint gfxLinkPresentProgram(std::string* errors);
 void gfxLinearRamp(gfxGammaRamp* ramp);
 // Every state back to its default (as after a reset).
 void gfxDefaultStates(gfxDeviceImpl* d);
+// Binds the framebuffer drawing and clearing go into.
+void gfxBindDrawTarget(gfxDeviceImpl* d);
+// Size of the current colour target.
+void gfxTargetSize(const gfxDeviceImpl* d, uint32_t* w, uint32_t* h);
+// Back to the back buffer's own surfaces, dropping the set ones.
+void gfxDropTargets(gfxDeviceImpl* d);

@@ -60,7 +60,7 @@ GFXRESULT PrepareDraw(gfxDevice* dev, GLuint upStream, uint32_t upStride) {
   gfxDeviceImpl* d = dev->Impl();
   if (d->lost) return GFXERR_DEVICELOST;
   dev->MakeCurrent();
-  glBindFramebuffer(GL_FRAMEBUFFER, d->backFbo);
+  gfxBindDrawTarget(d);
   glBindVertexArray(d->vao);
   gfxFixedFunction::ApplyRenderStates(d);
 

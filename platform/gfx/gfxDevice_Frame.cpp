@@ -100,7 +100,7 @@ GFXRESULT gfxDevice::Clear(uint32_t count, const gfxRect* rects, uint32_t flags,
   gfxDeviceImpl* d = m_impl;
   if (flags == 0 || (count && !rects)) return GFXERR_INVALIDCALL;
   MakeCurrent();
-  glBindFramebuffer(GL_FRAMEBUFFER, d->backFbo);
+  gfxBindDrawTarget(d);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
   glStencilMask(0xFF);

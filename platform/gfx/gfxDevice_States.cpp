@@ -155,8 +155,9 @@ GFXRESULT gfxDevice::GetTransform(uint32_t state, gfxMatrix* m) const {
 }
 
 GFXRESULT gfxDevice::SetViewport(const gfxViewport* vp) {
-  if (!vp || vp->Width == 0 || vp->Height == 0 || vp->X + vp->Width > m_impl->bbWidth ||
-      vp->Y + vp->Height > m_impl->bbHeight)
+  uint32_t w = 0, h = 0;
+  gfxTargetSize(m_impl, &w, &h);
+  if (!vp || vp->Width == 0 || vp->Height == 0 || vp->X + vp->Width > w || vp->Y + vp->Height > h)
     return GFXERR_INVALIDCALL;
   m_impl->viewport = *vp;
   return GFX_OK;

@@ -3,10 +3,14 @@
 // bits are the level in the texture's own format, top row first.
 #include "platform/gfx/gfxBaseTexture.h"
 
+class gfxSurface;
+
 class gfxTexture : public gfxBaseTexture {
  public:
   GFXRESULT LockRect(uint32_t level, gfxLockedRect* out, const gfxRect* rect, uint32_t flags);
   GFXRESULT UnlockRect(uint32_t level);
+  // The surface of one level of a render-target texture (a new reference).
+  GFXRESULT GetSurfaceLevel(uint32_t level, gfxSurface** out);
 
  private:
   friend class gfxDevice;

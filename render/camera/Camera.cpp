@@ -60,7 +60,21 @@ Camera::~Camera() {
   if (g_Camera == this) g_Camera = nullptr;
 }
 
-Quat Camera::GetOrientation() const { return ToQuat(m_view.orient); }
+Quat Camera::GetOrientationQuat() const { return ToQuat(m_view.orient); }
+
+void Camera::GetEyePosition(double out[3]) const { Store(GetEyePosition(), out); }
+
+void Camera::ViewAxes(const double q[4], double axes[3][3]) {
+  const Quat r = ToQuat(q);
+  const Vec3 a[3] = {AxisX(r), AxisY(r), AxisZ(r)};
+  for (int i = 0; i < 3; ++i) Store(a[i], axes[i]);
+}
+
+bool Camera::IsChanged(int which) const {
+  return which == 0   ? m_viewChanged != 0
+         : which == 1 ? m_positionChanged != 0
+                      : which == 2 && m_orientationChanged;
+}
 
 void Camera::SetOrientation(const double q[4]) {
   for (int i = 0; i < 4; ++i) m_view.orient[i] = q[i];
@@ -92,7 +106,7 @@ void Camera::GetViewportSize(int32_t* w, int32_t* h) const {
 }
 
 Vec3 Camera::ToViewSpace(const Vec3& v) const {
-  const Quat q = GetOrientation();
+  const Quat q = GetOrientationQuat();
   return {Dot(v, AxisX(q)), Dot(v, AxisY(q)), Dot(v, AxisZ(q))};
 }
 
@@ -152,7 +166,7 @@ double Camera::GetTanHalfVFov(int32_t lower) const {
 double Camera::ScaleDistanceForFov(double d) const { return d * 0.36397022 / m_tanHalfFov; }
 
 void Camera::GetSceneViewMatrix(float m[4][4]) const {
-  const Quat q = GetOrientation();
+  const Quat q = GetOrientationQuat();
   const Vec3 axes[3] = {AxisX(q), AxisY(q), AxisZ(q)};
   const Vec3 eye = GetEyePosition();
   // Camera frame (x, y up, z) to the drawing frame (x, z, height).
@@ -222,12 +236,12 @@ void Camera::Orbit(double yaw, double pitch, double roll, double limit, bool res
   if (pitch != 0.0) PitchView(&m_view, std::sin(pitch / 2), std::cos(pitch / 2), limit, restrict);
   if (roll != 0.0) RollView(&m_view, std::sin(roll / 2), std::cos(roll / 2));
   const Vec3 eye = GetEyePosition();
-  m_view.distance = Dot(ToVec(m_view.eye) - eye, AxisZ(GetOrientation()));
+  m_view.distance = Dot(ToVec(m_view.eye) - eye, AxisZ(GetOrientationQuat()));
   SetAllChanged();
 }
 
 void Camera::Zoom(double amount, double maxRadius, double minDistance, bool restrict) {
-  const Vec3 z = AxisZ(GetOrientation());
+  const Vec3 z = AxisZ(GetOrientationQuat());
   const Vec3 eye0 = GetEyePosition(), eye1 = eye0 + amount * z;
   const double r = ScaleDistanceForFov(maxRadius);
   if (Dot(eye1, eye1) >= Dot(eye0, eye0) && Dot(eye1, eye1) >= r * r) return;
@@ -250,7 +264,7 @@ Quat Camera::LevelOrientationOf(const Vec3& zIn) {
   return FromAxes(x, y, z);
 }
 
-Quat Camera::GetLevelOrientation() const { return LevelOrientationOf(AxisZ(GetOrientation())); }
+Quat Camera::GetLevelOrientation() const { return LevelOrientationOf(AxisZ(GetOrientationQuat())); }
 
 // ---- key-framed animation
 

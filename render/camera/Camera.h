@@ -27,7 +27,7 @@ class Camera {
  public:
   // The default view; the field of view from "Graphics FOV" (40 degrees when unset).
   explicit Camera(geDisplayD3D* display = nullptr);
-  ~Camera();
+  virtual ~Camera();
   Camera(const Camera&) = delete;
   Camera& operator=(const Camera&) = delete;
 
@@ -38,16 +38,25 @@ class Camera {
   // --- accessors
   const CameraView& GetView() const { return m_view; }
   void CopyView(CameraView* out) const { *out = m_view; }
-  Quat GetOrientation() const;
+  // The orientation quaternion (w, x, y, z).
+  const double* GetOrientation() const { return m_view.orient; }
+  Quat GetOrientationQuat() const;
   void SetOrientation(const double q[4]);
+  // The look-at point; the view record keeps it in its first three doubles.
   void SetLookAt(const double p[3]);
+  // lookAt - distance x Z, camera frame.
   Vec3 GetEyePosition() const;
+  void GetEyePosition(double out[3]) const;
+  // Axes X (right), Y (up), Z (forward) of a unit quaternion (w, x, y, z), one per row.
+  static void ViewAxes(const double q[4], double axes[3][3]);
   static Vec3 EyeOf(const CameraView& view);
   void GetCentre(double* x, double* y) const;
   void GetCentrePixel(int32_t* x, int32_t* y) const;
   void GetViewportSize(int32_t* w, int32_t* h) const;
   Vec3 ToViewSpace(const Vec3& v) const;
   void ClearChanged();
+  // 0 view, 1 position, 2 orientation.
+  bool IsChanged(int which) const;
 
   // --- setters that reach the display
   int SetView(const CameraView& view);

@@ -45,7 +45,7 @@ void CameraLinkImpl::MoveEye(const double position[3]) {
 
 void CameraLinkImpl::MoveEyeAlongHorizontal(double amount) {
   if (g_Camera == nullptr) return;
-  const Vec3 x = AxisX(g_Camera->GetOrientation());
+  const Vec3 x = AxisX(g_Camera->GetOrientationQuat());
   Vec3 look = ToVec(g_Camera->GetView().eye);
   look.x += amount * x.x;
   look.z += amount * x.z;

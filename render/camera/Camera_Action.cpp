@@ -55,7 +55,7 @@ void Camera::UpdateActionCamera(double maxDistance) {
   const Vec3 centre{(minX + maxX) / 2.0, 0.0, (minZ + maxZ) / 2.0};
   const Vec3 look = ToVec(m_view.eye);
   const double R = Length(centre - look);
-  const Quat q = GetOrientation();
+  const Quat q = GetOrientationQuat();
   const Vec3 X = AxisX(q), Y = AxisY(q), Z = AxisZ(q);
   const Vec3 A = Normalized(Vec3{Z.x, 0.0, Z.z});
   const double ahead = Dot(centre - look, A);

@@ -33,7 +33,7 @@ bool Camera::DemoRunning() const { return g_GameSet != nullptr && g_GameSet->IsD
 
 void Camera::SetAimFromView() {
   if (g_Game == nullptr) return;
-  const Quat q = GetOrientation();
+  const Quat q = GetOrientationQuat();
   const Vec3 y = AxisY(q), z = AxisZ(q);
   Vec3 a = std::fabs(y.y) < std::fabs(z.y) ? -y : -z;
   a.y = 0.0;
@@ -79,7 +79,7 @@ void Camera::SetShooterCueStickView() {
   Store(CueStickOrientation(), aim->orient);
   const double pitch = -(g_Game->h_Stroke.buttAngle + 0.05);
   SetViewPitch(aim, std::sin(pitch), std::cos(pitch));
-  const Vec3 look = CueStickLookAt(CueBallPosition(), GetOrientation());
+  const Vec3 look = CueStickLookAt(CueBallPosition(), GetOrientationQuat());
   Store(look, m_view.eye);
   SetAllChanged();
 }

@@ -10,7 +10,7 @@ using namespace viewmath;
 
 void ViewLinkImpl::GetAxes(double axes[3][3]) {
   if (g_Camera == nullptr) return ViewLink::GetAxes(axes);
-  const Quat q = g_Camera->GetOrientation();
+  const Quat q = g_Camera->GetOrientationQuat();
   const Vec3 a[3] = {AxisX(q), AxisY(q), AxisZ(q)};
   // The match's records keep y downward.
   for (int i = 0; i < 3; ++i) {

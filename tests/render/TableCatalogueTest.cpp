@@ -146,7 +146,7 @@ TEST_F(TableCatalogue, LoadingATableBuildsItsModel) {
   requested.tableChoice = TABLE_CHOICE_CUSTOM;
   requested.pocketWidth = 2;
   ASSERT_EQ(scene.LoadTable(0, requested), 0);
-  EXPECT_TRUE(scene.IsLoaded());
+  EXPECT_TRUE(scene.IsTableLoaded());
   EXPECT_EQ(scene.GetCurrentTableIndex(), 6);
   EXPECT_EQ(g_TableData.tableType, TABLE_SNOOKER);
   EXPECT_EQ(g_TableData.baseCornerPocketMouth, scene.GetTable(6)->physics[2][TPD_cornerPocketMouth]);

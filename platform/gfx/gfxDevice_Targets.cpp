@@ -1,0 +1,137 @@
+// Render targets and depth surfaces of the device: drawing goes into the back
+// buffer unless a texture level or a depth surface of its own is set, which
+// a second framebuffer then joins.
+#include <epoxy/gl.h>
+
+#include "platform/gfx/gfxBaseTexture.h"
+#include "platform/gfx/gfxCubeTexture.h"
+#include "platform/gfx/gfxDevice.h"
+#include "platform/gfx/gfxDeviceImpl.h"
+#include "platform/gfx/gfxSurface.h"
+#include "platform/gfx/gfxTexture.h"
+
+void gfxBindDrawTarget(gfxDeviceImpl* d) {
+  if (!d->renderTarget && !d->depthSurface) {
+    glBindFramebuffer(GL_FRAMEBUFFER, d->backFbo);
+    return;
+  }
+  if (!d->targetFbo) glGenFramebuffers(1, &d->targetFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, d->targetFbo);
+  if (d->targetDirty) {
+    if (gfxSurface* rt = d->renderTarget) {
+      gfxBaseTexture* t = rt->Texture();
+      const GLenum target = t->IsCube() ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + rt->Face() : GL_TEXTURE_2D;
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, target, t->GLName(), (GLint)rt->Level());
+    } else {
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, d->backColor, 0);
+    }
+    const GLuint depth = d->depthSurface ? d->depthSurface->GLRenderbuffer() : d->backDepth;
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+    gfxSurfaceDesc desc;
+    uint32_t fmt = GFXFMT_D24S8;
+    if (d->depthSurface && d->depthSurface->GetDesc(&desc) == GFX_OK) fmt = desc.Format;
+    if (fmt == GFXFMT_D24S8)
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    else
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    d->targetDirty = false;
+  }
+}
+
+void gfxTargetSize(const gfxDeviceImpl* d, uint32_t* w, uint32_t* h) {
+  if (d->renderTarget) {
+    *w = d->renderTarget->Width();
+    *h = d->renderTarget->Height();
+  } else {
+    *w = d->bbWidth;
+    *h = d->bbHeight;
+  }
+}
+
+void gfxDropTargets(gfxDeviceImpl* d) {
+  if (d->renderTarget) d->renderTarget->Release();
+  if (d->depthSurface) d->depthSurface->Release();
+  d->renderTarget = d->depthSurface = nullptr;
+  if (d->targetFbo) glDeleteFramebuffers(1, &d->targetFbo);
+  d->targetFbo = 0;
+  d->targetDirty = true;
+}
+
+GFXRESULT gfxDevice::CreateDepthStencilSurface(uint32_t width, uint32_t height, uint32_t format,
+                                               gfxSurface** out) {
+  if (!out) return GFXERR_INVALIDCALL;
+  *out = nullptr;
+  if (width == 0 || height == 0 || width > m_impl->caps.MaxTextureWidth ||
+      height > m_impl->caps.MaxTextureHeight)
+    return GFXERR_INVALIDCALL;
+  if (format != GFXFMT_D16 && format != GFXFMT_D24S8 && format != GFXFMT_D24X8 && format != GFXFMT_D32)
+    return GFXERR_INVALIDCALL;
+  *out = new gfxSurface(this, width, height, format);
+  return GFX_OK;
+}
+
+GFXRESULT gfxDevice::SetRenderTarget(uint32_t index, gfxSurface* surface) {
+  gfxDeviceImpl* d = m_impl;
+  if (index != 0) return GFXERR_INVALIDCALL;
+  if (surface && (surface->IsDepth() || !(surface->Texture()->GetUsage() & GFXUSAGE_RENDERTARGET)))
+    return GFXERR_INVALIDCALL;
+  if (surface) surface->AddRef();
+  if (d->renderTarget) d->renderTarget->Release();
+  d->renderTarget = surface;
+  d->targetDirty = true;
+  uint32_t w, h;
+  gfxTargetSize(d, &w, &h);
+  d->viewport = gfxViewport{0, 0, w, h, 0.0f, 1.0f};
+  return GFX_OK;
+}
+
+GFXRESULT gfxDevice::GetRenderTarget(uint32_t index, gfxSurface** out) const {
+  if (!out || index != 0) return GFXERR_INVALIDCALL;
+  *out = m_impl->renderTarget;
+  if (*out) (*out)->AddRef();
+  return GFX_OK;
+}
+
+GFXRESULT gfxDevice::SetDepthStencilSurface(gfxSurface* surface) {
+  gfxDeviceImpl* d = m_impl;
+  if (surface && !surface->IsDepth()) return GFXERR_INVALIDCALL;
+  if (surface) surface->AddRef();
+  if (d->depthSurface) d->depthSurface->Release();
+  d->depthSurface = surface;
+  d->targetDirty = true;
+  return GFX_OK;
+}
+
+GFXRESULT gfxDevice::GetDepthStencilSurface(gfxSurface** out) const {
+  if (!out) return GFXERR_INVALIDCALL;
+  *out = m_impl->depthSurface;
+  if (*out) (*out)->AddRef();
+  return GFX_OK;
+}
+
+GFXRESULT gfxCubeTexture::GetCubeMapSurface(uint32_t face, uint32_t level, gfxSurface** out) {
+  if (!out) return GFXERR_INVALIDCALL;
+  *out = nullptr;
+  if (face >= 6 || level >= m_levels) return GFXERR_INVALIDCALL;
+  *out = new gfxSurface(m_device, this, face, level);
+  return GFX_OK;
+}
+
+GFXRESULT gfxTexture::GetSurfaceLevel(uint32_t level, gfxSurface** out) {
+  if (!out) return GFXERR_INVALIDCALL;
+  *out = nullptr;
+  if (level >= m_levels) return GFXERR_INVALIDCALL;
+  *out = new gfxSurface(m_device, this, 0, level);
+  return GFX_OK;
+}
+
+void gfxBaseTexture::GenerateMipSubLevels() {
+  if (m_levels < 2 || gfxFormatIsCompressed(m_format)) return;
+  m_device->MakeCurrent();
+  const GLenum target = m_cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+  glActiveTexture(GL_TEXTURE0 + GFX_MAX_STAGES);
+  glBindTexture(target, m_gl);
+  glGenerateMipmap(target);
+  glBindTexture(target, 0);
+  glActiveTexture(GL_TEXTURE0);
+}

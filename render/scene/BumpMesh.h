@@ -1,0 +1,54 @@
+#pragma once
+// A per-pixel lit, bump-mapped scene mesh ("diffusePPBumpPPW.fx"): the table
+// top and bed, and any mesh of the bump vertex types (7: 56 bytes, 8: 64).
+#include <cstdint>
+
+#include "engine/mesh/geMeshDX.h"
+#include "platform/gfx/gfxTypes.h"
+
+class gfxEffect;
+class geTexture;
+struct TableLightDesc;
+
+class BumpMesh : public geMeshDX {
+ public:
+  BumpMesh(const char* name, geDisplay* display, uint32_t creationFlags);
+  ~BumpMesh() override;
+
+  int DrawSubset(gePart* part, geSubmesh* submesh) override;
+  int BeginSubmesh(geSubmesh* submesh) override;
+  int ReadGeometry(geMeshStream& in, int mode) override;
+  int BuildGeometry(int vertexType) override;
+  // view: a const gfxMatrix* cube-face view, or none.
+  int Render(bool opaque, bool transparent, void* view, int submesh) override;
+  void SetupEffect(const gfxMatrix* view);
+
+  // The technique SetupEffect chooses for a light model and graphics level.
+  const char* ChooseTechnique(int32_t lightModel, bool maxGraphics) const;
+
+  static bool CreateShaders(geDisplayD3D* display);
+  static int ReleaseShaders();
+  static gfxEffect* Effect();
+  // Maximum graphics (several room lights in the shaders); set by the frame application.
+  static void SetMaxGraphics(bool on);
+  static bool IsMaxGraphics();
+
+  uint8_t m_specularOn = 0;
+  uint8_t m_secondUvLayout = 0;
+  uint8_t m_iridescent = 0;
+  uint8_t m_reflective = 0;
+  uint8_t m_occlusionMap = 0;
+  float m_iridSpeedScale = 4.0f;
+  float m_iridSpeedBias = 0.0f;
+  float m_iridBlend = 0.2f;
+  uint8_t m_insideRender = 0;
+  uint8_t m_isFelt = 0;
+  float m_feltColor[3] = {1.0f, 1.0f, 1.0f};
+  uint8_t m_detailOn = 1;
+  uint8_t m_shadowed = 1;
+
+ protected:
+  void ApplyOcclusionRule();
+  // Whether SetupEffect ran for the main view (true) or a cube face.
+  bool m_mainView = true;
+};

@@ -1,0 +1,68 @@
+#pragma once
+// The room model of the loaded location: the light-mapped room mesh, the
+// highlight quads seen only in reflections, the lamp over the table, the
+// television of one room, and the cube maps rendered from the table's middle
+// (A: the balls' "sceneEnv", B: the bump meshes' "environment", and the
+// specular map: the balls' "specEnv").
+#include <cstdint>
+
+#include "render/scene/LMMesh.h"
+
+class geTexture;
+class gfxCubeTexture;
+class gfxSurface;
+struct geMeshMaterial;
+
+class Scene : public LMMesh {
+ public:
+  Scene(geDisplay* display, const float brightness[3], float contrast);
+  ~Scene() override;
+
+  bool Load(const char* roomMesh, const char* tableLightMesh, const char* specMesh, const char* archive,
+            float scale, float tableShinyness, float envBlendBallScale);
+  void PlaceOnFloor();
+  float FindFloorHeight(const char* floorTexture);
+  void CycleTvLogo(uint32_t timeMs);
+  void DrawRoom();
+  void DrawTableLight();
+  int RenderSceneCubeMap(int which);
+  int RenderIntoSpecularCubeMap(const gfxMatrix& centre);
+
+  int RestoreDeviceObjects() override;
+  int InvalidateDeviceObjects() override;
+  int DeleteDeviceObjects();
+
+  gfxCubeTexture* GetSceneCubeMap(int which) const { return which == 0 ? m_cubeA : m_cubeB; }
+  gfxCubeTexture* GetSpecularCubeMap() const { return m_specCube; }
+  geMeshDX* GetSpecularMesh() const { return m_specMesh; }
+  geMeshDX* GetTableLightMesh() const { return m_tableLightMesh; }
+  bool HasTelevision() const { return m_tvFlag != 0; }
+  int TelevisionIndex() const { return m_tvIndex; }
+  bool InCubeMapPass() const { return m_cubePass != 0; }
+
+  // Scales the highlight quads of a mesh about their centres (six indices a quad).
+  static void ScaleHighlightQuads(geMesh* mesh, float scale);
+  // The cube-map edge: 512, or the device's largest volume extent when smaller.
+  static int CubeMapSize() { return s_cubeSize; }
+  static void SetCubeMapSize(int maxVolumeExtent);
+
+ private:
+  static int s_cubeSize;
+  int32_t m_cubePass = 0;
+  geMeshDX* m_specMesh = nullptr;
+  geMeshDX* m_tableLightMesh = nullptr;
+  gfxCubeTexture* m_cubeA = nullptr;
+  gfxCubeTexture* m_cubeB = nullptr;
+  gfxSurface* m_cubeDepth = nullptr;
+  gfxCubeTexture* m_specCube = nullptr;
+  uint8_t m_tvFlag = 0;
+  int m_tvMaterial = -1;
+  geTexture* m_tvTextures[13] = {};
+  uint32_t m_tvLastSwitch = 0;
+  int32_t m_tvIndex = 0;
+  float m_tableShinyness = 0.0f;
+};
+
+// The per-frame drawing of the whole 3-D world (room, table, markings,
+// shadows, cue, balls, aids, pick meshes) in its fixed order.
+void Draw3DScene();
