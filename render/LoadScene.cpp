@@ -3,16 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <rapidxml/rapidxml.hpp>
-#include <sstream>
 
-#include "engine/files/geARKMan.h"
-#include "engine/files/geFile.h"
-#include "engine/strings/geXmlDepth.h"
+#include "engine/display/geDisplay.h"
+#include "engine/lang/geLang.h"
 #include "physics/table/TableData.h"
 #include "physics/table/TableLog.h"
 #include "physics/table/TableParameters.h"
@@ -21,63 +16,32 @@ LoadScene* g_LoadScene = nullptr;
 
 const char* const LoadScene::kBuiltInTables[8] = {"Garage",    "HawgPen",    "PitStop",    "VadeRaviviv",
                                                   "HardTimes", "BeachHouse", "VovaRazova", "MonteCarlo"};
+const char* const LoadScene::kBuiltInRooms[8] = {"Garage",     "Hawg Pen",    "Pit Stop",    "Deep Pockets",
+                                                 "Hard Times", "Beach House", "Loch Lomond", "Monte Carlo"};
 const char* const LoadScene::kVariantNames[kPocketVariantCount] = {"Loose", "Normal", "Tight", "Narrow"};
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A member of the table archive "<folder>/<archive>", or the file of that name
-// in the loose folder of the same name.
-bool ReadMember(const std::string& folder, const std::string& archive, const std::string& member,
-                std::vector<char>* out) {
+// The "*.ark" entries of a folder (archives or loose folders), sorted.
+std::vector<std::string> ListArchives(const std::string& dir) {
+  std::vector<std::string> out;
   std::error_code ec;
-  const fs::path arkPath = fs::path(folder) / archive;
-  if (fs::is_regular_file(arkPath, ec)) {
-    geARKMan ark;
-    ark.SetBasePath(folder.c_str());
-    geFile* f = ark.Open(member.c_str(), "", archive.c_str(), geFile::kRead, geFile::kShareReadWrite);
-    if (!f) return false;
-    const int size = f->Size();
-    out->assign(size > 0 ? size : 0, '\0');
-    const bool ok = size >= 0 && (size == 0 || f->Read(out->data(), size) == size);
-    f->Close();
-    delete f;
-    out->push_back('\0');
-    return ok;
+  if (dir.empty() || !fs::is_directory(dir, ec)) return out;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
+    const std::string file = e.path().filename().string();
+    if (file.size() > 4 && file.compare(file.size() - 4, 4, ".ark") == 0) out.push_back(file);
   }
-  std::ifstream f(arkPath / member, std::ios::binary);
-  if (!f) return false;
-  std::stringstream s;
-  s << f.rdbuf();
-  const std::string text = s.str();
-  out->assign(text.begin(), text.end());
-  out->push_back('\0');
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+bool SameIgnoringCase(const std::string& a, const char* b) {
+  if (a.size() != std::strlen(b)) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower((unsigned char)a[i]) != std::tolower((unsigned char)b[i])) return false;
   return true;
-}
-
-void CopyText(char* dst, size_t size, const char* src) { std::snprintf(dst, size, "%s", src ? src : ""); }
-
-int TableTypeOf(const char* text) {
-  static const char* const kTypes[] = {"TABLE_POOL_CHAMP", "TABLE_SNOOKER",  "TABLE_BILLIARDS",
-                                       "TABLE_POOL_BAR",   "TABLE_POOL_PUB", "TABLE_POOL_TENFOOT"};
-  for (int i = 0; i < 6; ++i)
-    if (std::strcmp(text, kTypes[i]) == 0) return i;
-  return -1;
-}
-
-int FeltTypeOf(const char* text) {
-  if (std::strcmp(text, "FELT_TYPE_FUZZY") == 0) return 1;
-  if (std::strcmp(text, "FELT_TYPE_SMOOTH_FINE") == 0) return 2;
-  return 0;
-}
-
-int ConditionOf(const char* text, int fallback) {
-  static const char* const kConditions[] = {"BALL_CONDITION_DIRTY", "BALL_CONDITION_NORMAL",
-                                            "BALL_CONDITION_CLEAN", "BALL_CONDITION_PRISTINE"};
-  for (int i = 0; i < 4; ++i)
-    if (std::strcmp(text, kConditions[i]) == 0) return i;
-  return fallback;
 }
 
 }  // namespace
@@ -85,35 +49,66 @@ int ConditionOf(const char* text, int fallback) {
 LoadScene::LoadScene(const char* gameDir) {
   m_tables.assign(8, TableDesc{});
   m_filled.assign(8, false);
+  m_rooms.assign(8, RoomDesc{});
+  m_roomLights.assign(8, TableLightDesc{});
+  m_roomFilled.assign(8, false);
+  std::snprintf(m_currentSettings.tableName, sizeof(m_currentSettings.tableName), "%s", "DefaultTable");
   if (gameDir) {
+    m_gameDir = gameDir;
     m_tablesDir = (fs::path(gameDir) / "art" / "tables").string();
+    m_roomsDir = (fs::path(gameDir) / "art" / "rooms").string();
+    LoadAllRoomData();
     LoadAllTableData();
   }
 }
 
 LoadScene::~LoadScene() {
+  UnloadScene(1);
   // InstallGameServices made this the scene; a scene that goes first never
   // leaves a dangling link behind.
   if (GetTableSceneLink() == this) SetTableSceneLink(nullptr);
   if (g_LoadScene == this) g_LoadScene = nullptr;
 }
 
-bool LoadScene::LoadAllTableData() {
-  std::error_code ec;
-  if (m_tablesDir.empty() || !fs::is_directory(m_tablesDir, ec)) return m_tableCount > 0;
-  std::vector<std::string> archives;
-  for (const fs::directory_entry& e : fs::directory_iterator(m_tablesDir, ec)) {
-    const std::string file = e.path().filename().string();
-    if (file.size() > 4 && file.compare(file.size() - 4, 4, ".ark") == 0) archives.push_back(file);
-  }
-  std::sort(archives.begin(), archives.end());
-  for (const std::string& archive : archives) {
+bool LoadScene::LoadAllRoomData() {
+  m_rooms.assign(8, RoomDesc{});
+  m_roomLights.assign(8, TableLightDesc{});
+  m_roomFilled.assign(8, false);
+  m_roomCount = 0;
+  m_extraRooms = 0;
+  for (const std::string& archive : ListArchives(m_roomsDir)) {
     const std::string title = archive.substr(0, archive.size() - 4);
-    if (GetTableIndex(title.c_str()) >= 0) continue;
+    bool known = false;
+    for (size_t i = 0; i < m_rooms.size(); ++i)
+      if (m_roomFilled[i] && SameIgnoringCase(title, m_rooms[i].name)) known = true;
+    if (known) continue;
+    if (!ReadRoomDataFile(m_roomsDir, archive))
+      TableLog(0, "LoadScene::LoadAllRoomData - xml load failed for room %s", archive.c_str());
+  }
+  return m_roomCount > 0;
+}
+
+bool LoadScene::LoadAllTableData() {
+  for (const std::string& archive : ListArchives(m_tablesDir)) {
+    const std::string title = archive.substr(0, archive.size() - 4);
+    bool known = false;
+    for (size_t i = 0; i < m_tables.size(); ++i)
+      if (m_filled[i] && SameIgnoringCase(title, m_tables[i].name)) known = true;
+    if (known) continue;
     if (!ReadTableDataFile(m_tablesDir, archive))
       TableLog(0, "LoadScene::LoadAllTableData - xml load failed for room %s", archive.c_str());
   }
   return m_tableCount > 0;
+}
+
+bool LoadScene::ReloadRoomData() { return LoadAllRoomData(); }
+
+bool LoadScene::ReloadTableData() {
+  m_tables.assign(8, TableDesc{});
+  m_filled.assign(8, false);
+  m_tableCount = 0;
+  m_extraTables = 0;
+  return LoadAllTableData();
 }
 
 int32_t LoadScene::SlotFor(const char* name) {
@@ -128,117 +123,17 @@ int32_t LoadScene::SlotFor(const char* name) {
   return slot;
 }
 
-bool LoadScene::ReadTableDataFile(const std::string& folder, const std::string& archive) {
-  const std::string title = archive.substr(0, archive.rfind('.'));
-  const std::string xmlName = title + ".xml";
-  TableLog(3, "LoadScene::ReadTableDataFile -  %s", xmlName.c_str());
-  std::vector<char> text;
-  if (!ReadMember(folder, archive, xmlName, &text)) {
-    TableLog(0, "*** ERROR - LoadScene::ReadTableDataFile - file %s not found in ark file %s",
-             xmlName.c_str(), archive.c_str());
-    return false;
+int32_t LoadScene::RoomSlotFor(const char* name) {
+  for (int i = 0; i < 8; ++i)
+    if (std::strcmp(name, kBuiltInRooms[i]) == 0) return i;
+  ++m_extraRooms;
+  const int32_t slot = m_extraRooms + 7;
+  if (slot >= static_cast<int32_t>(m_rooms.size())) {
+    m_rooms.resize(m_rooms.size() + 8, RoomDesc{});
+    m_roomLights.resize(m_rooms.size(), TableLightDesc{});
+    m_roomFilled.resize(m_rooms.size(), false);
   }
-  if (!geXmlDepthWithin(text.data())) {
-    TableLog(0, "*** ERROR - LoadScene::ReadTableDataFile - element error, file %s, ark %s", xmlName.c_str(),
-             archive.c_str());
-    return false;
-  }
-  rapidxml::xml_document<> doc;
-  try {
-    doc.parse<0>(text.data());
-  } catch (const rapidxml::parse_error&) {
-    TableLog(0, "*** ERROR - LoadScene::ReadTableDataFile - xml parse failed for table file %s, ark %s",
-             xmlName.c_str(), archive.c_str());
-    return false;
-  }
-  rapidxml::xml_node<>* root = doc.first_node();
-  if (!root || std::strcmp(root->name(), "RH4TableDesc") != 0) {
-    TableLog(0, "*** ERROR - LoadScene::ReadTableDataFile - Not an proper XML table file, file %s, ark %s",
-             xmlName.c_str(), archive.c_str());
-    return false;
-  }
-  rapidxml::xml_node<>* data = root->first_node();
-  rapidxml::xml_node<>* nameNode = data ? data->first_node() : nullptr;
-  if (!data || std::strcmp(data->name(), "TableData") != 0 || !nameNode ||
-      std::strcmp(nameNode->name(), "tableName") != 0) {
-    TableLog(0, "*** ERROR - LoadScene::ReadTableDataFile - element error, file %s, ark %s", xmlName.c_str(),
-             archive.c_str());
-    return false;
-  }
-  const int32_t slot = SlotFor(nameNode->value());
-  TableDesc& t = m_tables[slot];
-  CopyText(t.name, sizeof(t.name), nameNode->value());
-  // The stand-in reads what the table model needs: type, cloth, ball condition.
-  t.tableType = -1;
-  for (rapidxml::xml_node<>* n = nameNode->next_sibling(); n; n = n->next_sibling()) {
-    if (std::strcmp(n->name(), "tableDisplayName") == 0)
-      CopyText(t.displayName, sizeof(t.displayName), n->value());
-    if (std::strcmp(n->name(), "tableDesc") == 0) CopyText(t.description, sizeof(t.description), n->value());
-    if (std::strcmp(n->name(), "tableType") == 0) {
-      t.tableType = TableTypeOf(n->value());
-      if (t.tableType < 0)
-        TableLog(0, "*** ERROR - LoadScene::ReadTableDataFile - Invalid table type = %s, file %s, ark %s",
-                 n->value(), xmlName.c_str(), archive.c_str());
-    }
-    if (std::strcmp(n->name(), "feltType") == 0) t.feltType = FeltTypeOf(n->value());
-    if (std::strcmp(n->name(), "ballInfo") == 0)
-      if (rapidxml::xml_attribute<>* a = n->first_attribute("condition"))
-        t.ballInfo.condition = ConditionOf(a->value(), t.ballInfo.condition);
-  }
-  if (t.tableType < 0) {
-    TableLog(0, "*** ERROR - LoadScene::ReadTableDataFile - element error, file %s, ark %s, code = %d",
-             xmlName.c_str(), archive.c_str(), 1);
-    return false;
-  }
-  for (int v = 0; v < kPocketVariantCount; ++v) {
-    if (t.tableType == TABLE_BILLIARDS && v != 1) continue;
-    const std::string keys = title + "_TableKeys_" + kVariantNames[v] + ".dae";
-    std::vector<char> keyText;
-    if (!ReadMember(folder, archive, keys, &keyText)) {
-      TableLog(0, "*** ERROR - LoadScene::ReadTableDataFile - keys file %s not found in ark file %s",
-               keys.c_str(), archive.c_str());
-      return false;
-    }
-    if (!geXmlDepthWithin(keyText.data())) {
-      TableLog(0, "*** ERROR - LoadScene::ReadTableDataFile - keys element error, file %s, ark %s, code = %d",
-               keys.c_str(), archive.c_str(), 1);
-      return false;
-    }
-    rapidxml::xml_document<> keyDoc;
-    try {
-      keyDoc.parse<0>(keyText.data());
-    } catch (const rapidxml::parse_error&) {
-      TableLog(0, "*** ERROR - LoadScene::ReadTableDataFile - xml parse failed for keys file %s",
-               keys.c_str());
-      return false;
-    }
-    rapidxml::xml_node<>* keyRoot = keyDoc.first_node();
-    if (!keyRoot || std::strcmp(keyRoot->name(), "PhysicsData") != 0) {
-      TableLog(0,
-               "*** ERROR - LoadScene::ReadTableDataFile - Not an proper XML table key file, file %s, ark %s",
-               keys.c_str(), archive.c_str());
-      return false;
-    }
-    rapidxml::xml_node<>* n = keyRoot->first_node();
-    for (int i = 0; i < TablePhysicsData::FileFieldCount(t.tableType);
-         ++i, n = n ? n->next_sibling() : nullptr) {
-      const int field = TablePhysicsData::FileField(t.tableType, i);
-      char* end = nullptr;
-      const double value = n ? std::strtod(n->value(), &end) : 0.0;
-      // A dimension that is not a finite number would reach the engine's geometry.
-      if (!n || std::strcmp(n->name(), TablePhysicsData::FieldName(field)) != 0 || end == n->value() ||
-          !std::isfinite(value)) {
-        TableLog(0,
-                 "*** ERROR - LoadScene::ReadTableDataFile - keys element error, file %s, ark %s, code = %d",
-                 keys.c_str(), archive.c_str(), 1);
-        return false;
-      }
-      t.physics[v][field] = value;
-    }
-  }
-  if (!m_filled[slot]) ++m_tableCount;
-  m_filled[slot] = true;
-  return true;
+  return slot;
 }
 
 int32_t LoadScene::GetTableIndex(const char* name) const {
@@ -255,8 +150,27 @@ const TableDesc* LoadScene::GetTable(int32_t slot) const {
   return &m_tables[slot];
 }
 
+int32_t LoadScene::GetRoomIndex(const char* name) const {
+  if (name) {
+    for (size_t i = 0; i < m_rooms.size(); ++i)
+      if (m_roomFilled[i] && std::strncmp(m_rooms[i].name, name, 32) == 0) return static_cast<int32_t>(i);
+  }
+  TableLog(0, "LoadScene::GetRoomIndex - Whut Whoa - room not found = %s", name ? name : "");
+  return -1;
+}
+
+const RoomDesc* LoadScene::GetRoom(int32_t slot) const {
+  if (slot < 0 || slot >= static_cast<int32_t>(m_rooms.size()) || !m_roomFilled[slot]) return nullptr;
+  return &m_rooms[slot];
+}
+
+const TableLightDesc* LoadScene::GetRoomLight(int32_t slot) const {
+  return GetRoom(slot) ? &m_roomLights[slot] : nullptr;
+}
+
 const char* LoadScene::RoomDefaultTable(int32_t room) const {
-  // Each built-in room plays on the table of the same slot.
+  if (const RoomDesc* r = GetRoom(room)) return r->tableName;
+  // Without a room catalogue each built-in room plays on the table of its slot.
   return room >= 0 && room < 8 ? kBuiltInTables[room] : kBuiltInTables[0];
 }
 
@@ -267,6 +181,75 @@ int32_t LoadScene::GetRoomTableType(int32_t room) const {
     return 0;
   }
   return t->tableType;
+}
+
+float LoadScene::TableTypeSize(int32_t tableType) {
+  switch (tableType) {
+    case 0:
+      return 50.0f;
+    case 1:
+      return 70.0f;
+    case 3:
+    case 4:
+      return 38.0f;
+    case 2:
+    case 5:
+      return 56.0f;
+    default:
+      return 1.0f;
+  }
+}
+
+float LoadScene::GetTableSizeRatio(int32_t room, int32_t table) const {
+  const TableDesc* t = GetTable(table);
+  const float own = TableTypeSize(t ? t->tableType : -1);
+  const float home = TableTypeSize(GetRoomTableType(room));
+  return own / home;
+}
+
+void LoadScene::GetRoomOffset(float out[3], int32_t table, int32_t room) const {
+  const TableDesc* t = GetTable(table);
+  int32_t home = -1;
+  for (size_t i = 0; t && i < m_rooms.size() && home < 0; ++i)
+    if (m_roomFilled[i] && std::strcmp(m_rooms[i].tableName, t->name) == 0) home = (int32_t)i;
+  if (home == room) {
+    out[0] = out[1] = out[2] = 0.0f;
+    return;
+  }
+  const TableLightDesc* here = GetRoomLight(room);
+  for (int i = 0; i < 3; ++i) {
+    const float homeAmbient = home >= 0 ? m_roomLights[home].ambientTable[i] : 0.3f;
+    out[i] = (here ? here->ambientTable[i] : 0.0f) - homeAmbient;
+  }
+}
+
+void LoadScene::FeltColorForPreset(int32_t preset, const TableDesc* table, float out[3]) {
+  static const float kPresets[6][3] = {{0.0668f, 0.5177f, 0.2839f}, {0.252f, 0.516f, 0.816f},
+                                       {0.68f, 0.52f, 0.29f},       {0.59f, 0.22f, 0.24f},
+                                       {0.612f, 0.396f, 0.72f},     {0.25f, 0.25f, 0.25f}};
+  if (preset == 0 && table) {
+    for (int i = 0; i < 3; ++i) out[i] = table->feltColor[i];
+    return;
+  }
+  if (preset == 0) preset = 1;
+  if (preset < 1 || preset > 6) return;
+  for (int i = 0; i < 3; ++i) out[i] = kPresets[preset - 1][i];
+}
+
+void LoadScene::GetFeltColor(float out[3], const TableDesc* table) const {
+  FeltColorForPreset(m_prefs.tableColor, table, out);
+}
+
+const char* LoadScene::GetClothName(int32_t feltType) {
+  const char* name = feltType == 0   ? "Smooth Cloth"
+                     : feltType == 1 ? "Fuzzy Cloth"
+                     : feltType == 2 ? "Smooth Fine Cloth"
+                                     : "Unknown";
+  return g_LangGm ? g_LangGm->GetText(name) : name;
+}
+
+bool LoadScene::IsCurrentRoom(const char* name) const {
+  return name && std::strncmp(m_currentRoomName, name, 32) == 0;
 }
 
 int32_t LoadScene::ResolveTable(int32_t room, int32_t gameType, const TableSettings& requested,
@@ -339,4 +322,99 @@ int32_t LoadScene::LoadTable(int32_t room, const TableSettings& requested) {
   m_currentTable = slot;
   m_tableLoaded = true;
   return 0;
+}
+
+void LoadScene::SetLightModel(const TableLightDesc& light) {
+  const float x = light.position[0], y = light.position[1], z = light.position[2], L = light.length;
+  auto set = [](float* p, float a, float b, float c) {
+    p[0] = a;
+    p[1] = b;
+    p[2] = c;
+  };
+  const bool allShadows = m_prefs.shadows == 2;
+  switch (light.lightModel) {
+    case LIGHTMODEL_1_LIGHT:
+      m_lightCount = m_shadowLightCount = 1;
+      set(m_lightPos[0], x, y, z);
+      set(m_shadowLightPos[0], x, y, z);
+      break;
+    case LIGHTMODEL_2_LIGHT:
+      m_lightCount = m_shadowLightCount = 2;
+      set(m_lightPos[0], x, y - L, z);
+      set(m_lightPos[1], x, y + L, z);
+      set(m_shadowLightPos[0], x, y - L, z);
+      set(m_shadowLightPos[1], x, y + L, z);
+      break;
+    case LIGHTMODEL_3_LIGHT:
+    case LIGHTMODEL_CIRCLE:
+      if (light.lightModel == LIGHTMODEL_3_LIGHT) {
+        m_lightCount = 3;
+        set(m_lightPos[0], x, y - L, z);
+        set(m_lightPos[1], x, y, z);
+        set(m_lightPos[2], x, y + L, z);
+      } else {
+        m_lightCount = 8;
+        for (int i = 0; i < 8; ++i)
+          set(m_lightPos[i], 48.0f * std::cos(i * 1.0471975f), 48.0f * std::sin(i * 1.0471975f), z);
+      }
+      if (allShadows) {
+        m_shadowLightCount = 3;
+        set(m_shadowLightPos[0], x, y - L, z);
+        set(m_shadowLightPos[1], x, y, z);
+        set(m_shadowLightPos[2], x, y + L, z);
+      } else {
+        m_shadowLightCount = 2;
+        set(m_shadowLightPos[0], x, y - L, z);
+        set(m_shadowLightPos[1], x, y + L, z);
+      }
+      break;
+    case LIGHTMODEL_TUBE: {
+      const int n = std::min(8, (int)(L / 3.0f));
+      m_lightCount = n;
+      // One light sits at the tube's first end; more spread evenly to the other.
+      for (int i = 0; i < n; ++i) set(m_lightPos[i], x, n > 1 ? -L + i * 2.0f * L / (n - 1) : -L, z);
+      if (allShadows) {
+        m_shadowLightCount = 3;
+        set(m_shadowLightPos[0], x, y - 15.0f, z);
+        set(m_shadowLightPos[1], x, y, z);
+        set(m_shadowLightPos[2], x, y + 15.0f, z);
+      } else {
+        m_shadowLightCount = 2;
+        set(m_shadowLightPos[0], x, y - 15.0f, z);
+        set(m_shadowLightPos[1], x, y + 15.0f, z);
+      }
+      break;
+    }
+    default:
+      m_lightCount = m_shadowLightCount = 1;
+      break;
+  }
+  for (int i = 0; i < 8; ++i) {
+    for (int k = 0; k < 3; ++k) m_lightPos4[i][k] = m_lightPos[i][k];
+    m_lightPos4[i][3] = 0.0f;
+  }
+}
+
+const char* GetRoomName(int32_t legacyId) {
+  switch (legacyId) {
+    case 0:
+      return "Garage";
+    case 1:
+      return "Hawg Pen";
+    case 2:
+      return "Deep Pockets";
+    case 3:
+      return "Pit Stop";
+    case 4:
+    case 8:
+      return "Hard Times";
+    case 5:
+      return "Beach House";
+    case 6:
+      return "Loch Lomond";
+    case 7:
+      return "Monte Carlo";
+    default:
+      return "";
+  }
 }

@@ -85,9 +85,18 @@ class LoadScene : public TableSceneLink {
     int32_t tableColor = 0;       // "Table Color"
     int32_t highResTextures = 1;  // "High Resolution Textures"
     int32_t shadows = 2;          // "Shadows"
+    int32_t background = 1;       // "Graphics Background"
+    int32_t feltDetail = 1;       // "Graphics Felt Detail"
+    float fovDegrees = 45.0f;     // "Graphics FOV"
+    int32_t fsaa = 0;             // "FSAA"
   };
   Preferences& Prefs() { return m_prefs; }
   const Preferences& Prefs() const { return m_prefs; }
+
+  // The room's sounds and music (none installed: silent rooms). what: 1 load
+  // and play the room's music, 0 unload.
+  using RoomSoundHook = void (*)(int32_t room, int32_t what);
+  void SetRoomSoundHook(RoomSoundHook hook) { m_soundHook = hook; }
 
   float GetModelScale() const { return m_modelScale; }
   PoolTable* GetTableMesh() const { return m_tableMesh; }
@@ -160,6 +169,7 @@ class LoadScene : public TableSceneLink {
   PoolTable* m_tableMesh = nullptr;
   Scene* m_roomModel = nullptr;
   Preferences m_prefs;
+  RoomSoundHook m_soundHook = nullptr;
   float m_lightPos[8][3] = {};
   float m_shadowLightPos[3][3] = {};
   int32_t m_lightCount = 0;

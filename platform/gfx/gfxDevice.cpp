@@ -70,6 +70,9 @@ GFXRESULT gfxDevice::Create(gfxDirect* direct, uint32_t, uint32_t type, gfxWindo
   GLint maxTex = 4096;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTex);
   d->caps.MaxTextureWidth = d->caps.MaxTextureHeight = (uint32_t)maxTex;
+  GLint maxVolume = 256;
+  glGetIntegerv(GL_MAX_3D_TEXTURE_SIZE, &maxVolume);
+  d->caps.MaxVolumeExtent = (uint32_t)maxVolume;
   d->s3tc = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
   if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
       epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {

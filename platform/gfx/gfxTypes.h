@@ -282,6 +282,7 @@ struct gfxCaps {
   uint32_t RasterCaps = GFXPRASTERCAPS_SCISSORTEST;
   uint32_t MaxTextureWidth = 4096;
   uint32_t MaxTextureHeight = 4096;
+  uint32_t MaxVolumeExtent = 256;
   uint32_t MaxAnisotropy = 1;
   uint32_t MaxSimultaneousTextures = 8;
   uint32_t MaxStreams = 4;

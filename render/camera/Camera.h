@@ -86,7 +86,9 @@ class Camera {
   void Orbit(double yaw, double pitch, double roll, double limit, bool restrict);
   void Zoom(double amount, double maxRadius, double minDistance, bool restrict);
   void MoveLookAt(const double point[3]);
+  // Called when a room is loaded with its zoom limit, which is kept (MaxDistance).
   void ClampDistances(double maxDistance);
+  double MaxDistance() const { return m_maxDistance; }
   // The orientation that looks along Z with a level X axis.
   static Quat LevelOrientationOf(const Vec3& z);
   Quat GetLevelOrientation() const;
@@ -142,6 +144,7 @@ class Camera {
   int32_t m_actionState = ACTION_IDLE;
   CameraTransition m_actionTransition;
   geDisplayD3D* m_display = nullptr;
+  double m_maxDistance = 300.0;
 };
 
 extern Camera* g_Camera;

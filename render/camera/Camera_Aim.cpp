@@ -154,6 +154,7 @@ void Camera::ResetAimView() {
 }
 
 void Camera::ClampDistances(double maxDistance) {
+  if (maxDistance > 0.0) m_maxDistance = maxDistance;
   if (g_Game)
     for (CameraView& v : g_Game->h_AimView) {
       if (v.distance > maxDistance) v.distance = maxDistance;

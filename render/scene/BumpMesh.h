@@ -51,4 +51,5 @@ class BumpMesh : public geMeshDX {
   void ApplyOcclusionRule();
   // Whether SetupEffect ran for the main view (true) or a cube face.
   bool m_mainView = true;
+  gfxMatrix m_viewOverride{};
 };

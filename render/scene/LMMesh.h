@@ -33,6 +33,7 @@ class LMMesh : public geMeshDX {
   void* m_lightmapTexture = nullptr;  // geTexture* used when m_lightmapIndex is set
 
  protected:
+  const gfxMatrix* m_renderView = nullptr;  // the cube-face view of the render under way
   int RenderWith(const char* technique, const gfxMatrix* view, bool opaque, bool transparent, int submesh,
                  float alphaMod);
 };

@@ -45,6 +45,8 @@ class Scene : public LMMesh {
   // The cube-map edge: 512, or the device's largest volume extent when smaller.
   static int CubeMapSize() { return s_cubeSize; }
   static void SetCubeMapSize(int maxVolumeExtent);
+  // Called when the television changes picture (the game frame's redraw request).
+  static void (*s_redrawHook)();
 
  private:
   static int s_cubeSize;

@@ -31,4 +31,7 @@ class SpecMesh : public geMeshDX {
   uint8_t m_secondTexCoords = 0;
   uint8_t m_hasReflection = 0;
   uint8_t m_shadowVariant = 1;
+
+ private:
+  const gfxMatrix* m_renderView = nullptr;
 };

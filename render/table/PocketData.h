@@ -52,3 +52,8 @@ class PocketData {
 };
 
 extern PocketData* g_PocketData;
+
+struct CueFace;
+// The obstacle faces of the loaded table (cushions and rails) for the cue's
+// clearance, in its frame (table coordinates, y down).
+void BuildCueFaces(const PoolTable& mesh, const TableGraphics& graphics, std::vector<CueFace>* out);

@@ -7,7 +7,6 @@
 
 #include "render/table/PoolTable.h"
 
-class geDisplayList;
 struct TableDesc;
 
 struct MarkPoint {
@@ -66,7 +65,12 @@ class TableGraphics {
   MarkPoint m_pocketRing[40] = {};
   double m_spotPoints[23][2] = {};
   double m_volume[3] = {38.22222222222222, 18, 60.44444444444444};
-  geDisplayList* m_list = nullptr;
+  // The markings as coloured triangles (x, y, z, colour), kept until Invalidate.
+  struct CachedVertex {
+    float x, y, z;
+    uint32_t colour;
+  };
+  std::vector<CachedVertex> m_cachedQuads;
 };
 
 extern TableGraphics* g_TableGraphics;

@@ -1,0 +1,189 @@
+// The room's cube maps: rendered from the table's middle once per device
+// restore, for the balls ("sceneEnv", "specEnv") and the bump meshes
+// ("environment").
+#include <cmath>
+
+#include "engine/display/geDisplayD3D.h"
+#include "engine/log/geMessageLogger.h"
+#include "platform/gfx/gfxCubeTexture.h"
+#include "platform/gfx/gfxDevice.h"
+#include "platform/gfx/gfxSurface.h"
+#include "render/LoadScene.h"
+#include "render/scene/Scene.h"
+#include "render/scene/SceneLighting.h"
+#include "render/table/PoolTable.h"
+
+gfxMatrix CubeFaceView(int face, const float centre[3]) {
+  static const float kDir[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  static const float kUp[6][3] = {{0, 1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}, {0, 1, 0}, {0, 1, 0}};
+  const float* z = kDir[face];
+  const float* up = kUp[face];
+  float x[3] = {up[1] * z[2] - up[2] * z[1], up[2] * z[0] - up[0] * z[2], up[0] * z[1] - up[1] * z[0]};
+  const float len = std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2]);
+  for (float& c : x) c /= len;
+  const float y[3] = {z[1] * x[2] - z[2] * x[1], z[2] * x[0] - z[0] * x[2], z[0] * x[1] - z[1] * x[0]};
+  gfxMatrix v{};
+  for (int r = 0; r < 3; ++r) {
+    v.m[r][0] = x[r];
+    v.m[r][1] = y[r];
+    v.m[r][2] = z[r];
+  }
+  const float* e = centre;
+  v.m[3][0] = -(e[0] * x[0] + e[1] * x[1] + e[2] * x[2]);
+  v.m[3][1] = -(e[0] * y[0] + e[1] * y[1] + e[2] * y[2]);
+  v.m[3][2] = -(e[0] * z[0] + e[1] * z[1] + e[2] * z[2]);
+  v.m[3][3] = 1.0f;
+  return v;
+}
+
+namespace {
+
+// Draws six faces of a cube map with draw(face view); restores the device after.
+template <typename Draw>
+void RenderFaces(geDisplayD3D* d, gfxCubeTexture* cube, gfxSurface* depth, const float centre[3],
+                 uint32_t clear, Draw draw) {
+  gfxDevice* dev = d->GetDevice();
+  gfxSurface* oldTarget = nullptr;
+  gfxSurface* oldDepth = nullptr;
+  dev->GetRenderTarget(0, &oldTarget);
+  dev->GetDepthStencilSurface(&oldDepth);
+  if (depth) dev->SetDepthStencilSurface(depth);
+  const int size = Scene::CubeMapSize();
+  for (int face = 0; face < 6; ++face) {
+    gfxSurface* surface = nullptr;
+    if (!cube || GFX_FAILED(cube->GetCubeMapSurface((uint32_t)face, 0, &surface))) continue;
+    dev->SetRenderTarget(0, surface);
+    surface->Release();
+    const gfxViewport vp{0, 0, (uint32_t)size, (uint32_t)size, 0.0f, 1.0f};
+    dev->SetViewport(&vp);
+    dev->SetRenderState(GFXRS_COLORWRITEENABLE, 0xF);
+    dev->Clear(0, nullptr, GFXCLEAR_TARGET | GFXCLEAR_ZBUFFER, clear, 1.0f, 0);
+    dev->BeginScene();
+    draw(CubeFaceView(face, centre));
+    dev->EndScene();
+  }
+  dev->SetRenderTarget(0, oldTarget);
+  dev->SetDepthStencilSurface(oldDepth);
+  if (oldTarget) oldTarget->Release();
+  if (oldDepth) oldDepth->Release();
+  geRect full{0, 0, 0, 0};
+  d->GetClientSize(&full);
+  const gfxViewport back{
+      0,    0,   (uint32_t)std::max(1, full.right - full.left), (uint32_t)std::max(1, full.bottom - full.top),
+      0.0f, 1.0f};
+  if (GFX_FAILED(dev->SetViewport(&back))) {
+    const gfxViewport* own = d->GetViewport();
+    if (own) dev->SetViewport(own);
+  }
+  dev->SetRenderState(GFXRS_COLORWRITEENABLE, 0xF);
+  dev->SetRenderState(GFXRS_CULLMODE, GFXCULL_CW);
+  if (cube) cube->GenerateMipSubLevels();
+}
+
+}  // namespace
+
+int Scene::RestoreDeviceObjects() {
+  geDisplayD3D* d = D3D();
+  if (!d || !d->IsDeviceReady() || !d->GetDevice()) return GE_MESH_E_FAIL;
+  geMeshDX::RestoreDeviceObjects();
+  if (m_specMesh) m_specMesh->RestoreDeviceObjects();
+  if (m_tableLightMesh) m_tableLightMesh->RestoreDeviceObjects();
+  if (m_cubeA) return 0;
+  gfxDevice* dev = d->GetDevice();
+  const uint32_t size = (uint32_t)s_cubeSize;
+  if (GFX_FAILED(dev->CreateDepthStencilSurface(size, size, GFXFMT_D16, &m_cubeDepth))) {
+    m_cubeDepth = nullptr;
+    geLogPrintf(g_MessageLogger, 0, 0, "Create Scen Cube Map Z Buffer Failed");
+  }
+  const uint32_t usage = GFXUSAGE_RENDERTARGET | GFXUSAGE_AUTOGENMIPMAP;
+  if (GFX_FAILED(dev->CreateCubeTexture(size, 0, usage, GFXFMT_A8R8G8B8, GFXPOOL_DEFAULT, &m_cubeA))) {
+    m_cubeA = nullptr;
+    geLogPrintf(g_MessageLogger, 0, 0, "Create Scene Cube Map Failed");
+  }
+  if (GFX_FAILED(dev->CreateCubeTexture(size, 0, usage, GFXFMT_A8R8G8B8, GFXPOOL_DEFAULT, &m_cubeB))) {
+    m_cubeB = nullptr;
+    geLogPrintf(g_MessageLogger, 0, 0, "Create Scene Cube Map Failed");
+  }
+  RenderSceneCubeMap(0);
+  RenderSceneCubeMap(1);
+  if (GFX_FAILED(dev->CreateCubeTexture(size, 0, usage, GFXFMT_A8R8G8B8, GFXPOOL_DEFAULT, &m_specCube))) {
+    m_specCube = nullptr;
+    geLogPrintf(g_MessageLogger, 0, 0, "Create Scene Specular Cube Map Failed");
+  }
+  RenderIntoSpecularCubeMap(gfxMatrix{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}});
+  return 0;
+}
+
+int Scene::InvalidateDeviceObjects() {
+  for (gfxCubeTexture** c : {&m_cubeA, &m_cubeB, &m_specCube})
+    if (*c) {
+      (*c)->Release();
+      *c = nullptr;
+    }
+  if (m_cubeDepth) m_cubeDepth->Release();
+  m_cubeDepth = nullptr;
+  if (m_specMesh) m_specMesh->InvalidateDeviceObjects();
+  if (m_tableLightMesh) m_tableLightMesh->InvalidateDeviceObjects();
+  return geMeshDX::InvalidateDeviceObjects();
+}
+
+int Scene::DeleteDeviceObjects() {
+  geMeshDX::InvalidateDeviceObjects();
+  if (m_specMesh) m_specMesh->InvalidateDeviceObjects();
+  if (m_tableLightMesh) m_tableLightMesh->InvalidateDeviceObjects();
+  return 0;
+}
+
+int Scene::RenderSceneCubeMap(int which) {
+  geDisplayD3D* d = D3D();
+  gfxCubeTexture* cube = which == 0 ? m_cubeA : m_cubeB;
+  if (!d || !d->GetDevice() || !cube) return 1;
+  m_cubePass = 1;
+  gfxDevice* dev = d->GetDevice();
+  dev->SetRenderState(GFXRS_ZENABLE, 1);
+  dev->SetRenderState(GFXRS_ZWRITEENABLE, 1);
+  dev->SetRenderState(GFXRS_CULLMODE, GFXCULL_CCW);
+  dev->SetRenderState(GFXRS_LIGHTING, 0);
+  const uint32_t alpha = (uint32_t)(int)(m_tableShinyness * 200.0f) & 0xFF;
+  const float centre[3] = {0, 0, 0};
+  PoolTable* table = g_LoadScene ? g_LoadScene->GetTableMesh() : nullptr;
+  RenderFaces(d, cube, m_cubeDepth, centre, alpha << 24, [&](const gfxMatrix& view) {
+    dev->SetRenderState(GFXRS_ALPHABLENDENABLE, 1);
+    // The clear's alpha (the table's shine) stays in the map.
+    dev->SetRenderState(GFXRS_COLORWRITEENABLE, 0x7);
+    if (table) table->DrawWithMatrix(view);
+    Render(true, true, const_cast<gfxMatrix*>(&view), -1);
+    if (m_tableLightMesh) m_tableLightMesh->Render(true, true, const_cast<gfxMatrix*>(&view), -1);
+  });
+  dev->SetRenderState(GFXRS_ALPHAFUNC, GFXCMP_ALWAYS);
+  m_cubePass = 0;
+  return 1;
+}
+
+int Scene::RenderIntoSpecularCubeMap(const gfxMatrix& centreMatrix) {
+  geDisplayD3D* d = D3D();
+  if (!d || !d->GetDevice() || !m_specCube) return 1;
+  m_cubePass = 1;
+  gfxDevice* dev = d->GetDevice();
+  dev->SetRenderState(GFXRS_CULLMODE, GFXCULL_CCW);
+  dev->SetRenderState(GFXRS_LIGHTING, 0);
+  float s = scenelighting::TableLight().envBlendBallSpec;
+  if (g_LoadScene) {
+    const TableLightDesc* hawg = g_LoadScene->GetRoomLight(g_LoadScene->GetRoomIndex("Hawg Pen"));
+    if (hawg && std::fabs(hawg->envBlendBallSpec - 0.7f) < 0.001f) {
+      geLogPrintf(g_MessageLogger, 0, 0,
+                  "Scene::RenderIntoSpecularCubeMap -  tweaking spec, older art xml file");
+      if (g_LoadScene->IsCurrentRoom("Garage")) s *= 0.9f;
+      if (g_LoadScene->IsCurrentRoom("Hawg Pen")) s *= 0.65f;
+    }
+  }
+  const float centre[3] = {centreMatrix.m[3][0], centreMatrix.m[3][1], centreMatrix.m[3][2]};
+  RenderFaces(d, m_specCube, m_cubeDepth, centre, 0, [&](const gfxMatrix& view) {
+    dev->SetRenderState(GFXRS_ALPHABLENDENABLE, 1);
+    dev->SetRenderState(GFXRS_ZENABLE, 0);
+    if (m_specMesh) m_specMesh->DrawDetail(true, true, &view, s);
+  });
+  dev->SetRenderState(GFXRS_ALPHAFUNC, GFXCMP_ALWAYS);
+  m_cubePass = 0;
+  return 1;
+}
