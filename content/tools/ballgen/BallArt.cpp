@@ -103,10 +103,11 @@ struct V3 {
 };
 float Dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
-// The sphere direction of texel (x, y): longitude from +x towards +z, latitude from +y.
+// The sphere direction of texel (x, y): longitude from +x towards +z, latitude from -y
+// (the meshes are turned from the -y pole up, so that their normals face outward).
 V3 Direction(int x, int y, int w, int h) {
   const float a = 2.0f * kPi * ((float)x + 0.5f) / (float)w, t = kPi * ((float)y + 0.5f) / (float)h;
-  return {std::sin(t) * std::cos(a), std::cos(t), std::sin(t) * std::sin(a)};
+  return {std::sin(t) * std::cos(a), -std::cos(t), std::sin(t) * std::sin(a)};
 }
 
 Rgb Mix(Rgb a, Rgb b, float t) {
@@ -117,7 +118,7 @@ Rgb Mix(Rgb a, Rgb b, float t) {
 void PaintNumber(Texture& tex, V3 d, int number, float radius, float stroke, Rgb ink) {
   // Tangent frame: up is the ball's +y... seen from outside, right = up x d.
   const V3 up{0, 1, 0};
-  const V3 right{up.y * d.z - up.z * d.y, up.z * d.x - up.x * d.z, up.x * d.y - up.y * d.x};
+  const V3 right{-(up.y * d.z - up.z * d.y), -(up.z * d.x - up.x * d.z), -(up.x * d.y - up.y * d.x)};
   const float plane = std::tan(radius);  // disc radius on the tangent plane
   const float digitHeight = 1.05f * plane;
   const float texel = 2.0f * kPi / (float)tex.w;  // about one texel of arc at the equator
@@ -301,7 +302,7 @@ bool WriteBallMesh(const std::string& path, int rings, int segments, const std::
   std::vector<meshwrite::Point2> profile;
   for (int i = 0; i <= rings; ++i) {
     const float t = kPi * (float)i / (float)rings;
-    profile.push_back({i == 0 || i == rings ? 0.0f : kRadius * std::sin(t), kRadius * std::cos(t)});
+    profile.push_back({i == 0 || i == rings ? 0.0f : kRadius * std::sin(t), -kRadius * std::cos(t)});
   }
   mb.AddLathe(profile, segments);
   return mb.Write(path);
@@ -338,9 +339,8 @@ bool WriteAll(const std::string& dir) {
   const int rings[5] = {36, 27, 18, 12, 8}, segments[5] = {72, 50, 36, 24, 16};
   for (int l = 0; l < 5; ++l) {
     const std::string n = std::to_string(kLevelTriangles[l]);
-    if (!WriteBallMesh(dir + "/Template/Ball_" + n + ".DAE", rings[l], segments[l], "Futura/0.tga"))
-      return false;
-    if (!WriteBallMesh(dir + "/ProCue/procue_" + n + ".DAE", rings[l], segments[l], "procue/procue.tga"))
+    if (!WriteBallMesh(dir + "/Template/Ball_" + n + ".DAE", rings[l], segments[l], "ball.tga")) return false;
+    if (!WriteBallMesh(dir + "/ProCue/procue_" + n + ".DAE", rings[l], segments[l], "procue_ball.tga"))
       return false;
   }
   if (!WriteShadowMesh(dir + "/ballshadow.ase")) return false;
@@ -360,6 +360,9 @@ bool WriteAll(const std::string& dir) {
   }
   if (!WriteTga(dir + "/pub/8.tga", PubEight())) return false;
   if (!WriteTga(dir + "/procue/procue.tga", ProCue({0.94f, 0.94f, 0.91f}))) return false;
+  // The meshes' own materials, relative to their folders: the plain cue ball and the pro-cue ball.
+  if (!WriteTga(dir + "/Template/ball.tga", PoolBall(PoolStyles()[0], 0))) return false;
+  if (!WriteTga(dir + "/ProCue/procue_ball.tga", ProCue({0.94f, 0.94f, 0.91f}))) return false;
   if (!WriteTga(dir + "/procue/procue_yellow.tga", ProCue({0.95f, 0.8f, 0.18f}))) return false;
   for (int k = 0; k < 22; ++k) {
     char name[64];

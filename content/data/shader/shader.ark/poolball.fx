@@ -132,8 +132,8 @@ void main() {
 >>>
 
 technique PoolBallSpecularPP { pass p0 { VertexShader = vsBall; PixelShader = psSpecularPP;
-  ZEnable = true; ZWriteEnable = true; CullMode = CW; } }
+  ZEnable = true; ZWriteEnable = true; CullMode = None; } }
 technique PoolBallSpecularMap { pass p0 { VertexShader = vsBall; PixelShader = psSpecularMap;
-  ZEnable = true; ZWriteEnable = true; CullMode = CW; } }
+  ZEnable = true; ZWriteEnable = true; CullMode = None; } }
 technique PoolBallLQ { pass p0 { VertexShader = vsBallLQ; PixelShader = psBallLQ;
-  ZEnable = true; ZWriteEnable = true; CullMode = CW; } }
+  ZEnable = true; ZWriteEnable = true; CullMode = None; } }

@@ -34,4 +34,4 @@ void main() {
 }
 >>>
 technique PoolBallNoEnv { pass p0 { VertexShader = vsNoEnv; PixelShader = psNoEnv;
-  ZEnable = true; ZWriteEnable = true; CullMode = CCW; } }
+  ZEnable = true; ZWriteEnable = true; CullMode = None; } }
