@@ -66,6 +66,9 @@ class gfxDevice {
   GFXRESULT GetRenderTarget(uint32_t index, gfxSurface** out) const;
   GFXRESULT SetDepthStencilSurface(gfxSurface* surface);
   GFXRESULT GetDepthStencilSurface(gfxSurface** out) const;
+  // Copies a colour surface of a texture (a render target drawn into) as 32-bit
+  // ARGB pixels, top row first, Width() x Height() of them.
+  GFXRESULT GetRenderTargetData(gfxSurface* surface, uint32_t* pixels, uint32_t capacity);
 
   // --- frame
   GFXRESULT BeginScene();

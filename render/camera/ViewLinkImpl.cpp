@@ -1,0 +1,86 @@
+#include "render/camera/ViewLinkImpl.h"
+
+#include <cmath>
+
+#include "render/camera/Camera.h"
+#include "render/camera/ViewControl.h"
+#include "render/camera/ViewMath.h"
+
+using namespace viewmath;
+
+void ViewLinkImpl::GetAxes(double axes[3][3]) {
+  if (g_Camera == nullptr) return ViewLink::GetAxes(axes);
+  const Quat q = g_Camera->GetOrientationQuat();
+  const Vec3 a[3] = {AxisX(q), AxisY(q), AxisZ(q)};
+  // The match's records keep y downward.
+  for (int i = 0; i < 3; ++i) {
+    axes[i][0] = a[i].x;
+    axes[i][1] = -a[i].y;
+    axes[i][2] = a[i].z;
+  }
+}
+
+void ViewLinkImpl::Orbit(double yaw, double pitch, double roll) {
+  if (g_Camera) g_Camera->Orbit(yaw, pitch, roll, 0.0, false);
+}
+
+void ViewLinkImpl::SetAimFromView(bool flag) {
+  (void)flag;
+  if (g_Camera) g_Camera->SetAimFromView();
+}
+
+void ViewLinkImpl::SetPitch(double pitch) {
+  if (g_Camera) g_Camera->SetPitch(std::sin(pitch), std::cos(pitch));
+}
+
+double ViewLinkImpl::GetViewPitch(const CameraView& view) {
+  double s = 0, c = 1;
+  Camera::GetViewPitch(view, &s, &c);
+  return std::atan2(s, c);
+}
+
+void ViewLinkImpl::SetViewPitch(CameraView* view, double pitch) {
+  Camera::SetViewPitch(view, std::sin(pitch), std::cos(pitch));
+}
+
+double ViewLinkImpl::GetTanHalfFovX() {
+  return g_Camera ? g_Camera->GetTanHalfFov() : ViewLink::GetTanHalfFovX();
+}
+
+double ViewLinkImpl::GetTanHalfFovY() {
+  return g_Camera ? g_Camera->GetTanHalfVFov(0) : ViewLink::GetTanHalfFovY();
+}
+
+void ViewLinkImpl::GetTarget(double point[3]) {
+  if (g_Camera == nullptr) return ViewLink::GetTarget(point);
+  for (int i = 0; i < 3; ++i) point[i] = g_Camera->GetView().eye[i];
+}
+
+void ViewLinkImpl::SetCueStickView() {
+  if (g_Camera) g_Camera->SetCueStickView();
+}
+
+void ViewLinkImpl::RotateByMouse(int dx, int dy) {
+  if (g_ViewControl) g_ViewControl->RotateByMouse(dx, dy);
+}
+
+void ViewLinkImpl::OnZoomDrag(int dx, int dy) {
+  if (g_ViewControl) g_ViewControl->OnZoomDrag(dx, dy);
+}
+
+void ViewLinkImpl::ZoomByMouse(int dx, int dy) {
+  (void)dx;
+  if (g_ViewControl) g_ViewControl->ZoomByMouse(dy);
+}
+
+void ViewLinkImpl::PlaceViewMarker() {
+  if (g_ViewControl) g_ViewControl->PlaceViewMarker();
+}
+
+void ViewLinkImpl::ComputeTableView(CameraView* out) {
+  if (g_ViewControl) g_ViewControl->ComputeTableView(out, 0);
+}
+
+bool ViewLinkImpl::IsZoomModifierHeld() {
+  return g_ViewControl && g_ViewControl->zoomModifierHeld && g_ViewControl->zoomModifierHeld();
+}

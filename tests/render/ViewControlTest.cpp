@@ -1,0 +1,154 @@
+// The mouse view control and the view set on a match with a camera.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "render/camera/Camera.h"
+#include "render/camera/Reorient.h"
+#include "render/camera/ViewControl.h"
+#include "render/camera/ViewMath.h"
+#include "tests/match/ControlTestSupport.h"
+
+using namespace viewmath;
+
+namespace {
+
+// Each reading is a tenth of a second after the one before.
+double g_now = 0.0;
+double TickingClock() { return g_now += 0.1; }
+
+class Views : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ctltest::LoadTable("MonteCarlo");
+    match.TwoPlayers(2, 10);
+    g_Camera = &camera;
+    g_ViewControl = &views;
+  }
+  void TearDown() override {
+    g_Camera = nullptr;
+    g_ViewControl = nullptr;
+  }
+  static bool Same(const CameraView& a, const CameraView& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; }
+  ctltest::Links links;
+  ctltest::Match match;
+  Camera camera;
+  ViewControl views;
+};
+
+TEST_F(Views, GameStartClampsTheUserDistanceAndFillsEveryPlayersViews) {
+  struct Case {
+    double user, want;
+  } cases[] = {{5.0, 10.0}, {50.0, 50.0}, {1000.0, 144.0}};
+  for (const Case& c : cases) {
+    views.userDistance = c.user;
+    views.Initialize();
+    EXPECT_NEAR(camera.GetView().distance, c.want, 1e-4) << c.user;
+    for (int p = 0; p < kMaxPlayers; ++p) {
+      EXPECT_TRUE(Same(match.game->h_AimView[p], camera.GetView()));
+      EXPECT_TRUE(Same(match.game->h_ShotView[p], camera.GetView()));
+    }
+  }
+  // The aim follows the view: -Z flattened (the default view looks up the table).
+  EXPECT_NEAR(match.game->h_Stroke.aim[2], -1.0, 1e-12);
+}
+
+TEST_F(Views, PanIgnoresTheEdgeRowsAndColumnsPerAxis) {
+  camera.SetCentrePixel(512, 384);
+  views.PanCentre(10, 20);  // halved: (5, 10)
+  int32_t x = 0, y = 0;
+  camera.GetCentrePixel(&x, &y);
+  EXPECT_EQ(x, 517);
+  EXPECT_EQ(y, 394);
+  camera.SetCentrePixel(2, 760);
+  views.PanCentre(-4, 14);  // x to 0 (refused), y to 767 (the last row: refused)
+  camera.GetCentrePixel(&x, &y);
+  EXPECT_EQ(x, 2);
+  EXPECT_EQ(y, 760);
+  views.PanCentre(-2, 12);  // x to 1, y to 766: both accepted
+  camera.GetCentrePixel(&x, &y);
+  EXPECT_EQ(x, 1);
+  EXPECT_EQ(y, 766);
+}
+
+TEST_F(Views, ASecondPushIsIgnoredAndPopReturnsTheFirstView) {
+  const CameraView before = camera.GetView();
+  CameraView a = Camera::OverviewBaseView(), b = a;
+  b.distance = 77.0;
+  views.PushView(a, true);
+  views.PushView(b, true);
+  EXPECT_TRUE(Same(camera.GetView(), a));
+  EXPECT_EQ(views.temporaryView, 1);
+  views.PopView(true);
+  EXPECT_TRUE(Same(camera.GetView(), before));
+  EXPECT_EQ(views.temporaryView, 0);
+  EXPECT_EQ(views.temporaryViewFlag, 0);
+}
+
+TEST_F(Views, StepBackNeverBringsTheEyeNearer) {
+  const double back = 60.0 / camera.GetTanHalfFov();
+  struct Case {
+    double distance, after;
+  } cases[] = {{30.0, back}, {back + 40.0, back + 40.0}};
+  for (const Case& c : cases) {
+    CameraView v = Camera::DefaultView();
+    v.distance = c.distance;
+    camera.SetView(v);
+    views.StepBack();
+    EXPECT_NEAR(camera.GetView().distance, c.after, 1e-3);
+    double s = 0, co = 0;
+    camera.GetPitch(&s, &co);
+    EXPECT_NEAR(std::atan2(s, co), -0.3490658476948738, 1e-9);
+    views.StepForward();
+    EXPECT_NEAR(camera.GetView().distance, c.distance, 1e-4);
+    camera.GetPitch(&s, &co);
+    EXPECT_NEAR(std::atan2(s, co), -0.4, 1e-6) << "pitch back";
+    EXPECT_NEAR(match.game->h_AimView[0].distance, c.distance, 1e-4);
+  }
+}
+
+TEST_F(Views, ZeroMouseDeltaMovesNothingButStillRecordsTheView) {
+  match.game->h_ShotView[0].distance = 1.0;
+  const CameraView before = camera.GetView();
+  camera.ClearChanged();
+  views.OnRotateDrag(0, 0);
+  EXPECT_TRUE(Same(camera.GetView(), before));
+  EXPECT_FALSE(camera.ViewChanged());
+  EXPECT_TRUE(Same(match.game->h_ShotView[0], before));
+  views.OnRotateDrag(40, 0);
+  EXPECT_TRUE(camera.ViewChanged());
+  EXPECT_NEAR(camera.GetView().distance, before.distance, 1e-9) << "orbit about the look-at point";
+  EXPECT_FALSE(Same(camera.GetView(), before));
+}
+
+TEST_F(Views, TheOverviewFitsTheTableAndItsTransitionEndsInPlace) {
+  CameraView v;
+  views.ComputeTableView(&v, 0);
+  const double tH = camera.GetTanHalfFov(), tV = camera.GetTanHalfVFov(0);
+  const double L = g_TableData.tableLength + 7.0, W = g_TableData.tableWidth + 7.0;
+  const double want = tH <= 1.5 * tV ? L / tH : (W + 768.0 * W / 1024.0 * tV) / tV;
+  EXPECT_NEAR(v.distance, want, 1e-9);
+  EXPECT_NEAR(AxisZ(ToQuat(v.orient)).y, -1.0, 1e-12) << "straight down";
+  views.ComputeTableView(&v, 100);
+  EXPECT_NEAR(v.centerY, 0.5 + 25.0 / (2.0 * 768.0), 1e-12);
+
+  Reorient::SetClock(&TickingClock);
+  Reorient reorient;
+  g_Reorient = &reorient;
+  views.overviewState = 1;
+  views.UpdateTableViewTransition();
+  EXPECT_EQ(views.overviewState, 2);
+  for (int i = 0; i < 100000 && views.overviewState == 2; ++i) views.UpdateTableViewTransition();
+  EXPECT_EQ(views.overviewState, 3);
+  views.UpdateTableViewTransition();
+  EXPECT_EQ(views.overviewState, 0);
+  EXPECT_EQ(views.viewReady, 1);
+  views.ComputeTableView(&v, 0);
+  EXPECT_TRUE(Same(camera.GetView(), v));
+  EXPECT_TRUE(Same(match.game->h_ShotView[0], v));
+  g_Reorient = nullptr;
+  Reorient::SetClock(nullptr);
+}
+
+}  // namespace
