@@ -228,4 +228,71 @@ TEST_F(IdeasTest, TwoRailKickContactsReflectAtEachRail) {
   EXPECT_TRUE(reflects(Unit(p2 - p1), Unit(b - p2), k.secondRail <= 1));
 }
 
+TEST_F(IdeasTest, EightBallAloneBankedJumpsAndRemovesIdeasForOtherPockets) {
+  geo.SetBall(0, 0, -30);
+  geo.SetBall(8, 5, 20);
+  geo.SetBall(3, -10, 0);  // an opponent's ball: the shooter's group is cleared
+  Ready();
+  snap.gameType = 18;
+  snap.groupOwner = 1;         // shooter 0 owns the solids ... all gone but the 3? take stripes
+  snap.shooter = 1;            // shooter owns the stripes: none on the table, so the 8 alone
+  snap.allowedPockets = 0x09;  // pockets 0 and 3
+  Ideas ideas(&geo, 1024);
+  ideas.SetEightBallPocketRule(kEightBallPocketRuleBanked);
+  int32_t stage = 0;
+  ideas.EnumerateIdeas(profile, snap, &stage, 0);
+  EXPECT_EQ(stage, 16);
+  ideas.EnumerateIdeas(profile, snap, &stage, 0);
+  EXPECT_EQ(stage, 20);
+  stage = 21;
+  ideas.EnumerateIdeas(profile, snap, &stage, 0);
+  EXPECT_EQ(stage, 23);
+  for (int32_t st : {23, 24}) {
+    ideas.ClearIdeas();
+    stage = st;
+    ideas.EnumerateIdeas(profile, snap, &stage, 0);
+    for (int i = 0; i < ideas.IdeaCount(); ++i) {
+      const int k = ideas.Idea(i).pocket;
+      EXPECT_TRUE(k == 0 || k == 3) << "stage " << st << " idea " << i << " pocket " << k;
+    }
+  }
+}
+
+TEST_F(IdeasTest, SnookerColourTouchingTheCueBallPlaysAwayThreeTimes) {
+  geo.SetBall(0, 0, 0);
+  geo.SetBall(2, 0, 2);  // the colour on, touching
+  geo.SetBall(7, 10, 20);
+  Ready();
+  snap.gameType = 15;
+  snap.ballCount = 22;
+  snap.shotFlags = SNAP_COLOUR_ON | SNAP_TOUCHING;
+  Ideas ideas(&geo, 1024);
+  ideas.SetTouchingBalls(1u << (2 - 1));
+  int32_t stage = 0;
+  ideas.EnumerateIdeas(profile, snap, &stage, 0);
+  EXPECT_EQ(stage, 15);
+  ideas.EnumerateIdeas(profile, snap, &stage, 0);
+  ASSERT_EQ(ideas.IdeaCount(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(ideas.Idea(i).shotType, IDEA_SAFETY);
+    EXPECT_LT(Dot(ideas.Idea(i).aimDirection, Unit(geo.Ball(2) - geo.Ball(0))), 0.0);  // away from the ball
+  }
+}
+
+TEST_F(IdeasTest, NamedCombinationGivesEightIdeasAlongTheFindersAim) {
+  geo.SetBall(0, 0, -10);
+  geo.SetBall(1, 10, 10);
+  geo.SetBall(2, 15, 25);
+  Ready();
+  NextShot s;
+  if (geo.FindCombination(1, 2, &s) >= 1000.0 || s.firstCut < 0.1 || s.secondCut < 0.1) GTEST_SKIP();
+  Ideas ideas(&geo, 64);
+  ideas.SetMask(CHAMPION_PLAYER_SHOT_IDEAS);
+  ideas.AddComboIdeas(1, 2);
+  ASSERT_EQ(ideas.IdeaCount(), 8);
+  EXPECT_EQ(ideas.Idea(0).pocket, s.pocket);
+  EXPECT_DOUBLE_EQ(ideas.Idea(0).quality, s.firstCut);
+  EXPECT_VEC_NEAR(ideas.Idea(0).aimDirection, Unit(s.aimWindow.first + s.aimWindow.second), 1e-12);
+}
+
 }  // namespace
