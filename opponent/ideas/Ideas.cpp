@@ -187,11 +187,16 @@ void Ideas::ComputeClusterCodes(const GameSnapshot& snap, int32_t excluded, int8
       if (m_Geo->BallDistance(i, j) >= 4.0) continue;
       const int8_t value = (partner || cushion < 3.0) ? 2 : 1;
       partner = true;
-      codes[i] = value;
+      // A code is never lowered: a ball already found in a cluster of two keeps its 2
+      // when a later scan pairs it again.
+      auto raise = [&](int32_t b, int8_t v) {
+        if (codes[b] < v) codes[b] = v;
+      };
+      raise(i, value);
       if (!eight || inGroup(j))
-        codes[j] = value;
+        raise(j, value);
       else if (value == 2)
-        codes[j] = 1;
+        raise(j, 1);
     }
   }
   if (plain)

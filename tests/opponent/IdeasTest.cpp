@@ -295,4 +295,32 @@ TEST_F(IdeasTest, NamedCombinationGivesEightIdeasAlongTheFindersAim) {
   EXPECT_VEC_NEAR(ideas.Idea(0).aimDirection, Unit(s.aimWindow.first + s.aimWindow.second), 1e-12);
 }
 
+TEST_F(IdeasTest, ClusterCodesAndBallClasses) {
+  geo.SetBall(0, 0, -30);
+  geo.SetBall(1, 0, 0);
+  geo.SetBall(2, 3.9, 0);            // 3.9 apart: a cluster of two
+  geo.SetBall(5, -kXMax + 0.5, 10);  // within 3 of the cushion
+  geo.SetBall(6, -kXMax + 0.5, 13);
+  geo.SetBall(7, -kXMax + 1.0, 0.8 * kL);  // near a side cushion, foot zone, far from the corner
+  Ready();
+  Ideas ideas(&geo, 16);
+  snap.gameType = 2;  // the basic rule alone, without the closed-pocket step
+  int8_t codes[kGeometryBalls]{};
+  ideas.ComputeClusterCodes(snap, 0, codes);
+  EXPECT_EQ(codes[1], 1);
+  EXPECT_EQ(codes[2], 1);
+  EXPECT_EQ(codes[5], 2);
+  EXPECT_EQ(codes[6], 2);
+  geo.SetBall(3, 5.9, 0);  // touching ball 2: ball 2 now has two partners
+  Ready();
+  ideas.ComputeClusterCodes(snap, 0, codes);
+  EXPECT_EQ(codes[2], 2);
+  uint16_t classes[kGeometryBalls]{};
+  int32_t spots = 0;
+  EXPECT_EQ(ideas.ClassifyBalls(snap, classes, &spots), 6);
+  EXPECT_EQ(classes[7], 1 | 0x10);
+  EXPECT_EQ(classes[1] & 0x0F, 8);
+  EXPECT_EQ(classes[4], 0);  // off the table
+}
+
 }  // namespace
