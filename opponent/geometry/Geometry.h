@@ -115,6 +115,8 @@ class Geometry {
   void ComputePocketWindows6();
   bool PocketOpen(int32_t ball, int32_t pocket) const { return !(m_PocketClosed[ball] & (1u << pocket)); }
   uint8_t PocketClosedMask(int32_t ball) const { return m_PocketClosed[ball]; }
+  // The 8-ball pocket rule closes every pocket but the allowed ones for the 8.
+  void SetPocketClosedMask(int32_t ball, uint8_t mask) { m_PocketClosed[ball] = mask; }
   const Window& PocketWindow(int32_t ball, int32_t pocket) const { return m_Windows[ball][pocket]; }
 
   // ---- ghost-ball aiming (Geometry_Aim.cpp)
