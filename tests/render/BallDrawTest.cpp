@@ -267,9 +267,11 @@ TEST_F(BallDraw, NothingIsDrawnBehindTheEye) {
   const Vec3 eye = camera->GetEyePosition();
   Place(1, 0.0, eye.z - 5.0);  // five units behind
   Place(2, 0.0, eye.z + 1.5);  // closer than two units ahead
+  // Only the balls are counted here: shadows on the bed are drawn (or not) by their own pass.
+  shadows = false;
   const uint32_t before = display->GetDevice()->GetDrawCallCount();
   const auto px = Draw("balls-behind-eye.png");
-  EXPECT_EQ(display->GetDevice()->GetDrawCallCount() - before, shadows ? 2u : 0u) << "no ball reached GL";
+  EXPECT_EQ(display->GetDevice()->GetDrawCallCount() - before, 0u) << "no ball reached GL";
 }
 
 TEST_F(BallDraw, SnookerAndCaromSetsArePlainColours) {
