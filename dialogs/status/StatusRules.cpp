@@ -149,4 +149,70 @@ std::string ReplayRateText(int exponent) {
   return buf;
 }
 
+std::string RaceText(int gameType, int matchLength, int pointsPerGame) {
+  char buf[64];
+  switch (gameType) {
+    case 1:
+    case 16:
+    case 17:
+    case 22:
+    case 23:
+    case 24:
+    case 25:
+      std::snprintf(buf, sizeof buf, "%dg, %dp", matchLength, pointsPerGame);
+      return buf;
+    case 30:
+      return "";
+    default:
+      std::snprintf(buf, sizeof buf, "%d %s", matchLength, matchLength < 2 ? "game" : "games");
+      return buf;
+  }
+}
+
+std::string HandicapText(int kind, bool teamPlay, int side, int value, int secondRace) {
+  const char* letter = teamPlay ? "T" : "P";
+  char buf[64];
+  switch (kind) {
+    case 1:
+    case 2:
+      std::snprintf(buf, sizeof buf, "%s%d, %d %s", letter, side + 1, value, kind == 1 ? "gms" : "pts");
+      return buf;
+    case 3: {
+      struct Mask {
+        int mask;
+        const char* name;
+      };
+      static constexpr Mask kMasks[] = {
+          {4, "3 ball"},  {8, "4 ball"},   {16, "5 ball"},  {24, "4 out"},  {28, "3 out"},    {32, "6 ball"},
+          {64, "7 ball"}, {128, "8 ball"}, {192, "7 out"},  {448, "7 out"}, {224, "6 out"},   {480, "6 out"},
+          {240, "5 out"}, {496, "5 out"},  {256, "9 ball"}, {384, "8 out"}, {32768, "last 2"}};
+      for (const Mask& m : kMasks)
+        if (m.mask == value) {
+          std::snprintf(buf, sizeof buf, "%s%d,%s", letter, side + 1, m.name);
+          return buf;
+        }
+      return "";
+    }
+    case 4:
+      std::snprintf(buf, sizeof buf, "%s%d,%d-%d", letter, side + 1, side == 0 ? secondRace : value,
+                    side == 0 ? value : secondRace);
+      return buf;
+    case 5:
+      std::snprintf(buf, sizeof buf, "%s%d,$2-1", letter, side + 1);
+      return buf;
+    default:
+      return "";
+  }
+}
+
+const char* PlayNoticeText(int gameType, uint32_t shotFlags) {
+  if (shotFlags & 0x10000) return "You have a Free Shot";
+  if (shotFlags & 0x20000) return "You have a 2nd Visit";
+  if ((gameType == 27 || gameType == 28) && (shotFlags & 0x800))
+    return "Full Snooker, rail hit not necessary";
+  return "";
+}
+
+uint32_t AmplifyColour(bool on, uint32_t normal) { return on ? 0xFFFF0000u : normal; }
+
 }  // namespace status

@@ -40,4 +40,14 @@ Headers HeadersFor(int gameType, int cowboyVariant);
 // "1" at normal speed, else "1/d" with d = 2^-exponent.
 std::string ReplayRateText(int exponent);
 
+// The race box: points games "%dg, %dp", type 30 empty, else "%d game(s)".
+std::string RaceText(int gameType, int matchLength, int pointsPerGame);
+// The handicap box ("" for kind 0 and for values the settings never produce).
+std::string HandicapText(int kind, bool teamPlay, int side, int value, int secondRace);
+// The extra play notice by shot flags.
+const char* PlayNoticeText(int gameType, uint32_t shotFlags);
+// The mouse text's colour for the amplify state: turning it off gives the
+// control's normal colour back rather than a colour with no alpha.
+uint32_t AmplifyColour(bool on, uint32_t normal);
+
 }  // namespace status

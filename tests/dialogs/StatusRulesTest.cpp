@@ -139,3 +139,25 @@ TEST(StatusRules, HeadersAndReplayRate) {
   EXPECT_EQ(ReplayRateText(-1), "1/2");
   EXPECT_EQ(ReplayRateText(-2), "1/4");
 }
+
+TEST(StatusRules, RaceHandicapAndNoticeTexts) {
+  EXPECT_EQ(RaceText(1, 3, 100), "3g, 100p");
+  EXPECT_EQ(RaceText(2, 1, 0), "1 game");
+  EXPECT_EQ(RaceText(2, 5, 0), "5 games");
+  EXPECT_EQ(RaceText(30, 5, 0), "");
+  EXPECT_EQ(HandicapText(0, false, 0, 3, 0), "");
+  EXPECT_EQ(HandicapText(1, false, 0, 2, 0), "P1, 2 gms");
+  EXPECT_EQ(HandicapText(2, true, 1, 20, 0), "T2, 20 pts");
+  EXPECT_EQ(HandicapText(3, false, 1, 448, 0), "P2,7 out");
+  EXPECT_EQ(HandicapText(3, false, 1, 5, 0), "");
+  EXPECT_EQ(HandicapText(4, false, 0, 8, 6), "P1,6-8");
+  EXPECT_EQ(HandicapText(4, false, 1, 8, 6), "P2,8-6");
+  EXPECT_EQ(HandicapText(5, false, 0, 0, 0), "P1,$2-1");
+  EXPECT_EQ(HandicapText(6, false, 0, 0, 0), "");
+  EXPECT_STREQ(PlayNoticeText(15, 0x30000), "You have a Free Shot");
+  EXPECT_STREQ(PlayNoticeText(15, 0x20000), "You have a 2nd Visit");
+  EXPECT_STREQ(PlayNoticeText(27, 0x800), "Full Snooker, rail hit not necessary");
+  EXPECT_STREQ(PlayNoticeText(2, 0x800), "");
+  EXPECT_EQ(AmplifyColour(true, 0xFFFFFFFF), 0xFFFF0000u);
+  EXPECT_EQ(AmplifyColour(false, 0xFFFFFFFF) >> 24, 0xFFu);
+}
