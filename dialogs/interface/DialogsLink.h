@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dialogs/interface/GameSettings.h"
+#include "dialogs/status/StatusTexts.h"
 #include "match/links/LinkSlot.h"
 #include "physics/table/TableSettings.h"
 
@@ -123,10 +124,7 @@ class DialogsLink {
   virtual bool IsGameBallLast();
   virtual void FillGameSettings(GameSettings* out);
   // The status display's foul text of a foul code ("" when none).
-  virtual std::string FoulText(int code) {
-    (void)code;
-    return "";
-  }
+  virtual std::string FoulText(int code) { return status::FoulText(code); }
   // The status display's short game-type name ("" when none).
   virtual std::string ShortGameName(int code);
 

@@ -1,0 +1,154 @@
+#include "dialogs/status/StatusTexts.h"
+
+#include <algorithm>
+
+namespace status {
+namespace {
+
+const char* const kResults[kResultTextCount] = {"MATCH OVER", "GAME OVER", "SCRATCH",
+                                                "FOUL",       "MISCALL",   "TURN PASSED",
+                                                "MATCH QUIT", "PUSH OUT",  "PUSH OUT PASSED"};
+
+const char* const kFouls[kFoulTextCount] = {"Wins",
+                                            "Loses",
+                                            "Resigns",
+                                            "LOW BALL NOT HIT FIRST",
+                                            "RAIL NOT HIT",
+                                            "CUE + 2 BALLS DID NOT HIT RAILS",
+                                            "OWN BALL NOT HIT FIRST",
+                                            "8-BALL NOT HIT FIRST",
+                                            "BALL NOT HIT",
+                                            "SCRATCH",
+                                            "BALL HIT OFF TABLE",
+                                            "4 BALLS DID NOT HIT RAILS",
+                                            "CUE NOT PLAYED OUT OF KITCHEN",
+                                            "BALL NOT BANKED CLEANLY",
+                                            "NOT A BANK SHOT",
+                                            "RAIL HIT FIRST",
+                                            "HEAD OR 2ND BALL NOT HIT",
+                                            "2 BALLS DID NOT HIT RAILS",
+                                            "EIGHT BALL HIT FIRST",
+                                            "NOT A VALID HONOLULU SHOT",
+                                            "BALL ON WAS NOT HIT FIRST",
+                                            "POTTED BALL NOT BALL ON",
+                                            "SNOOKERED BY FREE BALL",
+                                            "FREE BALL WAS NOT HIT FIRST",
+                                            "BALL WAS JUMPED",
+                                            "TOUCHING BALL HIT FIRST",
+                                            "1 BALL DID NOT HIT RAIL",
+                                            "COMPANION BALL WAS NOT POCKETED",
+                                            "3 BALL WAS NOT HIT FIRST",
+                                            "NOT A CAROM",
+                                            "MISCALL ON CUE BALL",
+                                            "POINT 90 NOT REACHED EXACTLY",
+                                            "POINT 100 NOT REACHED EXACTLY",
+                                            "CUE HIT OBJECT OTHER THAN 1",
+                                            "75 CANNONS IN A ROW",
+                                            "15 HAZZARDS IN A ROW",
+                                            "CUE NOT PLAYED OUT OF BAULK",
+                                            "RED BALL WAS NOT HIT FIRST",
+                                            "PINK BALL WAS NOT HIT FIRST",
+                                            "3 CROTCH SHOTS BALLS STILL IN CROTCH",
+                                            "SHOT CLOCK EXPIRED",
+                                            "OPPONENTS BALL POTTED",
+                                            "OPPONENT SHOOT AGAIN",
+                                            "OPPONENT SHOOT SAME SHOT OVER",
+                                            "2 BALLS NOT PAST CENTER OF TABLE",
+                                            "COMPANION BALL MADE IN WRONG POCKET",
+                                            "FOUL AND A MISS",
+                                            "LAG WON BY",
+                                            "RELAG BOTH LAGS ILLEGAL",
+                                            "LAG BREAK PASSED",
+                                            "PARTNER PASSED TURN"};
+
+// Types 29 and 30 have no short name: they read "Unknown" like any code past the table.
+const char* const kShortNames[kShortNameCount] = {
+    "Practice",         "Straight Pool",     "9-Ball",
+    "Rotation",         "10-Ball",           "6-Ball",
+    "3-Ball",           "One Pocket",        "Bank Pool",
+    "15-Ball",          "Basic Pocket",      "Cowboy",
+    "Honolulu",         "Bowlliards",        "Cribbage",
+    "Snooker",          "3-Cushion",         "1-Cushion",
+    "8-Ball US2",       "8-Ball Bar",        "8-Ball Pub Old #2",
+    "8-Ball World",     "English Billiards", "Straight Rail",
+    "4 Ball Caroms",    "Balkline",          "8-Ball Pub Old #1",
+    "8-Ball Pub World", "Black Ball"};
+
+const char* const kModes[kModeTextCount] = {"Quit",
+                                            "Reconfigure",
+                                            "Aim",
+                                            "Shoot",
+                                            "View",
+                                            "Move Ball",
+                                            "Aim/Ball in Hand",
+                                            "Undo",
+                                            "Replay",
+                                            "New Game",
+                                            "Play",
+                                            "Auto Line-Up",
+                                            "Remote",
+                                            "Opponent Think",
+                                            "Aim/Push Out",
+                                            "Opponent Shoot",
+                                            "Playback",
+                                            "",
+                                            "",
+                                            "",
+                                            ""};
+
+const char* const kMouse[kMouseTextCount] = {"",
+                                             "Select Ball",
+                                             "Position Ball",
+                                             "Raise Butt",
+                                             "Move Cuetip",
+                                             "Rotate View",
+                                             "Zoom View",
+                                             "Center View",
+                                             "Vary Hit Force",
+                                             "Stroke Cue",
+                                             "Line Up Shot",
+                                             "Move View Center",
+                                             "Track Interval"};
+
+const char* const kSuffixes[3] = {"", "/Fine Tune", "/Amplify"};
+
+const char* const kReasons[7] = {"3 Fouls",
+                                 "8 Ball Foul",
+                                 "8 Miscall",
+                                 "8 Not Banked",
+                                 "Deliberate Foul on Opp Ball",
+                                 "Scratched on 8 Ball",
+                                 "Not Enough Points Left"};
+
+const char* const kFonts[kFontCount] = {
+    "Verdana7K0_AA",  "Verdana8K0_AA",  "Verdana9K0_AA",  "Verdana10K0_AA", "Verdana11K0_AA",
+    "Verdana12K0_AA", "Verdana13K0_AA", "Verdana14K0_AA", "Verdana16K0_AA", "Verdana18K0_AA",
+    "Verdana20K0_AA", "Verdana22K0_AA", "Verdana24K0_AA", "Verdana26K0_AA", "Verdana28K0_AA",
+    "Verdana32K0_AA", "Verdana36K0_AA", "Verdana42K0_AA", "Verdana48K0_AA"};
+
+template <int N>
+const char* Pick(const char* const (&table)[N], int i, const char* outside) {
+  return i >= 0 && i < N ? table[i] : outside;
+}
+
+}  // namespace
+
+const char* ResultText(int code) { return Pick(kResults, code, ""); }
+const char* FoulText(int code) { return Pick(kFouls, code - 1, ""); }
+const char* ShortGameName(int gameType) { return Pick(kShortNames, gameType, "Unknown"); }
+const char* ModeText(int mode) { return Pick(kModes, mode, ""); }
+const char* MouseText(int function) { return Pick(kMouse, function, ""); }
+const char* ModifierSuffix(int modifier) { return Pick(kSuffixes, modifier, ""); }
+const char* LossReasonText(int code) { return Pick(kReasons, code - 52, ""); }
+
+int FontSizeIndex(int32_t gameFontSize, float scaleX) {
+  int i = gameFontSize;
+  for (float threshold : {1.1f, 1.6f, 2.1f, 2.6f})
+    if (scaleX > threshold) ++i;
+  // The title lines read entry i + 2 below the top and i + 1 at it: keep i + 1 in the table.
+  return std::clamp(i, 0, kFontCount - 2);
+}
+
+const char* FontName(int index) { return kFonts[std::clamp(index, 0, kFontCount - 1)]; }
+
+}  // namespace status
