@@ -1,0 +1,54 @@
+#include "ui/frontend/gwLoading.h"
+
+#include <cstring>
+
+#include "ui/frontend/FrontEndHost.h"
+#include "ui/frontend/feBuild.h"
+#include "ui/toolkit/uiMessages.h"
+#include "ui/toolkit/uiPicture.h"
+#include "ui/toolkit/uiText.h"
+
+gwLoading* g_LoadingDialog = nullptr;
+
+gwLoading::gwLoading() { g_LoadingDialog = this; }
+gwLoading::~gwLoading() {
+  if (g_LoadingDialog == this) g_LoadingDialog = nullptr;
+}
+
+bool gwLoading::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDlg* parent) {
+  const geRect all = fe::Frac(0, 0, 1, 1);
+  if (!Create(display, parent, &all, "Dialog", UI_TYPE_DIALOG, UI_WS_VISIBLE, 0, 1006, 0)) return false;
+  SetInputObjects(input, lang);
+  SetFontByName("Verdana11K0_AA", fe::kArtFolder, fe::kArtArchive);
+  SetBitmap("Beachhouse01.tga", fe::kArtFolder, fe::kArtArchive, 0);
+  m_label = fe::Make<uiText>(display, this, UI_TYPE_TEXT, fe::Frac(0.29, 0.70, 0.84, 0.79), 2,
+                             "Loading .....", "Verdana32K0_AA", nullptr, UI_WS_VISIBLE, UI_WSX_SHADOW);
+  if (m_label) m_label->SetTextColor(0xFFD8C8F0), m_label->SetShadowColor(0xFF201830);
+  uiWnd* logo = fe::Make<uiPicture>(display, this, UI_TYPE_PICTURE, fe::Frac(0.05, 0.08, 0.43, 0.33), 0, "",
+                                    nullptr, "rh4.tga");
+  return m_label && logo;
+}
+
+int32_t gwLoading::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t lParam) {
+  if (message == WM_INITDIALOG) {
+    std::strcpy(m_text, "Loading.");
+    if (m_label) {
+      m_label->SetWindowText(m_text);
+      m_label->SetStyle(m_label->GetStyle() | 0x4);
+    }
+    FEHost().RenderNow();
+  }
+  return uiDlg::NotifyMsg(message, wParam, lParam);
+}
+
+void gwLoading::OnTick(uint32_t wParam, uint32_t time) {
+  (void)wParam, (void)time;
+  const size_t n = std::strlen(m_text);
+  if (n + 1 < sizeof(m_text)) m_text[n] = '.', m_text[n + 1] = 0;
+  if (m_label) m_label->SetWindowText(m_text);
+  FEHost().RenderNow();
+}
+
+void UpdateLoadingDialog() {
+  if (g_LoadingDialog) g_LoadingDialog->OnTick(0, 0);
+}
