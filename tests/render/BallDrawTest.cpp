@@ -4,6 +4,7 @@
 // where its centre projects.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -50,7 +51,9 @@ class BallDraw : public ::testing::Test {
     std::snprintf(display->m_baseFolder, sizeof(display->m_baseFolder), "%s", game.c_str());
     ASSERT_EQ(display->Init(window, kW, kH, 32, nullptr), 0) << log.Text();
     PinLoadedLibraries();
-    cache = std::filesystem::path(rhtest::BinaryDir()) / "test-work" / "ball-dirt";
+    // One cache per process: ctest runs the drawing tests side by side.
+    cache =
+        std::filesystem::path(rhtest::BinaryDir()) / "test-work" / ("ball-dirt-" + std::to_string(getpid()));
     std::filesystem::remove_all(cache);
     std::filesystem::create_directories(cache);
     SetDirtCacheFolder(cache.string());
@@ -89,6 +92,8 @@ class BallDraw : public ::testing::Test {
     camera.reset();
     g_Game = nullptr;
     SetDirtCacheFolder("");
+    std::error_code ec;
+    std::filesystem::remove_all(cache, ec);
     if (display) {
       display->Term();
       delete display;
