@@ -82,10 +82,10 @@ void FrameD3DApp::GraphicsPerformanceTest(bool openSettings) {
     RenderSetup(1);
     m_sceneOnly = true;
     DrawTestFrame();
-    geTimer probe(1000);
+    geTimer probe(1000000);
     const int64_t start = probe.GetTicks();
     for (int i = 0; i < 30; ++i) DrawTestFrame();
-    const double average = (double)(probe.GetTicks() - start) / 30.0;
+    const double average = (double)(probe.GetTicks() - start) / 30.0 / 1000.0;
     geLogPrintf(g_MessageLogger, 0, 1, "%s - average %f ms", name, average);
     m_sceneOnly = false;
     return average;

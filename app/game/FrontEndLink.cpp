@@ -82,3 +82,10 @@ bool NextScreenShotName(const char* folder, const char* prefix, const char* exte
   const int n = std::snprintf(out, (size_t)size, "%s/%s_%03d.%s", folder, prefix, next, extension);
   return n > 0 && n < size;
 }
+
+bool FrontEndLink::DataFolder(int type, char* out, int size) {
+  if (!out || size <= 0) return false;
+  const char* name = type == 5 ? "path" : "saves";
+  const int n = std::snprintf(out, (size_t)size, "%s/%s", GetUserDataFolder(), name);
+  return n > 0 && n < size;
+}

@@ -70,6 +70,8 @@ class FrontEndLink {
   virtual void CheckCallShotTimeout() {}
   virtual void CancelChoiceBox() {}
   virtual bool LoadNextShotFile(int mode);
+  // A data folder of the saved files by type (5: the attract loop's shots).
+  virtual bool DataFolder(int type, char* out, int size);
   // The next free screenshot name "<folder>/<prefix>_NNN.<extension>"; false when none.
   virtual bool ScreenShotName(const char* prefix, const char* extension, char* out, int size);
 

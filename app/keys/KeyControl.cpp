@@ -192,7 +192,7 @@ void KeyControl::SetPendingPrompt(int id) {
 
 void KeyControl::CallShot() {
   if (!GetMatchServices()->Test(CT_CALL_SHOT) || !g_Game) return;
-  const int t = g_Game->h_GameType;
+  const int t = g_Game->QueryGameType();
   if (t == GT_NINE_BALL || t == GT_TEN_BALL || t == GT_SIX_BALL)
     PostPrompt(32);
   else if (t == GT_COWBOY)
@@ -240,14 +240,14 @@ int KeyControl::CallBeforeStrokePrompt() {
   const bool call = g.IsCallShotRequired();
   const bool noCalled = g.h_CalledBall < 0;
   const int players = g.h_PlayerCount;
-  const int t = g.h_GameType;
+  const int t = g.QueryGameType();
   const int games = Games(g), points = Points(g);
   if (Is8BallType(t)) return players > 1 && call && noCalled && g.IsGroupCleared() ? 20 : -1;
   switch (t) {
     case GT_COWBOY:
       return call && noCalled ? 21 : -1;
     case GT_SNOOKER: {
-      if (!g.CanDesignateBallOn() || g.h_NominatedFlag) return -1;
+      if (!g.CanDesignateBallOn() || (g.h_CalledBall >= 0 && g.h_NominatedFlag)) return -1;
       const int ball = SnookerBallStruck(g);
       if (ball < 0) return 30;
       g_Game->NominateBall(ball, 0);
