@@ -483,24 +483,27 @@ bool GameFrame::RunDeferredRequest() {
   return false;
 }
 
-bool GameFrame::IsUIOnly() {
-  if (!links::ViewControl().IsLocationLoaded()) return true;
-  FrontEndLink* fe = GetFrontEndLink();
-  if (!GameRuns())
-    return !(g_DlgMan && g_DlgMan->IsDialogOpen(1031, 1) && TopId() == 1031 && fe->TopDialogSeeThrough());
-  if (!ModalOpen()) return false;
-  int id = TopId();
-  if (id == 1005 || id == 1016) return false;
-  if (id == 1031) {
-    if (fe->TopDialogSeeThrough()) return false;
-    id = 1080;
+bool GameFrame::IsUIOnlyFor(bool location, bool game, bool modal, int top, bool seeThrough, bool showsTable) {
+  if (!location) return true;
+  if (!game) return !(modal && top == 1031 && seeThrough);
+  if (!modal) return false;
+  if (top == 1005 || top == 1016) return false;
+  if (top == 1031) {
+    if (seeThrough) return false;
+    top = 1080;
   }
-  if (id == 1080) {
-    if (fe->TopDialogSeeThrough()) return false;
-    id = 1079;
+  if (top == 1080) {
+    if (seeThrough) return false;
+    top = 1079;
   }
-  if (id == 1079) return !fe->TopDialogShowsTable();
+  if (top == 1079) return !showsTable;
   return true;
+}
+
+bool GameFrame::IsUIOnly() {
+  const FrontEndLink* fe = GetFrontEndLink();
+  return IsUIOnlyFor(links::ViewControl().IsLocationLoaded(), GameRuns(), ModalOpen(), TopId(),
+                     fe->TopDialogSeeThrough(), fe->TopDialogShowsTable());
 }
 
 bool GameFrame::NeedsRender() {

@@ -56,6 +56,9 @@ class GameFrame {
   void RequestSkipAnimation();
   void StartReminderClock();
   bool IsUIOnly();
+  // The rule of IsUIOnly: location loaded, game running, a modal dialog open, the
+  // top dialog's id and its see-through and show-table flags.
+  static bool IsUIOnlyFor(bool location, bool game, bool modal, int topId, bool seeThrough, bool showsTable);
   bool NeedsRender();
   void DrawScene(bool force);
   // Marks the event as a repeat (bit 15 of button) when due; the time is milliseconds.

@@ -14,6 +14,7 @@
 #include "app/game/FrontEndLink.h"
 #include "app/game/GameFrame.h"
 #include "app/game/MatchPlayers.h"
+#include "app/game/MatchShellLink.h"
 #include "app/keys/CommandTable.h"
 #include "app/keys/KeyControl.h"
 #include "app/keys/MatchServices.h"
@@ -70,6 +71,7 @@ inline FrameD3DApp*& FixtureApp() {
 class GameFixture : public ::testing::Test {
  public:
   void SetUp() override {
+    log.Logger().SetDebugLevel(7);
     SetupCommandTable();
     app = new FrameD3DApp;
     FixtureApp() = app;
@@ -82,11 +84,13 @@ class GameFixture : public ::testing::Test {
     SetFrontEndLink(&frontEnd);
     SetMatchServices(&services);
     InstallLink<PlayersLink>(&g_MatchPlayers);
+    InstallLink<ShellLink>(&shell);
     g_MatchPlayers.Reset();
   }
   void TearDown() override {
     DeleteMatch();
     InstallLink<PlayersLink>(nullptr);
+    InstallLink<ShellLink>(nullptr);
     SetMatchServices(nullptr);
     SetFrontEndLink(nullptr);
     rhSetKeyDownSource(nullptr);
@@ -151,4 +155,5 @@ class GameFixture : public ::testing::Test {
   FrameD3DApp* app = nullptr;
   FakeFrontEnd frontEnd;
   FakeServices services;
+  MatchShellLink shell;
 };
