@@ -3,7 +3,14 @@
 // CD-audio device, so the program's drive never opens; tests give their own.
 #include <cstdint>
 
-enum CdMode : int { CD_MODE_OTHER = 0, CD_MODE_PLAYING, CD_MODE_PAUSED, CD_MODE_STOPPED, CD_MODE_NOT_READY, CD_MODE_OPEN };
+enum CdMode : int {
+  CD_MODE_OTHER = 0,
+  CD_MODE_PLAYING,
+  CD_MODE_PAUSED,
+  CD_MODE_STOPPED,
+  CD_MODE_NOT_READY,
+  CD_MODE_OPEN
+};
 
 // Track, minutes, seconds, frames packed as in the player's positions: track
 // in the low byte, then minutes, seconds, frames.

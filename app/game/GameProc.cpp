@@ -403,8 +403,8 @@ int GameProc::LoadGameData(int kind, const uint8_t* buffer, int size) {
 int GameProc::LoadGameFile(int kind, const char* path, int mode) {
   FILE* f = path ? std::fopen(path, "rb") : nullptr;
   if (!f) {
-    geLogPrintf(g_MessageLogger, 0, 0, "GameProc::LoadGameFile - %s (kind %d) could not be opened", path ? path : "",
-                kind);
+    geLogPrintf(g_MessageLogger, 0, 0, "GameProc::LoadGameFile - %s (kind %d) could not be opened",
+                path ? path : "", kind);
     return 0;
   }
   // Zero-filled, so a short file is refused on its size rather than read from garbage.

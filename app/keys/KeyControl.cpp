@@ -769,10 +769,10 @@ bool KeyControl::ScreenShot() {
     geLogPrintf(g_MessageLogger, 0, 0, "KeyControl::ScreenShot - Whut Whoa - can't get front buffer");
     return false;
   }
-  // Rows come bottom first in blue, green, red, alpha; the file wants top first in red, green, blue.
+  // Rows come top first in blue, green, red, alpha; the file wants red, green, blue.
   std::vector<uint8_t> rgb((size_t)w * h * 3);
   for (uint32_t y = 0; y < h; ++y) {
-    const uint32_t* src = &pixels[(size_t)(h - 1 - y) * w];
+    const uint32_t* src = &pixels[(size_t)y * w];
     uint8_t* dst = &rgb[(size_t)y * w * 3];
     for (uint32_t x = 0; x < w; ++x) {
       dst[3 * x] = (uint8_t)(src[x] >> 16);

@@ -1,5 +1,4 @@
 #include "app/attract/AttractLoop.h"
-
 #include "app/keys/Input.h"
 #include "tests/app/GameFixture.h"
 

@@ -1,5 +1,4 @@
 #include "app/game/GameFrame.h"
-
 #include "app/keys/Input.h"
 #include "tests/app/GameFixture.h"
 
@@ -51,7 +50,8 @@ TEST_F(FrameTick, UIOnlyByTopDialog) {
       {true, true, true, 1080, true, false, false},  {true, true, true, 1000, false, true, true},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(GameFrame::IsUIOnlyFor(c.location, c.game, c.modal, c.top, c.seeThrough, c.showsTable), c.uiOnly)
+    EXPECT_EQ(GameFrame::IsUIOnlyFor(c.location, c.game, c.modal, c.top, c.seeThrough, c.showsTable),
+              c.uiOnly)
         << c.top << " game " << c.game << " modal " << c.modal;
 }
 
@@ -73,9 +73,10 @@ TEST_F(FrameTick, AFailedQuickStartShowsTheBoxAndClearsTheRequest) {
   F().Tick(true);  // no game procedure: the start fails
   EXPECT_FALSE(F().quickGameRequest);
   ASSERT_EQ(frontEnd.boxes.size(), 1u);
-  EXPECT_EQ(frontEnd.boxes[0],
-            "File Read Failed: There may be a problem with the install, it could be corrupt, try re-installing "
-            "Rackhall.");
+  EXPECT_EQ(
+      frontEnd.boxes[0],
+      "File Read Failed: There may be a problem with the install, it could be corrupt, try re-installing "
+      "Rackhall.");
   F().careerMatchRequest = 2;
   F().Tick(true);
   EXPECT_EQ(F().careerMatchRequest, -1);

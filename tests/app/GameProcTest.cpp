@@ -1,8 +1,7 @@
-#include "app/game/GameProc.h"
-
 #include <cstdio>
 #include <cstring>
 
+#include "app/game/GameProc.h"
 #include "app/keys/Input.h"
 #include "match/game/BallDisplayState.h"
 #include "tests/app/GameFixture.h"
@@ -62,15 +61,26 @@ TEST_F(GameProcedure, CreatesAndDeletesInItsOrder) {
   ASSERT_EQ(proc->GameInit(), 1);
   const std::string text = log.Logged();
   size_t at = 0;
-  for (const char* line :
-       {"GameProc::GameInit - Begin", "GameProc::GameInit - Opponent", "GameProc::GameInit - CueManager",
-        "GameProc::GameInit - Reorient", "GameProc::GameInit - GameSpot", "GameProc::GameInit - GameRules",
-        "GameProc::GameInit - GameFrame", "GameProc::GameInit - GameSet", "GameProc::GameInit - GameOption",
-        "GameProc::GameInit - CareerScores", "GameProc::GameInit - LoadScene", "GameProc::GameInit - UI_Read_Database",
-        "GameProc::GameInit - SetOpponentDefaultDB", "GameProc::GameInit - GameStack",
-        "GameProc::GameInit - Animation", "GameProc::GameInit - BallControl", "GameProc::GameInit - Chat::Init",
-        "GameProc::GameInit - StoreRegistryGameRunning", "GameProc::GameInit - PlayerProfile",
-        "GameProc::GameInit - End"}) {
+  for (const char* line : {"GameProc::GameInit - Begin",
+                           "GameProc::GameInit - Opponent",
+                           "GameProc::GameInit - CueManager",
+                           "GameProc::GameInit - Reorient",
+                           "GameProc::GameInit - GameSpot",
+                           "GameProc::GameInit - GameRules",
+                           "GameProc::GameInit - GameFrame",
+                           "GameProc::GameInit - GameSet",
+                           "GameProc::GameInit - GameOption",
+                           "GameProc::GameInit - CareerScores",
+                           "GameProc::GameInit - LoadScene",
+                           "GameProc::GameInit - UI_Read_Database",
+                           "GameProc::GameInit - SetOpponentDefaultDB",
+                           "GameProc::GameInit - GameStack",
+                           "GameProc::GameInit - Animation",
+                           "GameProc::GameInit - BallControl",
+                           "GameProc::GameInit - Chat::Init",
+                           "GameProc::GameInit - StoreRegistryGameRunning",
+                           "GameProc::GameInit - PlayerProfile",
+                           "GameProc::GameInit - End"}) {
     const size_t next = text.find(line, at);
     ASSERT_NE(next, std::string::npos) << line;
     at = next + 1;
@@ -178,7 +188,8 @@ TEST_F(GameProcedure, PromptAnswers) {
   EXPECT_EQ(proc->QuitGame(255, 0), 1);
   EXPECT_FALSE(g_GameSet->IsGameActive());
   EXPECT_EQ(proc->loadLock, 0);
-  // Recorder events in the order of the answers: rack again 12, change turn 10 (choice 44), re-rack 9, quit 3.
+  // Recorder events in the order of the answers: rack again 12, change turn 10 (choice 44), re-rack 9,
+  // quit 3.
   std::vector<int> kinds;
   for (auto& e : services.events) kinds.push_back(e.first);
   EXPECT_EQ(kinds, (std::vector<int>{12, 10, 9, 3}));

@@ -20,9 +20,9 @@ TEST_F(KeyCommands, MomentaryModesLastWhileTheirKeyIsHeld) {
     uint16_t vk;
     int from, mode;
   } cases[] = {
-      {'X', GS_AIM_2, GS_MOMENTARY_OVERHEAD},  {'Y', GS_VIEW_1, GS_MOMENTARY_USER_OVERHEAD},
-      {'E', GS_VIEW_1, GS_ENGLISH},            {'B', GS_AIM_1, GS_BUTT_ANGLE},
-      {'C', GS_MOVE_BALL_1, GS_CENTER_VIEW},   {'S', GS_AIM_2, GS_SHOOT},
+      {'X', GS_AIM_2, GS_MOMENTARY_OVERHEAD}, {'Y', GS_VIEW_1, GS_MOMENTARY_USER_OVERHEAD},
+      {'E', GS_VIEW_1, GS_ENGLISH},           {'B', GS_AIM_1, GS_BUTT_ANGLE},
+      {'C', GS_MOVE_BALL_1, GS_CENTER_VIEW},  {'S', GS_AIM_2, GS_SHOOT},
   };
   for (const Case& c : cases) {
     g_GameStack->Clear();
@@ -73,29 +73,72 @@ TEST_F(KeyCommands, AvailabilityBySituation) {
     bool cursor, tableView;
     std::vector<int> on, off;
   } cases[] = {
-      {"the game cursor leaves only chat, screenshot and 75-77", nullptr, true, false, {17, 41, 46, 53, 75, 76, 77},
+      {"the game cursor leaves only chat, screenshot and 75-77",
+       nullptr,
+       true,
+       false,
+       {17, 41, 46, 53, 75, 76, 77},
        {0, 5, 39, 47, 78}},
       {"the table view leaves View Mode and Zoom View", nullptr, false, true, {8, 47}, {7, 17, 39, 53}},
       {"a running shot removes the aim and stroke commands",
-       [](KeyCommands*) { g_Animation->currentStep = AS_FOREWARD_ACTION; }, false, false, {4, 5, 8, 53}, {7, 39, 86}},
-      {"the lag before the lag shot keeps the stroke", [](KeyCommands*) { g_Game->h_Flags |= GF_LAG_PLAYING; }, false,
-       false, {7, 39}, {40, 51, 55, 80}},
+       [](KeyCommands*) { g_Animation->currentStep = AS_FOREWARD_ACTION; },
+       false,
+       false,
+       {4, 5, 8, 53},
+       {7, 39, 86}},
+      {"the lag before the lag shot keeps the stroke",
+       [](KeyCommands*) { g_Game->h_Flags |= GF_LAG_PLAYING; },
+       false,
+       false,
+       {7, 39},
+       {40, 51, 55, 80}},
       {"the lag shot itself removes the stroke",
        [](KeyCommands*) {
          g_Game->h_Flags |= GF_LAG_PLAYING;
          g_Control->lagShot = 1;
        },
-       false, false, {8}, {7, 39}},
+       false,
+       false,
+       {8},
+       {7, 39}},
       {"a computer shooter removes undo and the stroke",
-       [](KeyCommands* t) { t->Players({PLAYER_COMPUTER, PLAYER_LOCAL}); }, false, false, {2, 8, 11}, {10, 39, 69}},
-      {"a computer opponent waiting removes undo only", [](KeyCommands* t) { t->Players({PLAYER_LOCAL, PLAYER_COMPUTER}); },
-       false, false, {39, 57}, {10, 69, 70}},
-      {"two people remove undo and the artistic shot", [](KeyCommands* t) { t->Players({PLAYER_LOCAL, PLAYER_LOCAL}); },
-       false, false, {39, 11}, {10, 57}},
-      {"a playback removes the aids", [](KeyCommands*) { g_Control->recorderState = RECORDER_PLAYING; }, false, false,
-       {4, 8, 11}, {5, 10, 34, 58, 72}},
-      {"commands 96-102 follow 64-70", [](KeyCommands* t) { t->Players({PLAYER_LOCAL, PLAYER_COMPUTER}); }, false,
-       false, {96, 97, 98}, {101, 102}},
+       [](KeyCommands* t) {
+         t->Players({PLAYER_COMPUTER, PLAYER_LOCAL});
+       },
+       false,
+       false,
+       {2, 8, 11},
+       {10, 39, 69}},
+      {"a computer opponent waiting removes undo only",
+       [](KeyCommands* t) {
+         t->Players({PLAYER_LOCAL, PLAYER_COMPUTER});
+       },
+       false,
+       false,
+       {39, 57},
+       {10, 69, 70}},
+      {"two people remove undo and the artistic shot",
+       [](KeyCommands* t) {
+         t->Players({PLAYER_LOCAL, PLAYER_LOCAL});
+       },
+       false,
+       false,
+       {39, 11},
+       {10, 57}},
+      {"a playback removes the aids",
+       [](KeyCommands*) { g_Control->recorderState = RECORDER_PLAYING; },
+       false,
+       false,
+       {4, 8, 11},
+       {5, 10, 34, 58, 72}},
+      {"commands 96-102 follow 64-70",
+       [](KeyCommands* t) {
+         t->Players({PLAYER_LOCAL, PLAYER_COMPUTER});
+       },
+       false,
+       false,
+       {96, 97, 98},
+       {101, 102}},
   };
   for (const Case& c : cases) {
     DeleteMatch();
