@@ -15,4 +15,25 @@ class FrameApp {
     (void)mode;
     return -1;
   }
+
+  // ---- social network (the client joins with the online subsystem; until
+  // then every login fails with the network's error box and nothing is sent)
+  bool FBConnect();
+  bool FBVerify();
+  void FBLogout();
+  bool FBIsLoggedIn() const { return m_fbLoggedIn; }
+  int FBUpLoadFile(const char* path, const char* uploadName);
+  bool FBMakeUploadName(const char* base, char* out, int size);
+  void FBPostToFeed(const char* message, const char* caption, const char* picture, const char* picture2,
+                    bool retry);
+  void FBPostMessage(const char* message, const char* caption, bool retry);
+  void FBPostImage(const char* message, const char* caption, const char* image, bool retry);
+  // Opens a web address (http or https) or a file the program made, with the
+  // desktop's opener; false when refused or when it could not be started.
+  bool ShellOpen(const char* target);
+  // Whether ShellOpen accepts the target.
+  static bool IsShellOpenAllowed(const char* target);
+
+ protected:
+  bool m_fbLoggedIn = false;
 };

@@ -30,13 +30,13 @@ static_assert(sizeof(MouseRawSample) == 16);
 constexpr uint16_t kMouseRawKind = 897;
 
 // One window mouse message (16 bytes).
-struct MouseEvent {
+struct MouseRingEvent {
   uint16_t message = 0;
   int16_t detail = 0;
   int32_t x = 0, y = 0;
   uint32_t time = 0;  // game-timer ticks, low 32 bits
 };
-static_assert(sizeof(MouseEvent) == 16);
+static_assert(sizeof(MouseRingEvent) == 16);
 
 constexpr uint32_t kRawRingSize = 16384;
 constexpr uint32_t kEventRingSize = 1024;
@@ -97,9 +97,9 @@ class FrameD3DApp : public FrameApp, public geDisplayD3D {
   bool GetMouseRawBuffer(MouseRawSample* out);
   bool SumMouseRaw(MouseRawSample* out);
   double GetMouseRawInterval();
-  bool PutMouseEventBuffer(const MouseEvent& event);
-  bool GetMouseEventBuffer(MouseEvent* out);
-  bool TakeMouseEvent(MouseEvent* out);
+  bool PutMouseEventBuffer(const MouseRingEvent& event);
+  bool GetMouseEventBuffer(MouseRingEvent* out);
+  bool TakeMouseEvent(MouseRingEvent* out);
   void EmptyMouseEventBuffer() { m_eventRing.Empty(); }
   void GameCursor(bool on, const gePoint* position = nullptr);
   void SetGameCursorPosition(int x, int y);
@@ -148,6 +148,28 @@ class FrameD3DApp : public FrameApp, public geDisplayD3D {
   geTimer* GetFineTimer() const { return m_fineTimer; }
   rhWindow* GetMainWindow() const { return m_window; }
   const uint8_t* KeyDownTable() const { return m_keyDown; }
+  const uint8_t* SysKeyDownTable() const { return m_sysKeyDown; }
+  int InitState() const { return m_initState; }
+  // A mouse button (its key code) is held now.
+  bool IsMouseButtonDown(uint16_t code) const;
+  bool IsPosting() const { return m_posting; }
+  void SetPosting(bool on) { m_posting = on; }
+  void SetSceneOnly(bool on) { m_sceneOnly = on; }
+  bool IsSceneOnly() const { return m_sceneOnly; }
+
+  // ---- graphics performance test
+  void GraphicsPerformanceTest(bool openSettings);
+  void DrawTestFrame();
+
+  // ---- movies and lessons (the video subsystem joins later)
+  bool PlayMovie(const char* file, int kind);
+  void StopMovie();
+  void StopVideo();
+  void ActivateMovie(bool active);
+  bool StartLessonPosition(const char* file, int value1, int value2, bool trackCueBallOnly);
+  bool EndLessonPractice();
+  void MovieDrawCallback();
+  bool HasMoviePlayer() const { return false; }
   uint16_t LastKey() const { return m_lastKey; }
   int LastAppliedActivation() const { return m_appliedActivation; }
   int GetCurrentVideoMode() const { return m_currentMode; }
@@ -159,7 +181,7 @@ class FrameD3DApp : public FrameApp, public geDisplayD3D {
     return m_videoModes;
   }
   MouseRing<MouseRawSample>& RawRing() { return m_rawRing; }
-  MouseRing<MouseEvent>& EventRing() { return m_eventRing; }
+  MouseRing<MouseRingEvent>& EventRing() { return m_eventRing; }
   // The desktop as Init found it.
   int DesktopBits() const { return m_desktopBits; }
   void SetDesktopBitsForTest(int bits) { m_desktopBits = bits; }
@@ -199,7 +221,7 @@ class FrameD3DApp : public FrameApp, public geDisplayD3D {
   int m_quit = 0;
   bool m_closed = false;
   uint64_t m_quitParam = 0;
-  MouseRing<MouseEvent> m_eventRing;
+  MouseRing<MouseRingEvent> m_eventRing;
   MouseRing<MouseRawSample> m_rawRing;
   std::atomic<bool> m_rawCapture{false};
   int m_pendingMode = -2;

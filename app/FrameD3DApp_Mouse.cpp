@@ -71,18 +71,18 @@ double FrameD3DApp::GetMouseRawInterval() {
   return (double)best * 1000.0 / perSecond;
 }
 
-bool FrameD3DApp::PutMouseEventBuffer(const MouseEvent& event) {
+bool FrameD3DApp::PutMouseEventBuffer(const MouseRingEvent& event) {
   if (m_eventRing.Put(event)) return true;
   geLogPrintf(g_MessageLogger, 0, 3, "FrameD3DApp::PutMouseEventBuffer - data overrun");
   return false;
 }
 
-bool FrameD3DApp::GetMouseEventBuffer(MouseEvent* out) { return m_eventRing.Get(out); }
+bool FrameD3DApp::GetMouseEventBuffer(MouseRingEvent* out) { return m_eventRing.Get(out); }
 
-bool FrameD3DApp::TakeMouseEvent(MouseEvent* out) {
-  *out = MouseEvent{};
+bool FrameD3DApp::TakeMouseEvent(MouseRingEvent* out) {
+  *out = MouseRingEvent{};
   bool any = false;
-  MouseEvent e;
+  MouseRingEvent e;
   while (m_eventRing.Get(&e)) {
     any = true;
     *out = e;

@@ -184,7 +184,7 @@ void FrameD3DApp::KeyDown(const rhMsg& msg) {
 void FrameD3DApp::MouseMessage(const rhMsg& msg) {
   if (!m_active || !InEventMode()) return;
   if (msg.message == WM_MOUSEMOVE && m_window && !m_window->HasInputFocus()) return;
-  MouseEvent e;
+  MouseRingEvent e;
   e.message = (uint16_t)msg.message;
   switch (msg.message) {
     case WM_MOUSEMOVE:

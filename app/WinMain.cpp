@@ -17,6 +17,8 @@
 #include "app/Registry.h"
 #include "app/ShellServices.h"
 #include "app/UserPrefs.h"
+#include "app/game/GameShellLink.h"
+#include "app/keys/CommandTable.h"
 #include "engine/files/gePaths.h"
 #include "engine/lang/geLang.h"
 #include "engine/log/geMessageLogger.h"
@@ -357,9 +359,16 @@ int WinMain(int argc, char** argv) {
   }
   // The store platform: started, with no overlay and no callbacks.
   // The command table and the game procedure join with the game.
+  SetupCommandTable();
+  StartGameProcedure();
   RegCheckCopyOnlineToOffline();
   CopyOnlineProgramFiles(g_ProgramFolder);
   ReadPreferencesFromRegistry(nullptr);
+  {
+    uint16_t keys[kCommandCount];
+    const int n = GetStoredKeymap(keys, kCommandCount);
+    KM_ApplyStoredKeys(keys, n);
+  }
   ParseCommandLine(argc, argv);
   g_FrmApp = new FrameD3DApp;
   const char* videoError = "";
@@ -410,7 +419,7 @@ int WinMain(int argc, char** argv) {
     return -1;
   }
   if (IsFirstRun()) {
-    // The graphics performance test joins with the scene.
+    g_FrmApp->GraphicsPerformanceTest(false);
     link->PostPrompt(53);
   } else if (IsMouseVelocityCompMissing()) {
     link->PostPrompt(53);
@@ -420,6 +429,7 @@ int WinMain(int argc, char** argv) {
   geLogPrintf(g_MessageLogger, 0, 4, "WinMain - Run");
   g_FrmApp->Run();
   geLogPrintf(g_MessageLogger, 0, 4, "WinMain - ShutDownWindowsApp");
+  EndGameProcedure();
   ShutDownWindowsApp();
   return 1;
 }

@@ -25,8 +25,8 @@ MouseRawSample Raw(int32_t dx, uint16_t buttons, uint32_t time = 0) {
   return s;
 }
 
-MouseEvent Event(uint16_t message, int x = 0) {
-  MouseEvent e;
+MouseRingEvent Event(uint16_t message, int x = 0) {
+  MouseRingEvent e;
   e.message = message;
   e.x = x;
   return e;
@@ -38,7 +38,7 @@ TEST_F(MouseRings, AFullEventRingDropsTheNewestAndSaysSo) {
   EXPECT_FALSE(app.PutMouseEventBuffer(Event(WM_LBUTTONDOWN, 9999)));
   EXPECT_NE(log.Logged().find("FrameD3DApp::PutMouseEventBuffer - data overrun"), std::string::npos);
   EXPECT_EQ(app.EventRing().Count(), 1023u);
-  MouseEvent e;
+  MouseRingEvent e;
   ASSERT_TRUE(app.GetMouseEventBuffer(&e));
   EXPECT_EQ(e.x, 0);
   for (int i = 1; i < 1023; ++i) ASSERT_TRUE(app.GetMouseEventBuffer(&e));
@@ -66,7 +66,7 @@ TEST_F(MouseRings, TakingEventsMergesARunOfMoves) {
   app.PutMouseEventBuffer(Event(WM_MOUSEMOVE, 2));
   app.PutMouseEventBuffer(Event(WM_LBUTTONDOWN, 3));
   app.PutMouseEventBuffer(Event(WM_MOUSEMOVE, 4));
-  MouseEvent e;
+  MouseRingEvent e;
   ASSERT_TRUE(app.TakeMouseEvent(&e));
   EXPECT_EQ(e.message, WM_LBUTTONDOWN);
   EXPECT_EQ(e.x, 3);

@@ -154,7 +154,8 @@ TEST_F(ProgramSmoke, OpensItsWindowHandsOverToItselfAndEndsOnSigterm) {
   EXPECT_EQ(Wait(Start({}), 60), 0);
   const std::string handed = m_data.str() + "/Match One.rhr";
   EXPECT_EQ(Wait(Start({handed}), 60), 0);
-  EXPECT_TRUE(WaitForLog("loading " + handed + " (type 6) not available", 10)) << Log();
+  EXPECT_TRUE(WaitForLog("GameProc::LoadGameFile - " + handed + " (kind 2) could not be opened", 10))
+      << Log();
   struct stat st;
   ASSERT_EQ(stat((m_data.str() + "/Brennick/Rackhall 4/rh.vlf").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);

@@ -118,7 +118,7 @@ TEST_F(WindowProc, MouseMessagesBecomeEventsWithTheirDetail) {
   };
   for (const Case& c : cases) {
     Send(c.message, c.wParam, RH_MAKELPARAM(-5, 700));
-    MouseEvent e;
+    MouseRingEvent e;
     ASSERT_TRUE(app.GetMouseEventBuffer(&e)) << std::hex << c.message;
     EXPECT_EQ(e.message, c.message);
     EXPECT_EQ(e.detail, c.detail) << std::hex << c.message;
@@ -128,7 +128,7 @@ TEST_F(WindowProc, MouseMessagesBecomeEventsWithTheirDetail) {
   // Out of event mode (a game frame owns the mouse) nothing is queued.
   link.hasFrame = true;
   Send(WM_LBUTTONDOWN, MK_LBUTTON, 0);
-  MouseEvent e;
+  MouseRingEvent e;
   EXPECT_FALSE(app.GetMouseEventBuffer(&e));
 }
 

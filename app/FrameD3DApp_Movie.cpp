@@ -1,0 +1,66 @@
+#include "app/FrameD3DApp.h"
+#include "app/game/GameProc.h"
+#include "app/keys/Input.h"
+#include "app/keys/KeyControl.h"
+#include "engine/log/geMessageLogger.h"
+#include "platform/window/rhSystemCursor.h"
+#include "ui/toolkit/uiDlgMan.h"
+
+// The movie player and the video lessons come with the video subsystem; this
+// build has none, so nothing plays and no lesson practice runs.
+
+bool FrameD3DApp::PlayMovie(const char* file, int kind) {
+  if (!IsDeviceReady()) return false;
+  if (kind != 0 && kind != 1) {
+    geLogPrintf(g_MessageLogger, 0, 0, "FrameD3DApp::PlayMovie - Whut Whoa, unknown movie type");
+    return false;
+  }
+  geLogPrintf(g_MessageLogger, 0, 0,
+              "FrameD3DApp::PlayMovie - %s/movie/%s/%s: this build has no movie player", m_baseFolder,
+              kind == 0 ? "career" : "lesson", file ? file : "");
+  return false;
+}
+
+void FrameD3DApp::StopMovie() {
+  if (!IsDeviceReady()) return;
+  // No player and no lesson running: nothing to close.
+}
+
+void FrameD3DApp::StopVideo() {}
+
+void FrameD3DApp::ActivateMovie(bool active) { (void)active; }
+
+bool FrameD3DApp::StartLessonPosition(const char* file, int value1, int value2, bool trackCueBallOnly) {
+  if (!g_GameProc || g_GameProc->LoadGameFile(7, file, 7) != 1) return false;
+  if (g_KeyControl) {
+    g_KeyControl->savedTracking = value1;
+    g_KeyControl->savedGhost = value2;
+    g_KeyControl->RestoreAimAids();
+  }
+  (void)trackCueBallOnly;
+  if (g_DlgMan) g_DlgMan->PopAll(true);
+  SetupViewFOV();
+  return true;
+}
+
+bool FrameD3DApp::EndLessonPractice() { return false; }
+
+void FrameD3DApp::MovieDrawCallback() {}
+
+bool FrameD3DApp::IsMouseButtonDown(uint16_t code) const {
+  const unsigned m = rhMouseButtonsDown();
+  switch (code) {
+    case 0x1000:
+      return m & 0x1;
+    case 0x2000:
+      return m & 0x2;
+    case 0x4000:
+      return m & 0x4;
+    case 0x8000:
+      return m & 0x8;
+    case 0x0800:
+      return m & 0x10;
+    default:
+      return false;
+  }
+}

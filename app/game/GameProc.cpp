@@ -1,0 +1,564 @@
+#include "app/game/GameProc.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "app/FrameD3DApp.h"
+#include "app/Registry.h"
+#include "app/UserPrefs.h"
+#include "app/WinMain.h"
+#include "app/game/FrontEndLink.h"
+#include "app/game/MatchPlayers.h"
+#include "app/keys/Input.h"
+#include "app/keys/KeyControl.h"
+#include "app/keys/MatchServices.h"
+#include "app/sound/SoundRoom.h"
+#include "app/sound/SoundSystem.h"
+#include "engine/log/geMessageLogger.h"
+#include "engine/math/geRandom.h"
+#include "match/control/AdversaryControl.h"
+#include "match/control/Animation.h"
+#include "match/control/BallControl.h"
+#include "match/control/Control.h"
+#include "match/cues/CueManager.h"
+#include "match/game/Game.h"
+#include "match/game/GameSet.h"
+#include "match/game/GameSpot.h"
+#include "match/game/GameStack.h"
+#include "match/links/CareerLink.h"
+#include "match/links/CueLink.h"
+#include "match/links/OnlineLink.h"
+#include "match/links/OpponentLink.h"
+#include "match/links/TrainerLink.h"
+#include "match/rules/GameRules.h"
+#include "render/GameServices.h"
+#include "render/LoadScene.h"
+#include "ui/toolkit/uiDlgMan.h"
+
+GameProc* g_GameProc = nullptr;
+
+namespace {
+
+LocationLink g_baseLocation;
+LocationLink* g_location = &g_baseLocation;
+
+void Step(const char* text) { geLogPrintf(g_MessageLogger, 0, 5, "%s", text); }
+
+// A subsystem that joins later: its step logs and stores nothing.
+void Absent(const char* what) {
+  geLogPrintf(g_MessageLogger, 0, 5, "GameProc - %s not available in this build", what);
+}
+
+void SetCurrentState(int state) {
+  if (g_GameStack) g_GameStack->currentState = state;
+}
+
+void RecordEvent(int event, int value) {
+  if (g_Control && g_Control->recorderState == RECORDER_RECORDING)
+    GetMatchServices()->RecordEvent(event, value);
+}
+
+void SetTrainingAids(int level) {
+  if (g_Game) g_Game->h_TrainingAids = level;
+  MatchServices* m = GetMatchServices();
+  // Level 0 off, 1 ghost ball, 2 cue-ball tracking, 3 everything offered.
+  m->SetGhostBall(level == 1 || level == 2);
+  m->SetTrackCueBallOnly(level == 2);
+  m->SetTrackingLines(level >= 2);
+  if (g_KeyControl) {
+    g_KeyControl->savedTracking = m->TrackingLinesOn();
+    g_KeyControl->savedGhost = m->GhostBallOn();
+  }
+}
+
+}  // namespace
+
+LocationLink* GetLocationLink() { return g_location; }
+void SetLocationLink(LocationLink* link) { g_location = link ? link : &g_baseLocation; }
+
+int LocationLink::GetRoomIndex(const char* name) const {
+  static const char* const kRooms[] = {"Hard Times",  "Garage",      "Deep Pockets", "Pit Stop",
+                                       "Monte Carlo", "Vova Razova", "English Pub",  "Ten Foot"};
+  for (int i = 0; i < 8; ++i)
+    if (name && std::strcmp(name, kRooms[i]) == 0) return i;
+  return -1;
+}
+
+bool LocationLink::IsLoaded(const char* r, int type, const TableSettings& t) {
+  return loaded && std::strcmp(room, r ? r : "") == 0 && gameType == type &&
+         std::strcmp(table.tableName, t.tableName) == 0;
+}
+
+int LocationLink::LoadLocation(const char* r, int type, const TableSettings& t) {
+  if (!g_LoadScene) {
+    geLogPrintf(g_MessageLogger, 0, 0, "LoadScene::LoadLocation - Whut Whoa - no scene loader");
+    return 5;
+  }
+  const int index = GetRoomIndex(r);
+  g_LoadScene->SetGameType(type);
+  const int result = g_LoadScene->LoadTable(index < 0 ? 0 : index, t);
+  if (result != 0 && result != 1) return result;
+  loaded = true;
+  std::snprintf(room, sizeof room, "%s", r ? r : "");
+  gameType = type;
+  table = t;
+  return 0;
+}
+
+GameProc::GameProc() {
+  g_GameProc = this;
+  g_Game = new Game;
+  g_Control = new Control;
+  g_AdversaryControl = new AdversaryControl;
+  Absent("ViewControl");
+  g_KeyControl = new KeyControl;
+  Absent("Tourney");
+}
+
+GameProc::~GameProc() {
+  runningMarker = 0;
+  StoreRegistryGameRunning();
+  delete g_AdversaryControl;
+  g_AdversaryControl = nullptr;
+  delete g_KeyControl;
+  g_KeyControl = nullptr;
+  if (g_GameProc == this) g_GameProc = nullptr;
+}
+
+int GameProc::GameDeviceInit() {
+  Absent("TRenderBall");
+  InputStart();
+  geLogPrintf(g_MessageLogger, 0, 4, "GameProc::GameDeviceInit - wait");
+  UpdateViewport(false);
+  const int music = g_UserPrefs ? g_UserPrefs->Get(UP_MUSIC_VOLUME) : 50;
+  g_SoundRoom = new SoundRoom(GetProgramFolder(), music);
+  SetEffectsVolume(g_UserPrefs ? g_UserPrefs->Get(UP_EFFECTS_VOLUME) : 100);
+  return 0;
+}
+
+int GameProc::GameInit() {
+  geLogPrintf(g_MessageLogger, 0, 4, "GameProc::GameInit - Begin");
+  g_MatchPlayers.Reset();
+  RandomSeedFromClock();
+  Absent("Camera");
+  Step("GameProc::GameInit - Opponent");
+  Absent("Opponent");
+  Step("GameProc::GameInit - CueManager");
+  g_CueManager = new CueManager(GetProgramFolder());
+  InstallLink<CueLink>(g_CueManager);
+  Step("GameProc::GameInit - Reorient");
+  Absent("Reorient");
+  Step("GameProc::GameInit - GameSpot");
+  g_GameSpot = new GameSpot;
+  Step("GameProc::GameInit - GameRules");
+  g_GameRules = new GameRules;
+  Step("GameProc::GameInit - GameFrame");
+  g_GameFrame = new GameFrame;
+  Step("GameProc::GameInit - GameSet");
+  g_GameSet = new GameSet;
+  Step("GameProc::GameInit - GameOption");
+  Absent("GameOption");
+  Step("GameProc::GameInit - CareerScores");
+  Absent("CareerScores");
+  Step("GameProc::GameInit - LoadScene");
+  if (!g_LoadScene) {
+    GameServices services;
+    services.logger = g_MessageLogger;
+    services.scene = new LoadScene(GetProgramFolder());
+    InstallGameServices(services);
+    m_ownsScene = true;
+  }
+  Step("GameProc::GameInit - UI_Read_Database");
+  Absent("players database");
+  Step("GameProc::GameInit - SetOpponentDefaultDB");
+  Absent("opponent profiles");
+  Absent("gwStatus");
+  Step("GameProc::GameInit - GameStack");
+  g_GameStack = new GameStack;
+  Step("GameProc::GameInit - Animation");
+  g_Animation = new Animation;
+  Step("GameProc::GameInit - BallControl");
+  g_BallControl = new BallControl;
+  Step("GameProc::GameInit - Chat::Init");
+  SetupViewFOV();
+  g_MatchPlayers.Reset();
+  SetCurrentState(GS_INITIALIZE);
+  if (g_Control) SetCurrentState(g_Control->Run(GS_INITIALIZE, MouseEvent{0, 0}, 0));
+  runningMarker = 1;
+  Step("GameProc::GameInit - StoreRegistryGameRunning");
+  StoreRegistryGameRunning();
+  UpdateViewport(false);
+  Step("GameProc::GameInit - PlayerProfile");
+  Absent("PlayerProfile");
+  initialised = 1;
+  geLogPrintf(g_MessageLogger, 0, 5, "GameProc::GameInit - End");
+  return 1;
+}
+
+void GameProc::GameTerm() {
+  if (!initialised) return;
+  if (links::Online().IsOnline()) QuitGame(255, 1);
+  RecordEvent(5, 0);
+  g_MatchPlayers.Reset();
+  initialised = 0;
+  InputEnd();
+  GetMatchServices()->FreeAimAidDisplayList();
+  if (g_DlgMan) {
+    uiInputEvent empty;
+    g_DlgMan->Tick(&empty);
+  }
+  delete g_Game;
+  g_Game = nullptr;
+  delete g_GameSpot;
+  g_GameSpot = nullptr;
+  delete g_GameRules;
+  g_GameRules = nullptr;
+  delete g_GameSet;
+  g_GameSet = nullptr;
+  delete g_GameStack;
+  g_GameStack = nullptr;
+  delete g_Animation;
+  g_Animation = nullptr;
+  delete g_BallControl;
+  g_BallControl = nullptr;
+  delete g_Control;
+  g_Control = nullptr;
+  InstallLink<CueLink>(nullptr);
+  delete g_CueManager;
+  g_CueManager = nullptr;
+  if (m_ownsScene) {
+    LoadScene* scene = g_LoadScene;
+    GameServices services;
+    services.logger = g_MessageLogger;
+    InstallGameServices(services);
+    delete scene;
+    m_ownsScene = false;
+  }
+  delete g_SoundRoom;
+  g_SoundRoom = nullptr;
+  delete g_GameFrame;
+  g_GameFrame = nullptr;
+  geLogPrintf(g_MessageLogger, 0, 4, "GameProc::GameTerm - done");
+}
+
+void GameProc::AppActive(bool active) {
+  if (!g_DlgMan) return;
+  const bool music = g_SoundRoom && g_SoundRoom->GetMusicFactor() * 100.0f >= 1.0f;
+  if (active) {
+    if (music) g_SoundRoom->PlayMusic();
+    geLogPrintf(g_MessageLogger, 0, 6, "GameProc::AppActive - force render");
+    if (g_GameFrame) g_GameFrame->ForceRedraw();
+    g_DlgMan->InvalidateTop();
+  } else if (music) {
+    g_SoundRoom->StopMusic();
+  }
+}
+
+void GameProc::DisplayResize() {
+  if (!initialised) return;
+  SetupViewFOV();
+  if (g_GameFrame) g_GameFrame->MarkDirty();
+  geLogPrintf(g_MessageLogger, 2, 3, "g_DlgMan->DisplayResize()");
+  if (g_DlgMan) g_DlgMan->DisplayResize();
+}
+
+bool GameProc::CloseRequest() {
+  if (!g_GameSet || g_GameSet->IsIdle()) return true;
+  if (g_KeyControl) g_KeyControl->PostPrompt(12);
+  return false;
+}
+
+void GameProc::FinishAnimation() {
+  if (!g_GameSet) return;
+  FlushAnimation();
+  if (g_GameStack) g_GameStack->currentState = g_GameStack->Pop(GS_AIM);
+}
+
+void GameProc::StopComputer() {
+  if (g_AdversaryControl && g_AdversaryControl->IsActive()) {
+    g_AdversaryControl->SetActive(false);
+    links::Opponent().Process(2);
+  }
+}
+
+void GameProc::SetAim() { SetCurrentState(GS_AIM); }
+
+int GameProc::NewGame(const GameSettings& s, const TableSettings* table, int count,
+                      const PendingPlayer* players, int setupArgument, uint32_t seed,
+                      bool keepLoadingDialog) {
+  (void)keepLoadingDialog;
+  LocationLink* location = GetLocationLink();
+  const bool hadLocation = location->AnyLoaded();
+  loadMode = 0;
+  settings = s;
+  const TableSettings& t = table ? *table : tableSettings;
+  if (!location->IsLoaded(s.room, s.gameType, t)) {
+    const int r = location->LoadLocation(s.room, s.gameType, t);
+    if (r != 0 && r != 1) {
+      geLogPrintf(g_MessageLogger, 0, 0, "GameProc::NewGame - location %s could not be loaded (%d)", s.room,
+                  r);
+      return 0;
+    }
+    if (hadLocation && g_Control) g_Control->Reset(false, false);
+  }
+  if (table) tableSettings = *table;
+  g_MatchPlayers.Set(count, players);
+  playerCount = g_MatchPlayers.Count();
+  if (g_Control) g_Control->undoBlocked = 1;
+  const bool recapture = IsMouseCaptured();
+  if (recapture) SetMouseCapture(false);
+  Game& g = *g_Game;
+  g.h_PlayerCount = (uint8_t)playerCount;
+  g.UpdatePlayerKinds();
+  if ((g.h_PlayerKinds & (PK_COMPUTER | PK_REMOTE)) && g_KeyControl) g_KeyControl->ToggleShotInfo(true);
+  g.h_GameType = (int16_t)s.gameType;
+  const uint32_t w = s.ruleWords[0];
+  g.h_RuleOptions.breakRule = (uint8_t)(w & 0xFF);
+  g.h_RuleOptions.callShot = (uint8_t)(w >> 8 & 0xFF);
+  g.h_RuleOptions.threeFoul = (uint8_t)(w >> 16 & 0xFF);
+  g.h_RuleOptions.lag = (uint8_t)(w >> 24 & 0xFF);
+  g.h_RuleOptions.variant = (int32_t)s.ruleWords[1];
+  g.h_Handicap.kind = (uint8_t)(s.ruleWords[2] & 0xFF);
+  g.h_Handicap.player = (uint8_t)(s.ruleWords[2] >> 8 & 0xFF);
+  g.h_Handicap.valueA = (uint16_t)(s.ruleWords[3] & 0xFFFF);
+  g.h_Handicap.valueB = (uint16_t)(s.ruleWords[3] >> 16);
+  g.h_MatchGoal = (int16_t)s.matchGoal;
+  g.h_GameGoal = (int16_t)s.pointGoal;
+  if (g_GameSet) g_GameSet->NewGame(s.teamPlayMode, setupArgument);
+  MatchServices* m = GetMatchServices();
+  m->ShotClockSetup(s.shotTime, s.extensionCount, s.extensionLength);
+  m->ShotClockNewGame();
+  if (seed == 0) {
+    geLogPrintf(g_MessageLogger, 0, 3, "GameProc::NewGame - seed is 0");
+    RandomSeedFromClock();
+  } else {
+    geLogPrintf(g_MessageLogger, 0, 3, "GameProc::NewGame - seed is %x", seed);
+    RandomSeed((int)seed);
+  }
+  if (g_Control) g_Control->recorderState = s.record && m->RecordOpen() ? RECORDER_RECORDING : RECORDER_NONE;
+  g.RackNewGame(s.gameType);
+  if (s.gameType == GT_ONE_POCKET && playerCount >= 1 &&
+      links::Players().Kind(g.h_Shooter) != PLAYER_REMOTE && (w >> 24) != 2 && g_KeyControl)
+    g_KeyControl->PostPrompt(163);
+  SetAim();
+  if (g_AdversaryControl) g_AdversaryControl->SetActive(false);
+  if (recapture) SetMouseCapture(true);
+  if (g_Control) {
+    g_Control->NewTurn();
+    g_Control->ResetAim();
+  }
+  if (g_KeyControl) g_KeyControl->ClearPendingPrompt();
+  SetTrainingAids(s.trainingLevel);
+  if (g_GameFrame) {
+    g_GameFrame->gameCursor = false;
+    g_GameFrame->MarkDirty();
+  }
+  SetupViewFOV();
+  if (g_FrmApp) g_FrmApp->SetCursorMode(1);
+  loadLock = 0;
+  freshStart = true;
+  geLogPrintf(g_MessageLogger, 0, 3, "GameProc::NewGame - game type %d in %s, %d players", s.gameType, s.room,
+              playerCount);
+  return 1;
+}
+
+int GameProc::LoadGameData(int kind, const uint8_t* buffer, int size) {
+  StopComputer();
+  MatchServices* m = GetMatchServices();
+  bool loaded = false;
+  if (kind == 2) {
+    loaded = m->RecordRestoreState(buffer, size);
+    if (g_Control) g_Control->undoBlocked = 1;
+  } else if (kind == 0 || kind == 1) {
+    loaded = m->LoadGameState(buffer, size);
+    if (kind == 0 && !loaded) return 0;
+    if (kind == 1 && loaded && g_FrmApp) g_FrmApp->GameCursor(true);
+    if (g_Control && g_Game) g_Control->undoBlocked = (g_Game->h_PlayerKinds & PK_REMOTE) ? 1 : 0;
+  } else if (g_Control && g_Game) {
+    g_Control->undoBlocked = (g_Game->h_PlayerKinds & PK_REMOTE) ? 1 : 0;
+  }
+  if (loaded && g_GameSet && g_GameSet->IsGameActive() && g_Game) {
+    if (g_AdversaryControl) g_AdversaryControl->SetActive(false);
+    if (g_Animation) g_Animation->ClearSteps();
+    if (g_Control) g_Control->NewTurn();
+    const bool playing = g_Control && g_Control->IsPlaybackActive();
+    if (!playing && g_Game->h_PlayerCount >= 1 && links::Players().Kind(g_Game->h_Shooter) == PLAYER_COMPUTER)
+      SetCurrentState(GS_COMPUTER);
+    else
+      SetCurrentState(g_Game->h_ReturnState);
+    if (g_Control) g_Control->autoDistance = 0;
+  }
+  if (g_Animation && g_Animation->GetAction() == AS_IDLE && g_Control) g_Control->undoBlocked = 1;
+  GetFrontEndLink()->StatusResetPanels();
+  if (g_KeyControl) g_KeyControl->ClearPendingPrompt();
+  if (g_Game && g_Game->h_PlayerCount == 0) SetTrainingAids(3);
+  if (g_GameFrame) g_GameFrame->gameCursor = false;
+  SetupViewFOV();
+  if (g_FrmApp) g_FrmApp->RawRing().Empty();
+  freshStart = true;
+  return loaded ? 1 : 0;
+}
+
+int GameProc::LoadGameFile(int kind, const char* path, int mode) {
+  FILE* f = path ? std::fopen(path, "rb") : nullptr;
+  if (!f) {
+    geLogPrintf(g_MessageLogger, 0, 0, "GameProc::LoadGameFile - %s (kind %d) could not be opened",
+                path ? path : "", kind);
+    return 0;
+  }
+  // Zero-filled, so a short file is refused on its size rather than read from garbage.
+  std::vector<uint8_t> buffer(kLoadBufferSize, 0);
+  const size_t n = std::fread(buffer.data(), 1, buffer.size(), f);
+  std::fclose(f);
+  loadMode = mode;
+  return LoadGameData(kind, buffer.data(), (int)n);
+}
+
+void GameProc::StartDemo() {
+  SetTrainingAids(0);
+  if (g_GameSet) g_GameSet->StartDemo(true);
+}
+
+int GameProc::QuitGame(int winner, int flag) {
+  (void)flag;
+  int ok = 0;
+  if (g_Game && g_GameSet && g_GameSet->IsGameActive()) {
+    if (winner >= 0 && winner < kMaxPlayers)
+      g_Game->MatchOver(winner);
+    else
+      g_Game->h_ResultCode = RC_MATCH_OVER;
+    g_GameSet->SetGameActive(false);
+    ok = 1;
+  }
+  if (ok) {
+    StopComputer();
+    if (!links::Trainer().IsRunning() && g_DlgMan) g_DlgMan->PopAll(true);
+    RecordEvent(3, 0);
+    positionLoaded = false;
+    SetAim();
+  }
+  loadLock = 0;
+  return ok;
+}
+
+int GameProc::Resign(int remote) {
+  if (!g_Game || !g_GameSet || !g_GameSet->IsGameActive()) return 0;
+  g_Game->Concede(g_Game->h_Shooter);
+  StopComputer();
+  if (remote && !g_GameSet->IsDemo())
+    GetFrontEndLink()->MessageBox("GAME OVER", "Your opponent has resigned the game", "OK");
+  RecordEvent(8, remote);
+  if (g_GameSet->IsGameActive() && g_Game->h_ResultCode == RC_GAME_OVER) {
+    g_Game->RackNewGame(g_Game->h_GameType);
+    if (g_Control) g_Control->NewTurn();
+    positionLoaded = false;
+    SetAim();
+  }
+  if (links::Careers().IsMoneyCareerRunning()) links::Careers().MoneyCareerSave();
+  if (g_Control) g_Control->undoBlocked = 1;
+  return 1;
+}
+
+void GameProc::ChangeTurn(int who, int choice, int flag, int extra) {
+  (void)flag;
+  (void)extra;
+  if (g_Game && g_Game->h_PlayerCount > 0) {
+    if (who >= 0 && who < g_Game->h_PlayerCount && who != g_Game->h_Shooter) g_Game->PassTurn(false, false);
+    RecordEvent(10, choice);
+  }
+  if (g_Control) g_Control->ResetAim();
+  SetAim();
+  if ((choice == 43 || choice == 44) && g_Animation) g_Animation->noViewReturn = 1;
+}
+
+void GameProc::Kibitz() { SetCurrentState(GS_KIBITZ); }
+
+void GameProc::Miscall() {
+  if (g_Game) g_Game->ApplyMiscall();
+  SetAim();
+}
+
+void GameProc::Rerack(int flag) {
+  (void)flag;
+  if (!g_Game) return;
+  g_Game->ResetScores(true);
+  g_Game->h_ResultCode = RC_GAME_OVER;
+  StopComputer();
+  g_Game->RackNewGame(g_Game->h_GameType);
+  if (g_AdversaryControl) g_AdversaryControl->SetActive(false);
+  positionLoaded = false;
+  if (g_Control) g_Control->NewTurn();
+  RecordEvent(9, 0);
+  SetAim();
+}
+
+void GameProc::SpotBall(int ball) {
+  if (g_GameSpot) g_GameSpot->SpotBall(ball);
+  if (g_Control && g_Game) {
+    const double english[2] = {g_Game->h_Stroke.englishX, g_Game->h_Stroke.englishY};
+    g_Control->SetButtAngle(g_Game->h_Stroke.setButtAngle, english, false);
+  }
+  RecordEvent(11, ball);
+}
+
+void GameProc::SpotBalls(const uint8_t onTable[23]) {
+  if (onTable) {
+    for (int b = 1; b < 23; ++b)
+      if (onTable[b] && g_BallStates[b].d_status == BALL_OFF_TABLE && g_GameSpot) g_GameSpot->SpotBall(b);
+  }
+  if (g_Control && g_Game) {
+    const double english[2] = {g_Game->h_Stroke.englishX, g_Game->h_Stroke.englishY};
+    g_Control->SetButtAngle(g_Game->h_Stroke.setButtAngle, english, false);
+  }
+  if (g_GameStack && g_GameStack->currentState == GS_MOVE_BALL_1) g_GameStack->currentState = GS_MOVE_BALL;
+}
+
+void GameProc::RackAgain(int flag) {
+  (void)flag;
+  if (!g_Game) return;
+  g_Game->RackNewGame(g_Game->h_GameType);
+  RecordEvent(12, 0);
+  SetAim();
+  g_Game->h_Flags |= GF_RACK_AGAIN;
+}
+
+void GameProc::NotifyGameFlags(int flag, uint32_t flags) {
+  (void)flag;
+  (void)flags;
+}
+
+void GameProc::SpotCueBall() {
+  if (g_GameSpot) g_GameSpot->SpotCueBall();
+  SetAim();
+  if (g_Game) {
+    g_Game->h_Flags |= GF_BALL_IN_HAND | GF_BEHIND_HEAD_STRING;
+    g_Game->h_Flags &= ~0x1000u;
+  }
+}
+
+void GameProc::SpotAllBalls() {
+  if (g_GameSpot) {
+    g_GameSpot->SpotCueBall();
+    g_GameSpot->SpotBall(1);
+    g_GameSpot->SpotBall(2);
+  }
+  SetAim();
+  if (g_Game) g_Game->h_Flags |= GF_BALL_IN_HAND | GF_BEHIND_HEAD_STRING;
+}
+
+void GameProc::UndoShotChoice(int flag) {
+  (void)flag;
+  if (!g_Game) return;
+  Game& g = *g_Game;
+  for (int i = 0; i < kMaxPlayers; ++i) {
+    g.h_SavedScores[0][i] = g.h_Score[i];
+    g.h_SavedScores[1][i] = g.h_FoulStreak[i];
+  }
+  if (g_GameStack) g_GameStack->Push(GS_UNDO);
+  g.h_ReturnState = GS_AIM;
+  ChangeTurn(1, 44, 1, 0);
+  freshStart = true;
+  g.h_ResultCode = 5;
+  g.h_ResultDetail = 44;
+}

@@ -1,0 +1,101 @@
+#include "app/game/GameShellLink.h"
+
+#include "app/Registry.h"
+#include "app/game/FrontEndLink.h"
+#include "app/game/GameFrame.h"
+#include "app/game/GameProc.h"
+#include "app/game/MatchPlayers.h"
+#include "app/game/MatchShellLink.h"
+#include "app/keys/Input.h"
+#include "app/keys/KeyControl.h"
+#include "engine/log/geMessageLogger.h"
+#include "match/game/GameSet.h"
+#include "match/links/GameProcLink.h"
+#include "match/links/PlayersLink.h"
+#include "match/links/ShellLink.h"
+
+namespace {
+GameShellLink g_shellLink;
+MatchShellLink g_matchShell;
+int32_t g_pendingRunning = 0;
+}  // namespace
+
+void StartGameProcedure() {
+  if (!g_GameProc) new GameProc;
+  g_GameProc->runningMarker = g_pendingRunning;
+  InstallLink<ShellLink>(&g_matchShell);
+  InstallLink<PlayersLink>(&g_MatchPlayers);
+  InstallGameProcLinks();
+  SetGameLink(&g_shellLink);
+}
+
+void EndGameProcedure() {
+  SetGameLink(nullptr);
+  RemoveGameProcLinks();
+  InstallLink<PlayersLink>(nullptr);
+  InstallLink<ShellLink>(nullptr);
+  delete g_GameProc;
+}
+
+int GameShellLink::GameDeviceInit() { return g_GameProc ? g_GameProc->GameDeviceInit() : 0; }
+bool GameShellLink::GameInit() { return g_GameProc && g_GameProc->GameInit() == 1; }
+void GameShellLink::GameTerm() {
+  if (g_GameProc) g_GameProc->GameTerm();
+}
+bool GameShellLink::CloseRequest() {
+  if (!g_GameProc) return true;
+  // Nobody would answer the quit prompt yet: the match ends and the window closes.
+  if (!GetFrontEndLink()->HandlesPrompts()) {
+    g_GameProc->QuitGame(255, 0);
+    return true;
+  }
+  return g_GameProc->CloseRequest();
+}
+void GameShellLink::AppActive(bool active) {
+  if (g_GameProc) g_GameProc->AppActive(active);
+}
+void GameShellLink::DisplayResize() {
+  if (g_GameProc) g_GameProc->DisplayResize();
+}
+void GameShellLink::FinishShotAndPopState() {
+  if (g_GameProc) g_GameProc->FinishAnimation();
+}
+int32_t GameShellLink::GetGameRunning() const {
+  return g_GameProc ? g_GameProc->runningMarker : g_pendingRunning;
+}
+void GameShellLink::SetGameRunning(int32_t value) {
+  g_pendingRunning = value;
+  if (g_GameProc) g_GameProc->runningMarker = value;
+}
+void GameShellLink::PostPrompt(int id) {
+  if (g_KeyControl) g_KeyControl->PostPrompt(id);
+}
+bool GameShellLink::HasGameFrame() const { return g_GameFrame != nullptr; }
+int GameShellLink::Tick(bool active) { return g_GameFrame ? g_GameFrame->Tick(active) : 0; }
+bool GameShellLink::NeedsRender() {
+  return g_GameFrame ? g_GameFrame->NeedsRender() : GameLink::NeedsRender();
+}
+void GameShellLink::DrawScene(bool sceneOnly) {
+  if (g_GameFrame) g_GameFrame->DrawScene(sceneOnly);
+}
+void GameShellLink::MarkChanged() {
+  if (g_GameFrame)
+    g_GameFrame->MarkDirty();
+  else
+    GameLink::MarkChanged();
+}
+bool GameShellLink::CursorMode() const { return g_GameFrame && g_GameFrame->gameCursor; }
+void GameShellLink::SetCursorMode(bool on) {
+  if (g_GameFrame) g_GameFrame->gameCursor = on;
+}
+bool GameShellLink::TableViewToggle() const { return g_GameFrame && g_GameFrame->tableViewToggle; }
+void GameShellLink::ClearHeldButtons() {
+  if (g_GameFrame) g_GameFrame->heldButtons = 0;
+}
+void GameShellLink::PutKey(uint16_t code) { PutKeyCode(code); }
+bool GameShellLink::LoadGameFile(int type, const char* path) {
+  if (!g_GameProc) return GameLink::LoadGameFile(type, path);
+  // Saved games (1) load as kind 0, positions (2) as kind 0 with the game cursor, recordings as kind 2.
+  const int kind = type == 6 ? 2 : type == 2 ? 1 : 0;
+  return g_GameProc->LoadGameFile(kind, path, type) == 1;
+}

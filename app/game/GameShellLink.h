@@ -1,0 +1,33 @@
+#pragma once
+// The game procedure and the game frame as the program shell calls them.
+#include "app/GameLink.h"
+
+class GameShellLink : public GameLink {
+ public:
+  int GameDeviceInit() override;
+  bool GameInit() override;
+  void GameTerm() override;
+  bool CloseRequest() override;
+  void AppActive(bool active) override;
+  void DisplayResize() override;
+  void FinishShotAndPopState() override;
+  int32_t GetGameRunning() const override;
+  void SetGameRunning(int32_t value) override;
+  void PostPrompt(int id) override;
+  bool HasGameFrame() const override;
+  int Tick(bool active) override;
+  bool NeedsRender() override;
+  void DrawScene(bool sceneOnly) override;
+  void MarkChanged() override;
+  bool CursorMode() const override;
+  void SetCursorMode(bool on) override;
+  bool TableViewToggle() const override;
+  void ClearHeldButtons() override;
+  void PutKey(uint16_t code) override;
+  bool LoadGameFile(int type, const char* path) override;
+};
+
+// Creates the game procedure and installs this link and the match's links.
+void StartGameProcedure();
+// Deletes the game procedure and restores the gameless links.
+void EndGameProcedure();

@@ -1,0 +1,56 @@
+#pragma once
+// Between the window procedure and the game: the queue of key codes the
+// window procedure fills and the frame tick empties, the held-key tests, the
+// mouse capture of mouse-look, and the rectangles that place the 3-D view in
+// the window with the field-of-view set-up derived from them.
+#include <cstdint>
+
+#include "app/game/FrontEndLink.h"
+
+constexpr int kKeyQueueSize = 64;
+
+int InputStart();
+void InputEnd();
+bool IsInputStarted();
+int SetMouseCapture(bool on);
+bool IsMouseCaptured();
+// Stores a code; a full queue (63 unread) drops it (false).
+bool PutKeyCode(uint16_t code);
+// The oldest unread code, 0 when none.
+uint16_t GetKeyCode();
+void ResetKeyQueue();
+int KeyQueueCount();
+bool IsCommandKeyDown(int command);
+bool IsKeyDown(uint16_t vk);
+int MouseCapture(bool hide);
+bool IsSystemCursorHidden();
+
+// What the viewport set-up tells the camera; the camera installs it.
+class ViewportLink {
+ public:
+  virtual ~ViewportLink() = default;
+  virtual void SetViewport(const ViewRect& rect) { (void)rect; }
+  virtual void GetCentreFractions(double* x, double* y) {
+    *x = 0.5;
+    *y = 0.5;
+  }
+  virtual double GetFOVDegrees() { return 60.0; }
+  // The camera's stored tangent of half its field of view.
+  virtual double GetTanHalfFov() { return 0.5773502691896258; }
+  virtual void MarkChanged() {}
+  // Sets the field of view again (recomputes the tangent and the eye distance).
+  virtual void RefreshFOV() {}
+  virtual void SetCentrePixel(int x, int y) {
+    (void)x;
+    (void)y;
+  }
+};
+void SetViewportLink(ViewportLink* link);
+ViewportLink* GetViewportLink();
+
+const ViewRect& GetViewportRect();
+const ViewRect& GetClientViewRect();
+const ViewRect& GetSceneViewport();
+double GetWindowEyeDistance();
+void UpdateViewport(bool resize);
+int SetupViewFOV();

@@ -1,0 +1,272 @@
+#include "app/keys/Input.h"
+#include "match/game/BallDisplayState.h"
+#include "tests/app/GameFixture.h"
+
+namespace {
+
+class KeyCommands : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    MakeMatch();
+    g_GameSet->m_GameActive = 1;
+    g_Control->autoDistance = 0;
+  }
+  KeyControl& K() { return *g_KeyControl; }
+};
+
+TEST_F(KeyCommands, MomentaryModesLastWhileTheirKeyIsHeld) {
+  struct Case {
+    uint16_t vk;
+    int from, mode;
+  } cases[] = {
+      {'X', GS_AIM_2, GS_MOMENTARY_OVERHEAD}, {'Y', GS_VIEW_1, GS_MOMENTARY_USER_OVERHEAD},
+      {'E', GS_VIEW_1, GS_ENGLISH},           {'B', GS_AIM_1, GS_BUTT_ANGLE},
+      {'C', GS_MOVE_BALL_1, GS_CENTER_VIEW},  {'S', GS_AIM_2, GS_SHOOT},
+  };
+  for (const Case& c : cases) {
+    g_GameStack->Clear();
+    Press(c.vk);
+    const int mode = K().Dispatch(c.from, c.vk);
+    EXPECT_EQ(mode, c.mode) << c.vk;
+    // The state machine moves the stroke on to its second step.
+    const int held = c.mode == GS_SHOOT ? GS_SHOOT_1 : c.mode;
+    EXPECT_EQ(K().Dispatch(held, 0), held) << c.vk;
+    Release(c.vk);
+    EXPECT_EQ(K().Dispatch(held, 0), GameStack::BaseState(c.from)) << c.vk;
+    EXPECT_TRUE(g_GameStack->IsEmpty()) << c.vk;
+  }
+}
+
+TEST_F(KeyCommands, ModifiersMustMatchTheBinding) {
+  // Declare Draw is Ctl-D: D alone, or with Shift too, is not it.
+  Press('D');
+  EXPECT_FALSE(IsCommandKeyDown(18));
+  Press(VK_CONTROL);
+  EXPECT_TRUE(IsCommandKeyDown(18));
+  Press(VK_SHIFT);
+  EXPECT_FALSE(IsCommandKeyDown(18));
+  Release(VK_SHIFT);
+  app->SetActiveFlag(0);
+  EXPECT_FALSE(IsCommandKeyDown(18));
+  app->SetActiveFlag(1);
+  // Zoom View is Mouse L: held only while the left button alone is recorded.
+  g_GameFrame->heldButtons = KC_MOUSE_L;
+  EXPECT_TRUE(IsCommandKeyDown(47));
+  g_GameFrame->heldButtons = KC_MOUSE_L | KC_MOUSE_R;
+  EXPECT_FALSE(IsCommandKeyDown(47));
+}
+
+TEST_F(KeyCommands, HeldViewAndMoveKeysStartTheirDragModes) {
+  Press('V');
+  EXPECT_EQ(K().Dispatch(GS_VIEW_1, 0), GS_CENTER_HAND);
+  EXPECT_EQ(g_GameStack->Pop(-1), GS_VIEW_1);
+  Release('V');
+  Press('M');
+  EXPECT_EQ(K().Dispatch(GS_MOVE_BALL_1, 0), GS_SELECT_AND_MOVE);
+}
+
+TEST_F(KeyCommands, AvailabilityBySituation) {
+  struct Case {
+    const char* what;
+    void (*setup)(KeyCommands*);
+    bool cursor, tableView;
+    std::vector<int> on, off;
+  } cases[] = {
+      {"the game cursor leaves only chat, screenshot and 75-77",
+       nullptr,
+       true,
+       false,
+       {17, 41, 46, 53, 75, 76, 77},
+       {0, 5, 39, 47, 78}},
+      {"the table view leaves View Mode and Zoom View", nullptr, false, true, {8, 47}, {7, 17, 39, 53}},
+      {"a running shot removes the aim and stroke commands",
+       [](KeyCommands*) { g_Animation->currentStep = AS_FOREWARD_ACTION; },
+       false,
+       false,
+       {4, 5, 8, 53},
+       {7, 39, 86}},
+      {"the lag before the lag shot keeps the stroke",
+       [](KeyCommands*) { g_Game->h_Flags |= GF_LAG_PLAYING; },
+       false,
+       false,
+       {7, 39},
+       {40, 51, 55, 80}},
+      {"the lag shot itself removes the stroke",
+       [](KeyCommands*) {
+         g_Game->h_Flags |= GF_LAG_PLAYING;
+         g_Control->lagShot = 1;
+       },
+       false,
+       false,
+       {8},
+       {7, 39}},
+      {"a computer shooter removes undo and the stroke",
+       [](KeyCommands* t) {
+         t->Players({PLAYER_COMPUTER, PLAYER_LOCAL});
+       },
+       false,
+       false,
+       {2, 8, 11},
+       {10, 39, 69}},
+      {"a computer opponent waiting removes undo only",
+       [](KeyCommands* t) {
+         t->Players({PLAYER_LOCAL, PLAYER_COMPUTER});
+       },
+       false,
+       false,
+       {39, 57},
+       {10, 69, 70}},
+      {"two people remove undo and the artistic shot",
+       [](KeyCommands* t) {
+         t->Players({PLAYER_LOCAL, PLAYER_LOCAL});
+       },
+       false,
+       false,
+       {39, 11},
+       {10, 57}},
+      {"a playback removes the aids",
+       [](KeyCommands*) { g_Control->recorderState = RECORDER_PLAYING; },
+       false,
+       false,
+       {4, 8, 11},
+       {5, 10, 34, 58, 72}},
+      {"commands 96-102 follow 64-70",
+       [](KeyCommands* t) {
+         t->Players({PLAYER_LOCAL, PLAYER_COMPUTER});
+       },
+       false,
+       false,
+       {96, 97, 98},
+       {101, 102}},
+  };
+  for (const Case& c : cases) {
+    DeleteMatch();
+    MakeMatch();
+    g_GameSet->m_GameActive = 1;
+    if (c.setup) c.setup(this);
+    const CommandSet s = ComputeAvailableCommands(c.cursor, c.tableView);
+    for (int cmd : c.on) EXPECT_TRUE(s.Has(cmd)) << c.what << ": " << cmd;
+    for (int cmd : c.off) EXPECT_FALSE(s.Has(cmd)) << c.what << ": " << cmd;
+  }
+}
+
+TEST_F(KeyCommands, AnUnavailableOrHiddenCommandDoesNothing) {
+  g_Control->recorderState = RECORDER_PLAYING;
+  const bool before = GetMatchServices()->TrackingLinesOn();
+  EXPECT_EQ(K().Dispatch(GS_AIM_2, 'T'), GS_AIM_2);
+  EXPECT_EQ(GetMatchServices()->TrackingLinesOn(), before);
+  g_Control->recorderState = RECORDER_NONE;
+  EXPECT_EQ(K().Dispatch(GS_AIM_2, 0x255), GS_AIM_2);  // hidden Goto Adversary View
+  EXPECT_EQ(K().Dispatch(GS_AIM_2, 'O'), GS_OVERHEAD);
+}
+
+TEST_F(KeyCommands, ReplayRateStaysBetweenNormalAndFiveHalvings) {
+  K().Dispatch(GS_REPLAY, 0x0BB);
+  EXPECT_EQ(K().replayStep, 0);
+  for (int i = 0; i < 6; ++i) K().Dispatch(GS_REPLAY, 0x0BD);
+  EXPECT_EQ(K().replayStep, -5);
+  K().Dispatch(GS_REPLAY, 0x0BB);
+  EXPECT_EQ(K().replayStep, -4);
+}
+
+TEST_F(KeyCommands, PromptsGoOutOnlyWhenTheirTestPasses) {
+  K().Dispatch(GS_AIM_2, 0x251);  // Quit Match
+  EXPECT_TRUE(frontEnd.prompts.empty());
+  services.available = {CT_QUIT_MATCH, CT_SAVE_GAME};
+  K().Dispatch(GS_AIM_2, 0x251);
+  EXPECT_EQ(frontEnd.prompts, (std::vector<int>{12}));
+  // Save Game keeps its prompt pending for the next state step.
+  K().Dispatch(GS_AIM_2, 0x253);
+  EXPECT_EQ(K().PendingPrompt(), 4);
+  g_GameStack->currentState = GS_AIM_2;
+  EXPECT_EQ(K().HandleInput(GS_AIM_2, 0), GS_AIM_2);
+  EXPECT_EQ(frontEnd.prompts, (std::vector<int>{12, 4}));
+  EXPECT_EQ(K().PendingPrompt(), -1);
+}
+
+TEST_F(KeyCommands, AnExpiredClockIgnoresKeysButPostsThePendingPrompt) {
+  EXPECT_EQ(K().HandleInput(GS_CLOCK_SHOT_EXPIRED, 'O'), GS_CLOCK_SHOT_EXPIRED);
+  K().pendingPrompt = 27;
+  K().HandleInput(GS_CLOCK_SHOT_EXPIRED, 'O');
+  EXPECT_EQ(frontEnd.prompts, (std::vector<int>{27}));
+}
+
+TEST_F(KeyCommands, APromptWaitsWhileBallsMove) {
+  g_Control->ballsMoving = 1;
+  K().PostPrompt(16);
+  EXPECT_EQ(K().PendingPrompt(), 16);
+  EXPECT_TRUE(frontEnd.prompts.empty());
+  g_Control->ballsMoving = 0;
+  K().HandleInput(GS_AIM, 0);
+  EXPECT_EQ(frontEnd.prompts, (std::vector<int>{16}));
+  // During a playback nothing is kept pending.
+  g_Control->recorderState = RECORDER_PLAYING;
+  K().SetPendingPrompt(3);
+  EXPECT_EQ(K().PendingPrompt(), -1);
+}
+
+TEST_F(KeyCommands, CallBeforeStrokeByGameType) {
+  struct Case {
+    int type, players;
+    void (*setup)();
+    int prompt;
+  } cases[] = {
+      {GT_COWBOY, 2, [] { g_Game->h_RuleOptions.callShot = 2; }, 21},
+      {GT_NINE_BALL, 1, [] { g_Game->h_LowestBall = 9; }, 32},
+      {GT_NINE_BALL, 1, [] { g_Game->h_LowestBall = 5; }, -1},
+      {GT_STRAIGHT_POOL, 2,
+       [] {
+         g_Game->h_MatchGoal = 1;
+         g_Game->h_GameGoal = 50;
+         g_Game->h_Score[0] = 49;
+       },
+       19},
+      {GT_STRAIGHT_POOL, 2,
+       [] {
+         g_Game->h_MatchGoal = 1;
+         g_Game->h_GameGoal = 50;
+         g_Game->h_Score[0] = 48;
+       },
+       -1},
+      {GT_ROTATION, 2, nullptr, -1},
+  };
+  for (const Case& c : cases) {
+    DeleteMatch();
+    MakeMatch();
+    g_Game->h_GameType = (int16_t)c.type;
+    std::vector<PendingPlayer> p(c.players);
+    g_MatchPlayers.Set(c.players, p.data());
+    g_Game->h_PlayerCount = (uint8_t)c.players;
+    g_Game->UpdatePlayerKinds();
+    g_Game->h_RuleOptions.callShot = 2;
+    if (c.setup) c.setup();
+    EXPECT_EQ(K().CallBeforeStrokePrompt(), c.prompt) << c.type;
+  }
+}
+
+TEST_F(KeyCommands, SnookerNominatesTheBallTheAimStrikes) {
+  Players({PLAYER_LOCAL, PLAYER_LOCAL});
+  g_Game->h_GameType = GT_SNOOKER;
+  g_Game->h_Flags |= GF_PUSH_OUT_AVAILABLE;
+  for (auto& b : g_BallStates) b.d_status = BALL_OFF_TABLE;
+  g_BallStates[0] = BallDisplayState{{0, 0, 0}, {1, 0, 0, 0}, 0, 0, BALL_AT_REST, 0};
+  g_BallStates[2] = BallDisplayState{{0, 0, 30}, {1, 0, 0, 0}, 0, 0, BALL_AT_REST, 0};
+  g_BallStates[3] = BallDisplayState{{0.5, 0, 10}, {1, 0, 0, 0}, 0, 0, BALL_AT_REST, 0};
+  g_Game->h_Stroke.aim[0] = 0;
+  g_Game->h_Stroke.aim[2] = 1;
+  EXPECT_EQ(K().CallBeforeStrokePrompt(), -1);
+  EXPECT_EQ(g_Game->h_CalledBall, 3);
+  // Aimed away from every colour: the player is asked.
+  DeleteMatch();
+  MakeMatch();
+  Players({PLAYER_LOCAL, PLAYER_LOCAL});
+  g_Game->h_GameType = GT_SNOOKER;
+  g_Game->h_Flags |= GF_PUSH_OUT_AVAILABLE;
+  g_Game->h_Stroke.aim[0] = 1;
+  g_Game->h_Stroke.aim[2] = 0;
+  EXPECT_EQ(K().CallBeforeStrokePrompt(), 30);
+  for (auto& b : g_BallStates) b = BallDisplayState{};
+}
+
+}  // namespace
