@@ -5,11 +5,13 @@
 // recorder's services, and the log.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/FrameD3DApp.h"
+#include "app/ShellServices.h"
 #include "app/UserPrefs.h"
 #include "app/game/FrontEndLink.h"
 #include "app/game/GameFrame.h"
@@ -27,6 +29,7 @@
 #include "platform/window/rhKeyState.h"
 #include "platform/window/rhMessages.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestSupport.h"
 
 struct FakeFrontEnd : FrontEndLink {
   std::vector<int> prompts;
@@ -71,6 +74,14 @@ inline FrameD3DApp*& FixtureApp() {
 class GameFixture : public ::testing::Test {
  public:
   void SetUp() override {
+    // A preferences store and data folders of the test's own: ctest runs these side by side, and the
+    // "game running" mark of one would make another ask about restoring the defaults.
+    Keep("XDG_CONFIG_HOME", m_config.str());
+    Keep("XDG_DATA_HOME", m_data.str());
+    SetSystemMessageBoxFunction([](rhWindow*, const char* text, const char* caption, uint32_t) {
+      GameFixtureBoxes().push_back(std::string(caption ? caption : "") + ": " + (text ? text : ""));
+      return 1;
+    });
     log.Logger().SetDebugLevel(7);
     SetupCommandTable();
     app = new FrameD3DApp;
@@ -99,7 +110,25 @@ class GameFixture : public ::testing::Test {
     g_FrmApp = nullptr;
     delete app;
     FixtureApp() = nullptr;
+    SetSystemMessageBoxFunction(nullptr);
+    for (auto& [name, value] : m_saved) {
+      if (value.first)
+        setenv(name.c_str(), value.second.c_str(), 1);
+      else
+        unsetenv(name.c_str());
+    }
   }
+  void Keep(const char* name, const std::string& value) {
+    const char* old = std::getenv(name);
+    m_saved.push_back({name, {old != nullptr, old ? old : ""}});
+    setenv(name, value.c_str(), 1);
+  }
+  static std::vector<std::string>& GameFixtureBoxes() {
+    static std::vector<std::string> boxes;
+    return boxes;
+  }
+  rhtest::TempDir m_config, m_data;
+  std::vector<std::pair<std::string, std::pair<bool, std::string>>> m_saved;
   // The match objects the key commands and the frame tick use.
   void MakeMatch() {
     g_Game = new Game;
