@@ -44,7 +44,9 @@ TEST(DirtMaps, DecalFilesShorterThanTheirSkipAreRefused) {
 class DirtCache : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::path(rhtest::BinaryDir()) / "test-work" / "dirt-cache";
+    // One folder per test: ctest runs the tests of this fixture side by side.
+    dir = std::filesystem::path(rhtest::BinaryDir()) / "test-work" /
+          (std::string("dirt-cache-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     SetDirtCacheFolder(dir.string());
