@@ -44,6 +44,8 @@ class uiComboBox : public uiWnd {
   uiListBox* GetList() const { return m_list; }
   uiButton* GetDropButton() const { return m_button; }
   const geRect& GetFaceRect() const { return m_face; }
+  // Where the face's text starts (x) and the span its height centres in (y, bottom).
+  const geRect& GetFaceTextSpan() const { return m_textSpan; }
   int32_t m_visibleRows = 10;
 
  private:
@@ -52,6 +54,11 @@ class uiComboBox : public uiWnd {
 
   uiListBox* m_list = nullptr;
   uiButton* m_button = nullptr;
+  void PlaceFaceText();
+  // Height of a caption or row text as drawn (the font's height when there is none).
+  int32_t TextHeightOf(const char* text) const;
+
   geRect m_face{0, 0, 0, 0};
+  geRect m_textSpan{0, 0, 0, 0};  // left, top and bottom used
   bool m_dropped = false;
 };
