@@ -26,12 +26,11 @@ bool uiComboBox::Create(geDisplay* display, uiWnd* parent, const geRect* layout,
   GetClientRect(&client);
   geRect b = client;
   b.left = b.right - 8 * m_borderWidth;
-  ClientToScreen(&b, 0);
+  // Children are laid out in fractions of their parent's client area.
   display->ScreenToNormalizedRect(&b);
   m_button = new uiButton();
   m_button->Create(display, this, &b, "", UI_TYPE_BUTTON, 0x10800000u, 3, kButtonId, 0);
   geRect l = client;
-  ClientToScreen(&l, 0);
   display->ScreenToNormalizedRect(&l);
   m_list = new uiListBox();
   m_list->Create(display, this, &l, "", UI_TYPE_LISTBOX,
@@ -54,6 +53,47 @@ bool uiComboBox::SetFont(geFont* font) {
 void uiComboBox::SetMargins(int32_t left, int32_t right, int32_t top, int32_t bottom, int32_t spacing) {
   uiWnd::SetMargins(left, right, top, bottom, spacing);
   if (m_list) m_list->SetMargins(left, right, top, bottom, spacing);
+}
+
+template <typename F>
+static void ForChildren(uiButton* button, uiListBox* list, F f) {
+  if (button) f(static_cast<uiWnd*>(button));
+  if (list) f(static_cast<uiWnd*>(list));
+}
+
+void uiComboBox::SetTextColor(uint32_t argb) {
+  uiWnd::SetTextColor(argb);
+  ForChildren(m_button, m_list, [&](uiWnd* w) { w->SetTextColor(argb); });
+}
+void uiComboBox::SetBkColor(uint32_t argb) {
+  uiWnd::SetBkColor(argb);
+  ForChildren(m_button, m_list, [&](uiWnd* w) { w->SetBkColor(argb); });
+}
+void uiComboBox::SetShadowColor(uint32_t argb) {
+  uiWnd::SetShadowColor(argb);
+  ForChildren(m_button, m_list, [&](uiWnd* w) { w->SetShadowColor(argb); });
+}
+void uiComboBox::SetShadowOffset(int32_t x, int32_t y) {
+  uiWnd::SetShadowOffset(x, y);
+  ForChildren(m_button, m_list, [&](uiWnd* w) { w->SetShadowOffset(x, y); });
+}
+void uiComboBox::SetShadowMode(int32_t mode) {
+  uiWnd::SetShadowMode(mode);
+  ForChildren(m_button, m_list, [&](uiWnd* w) { w->SetShadowMode(mode); });
+}
+void uiComboBox::SetFrameColors(const uint32_t* argb) {
+  uiWnd::SetFrameColors(argb);
+  ForChildren(m_button, m_list, [&](uiWnd* w) { w->SetFrameColors(argb); });
+}
+
+bool uiComboBox::SetBitmap(const char* file, const char* folder, const char* archive, int slot) {
+  if (slot <= 1) return uiWnd::SetBitmap(file, folder, archive, slot);
+  return m_list ? m_list->SetBitmap(file, folder, archive, slot) : false;
+}
+
+void uiComboBox::SetColumns(int count, const int32_t* stops) {
+  uiWnd::SetColumns(count, stops);
+  if (m_list) m_list->SetColumns(count, stops);
 }
 
 void uiComboBox::ReCalcLayout() {
