@@ -51,12 +51,8 @@ void EvalShot::Evaluate(const OpponentProfile& profile, const ShotIdea& idea, co
   m_Score = 0.0;
   m_TieValue = 1000.0;
   m_ResultCode = result;
-  m_Profile = &profile;
-  m_SearchMode = searchMode;
   m_Spots = spots;
-  m_GameType = snap.gameType;
-  m_Snap = &snap;
-  m_BlockerListCount = 0;
+  Prepare(profile, snap, searchMode);
 
   // Re-racks, re-spots and hidden blockers move balls: all come back.
   Vec2 saved[kBalls];
@@ -118,6 +114,13 @@ void EvalShot::Evaluate(const OpponentProfile& profile, const ShotIdea& idea, co
   if (!std::isfinite(m_Score)) m_Score = 0.0;
   if (!std::isfinite(m_PositionValue)) m_PositionValue = 0.0;
   if (!std::isfinite(m_TieValue)) m_TieValue = 1000.0;
+}
+
+void EvalShot::Prepare(const OpponentProfile& profile, const GameSnapshot& snap, int32_t searchMode) {
+  m_Profile = &profile;
+  m_SearchMode = searchMode;
+  m_GameType = snap.gameType;
+  m_BlockerListCount = 0;
 }
 
 // ---- make figure

@@ -55,6 +55,9 @@ class EvalShot {
   void Evaluate(const OpponentProfile& profile, const ShotIdea& idea, const PlannedStroke& stroke,
                 const GameSnapshot& snap, int32_t result, const BallLayout* spots, int32_t searchMode);
   void CountBallsToWin(const GameSnapshot& snap);
+  // What Evaluate stores before it runs (profile, game, search mode), for a
+  // caller of the single steps below.
+  void Prepare(const OpponentProfile& profile, const GameSnapshot& snap, int32_t searchMode);
   // Process-wide: the match's cue-ball placement check and placement point for
   // the idea generator (stored for every context; Ideas calls them).
   static void SetPlacementCallbacks(PlacementCheckFn check, PlacementPointFn point);
@@ -164,7 +167,7 @@ class EvalShot {
   static bool Keep(NextShot* rec, const NextShot& found, double adjusted);
   bool OnTableBall(const GameSnapshot& snap, int32_t b) const;
   int32_t LowestAbove(const GameSnapshot& snap, int32_t ball) const;
-  bool SkippedByListFinders(const GameSnapshot& snap, int32_t b) const;
+  bool SkippedByListFinders(int32_t b) const;
   Vec2 CueFinalDirection() const;
   void AddBlockers();
   double ComboAdjusted(int32_t first, int32_t second, const NextShot& found) const;
@@ -247,7 +250,6 @@ class EvalShot {
   int32_t m_EightPocketRule = 0;
   int32_t m_GameType = 0;
   const BallLayout* m_Spots = nullptr;
-  const GameSnapshot* m_Snap = nullptr;
   // The balls found in the way of the cue ball by the last hit tests.
   uint8_t m_BlockerList[kBalls]{};
   int32_t m_BlockerListCount = 0;

@@ -38,8 +38,8 @@ int32_t EvalShot::LowestAbove(const GameSnapshot& snap, int32_t ball) const {
   return 0;
 }
 
-bool EvalShot::SkippedByListFinders(const GameSnapshot& snap, int32_t b) const {
-  if (b <= 0 || snap.gameType != GT_STRAIGHT_POOL || m_SituationCount != 1) return false;
+bool EvalShot::SkippedByListFinders(int32_t b) const {
+  if (b <= 0 || m_GameType != GT_STRAIGHT_POOL || m_SituationCount != 1) return false;
   return InMarkedArea(m_Geometry->Ball(b)) != 0;
 }
 
@@ -203,7 +203,7 @@ void EvalShot::FindCombinationInList(const GameSnapshot& snap, const int32_t* li
   for (int32_t a = FirstOfList(snap); a < BallCount(snap); ++a) {
     if (!FirstBallAllowed(snap, a)) continue;
     for (int32_t i = 0; i < count; ++i)
-      if (!SkippedByListFinders(snap, list[i] > 0 ? list[i] : 0)) TryCombination(a, list[i], rec);
+      if (!SkippedByListFinders(list[i])) TryCombination(a, list[i], rec);
   }
 }
 
@@ -234,7 +234,7 @@ void EvalShot::FindBankInList(const int32_t* list, int32_t count, NextShot* rec)
   ResetRecord(rec);
   if (!(m_Profile->ideas & kBankBit)) return;
   for (int32_t i = 0; i < count; ++i)
-    if (m_Snap == nullptr || !SkippedByListFinders(*m_Snap, list[i] > 0 ? list[i] : 0)) TryBank(list[i], rec);
+    if (!SkippedByListFinders(list[i])) TryBank(list[i], rec);
 }
 
 void EvalShot::FindKiss(const GameSnapshot& snap, int32_t ball, NextShot* rec) {
@@ -248,7 +248,7 @@ void EvalShot::FindKissInList(const GameSnapshot& snap, const int32_t* list, int
   ResetRecord(rec);
   if (!(m_Profile->ideas & kKissBit)) return;
   for (int32_t i = 0; i < count; ++i) {
-    if (SkippedByListFinders(snap, list[i] > 0 ? list[i] : 0)) continue;
+    if (SkippedByListFinders(list[i])) continue;
     for (int32_t b = 1; b < BallCount(snap); ++b) TryKiss(list[i], b, rec);
   }
 }
@@ -280,7 +280,7 @@ void EvalShot::FindCaromPotInList(const GameSnapshot& snap, const int32_t* list,
   for (int32_t a = FirstOfList(snap); a < BallCount(snap); ++a) {
     if (!FirstBallAllowed(snap, a)) continue;
     for (int32_t i = 0; i < count; ++i)
-      if (!SkippedByListFinders(snap, list[i] > 0 ? list[i] : 0)) TryCaromPot(a, list[i], rec);
+      if (!SkippedByListFinders(list[i])) TryCaromPot(a, list[i], rec);
   }
 }
 
