@@ -121,6 +121,7 @@ void EvalShot::Prepare(const OpponentProfile& profile, const GameSnapshot& snap,
   m_SearchMode = searchMode;
   m_GameType = snap.gameType;
   m_BlockerListCount = 0;
+  m_EightOpen = 63;
 }
 
 // ---- make figure
@@ -389,6 +390,10 @@ void EvalShot::RecomputeWindows(const GameSnapshot& snap) {
 }
 
 void EvalShot::RestrictPockets(const GameSnapshot& snap) {
+  // The eight on its own may use only the pockets its rule kind allows.
+  if (IsEightBallFamily(snap.gameType) && m_EightOpen != 63)
+    m_Geometry->SetPocketClosedMask(
+        8, static_cast<uint8_t>(m_Geometry->PocketClosedMask(8) | (63 & ~m_EightOpen)));
   if (snap.gameType != GT_ONE_POCKET) return;
   // One Pocket: the next shot counts only into the shooter's pocket.
   const uint8_t open = static_cast<uint8_t>(OnePocketBit(snap));

@@ -248,6 +248,7 @@ class EvalShot {
   OppPlayShot* m_PlayShot;
   Ideas* m_Ideas;
   int32_t m_EightPocketRule = 0;
+  uint8_t m_EightOpen = 63;  // the eight's open pockets while it is the shooter's only ball
   int32_t m_GameType = 0;
   const BallLayout* m_Spots = nullptr;
   // The balls found in the way of the cue ball by the last hit tests.

@@ -95,7 +95,9 @@ void EvalShot::EvalLowestBall(const GameSnapshot& snap, int32_t lastBall) {
   if (Defensive()) AddBlockers();
   m_Geometry->SetCollectBlockers(false);
   if (blocked) {
+    // Hidden: no window, but the lowest ball stays the other player's next ball.
     ResetRecord(&rec);
+    rec.firstBall = lowest;
     rec.score = 1.0;
     rec.followingBall = LowestAbove(snap, lowest);
     JudgeLeave(snap, rec, snap.shotFlags);
@@ -479,7 +481,8 @@ void EvalShot::FindEightBallShot(const GameSnapshot& snap, NextShot* rec) {
       default:
         break;
     }
-    m_Geometry->SetPocketClosedMask(8, static_cast<uint8_t>(m_Geometry->PocketClosedMask(8) | (63 & ~open)));
+    m_EightOpen = open;
+    RestrictPockets(snap);
     NextShot best, second;
     m_Geometry->BestPocketsForBall(8, &best, &second);
     if (best.pocket >= 0) *rec = best;

@@ -318,3 +318,73 @@ TEST_F(PositionTest, CaromLeavesAndWins) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PositionTest, EightBallGroupsAndTheEightsPockets) {
+  snap.gameType = GT_EIGHT_BALL_WORLD;
+  for (int32_t b = 1; b <= 15; ++b) geo.SetBall(b, -21.0 + 3.0 * b, 20.0);
+  ShotIdea pot = Idea(IDEA_POT_STUN, 7, 3);
+  pot.aimWindow = WindowOfAngle(0.04);
+  // An open table: ball 7 alone gives the shooter 1-7, ball 15 alone 9-15.
+  Pocket(7, 3);
+  eval.Evaluate(profile, pot, stroke, snap, EVAL_STAYS, nullptr, 0);
+  EXPECT_EQ(eval.GroupMask(), 0x00FE);
+  geo.SetBall(7, 0, 20);
+  ClearShot();
+  Pocket(15, 3);
+  pot.objectBall = 15;
+  eval.Evaluate(profile, pot, stroke, snap, EVAL_STAYS, nullptr, 0);
+  EXPECT_EQ(eval.GroupMask(), 0xFE00);
+
+  // The shooter pots his last ball: the eight's open pockets follow the rule kind.
+  profile.ideas = D_PLAYER_SHOT_IDEAS;  // no family search, which would reopen them
+  snap.groupOwner = 1;
+  for (int32_t b = 1; b <= 7; ++b) geo.RemoveBall(b);
+  ClearShot();
+  Hit(1);
+  shot.pocketedMask = 1u << 1;
+  pot.objectBall = 1;
+  const struct {
+    int32_t rule, ideaPocket;
+    uint8_t open;
+  } cases[] = {{4, 3, 0x30}, {3, 1, 0x04}, {1, 5, 0x20}, {0, 1, 0x3F}};
+  for (const auto& c : cases) {
+    eval.SetEightBallPocketRule(c.rule);
+    pot.pocket = static_cast<uint8_t>(c.ideaPocket);
+    shot.ballPocket[1] = pot.pocket;
+    geo.ComputeAllPocketWindows();
+    eval.Evaluate(profile, pot, stroke, snap, EVAL_STAYS, nullptr, 0);
+    ASSERT_EQ(eval.ShooterCount(), 1);
+    EXPECT_EQ(geo.PocketClosedMask(8) & c.open, 0) << c.rule;
+    EXPECT_EQ(geo.PocketClosedMask(8) | c.open, 0x3F) << c.rule;
+  }
+}
+
+TEST_F(PositionTest, NineBallPushOutLeaves) {
+  snap.gameType = GT_NINE_BALL;
+  snap.ballCount = 10;
+  geo.SetBall(0, 0, -20);
+  geo.SetBall(2, 0, 0);
+  geo.SetBall(9, 15, 30);
+  ShotIdea push = Idea(IDEA_PUSH_OUT, 2);  // the ball on is the push-out's object ball
+  // Hidden behind another ball: 0.00001 times the push-out's figure 0.001.
+  geo.SetBall(5, 0, -10);
+  eval.Evaluate(profile, push, stroke, snap, EVAL_STAYS, nullptr, 0);
+  EXPECT_DOUBLE_EQ(eval.PositionValueResult(), 0.00001);
+  EXPECT_DOUBLE_EQ(eval.Score(), 0.001 * 0.00001 * 1000.0);
+  EXPECT_GE(eval.BlockerCount(), 1);
+  // Visible with a pot: the push-out value (1 - cut) x (distance + 10) / 110.
+  geo.RemoveBall(5);
+  NextShot best, second;
+  geo.ComputePocketWindows(2);
+  ASSERT_EQ(geo.BestPocketsForBall(2, &best, &second), 0);
+  eval.Evaluate(profile, push, stroke, snap, EVAL_STAYS, nullptr, 0);
+  EXPECT_NEAR(eval.PositionValueResult(), (1.0 - best.firstCut) * 30.0 / 110.0, 1e-12);
+  // ... and nothing when the push-out struck the ball on after all.
+  Hit(2);
+  eval.Evaluate(profile, push, stroke, snap, EVAL_STAYS, nullptr, 0);
+  EXPECT_EQ(eval.PositionValueResult(), 0.0);
+}
+
+}  // namespace
