@@ -122,6 +122,7 @@ void EvalShot::Prepare(const OpponentProfile& profile, const GameSnapshot& snap,
   m_GameType = snap.gameType;
   m_BlockerListCount = 0;
   m_EightOpen = 63;
+  m_OnePocket = OnePocketBit(snap);
 }
 
 // ---- make figure

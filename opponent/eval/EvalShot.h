@@ -176,6 +176,7 @@ class EvalShot {
   void TryKiss(int32_t a, int32_t b, NextShot* rec);
   void TryCaromPot(int32_t a, int32_t b, NextShot* rec);
   void TryBank(int32_t a, NextShot* rec);
+  bool PocketAllowed(int32_t ball, int32_t pocket) const;
   int32_t FirstOfList(const GameSnapshot& snap) const;
   bool FirstBallAllowed(const GameSnapshot& snap, int32_t b) const;
   double ClusterFactor(const GameSnapshot& snap, int32_t k, const NextShot& rec) const;
@@ -248,7 +249,9 @@ class EvalShot {
   OppPlayShot* m_PlayShot;
   Ideas* m_Ideas;
   int32_t m_EightPocketRule = 0;
-  uint8_t m_EightOpen = 63;  // the eight's open pockets while it is the shooter's only ball
+  uint8_t m_EightOpen = 63;
+  int32_t m_OnePocket = 0;  // One Pocket: the bit of the shooter's pocket  // the eight's open pockets while
+                            // it is the shooter's only ball
   int32_t m_GameType = 0;
   const BallLayout* m_Spots = nullptr;
   // The balls found in the way of the cue ball by the last hit tests.

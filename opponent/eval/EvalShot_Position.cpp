@@ -153,7 +153,7 @@ void EvalShot::TryCombination(int32_t a, int32_t b, NextShot* rec) {
   if (a == b || a <= 0 || b <= 0 || a >= kBalls || b >= kBalls) return;
   if (!m_Geometry->OnTable(a) || !m_Geometry->OnTable(b)) return;
   NextShot found;
-  if (m_Geometry->FindCombination(a, b, &found) >= 1000.0 || found.pocket < 0) return;
+  if (m_Geometry->FindCombination(a, b, &found) >= 1000.0 || !PocketAllowed(b, found.pocket)) return;
   Keep(rec, found, ComboAdjusted(a, b, found));
 }
 
@@ -161,7 +161,7 @@ void EvalShot::TryKiss(int32_t a, int32_t b, NextShot* rec) {
   if (a == b || a <= 0 || b <= 0 || a >= kBalls || b >= kBalls) return;
   if (!m_Geometry->OnTable(a) || !m_Geometry->OnTable(b)) return;
   NextShot found;
-  if (m_Geometry->FindKiss(a, b, &found) >= 1000.0) return;
+  if (m_Geometry->FindKiss(a, b, &found) >= 1000.0 || !PocketAllowed(a, found.pocket)) return;
   Keep(rec, found, KissAdjusted(a, b, found));
 }
 
@@ -170,16 +170,29 @@ void EvalShot::TryCaromPot(int32_t a, int32_t b, NextShot* rec) {
   if (!m_Geometry->OnTable(a) || !m_Geometry->OnTable(b)) return;
   NextShot found;
   const double d = m_Geometry->FindCaromPot(a, b, &found);
-  if (d >= 1000.0) return;
+  if (d >= 1000.0 || !PocketAllowed(b, found.pocket)) return;
   Keep(rec, found, d);
 }
 
 void EvalShot::TryBank(int32_t a, NextShot* rec) {
   if (a <= 0 || a >= kBalls || !m_Geometry->OnTable(a)) return;
   NextShot best, runner;
-  const double d = m_Geometry->FindBank(a, &best, &runner);
-  if (d >= 1000.0) return;
+  double d = m_Geometry->FindBank(a, &best, &runner);
+  if (d < 1000.0 && !PocketAllowed(a, best.pocket)) {
+    best = runner;
+    d = runner.score;
+  }
+  if (d >= 1000.0 || !PocketAllowed(a, best.pocket)) return;
   Keep(rec, best, d);
+}
+
+bool EvalShot::PocketAllowed(int32_t ball, int32_t pocket) const {
+  if (pocket < 0 || pocket >= POCKET_COUNT) return false;
+  // The game's restrictions only (One Pocket, the eight's pockets): a bank or a
+  // kiss may reach a pocket that has no direct window.
+  if (m_GameType == GT_ONE_POCKET && m_OnePocket != 0 && !(m_OnePocket & (1 << pocket))) return false;
+  if (ball == 8 && IsEightBallFamily(m_GameType) && !(m_EightOpen & (1 << pocket))) return false;
+  return true;
 }
 
 int32_t EvalShot::FirstOfList(const GameSnapshot& snap) const { return snap.gameType == GT_SNOOKER ? 7 : 1; }

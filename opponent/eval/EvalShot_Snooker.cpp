@@ -207,7 +207,7 @@ void EvalShot::EvalSnooker(const GameSnapshot& snap, const BallLayout* spots) {
         }
       } else if (flags & FLAG_COLOUR_ON) {
         m_PositionValue *= 1.0 + 0.15 * rec.firstBall;
-        const double L = Geometry::Tables().table.length;
+        const double L = Guard(Geometry::Tables().table.length);
         double D = -1.0;
         for (int32_t r = 7; r <= 21 && r < BallCount(after); ++r)
           if (m_Geometry->OnTable(r)) {

@@ -388,3 +388,75 @@ TEST_F(PositionTest, NineBallPushOutLeaves) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PositionTest, OnePocketPlaysTheNextShotIntoTheShootersPocketOnly) {
+  // Ball 2 lies straight in front of the foot-right pocket (3) and far from pocket 2.
+  geo.SetBall(0, 10, 20);
+  geo.SetBall(2, 17, 35);
+  geo.SetBall(9, -15, -30);
+  geo.SetBall(4, -20, -40);
+  ShotIdea pot = Idea(IDEA_POT_STUN, 1, 3);
+  pot.aimWindow = WindowOfAngle(0.04);
+  Hit(1);
+  Pocket(1, 3);
+  snap.gameType = GT_BASIC_POCKET;
+  eval.Evaluate(profile, pot, stroke, snap, EVAL_STAYS, nullptr, 0);
+  const double basic = eval.PositionValueResult();
+  snap.gameType = GT_ONE_POCKET;
+  snap.allowedPockets = 1 << 3;
+  eval.Evaluate(profile, pot, stroke, snap, EVAL_STAYS, nullptr, 0);
+  EXPECT_GT(eval.PositionValueResult(), 1e-4);
+  EXPECT_NEAR(eval.PositionValueResult(), basic, basic * 0.2);  // the same next shot (less the zone bonus)
+  snap.allowedPockets = 1 << 5;  // the right side pocket: every ball would have to come back
+  eval.Evaluate(profile, pot, stroke, snap, EVAL_STAYS, nullptr, 0);
+  EXPECT_LT(eval.PositionValueResult(), 1e-4);
+}
+
+TEST_F(PositionTest, CowboyAndEnglishBilliardsScoreTheirPointsInTheCaromFrame) {
+  geo.SetBall(0, 0, 0);
+  geo.SetBall(1, 0, 10);
+  geo.SetBall(3, 10, 10);
+  geo.SetBall(5, -10, 10);
+  ShotIdea idea = Idea(IDEA_POT_STUN, 3, 2);
+  idea.aimWindow = WindowOfAngle(0.02);
+  snap.gameType = GT_COWBOY;
+  snap.targetScore = 101;
+  Hit(3);
+  Pocket(3, 2);
+  Raw().cue_contact_count = 2;  // the 3 down and a carom on two balls: 4 points
+  EXPECT_EQ(eval.CaromPoints(snap), 4);
+  eval.SetIdea(idea, stroke);
+  ASSERT_EQ(eval.CheckResult(snap, 0), EVAL_STAYS);
+  eval.Evaluate(profile, idea, stroke, snap, EVAL_STAYS, nullptr, 0);
+  const double n4 = eval.MakeFigureResult();
+  Raw().cue_contact_count = 1;  // the 3 alone
+  eval.Evaluate(profile, idea, stroke, snap, EVAL_STAYS, nullptr, 0);
+  EXPECT_NEAR(n4 / eval.MakeFigureResult(), (0.3 * 4 + 0.7) / (0.3 * 3 + 0.7), 1e-12);
+  EXPECT_GT(eval.Score(), 0.0);
+  snap.scores[0] = 99;  // 3 points would pass 100: void
+  EXPECT_EQ(eval.CaromPoints(snap), -1);
+
+  ClearShot();
+  snap.gameType = GT_ENGLISH_BILLIARDS;
+  snap.scores[0] = 0;
+  const struct {
+    const char* what;
+    uint32_t pocketed;
+    int32_t first, contacts, points;
+  } cases[] = {
+      {"pot white", 1u << 1, 1, 1, 2}, {"pot red", 1u << 2, 2, 1, 3},
+      {"in-off red", 1u, 2, 1, 3},     {"in-off white", 1u, 1, 1, 2},
+      {"cannon", 0, 1, 2, 2},          {"cannon and pot red", 1u << 2, 1, 2, 5},
+      {"a miss of both", 0, 1, 1, 0},
+  };
+  for (const auto& c : cases) {
+    shot.pocketedMask = c.pocketed;
+    Raw().first_hit = c.first;
+    Raw().cue_contact_count = c.contacts;
+    EXPECT_EQ(eval.CaromPoints(snap), c.points) << c.what;
+  }
+}
+
+}  // namespace
