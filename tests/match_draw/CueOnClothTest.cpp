@@ -250,6 +250,24 @@ TEST_F(CueOnCloth, TheStickLiesBehindTheCueBallAndItsShadowEndsAtTheRailTop) {
   bed(float(railTop) + 1.5f, 0.0f, p);
   EXPECT_LT(Diff(At(shadowPx, p), cloth), 12) << "the shadow runs past the rail-top edge";
 
+  // Over the foot rail the stick's shadow falls once more on the rail top (and
+  // the cushion), up to the frame's outer edge.
+  world.clearance->SetStickPose(false);
+  ASSERT_TRUE(world.clearance->GetSideFlags() & 1) << "the stick crosses the foot rail";
+  const double outer = railTop + g_TableData.sideFrame;
+  Cloth();
+  world.cues->DrawCurrentShadow(true);
+  const auto railPx = Back();
+  Save("cue_rail_shadow_c100.png", railPx);
+  float rail[3] = {0.0f, float(railTop + 1.0), float(-g_TableData.frameHeight)}, away[3];
+  std::copy(rail, rail + 3, away);
+  away[0] = 5.0f;
+  EXPECT_LT(Luma(At(railPx, rail)) + 25, Luma(At(railPx, away))) << "no shadow on the rail top";
+  rail[1] = float(outer + 1.5);
+  EXPECT_LT(Diff(At(railPx, rail), cloth), 12) << "the rail shadow runs past the frame";
+  rail[1] = 30.0f, rail[2] = -1.0f;
+  EXPECT_LT(Diff(At(railPx, rail), cloth), 12) << "the rail passes draw on the bed";
+
   // Both together, as the scene draws them, for a person to look at.
   Cloth();
   world.cues->DrawCurrentShadow(false);
