@@ -305,6 +305,48 @@ TEST_F(CueOnCloth, TheStickLiesBehindTheCueBallAndItsShadowEndsAtTheRailTop) {
   }
 }
 
+TEST_F(CueOnCloth, EveryGeneratedCueDrawsWithALookOfItsOwn) {
+  CueManager& c = *(world.cues = std::make_unique<CueManager>(game.c_str()));
+  g_CueManager = &c;
+  // Side by side across the cloth, butts towards the camera, each behind a cue ball at z = 0.
+  std::vector<int> cues;
+  for (int i = 0; i < c.Count(); ++i)
+    if (c.GetCueType(i) != CUE_TYPE_SHAFT) cues.push_back(i);
+  ASSERT_GE(cues.size(), 10u);
+  LookFrom({0.0f, 98.0f, 52.0f}, {0.0f, 36.0f, -1.0f});
+  Cloth();
+  std::vector<float> x;
+  for (size_t k = 0; k < cues.size(); ++k) {
+    ASSERT_TRUE(c.LoadModel(cues[k], c.DefaultShaft())) << c.GetCueName(cues[k]);
+    CueStick& s = *c.Entry(cues[k]).model;
+    x.push_back(-20.0f + 40.0f * float(k) / float(cues.size() - 1));
+    g_BallStates[0].d_loc[0] = x.back(), g_BallStates[0].d_loc[2] = 0.0;
+    const double aim[3] = {0.0, 0.0, 1.0}, tip[3] = {0.0, 0.0, 1.5};
+    s.Place(aim, tip, 0.05, g_BallStates[0], 1.0f, 1.0f);
+    s.visible = true;
+    s.Draw(false);
+  }
+  const auto px = Back();
+  Save("cue_lineup.png", px);
+  // The forearms (a quarter of the butt from the joint) of cues of different
+  // prices are told apart by their colours; the UK cues have no wrap.
+  std::vector<uint32_t> forearm;
+  for (size_t k = 0; k < cues.size(); ++k) {
+    CueStick& s = *c.Entry(cues[k]).model;
+    const float local[3] = {0.0f, 0.0f, -s.buttLength * 0.8f};
+    float p[3];
+    s.buttTransform.TransformPoint(local, p);
+    forearm.push_back(At(px, p));
+  }
+  int distinct = 0;
+  for (size_t a = 0; a < forearm.size(); ++a) {
+    bool unlike = true;
+    for (size_t b = 0; b < a; ++b) unlike = unlike && Diff(forearm[a], forearm[b]) > 30;
+    distinct += unlike;
+  }
+  EXPECT_GE(distinct, 5) << "too many cues look alike";
+}
+
 TEST_F(CueOnCloth, PickingFindsBallsBeforePocketsAndNeverAnOffTableBall) {
   auto put = [](int b, double x, double z, uint8_t status) {
     g_BallStates[b].d_loc[0] = x, g_BallStates[b].d_loc[1] = 0.0, g_BallStates[b].d_loc[2] = z;
