@@ -274,6 +274,16 @@ TEST_F(CueOnCloth, TheStickLiesBehindTheCueBallAndItsShadowEndsAtTheRailTop) {
   world.cues->DrawCurrentStick(false);
   Save("cue_on_cloth_c100.png", Back());
 
+  // Hidden, the stick casts no shadow.
+  world.cues->ShowStick(false);
+  Cloth();
+  world.cues->DrawCurrentShadow(false);
+  world.cues->DrawCurrentStick(false);
+  const auto hidden = Back();
+  bed(32.0f, 0.0f, p);
+  EXPECT_LT(Diff(At(hidden, p), cloth), 12);
+  world.cues->ShowStick(true);
+
   // With "Shadows" 1 only the stick is drawn.
   world.shell.prefs[PREF_SHADOWS] = 1;
   const int updates = stick.shadowUpdates;
