@@ -421,6 +421,22 @@ TEST_F(CueOnCloth, EveryGeneratedCueDrawsWithALookOfItsOwn) {
     distinct += unlike;
   }
   EXPECT_GE(distinct, 5) << "too many cues look alike";
+
+  // Close-ups of the joint and forearm of a snooker cue and a dear pool cue, for a person to look at.
+  for (const char* base : {"c153", "c150", "b210"}) {
+    const int i = c.FindCue(base);
+    ASSERT_GE(i, 0) << base;
+    const auto at = std::find(cues.begin(), cues.end(), i);
+    ASSERT_NE(at, cues.end());
+    CueStick& s = *c.Entry(i).model;
+    const float local[3] = {0.0f, 0.0f, -s.buttLength * 0.72f};
+    float p[3];
+    s.buttTransform.TransformPoint(local, p);
+    LookFrom({p[0] - 4.0f, p[1] - 6.0f, p[2] + 5.0f}, {p[0], p[1], p[2]});
+    Cloth();
+    s.Draw(false);
+    Save(std::string("cue_forearm_") + base + ".png", Back());
+  }
 }
 
 TEST_F(CueOnCloth, PickingFindsBallsBeforePocketsAndNeverAnOffTableBall) {
