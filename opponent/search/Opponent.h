@@ -52,7 +52,7 @@ double RandomBetween(double first, double second);
 class Opponent : public OpponentLink {
  public:
   // processorCount is clamped to 2..8 contexts; factory makes each context's
-  // scorer (null: EvalShot).
+  // scorer (the program's is MakeEvalShotScorer; null: nothing is scored).
   explicit Opponent(int32_t processorCount, OppScorerFactory factory = nullptr);
   ~Opponent() override;
   Opponent(const Opponent&) = delete;
@@ -70,6 +70,7 @@ class Opponent : public OpponentLink {
     return CanPlayBallOn(ballsOn, count, level) != 0;
   }
   int ProfileCount() override { return static_cast<int>(m_Profiles.size()); }
+  int32_t Count() const { return static_cast<int32_t>(m_Profiles.size()); }
   int ProfileRating(int profile, int gameType) override;
   int CurrentProfile() override { return m_ProfileIndex; }
   void SelectProfile(int profile) override;
@@ -174,7 +175,19 @@ class Opponent : public OpponentLink {
 
  private:
   friend class OpponentContext;
+  struct WorkerStart {
+    Opponent* owner;
+    int32_t index;
+  };
   static uint32_t WorkerMain(void* parameter);
+  void DeleteContexts();
+  static void ScaleTenFootBreaks();
+  static OppPlayersDatabase* PlayersDatabase();
+  static OppCallShotDialog* CallShotDialog();
+  static OppCareerLevels* CareerLevels();
+  static int32_t StartingRating(uint32_t mask);
+  int32_t NearestLegalBall(OpponentContext& ctx) const;
+  void PlanFallbackHit(OpponentContext& ctx);
   void WorkerLoop(int32_t i);
   int32_t Prepare();
   int32_t Think();
@@ -219,6 +232,7 @@ class Opponent : public OpponentLink {
   GameSnapshot m_Snapshot{};
   double m_PlanView[PLAN_VALUES]{};
   bool m_PushOutSearched = false;
+  bool m_SpotLowestForReal = false;
 
   // workers
   std::unique_ptr<geThread> m_Threads[kMaxContexts];
@@ -226,6 +240,7 @@ class Opponent : public OpponentLink {
   std::atomic<int32_t> m_Busy[kMaxContexts]{};
   std::atomic<uint8_t> m_Run[kMaxContexts]{};
   std::atomic<int32_t> m_Wakeups[kMaxContexts]{};
+  WorkerStart m_Starts[kMaxContexts]{};
   ShotIdea m_Buffer[kIdeaBatch]{};
 };
 

@@ -48,6 +48,8 @@ class OpponentContext {
   // Raises the working stroke's butt angle over obstacles with `clearance`
   // (this context's own when null); it may lower the vertical offset.
   void RaiseButt(CueIntersect* clearance = nullptr);
+  // The same for any stroke over a Geometry's ball slots.
+  static void RaiseButt(PlannedStroke& stroke, const Geometry& geometry, CueIntersect& clearance);
   // Sets the current cue's physics stick on this context's row.
   void SetStickSpec();
 
@@ -56,7 +58,7 @@ class OpponentContext {
   Shot& SpeedModel() { return *m_Shot; }
   MoreShot& Refiner() { return *m_MoreShot; }
   OppPlayShot& Player() { return *m_PlayShot; }
-  OppScorer& Scorer() { return *m_Scorer; }
+  OppScorer* Scorer() { return m_Scorer.get(); }
   CueIntersect& Clearance() { return *m_Clearance; }
 
   GameSnapshot snapshot{};
