@@ -453,6 +453,7 @@ void Opponent::PlanFallbackHit(OpponentContext& ctx) {
   Vec2 dir{0.0, 1.0};
   if (ball > 0) g.BallToBallDirection(0, ball, &dir);
   idea.aimDirection = dir;
+  idea.aimWindow = Window{dir, dir};  // a full hit: no window to spread over
   m_Chosen = idea;
   m_Planned = PlannedStroke{};
   m_Planned.speed = 150.0;
