@@ -11,6 +11,7 @@
 // put back before it returns. It owns nothing.
 #include <cstdint>
 
+#include "engine/math/Vec2.h"
 #include "opponent/GameSnapshot.h"
 #include "opponent/OpponentProfile.h"
 #include "opponent/geometry/GeometryTypes.h"
@@ -54,6 +55,9 @@ class EvalShot {
   void Evaluate(const OpponentProfile& profile, const ShotIdea& idea, const PlannedStroke& stroke,
                 const GameSnapshot& snap, int32_t result, const BallLayout* spots, int32_t searchMode);
   void CountBallsToWin(const GameSnapshot& snap);
+  // What Evaluate stores before it runs (profile, game, search mode), for a
+  // caller of the single steps below.
+  void Prepare(const OpponentProfile& profile, const GameSnapshot& snap, int32_t searchMode);
   // Process-wide: the match's cue-ball placement check and placement point for
   // the idea generator (stored for every context; Ideas calls them).
   static void SetPlacementCallbacks(PlacementCheckFn check, PlacementPointFn point);
@@ -149,8 +153,40 @@ class EvalShot {
  private:
   // Score-frame steps 1 and 2: true when the position value is fixed.
   bool FixedPositionValue(const GameSnapshot& snap);
-  // Steps 4 to 6 of the score frame.
-  void FinishScore(const GameSnapshot& snap);
+  // Steps 4 to 6 of the score frame; the make figure times a game's factor, or
+  // a fixed one when the override is not negative.
+  void FinishScore(const GameSnapshot& snap, double makeFactor = 1.0, double makeOverride = -1.0);
+  void FinishEightBall(const GameSnapshot& snap);
+  bool StraightPoolLeave(const GameSnapshot& snap, NextShot* rec);
+  // Pocket windows of every ball after the shot; One Pocket closes all but the
+  // shooter's pocket.
+  void RecomputeWindows(const GameSnapshot& snap);
+  void RestrictPockets(const GameSnapshot& snap);
+  int32_t OnePocketBit(const GameSnapshot& snap) const;
+  static void ResetRecord(NextShot* rec);
+  static bool Keep(NextShot* rec, const NextShot& found, double adjusted);
+  bool OnTableBall(const GameSnapshot& snap, int32_t b) const;
+  int32_t LowestAbove(const GameSnapshot& snap, int32_t ball) const;
+  bool SkippedByListFinders(int32_t b) const;
+  Vec2 CueFinalDirection() const;
+  void AddBlockers();
+  double ComboAdjusted(int32_t first, int32_t second, const NextShot& found) const;
+  double KissAdjusted(int32_t first, int32_t second, const NextShot& found) const;
+  void TryCombination(int32_t a, int32_t b, NextShot* rec);
+  void TryKiss(int32_t a, int32_t b, NextShot* rec);
+  void TryCaromPot(int32_t a, int32_t b, NextShot* rec);
+  void TryBank(int32_t a, NextShot* rec);
+  int32_t FirstOfList(const GameSnapshot& snap) const;
+  bool FirstBallAllowed(const GameSnapshot& snap, int32_t b) const;
+  double ClusterFactor(const GameSnapshot& snap, int32_t k, const NextShot& rec) const;
+  int32_t BallInTheWay(const Vec2& point, int32_t self) const;
+  const BallLayout& Spots(const GameSnapshot& snap) const;
+  bool Scratch() const;
+  bool Illegal() const;
+  bool AnythingPocketed() const;
+  bool Cushion() const;
+  int32_t EightBallGroupMask(const GameSnapshot& snap, int32_t searchMode) const;
+  bool GroupLeft(const GameSnapshot& snap, int32_t groupMask) const;
   void EvalLowestBall(const GameSnapshot& snap, int32_t lastBall);
   void WinRecord(const GameSnapshot& snap, double window);
   void FallBackToHittable(const GameSnapshot& snap, const int32_t* list, int32_t count, NextShot* rec,
@@ -212,5 +248,9 @@ class EvalShot {
   OppPlayShot* m_PlayShot;
   Ideas* m_Ideas;
   int32_t m_EightPocketRule = 0;
+  int32_t m_GameType = 0;
   const BallLayout* m_Spots = nullptr;
+  // The balls found in the way of the cue ball by the last hit tests.
+  uint8_t m_BlockerList[kBalls]{};
+  int32_t m_BlockerListCount = 0;
 };
