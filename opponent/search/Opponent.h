@@ -246,9 +246,9 @@ class Opponent : public OpponentLink {
 
 extern Opponent* g_Opponent;
 
-// Creates the program's opponent (contexts = the processor count, clamped),
-// fills its profiles, installs it as the match's opponent link and passes the
-// match's snooker placement routines to the idea generator. RemoveOpponent
+// Creates the program's opponent (contexts = the processor count, clamped;
+// scored by EvalShot), fills its profiles, adds them to the players database
+// when one is set and installs it as the match's opponent link. RemoveOpponent
 // stops its workers, uninstalls and deletes it.
 Opponent* InstallOpponent(int32_t processorCount);
 void RemoveOpponent();

@@ -38,7 +38,10 @@ TEST(SearchStrength, TheTopSkillPotsClearStraightShots) {
   const struct {
     int pocket;
     double distance, behind, sideways;
-  } shots[] = {{3, 20.0, 15.0, 0.0}, {0, 30.0, 10.0, 0.0}, {5, 12.0, 20.0, 0.0}, {2, 25.0, 25.0, 0.0},
+  } shots[] = {{3, 20.0, 15.0, 0.0},
+               {0, 30.0, 10.0, 0.0},
+               {5, 12.0, 20.0, 0.0},
+               {2, 25.0, 25.0, 0.0},
                {1, 15.0, 12.0, 0.0}};
   int potted = 0, seed = 101;
   for (const auto& s : shots) {

@@ -1,9 +1,9 @@
 #include "tests/support/HeadlessMatch.h"
 
 #include <chrono>
-#include <cstring>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>

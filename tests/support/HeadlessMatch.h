@@ -17,8 +17,8 @@ class Opponent;
 namespace rhtest {
 
 struct HeadlessTurn {
-  int result = 0;       // what Process answered (1 a stroke was played)
-  int frames = 0;       // think requests made
+  int result = 0;        // what Process answered (1 a stroke was played)
+  int frames = 0;        // think requests made
   double seconds = 0.0;  // wall time from prepare to the stroke
   PlannedStroke stroke{};
   ShotIdea idea{};
