@@ -64,6 +64,8 @@ void Opponent::PrepareSearch() {
   m_State = 0;
   m_Prepared = 1;
   m_PushOutSearched = false;
+  m_ContextZeroShare = 1.0;
+  m_ThinkFrames = 0;
 }
 
 int32_t Opponent::Prepare() {
@@ -104,6 +106,8 @@ int32_t Opponent::Prepare() {
   m_State = 0;
   m_Prepared = 1;
   m_PushOutSearched = false;
+  m_ContextZeroShare = 1.0;
+  m_ThinkFrames = 0;
   return 0;
 }
 
@@ -162,6 +166,7 @@ int32_t Opponent::Think() {
     }
     return OPP_THINKING;
   }
+  MeasureFrame();
   const uint32_t start = GameClockGetElapsedTime();
   int32_t result = 0;
   for (;;) {
@@ -322,10 +327,11 @@ int32_t Opponent::SearchStep() {
       m_IdeasDealt = std::min(n, kIdeaBatch);
       for (int32_t i = 0; i < m_IdeasDealt; ++i) m_Buffer[i] = c0.IdeaList().Idea(i);
       c0.IdeaList().ClearIdeas();
-      for (int32_t i = 0; i < m_IdeasDealt; ++i) m_Contexts[i % m_Count]->IdeaList().AddIdea(m_Buffer[i]);
+      Deal();
       SelectCueFor(m_Buffer[0]);
-      const int32_t woken = std::min(m_Count, m_IdeasDealt);
-      for (int32_t i = 1; i < woken; ++i) {
+      // Only the workers that received an idea are woken.
+      for (int32_t i = 1; i < m_Count; ++i) {
+        if (m_Contexts[i]->IdeaList().IdeaCount() == 0) continue;
         if (m_Run[i].load(std::memory_order_acquire) == 0)
           continue;  // no worker: the main thread plays its share
         m_Busy[i].store(1, std::memory_order_release);
@@ -384,6 +390,37 @@ int32_t Opponent::SearchStep() {
       break;
   }
   return m_State == 5 ? 1 : 0;
+}
+
+void Opponent::Deal() {
+  if (m_ContextZeroShare >= 1.0) {
+    // In turn: the shares differ by one idea at most.
+    for (int32_t i = 0; i < m_IdeasDealt; ++i) m_Contexts[i % m_Count]->IdeaList().AddIdea(m_Buffer[i]);
+    return;
+  }
+  // Context 0 thinks only within its budget of each frame while the workers
+  // run on: it gets a share in proportion to its time (smooth weighted turns).
+  double credit[kMaxContexts] = {};
+  const double total = m_ContextZeroShare + (m_Count - 1);
+  for (int32_t i = 0; i < m_IdeasDealt; ++i) {
+    int32_t pick = 0;
+    for (int32_t c = 0; c < m_Count; ++c) {
+      credit[c] += c == 0 ? m_ContextZeroShare : 1.0;
+      if (credit[c] > credit[pick]) pick = c;
+    }
+    credit[pick] -= total;
+    m_Contexts[pick]->IdeaList().AddIdea(m_Buffer[i]);
+  }
+}
+
+void Opponent::MeasureFrame() {
+  const uint32_t now = GameClockGetElapsedTime();
+  if (m_ThinkFrames++ > 0) {
+    const uint32_t interval = now - m_LastThink;
+    const double share = interval > kThinkBudget ? static_cast<double>(kThinkBudget) / interval : 1.0;
+    m_ContextZeroShare = std::clamp(share, 0.05, 1.0);
+  }
+  m_LastThink = now;
 }
 
 void Opponent::PickBest() {

@@ -191,3 +191,26 @@ TEST_F(SearchTest, WithoutAKeptCandidateTheCentreBallHitAtTheNearestBallIsPlayed
   const double dx = -4.0, dz = 10.0, l = std::hypot(dx, dz);
   EXPECT_GT(s.aimX * dx / l + s.aimY * dz / l, std::cos(0.3));  // the variance turns it a little
 }
+
+TEST_F(SearchTest, AMainThreadHeldToItsBudgetGetsASmallerShare) {
+  // A full rack gives batches large enough to see the shares.
+  int ball = 1;
+  for (int row = 0; row < 5; ++row)
+    for (int i = 0; i <= row; ++i, ++ball) Put(ball, (i - row / 2.0) * 2.02, 25.0 + row * 1.75);
+  Put(0, 2.0, -30.0);
+  Opponent& o = Make(4);
+  o.PrepareSearch();
+  o.SetContextZeroShare(0.25);
+  int checked = 0;
+  while (o.SearchStep() == 0 && checked == 0) {
+    if (o.SearchState() != 2 || o.IdeasDealt() < 12) continue;
+    const int dealt = o.IdeasDealt();
+    const double total = 0.25 + 3.0;
+    EXPECT_NEAR(o.Context(0).IdeaList().IdeaCount(), dealt * 0.25 / total, 1.0);
+    for (int i = 1; i < 4; ++i) EXPECT_NEAR(o.Context(i).IdeaList().IdeaCount(), dealt / total, 1.0) << i;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 1);
+  o.StopThreads();
+  o.Process(OPP_STOP);
+}
