@@ -30,8 +30,11 @@ struct Layout {
   unsigned state;
   explicit Layout(unsigned seed) : state(seed * 2654435761u + 1u) {}
   double Next() {
-    state = state * 1103515245u + 12345u;
-    return ((state >> 8) & 0xFFFF) / 65536.0;
+    // xorshift: the low bits of a plain congruential step repeat too soon.
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return (state >> 8) / 16777216.0;
   }
   // n balls and the cue ball at least 2.5 ball widths apart and off the cushions.
   void Place(const int* balls, int n, double xMax, double zMax) {
