@@ -136,7 +136,7 @@ double PotRate(rhtest::HeadlessMatch& m, int profile, int shots, unsigned seed) 
   for (int i = 0; i < shots; ++i) {
     m.StartGame(GT_NINE_BALL, profile);
     StraightShot(l);
-    rhtest::HeadlessMatch::Put(9, 0.0, 44.0);
+    rhtest::HeadlessMatch::Put(9, 0.0, 40.0);  // the game ball, out of the way
     RandomSeed(static_cast<int>(seed) + i);
     const rhtest::HeadlessTurn t = m.PlayTurn();
     if ((t.pocketed & 2u) && !(t.pocketed & 1u)) ++potted;
