@@ -334,6 +334,8 @@ void gwStatus::OnInitDialog() {
   Show(ID_FRAME_RATE, false);
   UpdateHelpLine();
   UpdateRecordingIcon();
+  // The sample captions never show: the panels start empty until a game fills them.
+  ResetPanels();
 }
 
 void gwStatus::OnTick(uint32_t wParam, uint32_t time) {
