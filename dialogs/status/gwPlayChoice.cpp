@@ -19,10 +19,10 @@ void OwnBreakCue() { links::Cues().ChangeTurn(); }
 void SetState(int state) {
   if (g_GameStack) g_GameStack->currentState = state;
 }
-void ShotFlags(uint32_t set, uint32_t clear) {
+void ShotFlags(uint32_t set, uint32_t clear, bool notify = true) {
   if (!g_Game) return;
   g_Game->h_Flags = (g_Game->h_Flags | set) & ~clear;
-  links::GameProc().NotifyGameFlags();
+  if (notify) links::GameProc().NotifyGameFlags();
 }
 
 }  // namespace
@@ -131,7 +131,7 @@ bool gwPlayChoice::Answer(int n) {
       if (n == 2)
         proc.SpotAllBalls();
       else
-        ShotFlags(0, 0x6);
+        ShotFlags(0, 0x6, false);
       break;
     case 174:
       if (n == 2) PassTurn(43);

@@ -43,12 +43,13 @@ TEST_F(StatusDisplay, TheHudLevelsAndDisplayModesDecideWhatShows) {
     bool panels, trays, legend;
   };
   const Case cases[] = {
-      {0, 0, 0, false, false, false}, {1, 0, 0, true, false, false}, {2, 0, 0, true, true, false},
-      {3, 0, 0, true, true, true},    {0, 1, 0, true, true, true},   {3, 2, 0, false, false, false},
+      {0, 0, 0, false, false, false}, {1, 0, 0, true, false, false},  {2, 0, 0, true, true, false},
+      {3, 0, 0, true, true, true},    {0, 1, 0, true, true, true},    {3, 2, 0, false, false, false},
       {0, 0, 5, true, true, true},    {0, 0, 4, false, false, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "level " << c.level << " mode " << c.mode << " recorder " << c.recorder);
+    SCOPED_TRACE(testing::Message() << "level " << c.level << " mode " << c.mode << " recorder "
+                                    << c.recorder);
     in.SetPref(PREF_STATUS_HUD, c.level);
     in.recorder = c.recorder;
     status.SetDisplayMode(c.mode, true);
@@ -135,10 +136,12 @@ TEST_F(StatusDisplay, RowsFollowTheTurnAndTheTeams) {
   m.game.h_TeamPlay = 1;
   m.game.h_Shooter = 0;
   status.UpdateAll();
-  EXPECT_EQ(Text(gwStatus::ID_NAME_1), "Ann/\x02"
-                                       "FFA0A0A0Bob\x03");
-  EXPECT_EQ(Text(gwStatus::ID_NAME_2).substr(0, 9), "\x02"
-                                                    "FFA0A0A0");
+  EXPECT_EQ(Text(gwStatus::ID_NAME_1),
+            "Ann/\x02"
+            "FFA0A0A0Bob\x03");
+  EXPECT_EQ(Text(gwStatus::ID_NAME_2).substr(0, 9),
+            "\x02"
+            "FFA0A0A0");
 }
 
 TEST_F(StatusDisplay, ALongNameIsCutToTheFieldWithADot) {
@@ -365,7 +368,8 @@ TEST(StatusMoney, CareerMoneyTexts) {
       {9, 0, ""},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(status::MoneyGameOverText(c.foul, c.concerned, "Ann", 200, 1000), c.text) << c.foul << c.concerned;
+    EXPECT_EQ(status::MoneyGameOverText(c.foul, c.concerned, "Ann", 200, 1000), c.text)
+        << c.foul << c.concerned;
   EXPECT_EQ(status::MoneyText(2500), "$2,500");
   EXPECT_EQ(status::MoneyText(999), "$999");
   EXPECT_EQ(status::MoneyText(1000005), "$1000,005");
@@ -379,8 +383,8 @@ TEST_F(StatusDisplay, TheBowlliardsScorecardShowsFramesAndMarks) {
   SetBowlBonus(f, 0);
   f.total = 20;
   status.ResetPanels();
-  auto* font = dynamic_cast<uitest::RecordingFont*>(display.LoadFont(status::FontName(status.FontIndex()),
-                                                                      uitest::kFolder, uitest::kArchive));
+  auto* font = dynamic_cast<uitest::RecordingFont*>(
+      display.LoadFont(status::FontName(status.FontIndex()), uitest::kFolder, uitest::kArchive));
   ASSERT_NE(font, nullptr);
   font->calls.clear();
   status.Paint(false);

@@ -24,8 +24,8 @@ std::vector<uint8_t> Tga(const Canvas& c) { return cursorpaint::EncodeTga(c.Bgra
 int Px(int32_t units) { return std::max(1, (int)std::lround(units / 64.0)); }
 int Py(int32_t units) { return std::max(1, (int)std::lround(units * 768.0 / 65536.0)); }
 
-const uint32_t kPoolColours[8] = {0xFFFFFF, 0xF2C200, 0x1B4DC4, 0xD0201C, 0x5B2C91,
-                                  0xF07412, 0x0F7D3C, 0x7E1B1B};
+const uint32_t kPoolColours[8] = {0xFFFFFF, 0xF2C200, 0x1B4DC4, 0xD0201C,
+                                  0x5B2C91, 0xF07412, 0x0F7D3C, 0x7E1B1B};
 
 // A lit sphere: diffuse from the upper left, a soft rim and a sharp highlight.
 Colour SphereLight(const Colour& base, float nx, float ny, float nz, bool dark) {
@@ -85,8 +85,8 @@ Canvas Frame(int w, int h, bool highlight) {
     c.Panel(0.5f, 0.5f, w - 0.5f, h - 0.5f, 5, Rgb(0x2E5FA8, 0.85f), Rgb(0x10264E, 0.85f), Rgb(0xF5D36A),
             0.9f);
   else
-    c.Panel(0.5f, 0.5f, w - 0.5f, h - 0.5f, 5, Rgb(0x1A2438, 0.72f), Rgb(0x070B14, 0.72f), Rgb(0x6F84A8, 0.9f),
-            0.6f);
+    c.Panel(0.5f, 0.5f, w - 0.5f, h - 0.5f, 5, Rgb(0x1A2438, 0.72f), Rgb(0x070B14, 0.72f),
+            Rgb(0x6F84A8, 0.9f), 0.6f);
   return c;
 }
 
@@ -138,7 +138,8 @@ void PaintCloseTab(Canvas& c, int top, int w, int h, int state) {
   const float cx = w / 2.0f, cy = top + h / 2.0f, r = h * 0.24f;
   c.Shape(cx - r - 2, cy - r - 2, cx + r + 2, cy + r + 2, [&](float x, float y, float* cov) {
     const float u = x - cx, v = y - cy;
-    const bool onLine = (std::fabs(u - v) < 1.4f || std::fabs(u + v) < 1.4f) && std::fabs(u) <= r && std::fabs(v) <= r;
+    const bool onLine =
+        (std::fabs(u - v) < 1.4f || std::fabs(u + v) < 1.4f) && std::fabs(u) <= r && std::fabs(v) <= r;
     *cov = onLine ? 1.0f : 0.0f;
     return white;
   });
@@ -272,8 +273,9 @@ std::vector<Output> AllPictures() {
       c.Shape(0, 0, 30, 26, [&](float x, float y, float* cov) {
         const float dir = side == 0 ? -1.0f : 1.0f;
         const float u = (x - 15) * dir, v = y - 16;
-        *cov = (u >= -5 && u <= 3 && std::fabs(v) <= 1.2f) || (u > 1 && u <= 6 && std::fabs(v) <= (6 - u)) ? 1.0f
-                                                                                                          : 0.0f;
+        *cov = (u >= -5 && u <= 3 && std::fabs(v) <= 1.2f) || (u > 1 && u <= 6 && std::fabs(v) <= (6 - u))
+                   ? 1.0f
+                   : 0.0f;
         return Rgb(0xFFFFFF);
       });
       out.push_back({side == 0 ? "LeftPocket_IconHi.tga" : "RightPocket_IconHi.tga", Tga(c)});
@@ -292,7 +294,8 @@ std::vector<Output> AllPictures() {
   out.push_back({"PlayerInfoLong_WindowHi.tga", Tga(Frame(Px(26016 - 672), Py(4480 - 1920), false))});
   out.push_back({"PlayerInfoLongHighlight_WindowHi.tga", Tga(Frame(Px(26016 - 672), Py(4480 - 1920), true))});
   out.push_back({"PlayerInfoShort_WindowHi.tga", Tga(Frame(Px(17600 - 672), Py(4480 - 1920), false))});
-  out.push_back({"PlayerInfoShortHighlight_WindowHi.tga", Tga(Frame(Px(17600 - 672), Py(4480 - 1920), true))});
+  out.push_back(
+      {"PlayerInfoShortHighlight_WindowHi.tga", Tga(Frame(Px(17600 - 672), Py(4480 - 1920), true))});
   out.push_back({"Match_WindowHi.tga", Tga(Frame(Px(47520 - 41696), Py(4480 - 1920), false))});
   {
     Canvas v(3, Py(10368 + 896));
@@ -315,20 +318,27 @@ std::vector<Output> AllPictures() {
     uint32_t glow;
   };
   const Word words[] = {
-      {"Foul_IconHi.tga", "FOUL", 0xE01818},           {"IllegalShot_IconHi.tga", "ILLEGAL SHOT", 0xE01818},
-      {"Miscall_IconHi.tga", "MISCALL", 0xE01818},     {"GameOver_IconHi.tga", "GAME OVER", 0xE8B010},
-      {"TurnPassed_IconHi.tga", "TURN PASSED", 0x2060E8}, {"PushOut_IconHi.tga", "PUSH OUT", 0x2060E8},
-      {"PushPassed_IconHi.tga", "PUSH PASSED", 0x2060E8}, {"Pushing_IconHi.tga", "PUSHING", 0x2060E8},
-      {"Safety_IconHi.tga", "SAFETY", 0x2060E8},       {"Lag_IconHi.tga", "LAG", 0x2060E8},
+      {"Foul_IconHi.tga", "FOUL", 0xE01818},
+      {"IllegalShot_IconHi.tga", "ILLEGAL SHOT", 0xE01818},
+      {"Miscall_IconHi.tga", "MISCALL", 0xE01818},
+      {"GameOver_IconHi.tga", "GAME OVER", 0xE8B010},
+      {"TurnPassed_IconHi.tga", "TURN PASSED", 0x2060E8},
+      {"PushOut_IconHi.tga", "PUSH OUT", 0x2060E8},
+      {"PushPassed_IconHi.tga", "PUSH PASSED", 0x2060E8},
+      {"Pushing_IconHi.tga", "PUSHING", 0x2060E8},
+      {"Safety_IconHi.tga", "SAFETY", 0x2060E8},
+      {"Lag_IconHi.tga", "LAG", 0x2060E8},
   };
-  for (const Word& w : words) out.push_back({w.name, PaintBannerWord(Px(62496 - 50784), Py(5589 + 213), w.word, w.glow)});
+  for (const Word& w : words)
+    out.push_back({w.name, PaintBannerWord(Px(62496 - 50784), Py(5589 + 213), w.word, w.glow)});
   out.push_back({"RedDividerHi.tga", PaintDividerLine(Px(65312 - 47776), Py(6613 - 5589), 0xE02020)});
   out.push_back({"BulletDivider.tga", PaintDividerLine(Px(52000 - 2400), 7, 0xD8B040)});
 
   // The prompt bands and the training body's background.
   {
     Canvas top(1024, 170);
-    top.Panel(-12, -12, 1036, 168, 14, Rgb(0x0A1430, 0.86f), Rgb(0x050A18, 0.80f), Rgb(0xD8B040, 0.9f), 0.35f);
+    top.Panel(-12, -12, 1036, 168, 14, Rgb(0x0A1430, 0.86f), Rgb(0x050A18, 0.80f), Rgb(0xD8B040, 0.9f),
+              0.35f);
     out.push_back({"PlayChoiceTop.tga", Tga(top)});
     Canvas bottom(1024, Py(65664 - 56533));
     bottom.Panel(-12, 2, 1036, bottom.Height() + 12.0f, 14, Rgb(0x0A1430, 0.80f), Rgb(0x050A18, 0.88f),
@@ -339,8 +349,8 @@ std::vector<Output> AllPictures() {
   // Legend boxes and frames.
   {
     Canvas box(Px(6304 - 992), Py(65066 - 62848));
-    box.Panel(0.5f, 0.5f, box.Width() - 0.5f, box.Height() - 0.5f, 6, Rgb(0x3A78D8, 0.95f), Rgb(0x123C88, 0.95f),
-              Rgb(0xB8D4FF), 1.0f);
+    box.Panel(0.5f, 0.5f, box.Width() - 0.5f, box.Height() - 0.5f, 6, Rgb(0x3A78D8, 0.95f),
+              Rgb(0x123C88, 0.95f), Rgb(0xB8D4FF), 1.0f);
     out.push_back({"BlueGlassyTextBoxMed.tga", Tga(box)});
     out.push_back({"Mode_WindowHi.tga", Tga(Frame(Px(16672 - 5088), Py(65066 - 62848), false))});
     out.push_back({"Mouse_WindowHi.tga", Tga(Frame(Px(38560 - 21344), Py(65066 - 62848), false))});
@@ -352,8 +362,8 @@ std::vector<Output> AllPictures() {
   {
     const int w = Px(49824 - 39200), h = Py(64896 - 62933);
     Canvas back(w, h);
-    back.Panel(0.5f, 0.5f, w - 0.5f, h - 0.5f, 5, Rgb(0x000000, 0.75f), Rgb(0x101010, 0.75f), Rgb(0x000000, 0.0f),
-               0.0f);
+    back.Panel(0.5f, 0.5f, w - 0.5f, h - 0.5f, 5, Rgb(0x000000, 0.75f), Rgb(0x101010, 0.75f),
+               Rgb(0x000000, 0.0f), 0.0f);
     out.push_back({"shotclockback.tga", Tga(back)});
     Canvas bar(w, h);
     bar.Shape(2, 2, w - 2.0f, h - 2.0f, [&](float x, float y, float* cov) {
@@ -406,7 +416,8 @@ std::vector<Output> AllPictures() {
   {
     const int w = Px(64800 - 59232), h = Py(62080 - 54656);
     Canvas dial(w, h);
-    dial.Panel(0.5f, 0.5f, w - 0.5f, h - 0.5f, 8, Rgb(0x101A30, 0.75f), Rgb(0x050A14, 0.75f), Rgb(0x6F84A8), 0.4f);
+    dial.Panel(0.5f, 0.5f, w - 0.5f, h - 0.5f, 8, Rgb(0x101A30, 0.75f), Rgb(0x050A14, 0.75f), Rgb(0x6F84A8),
+               0.4f);
     const float ox = w - 19.0f, oy = h - 8.0f, r = std::min(w, h) - 22.0f;
     for (int deg = 0; deg <= 90; deg += 10) {
       const float a = deg * kPi / 180.0f;
@@ -436,7 +447,8 @@ std::vector<Output> AllPictures() {
       const float t = y / 768.0f;
       const float vignette = 1.0f - 0.5f * std::pow(std::hypot(x / 1024.0f - 0.5f, t - 0.45f) * 1.6f, 2.0f);
       const float plank = 0.04f * (std::fmod(std::floor(x / 96.0f), 2.0f));
-      return Colour{(0.16f + plank) * vignette, (0.14f + plank) * vignette, (0.13f + plank * 0.8f) * vignette, 1};
+      return Colour{(0.16f + plank) * vignette, (0.14f + plank) * vignette, (0.13f + plank * 0.8f) * vignette,
+                    1};
     });
     out.push_back({"Garage02.tga", Tga(garage)});
     Canvas title(Px(63840 - 48160), Py(8490 - 3370));
@@ -445,16 +457,18 @@ std::vector<Output> AllPictures() {
     out.push_back({"SpotPocket_Title.tga", Tga(title)});
     auto window = [&](int w, int h) {
       Canvas c(w, h);
-      c.Panel(0.5f, 0.5f, w - 0.5f, h - 0.5f, 12, Rgb(0x1A2840, 0.85f), Rgb(0x08101E, 0.85f), Rgb(0x7EE477, 0.8f),
-              0.25f);
+      c.Panel(0.5f, 0.5f, w - 0.5f, h - 0.5f, 12, Rgb(0x1A2840, 0.85f), Rgb(0x08101E, 0.85f),
+              Rgb(0x7EE477, 0.8f), 0.25f);
       return Tga(c);
     };
     out.push_back({"SpotPocket_Window.tga", window(Px(31392 - 5792), Py(50304 - 15317))});
     out.push_back({"SpotPocketSnooker_Window.tga", window(Px(31456 - 1568), Py(53888 - 11818))});
     out.push_back({"SpotPocket3Ball_Window.tga", window(Px(25632 - 5792), Py(27264 - 15317))});
     out.push_back({"SpotPocketGrid.tga", Tga(GridPicture(Px(31264 - 5856), Py(50389 - 18304), 4, 4, true))});
-    out.push_back({"SpotPocketLowerGrid.tga", Tga(GridPicture(Px(28128 - 4192), Py(29226 - 12160), 4, 2, false))});
-    out.push_back({"SpotPocketUpperGrid.tga", Tga(GridPicture(Px(31904 - 1120), Py(53802 - 26837), 5, 3, false))});
+    out.push_back(
+        {"SpotPocketLowerGrid.tga", Tga(GridPicture(Px(28128 - 4192), Py(29226 - 12160), 4, 2, false))});
+    out.push_back(
+        {"SpotPocketUpperGrid.tga", Tga(GridPicture(Px(31904 - 1120), Py(53802 - 26837), 5, 3, false))});
   }
   return out;
 }

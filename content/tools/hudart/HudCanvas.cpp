@@ -117,8 +117,8 @@ void Canvas::Shape(float x0, float y0, float x1, float y1,
     }
 }
 
-void Canvas::Panel(float x0, float y0, float x1, float y1, float radius, const Colour& top, const Colour& bottom,
-                   const Colour& edge, float sheen) {
+void Canvas::Panel(float x0, float y0, float x1, float y1, float radius, const Colour& top,
+                   const Colour& bottom, const Colour& edge, float sheen) {
   const float h = y1 - y0;
   Shape(x0, y0, x1, y1, [&](float x, float y, float* cover) {
     // Distance outside the rounded rectangle (negative inside).
@@ -188,7 +188,8 @@ void Canvas::TextCentred(const std::string& text, float cx, float cy, int pixelS
   FT_Face face = Face(bold);
   float capTop = 0, capHeight = (float)pixelSize * 0.73f;
   if (face) capTop = (float)g.ascent - capHeight;
-  Text(text, cx - g.width / 2.0f, cy - capTop - capHeight / 2.0f, pixelSize, bold, fill, outline, outlineWidth);
+  Text(text, cx - g.width / 2.0f, cy - capTop - capHeight / 2.0f, pixelSize, bold, fill, outline,
+       outlineWidth);
 }
 
 std::vector<uint8_t> Canvas::Bgra() const {
