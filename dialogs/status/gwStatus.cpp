@@ -245,7 +245,11 @@ bool gwStatus::CreateControls(geDisplay* display) {
     if (c.kind == TEXT) {
       uiText* t = new uiText();
       w = t;
-      ok = t->Create(display, this, &c.rect, c.content, UI_TYPE_TEXT, c.style ? c.style : UI_WS_VISIBLE, 0,
+      // Texts lie straight on the scene with a shadow; the training body has a
+      // picture of its own; the names carry inline grey marks in team play.
+      uint32_t ex = c.id == ID_TRAIN_BODY ? 0 : UI_WSX_NOBACKGROUND | UI_WSX_SHADOW;
+      if (c.id == ID_NAME_1 || c.id == ID_NAME_2) ex |= UI_WSX_RICHTEXT;
+      ok = t->Create(display, this, &c.rect, c.content, UI_TYPE_TEXT, c.style ? c.style : UI_WS_VISIBLE, ex,
                      c.id, 0);
     } else if (c.kind == PICTURE) {
       uiPicture* p = new uiPicture();
@@ -268,6 +272,7 @@ bool gwStatus::CreateControls(geDisplay* display) {
       w->SetTextColor(c.colour);
       w->SetShadowColor(c.id == 27 || c.id == 207 || c.id == 209 ? 0xCC000000 : 0xFF000000);
       w->SetShadowMode(1);
+      w->SetShadowOffset(c.font && std::strcmp(c.font, "Verdana7K0_AA") == 0 ? 15 : 11, 15);
     } else {
       if (c.content && *c.content) w->SetBitmap(c.content, kFolder, kArchive, 0);
       if (c.font) w->SetFontByName(c.font, kFolder, kArchive);

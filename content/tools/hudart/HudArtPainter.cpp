@@ -336,9 +336,9 @@ std::vector<Output> AllPictures() {
 
   // The prompt bands and the training body's background.
   {
-    Canvas top(1024, 170);
-    top.Panel(-12, -12, 1036, 168, 14, Rgb(0x0A1430, 0.86f), Rgb(0x050A18, 0.80f), Rgb(0xD8B040, 0.9f),
-              0.35f);
+    Canvas top(1024, Py(12800 + 128));
+    top.Panel(-12, -12, 1036, top.Height() - 2.0f, 14, Rgb(0x0A1430, 0.86f), Rgb(0x050A18, 0.80f),
+              Rgb(0xD8B040, 0.9f), 0.35f);
     out.push_back({"PlayChoiceTop.tga", Tga(top)});
     Canvas bottom(1024, Py(65664 - 56533));
     bottom.Panel(-12, 2, 1036, bottom.Height() + 12.0f, 14, Rgb(0x0A1430, 0.80f), Rgb(0x050A18, 0.88f),
