@@ -42,7 +42,6 @@ class StatusDisplayGL : public ::testing::Test {
     ASSERT_EQ(display->Init(window, kW, kH, 32, nullptr), 0) << log.Text();
     PinLoadedLibraries();
     display->m_arkMan->SetBasePath(game.c_str());
-    display->SetScreenProjection(kW, kH, 1.0f, 1.0f, 1.0f);
     ASSERT_TRUE(LMMesh::CreateShaders(display)) << log.Text();
     ASSERT_TRUE(BumpMesh::CreateShaders(display)) << log.Text();
     ASSERT_TRUE(SpecMesh::CreateShaders(display)) << log.Text();
