@@ -253,7 +253,6 @@ std::vector<Output> AllPictures() {
   out.push_back({"SpotPocketWhite.tga", ballTga(kCell, 0xF6F3EA, 0, false, false)});
   out.push_back({"GlassBall.tga", PaintGlassBall(kCell)});
   out.push_back({"0_large.tga", ballTga(100, 0xF6F3EA, 0, false, false)});
-  out.push_back({"1_large.tga", ballTga(100, kPoolColours[1], 1, false, false)});
 
   // Group icons: a solid and a striped ball; the large form for the type column.
   out.push_back({"Solids_Icon.tga", ballTga(kIcon, 0xD0201C, 0, false, false)});
@@ -441,20 +440,7 @@ std::vector<Output> AllPictures() {
 
   // The ball spotting dialogs: backdrop, title, panels and grids.
   {
-    Canvas garage(1024, 768);
-    garage.Shape(0, 0, 1024, 768, [&](float x, float y, float* cov) {
-      *cov = 1;
-      const float t = y / 768.0f;
-      const float vignette = 1.0f - 0.5f * std::pow(std::hypot(x / 1024.0f - 0.5f, t - 0.45f) * 1.6f, 2.0f);
-      const float plank = 0.04f * (std::fmod(std::floor(x / 96.0f), 2.0f));
-      return Colour{(0.16f + plank) * vignette, (0.14f + plank) * vignette, (0.13f + plank * 0.8f) * vignette,
-                    1};
-    });
-    out.push_back({"Garage02.tga", Tga(garage)});
-    Canvas title(Px(63840 - 48160), Py(8490 - 3370));
-    title.TextCentred("SPOT BALLS", title.Width() / 2.0f, title.Height() / 2.0f, 28, true, Rgb(0xF5D36A),
-                      Rgb(0x201000, 0.9f), 2.0f);
-    out.push_back({"SpotPocket_Title.tga", Tga(title)});
+    // The backdrop and the title of the spotting dialogs come with the set-up dialogs' art.
     auto window = [&](int w, int h) {
       Canvas c(w, h);
       c.Panel(0.5f, 0.5f, w - 0.5f, h - 0.5f, 12, Rgb(0x1A2840, 0.85f), Rgb(0x08101E, 0.85f),
