@@ -353,6 +353,29 @@ TEST_F(StatusDisplay, AMatchEndOpensTheMatchOverBox) {
   EXPECT_EQ(dialogs.boxes[1].body, "Bob Quits");
 }
 
+TEST_F(StatusDisplay, ChildrenOpenCloseAndTheQuickReferenceToggles) {
+  MatchRecord m(GT_NINE_BALL, 10);
+  status.ShowQuickRef(true);
+  ASSERT_NE(status.m_quickRef, nullptr);
+  EXPECT_EQ(status.GetDlgItem(1001), status.m_quickRef);
+  status.ShowQuickRef(true);  // again: closes, and the cursor goes off
+  EXPECT_EQ(status.m_quickRef, nullptr);
+  EXPECT_EQ(in.cursor, (std::vector<bool>{false}));
+  status.ShowInGameMenu(true);
+  status.ShowInGameMenu(true);
+  EXPECT_EQ(in.children, (std::vector<int>{1, 2}));
+  status.ShowQuickRef(true);
+  status.ShowQuickRef(false);  // the menu is open: the cursor stays
+  EXPECT_EQ(in.cursor.size(), 1u);
+  status.ShowInGameMenu(false);
+  EXPECT_EQ(in.menuResumed, 1);
+  EXPECT_EQ(status.m_inGameMenu, nullptr);
+  status.ShowRecordBar(true);
+  EXPECT_NE(status.GetDlgItem(1000), nullptr);
+  status.ShowRecordBar(false);
+  EXPECT_EQ(status.GetDlgItem(1000), nullptr);
+}
+
 TEST(StatusMoney, CareerMoneyTexts) {
   struct Case {
     int foul, concerned;
