@@ -49,6 +49,9 @@ class StatusDisplayGL : public ::testing::Test {
     scene->SetDisplay(display);
     InstallGameServices({&log.Logger(), scene});
     g_Camera = &camera;
+    camera.SetDisplay(display);
+    camera.SetViewport(0, 0, kW, kH);
+    camera.SetFOV(45.0f);
   }
   void TearDown() override {
     g_Camera = nullptr;
