@@ -36,9 +36,9 @@ Colour SphereLight(const Colour& base, float nx, float ny, float nz, bool dark) 
   // Half vector for the highlight, looking along +z.
   const float hx = lx, hy = ly, hz = lz + 1.0f;
   const float hl = std::sqrt(hx * hx + hy * hy + hz * hz);
-  const float spec = std::pow(std::max(0.0f, (nx * hx + ny * hy + nz * hz) / hl), 48.0f);
+  const float shine = std::pow(std::max(0.0f, (nx * hx + ny * hy + nz * hz) / hl), 48.0f);
   Colour c{base.r * k, base.g * k, base.b * k, 1.0f};
-  const float s = dark ? spec * 0.25f : spec * 0.95f;
+  const float s = dark ? shine * 0.25f : shine * 0.95f;
   c.r += (1 - c.r) * s, c.g += (1 - c.g) * s, c.b += (1 - c.b) * s;
   // Bounce light from the cloth at the lower edge.
   const float bounce = std::max(0.0f, ny) * (1 - nz) * 0.12f;
@@ -158,9 +158,9 @@ std::vector<uint8_t> PaintGlassBall(int size) {
     *cov = 1;
     const float nz = std::sqrt(1 - d2);
     const float rim = std::pow(1 - nz, 2.0f);
-    const float spec = std::pow(std::max(0.0f, (-0.45f * u - 0.55f * v + 0.7f * nz)), 30.0f);
-    Colour col{0.75f, 0.85f, 1.0f, 0.10f + rim * 0.55f + spec * 0.8f};
-    col.r += spec, col.g += spec, col.b += spec;
+    const float shine = std::pow(std::max(0.0f, (-0.45f * u - 0.55f * v + 0.7f * nz)), 30.0f);
+    Colour col{0.75f, 0.85f, 1.0f, 0.10f + rim * 0.55f + shine * 0.8f};
+    col.r += shine, col.g += shine, col.b += shine;
     return col;
   });
   return Tga(c);
