@@ -1,6 +1,7 @@
 #include "dialogs/ingame/InGameLink.h"
 
 #include "engine/log/geMessageLogger.h"
+#include "match/control/Control.h"
 
 namespace {
 void NotAvailable(const char* what) {
@@ -76,3 +77,9 @@ void InGameLink::PlayCareerMovie() { NotAvailable("the career movie"); }
 void InGameLink::ShowOpponentProfile() { NotAvailable("the opponent profile"); }
 void InGameLink::ShowAchievements() { NotAvailable("the achievements"); }
 void InGameLink::ShowStoreOverlay() { NotAvailable("the store overlay"); }
+
+int InGameLink::RecorderState() { return g_Control ? g_Control->recorderState : RECORDER_NONE; }
+
+void InGameLink::RecorderCommand(int command) {
+  if (g_Control) g_Control->RecorderCommand(command);
+}

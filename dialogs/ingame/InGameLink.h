@@ -37,6 +37,10 @@ class InGameLink {
   virtual void ShowOpponentProfile();
   virtual void ShowAchievements();
   virtual void ShowStoreOverlay();
+  // The recorder of the game control: its state and a command (ignored while
+  // it neither plays back nor is paused).
+  virtual int RecorderState();
+  virtual void RecorderCommand(int command);
 };
 
 namespace links {
