@@ -201,10 +201,10 @@ std::vector<gwInGame::Item> gwInGame::BuildItems() {
     fixed(true, "Quit Training", 34);
   else if (d.IsPlaybackActive())
     fixed(true, "Quit Playback", 35);
+  else if (trick && CMD_CanQuitTrickSetup())  // the trick set-up is quit as such, never as a match
+    fixed(true, "Quit Trick/Setup", 36);
   else if (CMD_CanQuitMatch())
     fixed(true, "Quit Match", 10);
-  else if (CMD_CanQuitTrickSetup())
-    fixed(true, "Quit Trick/Setup", 36);
   fixed(CMD_CanLeaveRoom(), "Leave Room", 33);
   fixed(true, training ? "Continue Training" : "Resume", 9);
   return items;

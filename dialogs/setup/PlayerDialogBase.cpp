@@ -25,7 +25,11 @@ using setup::Make;
 
 const char* PlayerDialogBase::HelpText() const { return m_helpText ? m_helpText->GetCaption() : ""; }
 
-std::string PlayerDialogBase::PicturesFolder() { return IFGetFolderPath(3, true, 0, kIFPicturesSubFolder); }
+std::string PlayerDialogBase::PicturesFolder() {
+  std::string folder = IFGetFolderPath(3, true, 0, kIFPicturesSubFolder);
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder;
+}
 
 std::string PlayerDialogBase::PicturePath(const char* nickname) {
   if (!nickname || !IFIsLegalName(nickname)) return "";

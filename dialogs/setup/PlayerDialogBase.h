@@ -37,6 +37,9 @@ class PlayerDialogBase : public uiDlg {
   static std::string PicturePath(const char* nickname);
   // Sends message 1025 to the open quick-play dialog, if any.
   void ReportToQuickPlay(int value);
+  // Set Picture: the shell's chooser writes the temporary picture, which is shown.
+  void OnSetPicture();
+  void OnSetPictureFocus();
 
  protected:
   // The page: window, background, header, title, divider, help panel, nickname
@@ -46,8 +49,6 @@ class PlayerDialogBase : public uiDlg {
                   const char* background, const char* title, const geRect& titleRect, const geRect& labelRect,
                   const geRect& frameRect, int headerIds[2]);
   void Help(const char* icon, const char* text);
-  void OnSetPicture();
-  void OnSetPictureFocus();
   // Shows the picture file (silhouette when it does not load).
   void ShowPicture(const std::string& path);
   // Moves the chosen picture over the nickname's picture; false when it cannot.

@@ -170,8 +170,10 @@ bool gwQuickPlay2::ShowPicture(uiPicture* picture, const char* file, bool player
   if (!*file) {
     // nothing to load: the placeholder below
   } else if (playersFolder) {
-    const char* folder = IFGetFolderPath(3, true, 0, kIFPicturesSubFolder);
-    std::string path = std::string(folder) + file;
+    std::string base = IFGetFolderPath(3, true, 0, kIFPicturesSubFolder);
+    if (!base.empty() && base.back() != '/') base += '/';
+    const char* folder = base.c_str();
+    const std::string path = base + file;
     struct stat st {};
     if (*folder && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxPictureBytes &&
         picture->SetBitmap(file, folder, nullptr, 0)) {
