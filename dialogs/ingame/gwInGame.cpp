@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dialogs/ingame/InGameLink.h"
 #include "dialogs/interface/DialogsLink.h"
 #include "dialogs/interface/IFGameFiles.h"
 #include "dialogs/interface/IFMessageBox.h"
-#include "dialogs/ingame/InGameLink.h"
 #include "dialogs/setup/SetupBuild.h"
 #include "engine/display/geDisplay.h"
 #include "match/aids/CommandAvailability.h"
@@ -113,9 +113,10 @@ int gwInGame::FontIndex(int gameFontSize) {
 }
 
 const char* gwInGame::FontName(int index) {
-  static const char* const fonts[12] = {"Verdana7K0_AA",  "Verdana8K0_AA",  "Verdana9K0_AA",  "Verdana10K0_AA",
-                                        "Verdana11K0_AA", "Verdana12K0_AA", "Verdana13K0_AA", "Verdana14K0_AA",
-                                        "Verdana16K0_AA", "Verdana18K0_AA", "Verdana20K0_AA", "Verdana22K0_AA"};
+  static const char* const fonts[12] = {"Verdana7K0_AA",  "Verdana8K0_AA",  "Verdana9K0_AA",
+                                        "Verdana10K0_AA", "Verdana11K0_AA", "Verdana12K0_AA",
+                                        "Verdana13K0_AA", "Verdana14K0_AA", "Verdana16K0_AA",
+                                        "Verdana18K0_AA", "Verdana20K0_AA", "Verdana22K0_AA"};
   return fonts[std::clamp(index, 0, 11)];
 }
 
@@ -227,7 +228,8 @@ bool gwInGame::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDlg
   const int width = 400 * 65536 / 1024;
   const int height = std::min(65536, (int)((int64_t)(y + pitch) * 65536 / 768));
   const geRect rect{(65536 - width) / 2, (65536 - height) / 2, (65536 + width) / 2, (65536 + height) / 2};
-  if (!Create(display, parent, &rect, "Dialog", UI_TYPE_DIALOG, 0x10000800, 0x200000, kDialogId, 0)) return false;
+  if (!Create(display, parent, &rect, "Dialog", UI_TYPE_DIALOG, 0x10000800, 0x200000, kDialogId, 0))
+    return false;
   SetInputObjects(input, lang);
   SetBitmap("transback.tga", setup::kArtFolder, setup::kArtArchive, 0);
   bool ok = setup::MakeButton(display, this, kTitleId, "In Game Menu", {0, 0, 65536, (int)(h * 65536 / 768)},
@@ -238,9 +240,10 @@ bool gwInGame::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDlg
     const Item& item = m_items[i];
     if (item.dividerBefore) {
       const int dy = tops[i] - pitch / 4;
-      ok = ok && setup::Make<uiPicture>(display, this, UI_TYPE_PICTURE,
-                                        {0, (int)((dy + 1) * 65536 / 768), 65536, (int)((dy + 3) * 65536 / 768)}, 0,
-                                        "", nullptr, "FadeDivider.tga", 0x10000B11);
+      ok = ok &&
+           setup::Make<uiPicture>(display, this, UI_TYPE_PICTURE,
+                                  {0, (int)((dy + 1) * 65536 / 768), 65536, (int)((dy + 3) * 65536 / 768)}, 0,
+                                  "", nullptr, "FadeDivider.tga", 0x10000B11);
     }
     // The item's rectangle in the display's units, relative to the menu.
     const geRect r{2592 * 65536 / width - 0, (int)((tops[i] + 0.5) * 65536 / 768 * 65536 / height),

@@ -14,7 +14,14 @@ class uiPictureButton;
 class gwRecord : public uiDlg {
  public:
   static constexpr int32_t kDialogId = 1016;
-  enum Id : int32_t { ID_CLOSE = 8, ID_STOP = 3, ID_REWIND = 2, ID_PLAY = 4, ID_PAUSE = 5, ID_FAST_FORWARD = 6 };
+  enum Id : int32_t {
+    ID_CLOSE = 8,
+    ID_STOP = 3,
+    ID_REWIND = 2,
+    ID_PLAY = 4,
+    ID_PAUSE = 5,
+    ID_FAST_FORWARD = 6
+  };
   // Recorder commands.
   enum : int { CMD_QUIT = 1, CMD_STOP = 3, CMD_PLAY = 5, CMD_STEP_FORWARD = 9, CMD_STEP_BACKWARD = 11 };
 

@@ -8,8 +8,8 @@
 
 // One match player slot as the set-up fills it.
 struct SetupSlot {
-  int32_t id = -1;  // players-database id; -1 empty
-  int32_t kind = 0;  // the record's kind (0 local, 1 computer ...)
+  int32_t id = -1;           // players-database id; -1 empty
+  int32_t kind = 0;          // the record's kind (0 local, 1 computer ...)
   int32_t rosterIndex = -1;  // the opponent profile of a computer player
   char name[32] = {};
   bool Empty() const { return id < 0; }

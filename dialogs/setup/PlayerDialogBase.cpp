@@ -56,30 +56,31 @@ bool PlayerDialogBase::CreatePage(geDisplay* display, geInput* input, geLang* la
   auto need = [&](const void* w) { ok = ok && w != nullptr; };
   need(setup::MakeButton(display, this, ID_OK, "OK", {51296, 58496, 59552, 62506}, "Glassy_Button.tga",
                          "Times New Roman20K0_AA"));
-  need(setup::MakeButton(display, this, ID_CANCEL, "Cancel", {31328, 58496, 39584, 62506}, "Glassy_Button.tga",
-                         "Times New Roman20K0_AA"));
+  need(setup::MakeButton(display, this, ID_CANCEL, "Cancel", {31328, 58496, 39584, 62506},
+                         "Glassy_Button.tga", "Times New Roman20K0_AA"));
   need(Make<uiPicture>(display, this, UI_TYPE_PICTURE, {32, 6528, 65568, 8064}, headerIds[0], "", nullptr,
                        "HeaderDivider.tga", 0x10000B11));
   need(Make<uiPicture>(display, this, UI_TYPE_PICTURE, {17312, 128, 65440, 7296}, headerIds[1], "", nullptr,
                        "HeaderBG.tga", 0x10000B11));
-  need(Make<uiPicture>(display, this, UI_TYPE_PICTURE, {2528, 1920, 11680, 7893}, 0, "", nullptr, "HeaderLogo.tga",
-                       0x10000B11));
+  need(Make<uiPicture>(display, this, UI_TYPE_PICTURE, {2528, 1920, 11680, 7893}, 0, "", nullptr,
+                       "HeaderLogo.tga", 0x10000B11));
   need(Make<uiPicture>(display, this, UI_TYPE_PICTURE, titleRect, 0, "", nullptr, title, 0x10000B11));
-  need(Make<uiPicture>(display, this, UI_TYPE_PICTURE, {1952, 20437, 40608, 21717}, 0, "", nullptr, "Divider.tga",
-                       0x10000B11));
+  need(Make<uiPicture>(display, this, UI_TYPE_PICTURE, {1952, 20437, 40608, 21717}, 0, "", nullptr,
+                       "Divider.tga", 0x10000B11));
   need(Make<uiPicture>(display, this, UI_TYPE_PICTURE, {26144, 41258, 64288, 57130}, 0, "", nullptr,
                        "Information_Window.tga", 0x10000B11));
   need(Make<uiText>(display, this, UI_TYPE_TEXT, {26592, 41514, 33632, 43306}, 0, "Information"));
-  m_helpPicture = Make<uiPicture>(display, this, UI_TYPE_PICTURE, {27296, 44672, 29344, 47402}, ID_HELP_ICON, "",
-                                  "Verdana10K0_AA", "1_large.tga", 0x10000B11);
+  m_helpPicture = Make<uiPicture>(display, this, UI_TYPE_PICTURE, {27296, 44672, 29344, 47402}, ID_HELP_ICON,
+                                  "", "Verdana10K0_AA", "1_large.tga", 0x10000B11);
   m_helpText = Make<uiText>(display, this, UI_TYPE_TEXT, {36448, 44330, 63712, 56362}, ID_HELP_TEXT, "",
                             "Verdana11K0_AA", nullptr, 0x10000001);
   need(m_helpPicture), need(m_helpText);
   need(Make<uiPicture>(display, this, UI_TYPE_PICTURE, labelRect, 0, "Nickname", "Verdana11K0_AA",
                        "GreenGlassyTextBoxSmall.tga", 0x10000B11));
-  need(Make<uiPicture>(display, this, UI_TYPE_PICTURE, frameRect, 0, "", nullptr, "OvalTextBox.tga", 0x10000B11));
-  m_picture = Make<uiPicture>(display, this, UI_TYPE_PICTURE, {3616, 28714, 11808, 39637}, ID_PICTURE, "", nullptr,
-                              "silhouette.tga", 0x10800B11);
+  need(Make<uiPicture>(display, this, UI_TYPE_PICTURE, frameRect, 0, "", nullptr, "OvalTextBox.tga",
+                       0x10000B11));
+  m_picture = Make<uiPicture>(display, this, UI_TYPE_PICTURE, {3616, 28714, 11808, 39637}, ID_PICTURE, "",
+                              nullptr, "silhouette.tga", 0x10800B11);
   need(m_picture);
   m_pictureFile = "silhouette.tga";
   need(setup::MakeButton(display, this, ID_SET_PICTURE, "Set Picture", {3104, 24618, 12384, 27178},

@@ -26,7 +26,7 @@ const char* const kSkillRows[6] = {"Rookie", "Novice", "Skilled", "Shark", "Pro"
 const char* SkillName(int level) { return level >= 0 && level < 6 ? kSkillRows[level] : ""; }
 
 const char* SkillIcon(int row) {
-  static const char* const icons[6] = {"icons/Novice_Icon.tga", "icons/Rookie_Icon.tga",
+  static const char* const icons[6] = {"icons/Novice_Icon.tga",  "icons/Rookie_Icon.tga",
                                        "icons/Skilled_Icon.tga", "icons/Shark_Icon.tga",
                                        "icons/Pro_Icon.tga",     "icons/Champion_Icon.tga"};
   return row >= 0 && row < 6 ? icons[row] : "";
@@ -42,7 +42,8 @@ const char* const kPlayModeHelp[4] = {
     "Practice by yourself using the game rules. You can retry shots and use tracking lines. For games "
     "requiring 2 players, you play against yourself.",
     "Play a match with your friend.",
-    "Play a match against a computer opponent. Available skill levels are Novice, Rookie, Skilled, Shark, Pro, "
+    "Play a match against a computer opponent. Available skill levels are Novice, Rookie, Skilled, Shark, "
+    "Pro, "
     "and Champion."};
 const char* const kTrainingRows[4] = {"None", "Ghost Ball", "Ghost Ball and Aim Path", "Ball Tracking"};
 const char* const kTrainingIcons[4] = {"icons/Nothing_Icon.tga", "icons/Ghosting_Icon.tga",
@@ -56,8 +57,10 @@ const char* const kTableSetupRows[4] = {"Novice Table", "Club Table", "Tournamen
 const char* const kTableSetupIcons[4] = {"icons/AmateurTable_Icon.tga", "icons/ProfessionalTable_Icon.tga",
                                          "icons/ChampionTable_Icon.tga", "icons/CustomTable_Icon.tga"};
 const char* const kRecordHelp =
-    "Turn Record Match to On to create a recording of the match for playback later. You can play back matches "
-    "by selecting Load Game from the main menu, then selecting Recorded Matches, and then selecting the match "
+    "Turn Record Match to On to create a recording of the match for playback later. You can play back "
+    "matches "
+    "by selecting Load Game from the main menu, then selecting Recorded Matches, and then selecting the "
+    "match "
     "file.";
 const char* const kDefaultTableHelp = "Default Table for this Location and Game: ";
 
@@ -75,8 +78,10 @@ const char* TableSetupHelp(int gameType, int row) {
       "The table bed and rails are slower making it easy to control the cue ball speed.",
       "This table plays like a well setup table in any good club. It has medium speed table bed and rails.",
       "This table is setup for tournament play with a faster table bed and rails.",
-      "Setup your own table parameters. Table Speed sets how fast the ball rolls on the table bed. Rail Speed "
-      "sets the bounciness of the rail bumpers. Table Slip sets how balls slide on the table. Rail grab changes "
+      "Setup your own table parameters. Table Speed sets how fast the ball rolls on the table bed. Rail "
+      "Speed "
+      "sets the bounciness of the rail bumpers. Table Slip sets how balls slide on the table. Rail grab "
+      "changes "
       "how much the rails grab the balls."};
   static const char* const pool[4] = {
       "This table has larger pockets than the Club table because of the pocket cut has been opened up. The "
@@ -86,9 +91,12 @@ const char* TableSetupHelp(int gameType, int row) {
       "medium speed table bed and rails. Bump up your game and practice on this table to push your skills "
       "further.",
       tournament,
-      "Setup your own table parameters. Table Speed sets how fast the ball rolls on the table bed. Rail Speed "
-      "sets the bounciness of the rail bumpers. Pocket Width sets how wide the pockets are. Rail Cut sets the "
-      "angle of the pockets. Table Slip sets how balls slide on the table. Rail grab changes how much the rails "
+      "Setup your own table parameters. Table Speed sets how fast the ball rolls on the table bed. Rail "
+      "Speed "
+      "sets the bounciness of the rail bumpers. Pocket Width sets how wide the pockets are. Rail Cut sets "
+      "the "
+      "angle of the pockets. Table Slip sets how balls slide on the table. Rail grab changes how much the "
+      "rails "
       "grab the balls."};
   if (row < 0 || row > 3) return "";
   if (SnookerOrPub(gameType)) return snooker[row];
@@ -96,7 +104,9 @@ const char* TableSetupHelp(int gameType, int row) {
   return pool[row];
 }
 
-int MatchGoalCount(int gameType) { return gameType == 13 ? 1 : (int)(sizeof kMatchGoals / sizeof kMatchGoals[0]); }
+int MatchGoalCount(int gameType) {
+  return gameType == 13 ? 1 : (int)(sizeof kMatchGoals / sizeof kMatchGoals[0]);
+}
 
 int MatchGoalValue(int gameType, int row) {
   return row >= 0 && row < MatchGoalCount(gameType) ? kMatchGoals[row] : 1;
@@ -121,6 +131,8 @@ void MatchGoalText(int value, char* out, int size) {
 
 void PointGoalText(int value, char* out, int size) { std::snprintf(out, (size_t)size, "%d Points", value); }
 
-void GoalIcon(int value, char* out, int size) { std::snprintf(out, (size_t)size, "icons/MatchGoal%d_Icon.tga", value); }
+void GoalIcon(int value, char* out, int size) {
+  std::snprintf(out, (size_t)size, "icons/MatchGoal%d_Icon.tga", value);
+}
 
 }  // namespace qp

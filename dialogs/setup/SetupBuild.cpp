@@ -19,10 +19,11 @@ uiWnd* MakeWnd(uiWnd* w, geDisplay* display, uiWnd* parent, int type, const geRe
   return w;
 }
 
-uiPictureButton* MakeButton(geDisplay* display, uiWnd* parent, int id, const char* caption, const geRect& layout,
-                            const char* picture, const char* font, uint32_t style, uint32_t exStyle) {
-  return Make<uiPictureButton>(display, parent, UI_TYPE_PICTUREBUTTON, layout, id, caption, font, picture, style,
-                               exStyle);
+uiPictureButton* MakeButton(geDisplay* display, uiWnd* parent, int id, const char* caption,
+                            const geRect& layout, const char* picture, const char* font, uint32_t style,
+                            uint32_t exStyle) {
+  return Make<uiPictureButton>(display, parent, UI_TYPE_PICTUREBUTTON, layout, id, caption, font, picture,
+                               style, exStyle);
 }
 
 void Row::Show(bool show) {
@@ -40,8 +41,8 @@ Row MakeRow(geDisplay* display, uiWnd* parent, const char* caption, int labelId,
   const geRect frame{list.left + 576, list.top + 85, list.right - 448, list.bottom};
   r.label = Make<uiPicture>(display, parent, UI_TYPE_PICTURE, label, labelId, caption, "Verdana11K0_AA",
                             "GreenGlassyTextBox.tga", 0x10000B11);
-  r.frame = Make<uiPicture>(display, parent, UI_TYPE_PICTURE, frame, frameId, "", nullptr, "QuickPlay_Window.tga",
-                            0x10000B11);
+  r.frame = Make<uiPicture>(display, parent, UI_TYPE_PICTURE, frame, frameId, "", nullptr,
+                            "QuickPlay_Window.tga", 0x10000B11);
   r.list = Make<uiTextList>(display, parent, UI_TYPE_TEXTLIST, list, listId, "", "Verdana11K0_AA", nullptr,
                             0x10010041, 0xA11020);
   if (r.list) {

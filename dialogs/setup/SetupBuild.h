@@ -33,8 +33,8 @@ T* Make(geDisplay* display, uiWnd* parent, int type, const geRect& layout, int i
 }
 
 // A picture button on one of the button images.
-uiPictureButton* MakeButton(geDisplay* display, uiWnd* parent, int id, const char* caption, const geRect& layout,
-                            const char* picture, const char* font = "Verdana11K0_AA",
+uiPictureButton* MakeButton(geDisplay* display, uiWnd* parent, int id, const char* caption,
+                            const geRect& layout, const char* picture, const char* font = "Verdana11K0_AA",
                             uint32_t style = 0x10010849, uint32_t exStyle = 0);
 // A selector row: label on "GreenGlassyTextBox.tga" above a "QuickPlay_Window.tga"
 // frame holding the one-row text list with its arrows. The label and frame

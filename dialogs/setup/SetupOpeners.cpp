@@ -20,7 +20,8 @@ struct Context {
 template <class D>
 bool Push(D* dialog, uiDlg* opener) {
   uiDlgMan* man = g_context.manager ? g_context.manager : g_DlgMan;
-  if (!man || !g_context.display || !dialog->CreateDlg(g_context.display, g_context.input, g_context.lang, opener)) {
+  if (!man || !g_context.display ||
+      !dialog->CreateDlg(g_context.display, g_context.input, g_context.lang, opener)) {
     geLogPrintf(g_MessageLogger, 0, 0, "SetupOpeners - cannot open dialog %d", D::kDialogId);
     delete dialog;
     return false;

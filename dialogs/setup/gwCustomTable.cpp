@@ -5,10 +5,10 @@
 
 #include "dialogs/interface/IFGameTypes.h"
 #include "dialogs/interface/IFMessageBox.h"
+#include "dialogs/setup/QuickPlayMemory.h"
 #include "dialogs/setup/SetupLink.h"
 #include "dialogs/setup/TablePresets.h"
 #include "dialogs/setup/gwQuickPlay2.h"
-#include "dialogs/setup/QuickPlayMemory.h"
 #include "physics/table/TableParameters.h"
 #include "ui/toolkit/uiPicture.h"
 #include "ui/toolkit/uiPictureButton.h"
@@ -42,7 +42,8 @@ int gwCustomTable::Resolve(TableSettings* resolved) {
 
 bool gwCustomTable::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDlg* parent) {
   m_opener = dynamic_cast<gwQuickPlay2*>(parent);
-  if (!Create(display, nullptr, &setup::kFullScreen, "Dialog", UI_TYPE_DIALOG, 0x10000800, 0x200000, kDialogId, 0))
+  if (!Create(display, nullptr, &setup::kFullScreen, "Dialog", UI_TYPE_DIALOG, 0x10000800, 0x200000,
+              kDialogId, 0))
     return false;
   SetInputObjects(input, lang);
   SetFontByName("Verdana11K0_AA", setup::kArtFolder, setup::kArtArchive);
@@ -50,36 +51,40 @@ bool gwCustomTable::CreateDlg(geDisplay* display, geInput* input, geLang* lang, 
   using setup::Make;
   bool ok = true;
   auto need = [&](const void* w) { ok = ok && w != nullptr; };
-  uiWnd* okButton = setup::MakeButton(display, this, ID_OK, "OK", {51296, 58496, 59552, 62506}, "Glassy_Button.tga",
-                                      "Times New Roman20K0_AA");
+  uiWnd* okButton = setup::MakeButton(display, this, ID_OK, "OK", {51296, 58496, 59552, 62506},
+                                      "Glassy_Button.tga", "Times New Roman20K0_AA");
   uiWnd* cancel = setup::MakeButton(display, this, ID_CANCEL, "Cancel", {31328, 58496, 39584, 62506},
                                     "Glassy_Button.tga", "Times New Roman20K0_AA");
-  uiWnd* reset = setup::MakeButton(display, this, ID_RESET, "Reset", {10656, 18133, 19936, 20693}, "Small_Button.tga");
+  uiWnd* reset =
+      setup::MakeButton(display, this, ID_RESET, "Reset", {10656, 18133, 19936, 20693}, "Small_Button.tga");
   need(okButton), need(cancel), need(reset);
   m_resetTo = setup::MakeRow(display, this, m_viewOnly ? "Table Setup" : "Reset To", 76, 0, ID_RESET_TO,
                              {1248, 20437, 21600, 23082});
-  m_pocket = setup::MakeRow(display, this, "Pocket Size", 73, 72, ID_POCKET_SIZE, {22624, 20437, 42976, 23082});
+  m_pocket =
+      setup::MakeRow(display, this, "Pocket Size", 73, 72, ID_POCKET_SIZE, {22624, 20437, 42976, 23082});
   m_speed = setup::MakeRow(display, this, "Table Speed", 0, 0, ID_TABLE_SPEED, {22624, 27178, 42976, 29824});
   m_skid = setup::MakeRow(display, this, "Table Skid", 0, 0, ID_TABLE_SKID, {22624, 33920, 42976, 36565});
   m_cut = setup::MakeRow(display, this, "Rail Cut", 77, 78, ID_RAIL_CUT, {44064, 20437, 64416, 23082});
-  m_railSpeed = setup::MakeRow(display, this, "Rail Speed", 0, 0, ID_RAIL_SPEED, {44064, 27178, 64416, 29824});
+  m_railSpeed =
+      setup::MakeRow(display, this, "Rail Speed", 0, 0, ID_RAIL_SPEED, {44064, 27178, 64416, 29824});
   m_grab = setup::MakeRow(display, this, "Rail Grab", 0, 0, ID_RAIL_GRAB, {44064, 33920, 64416, 36565});
-  for (const setup::Row* r : {&m_resetTo, &m_pocket, &m_speed, &m_skid, &m_cut, &m_railSpeed, &m_grab}) need(r->list);
+  for (const setup::Row* r : {&m_resetTo, &m_pocket, &m_speed, &m_skid, &m_cut, &m_railSpeed, &m_grab})
+    need(r->list);
   if (m_resetTo.list) m_resetTo.list->SetExStyle(m_resetTo.list->GetExStyle() | UI_WSX_TABSTOP);
-  need(Make<uiPicture>(display, this, UI_TYPE_PICTURE, {25184, 10794, 49760, 16170}, 0, "", nullptr, "TableName.tga",
-                       0x10000B11));
-  m_title = Make<uiText>(display, this, UI_TYPE_TEXT, {25184, 10794, 49760, 16170}, ID_TITLE, "HardTime's Table",
-                         "Verdana14K0_AA");
+  need(Make<uiPicture>(display, this, UI_TYPE_PICTURE, {25184, 10794, 49760, 16170}, 0, "", nullptr,
+                       "TableName.tga", 0x10000B11));
+  m_title = Make<uiText>(display, this, UI_TYPE_TEXT, {25184, 10794, 49760, 16170}, ID_TITLE,
+                         "HardTime's Table", "Verdana14K0_AA");
   need(Make<uiPicture>(display, this, UI_TYPE_PICTURE, {26144, 41258, 64288, 57130}, 0, "", nullptr,
                        "Information_Window.tga", 0x10000B11));
   need(Make<uiText>(display, this, UI_TYPE_TEXT, {26592, 41514, 33632, 43306}, 0, "Information"));
-  m_infoPicture = Make<uiPicture>(display, this, UI_TYPE_PICTURE, {27744, 44757, 34528, 55594}, ID_INFO_ICON, "",
-                                  nullptr, "1_large.tga", 0x10000B11);
+  m_infoPicture = Make<uiPicture>(display, this, UI_TYPE_PICTURE, {27744, 44757, 34528, 55594}, ID_INFO_ICON,
+                                  "", nullptr, "1_large.tga", 0x10000B11);
   m_infoText = Make<uiText>(display, this, UI_TYPE_TEXT, {38048, 44330, 63648, 56277}, ID_INFO_TEXT, "",
                             "Verdana11K0_AA", nullptr, 0x10000001);
   need(m_title), need(m_infoPicture), need(m_infoText);
-  uiWnd* const ring[] = {okButton,    cancel,      m_resetTo.list, m_pocket.list,   m_speed.list,
-                         m_skid.list, m_cut.list,  m_railSpeed.list, m_grab.list};
+  uiWnd* const ring[] = {okButton,    cancel,     m_resetTo.list,   m_pocket.list, m_speed.list,
+                         m_skid.list, m_cut.list, m_railSpeed.list, m_grab.list};
   setup::LinkRing(ring, 9);
   if (reset) reset->SetFocusLinks(cancel, m_resetTo.list);
   return ok;
@@ -116,22 +121,27 @@ int32_t gwCustomTable::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t lPa
     if (code == UI_CODE_CLICKED && id == ID_CANCEL) return OnCancelButton(), 1;
     if (code == UI_CODE_CLICKED && id == ID_RESET) return OnReset(), 1;
     if (code == UI_CODE_SETFOCUS && id == ID_RESET) {
-      if (m_infoText) m_infoText->SetWindowText(IFText("Press to reset the table to the current reset selection."));
+      if (m_infoText)
+        m_infoText->SetWindowText(IFText("Press to reset the table to the current reset selection."));
       return 1;
     }
-    if (id == ID_RESET_TO && (code == UI_CODE_ROWCLICK || code == UI_CODE_LISTSETFOCUS)) return OnPresetChange(), 1;
+    if (id == ID_RESET_TO && (code == UI_CODE_ROWCLICK || code == UI_CODE_LISTSETFOCUS))
+      return OnPresetChange(), 1;
     if (code == UI_CODE_LISTSETFOCUS) {
       switch (id) {
         case ID_POCKET_SIZE:
-          Info("icons/PocketSize_Icon.tga", "Sets the width of the pocket. Tighter pockets play a lot tougher.");
+          Info("icons/PocketSize_Icon.tga",
+               "Sets the width of the pocket. Tighter pockets play a lot tougher.");
           return 1;
         case ID_RAIL_CUT:
           Info("icons/PocketCut_Icon.tga",
-               "Changes the cut of the pocket. Higher is a more closed cut. A more closed cut plays tighter but a "
+               "Changes the cut of the pocket. Higher is a more closed cut. A more closed cut plays tighter "
+               "but a "
                "very open cut does not accept balls well hit hard down the rail.");
           return 1;
         case ID_RAIL_SPEED:
-          Info("icons/RailSpeed_Icon.tga", "Sets how hard the balls rebound off the rails. Higher is more bouncy.");
+          Info("icons/RailSpeed_Icon.tga",
+               "Sets how hard the balls rebound off the rails. Higher is more bouncy.");
           return 1;
         case ID_TABLE_SPEED:
           Info("icons/TableSpeed_Icon.tga", "Sets the rolling speed of the table bed. Higher is faster.");
@@ -190,8 +200,8 @@ void gwCustomTable::OnInitDialog() {
   if (m_title) m_title->SetWindowText(title);
   ShowRowsForTable();
   if (m_viewOnly) {
-    for (uiTextList* l :
-         {m_resetTo.list, m_pocket.list, m_speed.list, m_skid.list, m_cut.list, m_railSpeed.list, m_grab.list})
+    for (uiTextList* l : {m_resetTo.list, m_pocket.list, m_speed.list, m_skid.list, m_cut.list,
+                          m_railSpeed.list, m_grab.list})
       if (l) l->m_arrowsDisabled = true;
     setup::Show(FindChild(ID_RESET), false);
     setup::Show(FindChild(ID_CANCEL), false);
@@ -268,9 +278,10 @@ void gwCustomTable::OnOK() {
   if (!IFValidateTable(m_working.tableName, m_gameType)) return;
   if (m_working.tableChoice != m_snapshot.tableChoice || m_working.pocketWidth != m_snapshot.pocketWidth) {
     if (!link.ChangeTable(m_working)) {
-      IFMessageBox(nullptr, 0, "File Read Failed",
-                   "There may be a problem with the install, it could be corrupt, try re-installing Rackhall.", "OK",
-                   nullptr, nullptr, false, false, 0, true, false, 1);
+      IFMessageBox(
+          nullptr, 0, "File Read Failed",
+          "There may be a problem with the install, it could be corrupt, try re-installing Rackhall.", "OK",
+          nullptr, nullptr, false, false, 0, true, false, 1);
       return;
     }
   }

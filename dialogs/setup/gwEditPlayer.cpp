@@ -30,9 +30,10 @@ gwEditPlayer::~gwEditPlayer() {
 bool gwEditPlayer::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDlg* parent) {
   int headers[2] = {38, 39};
   bool ok = CreatePage(display, input, lang, parent, kDialogId, "Garage02.tga", "EditPlayer_Title.tga",
-                       {49568, 3370, 64288, 8490}, {3104, 14805, 10272, 17450}, {8096, 14890, 31776, 17450}, headers);
-  m_nickname = setup::Make<uiEditBox>(display, this, UI_TYPE_EDITBOX, {10464, 14549, 31264, 17877}, ID_NICKNAME, "",
-                                      "Verdana11K0_AA", nullptr, 0x10008000, 0x900020);
+                       {49568, 3370, 64288, 8490}, {3104, 14805, 10272, 17450}, {8096, 14890, 31776, 17450},
+                       headers);
+  m_nickname = setup::Make<uiEditBox>(display, this, UI_TYPE_EDITBOX, {10464, 14549, 31264, 17877},
+                                      ID_NICKNAME, "", "Verdana11K0_AA", nullptr, 0x10008000, 0x900020);
   uiWnd* del = setup::MakeButton(display, this, ID_DELETE, "Delete this Player", {16992, 24618, 31264, 27178},
                                  "Large_Button.tga");
   ok = ok && m_nickname && del;
@@ -71,7 +72,8 @@ void gwEditPlayer::OnInitDialog() {
     m_nickname->SetStyle(m_nickname->GetStyle() | UI_ES_READONLY);
   }
   if (*m_name && links::Setup().FindPlayer(m_name) >= 0) ShowPicture(PicturePath(m_name));
-  if (!std::strcmp(m_name, "Player 1") || !std::strcmp(m_name, "Player 2")) setup::Show(FindChild(ID_DELETE), false);
+  if (!std::strcmp(m_name, "Player 1") || !std::strcmp(m_name, "Player 2"))
+    setup::Show(FindChild(ID_DELETE), false);
 }
 
 void gwEditPlayer::OnNicknameFocus() {
@@ -92,8 +94,8 @@ void gwEditPlayer::OnDelete() {
   char body[128];
   std::snprintf(body, sizeof(body), IFText("Are you sure you want to DELETE %s?"), m_name);
   g_asking = this;
-  IFMessageBox(DeleteAnswer, 0, "Confirm Delete", body, "Yes", "No", nullptr, false, false, kDeleteRequest, true,
-               false, 1);
+  IFMessageBox(DeleteAnswer, 0, "Confirm Delete", body, "Yes", "No", nullptr, false, false, kDeleteRequest,
+               true, false, 1);
 }
 
 void gwEditPlayer::OnDeleteConfirmed(int answer) {

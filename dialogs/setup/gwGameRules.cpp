@@ -25,14 +25,16 @@ struct TypeDefaults {
   int firstBreak;
 };
 constexpr TypeDefaults kDefaults[29] = {
-    {0, 0, false, 0, false, 0}, {1, 2, true, 1, false, 1},  {1, 1, true, 2, true, 1},   {1, 1, true, 2, true, 1},
-    {1, 2, true, 2, true, 1},   {1, 1, true, 2, true, 1},   {1, 1, true, 2, true, 1},   {3, 1, false, 2, true, 1},
-    {3, 2, false, 2, true, 1},  {1, 1, true, 1, true, 1},   {1, 2, true, 1, true, 1},   {3, 1, false, 2, true, 1},
-    {1, 2, false, 1, true, 1},  {3, 2, true, 1, false, 1},  {1, 1, false, 2, true, 1},  {3, 1, false, 1, false, 1},
-    {3, 1, false, 1, false, 1}, {3, 1, false, 1, false, 1}, {1, 1, true, 1, false, 1},  {1, 1, true, 1, false, 1},
-    {3, 1, true, 1, false, 1},  {3, 2, true, 1, false, 1},  {3, 1, false, 1, false, 1}, {3, 1, false, 1, false, 1},
-    {3, 1, false, 1, false, 1}, {3, 1, false, 1, false, 1}, {3, 1, true, 1, false, 1},  {3, 1, true, 1, false, 1},
-    {3, 1, true, 1, false, 1}};
+    {0, 0, false, 0, false, 0}, {1, 2, true, 1, false, 1},  {1, 1, true, 2, true, 1},
+    {1, 1, true, 2, true, 1},   {1, 2, true, 2, true, 1},   {1, 1, true, 2, true, 1},
+    {1, 1, true, 2, true, 1},   {3, 1, false, 2, true, 1},  {3, 2, false, 2, true, 1},
+    {1, 1, true, 1, true, 1},   {1, 2, true, 1, true, 1},   {3, 1, false, 2, true, 1},
+    {1, 2, false, 1, true, 1},  {3, 2, true, 1, false, 1},  {1, 1, false, 2, true, 1},
+    {3, 1, false, 1, false, 1}, {3, 1, false, 1, false, 1}, {3, 1, false, 1, false, 1},
+    {1, 1, true, 1, false, 1},  {1, 1, true, 1, false, 1},  {3, 1, true, 1, false, 1},
+    {3, 2, true, 1, false, 1},  {3, 1, false, 1, false, 1}, {3, 1, false, 1, false, 1},
+    {3, 1, false, 1, false, 1}, {3, 1, false, 1, false, 1}, {3, 1, true, 1, false, 1},
+    {3, 1, true, 1, false, 1},  {3, 1, true, 1, false, 1}};
 
 const TypeDefaults& DefaultsOf(int type) { return kDefaults[type >= 0 && type < 29 ? type : 0]; }
 
@@ -66,8 +68,10 @@ const char* const kSpotMoneyHelp =
     "If Off, money balls made on the break count as a win. If On, the money ball is spotted when made on the "
     "break. ";
 const char* const kPushoutHelp =
-    "If \"After Break Only\", pushouts can only be done immediately after the break. If \"No Pushout\", then you "
-    "can never push out. If \"Pushout Anytime\", you can push out anytime in the game which is the old 2 shot "
+    "If \"After Break Only\", pushouts can only be done immediately after the break. If \"No Pushout\", then "
+    "you "
+    "can never push out. If \"Pushout Anytime\", you can push out anytime in the game which is the old 2 "
+    "shot "
     "rules.";
 const char* const kRackMoneyHelp =
     "If Off, the one ball is racked on the head spot. If On, the money ball is racked on the head spot.";
@@ -76,8 +80,10 @@ const char* const kRackMoneyHelp =
 int SpecificRows(int t, SpecificRow* out) {
   if (MoneyGame(t)) {
     out[0] = {"Call Money", kOffOn1, 2,
-              "If Off, the money ball is not called. If On, the money ball must be called. If the game generic Call "
-              "Shot is On, the money ball is always called, unless it is a handicap ball then it won't count unless "
+              "If Off, the money ball is not called. If On, the money ball must be called. If the game "
+              "generic Call "
+              "Shot is On, the money ball is always called, unless it is a handicap ball then it won't count "
+              "unless "
               "called.",
               "icons/CallMoney_Icon.tga"};
     out[1] = {"Spot Money", kOffOn2, 2, kSpotMoneyHelp, "icons/SpotMoney_Icon.tga"};
@@ -86,31 +92,36 @@ int SpecificRows(int t, SpecificRow* out) {
     return 4;
   }
   if (RackGame(t)) {
-    out[0] = {"Rack", kRack, 2, "Either a 15 ball \"long rack\" or a 9 ball \"short\" rack.", "icons/Rack_Icon.tga"};
+    out[0] = {"Rack", kRack, 2, "Either a 15 ball \"long rack\" or a 9 ball \"short\" rack.",
+              "icons/Rack_Icon.tga"};
     return 1;
   }
   if (t == 11) {
-    out[0] = {"Shot Seq.", kSequence, 2,
-              "Determines required shot sequence for first 90 points. \"Any Sequence\" means that a billiard or a "
-              "direct shot on an object ball can be scored. \"Alternate Balls and Billiards\" means that a billiard "
-              "shot must follow a direct shot and vice versa. At the beginning of an inning it is the player's "
-              "choice on which shot type shoot.",
-              "icons/ShotSequence_Icon.tga"};
+    out[0] = {
+        "Shot Seq.", kSequence, 2,
+        "Determines required shot sequence for first 90 points. \"Any Sequence\" means that a billiard or a "
+        "direct shot on an object ball can be scored. \"Alternate Balls and Billiards\" means that a "
+        "billiard "
+        "shot must follow a direct shot and vice versa. At the beginning of an inning it is the player's "
+        "choice on which shot type shoot.",
+        "icons/ShotSequence_Icon.tga"};
     return 1;
   }
   if (t == 15) {
-    out[0] = {"Snooker Reds", kReds, 4,
-              "The number of reds to use for a Snooker game. The rules call for 15 reds but quicker games can be "
-              "played by using less reds.",
-              "icons/SnookerReds_Icon.tga"};
+    out[0] = {
+        "Snooker Reds", kReds, 4,
+        "The number of reds to use for a Snooker game. The rules call for 15 reds but quicker games can be "
+        "played by using less reds.",
+        "icons/SnookerReds_Icon.tga"};
     return 1;
   }
   if (PocketingGame(t)) {
-    out[0] = {"8 Pocketing", kPocketing, 5,
-              "Determines where the 8-ball must be pocketed:\n\"Any Pocket\"\n\"Last Pocket\" - where the last "
-              "object ball was made \n\"Banked\" - banked one or more rails\n\"Opposite Pocket\" - cross corner or "
-              "cross side to where the last object ball was made \n\"Side Pocket\" - in a side pocket.",
-              "icons/8Pocketing_Icon.tga"};
+    out[0] = {
+        "8 Pocketing", kPocketing, 5,
+        "Determines where the 8-ball must be pocketed:\n\"Any Pocket\"\n\"Last Pocket\" - where the last "
+        "object ball was made \n\"Banked\" - banked one or more rails\n\"Opposite Pocket\" - cross corner or "
+        "cross side to where the last object ball was made \n\"Side Pocket\" - in a side pocket.",
+        "icons/8Pocketing_Icon.tga"};
     return 1;
   }
   return 0;
@@ -150,9 +161,9 @@ const char* HandicapDescription(int type) {
   return type >= 0 && type < 6 ? texts[type] : "";
 }
 
-constexpr Entry kNineMoney[] = {{"Last Two", 0x8000},  {"Eight Ball", 0x80}, {"Seven Ball", 0x40},
-                                {"Six Ball", 0x20},    {"Five Ball", 0x10},  {"Seven Out", 0xC0},
-                                {"Six Out", 0xE0},     {"Five Out", 0xF0}};
+constexpr Entry kNineMoney[] = {{"Last Two", 0x8000}, {"Eight Ball", 0x80}, {"Seven Ball", 0x40},
+                                {"Six Ball", 0x20},   {"Five Ball", 0x10},  {"Seven Out", 0xC0},
+                                {"Six Out", 0xE0},    {"Five Out", 0xF0}};
 constexpr Entry kTenMoney[] = {{"Last Two", 0x8000}, {"Nine Ball", 0x100}, {"Eight Ball", 0x80},
                                {"Seven Ball", 0x40}, {"Six Ball", 0x20},   {"Five Ball", 0x10},
                                {"Eight Out", 0x180}, {"Seven Out", 0x1C0}, {"Six Out", 0x1E0},
@@ -171,9 +182,12 @@ int Sel(const uiTextList* l) { return l && l->GetCurSel() >= 0 ? l->GetCurSel() 
 
 }  // namespace
 
-gwGameRules::gwGameRules(const GameSettings& settings, int playerCount, const char* names, bool handicapsAllowed,
-                         bool readOnly)
-    : m_settings(settings), m_playerCount(playerCount), m_handicapsAllowed(handicapsAllowed), m_readOnly(readOnly) {
+gwGameRules::gwGameRules(const GameSettings& settings, int playerCount, const char* names,
+                         bool handicapsAllowed, bool readOnly)
+    : m_settings(settings),
+      m_playerCount(playerCount),
+      m_handicapsAllowed(handicapsAllowed),
+      m_readOnly(readOnly) {
   // Only the two names the opener gives are read, whatever the player count.
   if (names) {
     for (int i = 0; i < 2; ++i) {
@@ -187,7 +201,8 @@ gwGameRules::gwGameRules(const GameSettings& settings, int playerCount, const ch
 bool gwGameRules::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDlg* parent) {
   // A dialog is a top-level window of the manager: the opener only gets the answer.
   m_opener = dynamic_cast<gwQuickPlay2*>(parent);
-  if (!Create(display, nullptr, &setup::kFullScreen, "Dialog", UI_TYPE_DIALOG, 0x10000800, 0x200000, kDialogId, 0))
+  if (!Create(display, nullptr, &setup::kFullScreen, "Dialog", UI_TYPE_DIALOG, 0x10000800, 0x200000,
+              kDialogId, 0))
     return false;
   SetInputObjects(input, lang);
   SetFontByName("Verdana11K0_AA", setup::kArtFolder, setup::kArtArchive);
@@ -195,22 +210,22 @@ bool gwGameRules::CreateDlg(geDisplay* display, geInput* input, geLang* lang, ui
   using setup::Make;
   bool ok = true;
   auto need = [&](const void* w) { ok = ok && w != nullptr; };
-  uiWnd* okButton = setup::MakeButton(display, this, ID_OK, "OK", {51296, 58496, 59552, 62506}, "Glassy_Button.tga",
-                                      "Times New Roman20K0_AA");
+  uiWnd* okButton = setup::MakeButton(display, this, ID_OK, "OK", {51296, 58496, 59552, 62506},
+                                      "Glassy_Button.tga", "Times New Roman20K0_AA");
   uiWnd* cancel = setup::MakeButton(display, this, ID_CANCEL, "Cancel", {31328, 58496, 39584, 62506},
                                     "Glassy_Button.tga", "Times New Roman20K0_AA");
   uiWnd* reset = setup::MakeButton(display, this, ID_RESET, "Reset to Defaults", {25696, 32384, 39968, 34944},
                                    "Large_Button.tga");
   need(okButton), need(cancel), need(reset);
-  m_gameIcon = Make<uiPicture>(display, this, UI_TYPE_PICTURE, {6048, 1322, 11168, 8149}, ID_GAME_ICON, "", nullptr,
-                               "1_large.tga", 0x10000B11);
-  m_gameName = Make<uiText>(display, this, UI_TYPE_TEXT, {12512, 1322, 61536, 8149}, ID_GAME_NAME, "Straight Pool",
-                            "Verdana24K0_AA");
+  m_gameIcon = Make<uiPicture>(display, this, UI_TYPE_PICTURE, {6048, 1322, 11168, 8149}, ID_GAME_ICON, "",
+                               nullptr, "1_large.tga", 0x10000B11);
+  m_gameName = Make<uiText>(display, this, UI_TYPE_TEXT, {12512, 1322, 61536, 8149}, ID_GAME_NAME,
+                            "Straight Pool", "Verdana24K0_AA");
   need(Make<uiPicture>(display, this, UI_TYPE_PICTURE, {26144, 41258, 64288, 57130}, 0, "", nullptr,
                        "Information_Window.tga", 0x10000B11));
   need(Make<uiText>(display, this, UI_TYPE_TEXT, {26592, 41514, 33632, 43306}, 0, "Information"));
-  m_infoPicture = Make<uiPicture>(display, this, UI_TYPE_PICTURE, {27744, 44757, 34528, 55594}, ID_INFO_ICON, "",
-                                  nullptr, "1_large.tga", 0x10000B11);
+  m_infoPicture = Make<uiPicture>(display, this, UI_TYPE_PICTURE, {27744, 44757, 34528, 55594}, ID_INFO_ICON,
+                                  "", nullptr, "1_large.tga", 0x10000B11);
   m_infoText = Make<uiText>(display, this, UI_TYPE_TEXT, {38048, 44330, 63648, 56277}, ID_INFO_TEXT, "",
                             "Verdana11K0_AA", nullptr, 0x10000001);
   need(m_gameIcon), need(m_gameName), need(m_infoPicture), need(m_infoText);
@@ -219,24 +234,38 @@ bool gwGameRules::CreateDlg(geDisplay* display, geInput* input, geLang* lang, ui
   m_callShot = setup::MakeRow(display, this, "Call Shot", 0, 0, ID_CALL_SHOT, rect(1184, 21536, 18816));
   m_threeFoul = setup::MakeRow(display, this, "3 Foul", 0, 0, ID_THREE_FOUL, rect(1184, 21536, 25557));
   m_firstBreak = setup::MakeRow(display, this, "First Break", 0, 0, ID_FIRST_BREAK, rect(1184, 21536, 32298));
-  const int specificIds[4][3] = {{ID_SPECIFIC1, 48, 49}, {ID_SPECIFIC2, 77, 79}, {ID_SPECIFIC3, 80, 82},
-                                 {ID_SPECIFIC4, 83, 85}};
+  const int specificIds[4][3] = {
+      {ID_SPECIFIC1, 48, 49}, {ID_SPECIFIC2, 77, 79}, {ID_SPECIFIC3, 80, 82}, {ID_SPECIFIC4, 83, 85}};
   const int tops[4] = {39040, 45781, 52522, 59264};
   for (int i = 0; i < 4; ++i)
     m_specific[i] = setup::MakeRow(display, this, "Game Specific", specificIds[i][1], specificIds[i][2],
                                    specificIds[i][0], rect(1184, 21536, tops[i]));
-  m_handicap = setup::MakeRow(display, this, "Handicap Type", 59, 58, ID_HANDICAP_TYPE, rect(22624, 42976, 12074));
-  m_getting = setup::MakeRow(display, this, "Player Getting", 89, 90, ID_PLAYER_GETTING, rect(22624, 42976, 18816));
+  m_handicap =
+      setup::MakeRow(display, this, "Handicap Type", 59, 58, ID_HANDICAP_TYPE, rect(22624, 42976, 12074));
+  m_getting =
+      setup::MakeRow(display, this, "Player Getting", 89, 90, ID_PLAYER_GETTING, rect(22624, 42976, 18816));
   m_ballGoal = setup::MakeRow(display, this, "Ball Goal", 54, 52, ID_BALL_GOAL, rect(44064, 64416, 12074));
   m_amount = setup::MakeRow(display, this, "Handicap", 62, 63, ID_AMOUNT, rect(44064, 64416, 18816));
-  for (const setup::Row* r : {&m_break, &m_callShot, &m_threeFoul, &m_firstBreak, &m_specific[0], &m_specific[1],
-                              &m_specific[2], &m_specific[3], &m_handicap, &m_getting, &m_amount, &m_ballGoal})
+  for (const setup::Row* r :
+       {&m_break, &m_callShot, &m_threeFoul, &m_firstBreak, &m_specific[0], &m_specific[1], &m_specific[2],
+        &m_specific[3], &m_handicap, &m_getting, &m_amount, &m_ballGoal})
     need(r->list);
   if (m_break.list) m_break.list->SetExStyle(m_break.list->GetExStyle() | UI_WSX_TABSTOP);
-  uiWnd* const ring[] = {okButton,         cancel,           m_break.list,       m_callShot.list,
-                         m_threeFoul.list, m_firstBreak.list, m_specific[0].list, m_specific[1].list,
-                         m_specific[2].list, m_specific[3].list, m_handicap.list,  m_getting.list,
-                         m_amount.list,    m_ballGoal.list,   reset};
+  uiWnd* const ring[] = {okButton,
+                         cancel,
+                         m_break.list,
+                         m_callShot.list,
+                         m_threeFoul.list,
+                         m_firstBreak.list,
+                         m_specific[0].list,
+                         m_specific[1].list,
+                         m_specific[2].list,
+                         m_specific[3].list,
+                         m_handicap.list,
+                         m_getting.list,
+                         m_amount.list,
+                         m_ballGoal.list,
+                         reset};
   setup::LinkRing(ring, (int)(sizeof ring / sizeof ring[0]));
   return ok;
 }
@@ -244,8 +273,9 @@ bool gwGameRules::CreateDlg(geDisplay* display, geInput* input, geLang* lang, ui
 uiTextList* gwGameRules::List(int id) { return dynamic_cast<uiTextList*>(FindChild(id)); }
 
 const char* gwGameRules::Label(int listId) {
-  for (const setup::Row* r : {&m_break, &m_callShot, &m_threeFoul, &m_firstBreak, &m_specific[0], &m_specific[1],
-                              &m_specific[2], &m_specific[3], &m_handicap, &m_getting, &m_amount, &m_ballGoal})
+  for (const setup::Row* r :
+       {&m_break, &m_callShot, &m_threeFoul, &m_firstBreak, &m_specific[0], &m_specific[1], &m_specific[2],
+        &m_specific[3], &m_handicap, &m_getting, &m_amount, &m_ballGoal})
     if (r->list && r->list->GetId() == listId) return r->label ? r->label->GetCaption() : "";
   return "";
 }
@@ -277,7 +307,9 @@ int32_t gwGameRules::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t lPara
     if (code == UI_CODE_CLICKED && id == ID_CANCEL) return OnCancelButton(), 1;
     if (code == UI_CODE_CLICKED && id == ID_RESET) return OnReset(), 1;
     if (code == UI_CODE_SETFOCUS && id == ID_RESET)
-      return Info("icons/Reset_Icon.tga", "Press to reset rule options and handicapping to default settings."), 1;
+      return Info("icons/Reset_Icon.tga",
+                  "Press to reset rule options and handicapping to default settings."),
+             1;
     if (code == UI_CODE_ROWCLICK || code == UI_CODE_LISTSETFOCUS) {
       OnSelector(id, code == UI_CODE_ROWCLICK);
       return 1;
@@ -306,8 +338,9 @@ void gwGameRules::OnInitDialog() {
   FillRuleLists(t);
   ShowHandicapControls(m_settings.handicap.type != 0 && m_handicapsAllowed);
   if (m_readOnly) {
-    for (setup::Row* r : {&m_handicap, &m_threeFoul, &m_break, &m_firstBreak, &m_callShot, &m_getting, &m_amount,
-                          &m_ballGoal, &m_specific[0], &m_specific[1], &m_specific[2], &m_specific[3]})
+    for (setup::Row* r :
+         {&m_handicap, &m_threeFoul, &m_break, &m_firstBreak, &m_callShot, &m_getting, &m_amount, &m_ballGoal,
+          &m_specific[0], &m_specific[1], &m_specific[2], &m_specific[3]})
       if (r->list) r->list->m_arrowsDisabled = true;
     setup::Show(FindChild(ID_CANCEL), false);
     setup::Show(FindChild(ID_RESET), false);
@@ -387,7 +420,8 @@ void gwGameRules::FillRuleLists(int t) {
   } else if (RackGame(t)) {
     if (m_specific[0].list) m_specific[0].list->SetCurSel(word ? 1 : 0);
   } else if (t == 11 || PocketingGame(t)) {
-    if (m_specific[0].list && (int)word < m_specific[0].list->GetCount()) m_specific[0].list->SetCurSel((int)word);
+    if (m_specific[0].list && (int)word < m_specific[0].list->GetCount())
+      m_specific[0].list->SetCurSel((int)word);
   } else if (t == 15) {
     const int map[5] = {0, 1, -1, 2, 3};
     if (m_specific[0].list && word < 5 && map[word] >= 0) m_specific[0].list->SetCurSel(map[word]);
@@ -493,7 +527,8 @@ void gwGameRules::FillHandicapLists(int type) {
         const uint32_t level = (uint32_t)h.level;
         const int goalOf[2] = {(int)(level & 0xFFFF), (int)(level >> 16)};
         int sel = 0;
-        if (mine && goalOf[giving] - m_lowestGoal >= 0 && goalOf[giving] - m_lowestGoal <= highest - m_lowestGoal)
+        if (mine && goalOf[giving] - m_lowestGoal >= 0 &&
+            goalOf[giving] - m_lowestGoal <= highest - m_lowestGoal)
           sel = goalOf[giving] - m_lowestGoal;
         goals->SetCurSel(sel);
         FillAmountForGoals(mine ? goalOf[receiving] - 1 : 0);
@@ -536,8 +571,9 @@ void gwGameRules::UpdateHandicapText() {
   const int t = m_settings.gameType;
   switch (m_handicapType) {
     case 1:
-      std::snprintf(text, sizeof(text), IFText("%s is giving  %s a handicap of %d Games, in a %s match to %d games."),
-                    giverName, receiverName, amount, game, m_settings.matchGoal);
+      std::snprintf(text, sizeof(text),
+                    IFText("%s is giving  %s a handicap of %d Games, in a %s match to %d games."), giverName,
+                    receiverName, amount, game, m_settings.matchGoal);
       break;
     case 2:
       if (t == 11 || t == 13 || t == 15)
@@ -545,18 +581,19 @@ void gwGameRules::UpdateHandicapText() {
                       receiverName, amount);
       else
         std::snprintf(text, sizeof(text),
-                      IFText("%s is giving  %s a handicap of %d Points, in a %s game to %d points."), giverName,
-                      receiverName, amount, game, m_settings.pointGoal);
+                      IFText("%s is giving  %s a handicap of %d Points, in a %s game to %d points."),
+                      giverName, receiverName, amount, game, m_settings.pointGoal);
       break;
     case 3:
       std::snprintf(text, sizeof(text), IFText("%s is giving  %s a handicap of %s."), giverName, receiverName,
                     setup::SelectedText(m_amount.list));
       break;
     case 4:
-      std::snprintf(text, sizeof(text),
-                    IFText("%s must pocket %d balls to win and %s must pocket %d balls to win, in a %s match to %d "
-                           "games."),
-                    giverName, Sel(m_ballGoal.list) + m_lowestGoal, receiverName, amount, game, m_settings.matchGoal);
+      std::snprintf(
+          text, sizeof(text),
+          IFText("%s must pocket %d balls to win and %s must pocket %d balls to win, in a %s match to %d "
+                 "games."),
+          giverName, Sel(m_ballGoal.list) + m_lowestGoal, receiverName, amount, game, m_settings.matchGoal);
       break;
     default:
       return;
@@ -570,19 +607,22 @@ void gwGameRules::OnSelector(int id, bool step) {
     case ID_BREAK:
       if (!step)
         Info("icons/Break_Icon.tga",
-             "Determines which player breaks: winner, loser, alternate the break, player trailing in match, or "
+             "Determines which player breaks: winner, loser, alternate the break, player trailing in match, "
+             "or "
              "default for this game.");
       break;
     case ID_CALL_SHOT:
       if (!step) Info("icons/CallShot_Icon.tga", "Turns call shot on, off, or default for this game.");
       break;
     case ID_THREE_FOUL:
-      if (!step) Info("icons/3Foul_Icon.tga", "Turns 3 fouls in a row is a loss on, off, or default for this game.");
+      if (!step)
+        Info("icons/3Foul_Icon.tga", "Turns 3 fouls in a row is a loss on, off, or default for this game.");
       break;
     case ID_FIRST_BREAK:
       if (!step)
         Info("icons/FirstBreak_Icon.tga",
-             "Determines which player breaks at the start of the match: coin flip, lag balls, or default for this "
+             "Determines which player breaks at the start of the match: coin flip, lag balls, or default for "
+             "this "
              "game.");
       break;
     case ID_SPECIFIC1: {
@@ -640,7 +680,9 @@ void gwGameRules::OnOK() {
     r.threeFouls = (uint8_t)Sel(m_threeFoul.list);
     r.firstBreak = (uint8_t)Sel(m_firstBreak.list);
     const int t = m_settings.gameType;
-    auto value = [&](int i) { return m_specific[i].list ? m_specific[i].list->GetItemData(Sel(m_specific[i].list)) : 0; };
+    auto value = [&](int i) {
+      return m_specific[i].list ? m_specific[i].list->GetItemData(Sel(m_specific[i].list)) : 0;
+    };
     if (MoneyGame(t))
       r.gameFlags = value(0) | value(1) | value(2) | value(3);
     else if (RackGame(t) || t == 11 || t == 15 || PocketingGame(t))
@@ -655,7 +697,8 @@ void gwGameRules::OnOK() {
           h.level = amountSelected ? m_amount.list->GetCurSel() + 1 : 0;
           break;
         case 3:
-          if (MoneyGame(t) && amountSelected) h.level = m_amount.list->GetItemData(m_amount.list->GetCurSel());
+          if (MoneyGame(t) && amountSelected)
+            h.level = m_amount.list->GetItemData(m_amount.list->GetCurSel());
           break;
         case 4: {
           uint16_t goals[2];

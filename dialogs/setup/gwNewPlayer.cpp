@@ -12,9 +12,10 @@
 bool gwNewPlayer::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDlg* parent) {
   int headers[2] = {36, 37};
   bool ok = CreatePage(display, input, lang, parent, kDialogId, "Hardtimes01.tga", "CreatePlayer_Title.tga",
-                       {46688, 3370, 64288, 8490}, {3104, 14890, 10272, 17536}, {8096, 14976, 31776, 17536}, headers);
-  m_nickname = setup::Make<uiEditBox>(display, this, UI_TYPE_EDITBOX, {10656, 14549, 31456, 17877}, ID_NICKNAME, "",
-                                      "Verdana11K0_AA", nullptr, 0x10018000, 0x900020);
+                       {46688, 3370, 64288, 8490}, {3104, 14890, 10272, 17536}, {8096, 14976, 31776, 17536},
+                       headers);
+  m_nickname = setup::Make<uiEditBox>(display, this, UI_TYPE_EDITBOX, {10656, 14549, 31456, 17877},
+                                      ID_NICKNAME, "", "Verdana11K0_AA", nullptr, 0x10018000, 0x900020);
   ok = ok && m_nickname;
   uiWnd* const ring[] = {m_nickname, FindChild(ID_SET_PICTURE), FindChild(ID_OK), FindChild(ID_CANCEL)};
   setup::LinkRing(ring, 4);
@@ -60,9 +61,10 @@ void gwNewPlayer::OnOK() {
     return;
   }
   if (!IFIsLegalName(name) || std::strlen(name) > 31) {
-    IFMessageBoxOK("Illegal Name",
-                   "A legal name can must be alphanumeric and can also contain ' ', '_', '-', or '.' but can not "
-                   "end with '.'");
+    IFMessageBoxOK(
+        "Illegal Name",
+        "A legal name can must be alphanumeric and can also contain ' ', '_', '-', or '.' but can not "
+        "end with '.'");
     return;
   }
   SetupLink& link = links::Setup();

@@ -26,7 +26,8 @@ gwQuickPlay2::~gwQuickPlay2() = default;
 
 bool gwQuickPlay2::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDlg* parent) {
   (void)parent;  // a top-level window of the manager
-  if (!Create(display, nullptr, &setup::kFullScreen, "Dialog", UI_TYPE_DIALOG, 0x10000800, 0x200000, kDialogId, 0))
+  if (!Create(display, nullptr, &setup::kFullScreen, "Dialog", UI_TYPE_DIALOG, 0x10000800, 0x200000,
+              kDialogId, 0))
     return false;
   SetInputObjects(input, lang);
   SetFontByName("Verdana11K0_AA", setup::kArtFolder, setup::kArtArchive);
@@ -40,10 +41,10 @@ bool gwQuickPlay2::CreateDlg(geDisplay* display, geInput* input, geLang* lang, u
   need(okButton), need(cancel);
   need(Make<uiPicture>(display, this, UI_TYPE_PICTURE, {32, 6528, 65568, 8064}, 116, "", nullptr,
                        "HeaderDivider.tga", 0x10000B11));
-  need(Make<uiPicture>(display, this, UI_TYPE_PICTURE, {17312, 128, 65440, 7296}, 115, "", nullptr, "HeaderBG.tga",
-                       0x10000B11));
-  need(Make<uiPicture>(display, this, UI_TYPE_PICTURE, {2528, 1920, 11680, 7893}, 0, "", nullptr, "HeaderLogo.tga",
-                       0x10000B11));
+  need(Make<uiPicture>(display, this, UI_TYPE_PICTURE, {17312, 128, 65440, 7296}, 115, "", nullptr,
+                       "HeaderBG.tga", 0x10000B11));
+  need(Make<uiPicture>(display, this, UI_TYPE_PICTURE, {2528, 1920, 11680, 7893}, 0, "", nullptr,
+                       "HeaderLogo.tga", 0x10000B11));
   need(Make<uiPicture>(display, this, UI_TYPE_PICTURE, {49632, 3370, 64288, 8490}, 0, "", nullptr,
                        "QuickPlay_Title.tga", 0x10000B11));
   need(Make<uiPicture>(display, this, UI_TYPE_PICTURE, {26144, 41258, 64288, 57130}, 0, "", nullptr,
@@ -51,8 +52,8 @@ bool gwQuickPlay2::CreateDlg(geDisplay* display, geInput* input, geLang* lang, u
   uiText* heading = Make<uiText>(display, this, UI_TYPE_TEXT, {26592, 41514, 33632, 43306}, 0, "Information");
   need(heading);
   if (heading) heading->SetTextColor(0xFF7EE477);
-  m_helpPicture = Make<uiPicture>(display, this, UI_TYPE_PICTURE, {27744, 44757, 34528, 55594}, ID_HELP_ICON, "",
-                                  nullptr, "Computer_Icon.tga", 0x00000B11);
+  m_helpPicture = Make<uiPicture>(display, this, UI_TYPE_PICTURE, {27744, 44757, 34528, 55594}, ID_HELP_ICON,
+                                  "", nullptr, "Computer_Icon.tga", 0x00000B11);
   m_helpText = Make<uiText>(display, this, UI_TYPE_TEXT, {38048, 44330, 63648, 56277}, ID_HELP_TEXT, "help",
                             "Verdana11K0_AA", nullptr, 0x10000001);
   need(m_helpPicture), need(m_helpText);
@@ -64,51 +65,71 @@ bool gwQuickPlay2::CreateDlg(geDisplay* display, geInput* input, geLang* lang, u
   m_trainingRow = MakeRow(display, this, "Training Aids", 83, 84, ID_TRAINING, {1184, 47402, 21536, 50048});
   m_recordRow = MakeRow(display, this, "Record", 105, 108, ID_RECORD, {1184, 54144, 21536, 56789});
   m_pointGoalRow = MakeRow(display, this, "Point Goal", 140, 141, ID_POINT_GOAL, {1184, 60885, 21536, 63530});
-  m_tableSetupRow = MakeRow(display, this, "Table Setup", 79, 80, ID_TABLE_SETUP, {22624, 33920, 42976, 36565});
+  m_tableSetupRow =
+      MakeRow(display, this, "Table Setup", 79, 80, ID_TABLE_SETUP, {22624, 33920, 42976, 36565});
   m_player1Row = MakeRow(display, this, "Player 1", 0, 0, ID_PLAYER1, {22624, 13696, 42976, 16341});
   m_player2Row = MakeRow(display, this, "Player 2", 89, 88, ID_PLAYER2, {44064, 13696, 64416, 16341});
   m_skillRow = MakeRow(display, this, "Skill Level", 112, 120, ID_SKILL, {44064, 33920, 64416, 36565});
-  for (const setup::Row* r : {&m_playModeRow, &m_locationRow, &m_tableRow, &m_matchGoalRow, &m_trainingRow,
-                              &m_recordRow, &m_pointGoalRow, &m_tableSetupRow, &m_player1Row, &m_player2Row,
-                              &m_skillRow})
+  for (const setup::Row* r :
+       {&m_playModeRow, &m_locationRow, &m_tableRow, &m_matchGoalRow, &m_trainingRow, &m_recordRow,
+        &m_pointGoalRow, &m_tableSetupRow, &m_player1Row, &m_player2Row, &m_skillRow})
     need(r->list);
 
-  need(Make<uiPicture>(display, this, UI_TYPE_PICTURE, {1632, 24618, 10080, 27264}, 0, "Game", "Verdana11K0_AA",
-                       "GreenGlassyTextBox.tga", 0x10000B11));
+  need(Make<uiPicture>(display, this, UI_TYPE_PICTURE, {1632, 24618, 10080, 27264}, 0, "Game",
+                       "Verdana11K0_AA", "GreenGlassyTextBox.tga", 0x10000B11));
   m_game = Make<uiComboBox>(display, this, UI_TYPE_COMBOBOX, {1760, 27264, 21088, 29824}, ID_GAME, "ComboBox",
                             "Verdana11K0_AA", nullptr, 0x10210041, 2080);
   need(m_game);
   if (m_game) {
     m_game->m_visibleRows = 16;
     if (uiListBox* list = m_game->GetList()) {
-      const char* const art[5] = {"QuickPlay_Window.tga", "ScrollPosition_Button.tga", "ScrollUpArrow_Button.tga",
-                                  "ScrollDownArrow_Button.tga", "QuickPlayGameSelect_Button.tga"};
+      const char* const art[5] = {"QuickPlay_Window.tga", "ScrollPosition_Button.tga",
+                                  "ScrollUpArrow_Button.tga", "ScrollDownArrow_Button.tga",
+                                  "QuickPlayGameSelect_Button.tga"};
       for (int i = 0; i < 5; ++i) list->SetBitmap(art[i], setup::kArtFolder, setup::kArtArchive, i);
     }
     m_game->SetMargins(3, 20, 0, 0, 0);
   }
-  m_advanced = MakeButton(display, this, ID_ADVANCED, "Advanced", {11296, 24874, 20576, 27434}, "Small_Button.tga");
+  m_advanced =
+      MakeButton(display, this, ID_ADVANCED, "Advanced", {11296, 24874, 20576, 27434}, "Small_Button.tga");
   m_custom = MakeButton(display, this, ID_CUSTOM, "Custom", {32736, 31616, 42016, 34176}, "Small_Button.tga");
   m_create[0] = MakeButton(display, this, ID_CREATE1, "Create Player", {32736, 11392, 42016, 13952},
                            "Small_Button.tga");
-  m_edit[0] = MakeButton(display, this, ID_EDIT1, " Edit Player", {32736, 16170, 42016, 18730}, "Small_Button.tga");
+  m_edit[0] =
+      MakeButton(display, this, ID_EDIT1, " Edit Player", {32736, 16170, 42016, 18730}, "Small_Button.tga");
   m_create[1] = MakeButton(display, this, ID_CREATE2, "Create Player", {54176, 11392, 63456, 13952},
                            "Small_Button.tga");
-  m_edit[1] = MakeButton(display, this, ID_EDIT2, " Edit Player", {54176, 16170, 63456, 18730}, "Small_Button.tga");
-  m_pictures[0] = Make<uiPicture>(display, this, UI_TYPE_PICTURE, {23776, 16426, 31968, 27349}, ID_PICTURE1, "",
-                                  nullptr, "silhouette.tga", 0x10000B11);
-  m_pictures[1] = Make<uiPicture>(display, this, UI_TYPE_PICTURE, {45280, 16426, 53472, 27349}, ID_PICTURE2, "",
-                                  nullptr, "silhouette.tga", 0x10000B11);
+  m_edit[1] =
+      MakeButton(display, this, ID_EDIT2, " Edit Player", {54176, 16170, 63456, 18730}, "Small_Button.tga");
+  m_pictures[0] = Make<uiPicture>(display, this, UI_TYPE_PICTURE, {23776, 16426, 31968, 27349}, ID_PICTURE1,
+                                  "", nullptr, "silhouette.tga", 0x10000B11);
+  m_pictures[1] = Make<uiPicture>(display, this, UI_TYPE_PICTURE, {45280, 16426, 53472, 27349}, ID_PICTURE2,
+                                  "", nullptr, "silhouette.tga", 0x10000B11);
   for (const void* w : {(const void*)m_advanced, (const void*)m_custom, (const void*)m_create[0],
                         (const void*)m_edit[0], (const void*)m_create[1], (const void*)m_edit[1],
                         (const void*)m_pictures[0], (const void*)m_pictures[1]})
     need(w);
 
-  uiWnd* const ring[] = {okButton,          cancel,           m_playModeRow.list, m_locationRow.list,
-                         m_game,            m_advanced,       m_tableRow.list,    m_tableSetupRow.list,
-                         m_custom,          m_matchGoalRow.list, m_trainingRow.list, m_recordRow.list,
-                         m_pointGoalRow.list, m_player1Row.list, m_create[0],       m_edit[0],
-                         m_player2Row.list, m_create[1],      m_edit[1],          m_skillRow.list};
+  uiWnd* const ring[] = {okButton,
+                         cancel,
+                         m_playModeRow.list,
+                         m_locationRow.list,
+                         m_game,
+                         m_advanced,
+                         m_tableRow.list,
+                         m_tableSetupRow.list,
+                         m_custom,
+                         m_matchGoalRow.list,
+                         m_trainingRow.list,
+                         m_recordRow.list,
+                         m_pointGoalRow.list,
+                         m_player1Row.list,
+                         m_create[0],
+                         m_edit[0],
+                         m_player2Row.list,
+                         m_create[1],
+                         m_edit[1],
+                         m_skillRow.list};
   setup::LinkRing(ring, (int)(sizeof ring / sizeof ring[0]));
   return ok;
 }
@@ -188,9 +209,7 @@ int32_t gwQuickPlay2::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t lPar
   return uiDlg::NotifyMsg(message, wParam, lParam);
 }
 
-uiTextList* gwQuickPlay2::List(int id) {
-  return dynamic_cast<uiTextList*>(FindChild(id));
-}
+uiTextList* gwQuickPlay2::List(int id) { return dynamic_cast<uiTextList*>(FindChild(id)); }
 
 const char* gwQuickPlay2::HelpText() { return m_helpText ? m_helpText->GetCaption() : ""; }
 
@@ -274,9 +293,8 @@ void gwQuickPlay2::OnInitDialog() {
   FillPlayerLists(false);
   ShowControlsForMode();
   if (m_trainingRow.list)
-    m_trainingRow.list->SetCurSel(m_settings.trainingAids >= 0 && m_settings.trainingAids <= 3
-                                      ? m_settings.trainingAids
-                                      : 3);
+    m_trainingRow.list->SetCurSel(
+        m_settings.trainingAids >= 0 && m_settings.trainingAids <= 3 ? m_settings.trainingAids : 3);
   m_settings.record = 0;
   if (m_recordRow.list) m_recordRow.list->SetCurSel(0);
   if (m_skillRow.list) m_skillRow.list->SetCurSel(m_skill);
@@ -303,7 +321,8 @@ void gwQuickPlay2::OnInitDialog() {
 void gwQuickPlay2::GetLastPlayData() {
   QuickPlayMemory& last = QuickPlayLast();
   m_settings = last.last;
-  const int type = m_settings.gameType >= 0 && m_settings.gameType < kQuickPlayGameTypes ? m_settings.gameType : 2;
+  const int type =
+      m_settings.gameType >= 0 && m_settings.gameType < kQuickPlayGameTypes ? m_settings.gameType : 2;
   m_settings.gameType = type;
   m_settings.rules = last.rules[type];
   m_settings.handicap = last.handicaps[type];
@@ -349,12 +368,12 @@ void gwQuickPlay2::GetLastPlayData() {
         s.kind = record.kind;
         std::snprintf(s.name, sizeof(s.name), "%s", record.name.c_str());
       } else {
-        geLogPrintf(g_MessageLogger, 0, 0, "gwQuickPlay2::GetLastPlayData - Whut Whoa, QuickPlay could not add %s",
-                    "Player 1");
+        geLogPrintf(g_MessageLogger, 0, 0,
+                    "gwQuickPlay2::GetLastPlayData - Whut Whoa, QuickPlay could not add %s", "Player 1");
       }
     } else if (i == 1) {
-      geLogPrintf(g_MessageLogger, 0, 0, "gwQuickPlay2::GetLastPlayData - Whut Whoa, CO could not be found %s",
-                  p.name);
+      geLogPrintf(g_MessageLogger, 0, 0,
+                  "gwQuickPlay2::GetLastPlayData - Whut Whoa, CO could not be found %s", p.name);
       --m_playerCount;
     } else {
       geLogPrintf(g_MessageLogger, 0, 0,
@@ -377,9 +396,10 @@ bool gwQuickPlay2::ValidateOpponents() {
   if (type == 7 || type == 11 || type == 22) {
     for (int i = 0; i < m_playerCount && i < 6; ++i)
       if (!m_slots[i].Empty() && m_slots[i].kind == 1) {
-        IFMessageBoxOK("Illegal Opponent Selection",
-                       "Computer Opponents do not know how to play this game.  Please either choose another game or "
-                       "remove the computer opponent.");
+        IFMessageBoxOK(
+            "Illegal Opponent Selection",
+            "Computer Opponents do not know how to play this game.  Please either choose another game or "
+            "remove the computer opponent.");
         return false;
       }
   }
@@ -433,9 +453,10 @@ bool gwQuickPlay2::StartGame() {
   // A second player is needed for a match: a slot without a database record
   // must never reach the game start.
   if (m_playerCount >= 2 && (m_slots[1].Empty() || (m_playMode == 3 && m_slots[1].kind != 1))) {
-    IFMessageBoxOK("Player Required", m_playMode == 3
-                                          ? "There is no computer opponent to play. Please choose another skill level."
-                                          : "Please choose the second player.");
+    IFMessageBoxOK("Player Required",
+                   m_playMode == 3
+                       ? "There is no computer opponent to play. Please choose another skill level."
+                       : "Please choose the second player.");
     return false;
   }
   link.SetOpponentSkillLevel(4);
@@ -480,8 +501,9 @@ bool gwQuickPlay2::StartGame() {
   }
   if (g_Game) {
     for (int i = 0; i < kMaxPlayers; ++i) {
-      std::snprintf(g_Game->h_QuickPlaySettings.names[i].name, sizeof(g_Game->h_QuickPlaySettings.names[i].name),
-                    "%s", i < kQuickPlayRemembered ? last.players[i].name : "");
+      std::snprintf(g_Game->h_QuickPlaySettings.names[i].name,
+                    sizeof(g_Game->h_QuickPlaySettings.names[i].name), "%s",
+                    i < kQuickPlayRemembered ? last.players[i].name : "");
       g_Game->h_QuickPlaySettings.names[i].value = i < kQuickPlayRemembered ? last.players[i].kind : 0;
     }
   }

@@ -23,9 +23,7 @@ constexpr off_t kMaxPictureBytes = 4 << 20;
 bool IsDefaultPlayer(const std::string& name) { return name == "Player 1" || name == "Player 2"; }
 }  // namespace
 
-const char* gwQuickPlay2::SelectedName(int id) {
-  return setup::SelectedText(List(id));
-}
+const char* gwQuickPlay2::SelectedName(int id) { return setup::SelectedText(List(id)); }
 
 void gwQuickPlay2::EnsureDefaultPlayers() {
   SetupLink& link = links::Setup();
@@ -86,7 +84,8 @@ void gwQuickPlay2::FillPlayerLists(bool refreshing) {
   if (!m_slots[1].Empty()) row = two->FindString(m_slots[1].name);
   if (row >= 0) {
     two->SetCurSel(row);
-  } else if (one && two->GetCount() > 0 && std::strcmp(SelectedName(ID_PLAYER1), SelectedName(ID_PLAYER2)) == 0) {
+  } else if (one && two->GetCount() > 0 &&
+             std::strcmp(SelectedName(ID_PLAYER1), SelectedName(ID_PLAYER2)) == 0) {
     two->SetCurSel(two->GetCurSel() >= 1 ? 0 : 1);
   }
   SetPlayer1Picture();
@@ -125,7 +124,8 @@ void gwQuickPlay2::Player2Help() {
   const char* name = SelectedName(ID_PLAYER2);
   const int profile = FindOpponent(name);
   if (profile < 0) {
-    geLogPrintf(g_MessageLogger, 0, 0, "gwQuickPlay2::OnPlayer2SelChange - Whut Whoa - Player %s not in DB", name);
+    geLogPrintf(g_MessageLogger, 0, 0, "gwQuickPlay2::OnPlayer2SelChange - Whut Whoa - Player %s not in DB",
+                name);
     return;
   }
   SetupLink& link = links::Setup();
@@ -207,7 +207,8 @@ void gwQuickPlay2::SetPlayer2Picture() {
     const char* name = SelectedName(ID_PLAYER2);
     const int profile = FindOpponent(name);
     if (profile < 0) {
-      geLogPrintf(g_MessageLogger, 0, 0, "gwQuickPlay2::SetPlayer2Picture - Whut Whoa - Player %s not in DB", name);
+      geLogPrintf(g_MessageLogger, 0, 0, "gwQuickPlay2::SetPlayer2Picture - Whut Whoa - Player %s not in DB",
+                  name);
       return;
     }
     std::snprintf(file, sizeof(file), "COPic/%s.jpg", links::Setup().OpponentName(profile).c_str());

@@ -110,7 +110,8 @@ void gwQuickPlay2::OnPlayModeSelChange(bool step) {
 
 void gwQuickPlay2::OnLocationSelChange() {
   const int room = Location();
-  if (room < (int)m_rooms.size()) Help(m_rooms[(size_t)room].iconFile.c_str(), m_rooms[(size_t)room].description.c_str());
+  if (room < (int)m_rooms.size())
+    Help(m_rooms[(size_t)room].iconFile.c_str(), m_rooms[(size_t)room].description.c_str());
 }
 
 void gwQuickPlay2::OnGameSelChange() {
@@ -144,7 +145,8 @@ void gwQuickPlay2::OnGameListFocusLost() {
 }
 
 void gwQuickPlay2::ShowControlsForMode() {
-  for (setup::Row* r : {&m_matchGoalRow, &m_tableSetupRow, &m_trainingRow, &m_recordRow, &m_player2Row, &m_skillRow})
+  for (setup::Row* r :
+       {&m_matchGoalRow, &m_tableSetupRow, &m_trainingRow, &m_recordRow, &m_player2Row, &m_skillRow})
     r->Show(true);
   for (uiWnd* w : {(uiWnd*)m_pictures[1], (uiWnd*)m_create[1], (uiWnd*)m_edit[1], (uiWnd*)m_advanced})
     setup::Show(w, true);
@@ -187,13 +189,15 @@ void gwQuickPlay2::SetStar(uiWnd* button, bool star) {
 void gwQuickPlay2::UpdateAdvancedMark() {
   bool isDefault = true;
   if (g_Game) {
-    const GameRuleOptions o{m_settings.rules.breakOrder, m_settings.rules.callShot, m_settings.rules.threeFouls,
-                            m_settings.rules.firstBreak, m_settings.rules.gameFlags};
+    const GameRuleOptions o{m_settings.rules.breakOrder, m_settings.rules.callShot,
+                            m_settings.rules.threeFouls, m_settings.rules.firstBreak,
+                            m_settings.rules.gameFlags};
     isDefault = g_Game->IsDefaultRuleOptions(m_settings.gameType, o, 0);
   } else {
     QuickPlayMemory defaults;
     defaults.Reset();
-    const int t = m_settings.gameType >= 0 && m_settings.gameType < kQuickPlayGameTypes ? m_settings.gameType : 0;
+    const int t =
+        m_settings.gameType >= 0 && m_settings.gameType < kQuickPlayGameTypes ? m_settings.gameType : 0;
     isDefault = std::memcmp(&defaults.rules[t], &m_settings.rules, sizeof(RuleOptions)) == 0;
   }
   SetStar(m_advanced, !isDefault || m_settings.handicap.type != 0);
@@ -247,7 +251,8 @@ void gwQuickPlay2::OnTableSelChange() {
   const int index = setup::ResolveTable(Location(), m_settings.gameType, TableSettings(), &resolved, nullptr);
   std::string text = IFText(qp::kDefaultTableHelp);
   text += index >= 0 ? resolved.tableName : "";
-  Help(index >= 0 && index < (int)m_tables.size() ? m_tables[(size_t)index].iconFile.c_str() : "", text.c_str());
+  Help(index >= 0 && index < (int)m_tables.size() ? m_tables[(size_t)index].iconFile.c_str() : "",
+       text.c_str());
 }
 
 void gwQuickPlay2::OnTableFocus() { OnTableSelChange(); }

@@ -97,7 +97,10 @@ TEST(InGameMenuFont, FollowsTheGameFontSize) {
   const struct {
     int pref;
     const char* font;
-  } cases[] = {{4, "Verdana11K0_AA"}, {0, "Verdana9K0_AA"}, {9, "Verdana13K0_AA"}, {60, "Verdana22K0_AA"},
+  } cases[] = {{4, "Verdana11K0_AA"},
+               {0, "Verdana9K0_AA"},
+               {9, "Verdana13K0_AA"},
+               {60, "Verdana22K0_AA"},
                {-20, "Verdana7K0_AA"}};
   for (const auto& c : cases) EXPECT_STREQ(gwInGame::FontName(gwInGame::FontIndex(c.pref)), c.font) << c.pref;
 }
@@ -130,7 +133,8 @@ TEST_F(InGameMenu, RecordBarStates) {
   ASSERT_TRUE(bar.CreateDlg(&display, nullptr, nullptr, nullptr));
   bar.OnInitDialog();
   auto states = [&]() {
-    return std::vector<int>{bar.Button(gwRecord::ID_PLAY)->GetCheck(), bar.Button(gwRecord::ID_STOP)->GetCheck(),
+    return std::vector<int>{bar.Button(gwRecord::ID_PLAY)->GetCheck(),
+                            bar.Button(gwRecord::ID_STOP)->GetCheck(),
                             bar.Button(gwRecord::ID_PAUSE)->GetCheck()};
   };
   const int N = UI_PB_NORMAL, G = UI_PB_GREYED;
@@ -140,9 +144,9 @@ TEST_F(InGameMenu, RecordBarStates) {
     std::vector<int> states;
     int command;
   } steps[] = {
-      {&gwRecord::OnPlay, {G, N, N}, 5},   {&gwRecord::OnStop, {N, G, G}, 3},
-      {&gwRecord::OnPlay, {G, N, N}, 5},   {&gwRecord::OnFastForward, {G, N, N}, 9},
-      {&gwRecord::OnPause, {N, N, G}, 5},  {&gwRecord::OnRewind, {G, N, N}, 11},
+      {&gwRecord::OnPlay, {G, N, N}, 5},        {&gwRecord::OnStop, {N, G, G}, 3},
+      {&gwRecord::OnPlay, {G, N, N}, 5},        {&gwRecord::OnFastForward, {G, N, N}, 9},
+      {&gwRecord::OnPause, {N, N, G}, 5},       {&gwRecord::OnRewind, {G, N, N}, 11},
       {&gwRecord::OnCloseButton, {G, N, N}, 1},
   };
   for (const auto& s : steps) {

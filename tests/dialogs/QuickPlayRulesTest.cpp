@@ -52,15 +52,51 @@ TEST_F(Rules, DefaultsAndLocksFollowTheGameType) {
   } cases[] = {
       {0, 2, "Default ()", "Default ()", true, "Default ()", true, {"None"}, 0},
       {1, 2, "Default (Winner Breaks)", "Default (On)", false, "Default (Off)", true, {"None", "Points"}, 0},
-      {2, 2, "Default (Winner Breaks)", "Default (Off)", false, "Default (On)", false,
-       {"None", "Games", "Multiple Money Balls"}, 4},
-      {2, 3, "Default (Winner Breaks)", "Default (Off)", false, "Default (Off)", false,
-       {"None", "Games", "Multiple Money Balls"}, 4},
-      {8, 2, "Default (Alternate Break)", "Default (On)", true, "Default (On)", false,
-       {"None", "Games", "Ball Goals"}, 1},
-      {15, 2, "Default (Alternate Break)", "Default (Off)", true, "Default (Off)", true,
-       {"None", "Games", "Points"}, 1},
-      {21, 2, "Default (Alternate Break)", "Default (On)", false, "Default (Off)", true, {"None", "Games"}, 1},
+      {2,
+       2,
+       "Default (Winner Breaks)",
+       "Default (Off)",
+       false,
+       "Default (On)",
+       false,
+       {"None", "Games", "Multiple Money Balls"},
+       4},
+      {2,
+       3,
+       "Default (Winner Breaks)",
+       "Default (Off)",
+       false,
+       "Default (Off)",
+       false,
+       {"None", "Games", "Multiple Money Balls"},
+       4},
+      {8,
+       2,
+       "Default (Alternate Break)",
+       "Default (On)",
+       true,
+       "Default (On)",
+       false,
+       {"None", "Games", "Ball Goals"},
+       1},
+      {15,
+       2,
+       "Default (Alternate Break)",
+       "Default (Off)",
+       true,
+       "Default (Off)",
+       true,
+       {"None", "Games", "Points"},
+       1},
+      {21,
+       2,
+       "Default (Alternate Break)",
+       "Default (On)",
+       false,
+       "Default (Off)",
+       true,
+       {"None", "Games"},
+       1},
   };
   for (const auto& c : cases) {
     gwGameRules* d = Open(c.type, c.players);
@@ -123,7 +159,8 @@ TEST_F(Rules, HandicapEntriesAndSentences) {
   gwGameRules* games = Open(3, 2, false, 7, 25, {1, 1, {0, 0}, 2});
   EXPECT_EQ(Row(games->List(gwGameRules::ID_AMOUNT)), "2 Games");
   games->OnSelector(gwGameRules::ID_AMOUNT, true);
-  EXPECT_EQ(games->InfoText(), std::string("Ann is giving  Ben a handicap of 2 Games, in a Rotation match to 7 games."));
+  EXPECT_EQ(games->InfoText(),
+            std::string("Ann is giving  Ben a handicap of 2 Games, in a Rotation match to 7 games."));
   man.PopAll(true);
 
   // A points handicap above the maximum is lowered to it (Snooker with 15 reds: 73).
@@ -142,8 +179,9 @@ TEST_F(Rules, HandicapEntriesAndSentences) {
   EXPECT_STREQ(bank->Label(gwGameRules::ID_AMOUNT), "Ann");
   EXPECT_STREQ(bank->Label(gwGameRules::ID_BALL_GOAL), "Ben");
   bank->OnSelector(gwGameRules::ID_AMOUNT, true);
-  EXPECT_EQ(bank->InfoText(), std::string("Ben must pocket 10 balls to win and Ann must pocket 6 balls to win, in a "
-                                          "Bank Pool match to 5 games."));
+  EXPECT_EQ(bank->InfoText(),
+            std::string("Ben must pocket 10 balls to win and Ann must pocket 6 balls to win, in a "
+                        "Bank Pool match to 5 games."));
   bank->List(gwGameRules::ID_SPECIFIC1)->SetCurSel(1);  // Short Rack
   bank->OnSelector(gwGameRules::ID_SPECIFIC1, true);
   EXPECT_EQ(Rows(bank->List(gwGameRules::ID_BALL_GOAL)).front(), "5 Balls");

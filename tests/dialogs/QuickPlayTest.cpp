@@ -205,10 +205,10 @@ struct StartCase {
   const char* what;
   int mode;
   int gameType;
-  int count;           // handed to the game start
-  int remembered;      // kept for the next set-up
-  bool sameInBoth;     // slot 2 holds the first player
-  int secondKind;      // -1: not looked at
+  int count;        // handed to the game start
+  int remembered;   // kept for the next set-up
+  bool sameInBoth;  // slot 2 holds the first player
+  int secondKind;   // -1: not looked at
 };
 
 class QuickPlayStart : public QuickPlay, public ::testing::WithParamInterface<StartCase> {};
@@ -253,17 +253,18 @@ TEST_P(QuickPlayStart, HandsOverThePlayersOfTheMode) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, QuickPlayStart,
-    ::testing::Values(StartCase{"trick", 0, 2, 0, 1, false, -1}, StartCase{"practice", 1, 2, 1, 1, false, -1},
-                      StartCase{"practice one pocket", 1, 7, 2, 1, true, -1},
-                      StartCase{"friend", 2, 2, 2, 2, false, 0}, StartCase{"computer", 3, 2, 2, 2, false, 1}),
-    [](const auto& info) {
-      std::string n = info.param.what;
-      for (char& ch : n)
-        if (ch == ' ') ch = '_';
-      return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Modes, QuickPlayStart,
+                         ::testing::Values(StartCase{"trick", 0, 2, 0, 1, false, -1},
+                                           StartCase{"practice", 1, 2, 1, 1, false, -1},
+                                           StartCase{"practice one pocket", 1, 7, 2, 1, true, -1},
+                                           StartCase{"friend", 2, 2, 2, 2, false, 0},
+                                           StartCase{"computer", 3, 2, 2, 2, false, 1}),
+                         [](const auto& info) {
+                           std::string n = info.param.what;
+                           for (char& ch : n)
+                             if (ch == ' ') ch = '_';
+                           return n;
+                         });
 
 TEST_F(QuickPlay, AComputerWithNoOpponentToPlayIsRefused) {
   AddPlayers({"Player 1", "Player 2"});
@@ -295,7 +296,8 @@ TEST_F(QuickPlay, RulesOfAnotherGameReplaceTheEditedOnes) {
   GameSettings edited = q->Settings();
   edited.rules.callShot = 2;
   q->OnRulesResult(&edited);
-  EXPECT_NE(std::string(q->GetDlgItem(gwQuickPlay2::ID_ADVANCED)->GetCaption()).find("  *"), std::string::npos);
+  EXPECT_NE(std::string(q->GetDlgItem(gwQuickPlay2::ID_ADVANCED)->GetCaption()).find("  *"),
+            std::string::npos);
   ChooseGame(q, 4);
   EXPECT_EQ(q->Settings().rules.breakOrder, 3);
   EXPECT_EQ(q->Settings().rules.callShot, 0);

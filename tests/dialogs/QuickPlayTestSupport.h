@@ -69,7 +69,9 @@ class FakeSetupLink : public SetupLink {
     out->description = tables[(size_t)i].name + " description";
     return true;
   }
-  int RoomDefaultTable(int room) override { return room < (int)roomDefaults.size() ? roomDefaults[(size_t)room] : -1; }
+  int RoomDefaultTable(int room) override {
+    return room < (int)roomDefaults.size() ? roomDefaults[(size_t)room] : -1;
+  }
   int ResolveTable(int room, int gameType, const TableSettings& requested, TableSettings* out) override {
     (void)gameType;
     *out = requested;
@@ -115,7 +117,8 @@ class FakeSetupLink : public SetupLink {
 };
 
 // Skill codes of the levels 0 to 5.
-constexpr int kRookie = 295425, kNovice = 295585, kSkilled = 365225, kShark = 506859, kPro = 524287, kChampion = 1;
+constexpr int kRookie = 295425, kNovice = 295585, kSkilled = 365225, kShark = 506859, kPro = 524287,
+              kChampion = 1;
 
 class SetupFixture : public uitest::UiFixture {
  protected:
