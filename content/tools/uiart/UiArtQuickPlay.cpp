@@ -170,7 +170,7 @@ Picture Silhouette(int size) {
 
 // A room-toned full-screen background: a gradient with a soft vignette.
 Picture Background(uint32_t top, uint32_t bottom) {
-  const int w = 256, h = 192;
+  const int w = 1024, h = 768;  // pictures are drawn at their own size
   Picture p = Blank(w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
