@@ -7,6 +7,8 @@
 
 #include <filesystem>
 
+#include "dialogs/ingame/gwInGame.h"
+#include "dialogs/ingame/gwRecord.h"
 #include "dialogs/setup/gwQuickPlay2.h"
 #include "engine/display/geDisplayD3D.h"
 #include "engine/strings/geStrings.h"
@@ -169,6 +171,32 @@ TEST_F(QuickPlayScreen, SetUpDrawnAndAComputerGameStartedWithTheMouse) {
   EXPECT_EQ(s.slots[1].kind, 1);
   EXPECT_STREQ(s.slots[1].name, "11 to 5");
   EXPECT_EQ(man.GetStackCount(), 0);  // ended with OK and closed
+}
+
+TEST_F(QuickPlayScreen, InGameMenuAndRecordBarDrawnOverTheTable) {
+  game_.h_PlayerCount = 2;
+  gwInGame menu;
+  ASSERT_TRUE(menu.CreateDlg(display, nullptr, nullptr, nullptr)) << log.Text();
+  gwRecord bar;
+  ASSERT_TRUE(bar.CreateDlg(display, nullptr, nullptr, nullptr)) << log.Text();
+  bar.OnInitDialog();
+  display->m_clearColour = 0xFF0E6B34;  // the cloth behind them
+  display->Clear();
+  display->BeginScene();
+  const geRect m = menu.GetScreenRect(), b = bar.GetScreenRect();
+  menu.Draw(&m);
+  bar.Draw(&b);
+  display->EndScene();
+  std::vector<uint32_t> px((size_t)kW * kH);
+  uint32_t w = 0, h = 0;
+  ASSERT_EQ(display->GetDevice()->GetBackBufferData(px.data(), (uint32_t)px.size(), &w, &h), GFX_OK);
+  Save("ingame-menu.png", px);
+  // The menu is centred and the bar sits in the lower right corner.
+  EXPECT_NEAR((m.left + m.right) / 2, kW / 2, 2);
+  EXPECT_GT(b.left, kW / 2);
+  EXPECT_GT(b.top, kH * 3 / 4);
+  ASSERT_FALSE(menu.Items().empty());
+  EXPECT_EQ(menu.Items().back().label, "Resume");
 }
 
 }  // namespace

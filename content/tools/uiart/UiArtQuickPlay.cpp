@@ -267,7 +267,7 @@ void AddQuickPlayPictures(std::vector<Output>* out) {
   add("TableName.tga", Plate(384, 63, 0xC0183020, 0xC0081408, 0xFFC8E8C0, 14));
   add("GreenGlassyTextBoxSmall.tga", Plate(112, 31, 0xE040A050, 0xE0145020, 0xFFB8F0B8, 10));
   add("OvalTextBox.tga", Plate(370, 30, 0xE0F0F0F0, 0xE0C8CCD0, 0xFF606870, 14));
-  add("transback.tga", Plate(200, 300, 0xB0000000, 0xC0101820, 0x80FFFFFF, 10));
+  add("transback.tga", Plate(400, 768, 0xB0000000, 0xC0101820, 0x80FFFFFF, 10));
   // Buttons.
   strip("QuickPlayGameSelect_Button", PaintRowStrip(RowTint::Blue, 300, 24));
   strip("HyperLongOval_Button", PaintButton(ButtonLook::Glass, 320, 30));
