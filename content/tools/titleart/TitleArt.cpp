@@ -528,6 +528,45 @@ Canvas PaintHall(const HallStyle& s, int width, int height, uint32_t seed) {
   return c;
 }
 
+namespace {
+
+// A rounded bar: fill with a soft top-lit gradient, a thin rim.
+Canvas PaintPill(int width, int height, const Rgba& top, const Rgba& bottom, const Rgba& rim, float radius) {
+  Canvas c(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const float px = x + 0.5f, py = y + 0.5f;
+      const float qx = std::max(std::fabs(px - width * 0.5f) - (width * 0.5f - radius), 0.0f);
+      const float qy = std::max(std::fabs(py - height * 0.5f) - (height * 0.5f - radius), 0.0f);
+      const float d = std::sqrt(qx * qx + qy * qy) - radius;  // < 0 inside
+      const float cover = Clamp01(0.5f - d);
+      if (cover <= 0) continue;
+      Rgba col = Mix(top, bottom, (float)y / (height - 1));
+      if (d > -1.6f) col = Mix(col, rim, Clamp01((d + 1.6f) / 1.6f));
+      c.Blend(x, y, col, cover);
+    }
+  return c;
+}
+
+void Caption(Canvas& c, const std::string& fontFile, const char* text, const Rgba& colour) {
+  TextMask m;
+  if (!RenderText(fontFile, (int)(c.height * 0.62f), text, 0.5f, &m)) return;
+  int minX = m.width, maxX = 0, minY = m.height, maxY = 0;
+  for (int y = 0; y < m.height; ++y)
+    for (int x = 0; x < m.width; ++x)
+      if (m.at(x, y) > 0.1f)
+        minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y),
+        maxY = std::max(maxY, y);
+  const int ox = (c.width - (maxX + minX)) / 2, oy = (c.height - (maxY + minY)) / 2;
+  for (int y = 0; y < m.height; ++y)
+    for (int x = 0; x < m.width; ++x) {
+      c.Blend(ox + x + 1, oy + y + 1, Opaque(0, 0, 0), m.at(x, y) * 0.6f);
+      c.Blend(ox + x, oy + y, colour, m.at(x, y));
+    }
+}
+
+}  // namespace
+
 std::vector<uint8_t> EncodeTga(const Canvas& c, bool alpha) {
   const std::vector<uint8_t> bgra = c.Bgra();
   std::vector<uint8_t> f(18, 0);
@@ -574,6 +613,18 @@ std::vector<Output> AllArt(const std::string& fontDir) {
   out.push_back({"HeaderBG.tga", EncodeTga(PaintHeaderBand(760, 84), true)});
   out.push_back({"HeaderLogo.tga", EncodeTga(PaintLogo(fontDir, 248, 78, false), true)});
   out.push_back({"rh4.tga", EncodeTga(PaintLogo(fontDir, 380, 180, true), true)});
+  // The entry box's field: cream, so the typed black text reads.
+  out.push_back(
+      {"OvalTextBox.tga", EncodeTga(PaintPill(636, 38, Opaque(0.93f, 0.92f, 0.86f),
+                                              Opaque(0.82f, 0.8f, 0.72f), Opaque(0.3f, 0.25f, 0.15f), 17),
+                                    true)});
+  for (const auto& [file, words] :
+       {std::pair{"fblogin.tga", "Log In"}, std::pair{"fblogout.tga", "Log Out"}}) {
+    Canvas b = PaintPill(184, 24, Opaque(0.3f, 0.45f, 0.78f), Opaque(0.14f, 0.24f, 0.52f),
+                         Opaque(0.05f, 0.1f, 0.25f), 6);
+    Caption(b, fontDir + kSansBold, words, Opaque(1, 1, 1));
+    out.push_back({file, EncodeTga(b, true)});
+  }
   struct Hall {
     const char* file;
     HallStyle style;
