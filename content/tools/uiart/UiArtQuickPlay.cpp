@@ -263,10 +263,10 @@ void AddQuickPlayPictures(std::vector<Output>* out) {
     out->push_back({stem + ".adr", EncodeAddressFile(s.frames)});
   };
   // Sizes are the layout rectangles at 1024 x 768. The titles, the header band, the hall
-  // backgrounds and the selector frames and labels come from the title and settings art.
+  // backgrounds, the oval text box and the selector frames and labels come from the title and
+  // settings art.
   add("TableName.tga", Plate(384, 63, 0xC0183020, 0xC0081408, 0xFFC8E8C0, 14));
   add("GreenGlassyTextBoxSmall.tga", Plate(112, 31, 0xE040A050, 0xE0145020, 0xFFB8F0B8, 10));
-  add("OvalTextBox.tga", Plate(370, 30, 0xE0F0F0F0, 0xE0C8CCD0, 0xFF606870, 14));
   add("transback.tga", Plate(400, 768, 0xB0000000, 0xC0101820, 0x80FFFFFF, 10));
   // Buttons.
   strip("QuickPlayGameSelect_Button", PaintRowStrip(RowTint::Blue, 300, 24));
