@@ -427,3 +427,29 @@ TEST_F(RoomScene, TheMeshFactoryMakesTheClassOfTheFilesVertexType) {
 }
 
 }  // namespace
+
+// The program's device cycle: everything invalidated and the shaders released
+// (a lost device), then made again; the same view draws the same picture, and
+// the balls sample the room's new cube maps, not the released ones.
+TEST_F(RoomScene, TheSceneComesBackAfterTheDeviceCycle) {
+  TableSettings requested;
+  ASSERT_EQ(scene->LoadLocation("Garage", 0, 1, &requested), 0) << log.Text();
+  Rack(false);
+  const auto before = Draw(0.6, 85.0);
+  InvalidateSceneRenderer();
+  ReleaseSceneShaders();
+  EXPECT_EQ(scene->GetRoomModel()->GetSceneCubeMap(0), nullptr);
+  // Drawing with the device objects gone shows nothing of the meshes and does not crash.
+  Draw(0.6, 85.0);
+  ASSERT_TRUE(CreateSceneShaders());
+  RestoreSceneRenderer();
+  EXPECT_NE(scene->GetRoomModel()->GetSceneCubeMap(0), nullptr);
+  const auto after = Draw(0.6, 85.0);
+  Save("room_after_device_cycle.png", after);
+  int differ = 0;
+  for (size_t i = 0; i < before.size(); ++i) {
+    const uint32_t a = before[i], b = after[i];
+    if (std::abs(R(a) - R(b)) > 8 || std::abs(G(a) - G(b)) > 8 || std::abs(B(a) - B(b)) > 8) ++differ;
+  }
+  EXPECT_LT(differ, (int)before.size() / 100) << "pixels that changed over the cycle";
+}
