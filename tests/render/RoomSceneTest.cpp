@@ -271,6 +271,22 @@ TEST_F(RoomScene, EveryRoomDrawsItsTableClothRailsAndMarkings) {
       return sum / 8;
     };
     EXPECT_LT(ring(close), ring(bare) * 0.85) << "a shadow round the cue ball";
+    // The head string crosses the view where the table data puts it: it stands
+    // out from the cloth a radius behind it far more than plain cloth does.
+    if (!snooker) {
+      auto level = [&](double z, int dy) {
+        Project(g_BallStates[0].d_loc[0], -1.0, z, &x, &y);
+        const uint32_t c = At(close, x, y + dy);
+        return R(c) + G(c) + B(c);
+      };
+      const double head = -g_TableData.tableLength / 2;
+      int line = 0;
+      for (int dy = -1; dy <= 1; ++dy)
+        line = std::max(line, std::abs(level(head, dy) - level(head - 1.0, 0)));
+      const int plain = std::abs(level(head + 1.0, 0) - level(head + 2.0, 0));
+      EXPECT_GT(line, 30) << "the head string";
+      EXPECT_GT(line, 2 * plain) << "the head string against plain cloth";
+    }
     // The room is drawn around it: the corner of a wide view is not the clear colour.
     auto wide = Draw(0.3, 150.0);
     Save(std::string("room_") + std::to_string(room) + "_wide.png", wide);
