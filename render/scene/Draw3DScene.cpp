@@ -58,13 +58,16 @@ void Draw3DScene() {
   }
   if (g_TableGraphics) g_TableGraphics->Draw();
   balls.DrawShadows();
+  const bool stick = g_CueManager && g_CueManager->IsStickVisible();
+  if (stick) g_CueManager->DrawCurrentShadow(false);
   SceneStates(dev);
   dev->SetRenderState(GFXRS_ALPHABLENDENABLE, 1);
   if (table) table->DrawBottom();
   if (table) table->DrawTop();
   balls.DrawBallsInPockets();
+  if (stick) g_CueManager->DrawCurrentShadow(true);
   balls.DrawBalls();
-  if (g_CueManager && g_CueManager->IsStickVisible()) g_CueManager->DrawCurrentStick(false);
+  if (stick) g_CueManager->DrawCurrentStick(false);
   if (prefs.background != 0) room->DrawTableLight();
   dev->SetRenderState(GFXRS_ALPHABLENDENABLE, 1);
   if (geMeshDX* m = ls->GetViewMarker()) m->Render(false, true, nullptr, -1);
