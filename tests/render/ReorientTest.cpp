@@ -117,3 +117,32 @@ TEST_F(Transitions, WhileADialogShowsAPushedViewTheSavedViewReceivesTheResult) {
 }
 
 }  // namespace
+
+namespace {
+
+// The distance-only transition: ln of the change in distance times the distance
+// factor; only the distance moves on the way, the target lands whole at the end;
+// a change under one unit (no positive time) lands at once.
+TEST_F(Transitions, AZoomMovesOnlyTheDistanceUntilItsEnd) {
+  CameraView target = start;
+  target.distance = start.distance + std::exp(2.0);
+  target.eye[0] += 5.0;  // the look-at point comes only with the end
+  EXPECT_FALSE(reorient.StartZoom(record, target));
+  EXPECT_NEAR(record.duration, 2.0 * reorient.DistanceFactor(), 1e-4);
+  g_now += record.duration / 2;
+  EXPECT_FALSE(reorient.StepZoom(record));
+  const CameraView mid = camera.GetView();
+  EXPECT_NEAR(mid.distance, (start.distance + target.distance) / 2, 1e-3) << "half way at half time";
+  EXPECT_EQ(mid.eye[0], start.eye[0]);
+  EXPECT_EQ(std::memcmp(mid.orient, start.orient, sizeof(mid.orient)), 0);
+  g_now += record.duration;
+  EXPECT_TRUE(reorient.StepZoom(record));
+  EXPECT_TRUE(Same(camera.GetView(), target));
+
+  CameraView near = target;
+  near.distance += 0.5;  // ln(0.5) < 0
+  EXPECT_TRUE(reorient.StartZoom(record, near));
+  EXPECT_TRUE(Same(camera.GetView(), near));
+}
+
+}  // namespace
