@@ -227,8 +227,8 @@ Picture Icon(const std::string& name) {
 std::vector<Output> SettingsPictures() {
   std::vector<Output> out;
   auto tga = [](const Picture& p) { return cursorpaint::EncodeTga(p.bgra, p.width, p.height); };
-  // Backgrounds are painted at half size: the pictures are stretched over their windows.
-  out.push_back({"Vaderaviviv01.tga", tga(Backdrop(512, 384, {0.10f, 0.12f, 0.26f}, {0.03f, 0.03f, 0.08f},
+  // The dialog's background fills the display; the pages' backgrounds stay behind their rows.
+  out.push_back({"Vaderaviviv01.tga", tga(Backdrop(1024, 768, {0.10f, 0.12f, 0.26f}, {0.03f, 0.03f, 0.08f},
                                                    {0.35f, 0.45f, 0.85f}, 0))});
   out.push_back({"beachhouse.tga", tga(Backdrop(328, 272, {0.36f, 0.25f, 0.15f}, {0.18f, 0.11f, 0.06f},
                                                 {0.75f, 0.55f, 0.32f}, 1))});
@@ -275,9 +275,9 @@ std::vector<Output> SettingsPictures() {
   out.push_back({"QuickPlay_Window.tga", tga(GlassBox(296, 40, {0.04f, 0.06f, 0.12f}, {0.85f, 0.75f, 0.30f}, 0.8f))});
   out.push_back({"GreenGlassyTextBox.tga", tga(GlassBox(130, 41, {0.10f, 0.42f, 0.16f}, {0.55f, 0.90f, 0.55f}, 0.9f))});
   {
-    Img frame(296, 57);
-    frame.Box(1, 1, 295, 56, 8, {0.06f, 0.06f, 0.06f}, 0.85f);
-    frame.Frame(1.5f, 1.5f, 294.5f, 55.5f, 8, 2, {0.70f, 0.70f, 0.75f}, 0.9f);
+    Img frame(302, 44);
+    frame.Box(1, 1, 301, 43, 8, {0.06f, 0.06f, 0.06f}, 0.85f);
+    frame.Frame(1.5f, 1.5f, 300.5f, 42.5f, 8, 2, {0.70f, 0.70f, 0.75f}, 0.9f);
     out.push_back({"TeamVersus_Window.tga", tga(frame.ToPicture())});
   }
   return out;
