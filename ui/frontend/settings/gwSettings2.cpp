@@ -10,6 +10,7 @@
 #include "ui/frontend/settings/gwMouseSettings.h"
 #include "ui/frontend/settings/gwSoundSettings.h"
 #include "ui/frontend/settings/gwTrackSettings.h"
+#include "ui/toolkit/uiListBox.h"
 #include "ui/toolkit/uiPicture.h"
 #include "ui/toolkit/uiPictureButton.h"
 #include "ui/toolkit/uiText.h"
@@ -184,6 +185,9 @@ gwSettingsPage* gwSettings2::PageAt(int page) const {
 }
 
 void gwSettings2::SelectPage(int page) {
+  // Keys pressed on another page must never reach the hidden key list.
+  if (page != PAGE_KEYMAP && m_keyMap && m_keyMap->m_list && GetKeyFocusWindow() == m_keyMap->m_list)
+    m_keyMap->m_list->ReleaseCapture(2);
   for (int p = PAGE_CAMERA; p <= PAGE_KEYMAP; ++p)
     if (gwSettingsPage* w = PageAt(p)) w->SetStyle(w->GetStyle() & ~UI_WS_VISIBLE);
   if (gwSettingsPage* w = PageAt(page)) {
