@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "content/tools/cursor/CursorPainter.h"
@@ -94,37 +93,6 @@ float Noise(int x, int y) {
   h = (h ^ (h >> 13)) * 1274126177u;
   return (float)((h ^ (h >> 16)) & 0xFFFF) / 65535.0f;
 }
-
-// Block capitals five wide and seven high, for the title and the logo.
-const char* Glyph(char c) {
-  switch (c) {
-    case 'S': return " ### #     #     ###      #     # ### ";
-    case 'E': return "######    #    ####  #    #    ######";
-    case 'T': return "#####  #    #    #    #    #    #    #  ";
-    case 'I': return " ###   #    #    #    #    #   ###  ";
-    case 'N': return "#   ###  ## # ##  ###   ##   ##   #";
-    case 'G': return " ### #   ##    # ####   ##   # ### ";
-    case 'R': return "#### #   ##   ##### # #  #  # #   #";
-    case 'H': return "#   ##   ##   #######   ##   ##   #";
-    case '4': return "   #   ##  # # #  # #####   #    # ";
-    default: return nullptr;
-  }
-}
-
-void Text(Img& img, const char* text, float x, float y, float cell, const Rgb& c, float a) {
-  for (const char* p = text; *p; ++p, x += cell * 6) {
-    const char* g = Glyph(*p);
-    if (!g) continue;
-    const int n = (int)std::strlen(g);
-    for (int i = 0; i < 35 && i < n; ++i)
-      if (g[i] == '#') {
-        const float gx = x + (i % 5) * cell, gy = y + (i / 5) * cell;
-        img.Box(gx, gy, gx + cell, gy + cell, cell * 0.25f, c, a);
-      }
-  }
-}
-
-float TextWidth(const char* text, float cell) { return std::strlen(text) * cell * 6 - cell; }
 
 Picture Backdrop(int w, int h, const Rgb& top, const Rgb& bottom, const Rgb& streak, int pattern) {
   Img img(w, h);
@@ -234,28 +202,6 @@ std::vector<Output> SettingsPictures() {
                                                 {0.75f, 0.55f, 0.32f}, 1))});
   out.push_back({"hardtimes.tga", tga(Backdrop(328, 272, {0.30f, 0.10f, 0.08f}, {0.12f, 0.04f, 0.04f},
                                                {0.55f, 0.45f, 0.40f}, 2))});
-  {
-    Img header(756, 109);
-    header.VerticalGradient({0.05f, 0.08f, 0.16f}, {0.10f, 0.16f, 0.30f}, 0.8f);
-    header.Line(0, 106, 756, 106, 3, kBlue, 0.7f);
-    out.push_back({"HeaderBG.tga", tga(header.ToPicture())});
-  }
-  {
-    Img logo(140, 91);
-    logo.Box(4, 4, 136, 87, 20, {0.08f, 0.16f, 0.30f}, 0.9f);
-    logo.Frame(4, 4, 136, 87, 20, 3, kAccent, 1);
-    const float cell = 6;
-    Text(logo, "RH4", (140 - TextWidth("RH4", cell)) * 0.5f, (91 - 7 * cell) * 0.5f, cell, kInk, 1);
-    out.push_back({"HeaderLogo.tga", tga(logo.ToPicture())});
-  }
-  {
-    Img title(162, 78);
-    const float cell = 3.2f;
-    Text(title, "SETTINGS", (162 - TextWidth("SETTINGS", cell)) * 0.5f + 1.5f, (78 - 7 * cell) * 0.5f + 1.5f, cell,
-         {0, 0, 0}, 0.6f);
-    Text(title, "SETTINGS", (162 - TextWidth("SETTINGS", cell)) * 0.5f, (78 - 7 * cell) * 0.5f, cell, kAccent, 1);
-    out.push_back({"Settings_Title.tga", tga(title.ToPicture())});
-  }
   {
     Img computer(104, 126);
     computer.Box(8, 18, 78, 72, 5, kInk, 1);

@@ -1,7 +1,8 @@
 #pragma once
 // The settings dialog's pictures: its background and the pages' backgrounds,
-// the header, title and computer icon, the category and tracking pictograms
-// under "icons/", and the row template's value box and label.
+// the computer icon, the category and tracking pictograms under "icons/", the
+// row template's value box and label, and the mouse page's framed box. (The
+// header pictures and the title come from the title generator.)
 #include <vector>
 
 #include "content/tools/uiart/UiArtPainter.h"
