@@ -29,7 +29,8 @@ float RoundBox(float px, float py, float x0, float y0, float x1, float y1, float
 
 float Segment(float px, float py, float ax, float ay, float bx, float by, float half) {
   const float vx = bx - ax, vy = by - ay;
-  const float t = std::clamp(((px - ax) * vx + (py - ay) * vy) / std::max(vx * vx + vy * vy, 1e-6f), 0.0f, 1.0f);
+  const float t =
+      std::clamp(((px - ax) * vx + (py - ay) * vy) / std::max(vx * vx + vy * vy, 1e-6f), 0.0f, 1.0f);
   return std::hypot(px - ax - t * vx, py - ay - t * vy) - half;
 }
 
@@ -55,13 +56,15 @@ struct Img {
     Shape([&](float x, float y) { return RoundBox(x, y, x0, y0, x1, y1, r); }, c, a);
   }
   void Frame(float x0, float y0, float x1, float y1, float r, float width, const Rgb& c, float a) {
-    Shape([&](float x, float y) { return std::fabs(RoundBox(x, y, x0, y0, x1, y1, r)) - width * 0.5f; }, c, a);
+    Shape([&](float x, float y) { return std::fabs(RoundBox(x, y, x0, y0, x1, y1, r)) - width * 0.5f; }, c,
+          a);
   }
   void Disc(float cx, float cy, float radius, const Rgb& c, float a) {
     Shape([&](float x, float y) { return std::hypot(x - cx, y - cy) - radius; }, c, a);
   }
   void Ring(float cx, float cy, float radius, float width, const Rgb& c, float a) {
-    Shape([&](float x, float y) { return std::fabs(std::hypot(x - cx, y - cy) - radius) - width * 0.5f; }, c, a);
+    Shape([&](float x, float y) { return std::fabs(std::hypot(x - cx, y - cy) - radius) - width * 0.5f; }, c,
+          a);
   }
   void Line(float ax, float ay, float bx, float by, float width, const Rgb& c, float a) {
     Shape([&](float x, float y) { return Segment(x, y, ax, ay, bx, by, width * 0.5f); }, c, a);
@@ -77,7 +80,9 @@ struct Img {
     for (size_t i = 0; i < (size_t)w * h; ++i) {
       const float* p = &px[i * 4];
       const float a = std::clamp(p[3], 0.0f, 1.0f);
-      auto straight = [a](float v) { return (uint8_t)std::lround(255.0f * std::clamp(a > 0 ? v / a : 0.0f, 0.0f, 1.0f)); };
+      auto straight = [a](float v) {
+        return (uint8_t)std::lround(255.0f * std::clamp(a > 0 ? v / a : 0.0f, 0.0f, 1.0f));
+      };
       out.bgra[i * 4 + 0] = straight(p[2]);
       out.bgra[i * 4 + 1] = straight(p[1]);
       out.bgra[i * 4 + 2] = straight(p[0]);
@@ -102,7 +107,8 @@ Picture Backdrop(int w, int h, const Rgb& top, const Rgb& bottom, const Rgb& str
       float s = 0.0f;
       if (pattern == 0) s = 0.5f + 0.5f * std::sin(x * 0.035f + std::sin(y * 0.02f) * 2.0f);  // soft waves
       if (pattern == 1) s = (y % 24 == 0 ? 1.0f : 0.0f) + 0.35f * Noise(x / 3, y);            // boards
-      if (pattern == 2) s = ((y / 14) % 2 ? (x + 12) % 48 : x % 48) < 2 || y % 14 < 2 ? 1.0f : 0.0f;  // bricks
+      if (pattern == 2)
+        s = ((y / 14) % 2 ? (x + 12) % 48 : x % 48) < 2 || y % 14 < 2 ? 1.0f : 0.0f;  // bricks
       const float vx = (x - w * 0.5f) / (w * 0.5f), vy = (y - h * 0.5f) / (h * 0.5f);
       img.Over(x, y, streak, 0.18f * s);
       img.Over(x, y, Rgb{0, 0, 0}, std::clamp(0.45f * (vx * vx + vy * vy) - 0.05f, 0.0f, 0.6f));
@@ -151,17 +157,21 @@ Picture Icon(const std::string& name) {
   } else if (name == "MiscSettings") {
     for (int k = 0; k < 8; ++k) {
       const float a = k * 0.785398f;
-      img.Line(48 + 20 * std::cos(a), 48 + 20 * std::sin(a), 48 + 30 * std::cos(a), 48 + 30 * std::sin(a), 9, kInk, 1);
+      img.Line(48 + 20 * std::cos(a), 48 + 20 * std::sin(a), 48 + 30 * std::cos(a), 48 + 30 * std::sin(a), 9,
+               kInk, 1);
     }
     img.Disc(48, 48, 22, kInk, 1);
     img.Disc(48, 48, 9, Rgb{0.08f, 0.16f, 0.30f}, 1);
   } else if (name == "AudioSettings") {
     img.Box(22, 38, 36, 58, 2, kInk, 1);
-    img.Shape([](float x, float y) { return std::max(36.0f - x, std::fabs(y - 48) - (x - 36) * 0.9f - 10); }, kInk, 1);
-    img.Shape([](float x, float y) { return std::max(std::max(std::fabs(y - 48) - 30, 56 - x), x - 80); }, kInk, 0);
+    img.Shape([](float x, float y) { return std::max(36.0f - x, std::fabs(y - 48) - (x - 36) * 0.9f - 10); },
+              kInk, 1);
+    img.Shape([](float x, float y) { return std::max(std::max(std::fabs(y - 48) - 30, 56 - x), x - 80); },
+              kInk, 0);
     for (float r : {14.0f, 24.0f})
-      img.Shape([r](float x, float y) { return std::max(std::fabs(std::hypot(x - 50, y - 48) - r) - 2, 52 - x); },
-                kAccent, 1);
+      img.Shape(
+          [r](float x, float y) { return std::max(std::fabs(std::hypot(x - 50, y - 48) - r) - 2, 52 - x); },
+          kAccent, 1);
   } else if (name == "KeyMapping") {
     img.Box(14, 30, 82, 68, 5, kInk, 1);
     for (int row = 0; row < 3; ++row)
@@ -213,13 +223,23 @@ std::vector<Output> SettingsPictures() {
     computer.Box(12, 96, 74, 108, 2, kInk, 0.9f);
     out.push_back({"Computer_Icon.tga", tga(computer.ToPicture())});
   }
-  const char* icons[] = {"CameraSettings", "GraphicsSettings", "MouseSettings",      "MiscSettings",
-                         "AudioSettings",  "KeyMapping",       "TrackingLines",      "TrackingPaths",
-                         "TrackingGhostBalls", "TrackingGhostPath", "HUD"};
+  const char* icons[] = {"CameraSettings",
+                         "GraphicsSettings",
+                         "MouseSettings",
+                         "MiscSettings",
+                         "AudioSettings",
+                         "KeyMapping",
+                         "TrackingLines",
+                         "TrackingPaths",
+                         "TrackingGhostBalls",
+                         "TrackingGhostPath",
+                         "HUD"};
   for (const char* name : icons) out.push_back({std::string("icons/") + name + "_Icon.tga", tga(Icon(name))});
   // The row template: the value box, the label, and the mouse page's framed box.
-  out.push_back({"QuickPlay_Window.tga", tga(GlassBox(296, 40, {0.04f, 0.06f, 0.12f}, {0.85f, 0.75f, 0.30f}, 0.8f))});
-  out.push_back({"GreenGlassyTextBox.tga", tga(GlassBox(130, 41, {0.10f, 0.42f, 0.16f}, {0.55f, 0.90f, 0.55f}, 0.9f))});
+  out.push_back(
+      {"QuickPlay_Window.tga", tga(GlassBox(296, 40, {0.04f, 0.06f, 0.12f}, {0.85f, 0.75f, 0.30f}, 0.8f))});
+  out.push_back(
+      {"GreenGlassyTextBox.tga", tga(GlassBox(130, 41, {0.10f, 0.42f, 0.16f}, {0.55f, 0.90f, 0.55f}, 0.9f))});
   {
     Img frame(302, 44);
     frame.Box(1, 1, 301, 43, 8, {0.06f, 0.06f, 0.06f}, 0.85f);

@@ -36,12 +36,18 @@ class KeyMapTest : public SettingsFixture {
 };
 
 std::string Conflict(const char* key, std::initializer_list<const char*> names) {
-  std::string t = std::string("The keystroke: \x02" "FFFFA010") + key + "\x03\nis assigned to multiple functions:\n";
+  std::string t = std::string(
+                      "The keystroke: \x02"
+                      "FFFFA010") +
+                  key + "\x03\nis assigned to multiple functions:\n";
   bool first = true;
   for (const char* n : names) {
     if (!first) t += '\n';
     first = false;
-    t += std::string("\x02" "FFFF5070") + n;
+    t += std::string(
+             "\x02"
+             "FFFF5070") +
+         n;
   }
   return t;
 }
@@ -58,7 +64,9 @@ TEST_F(KeyMapTest, RowsListTheNamedShownCommandsWithTheirKeys) {
 TEST_F(KeyMapTest, AReservedKeyIsRefusedAndPlainEnterIsNeverBound) {
   dlg->SelectPage(gwSettings2::PAGE_KEYMAP);
   Press(kAimRow, 27);
-  EXPECT_EQ(dlg->InfoText(), "The keystroke: \x02" "FFFFA010Escape\x03\nIs a reserved key and can't be used");
+  EXPECT_EQ(dlg->InfoText(),
+            "The keystroke: \x02"
+            "FFFFA010Escape\x03\nIs a reserved key and can't be used");
   Press(kAimRow, 13);
   EXPECT_EQ(host.edit[1], 'A');
   EXPECT_EQ(RowText(kAimRow), "Aim Mode\tA");
@@ -76,7 +84,8 @@ TEST_F(KeyMapTest, MouseCodesAreTakenOnlyAfterAssignMouse) {
   km()->OnRowClicked();
   EXPECT_TRUE(km()->m_assignMouse->GetStyle() & UI_WS_VISIBLE);
   km()->NotifyMsg(WM_COMMAND, uiCommand(UI_CODE_CLICKED, 66), 0);
-  EXPECT_EQ(dlg->InfoText(), "Click a mouse key to assign the mouse, you can still press keyboard keys to assign too.");
+  EXPECT_EQ(dlg->InfoText(),
+            "Click a mouse key to assign the mouse, you can still press keyboard keys to assign too.");
   Press(kAimRow, 0x4000);
   EXPECT_EQ(host.edit[1], 0x4000);
   EXPECT_EQ(RowText(kAimRow), "Aim Mode\tMouse R");

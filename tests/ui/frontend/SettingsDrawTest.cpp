@@ -16,8 +16,8 @@
 #include "tests/support/TestSupport.h"
 #include "tests/ui/frontend/SettingsTestSupport.h"
 #include "ui/frontend/settings/gwKeyMap.h"
-#include "ui/toolkit/uiListBox.h"
 #include "ui/toolkit/uiDlgMan.h"
+#include "ui/toolkit/uiListBox.h"
 
 using namespace settingstest;
 
@@ -64,7 +64,9 @@ class SettingsDraw : public ::testing::Test {
     EXPECT_EQ(display->GetDevice()->GetBackBufferData(px.data(), (uint32_t)px.size(), &w, &h), GFX_OK);
     return px;
   }
-  static uint32_t At(const std::vector<uint32_t>& px, int x, int y) { return px[(size_t)y * kW + x] & 0xFFFFFF; }
+  static uint32_t At(const std::vector<uint32_t>& px, int x, int y) {
+    return px[(size_t)y * kW + x] & 0xFFFFFF;
+  }
   static int Ch(uint32_t c, int shift) { return (int)((c >> shift) & 255); }
   static void Save(const std::string& name, const std::vector<uint32_t>& px) {
     const std::filesystem::path dir = std::filesystem::path(rhtest::BinaryDir()) / "test-output";

@@ -170,9 +170,15 @@ TEST_F(SettingsTest, OkWithoutEditsAppliesEveryPageInOrderAndRepeatsTheSideEffec
   Click(15);
   EXPECT_EQ(dlg->m_result, UI_RESULT_OK);
   EXPECT_EQ(dlg->CameraPage(), nullptr) << "the pages are deleted by the handler";
-  const Strings want = {"set keys",          "camera speed 50", "camera fov 40", "setup view fov",
-                        "gamma 50",          "vsync 1",         "table graphics invalidated",
-                        "frame period 1/120", "help line"};
+  const Strings want = {"set keys",
+                        "camera speed 50",
+                        "camera fov 40",
+                        "setup view fov",
+                        "gamma 50",
+                        "vsync 1",
+                        "table graphics invalidated",
+                        "frame period 1/120",
+                        "help line"};
   EXPECT_EQ(host.TakeCalls(), want);
   EXPECT_EQ(host.prefs, before);
 }
@@ -188,7 +194,10 @@ TEST_F(SettingsTest, GraphicsOkResetsOnlyForAntiAliasingOrShadowsAndRequestsMode
       {"new anti-aliasing", [&] { gfx()->m_antiAliasing->Next(0); }, {"reset device 1"}, 120},
       {"only the fps limit", [&] { gfx()->m_fpsLimit->Next(0), gfx()->m_fpsLimit->Next(0); }, {}, 140},
       {"new vsync, same mode", [&] { gfx()->m_vsync->Next(0); }, {"video mode 100"}, 120},
-      {"new mode and vsync", [&] { gfx()->m_videoMode->Next(0), gfx()->m_vsync->Prev(0); }, {"video mode 101"}, 120},
+      {"new mode and vsync",
+       [&] { gfx()->m_videoMode->Next(0), gfx()->m_vsync->Prev(0); },
+       {"video mode 101"},
+       120},
       {"shadows held 2, not max graphics", [&] { host.maxGraphics = false; }, {"reset device 0"}, 120},
   };
   for (const Case& c : cases) {
@@ -227,7 +236,8 @@ TEST_F(SettingsTest, CancelUndoesEveryPreviewAndOnlyAGameAsksForTheInGameMenu) {
   host.gameRunning = true;
   Reopen();
   Click(14);
-  EXPECT_EQ(host.TakeCalls(), (Strings{"gamma 50", "effects volume 100", "music volume 100", "in-game menu close"}));
+  EXPECT_EQ(host.TakeCalls(),
+            (Strings{"gamma 50", "effects volume 100", "music volume 100", "in-game menu close"}));
   Reopen();
   Click(15);
   for (const std::string& s : host.TakeCalls()) EXPECT_NE(s, "in-game menu close");
@@ -239,9 +249,10 @@ TEST_F(SettingsTest, TheGraphicsTestAppliesWithoutTheKeyCheckOrRefusesInAGameOrO
   Reopen();
   gfx()->NotifyMsg(WM_COMMAND, uiCommand(UI_CODE_CLICKED, 35), 0);
   EXPECT_EQ(dlg->m_result, UI_RESULT_CANCEL);
-  const Strings want = {"camera speed 50", "camera fov 40", "setup view fov", "gamma 50",
-                        "vsync 1",         "table graphics invalidated",      "frame period 1/120",
-                        "help line",       "set keys",                        "graphics test"};
+  const Strings want = {"camera speed 50",    "camera fov 40", "setup view fov",
+                        "gamma 50",           "vsync 1",       "table graphics invalidated",
+                        "frame period 1/120", "help line",     "set keys",
+                        "graphics test"};
   EXPECT_EQ(host.TakeCalls(), want);
 
   for (const bool online : {false, true}) {

@@ -19,10 +19,10 @@ namespace settingstest {
 
 // The preference defaults the pages read.
 inline std::map<int, int> DefaultPrefs() {
-  return {{1, 0},  {2, 100}, {3, 100}, {6, 50},  {7, 1},  {8, 8},  {9, 8},   {10, 50}, {11, 50},
-          {12, 1}, {13, 2},  {14, 0},  {15, 40}, {16, 50}, {18, 1}, {19, 0}, {20, 1},   {21, 1},
-          {22, 50}, {23, 4}, {24, 4},  {25, 1},  {26, 0}, {27, 0}, {28, 1},  {29, 1},   {30, 120},
-          {31, 0}, {32, 1},  {34, 1},  {35, 0},  {37, 3}, {39, 0}, {40, 1},  {44, 0}};
+  return {{1, 0},   {2, 100}, {3, 100}, {6, 50},  {7, 1},   {8, 8},  {9, 8},  {10, 50}, {11, 50},
+          {12, 1},  {13, 2},  {14, 0},  {15, 40}, {16, 50}, {18, 1}, {19, 0}, {20, 1},  {21, 1},
+          {22, 50}, {23, 4},  {24, 4},  {25, 1},  {26, 0},  {27, 0}, {28, 1}, {29, 1},  {30, 120},
+          {31, 0},  {32, 1},  {34, 1},  {35, 0},  {37, 3},  {39, 0}, {40, 1}, {44, 0}};
 }
 
 struct TestCommand {
@@ -34,13 +34,13 @@ struct TestCommand {
 class RecordingHost : public SettingsHost {
  public:
   RecordingHost() : prefs(DefaultPrefs()) {
-    commands = {{nullptr, 27, 27, 0},            // Escape: reserved
-                {"Aim Mode", 'A', 'A', 0},       //
-                {"View Mode", 'V', 'V', 0},      //
-                {"Debug View", 'D', 'D', 0x4},   // never shown
-                {"Shoot", 0x1000, 0x1000, 0},    // the left mouse button
-                {"Zoom", 'Z', 'Z', 0x1},         // takes no mouse button
-                {"Spare One", 0xFF, 0xFF, 0},    //
+    commands = {{nullptr, 27, 27, 0},           // Escape: reserved
+                {"Aim Mode", 'A', 'A', 0},      //
+                {"View Mode", 'V', 'V', 0},     //
+                {"Debug View", 'D', 'D', 0x4},  // never shown
+                {"Shoot", 0x1000, 0x1000, 0},   // the left mouse button
+                {"Zoom", 'Z', 'Z', 0x1},        // takes no mouse button
+                {"Spare One", 0xFF, 0xFF, 0},   //
                 {"Spare Two", 0xFF, 0xFF, 0}};
     edit.assign(commands.size(), 0);
   }
@@ -105,7 +105,8 @@ class RecordingHost : public SettingsHost {
   }
   int32_t* EditKeys() override { return edit.data(); }
   void LoadEditKeys(bool defaults) override {
-    for (size_t i = 0; i < commands.size(); ++i) edit[i] = defaults ? commands[i].defaultKey : commands[i].key;
+    for (size_t i = 0; i < commands.size(); ++i)
+      edit[i] = defaults ? commands[i].defaultKey : commands[i].key;
   }
   void SetKeys() override {
     Call("set keys");
@@ -120,11 +121,16 @@ class RecordingHost : public SettingsHost {
     return -1;
   }
   const char* KeyString(uint16_t code) override {
-    if (code == 0xFF) keyText = "";
-    else if (code == 0x1000) keyText = "Mouse L";
-    else if (code == 0x4000) keyText = "Mouse R";
-    else if (code == 27) keyText = "Escape";
-    else keyText = std::string(code & 0x200 ? "Ctrl+" : "") + (char)(code & 0xFF);
+    if (code == 0xFF)
+      keyText = "";
+    else if (code == 0x1000)
+      keyText = "Mouse L";
+    else if (code == 0x4000)
+      keyText = "Mouse R";
+    else if (code == 27)
+      keyText = "Escape";
+    else
+      keyText = std::string(code & 0x200 ? "Ctrl+" : "") + (char)(code & 0xFF);
     return keyText.c_str();
   }
   bool OpenMouseCalibration(uiDlg* page) override {

@@ -22,8 +22,8 @@ bool OpenSettingsDialog(uiDlgMan* manager, geDisplay* display, geInput* input, g
 namespace {
 bool OpenFromMainMenu(uiDlg* menu) {
   // The toolkit keeps no input or language object of its own to pass on: the texts are the built-in ones.
-  return OpenSettingsDialog(menu->m_manager ? menu->m_manager : g_DlgMan, menu->GetDisplay(), nullptr, nullptr,
-                            false, false);
+  return OpenSettingsDialog(menu->m_manager ? menu->m_manager : g_DlgMan, menu->GetDisplay(), nullptr,
+                            nullptr, false, false);
 }
 }  // namespace
 

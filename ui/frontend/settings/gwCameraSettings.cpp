@@ -13,24 +13,32 @@ const char* const kAimingHelp[] = {
     "Sets aim view like you are standing up looking at the table except when auto aligned to an object ball. "
     "You can view the table and shot better from a standing position, get lined up for the shot, then press "
     "the Aim key (default A) to put you down on the ball.",
-    "Sets aim view like you are standing up looking at the table. You can view the table and shot better from "
-    "a standing position, get lined up for the shot, then press the Aim key (default A) to put you down on the "
+    "Sets aim view like you are standing up looking at the table. You can view the table and shot better "
+    "from "
+    "a standing position, get lined up for the shot, then press the Aim key (default A) to put you down on "
+    "the "
     "ball."};
-const char* const kActionHelp[] = {"Action camera view does not change.", "Action camera view follows cue ball.",
+const char* const kActionHelp[] = {"Action camera view does not change.",
+                                   "Action camera view follows cue ball.",
                                    "Action camera automatically zooms out to see action."};
 const char* const kReplayHelp[] = {"Replay camera view does not change.",
                                    "Replay camera view uses the action camera setting."};
 const char* const kAdversaryHelp[] = {
-    "Adversary camera view does not change.", "Adversary camera view is down the table.",
+    "Adversary camera view does not change.",
+    "Adversary camera view is down the table.",
     "Adversary camera view is down and above the table. This is similar to a Snooker broadcast.",
-    "Adversary camera view is overhead.", "Adversary camera view is looking down the cue stick",
-    "Adversary camera view is defined by user adversary view setting. Use ctrl-a (default key mapping), when it "
+    "Adversary camera view is overhead.",
+    "Adversary camera view is looking down the cue stick",
+    "Adversary camera view is defined by user adversary view setting. Use ctrl-a (default key mapping), when "
+    "it "
     "is your turn, to set a view that will be used when the adversary is shooting."};
 const char* const kEnglishHelp[] = {
     "English is applied by pivoting the cue at the bridge point. This causes the aim to change to compensate "
-    "for cue ball deflection caused by the English. Note that this is not perfect as other factors also affect "
+    "for cue ball deflection caused by the English. Note that this is not perfect as other factors also "
+    "affect "
     "aim. The head remains centered on the cue ball.",
-    "English is applied by moving the cue parallel to the aim line. This player needs to compensate the aim for "
+    "English is applied by moving the cue parallel to the aim line. This player needs to compensate the aim "
+    "for "
     "cue ball deflection. The head stays centered over the cue stick.",
     "English is applied by moving the cue parallel to the aim line and the head remains centered on the cue "
     "ball. This is the legacy RH view."};
@@ -53,8 +61,9 @@ bool gwCameraSettings::CreateDlg(geDisplay* display, geInput* input, geLang* lan
   m_speed = MakeRow({39}, "Cam. Speed", 1, 2);
   m_english = MakeRow({50}, "English Effect", 1, 3);
   m_chin = MakeRow({47, 51, 52}, "Chin On Cue", 1, 4);
-  uiWnd* def = fe::Make<uiPictureButton>(display, this, UI_TYPE_PICTUREBUTTON, geRect{30304, -128, 39584, 2432},
-                                         48, Tx("Default"), "Verdana11K0_AA", "Small_Button.tga", 0x10000841, 0);
+  uiWnd* def =
+      fe::Make<uiPictureButton>(display, this, UI_TYPE_PICTUREBUTTON, geRect{30304, -128, 39584, 2432}, 48,
+                                Tx("Default"), "Verdana11K0_AA", "Small_Button.tga", 0x10000841, 0);
   uiWnd* ring[8] = {m_aiming, m_action, m_replay, m_adversary, m_fov, m_chin, m_english, m_speed};
   fe::LinkCycle(ring, 8);
   return m_built && def;
@@ -67,8 +76,8 @@ int32_t gwCameraSettings::OnInitDialog() {
   Select(m_action, StHost().GetPref(13));
   Fill(m_replay, {"Do Nothing", "Use Action Camera"}, m_lang);
   Select(m_replay, StHost().GetPref(14));
-  Fill(m_adversary, {"Do Nothing", "Down Table", "Down and Above Table", "Overhead", "Down Cue", "User Defined"},
-       m_lang);
+  Fill(m_adversary,
+       {"Do Nothing", "Down Table", "Down and Above Table", "Overhead", "Down Cue", "User Defined"}, m_lang);
   Select(m_adversary, StHost().GetPref(12));
   FillNumbers(m_fov, 30, 90, 1, "%d");
   Select(m_fov, StHost().GetPref(15) - 30);
@@ -121,20 +130,24 @@ void gwCameraSettings::RowHelp(int id, uint32_t code) {
     case 43:
       if (!stepped)
         Info(nullptr,
-             "Sets the Field of View. Default is recommended for most monitors, smaller lower resolution monitors "
-             "may need a lower FOV, larger higher resolution monitors may need a higher FOV. Adjust the FOV until "
+             "Sets the Field of View. Default is recommended for most monitors, smaller lower resolution "
+             "monitors "
+             "may need a lower FOV, larger higher resolution monitors may need a higher FOV. Adjust the FOV "
+             "until "
              "it looks most like what you see in real life when playing pool.");
       break;
     case 39:
       if (!stepped)
         Info(nullptr,
-             "Sets the speed for camera reorientation and positioning. Lower numbers move slower and smoother, "
+             "Sets the speed for camera reorientation and positioning. Lower numbers move slower and "
+             "smoother, "
              "higher numbers move faster.");
       break;
     case 47:
       if (!stepped)
         Info(nullptr,
-             "Keeps your view with chin on the cue stick. This is more like real life where your head is above "
+             "Keeps your view with chin on the cue stick. This is more like real life where your head is "
+             "above "
              "the cue stick");
       break;
     default:

@@ -7,7 +7,8 @@
 
 namespace {
 const char* const kTrainingHelp[2] = {
-    "Training is off, you will not be asked to train again. Turn on to get training prompt when selecting Quick "
+    "Training is off, you will not be asked to train again. Turn on to get training prompt when selecting "
+    "Quick "
     "Play or Career Play.",
     "Training is on, you will be asked to train when selecting Quick Play or Career Play from Main Menu."};
 }  // namespace
@@ -20,13 +21,16 @@ bool gwControlSettings::CreateDlg(geDisplay* display, geInput* input, geLang* la
   m_background = MakeRow({46}, "Background", 0, 3);
   m_training = MakeRow({28, 44, 45}, "Training", 0, 4);
   m_statusHud = MakeRow({41}, "Status HUD", 1, 1);
-  m_gameFont = MakeRowAt({40}, "Game Font", geRect{21408, 6357, 29856, 9002}, geRect{21536, 9002, 29920, 11648},
-                         geRect{20896, 8917, 30368, 11562}, true, 0x10000A11);
-  m_chatFont = MakeRowAt({42}, "Chat Font", geRect{32288, 6357, 40736, 9002}, geRect{32352, 9002, 40736, 11562},
-                         geRect{31776, 8917, 41248, 11562}, true, 0x10000A11);
+  m_gameFont =
+      MakeRowAt({40}, "Game Font", geRect{21408, 6357, 29856, 9002}, geRect{21536, 9002, 29920, 11648},
+                geRect{20896, 8917, 30368, 11562}, true, 0x10000A11);
+  m_chatFont =
+      MakeRowAt({42}, "Chat Font", geRect{32288, 6357, 40736, 9002}, geRect{32352, 9002, 40736, 11562},
+                geRect{31776, 8917, 41248, 11562}, true, 0x10000A11);
   m_scaleMenus = MakeRow({53}, "Scale Menus", 1, 3);
   m_prompting = MakeRow({48}, "Prompting", 1, 4);
-  uiWnd* ring[7] = {m_feltDetail, m_tableColor, m_background, m_training, m_statusHud, m_gameFont, m_chatFont};
+  uiWnd* ring[7] = {m_feltDetail, m_tableColor, m_background, m_training,
+                    m_statusHud,  m_gameFont,   m_chatFont};
   fe::LinkCycle(ring, 7);
   if (m_gameFont) m_gameFont->SetFocusLink(LINK_3, m_statusHud);
   for (uiTextList* l : {m_prompting, m_scaleMenus})
@@ -96,33 +100,42 @@ int32_t gwControlSettings::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t
       Info(nullptr, kTrainingHelp[Index(m_training) == 1 ? 1 : 0]);
       return 0;
     case 41:
-      Info("icons/HUD_Icon.tga",
-           "Sets how much HUD information is present on the display. Select from Minimal which is pretty much "
-           "nothing but alerts to Full HUD which is everything.");
+      Info(
+          "icons/HUD_Icon.tga",
+          "Sets how much HUD information is present on the display. Select from Minimal which is pretty much "
+          "nothing but alerts to Full HUD which is everything.");
       return 0;
     case 35:
-      text = "Set Table Color to Default for the original table color for the selected room or set to a color of "
-             "your choice.";
+      text =
+          "Set Table Color to Default for the original table color for the selected room or set to a color "
+          "of "
+          "your choice.";
       break;
     case 40:
-      text = "Size adjustment for the in game font. The in game font will automatically resize based on the "
-             "resolution of the Rackhall window. This setting changes the base setting to smaller or larger.";
+      text =
+          "Size adjustment for the in game font. The in game font will automatically resize based on the "
+          "resolution of the Rackhall window. This setting changes the base setting to smaller or larger.";
       break;
     case 42:
       text = "Size adjustment for the chat font, resolution independent.";
       break;
     case 43:
-      text = "The dirt, markings, and other detail on the textures can be turned off if you wish to play on "
-             "pristine looking table cloth";
+      text =
+          "The dirt, markings, and other detail on the textures can be turned off if you wish to play on "
+          "pristine looking table cloth";
       break;
     case 46:
-      text = "Turns off/on room background. This can be used to speed up frame rate on slower systems and/or allow "
-             "higher quality graphics settings.";
+      text =
+          "Turns off/on room background. This can be used to speed up frame rate on slower systems and/or "
+          "allow "
+          "higher quality graphics settings.";
       break;
     case 48:
-      text = "Turns off/on in game basic controls prompting. The prompting is for new users to help them learn the "
-             "basic Rackhall controls. Clicking the X on the prompt string, will take down the prompt and also "
-             "turn this setting to off (Use ALT key to get a cursor).";
+      text =
+          "Turns off/on in game basic controls prompting. The prompting is for new users to help them learn "
+          "the "
+          "basic Rackhall controls. Clicking the X on the prompt string, will take down the prompt and also "
+          "turn this setting to off (Use ALT key to get a cursor).";
       break;
     default:
       break;

@@ -14,11 +14,14 @@
 namespace {
 
 const char* const kVSyncHelp[4] = {
-    "When Off, no sync is done, frame rate is limited by FPS Limit. This allows fastest frame rates but you may "
+    "When Off, no sync is done, frame rate is limited by FPS Limit. This allows fastest frame rates but you "
+    "may "
     "see some tearing.",
-    "When Default, sync is on and set to the default for your adapter which is typically the same as Sync Every "
+    "When Default, sync is on and set to the default for your adapter which is typically the same as Sync "
+    "Every "
     "Frame but may use a differnet technique depending on full screen or desktop window.",
-    "Sync Every Frame will sync the display rate to the monitor vertical sync. This is typically 60Hz. If your "
+    "Sync Every Frame will sync the display rate to the monitor vertical sync. This is typically 60Hz. If "
+    "your "
     "computer can't keep up you will get uneven frame rate when it falls below 60Hz. You can use Sync Every "
     "Other Frame to prevent this.",
     "Sync Every Other Frame will sync the display rate to half the monitor vertical sync. This is typically "
@@ -41,12 +44,12 @@ bool gwGraphicSettings::CreateDlg(geDisplay* display, geInput* input, geLang* la
   m_polyCount = MakeRow({39}, "Poly Count", 1, 4);
   // Only its value on OK matters; nothing shows it.
   m_shadows = MakeRow({43}, "Shadows", 1, 5, false);
-  uiWnd* autoSet = fe::Make<uiPictureButton>(display, this, UI_TYPE_PICTUREBUTTON,
-                                             geRect{2336, 26581, 16608, 29141}, 35, Tx("Auto Set for Computer"),
-                                             "Verdana11K0_AA", "Large_Button.tga", 0x10010841, 0);
+  uiWnd* autoSet = fe::Make<uiPictureButton>(
+      display, this, UI_TYPE_PICTUREBUTTON, geRect{2336, 26581, 16608, 29141}, 35,
+      Tx("Auto Set for Computer"), "Verdana11K0_AA", "Large_Button.tga", 0x10010841, 0);
   if (autoSet) autoSet->SetTextColor(0xFFFFFFFF);
-  uiWnd* ring[8] = {autoSet, m_videoMode, m_brightness, m_vsync, m_polyCount, m_antiAliasing, m_anisotropy,
-                    m_textures};
+  uiWnd* ring[8] = {autoSet,     m_videoMode,    m_brightness, m_vsync,
+                    m_polyCount, m_antiAliasing, m_anisotropy, m_textures};
   fe::LinkCycle(ring, 8);
   if (m_fpsLimit) m_fpsLimit->SetFocusLinks(m_vsync, m_antiAliasing);
   if (m_shadows) m_shadows->SetFocusLinks(m_vsync, m_antiAliasing);
@@ -127,7 +130,8 @@ void gwGraphicSettings::OnAutoSet() {
 
 void gwGraphicSettings::Apply() {
   SettingsHost& h = StHost();
-  const int oldShadows = h.GetPref(kShadowsSlot), oldFsaa = h.GetPref(kFsaaSlot), oldVSync = h.GetPref(kVSyncSlot);
+  const int oldShadows = h.GetPref(kShadowsSlot), oldFsaa = h.GetPref(kFsaaSlot),
+            oldVSync = h.GetPref(kVSyncSlot);
   const int fsaa = Index(m_antiAliasing), vsync = Index(m_vsync);
   h.SetPref(kFsaaSlot, fsaa);
   h.SetPref(kBrightnessSlot, 10 * Index(m_brightness) + 10);
@@ -184,7 +188,8 @@ int32_t gwGraphicSettings::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t
     case 41:
       if (focused)
         Info(nullptr,
-             "Limits the frames per second the game can run. This is used for desktop and for full screen modes "
+             "Limits the frames per second the game can run. This is used for desktop and for full screen "
+             "modes "
              "when Vertical Sync is set to off.");
       break;
     case 13:
@@ -196,14 +201,16 @@ int32_t gwGraphicSettings::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t
     case 31:
       if (focused)
         Info(nullptr,
-             "Anisotropic filtering makes texture images look better when viewed at low angles. Higher settings "
+             "Anisotropic filtering makes texture images look better when viewed at low angles. Higher "
+             "settings "
              "look better but the frame rate of game may suffer if your video card is not powerful enough.");
       break;
     case 37:
       if (focused)
         Info(nullptr,
              "Texture resolution can be lowered if frame rate is choppy. Video cards with less than 128MB of "
-             "dedicated video memory, or slower GPUs, may need to run Low resolution . As long as the frame rate "
+             "dedicated video memory, or slower GPUs, may need to run Low resolution . As long as the frame "
+             "rate "
              "is smooth, this should be set to High.");
       break;
     case 39:

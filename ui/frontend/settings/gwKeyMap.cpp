@@ -18,13 +18,16 @@ constexpr size_t kTextCapacity = 512;
 }  // namespace
 
 const char* gwKeyMap::StandardHelp() {
-  return "Select a function from the list, then press a key to assign. The SHIFT, and CTRL keys can be used in "
-         "combination with other normal keys.  To assign a mouse button, select a function from the list, then "
+  return "Select a function from the list, then press a key to assign. The SHIFT, and CTRL keys can be used "
+         "in "
+         "combination with other normal keys.  To assign a mouse button, select a function from the list, "
+         "then "
          "put the cursor over the Assign Mouse button and press the mouse button you wish to assign.";
 }
 
 bool gwKeyMap::CreateDlg(geDisplay* display, geInput* input, geLang* lang, gwSettings2* host) {
-  if (!CreatePage(display, input, lang, host, fe::Frac(0.354, 0.131, 0.994, 0.842), 1036, nullptr)) return false;
+  if (!CreatePage(display, input, lang, host, fe::Frac(0.354, 0.131, 0.994, 0.842), 1036, nullptr))
+    return false;
   using fe::Frac;
   m_panel = fe::Make<uiPicture>(display, this, UI_TYPE_PICTURE, Frac(0.03, 0.05, 0.61, 0.40), 49, "", nullptr,
                                 "KeyMap_Window.tga");
@@ -39,8 +42,9 @@ bool gwKeyMap::CreateDlg(geDisplay* display, geInput* input, geLang* lang, gwSet
     m_list->SetMargins(5, 30, 30, 0, 0);
     m_list->SetTextColor(0xFFFFFFFF);
   }
-  uiWnd* defaults = fe::Make<uiPictureButton>(display, this, UI_TYPE_PICTUREBUTTON, Frac(0.20, 0.005, 0.34, 0.045),
-                                              39, Tx("Set Defaults"), "Verdana11K0_AA", "Small_Button.tga");
+  uiWnd* defaults =
+      fe::Make<uiPictureButton>(display, this, UI_TYPE_PICTUREBUTTON, Frac(0.20, 0.005, 0.34, 0.045), 39,
+                                Tx("Set Defaults"), "Verdana11K0_AA", "Small_Button.tga");
   uiWnd* action =
       fe::Make<uiText>(display, this, UI_TYPE_TEXT, Frac(0.05, 0.055, 0.30, 0.08), 0, Tx("Action"), nullptr);
   uiWnd* divider = fe::Make<uiPicture>(display, this, UI_TYPE_PICTURE, Frac(0.04, 0.08, 0.60, 0.088), 0, "",
@@ -49,8 +53,9 @@ bool gwKeyMap::CreateDlg(geDisplay* display, geInput* input, geLang* lang, gwSet
                                      Tx("Assigned Key"), nullptr);
   for (uiWnd* t : {action, assigned})
     if (t) t->SetTextColor(0xFFFFFFFF);
-  m_assignMouse = fe::Make<uiPictureButton>(display, this, UI_TYPE_PICTUREBUTTON, Frac(0.20, 0.41, 0.34, 0.45), 66,
-                                            Tx("Assign Mouse"), "Verdana11K0_AA", "Small_Button.tga");
+  m_assignMouse =
+      fe::Make<uiPictureButton>(display, this, UI_TYPE_PICTUREBUTTON, Frac(0.20, 0.41, 0.34, 0.45), 66,
+                                Tx("Assign Mouse"), "Verdana11K0_AA", "Small_Button.tga");
   uiWnd* ring[3] = {m_list, m_assignMouse, defaults};
   fe::LinkCycle(ring, 3);
   return m_panel && m_list && defaults && action && divider && assigned && m_assignMouse;

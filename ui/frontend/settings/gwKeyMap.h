@@ -36,7 +36,9 @@ class gwKeyMap : public gwSettingsPage {
   uint8_t m_rowCommands[kMaxRows] = {};
   int m_rowCount = 0;
   // The row picture each row carries now (null: its normal strip), for the red marks.
-  const char* RowPicture(int row) const { return row >= 0 && row < m_rowCount ? m_rowPictures[row] : nullptr; }
+  const char* RowPicture(int row) const {
+    return row >= 0 && row < m_rowCount ? m_rowPictures[row] : nullptr;
+  }
 
   static const char* StandardHelp();
 

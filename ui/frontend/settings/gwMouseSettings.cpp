@@ -18,7 +18,8 @@ constexpr const char* kIcon = "icons/MouseSettings_Icon.tga";
 }  // namespace
 
 bool gwMouseSettings::CreateDlg(geDisplay* display, geInput* input, geLang* lang, gwSettings2* host) {
-  if (!CreatePage(display, input, lang, host, geRect{23200, 11136, 65120, 57728}, 1025, nullptr)) return false;
+  if (!CreatePage(display, input, lang, host, geRect{23200, 11136, 65120, 57728}, 1025, nullptr))
+    return false;
   m_shooting = MakeRow({12}, "Shooting", 0, 1);
   m_velocity = MakeRow({33, 40, 41}, "Velocity Comp", 0, 2);
   m_fit = MakeRow({34, 42, 46}, "Fit Time", 0, 3);
@@ -27,17 +28,18 @@ bool gwMouseSettings::CreateDlg(geDisplay* display, geInput* input, geLang* lang
   m_accum = MakeRowAt({35, 44, 45}, "Accum Time", accumLabel, BoxRect(0, 4), ListRect(0, 4), true);
   m_rotation = MakeRow({13}, "Rotation", 1, 1);
   m_slew = MakeRow({15}, "Rotate Slew", 1, 2);
-  uiWnd* frame = fe::Make<uiPicture>(display, this, UI_TYPE_PICTURE, geRect{21472, 14549, 40864, 18304}, 0, "",
-                                     nullptr, "TeamVersus_Window.tga", 0x10000A11, 0x200000);
+  uiWnd* frame = fe::Make<uiPicture>(display, this, UI_TYPE_PICTURE, geRect{21472, 14549, 40864, 18304}, 0,
+                                     "", nullptr, "TeamVersus_Window.tga", 0x10000A11, 0x200000);
   if (frame) frame->SetTextColor(0xFFFFFF00), frame->SetBkColor(0xFF0F0F0F);
-  m_check = fe::Make<uiPictureButton>(display, this, UI_TYPE_PICTUREBUTTON, geRect{23712, 15061, 25888, 17877},
-                                      39, "", nullptr, "Chalk_Button.tga", 0x10011841, 0x200000);
+  m_check =
+      fe::Make<uiPictureButton>(display, this, UI_TYPE_PICTUREBUTTON, geRect{23712, 15061, 25888, 17877}, 39,
+                                "", nullptr, "Chalk_Button.tga", 0x10011841, 0x200000);
   uiWnd* caption = fe::Make<uiText>(display, this, UI_TYPE_TEXT, geRect{25888, 15658, 40416, 17365}, 0,
                                     Tx("Show Advanced Settings"), nullptr, nullptr, 0x10000202, 0x20);
   if (caption) caption->SetTextColor(0xFFFFFFFF);
-  m_autoSet = fe::Make<uiPictureButton>(display, this, UI_TYPE_PICTUREBUTTON, geRect{21472, 22485, 35744, 25045},
-                                        37, Tx("Auto Set for Computer"), "Verdana11K0_AA", "Large_Button.tga",
-                                        0x10010841, 0);
+  m_autoSet = fe::Make<uiPictureButton>(display, this, UI_TYPE_PICTUREBUTTON,
+                                        geRect{21472, 22485, 35744, 25045}, 37, Tx("Auto Set for Computer"),
+                                        "Verdana11K0_AA", "Large_Button.tga", 0x10010841, 0);
   if (m_autoSet) m_autoSet->SetTextColor(0xFFFFFFFF);
   const int advancedIds[6] = {40, 41, 42, 46, 44, 45};
   for (int i = 0; i < 6; ++i) m_advanced[i] = GetDlgItem(advancedIds[i]);
@@ -119,47 +121,56 @@ int32_t gwMouseSettings::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t l
     case 12:
       if (focused)
         Info(nullptr,
-             "Changes the sensitivity multiplier of the cue stroke when shooting the cue ball. If you do not have "
-             "enough control of cue ball speed, lower the sensitivity. If you have to move the mouse too fast to "
+             "Changes the sensitivity multiplier of the cue stroke when shooting the cue ball. If you do not "
+             "have "
+             "enough control of cue ball speed, lower the sensitivity. If you have to move the mouse too "
+             "fast to "
              "shoot the desired speed, increase the sensitivity.");
       break;
     case 13:
       if (focused)
-        Info(nullptr, "Changes the sensitivity of the aim rotation, view rotation, zoom, move ball, and move view.");
+        Info(nullptr,
+             "Changes the sensitivity of the aim rotation, view rotation, zoom, move ball, and move view.");
       break;
     case 15:
       if (focused)
         Info(nullptr,
-             "Changes the amount of slew for aim and view rotation. Slew makes faster mouse movements multiply "
-             "more than slower movements so you can rotate with fine control when aiming but rotate faster when "
+             "Changes the amount of slew for aim and view rotation. Slew makes faster mouse movements "
+             "multiply "
+             "more than slower movements so you can rotate with fine control when aiming but rotate faster "
+             "when "
              "viewing. To rotate more when you move the mouse fast, increase the slew.");
       break;
     case 33:
       if (code == UI_CODE_ROWCLICK) StHost().SetPref(7, Index(m_velocity));
       if (focused)
         Info(kIcon,
-             "Set mouse velocity computation method. The Average is the legacy RH method and is a good starting "
+             "Set mouse velocity computation method. The Average is the legacy RH method and is a good "
+             "starting "
              "point. The Best Fit is similiar, but more accurate using curve fitting. The Accelerated Fit is "
              "recommended for advanced users, being more like real life but more penal for poor strokes.");
       break;
     case 34:
       if (focused)
         Info(kIcon,
-             "The fit time is the time period used to compute the velocity. Shorter works better for less smooth "
+             "The fit time is the time period used to compute the velocity. Shorter works better for less "
+             "smooth "
              "strokes, longer may be better for long smooth strokes. Much depends on the type of mouse, pad, "
              "polling rate, and system peformance.");
       break;
     case 35:
       if (focused)
         Info(kIcon,
-             "The accumulation time is how long samples are accumulated together to form a sample. Lower is more "
+             "The accumulation time is how long samples are accumulated together to form a sample. Lower is "
+             "more "
              "accurate for better mice (such as a gaming mouse). Higher will remove error and improve "
              "consistency for less expensive mice.");
       break;
     case 39:
       if (code == UI_CODE_SETFOCUS)
         Info(kIcon,
-             "These show advanced settings. These are recommended only for expert users and they are difficult "
+             "These show advanced settings. These are recommended only for expert users and they are "
+             "difficult "
              "to understand and use.");
       if (code == UI_CODE_CLICKED) ShowAdvanced(m_check && m_check->GetCheck() == 1);
       break;

@@ -36,7 +36,8 @@ constexpr Category kCategories[7] = {
     {gwSettings2::PAGE_MISC, 37,
      "Set game control parameters for aiming and training, plus other miscellaneous player preferences.",
      "icons/MiscSettings_Icon.tga"},
-    {gwSettings2::PAGE_TRACKING, 48, "Set ball tracking visualization options.", "icons/TrackingLines_Icon.tga"},
+    {gwSettings2::PAGE_TRACKING, 48, "Set ball tracking visualization options.",
+     "icons/TrackingLines_Icon.tga"},
     {gwSettings2::PAGE_KEYMAP, 51, "Set key and mouse function mapping.", "icons/KeyMapping_Icon.tga"},
 };
 
@@ -79,9 +80,9 @@ bool gwSettings2::CreateDlg(geDisplay* display, geInput* input, geLang* lang, ui
   SetBitmap("Vaderaviviv01.tga", fe::kArtFolder, fe::kArtArchive, 0);
   auto tx = [&](const char* t) { return lang ? lang->GetText(t) : t; };
   auto category = [&](int id, const char* caption, int32_t top, uint32_t exStyle) {
-    uiWnd* b = fe::Make<uiPictureButton>(display, this, UI_TYPE_PICTUREBUTTON,
-                                         geRect{6112, top, 15392, top + 2560}, id, tx(caption), "Verdana11K0_AA",
-                                         "Small_Button.tga", 0x10010841, exStyle);
+    uiWnd* b =
+        fe::Make<uiPictureButton>(display, this, UI_TYPE_PICTUREBUTTON, geRect{6112, top, 15392, top + 2560},
+                                  id, tx(caption), "Verdana11K0_AA", "Small_Button.tga", 0x10010841, exStyle);
     if (b) {
       b->SetTextColor(0xFFFFFFFF);
       b->SetShadowColor(0xFF000000);
@@ -106,8 +107,8 @@ bool gwSettings2::CreateDlg(geDisplay* display, geInput* input, geLang* lang, ui
   };
   // In creation order; one failure ends the building.
   if (!category(4, "Camera", 15573, 0) || !category(35, "Graphics", 10709, UI_WSX_TABSTOP) ||
-      !category(36, "Mouse", 20437, 0) || !category(37, "Misc.", 35029, 0) || !category(41, "Sound", 25301, 0) ||
-      !picture(geRect{32, 6528, 65568, 8064}, 42, "HeaderDivider.tga") ||
+      !category(36, "Mouse", 20437, 0) || !category(37, "Misc.", 35029, 0) ||
+      !category(41, "Sound", 25301, 0) || !picture(geRect{32, 6528, 65568, 8064}, 42, "HeaderDivider.tga") ||
       !picture(geRect{17312, 128, 65440, 7296}, 43, "HeaderBG.tga") ||
       !picture(geRect{2528, 1920, 11680, 7893}, 0, "HeaderLogo.tga") ||
       !picture(geRect{53664, 3370, 64288, 8490}, 0, "Settings_Title.tga") ||
@@ -136,7 +137,8 @@ bool gwSettings2::CreateDlg(geDisplay* display, geInput* input, geLang* lang, ui
   // One ring in the column's visual order.
   const int ring[9] = {35, 4, 36, 41, 51, 37, 48, 15, 14};
   for (int i = 0; i < 9; ++i)
-    if (uiWnd* w = GetDlgItem(ring[i])) w->SetFocusLinks(GetDlgItem(ring[(i + 8) % 9]), GetDlgItem(ring[(i + 1) % 9]));
+    if (uiWnd* w = GetDlgItem(ring[i]))
+      w->SetFocusLinks(GetDlgItem(ring[(i + 8) % 9]), GetDlgItem(ring[(i + 1) % 9]));
   return true;
 }
 
@@ -145,7 +147,7 @@ int32_t gwSettings2::OnInitDialog() {
   auto start = [&](auto* page) {
     if (!page->CreateDlg(d, m_input, m_lang, this)) {
       delete page;
-      return (decltype(page)) nullptr;
+      return (decltype(page))nullptr;
     }
     page->InitDialog();
     page->SetCursor(GetCursor());

@@ -20,8 +20,8 @@ class gwSettingsPage;
 class gwSoundSettings;
 class gwTrackSettings;
 
-// Dialog-private messages between the settings dialog and its pages.
-constexpr uint32_t UIM_SETTINGS_INFO = 1024;
+// Dialog-private messages between the settings dialog and its pages. (The info
+// texts go to SetInfo directly: a 32-bit message parameter cannot carry a text.)
 constexpr uint32_t UIM_SETTINGS_GRAPHICS_TEST = 1035;
 constexpr uint32_t UIM_SETTINGS_MOUSE_REFRESH = 1037;
 
@@ -31,7 +31,16 @@ const char* SettingsCategoryIcon(int page);
 
 class gwSettings2 : public uiDlg {
  public:
-  enum Page { PAGE_NONE, PAGE_CAMERA, PAGE_GRAPHICS, PAGE_MOUSE, PAGE_SOUND, PAGE_MISC, PAGE_TRACKING, PAGE_KEYMAP };
+  enum Page {
+    PAGE_NONE,
+    PAGE_CAMERA,
+    PAGE_GRAPHICS,
+    PAGE_MOUSE,
+    PAGE_SOUND,
+    PAGE_MISC,
+    PAGE_TRACKING,
+    PAGE_KEYMAP
+  };
 
   gwSettings2() = default;
   ~gwSettings2() override;

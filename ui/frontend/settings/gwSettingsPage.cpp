@@ -40,7 +40,8 @@ const ColumnRange& ColumnAt(int column) { return kColumns[column ? 1 : 0]; }
 }  // namespace
 
 geRect gwSettingsPage::LabelRect(int column, int row) {
-  return {ColumnAt(column).labelLeft, RowAt(row).labelTop, ColumnAt(column).labelRight, RowAt(row).labelBottom};
+  return {ColumnAt(column).labelLeft, RowAt(row).labelTop, ColumnAt(column).labelRight,
+          RowAt(row).labelBottom};
 }
 geRect gwSettingsPage::BoxRect(int column, int row) {
   return {ColumnAt(column).boxLeft, RowAt(row).boxTop, ColumnAt(column).boxRight, RowAt(row).boxBottom};
@@ -98,8 +99,8 @@ uiTextList* gwSettingsPage::MakeRowAt(const RowIds& ids, const char* label, cons
     box->SetShadowOffset(15, 30);
     box->SetShadowMode(4);
   }
-  uiWnd* name = fe::Make<uiPicture>(d, this, UI_TYPE_PICTURE, labelRect, ids.label, Tx(label), "Verdana11K0_AA",
-                                    "GreenGlassyTextBox.tga", 0x00000A41 | shown, 0x200000);
+  uiWnd* name = fe::Make<uiPicture>(d, this, UI_TYPE_PICTURE, labelRect, ids.label, Tx(label),
+                                    "Verdana11K0_AA", "GreenGlassyTextBox.tga", 0x00000A41 | shown, 0x200000);
   if (name) name->SetTextColor(0xFFFFFFFF);
   auto* list = fe::Make<uiTextList>(d, this, UI_TYPE_TEXTLIST, listRect, ids.list, "", "Verdana11K0_AA",
                                     nullptr, 0x00010041 | shown, 0xA11020);

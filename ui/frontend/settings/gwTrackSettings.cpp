@@ -14,11 +14,13 @@ struct Visual {
 };
 const Visual kVisuals[4] = {
     {"Tracking Lines",
-     "Shows ball tracking as lines. This is the original Rackhall visualization. Hold F key and move mouse to "
+     "Shows ball tracking as lines. This is the original Rackhall visualization. Hold F key and move mouse "
+     "to "
      "vary the force. Press space bar to shoot.",
      "icons/TrackingLines_Icon.tga"},
     {"Tracking Paths",
-     "Shows ball tracking as thick transclucent paths on the table bed. Hold F key and move mouse to vary the "
+     "Shows ball tracking as thick transclucent paths on the table bed. Hold F key and move mouse to vary "
+     "the "
      "force. Press space bar to shoot.",
      "icons/TrackingPaths_Icon.tga"},
     {"Tracking Ghost Balls",
