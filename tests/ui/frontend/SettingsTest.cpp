@@ -3,6 +3,7 @@
 // out of range, the apply, revert and graphics-test orders, the previews
 // Cancel undoes, and the info area.
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -153,15 +154,22 @@ TEST_F(SettingsTest, EveryRowMapsItsSlotBothWaysAndOutOfRangeValuesFallToTheFirs
       {34, 4, [&] { return track()->m_visual; }, "Tracking Lines", 0},
       {35, 1, [&] { return track()->m_aimLine; }, "On", 1},
   };
-  for (const Row& r : rows) {
-    SCOPED_TRACE("slot " + std::to_string(r.slot) + " = " + std::to_string(r.stored));
+  // Rows of different slots share one opening: each round takes every row whose slot is still free.
+  std::vector<bool> done(std::size(rows), false);
+  for (size_t left = std::size(rows); left > 0;) {
     host.prefs = DefaultPrefs();
-    host.prefs[r.slot] = r.stored;
+    std::vector<const Row*> round;
+    std::set<int> slots;
+    for (size_t i = 0; i < std::size(rows); ++i)
+      if (!done[i] && slots.insert(rows[i].slot).second) round.push_back(&rows[i]), done[i] = true, --left;
+    for (const Row* r : round) host.prefs[r->slot] = r->stored;
     Reopen();
-    EXPECT_EQ(Shown(r.list()), r.shown);
+    for (const Row* r : round)
+      EXPECT_EQ(Shown(r->list()), r->shown) << "slot " << r->slot << " = " << r->stored;
     Click(15);
     ASSERT_TRUE(Closed());
-    EXPECT_EQ(host.prefs[r.slot], r.written);
+    for (const Row* r : round)
+      EXPECT_EQ(host.prefs[r->slot], r->written) << "slot " << r->slot << " = " << r->stored;
   }
 }
 
