@@ -12,6 +12,7 @@
 #include "platform/window/rhEventPump.h"
 #include "platform/window/rhMessages.h"
 
+class geInput;
 class geCursor;
 class geThread;
 class geTimer;
@@ -253,3 +254,4 @@ class FrameD3DApp : public FrameApp, public geDisplayD3D {
 
 extern FrameD3DApp* g_FrmApp;
 extern geDisplay* g_Display;
+extern geInput* g_Input;
