@@ -12,6 +12,7 @@
 #include "platform/window/rhEventPump.h"
 #include "platform/window/rhMessages.h"
 
+class geInput;
 class geCursor;
 class geThread;
 class geTimer;
@@ -138,6 +139,7 @@ class FrameD3DApp : public FrameApp, public geDisplayD3D {
   bool IsQuitting() const { return m_quit != 0; }
   bool IsWindowed() const { return m_windowed != 0; }
   float GetFramePeriod() const { return m_framePeriod; }
+  void SetFramePeriod(float seconds) { m_framePeriod = seconds; }
   bool GetVSync() const { return m_vsync != 0; }
   double GetLapSeconds() const;
   uint32_t GetFineElapsed() const;
@@ -252,3 +254,4 @@ class FrameD3DApp : public FrameApp, public geDisplayD3D {
 
 extern FrameD3DApp* g_FrmApp;
 extern geDisplay* g_Display;
+extern geInput* g_Input;

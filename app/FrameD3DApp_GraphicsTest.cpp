@@ -51,7 +51,7 @@ void FrameD3DApp::GraphicsPerformanceTest(bool openSettings) {
     if (g_DlgMan) g_DlgMan->PopAll(true);
     return;
   }
-  GameSettings settings;
+  GameStartSettings settings;
   std::snprintf(settings.room, sizeof settings.room, "%s", room);
   settings.gameType = 2;
   PendingPlayer players[2];

@@ -39,7 +39,7 @@ bool FrontEndLink::OpenMainMenu(bool withQuickPlay) {
   asked = true;
   geLogPrintf(g_MessageLogger, 0, 3,
               "GameFrame - main menu not available in this build: starting a practice game");
-  g_GameFrame->pendingSettings = GameSettings{};
+  g_GameFrame->pendingSettings = GameStartSettings{};
   g_GameFrame->pendingPlayerCount = 1;
   g_GameFrame->pendingPlayers[0] = PendingPlayer{};
   std::snprintf(g_GameFrame->pendingPlayers[0].name, sizeof g_GameFrame->pendingPlayers[0].name, "Player 1");

@@ -8,8 +8,9 @@
 
 #include "physics/table/TableSettings.h"
 
-// The game-settings record a game is started with.
-struct GameSettings {
+// The game-settings record a game is started with (the set-up dialogs' own
+// record of the same layout is copied into it by the program).
+struct GameStartSettings {
   int32_t gameType = 0;
   uint32_t ruleWords[4] = {};
   int32_t matchGoal = 1;
@@ -90,7 +91,7 @@ class GameFrame {
            fastInterval = kFastInterval;
   int repeatPhase = 0;
   uint32_t firstRepeatTime = 0, fastPhaseTime = 0, lastRepeatTime = 0;
-  GameSettings pendingSettings;
+  GameStartSettings pendingSettings;
   TableSettings pendingTable;
   uint8_t pendingPlayerCount = 0;
   PendingPlayer pendingPlayers[6];

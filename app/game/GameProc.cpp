@@ -284,7 +284,7 @@ void GameProc::StopComputer() {
 
 void GameProc::SetAim() { SetCurrentState(GS_AIM); }
 
-int GameProc::NewGame(const GameSettings& s, const TableSettings* table, int count,
+int GameProc::NewGame(const GameStartSettings& s, const TableSettings* table, int count,
                       const PendingPlayer* players, int setupArgument, uint32_t seed,
                       bool keepLoadingDialog) {
   (void)keepLoadingDialog;

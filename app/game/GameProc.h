@@ -47,7 +47,7 @@ class GameProc {
   bool CloseRequest();
   void FinishAnimation();
 
-  int NewGame(const GameSettings& settings, const TableSettings* table, int playerCount,
+  int NewGame(const GameStartSettings& settings, const TableSettings* table, int playerCount,
               const PendingPlayer* players, int setupArgument, uint32_t seed, bool keepLoadingDialog);
   int LoadGameData(int kind, const uint8_t* buffer, int size);
   int LoadGameFile(int kind, const char* path, int mode);
@@ -73,7 +73,7 @@ class GameProc {
   int initialised = 0;
   int32_t runningMarker = 0;
   TableSettings tableSettings;
-  GameSettings settings;
+  GameStartSettings settings;
   uint8_t showChatHints = 1;
   // Flags of the game flow the control reads: a game just started, a position loaded.
   bool freshStart = false;

@@ -39,7 +39,7 @@ class GameProcedure : public GameFixture {
     GameFixture::TearDown();
   }
   int Start(int type, int players, uint32_t seed, int kind = PLAYER_LOCAL) {
-    GameSettings s;
+    GameStartSettings s;
     s.gameType = type;
     std::vector<PendingPlayer> p(players);
     for (auto& pp : p) pp.kind = kind;

@@ -163,7 +163,7 @@ TEST_F(ProgramSmoke, OpensItsWindowHandsOverToItselfAndEndsOnSigterm) {
   ASSERT_EQ(Wait(first, 0), -1000) << "the first instance ended";
 
   ASSERT_EQ(kill(first, SIGTERM), 0);
-  EXPECT_EQ(Wait(first, 60), 1);
+  EXPECT_EQ(Wait(first, 60), 0);
   const std::string log = Log();
   size_t at = 0;
   for (const char* line : {"Starting up of Rackhall 4", "WinMain - Create Window", "WinMain - g_FrmApp->Init",

@@ -1,3 +1,0 @@
-#include "app/WinMain.h"
-
-int main(int argc, char** argv) { return WinMain(argc, argv); }

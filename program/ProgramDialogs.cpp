@@ -1,0 +1,134 @@
+#include "program/ProgramDialogs.h"
+
+#include "app/FrameD3DApp.h"
+#include "app/GameLink.h"
+#include "app/game/GameFrame.h"
+#include "app/game/GameProc.h"
+#include "engine/log/geMessageLogger.h"
+#include "ui/frontend/feMessageBox.h"
+#include "ui/toolkit/uiDlg.h"
+#include "ui/toolkit/uiDlgMan.h"
+
+namespace {
+// A box's callback and user value until it is answered. The front end's box
+// hands back one pointer-sized value: the slot's index.
+struct PendingBox {
+  IFMessageCallback callback = nullptr;
+  int userValue = 0;
+  bool used = false;
+};
+constexpr int kBoxSlots = 32;
+PendingBox g_boxes[kBoxSlots];
+int g_nextBox = 0;
+
+int StoreBox(IFMessageCallback callback, int userValue) {
+  // The oldest slot is reused when every one is taken: a box popped unanswered
+  // leaves its slot behind.
+  for (int i = 0; i < kBoxSlots; ++i) {
+    const int k = (g_nextBox + i) % kBoxSlots;
+    if (!g_boxes[k].used) {
+      g_nextBox = (k + 1) % kBoxSlots;
+      g_boxes[k] = PendingBox{callback, userValue, true};
+      return k;
+    }
+  }
+  const int k = g_nextBox;
+  g_nextBox = (k + 1) % kBoxSlots;
+  g_boxes[k] = PendingBox{callback, userValue, true};
+  return k;
+}
+
+constexpr int kMessageBoxId = 1031;
+}  // namespace
+
+int ProgramDialogs::Answer(int answer, intptr_t slot) {
+  if (slot < 0 || slot >= kBoxSlots || !g_boxes[slot].used) return 0;
+  const PendingBox box = g_boxes[slot];
+  g_boxes[slot].used = false;
+  if (box.callback) box.callback(answer, box.userValue);
+  return 1;
+}
+
+int ProgramDialogs::PushMessageBox(const MessageBoxSpec& box) {
+  feMessageBoxArgs a;
+  if (box.callback) {
+    a.callback = &ProgramDialogs::Answer;
+    a.userValue = StoreBox(box.callback, box.userValue);
+  }
+  a.title = box.title.c_str();
+  a.body = box.body.c_str();
+  a.first = box.first.c_str();
+  a.second = box.second.c_str();
+  a.third = box.third.c_str();
+  a.sceneFlag = !box.hideScene;
+  a.atBottom = box.atBottom;
+  a.requestCode = box.requestCode;
+  a.escape = box.escape;
+  a.large = box.large;
+  a.align = box.align;
+  const int r = feMessageBox(g_DlgMan, g_Display, a);
+  if (r < 0) {
+    if (box.callback) g_boxes[a.userValue].used = false;
+    return DialogsLink::PushMessageBox(box);
+  }
+  return r;
+}
+
+void ProgramDialogs::PopAllDialogs() {
+  if (g_DlgMan) g_DlgMan->PopAll(true);
+}
+
+void ProgramDialogs::PopTopDialog() {
+  if (g_DlgMan) g_DlgMan->Pop(true);
+}
+
+void ProgramDialogs::InvalidateTopDialog() {
+  if (g_DlgMan) g_DlgMan->InvalidateTop();
+}
+
+bool ProgramDialogs::MessageBoxOrMenuOpen() {
+  return g_DlgMan && (g_DlgMan->IsDialogOpen(kMessageBoxId, 3) || g_DlgMan->IsDialogOpen(1012, 3));
+}
+
+bool ProgramDialogs::TopIsMessageBox(int userValue) {
+  uiDlg* top = g_DlgMan ? g_DlgMan->GetTop() : nullptr;
+  if (!top || top->GetId() != kMessageBoxId) return false;
+  for (const PendingBox& b : g_boxes)
+    if (b.used && b.callback && b.userValue == userValue) return true;
+  return false;
+}
+
+bool ProgramDialogs::MainMenuOpen() { return g_DlgMan && g_DlgMan->IsDialogOpen(1000, 3); }
+
+void ProgramDialogs::ChangeTurn(int flag, int reason, int a, int b) {
+  if (g_GameProc) g_GameProc->ChangeTurn(flag, reason, a, b);
+}
+
+void ProgramDialogs::Rerack(int flag) {
+  if (g_GameProc) g_GameProc->Rerack(flag);
+}
+
+void ProgramDialogs::Resign(int flag) {
+  if (g_GameProc) g_GameProc->Resign(flag);
+}
+
+void ProgramDialogs::QuitGame(int code, int online) {
+  if (g_GameProc) g_GameProc->QuitGame(code, online);
+}
+
+void ProgramDialogs::Kibitz() {
+  if (g_GameProc) g_GameProc->Kibitz();
+}
+
+void ProgramDialogs::SpotBall(int ball) {
+  if (g_GameProc) g_GameProc->SpotBall(ball);
+}
+
+bool ProgramDialogs::LoadGameFile(int mode, const char* path, int type) {
+  if (!g_GameProc) return DialogsLink::LoadGameFile(mode, path, type);
+  return g_GameProc->LoadGameFile(type, path, mode) != 0;
+}
+
+void ProgramDialogs::RequestRedraw() {
+  if (g_GameFrame) g_GameFrame->ForceRedraw();
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The interface functions' and pending commands' seam answered by the program:
+// message boxes through the front end's box, the dialog manager, and the game
+// procedure's prompt answers. Dialogs of the set-up and in-game screens open
+// through their own installs; the rest keep the seam's "not available" answers.
+#include "dialogs/interface/DialogsLink.h"
+
+class ProgramDialogs : public DialogsLink {
+ public:
+  int PushMessageBox(const MessageBoxSpec& box) override;
+  void PopAllDialogs() override;
+  void PopTopDialog() override;
+  void InvalidateTopDialog() override;
+  bool MessageBoxOrMenuOpen() override;
+  bool TopIsMessageBox(int userValue) override;
+  bool MainMenuOpen() override;
+
+  void ChangeTurn(int flag, int reason, int a, int b) override;
+  void Rerack(int flag) override;
+  void Resign(int flag) override;
+  void QuitGame(int code, int online) override;
+  void Kibitz() override;
+  void SpotBall(int ball) override;
+  bool LoadGameFile(int mode, const char* path, int type) override;
+  void RequestRedraw() override;
+
+  // The box answer handed to the callback stored for a box (tests call it as
+  // the box does); the slot is freed.
+  static int Answer(int answer, intptr_t slot);
+};

@@ -1,0 +1,35 @@
+#include "program/ProgramFrontEnd.h"
+
+#include "app/FrameD3DApp.h"
+#include "dialogs/commands/PendingCommand.h"
+#include "engine/lang/geLang.h"
+#include "engine/log/geMessageLogger.h"
+#include "ui/frontend/feMessageBox.h"
+#include "ui/frontend/gwMainMenu.h"
+#include "ui/toolkit/uiDlgMan.h"
+
+void ProgramFrontEnd::SetPendingCommand(int id) { IFSetPendingCommand(id); }
+
+void ProgramFrontEnd::ProcessCommand() { ::ProcessCommand(); }
+
+void ProgramFrontEnd::MessageBox(const char* title, const char* text, const char* button) {
+  feMessageBoxArgs a;
+  a.title = title ? title : "";
+  a.body = text ? text : "";
+  a.first = button && button[0] ? button : "OK";
+  if (feMessageBox(g_DlgMan, g_Display, a) < 0) FrontEndLink::MessageBox(title, text, button);
+}
+
+bool ProgramFrontEnd::OpenMainMenu(bool withQuickPlay) {
+  if (!g_DlgMan || !g_Display) return false;
+  if (g_DlgMan->IsDialogOpen(1000, 3)) return true;
+  auto* menu = new gwMainMenu();
+  // A missing picture leaves its place empty; the menu still works.
+  if (!menu->CreateDlg(g_Display, g_Input, g_LangUI, nullptr))
+    geLogPrintf(g_MessageLogger, 0, 0, "OpenMainMenu - the main menu is missing some of its parts");
+  g_DlgMan->Push(menu, 0);
+  geLogPrintf(g_MessageLogger, 0, 3, "OpenMainMenu - main menu open");
+  // After a quick game the set-up opens again over the menu, ready for the next.
+  if (withQuickPlay) menu->OnControl(2);
+  return true;
+}
