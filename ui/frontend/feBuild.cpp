@@ -5,6 +5,7 @@
 
 #include "engine/log/geMessageLogger.h"
 #include "ui/frontend/FrontEndHost.h"
+#include "ui/toolkit/uiPicture.h"
 
 namespace fe {
 
@@ -25,6 +26,17 @@ uiWnd* MakeWnd(uiWnd* w, geDisplay* display, uiWnd* parent, int type, const geRe
   if (font) w->SetFontByName(font, kArtFolder, kArtArchive);
   if (picture) w->SetBitmap(picture, kArtFolder, kArtArchive, 0);
   return w;
+}
+
+void MakeHeader(geDisplay* display, uiWnd* parent, const char* title, int bandId, int dividerId) {
+  Make<uiPicture>(display, parent, UI_TYPE_PICTURE, geRect{17312, 128, 65440, 7296}, bandId, "", nullptr,
+                  "HeaderBG.tga");
+  Make<uiPicture>(display, parent, UI_TYPE_PICTURE, geRect{32, 6528, 65568, 8064}, dividerId, "", nullptr,
+                  "HeaderDivider.tga");
+  Make<uiPicture>(display, parent, UI_TYPE_PICTURE, geRect{2528, 1920, 11680, 7893}, 0, "", nullptr,
+                  "HeaderLogo.tga");
+  Make<uiPicture>(display, parent, UI_TYPE_PICTURE, geRect{40000, 3370, 64288, 8490}, 0, "", nullptr, title,
+                  UI_WS_VISIBLE | UI_PS_IMAGESIZE, UI_WSX_GROWUPLEFT);
 }
 
 void LinkCycle(uiWnd* const* cycle, int count) {

@@ -34,6 +34,11 @@ T* Make(geDisplay* display, uiWnd* parent, int type, const geRect& layout, int i
       MakeWnd(new T(), display, parent, type, layout, id, caption, font, picture, style, exStyle));
 }
 
+// The header band every full-screen dialog wears: band, divider, logo and the
+// title picture, which keeps its own size with its bottom-right corner at the
+// top right of the display. The ids are the band's and the divider's.
+void MakeHeader(geDisplay* display, uiWnd* parent, const char* title, int bandId, int dividerId);
+
 // Joins the controls into a focus cycle (null entries are left out).
 void LinkCycle(uiWnd* const* cycle, int count);
 

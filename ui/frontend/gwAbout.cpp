@@ -18,14 +18,7 @@ bool gwAbout::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDlg*
   SetFontByName("Verdana11K0_AA", fe::kArtFolder, fe::kArtArchive);
   SetBitmap("Vovarazova03.tga", fe::kArtFolder, fe::kArtArchive, 0);
   using fe::Frac;
-  fe::Make<uiPicture>(display, this, UI_TYPE_PICTURE, Frac(0.26, 0, 1, 0.11), 13, "", nullptr,
-                      "HeaderBG.tga");
-  fe::Make<uiPicture>(display, this, UI_TYPE_PICTURE, Frac(0, 0.10, 1, 0.12), 12, "", nullptr,
-                      "HeaderDivider.tga");
-  fe::Make<uiPicture>(display, this, UI_TYPE_PICTURE, Frac(0.01, 0.0, 0.25, 0.10), 0, "", nullptr,
-                      "HeaderLogo.tga");
-  fe::Make<uiPicture>(display, this, UI_TYPE_PICTURE, Frac(0.60, 0.02, 0.98, 0.09), 0, "", nullptr,
-                      "About-Title.tga");
+  fe::MakeHeader(display, this, "About-Title.tga", 13, 12);
   fe::Make<uiPicture>(display, this, UI_TYPE_PICTURE, Frac(0.27, 0.22, 0.75, 0.65), 0, "", nullptr,
                       "MessageBox_Window.tga");
   m_title =

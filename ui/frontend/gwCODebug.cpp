@@ -14,14 +14,7 @@ bool gwCODebug::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDl
   SetInputObjects(input, lang);
   SetFontByName("Verdana11K0_AA", fe::kArtFolder, fe::kArtArchive);
   SetBitmap("Hawgpen03.tga", fe::kArtFolder, fe::kArtArchive, 0);
-  fe::Make<uiPicture>(display, this, UI_TYPE_PICTURE, Frac(0.26, 0, 0.9, 0.1), 24, "", nullptr,
-                      "HeaderBG.tga");
-  fe::Make<uiPicture>(display, this, UI_TYPE_PICTURE, Frac(0, 0.09, 0.9, 0.11), 25, "", nullptr,
-                      "HeaderDivider.tga");
-  fe::Make<uiPicture>(display, this, UI_TYPE_PICTURE, Frac(0.01, 0, 0.25, 0.09), 0, "", nullptr,
-                      "HeaderLogo.tga");
-  fe::Make<uiPicture>(display, this, UI_TYPE_PICTURE, Frac(0.55, 0.01, 0.88, 0.08), 0, "", nullptr,
-                      "LoadGame_Title.tga");
+  fe::MakeHeader(display, this, "LoadGame_Title.tga", 24, 25);
   bool ok = true;
   const int levelIds[4] = {49, 53, 54, 55};
   const char* levels[4] = {"No Debug", "Best Shot Debug", "Full Debug", "Too Much Debug"};

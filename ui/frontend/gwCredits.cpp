@@ -54,14 +54,7 @@ bool gwCredits::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDl
   SetInputObjects(input, lang);
   SetFontByName("Verdana11K0_AA", fe::kArtFolder, fe::kArtArchive);
   SetBitmap("Beachhouse03.tga", fe::kArtFolder, fe::kArtArchive, 0);
-  fe::Make<uiPicture>(display, this, UI_TYPE_PICTURE, Frac(0.26, 0, 1, 0.11), 13, "", nullptr,
-                      "HeaderBG.tga");
-  fe::Make<uiPicture>(display, this, UI_TYPE_PICTURE, Frac(0, 0.10, 1, 0.12), 12, "", nullptr,
-                      "HeaderDivider.tga");
-  fe::Make<uiPicture>(display, this, UI_TYPE_PICTURE, Frac(0.01, 0.0, 0.25, 0.10), 0, "", nullptr,
-                      "HeaderLogo.tga");
-  fe::Make<uiPicture>(display, this, UI_TYPE_PICTURE, Frac(0.60, 0.02, 0.98, 0.09), 0, "", nullptr,
-                      "Credits_Title.tga");
+  fe::MakeHeader(display, this, "Credits_Title.tga", 13, 12);
   m_panel = fe::Make<uiPicture>(display, this, UI_TYPE_PICTURE, Frac(0.06, 0.18, 0.98, 0.82), 47, "");
   // The logo is row 0 of the roll, so it lives in the panel from the start.
   if (m_panel)

@@ -586,33 +586,46 @@ std::vector<uint8_t> EncodeTga(const Canvas& c, bool alpha) {
 
 std::vector<Output> AllArt(const std::string& fontDir) {
   std::vector<Output> out;
+  // The header's title sits right-aligned at the top right, 60 pixels high at
+  // 1024 x 768. Dialogs with a fixed title rectangle get a picture of exactly
+  // that width (pictures are drawn from their top-left corner, cropped or
+  // stretched to the rectangle); the front end's own lay theirs out at the
+  // picture's size, so those are sized to their words.
   struct Title {
     const char* file;
     const char* words;
+    int width;  // 0: the words' own width
   };
   const Title titles[] = {
-      {"About-Title.tga", "About"},
-      {"Credits_Title.tga", "Credits"},
-      {"Settings_Title.tga", "Settings"},
-      {"QuickPlay_Title.tga", "Quick Play"},
-      {"LoadGame_Title.tga", "Load Game"},
-      {"SaveGame_Title.tga", "Save Game"},
-      {"HighScores_Title.tga", "High Scores"},
-      {"SpotPocket_Title.tga", "Spot Pocket"},
-      {"EditPlayer_Title.tga", "Edit Player"},
-      {"CreatePlayer_Title.tga", "Create Player"},
-      {"NewProfile_Title.tga", "New Profile"},
-      {"LoadProfile_Title.tga", "Load Profile"},
-      {"DeleteProfile_Title.tga", "Delete Profile"},
-      {"PlayerProfile_Title.tga", "Player Profile"},
-      {"CareerStats_Title.tga", "Career Stats"},
-      {"Results_Title.tga", "Results"},
+      {"About-Title.tga", "About", 0},
+      {"Credits_Title.tga", "Credits", 0},
+      {"Settings_Title.tga", "Settings", 166},
+      {"QuickPlay_Title.tga", "Quick Play", 229},
+      {"LoadGame_Title.tga", "Load Game", 0},
+      {"SaveGame_Title.tga", "Save Game", 0},
+      {"HighScores_Title.tga", "High Scores", 0},
+      {"SpotPocket_Title.tga", "Spot Pocket", 245},
+      {"EditPlayer_Title.tga", "Edit Player", 230},
+      {"CreatePlayer_Title.tga", "Create Player", 275},
+      {"NewProfile_Title.tga", "New Profile", 0},
+      {"LoadProfile_Title.tga", "Load Profile", 0},
+      {"DeleteProfile_Title.tga", "Delete Profile", 0},
+      {"PlayerProfile_Title.tga", "Player Profile", 0},
+      {"CareerStats_Title.tga", "Career Stats", 0},
+      {"Results_Title.tga", "Results", 0},
   };
-  for (const Title& t : titles)
-    out.push_back({t.file, EncodeTga(PaintTitle(fontDir, t.words, 400, 56), true)});
-  out.push_back({"HeaderBG.tga", EncodeTga(PaintHeaderBand(760, 84), true)});
-  out.push_back({"HeaderLogo.tga", EncodeTga(PaintLogo(fontDir, 248, 78, false), true)});
-  out.push_back({"rh4.tga", EncodeTga(PaintLogo(fontDir, 380, 180, true), true)});
+  for (const Title& t : titles) {
+    int width = t.width;
+    if (width == 0) {
+      TextMask m;
+      const int size = (int)(60 * 0.78f);
+      width = RenderText(fontDir + kSerifBold, size, t.words, size * 0.04f, &m) ? m.width : 300;
+    }
+    out.push_back({t.file, EncodeTga(PaintTitle(fontDir, t.words, width, 60), true)});
+  }
+  out.push_back({"HeaderBG.tga", EncodeTga(PaintHeaderBand(752, 84), true)});
+  out.push_back({"HeaderLogo.tga", EncodeTga(PaintLogo(fontDir, 143, 70, false), true)});
+  out.push_back({"rh4.tga", EncodeTga(PaintLogo(fontDir, 368, 176, true), true)});
   // The entry box's field: cream, so the typed black text reads.
   out.push_back(
       {"OvalTextBox.tga", EncodeTga(PaintPill(636, 38, Opaque(0.93f, 0.92f, 0.86f),

@@ -80,7 +80,7 @@ TEST_F(FrontEndPictures, MainMenuAboutCreditsAndAnEntryBox) {
   man.Push(about, 0);
   px = DrawTop(man);
   Save("frontend-about.png", px);
-  EXPECT_GT(Gold(px, 610, 10, 1000, 70), 300) << "the About title";
+  EXPECT_GT(Gold(px, 820, 40, 1004, 100), 300) << "the About title";
 
   auto* roll = new gwCredits();
   ASSERT_TRUE(roll->CreateDlg(display, nullptr, nullptr, nullptr));
