@@ -5,6 +5,8 @@
 
 #include "engine/log/geMessageLogger.h"
 #include "ui/frontend/FrontEndHost.h"
+#include "ui/frontend/gwMouseSet.h"
+#include "ui/toolkit/uiDlgMan.h"
 
 void SettingsHost::NotAvailable(const char* what) {
   static std::set<std::string> logged;
@@ -46,9 +48,10 @@ void SettingsHost::LoadEditKeys(bool) { NotAvailable("LoadEditKeys"); }
 void SettingsHost::SetKeys() { NotAvailable("SetKeys"); }
 int SettingsHost::FindDuplicateKey() { return -1; }
 const char* SettingsHost::KeyString(uint16_t) { return ""; }
-bool SettingsHost::OpenMouseCalibration(uiDlg*) {
-  NotAvailable("OpenMouseCalibration");
-  return false;
+bool SettingsHost::OpenMouseCalibration(uiDlg* page) {
+  // The front end's own calibration; the page hears 1037 when values are stored.
+  uiDlgMan* manager = page && page->m_manager ? page->m_manager : g_DlgMan;
+  return gwMouseSet::Open(manager, page ? page->GetDisplay() : nullptr, page);
 }
 
 namespace {
