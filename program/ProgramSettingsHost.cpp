@@ -98,7 +98,7 @@ SettingsKeyCommand ProgramSettingsHost::KeyCommand(int command) {
   SettingsKeyCommand out;
   if (command < 0 || command >= kCommandCount) return out;
   const CommandEntry& c = KM_GetCommand(command);
-  out.name = c.name, out.key = c.key, out.flags = c.flags;
+  out.name = c.name, out.key = c.key, out.flags = c.flags, out.help = c.help;
   return out;
 }
 int32_t* ProgramSettingsHost::EditKeys() { return KM_EditKeys(); }

@@ -467,6 +467,7 @@ std::vector<Output> AllPictures() {
       {"FadeOffBlueSmall_Button", RowTint::Blue, 300, 20},
       {"FadeOffYellowSmall_Button", RowTint::Yellow, 300, 20},
       {"FadeOffRedSmall_Button", RowTint::Red, 300, 20},
+      {"PlayerSelect_Button", RowTint::Blue, 370, 20},  // the quick reference's rows
   };
   for (const Row& r : rows) {
     const ButtonStrip strip = PaintRowStrip(r.tint, r.width, r.height);
@@ -479,10 +480,9 @@ std::vector<Output> AllPictures() {
     int width, height;
   };
   const Panel panels[] = {
-      {"MessageBox_Window.tga", 491, 330},
-      {"LargeMessage_Window.tga", 635, 430},
-      {"Information_Window.tga", 596, 186},
-      {"KeyMap_Window.tga", 594, 269},
+      {"MessageBox_Window.tga", 491, 330},         {"LargeMessage_Window.tga", 635, 430},
+      {"Information_Window.tga", 596, 186},        {"KeyMap_Window.tga", 594, 269},
+      {"QuickReference_TallWindow.tga", 386, 334},
   };
   for (const Panel& p : panels) out.push_back({p.name, tga(PaintPanel(p.width, p.height))});
   out.push_back({"Divider.tga", tga(PaintDivider(440, 8, true))});

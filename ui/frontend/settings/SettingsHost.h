@@ -19,6 +19,7 @@ struct SettingsKeyCommand {
   const char* name = nullptr;  // null: a reserved (nameless) command
   uint16_t key = 0xFF;         // the current binding
   uint8_t flags = 0;           // 0x1 takes no mouse button, 0x4 never shown here
+  const char* help = nullptr;  // the help text, null: none
 };
 
 class SettingsHost {
