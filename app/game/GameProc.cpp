@@ -9,6 +9,7 @@
 #include "app/UserPrefs.h"
 #include "app/WinMain.h"
 #include "app/game/FrontEndLink.h"
+#include "app/game/GameCommandContext.h"
 #include "app/game/MatchPlayers.h"
 #include "app/keys/Input.h"
 #include "app/keys/KeyControl.h"
@@ -31,6 +32,8 @@
 #include "match/links/OnlineLink.h"
 #include "match/links/OpponentLink.h"
 #include "match/links/TrainerLink.h"
+#include "match/record/Recorder.h"
+#include "match/rules/GameOption.h"
 #include "match/rules/GameRules.h"
 #include "render/GameServices.h"
 #include "render/LoadScene.h"
@@ -158,7 +161,13 @@ int GameProc::GameInit() {
   Step("GameProc::GameInit - GameSet");
   g_GameSet = new GameSet;
   Step("GameProc::GameInit - GameOption");
-  Absent("GameOption");
+  g_GameOption = new GameOption;
+  InstallLink<CommandContextLink>(&m_commandContext);
+  InstallMatchRecorder();
+  {
+    char folder[260];
+    if (GetFrontEndLink()->DataFolder(6, folder, sizeof folder)) Record_SetFolder(folder);
+  }
   Step("GameProc::GameInit - CareerScores");
   Absent("CareerScores");
   Step("GameProc::GameInit - LoadScene");
@@ -208,6 +217,11 @@ void GameProc::GameTerm() {
     uiInputEvent empty;
     g_DlgMan->Tick(&empty);
   }
+  Record_Shutdown();
+  RemoveMatchRecorder();
+  InstallLink<CommandContextLink>(nullptr);
+  delete g_GameOption;
+  g_GameOption = nullptr;
   delete g_Game;
   g_Game = nullptr;
   delete g_GameSpot;
