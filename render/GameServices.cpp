@@ -1,9 +1,11 @@
 #include "render/GameServices.h"
 
+#include "engine/display/geDisplayD3D.h"
 #include "engine/log/geMessageLogger.h"
 #include "physics/table/TableLog.h"
 #include "physics/table/TableSceneLink.h"
 #include "render/LoadScene.h"
+#include "render/SceneServices.h"
 
 namespace {
 
@@ -20,6 +22,9 @@ void InstallGameServices(const GameServices& services) {
   if (g_sinkInstalled) SetTableLogSink(LogToMessageLog);
   g_LoadScene = services.scene;
   SetTableSceneLink(services.scene);
+  // A loader made after the renderer draws on the renderer's display.
+  if (services.scene && !services.scene->GetDisplay() && SceneRendererDisplay())
+    services.scene->SetDisplay(SceneRendererDisplay());
 }
 
 void RemoveGameServices() {

@@ -150,6 +150,8 @@ class LoadScene : public TableSceneLink {
   void BuildTableObjects(int32_t table, const TableSettings& settings);
   void DeleteTableObjects();
   bool LoadRoomModel(int32_t room, float scale);
+  // Hands the table light, the room's lights and its cube maps to the ball shaders.
+  void ShareLightWithBalls() const;
 
   std::string m_gameDir;
   std::string m_roomsDir;

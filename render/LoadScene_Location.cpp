@@ -12,10 +12,12 @@
 #include "physics/table/TableLog.h"
 #include "physics/table/TableParameters.h"
 #include "render/LoadScene.h"
+#include "render/balls/BallD3D.h"
 #include "render/camera/Camera.h"
 #include "render/scene/BallRendererLink.h"
 #include "render/scene/MeshFactory.h"
 #include "render/scene/Scene.h"
+#include "render/scene/SceneLighting.h"
 #include "render/table/PocketData.h"
 #include "render/table/PoolTable.h"
 #include "render/table/TableGraphics.h"
@@ -86,7 +88,17 @@ int32_t LoadScene::LoadLocation(const char* roomName, int32_t gameType, int32_t 
   const int32_t picks = CreatePickMeshes();
   if (picks != 0) return picks;
   if (g_Camera && GetRoom(room)) g_Camera->ClampDistances(GetRoom(room)->zoomLimit);
+  ShareLightWithBalls();
   return 0;
+}
+
+void LoadScene::ShareLightWithBalls() const {
+  if (m_tableMesh)
+    BallD3D::SetTableLight(m_tableMesh->Light(), (float)g_TableData.tableLength,
+                           scenelighting::SpecularScale());
+  BallD3D::SetRoomLights(m_lightPos4, m_lightCount);
+  BallD3D::SetRoomCubeMaps(m_roomModel ? m_roomModel->GetSceneCubeMap(0) : nullptr,
+                           m_roomModel ? m_roomModel->GetSpecularCubeMap() : nullptr);
 }
 
 bool LoadScene::LoadRoomModel(int32_t room, float scale) {
@@ -235,6 +247,7 @@ void LoadScene::ApplyTableColor() {
 
 int32_t LoadScene::ReloadRoomModel() {
   if (!m_roomModel) return 0;
+  BallD3D::SetRoomCubeMaps(nullptr, nullptr);
   m_roomModel->InvalidateDeviceObjects();
   delete m_roomModel;
   m_roomModel = nullptr;
@@ -245,6 +258,7 @@ int32_t LoadScene::ReloadRoomModel() {
   }
   m_roomModel->PlaceOnFloor();
   if (m_display) m_display->SetTextureShift(0);
+  ShareLightWithBalls();
   return 0;
 }
 
@@ -254,6 +268,7 @@ void LoadScene::UnloadScene(int32_t releaseFlag) {
   CueIntersect::Release();
   if (g_CueManager) g_CueManager->ReleaseModels();
   DeletePickMeshes();
+  BallD3D::SetRoomCubeMaps(nullptr, nullptr);
   m_roomModel->InvalidateDeviceObjects();
   delete m_roomModel;
   m_roomModel = nullptr;
@@ -304,11 +319,13 @@ int LoadScene::RestoreDeviceObjects() {
   for (geMeshDX* m : {m_viewMarker, m_ballPick, m_pocketPick})
     if (m) m->RestoreDeviceObjects();
   if (m_roomModel) m_roomModel->RestoreDeviceObjects();
+  ShareLightWithBalls();
   return 0;
 }
 
 int LoadScene::InvalidateDeviceObjects() {
   GetBallRendererLink().InvalidateDeviceObjects();
+  BallD3D::SetRoomCubeMaps(nullptr, nullptr);
   if (m_roomModel) m_roomModel->InvalidateDeviceObjects();
   if (m_tableMesh) m_tableMesh->InvalidateDeviceObjects();
   for (geMeshDX* m : {m_viewMarker, m_ballPick, m_pocketPick})
