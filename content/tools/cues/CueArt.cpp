@@ -171,10 +171,11 @@ void Lathe(meshwrite::MeshBuilder& mb, const std::vector<Ring>& prof, int segmen
     for (int s = 0; s <= segments; ++s) {
       const float ang = 2.0f * kPi * float(s % segments) / float(segments);
       const float c = std::cos(ang), sn = std::sin(ang);
+      // v is stored negated: the stick loader negates it back.
       meshwrite::Vertex v{{prof[i].r * c, prof[i].r * sn, prof[i].z},
                           {nr * c, nr * sn, nz},
                           float(s) / float(segments),
-                          prof[i].v};
+                          -prof[i].v};
       idx[(size_t)s * n + i] = mb.AddVertex(v);
     }
   }
@@ -370,7 +371,7 @@ bool WriteShadow(const std::string& dir) {
   const float uv[5][2] = {{0, 0}, {0.5f, 0.33f}, {0, 1}, {1, 1}, {1, 0}};
   uint32_t v[5];
   for (int i = 0; i < 5; ++i)
-    v[i] = mb.AddVertex({{pts[i][0], pts[i][1], pts[i][2]}, {0, 1, 0}, uv[i][0], uv[i][1]});
+    v[i] = mb.AddVertex({{pts[i][0], pts[i][1], pts[i][2]}, {0, 1, 0}, uv[i][0], -uv[i][1]});
   mb.AddTriangle(v[0], v[1], v[4]);
   mb.AddTriangle(v[0], v[2], v[1]);
   mb.AddTriangle(v[1], v[2], v[3]);
@@ -381,7 +382,7 @@ bool WriteShadow(const std::string& dir) {
   for (int y = 0; y < tex.h; ++y)
     for (int x = 0; x < tex.w; ++x) {
       const float across = std::fabs((float(x) + 0.5f) / 32.0f - 1.0f);
-      const float a = 0.6f * std::pow(std::max(0.0f, 1.0f - across * across), 1.5f);
+      const float a = 0.85f * std::pow(std::max(0.0f, 1.0f - across * across), 1.5f);
       tex.Set(x, y, {0, 0, 0}, a);
     }
   return WriteTga(dir + "/_cue_shadow.tga", tex);

@@ -1,0 +1,143 @@
+// The cue clearance against a real table's obstacle faces, as the scene
+// loader builds them from the table mesh, with the generated cue.
+#include <filesystem>
+#include <memory>
+
+#include "engine/display/geDisplayD3D.h"
+#include "engine/files/geARKMan.h"
+#include "match/draw/CueDrawing.h"
+#include "physics/table/TableData.h"
+#include "platform/window/rhWindow.h"
+#include "render/GameServices.h"
+#include "render/LoadScene.h"
+#include "render/scene/BumpMesh.h"
+#include "render/scene/LMMesh.h"
+#include "render/scene/MeshFactory.h"
+#include "render/scene/SpecMesh.h"
+#include "tests/match/CueTestSupport.h"
+#include "tests/platform/GfxFixture.h"
+
+using namespace cuetest;
+
+namespace {
+
+class CueRealTable : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    game = rhtest::BinaryDir() + "/game";
+    if (!std::filesystem::is_directory(game + "/art/rooms") || !std::filesystem::exists(game + "/art/cues"))
+      GTEST_SKIP() << "content not built";
+    window = rhWindow::Create("cue table test", 64, 48, false);
+    ASSERT_NE(window, nullptr) << "no window (is DISPLAY set / Xvfb running?)";
+    display = new geDisplayD3D;
+    ASSERT_EQ(display->Init(window, 64, 48, 32, nullptr), 0) << world.log.Text();
+    PinLoadedLibraries();
+    display->m_arkMan->SetBasePath(game.c_str());
+    ASSERT_TRUE(LMMesh::CreateShaders(display));
+    ASSERT_TRUE(BumpMesh::CreateShaders(display));
+    ASSERT_TRUE(SpecMesh::CreateShaders(display));
+    scene = new LoadScene(game.c_str());
+    scene->SetDisplay(display);
+    InstallGameServices({&world.log.Logger(), scene});
+    factory = std::make_unique<MeshFactory>(display);
+    CueDrawHooks hooks;
+    hooks.createMesh = [this](const char* file, const char* folder, const char* archive, float scale) {
+      return factory->CreateInstance(file, folder, archive, MeshFactory::kAnyVertexType, 2, 1, scale,
+                                     nullptr);
+    };
+    InstallCueDrawing(display, hooks);
+  }
+  void TearDown() override {
+    world.cues.reset();
+    g_CueManager = nullptr;
+    UninstallCueDrawing();
+    RemoveGameServices();
+    delete scene;
+    factory.reset();
+    SpecMesh::ReleaseShaders();
+    BumpMesh::ReleaseShaders();
+    LMMesh::ReleaseShaders();
+    if (display) {
+      display->Term();
+      delete display;
+    }
+    delete window;
+  }
+  // The generated default cue on the loaded table.
+  void OpenCue() {
+    CueManager& c = *(world.cues = std::make_unique<CueManager>(game.c_str()));
+    g_CueManager = &c;
+    ASSERT_TRUE(c.SelectCue(c.DefaultPlayCue(), c.DefaultShaft())) << world.log.Text();
+  }
+  // The cue ball at (x, z), the butt towards (ax, az), level.
+  void Aim(double x, double z, double ax, double az, double buttAngle = 0.0) {
+    g_BallStates[0].d_loc[0] = x, g_BallStates[0].d_loc[1] = 0.0, g_BallStates[0].d_loc[2] = z;
+    GameStroke& s = world.game->h_Stroke;
+    const double l = std::hypot(ax, az);
+    s.aim[0] = ax / l, s.aim[1] = 0.0, s.aim[2] = az / l;
+    s.englishX = s.englishY = 0.0;
+    s.stickDistance = 1.5;
+    s.buttAngle = s.setButtAngle = buttAngle;
+  }
+  // The clearance angle for the aim (no balls, the tip offset kept).
+  double Clearance() {
+    const GameStroke& s = world.game->h_Stroke;
+    double record[5] = {s.buttAngle, s.aim[0], s.aim[2], 0.0, 0.0};
+    world.clearance->AdjustButtAngle(record, 0.0, nullptr, true);
+    return record[0];
+  }
+  bool Touches(double buttAngle) {
+    world.game->h_Stroke.buttAngle = buttAngle;
+    return world.clearance->Intersects(false, false);
+  }
+
+  CueWorld world;
+  std::string game;
+  rhWindow* window = nullptr;
+  geDisplayD3D* display = nullptr;
+  LoadScene* scene = nullptr;
+  std::unique_ptr<MeshFactory> factory;
+};
+
+TEST_F(CueRealTable, TheStickRisesJustEnoughToClearTheRealRails) {
+  for (const char* room : {"Hard Times", "Pub World"}) {
+    SCOPED_TRACE(room);
+    TableSettings requested;
+    ASSERT_EQ(scene->LoadLocation(room, 0, 1, &requested), 0) << world.log.Text();
+    ASSERT_GT(CueIntersect::FaceCount(), 50);
+    OpenCue();
+    const double L = g_TableData.tableLength, W = g_TableData.tableWidth;
+
+    // Wholly over the bed: no rail face is in reach and the stick stays level.
+    Aim(0.0, -L + 8.0, 0.0, 1.0);
+    EXPECT_EQ(Clearance(), 0.0);
+    EXPECT_FALSE(Touches(0.0)) << "nearest " << world.clearance->NearestHit();
+    EXPECT_EQ(world.clearance->GetSideFlags(), 0);
+
+    // Near the foot cushion with the butt over the rail: raised, and clear only from there on.
+    double previous = 0.0;
+    for (double gap : {6.0, 3.0, 1.2}) {
+      SCOPED_TRACE(gap);
+      Aim(W * 0.3, L - 1.0 - gap, 0.0, 1.0);
+      const double angle = Clearance();
+      EXPECT_GT(angle, previous) << "closer to the rail needs more elevation";
+      EXPECT_LT(angle, 1.0);
+      EXPECT_TRUE(world.clearance->GetSideFlags() & 1);
+      EXPECT_FALSE(Touches(angle + 0.01)) << "nearest " << world.clearance->NearestHit();
+      EXPECT_TRUE(Touches(angle * 0.6)) << "a lower stick would pass through the rail";
+      EXPECT_LT(world.clearance->NearestHit(), 50.0);
+      previous = angle;
+    }
+    // Across a long rail, between the side and the corner pocket.
+    Aim(W - 2.5, L * 0.5, 1.0, 0.3);
+    const double side = Clearance();
+    EXPECT_GT(side, 0.05);
+    EXPECT_TRUE(world.clearance->GetSideFlags() & (4 | 8));
+    EXPECT_FALSE(Touches(side + 0.01));
+    EXPECT_TRUE(Touches(0.0));
+    world.cues.reset();
+    g_CueManager = nullptr;
+  }
+}
+
+}  // namespace
