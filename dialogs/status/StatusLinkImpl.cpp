@@ -1,9 +1,22 @@
 #include "dialogs/status/StatusLinkImpl.h"
 
+#include "dialogs/interface/DialogsLink.h"
 #include "dialogs/status/gwStatus.h"
 
 void StatusLinkImpl::SetDirty(uint32_t mask) {
   if (g_Status) g_Status->SetDirty(mask);
+}
+void StatusLinkImpl::UpdateHelpText() {
+  if (g_Status) g_Status->UpdateHelpText();
+}
+void StatusLinkImpl::UpdateAll() {
+  if (g_Status) g_Status->UpdateAll();
+}
+void StatusLinkImpl::ShowReplayInfo(bool on) {
+  if (g_Status) g_Status->ShowReplayInfo(on);
+}
+void StatusLinkImpl::ShowAmplifyState(bool on) {
+  if (g_Status) g_Status->ShowAmplifyState(on);
 }
 void StatusLinkImpl::ShowShotResult() {
   if (g_Status) g_Status->ShowShotResult();
@@ -13,4 +26,34 @@ void StatusLinkImpl::HideStatusBanner() {
 }
 void StatusLinkImpl::RefreshStatusBanner() {
   if (g_Status) g_Status->RefreshStatusBanner();
+}
+void StatusLinkImpl::ResetPanels() {
+  if (g_Status) g_Status->ResetPanels();
+}
+void StatusLinkImpl::UpdateBallOn() {
+  if (g_Status) g_Status->UpdateBallOn();
+}
+void StatusLinkImpl::ShotStarting() {
+  if (g_Status) g_Status->HideStatusBanner();
+}
+void StatusLinkImpl::UpdateScores() {
+  if (g_Status) g_Status->UpdateScores();
+}
+void StatusLinkImpl::ShowMessage(const char* title, const char* text) {
+  MessageBoxSpec box;
+  box.title = title ? title : "";
+  box.body = text ? text : "";
+  box.first = "OK";
+  links::Dialogs().PushMessageBox(box);
+}
+void StatusLinkImpl::ShowComputerCall(int ball, int pocket) {
+  DialogRequest request;
+  request.kind = IFDialog::CallShot;
+  request.ints[0] = 9;
+  request.ints[1] = ball;
+  request.ints[2] = pocket;
+  request.flags[0] = request.flags[1] = false;
+  // Escape closes the computer's call: the opener reads ints[3] as that flag.
+  request.ints[3] = 1;
+  links::Dialogs().OpenDialog(request);
 }

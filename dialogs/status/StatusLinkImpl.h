@@ -6,7 +6,17 @@
 class StatusLinkImpl : public StatusLink {
  public:
   void SetDirty(uint32_t mask) override;
+  void UpdateHelpText() override;
+  void UpdateAll() override;
+  void ShowReplayInfo(bool on) override;
+  void ShowAmplifyState(bool on) override;
   void ShowShotResult() override;
   void HideStatusBanner() override;
   void RefreshStatusBanner() override;
+  void ResetPanels() override;
+  void UpdateBallOn() override;
+  void ShotStarting() override;
+  void ShowMessage(const char* title, const char* text) override;
+  void ShowComputerCall(int ball, int pocket) override;
+  void UpdateScores() override;
 };

@@ -96,6 +96,32 @@ std::string GameOverText(int gameType, int foulCode, const char* name, bool demo
   return Cut(t);
 }
 
+std::string MoneyGameOverText(int foulCode, int concerned, const char* name, int stake, int wallet) {
+  bool won;
+  if (foulCode == 1)
+    won = concerned == 0;
+  else if (foulCode == 2 || (foulCode >= 52 && foulCode <= 58))
+    won = concerned != 0;
+  else if (foulCode == 3)
+    won = concerned == 1;
+  else
+    return "";
+  char head[132], purse[64];
+  std::snprintf(head, sizeof head, "%s %s $%d.  ", name ? name : "", won ? "Wins" : "Loses", stake);
+  std::snprintf(purse, sizeof purse, "You now have $%d in your wallet.",
+                won ? wallet + stake : wallet - stake);
+  return Cut(std::string(head) + purse);
+}
+
+std::string MoneyText(int amount) {
+  char buf[32];
+  if (amount >= 1000)
+    std::snprintf(buf, sizeof buf, "$%d,%03d", amount / 1000, amount % 1000);
+  else
+    std::snprintf(buf, sizeof buf, "$%d", amount);
+  return buf;
+}
+
 Headers HeadersFor(int gameType, int cowboyVariant) {
   switch (gameType) {
     case 2:

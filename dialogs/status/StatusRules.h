@@ -31,6 +31,13 @@ Banner BannerFor(int resultCode, int foulCode, const char* lagName);
 // The game-over text (no career): name and foul code; game type 30 and demo games empty.
 std::string GameOverText(int gameType, int foulCode, const char* name, bool demo);
 
+// A career money game's text at the match's end: foul code 1 the concerned
+// player won, 2 and 52 to 58 lost, 3 resigned; concerned is the player index
+// (0 the career player). The stake and the wallet before the game in dollars.
+std::string MoneyGameOverText(int foulCode, int concerned, const char* name, int stake, int wallet);
+// "$%d" below 1,000, else "$%d,%03d" (one thousands separator only).
+std::string MoneyText(int amount);
+
 struct Headers {
   const char* type;
   const char* col[3];

@@ -52,6 +52,14 @@ class CameraLink {
   virtual void PopView() {}
   virtual void InitializeViews(bool flag) { (void)flag; }
   virtual void SetOverheadFlag() {}
+  // ---- status ----
+  // The full-screen prompts: the table overview fitted between bands of this
+  // many pixels pushed as a temporary view, its end, and the eye put at the cue
+  // ball for the free 3-D view. Uninstalled the view stays as it is.
+  virtual void PushTableOverview(int bandHeight) { (void)bandHeight; }
+  virtual void PopTempView() {}
+  virtual void EyeAtCueBall() {}
+  // ---- end status ----
 
  protected:
   CameraView view{{0, 0, 0}, {1, 0, 0, 0}, 30.0, 0.5, 0.5};

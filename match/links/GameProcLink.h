@@ -2,6 +2,8 @@
 // What the computer's turn and the declarations call of the game procedure:
 // the play choices that hand the table over, resign, undo the shot or re-rack.
 // Uninstalled (no game procedure) they do nothing.
+#include <cstdint>
+
 #include "match/links/LinkSlot.h"
 
 class GameProcLink {
@@ -21,6 +23,15 @@ class GameProcLink {
   virtual void Rerack(int flag) { (void)flag; }
   virtual void SpotBall(int ball) { (void)ball; }
   // ---- end recorder ----
+  // ---- status ----
+  // The play choices and the spotting dialogs. Uninstalled: nothing happens.
+  virtual void SpotCueBall() {}
+  virtual void SpotAllBalls() {}
+  // flags[23] by ball number: 1 on the table, 0 off, 2 no such ball; takes
+  // off and re-spots the balls whose mark differs from their state.
+  virtual void SpotBalls(const uint8_t* flags) { (void)flags; }
+  virtual void NotifyGameFlags() {}
+  // ---- end status ----
 };
 
 namespace links {

@@ -24,6 +24,14 @@ class StatusLink {
     (void)title;
     (void)text;
   }
+  // ---- status ----
+  // The computer's call shown for a moment (the call itself is set by the caller).
+  virtual void ShowComputerCall(int ball, int pocket) {
+    (void)ball;
+    (void)pocket;
+  }
+  virtual void UpdateScores() {}
+  // ---- end status ----
 };
 
 namespace links {

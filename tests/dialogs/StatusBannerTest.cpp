@@ -15,6 +15,7 @@ class StatusBanner : public UiFixture {
   void SetUp() override {
     UiFixture::SetUp();
     ASSERT_TRUE(status.CreateDlg(&display, nullptr, nullptr, nullptr));
+    status.InitDialog();
   }
   std::string Text() {
     char buf[200] = {};

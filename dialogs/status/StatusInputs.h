@@ -1,0 +1,64 @@
+#pragma once
+// What the status display and its prompts read beyond the match record: the
+// preferences, the shot control's mode, the player slots' ratings and
+// pictures, keys held, the cursor and the chat. The defaults read the match's
+// links and records; the program installs a fuller one (InstallLink) where it
+// knows more (the key state, the cursor, the pictures).
+#include <cstdint>
+
+#include "match/links/LinkSlot.h"
+
+class geTexture;
+
+enum : int {
+  PREF_GAME_FONT_SIZE = 24,
+  PREF_STATUS_HUD = 37,
+  PREF_PROMPTS = 40,
+};
+
+class StatusInputs {
+ public:
+  virtual ~StatusInputs() = default;
+  // A preference's current value; the display's own slots default to the
+  // program's defaults (Status HUD 3, Prompts on, font size 4).
+  virtual int Pref(int slot);
+  virtual void SetPref(int slot, int value);
+  // The shot control: mode index, mouse function, recorder state, replay running.
+  virtual int ControlMode();
+  virtual int MouseFunction();
+  virtual int RecorderState();
+  virtual bool ReplayRunning();
+  virtual bool AutoDistanceActive();
+  // Key control's replay rate exponent (0 normal, -1 half ...).
+  virtual int ReplayRateExponent();
+  // The "Cue Angle" command key is held.
+  virtual bool CueAngleKeyDown() { return false; }
+  virtual bool GameCursorOn() { return false; }
+  virtual bool ChatInputActive() { return false; }
+  // No game runs (the game set is idle).
+  virtual bool GameIdle();
+  virtual bool DemoRunning() { return false; }
+  // Player slots: a rating for a game type (0 without a record), the picture
+  // texture (null without one) and whether it is mostly transparent.
+  virtual int SlotRating(int slot, int gameType);
+  virtual geTexture* SlotPicture(int slot, bool* transparent) {
+    (void)slot;
+    *transparent = false;
+    return nullptr;
+  }
+  // The last shot file's name while "Load Next Shot" is possible, else "".
+  virtual const char* NextShotTitle() { return ""; }
+  // The Escape key into key control's ring (the Menu button).
+  virtual void PutEscapeKey() {}
+  virtual void PlayEffectSound(int slot, int volume);
+  // The frame timer in seconds (the computer's call closes after 3 s).
+  virtual double Now();
+
+ protected:
+  int prefs[64] = {};
+  bool prefSet[64] = {};
+};
+
+namespace links {
+inline StatusInputs& StatusIn() { return LinkSlot<StatusInputs>::Get(); }
+}  // namespace links

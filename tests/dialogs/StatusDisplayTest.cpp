@@ -1,0 +1,398 @@
+// The status display on the headless display: what shows at each Status HUD
+// level and display mode, the rows, headers and scores per game type, the ball
+// on and the trays, the help line and indicators, the match-end box and the
+// Bowlliards scorecard.
+#include <algorithm>
+
+#include "dialogs/status/StatusRules.h"
+#include "dialogs/status/gwStatus.h"
+#include "engine/display/geFont.h"
+#include "tests/dialogs/StatusTestSupport.h"
+
+using namespace statustest;
+
+namespace {
+
+class StatusDisplay : public uitest::UiFixture {
+ protected:
+  void SetUp() override {
+    UiFixture::SetUp();
+    ASSERT_TRUE(status.CreateDlg(&display, nullptr, nullptr, nullptr));
+    status.InitDialog();
+  }
+  std::string Text(int id) {
+    char buf[256] = {};
+    status.GetDlgItem(id)->GetWindowText(buf, sizeof buf);
+    return buf;
+  }
+  bool Shown(int id) { return (status.GetDlgItem(id)->GetStyle() & UI_WS_VISIBLE) != 0; }
+  std::string Picture(int id) {
+    geTexture* t = status.GetDlgItem(id)->GetBitmap(0);
+    return t && t->m_fileName ? t->m_fileName : "";
+  }
+  Inputs in;
+  Calls calls;
+  rhtest::RecordingDialogsLink dialogs;
+  gwStatus status;
+};
+
+TEST_F(StatusDisplay, TheHudLevelsAndDisplayModesDecideWhatShows) {
+  MatchRecord m(GT_NINE_BALL, 10);
+  struct Case {
+    int level, mode, recorder;
+    bool panels, trays, legend;
+  };
+  const Case cases[] = {
+      {0, 0, 0, false, false, false}, {1, 0, 0, true, false, false},  {2, 0, 0, true, true, false},
+      {3, 0, 0, true, true, true},    {0, 1, 0, true, true, true},    {3, 2, 0, false, false, false},
+      {0, 0, 5, true, true, true},    {0, 0, 4, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "level " << c.level << " mode " << c.mode << " recorder "
+                                    << c.recorder);
+    in.SetPref(PREF_STATUS_HUD, c.level);
+    in.recorder = c.recorder;
+    status.SetDisplayMode(c.mode, true);
+    status.Paint(false);
+    EXPECT_EQ(Shown(gwStatus::ID_NAME_1), c.panels);
+    EXPECT_EQ(Shown(gwStatus::ID_LONG_FRAME_2), c.panels);
+    EXPECT_EQ(Shown(gwStatus::ID_TRAY_15), c.trays);
+    EXPECT_EQ(Shown(gwStatus::ID_MODE_TEXT), c.legend);
+    EXPECT_EQ(Shown(gwStatus::ID_MOUSE_BOX), c.legend);
+  }
+  // The banner and the help line do not follow the rule.
+  in.SetPref(PREF_STATUS_HUD, 0);
+  status.SetDisplayMode(0, true);
+  status.ShowShotResult(3, 10, "");
+  EXPECT_TRUE(Shown(gwStatus::ID_BANNER));
+  EXPECT_TRUE(Shown(gwStatus::ID_HELP));
+}
+
+TEST_F(StatusDisplay, HeadersAndScoresFollowTheGameType) {
+  struct Case {
+    int type;
+    const char* type64;
+    const char* cols[3];
+    const char* row1[3];
+  };
+  const Case cases[] = {
+      {GT_STRAIGHT_POOL, "", {"Pts", "Gms", "Run"}, {" 42", "  2", "  7"}},
+      {GT_ENGLISH_BILLIARDS, "", {"Pts", "Gms", "Brk"}, {" 42", "  2", "  7"}},
+      {GT_NINE_BALL, "Low", {"Gms", "", ""}, {"  2", "", ""}},
+      {GT_ROTATION, "Low", {"Pts", "Gms", ""}, {" 42", "  2", ""}},
+      {GT_ONE_POCKET, "", {"Balls", "Gms", ""}, {" 42", "  2", ""}},
+      {GT_SNOOKER, "Ball On", {"Pts", "Gms", "Brk"}, {" 42", "  2", "  7"}},
+      {GT_EIGHT_BALL_US2, "Type", {"Gms", "", ""}, {"  2", "", ""}},
+      {GT_BOWLLIARDS, "", {"", "", ""}, {"", "", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    MatchRecord m(c.type);
+    m.game.h_Score[0] = 42;
+    m.game.h_GamesWon[0] = 2;
+    m.game.h_RunCount = 7;
+    status.ResetPanels();
+    EXPECT_EQ(Text(gwStatus::ID_HEAD_TYPE), c.type64);
+    EXPECT_EQ(Text(gwStatus::ID_HEAD_COL1), c.cols[0]);
+    EXPECT_EQ(Text(gwStatus::ID_HEAD_COL2), c.cols[1]);
+    EXPECT_EQ(Text(gwStatus::ID_HEAD_COL3), c.cols[2]);
+    for (int col = 0; col < 3; ++col) EXPECT_EQ(Text(gwStatus::kScoreIds[0][col]), c.row1[col]) << col;
+    EXPECT_EQ(Text(gwStatus::ID_GAME_TITLE), status::ShortGameName(c.type));
+  }
+}
+
+TEST_F(StatusDisplay, RowsFollowTheTurnAndTheTeams) {
+  MatchRecord m(GT_NINE_BALL, 10);
+  status.UpdateAll();
+  EXPECT_EQ(Text(gwStatus::ID_NAME_1), "Ann");
+  EXPECT_EQ(Text(gwStatus::ID_NAME_2), "Bob");
+  EXPECT_EQ(Text(gwStatus::ID_RATING_1), "1500");
+  EXPECT_EQ(Picture(gwStatus::ID_LONG_FRAME_1), "PlayerInfoLongHighlight_WindowHi.tga");
+  // Player 0 stays on top; the highlight moves to the shooter's row.
+  m.game.h_Shooter = 1;
+  status.UpdateAll();
+  EXPECT_EQ(Text(gwStatus::ID_NAME_1), "Ann");
+  EXPECT_EQ(Picture(gwStatus::ID_LONG_FRAME_2), "PlayerInfoLongHighlight_WindowHi.tga");
+  EXPECT_EQ(Picture(gwStatus::ID_LONG_FRAME_1), "PlayerInfoLong_WindowHi.tga");
+
+  // A three-player ring game: the shooter on top, the next player below.
+  m.game.h_PlayerCount = 3;
+  m.game.h_Shooter = 2;
+  status.UpdateAll();
+  EXPECT_EQ(Text(gwStatus::ID_NAME_1), "Cy");
+  EXPECT_EQ(Text(gwStatus::ID_NAME_2), "Ann");
+
+  // Practice alone: one row.
+  m.game.h_PlayerCount = 1;
+  m.game.h_Shooter = 0;
+  status.ResetPanels();
+  EXPECT_TRUE(Shown(gwStatus::ID_NAME_1));
+  EXPECT_FALSE(Shown(gwStatus::ID_NAME_2));
+  EXPECT_FALSE(Shown(gwStatus::ID_LONG_FRAME_2));
+
+  // Four players in two teams: the team at the table shows its partner grey,
+  // the other team is grey altogether.
+  m.game.h_PlayerCount = 4;
+  m.game.h_TeamPlay = 1;
+  m.game.h_Shooter = 0;
+  status.UpdateAll();
+  EXPECT_EQ(Text(gwStatus::ID_NAME_1),
+            "Ann/\x02"
+            "FFA0A0A0Bob\x03");
+  EXPECT_EQ(Text(gwStatus::ID_NAME_2).substr(0, 9),
+            "\x02"
+            "FFA0A0A0");
+}
+
+TEST_F(StatusDisplay, ALongNameIsCutToTheFieldWithADot) {
+  MatchRecord m(GT_NINE_BALL, 10);
+  std::strcpy(m.game.h_QuickPlaySettings.names[0].name, "Bartholomew Montgomery-Smythe III");
+  const std::string name = status.FormatPanelName(0, false, false);
+  ASSERT_LT(name.size(), std::strlen(m.game.h_QuickPlaySettings.names[0].name));
+  EXPECT_EQ(name.back(), '.');
+  geFont* f = status.GetDlgItem(gwStatus::ID_NAME_1)->GetFont();
+  EXPECT_LE(f->GetTextWidth(name.c_str()), status.GetNameFieldWidth());
+  // One character more would not fit.
+  const std::string longer =
+      std::string(m.game.h_QuickPlaySettings.names[0].name).substr(0, name.size()) + ".";
+  EXPECT_GT(f->GetTextWidth(longer.c_str()), status.GetNameFieldWidth());
+}
+
+TEST_F(StatusDisplay, RatingsAndTheMatchBox) {
+  MatchRecord m(GT_STRAIGHT_POOL);
+  m.game.h_MatchGoal = 3;
+  m.game.h_GameGoal = 100;
+  m.game.h_Handicap = {3, 1, 448, 0};
+  status.ResetPanels();
+  EXPECT_EQ(Text(gwStatus::ID_RACE_TEXT), "3g, 100p");
+  EXPECT_TRUE(Shown(gwStatus::ID_HANDICAP_TEXT));
+  EXPECT_EQ(Text(gwStatus::ID_HANDICAP_TEXT), "P2,7 out");
+  status.ShowRatings(0, 1512, 1, -1);
+  EXPECT_EQ(Text(gwStatus::ID_RATING_1), "1512");
+  EXPECT_EQ(Text(gwStatus::ID_RATING_2), "1400");
+}
+
+TEST_F(StatusDisplay, BallOnIconsPerGame) {
+  {
+    MatchRecord m(GT_NINE_BALL, 10);
+    g_BallStates[1].d_status = BALL_OFF_TABLE;
+    status.UpdateBallOn();
+    EXPECT_TRUE(Shown(gwStatus::ID_TYPE_ICON_1));
+    EXPECT_EQ(Picture(gwStatus::ID_TYPE_ICON_1), "Ball2Med.tga");
+    EXPECT_FALSE(Shown(gwStatus::kBallOnIds[0]));
+    m.game.h_CalledBall = 5;
+    status.UpdateBallOn();
+    EXPECT_EQ(Picture(gwStatus::kBallOnIds[0]), "Ball5Med.tga");
+    EXPECT_EQ(Text(gwStatus::ID_BALL_ON_LABEL), "Called Ball");
+  }
+  {
+    // Snooker: the blue and two reds touch the cue ball, shown in ball order.
+    MatchRecord m(GT_SNOOKER, 22);
+    m.game.h_CalledBall = 0;
+    m.game.h_TouchingMask = (1u << 3) | (1u << 9) | (1u << 12);
+    status.UpdateBallOn();
+    EXPECT_EQ(Picture(gwStatus::ID_TYPE_ICON_1), "TargetBallRed_IconHi.tga");
+    EXPECT_EQ(Picture(29), "TargetBallBlue_IconHi.tga");
+    EXPECT_EQ(Picture(30), "TargetBallRed_IconHi.tga");
+    EXPECT_EQ(Picture(31), "TargetBallRed_IconHi.tga");
+    EXPECT_FALSE(Shown(32));
+    EXPECT_EQ(Text(gwStatus::ID_BALL_ON_LABEL), "Touching");
+  }
+  {
+    // 8-ball: side 0 owns the solids and has cleared them.
+    MatchRecord m(GT_EIGHT_BALL_US2);
+    m.game.h_GroupOwner = 1;
+    for (int b = 1; b <= 7; ++b) g_BallStates[b].d_status = BALL_OFF_TABLE;
+    status.UpdateBallOn();
+    EXPECT_EQ(Picture(gwStatus::ID_TYPE_ICON_1), "Ball8Med.tga");
+    EXPECT_EQ(Picture(gwStatus::ID_TYPE_ICON_2), "Stripes_Icon.tga");
+  }
+}
+
+TEST_F(StatusDisplay, TraysShowTheBallsOfEachGame) {
+  auto shownTray15 = [&]() {
+    std::vector<int> balls;
+    for (int n = 1; n <= 15; ++n)
+      if (Shown(gwStatus::kTray15Ids[n - 1])) balls.push_back(n);
+    return balls;
+  };
+  {
+    MatchRecord m(GT_COWBOY, 6);
+    status.UpdateBallsPanel();
+    EXPECT_EQ(shownTray15(), (std::vector<int>{1, 3, 5}));
+  }
+  {
+    MatchRecord m(GT_NINE_BALL, 10);
+    g_BallStates[4].d_status = BALL_OFF_TABLE;
+    status.UpdateBallsPanel();
+    EXPECT_EQ(shownTray15(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(Picture(gwStatus::kTray15Ids[3]), "Ball4DarkMed.tga");
+    EXPECT_EQ(Picture(gwStatus::kTray15Ids[4]), "Ball5Med.tga");
+    // Level 1: no tray.
+    in.SetPref(PREF_STATUS_HUD, 1);
+    status.UpdateBallsPanel();
+    EXPECT_TRUE(shownTray15().empty());
+    EXPECT_FALSE(Shown(gwStatus::ID_TRAY_15));
+    in.SetPref(PREF_STATUS_HUD, 3);
+  }
+  {
+    MatchRecord m(GT_SNOOKER, 22);
+    m.game.h_RuleOptions.variant = 4;
+    g_BallStates[5].d_status = BALL_OFF_TABLE;
+    status.UpdateBallsPanel();
+    int reds = 0;
+    for (int n = 7; n <= 21; ++n) reds += Shown(gwStatus::kSnookerIds[n - 1]);
+    EXPECT_EQ(reds, 3);
+    EXPECT_EQ(Picture(gwStatus::kSnookerIds[4]), "BallPinkDarkMed.tga");
+    EXPECT_EQ(Picture(gwStatus::kSnookerIds[5]), "BallBlackMed.tga");
+  }
+  {
+    // Pub eight-ball, side 0 on the reds: row 1 shows 9 to 15 and the black.
+    MatchRecord m(GT_PUB_OLD_1);
+    m.game.h_GroupOwner = 2;
+    status.UpdateBallsPanel();
+    EXPECT_TRUE(Shown(gwStatus::ID_TRAY_GROUP_1));
+    EXPECT_FALSE(Shown(gwStatus::ID_TRAY_15));
+    EXPECT_EQ(Picture(gwStatus::kGroupTrayIds[0][0]), "BallRedMed.tga");
+    EXPECT_EQ(Picture(gwStatus::kGroupTrayIds[0][7]), "BallBlackMed.tga");
+    EXPECT_EQ(Picture(gwStatus::kGroupTrayIds[1][0]), "BallYellowMed.tga");
+  }
+}
+
+TEST_F(StatusDisplay, HelpLineLegendAndIndicators) {
+  MatchRecord m(GT_NINE_BALL, 10);
+  in.SetPref(1, 0);  // "Auto Distance" off
+  status.UpdateHelpLine();
+  EXPECT_TRUE(Shown(gwStatus::ID_HELP));
+  EXPECT_EQ(Text(gwStatus::ID_HELP).substr(0, 22), "Rotate aim with mouse,");
+  EXPECT_TRUE(Shown(gwStatus::ID_HELP_CLOSE));
+  // A computer shooter empties it and the close button goes.
+  calls.kinds[0] = PLAYER_COMPUTER;
+  status.UpdateHelpText();
+  EXPECT_EQ(Text(gwStatus::ID_HELP), "");
+  EXPECT_FALSE(Shown(gwStatus::ID_HELP_CLOSE));
+  calls.kinds[0] = PLAYER_LOCAL;
+  // During a playback the line is hidden even with "Prompts" on.
+  in.recorder = 5;
+  status.UpdateHelpLine();
+  EXPECT_FALSE(Shown(gwStatus::ID_HELP));
+  in.recorder = 0;
+  // The close button turns "Prompts" off for good.
+  status.UpdateHelpLine();
+  status.NotifyMsg(WM_COMMAND, gwStatus::ID_HELP_CLOSE, 0);
+  EXPECT_EQ(in.Pref(PREF_PROMPTS), 0);
+  EXPECT_FALSE(Shown(gwStatus::ID_HELP));
+
+  // Legend with the amplify suffix; the tick writes it.
+  m.game.h_AmplifyMode = 2;
+  in.mouse = 8;
+  status.OnTick(0x380, 1000);
+  EXPECT_EQ(Text(gwStatus::ID_MODE_TEXT), "Aim");
+  EXPECT_EQ(Text(gwStatus::ID_MOUSE_TEXT), "Vary Hit Force/Amplify");
+  // Replay rate.
+  in.rate = -2;
+  status.OnTick(0x380, 1100);
+  EXPECT_EQ(Text(gwStatus::ID_REPLAY_RATE), "1/4");
+  // Amplify: red with one sound; off gives the normal colour back.
+  status.ShowAmplifyState(true);
+  status.ShowAmplifyState(true);
+  uint32_t colour = 0;
+  status.GetDlgItem(gwStatus::ID_MOUSE_TEXT)->GetTextColor(&colour);
+  EXPECT_EQ(colour, 0xFFFF0000u);
+  EXPECT_EQ(in.sounds, (std::vector<int>{18100}));
+  status.ShowAmplifyState(false);
+  status.GetDlgItem(gwStatus::ID_MOUSE_TEXT)->GetTextColor(&colour);
+  EXPECT_EQ(colour, 0xFFFFFFFFu);
+  status.ShowAmplifyState(true);
+  EXPECT_EQ(in.sounds.size(), 2u);
+  // The angle readout while the "Cue Angle" key is held.
+  m.game.h_Stroke.buttAngle = 0.2;
+  in.cueAngleKey = true;
+  status.OnTick(0x380, 1200);
+  EXPECT_TRUE(Shown(gwStatus::ID_ANGLE_LABEL));
+  EXPECT_EQ(Text(gwStatus::ID_ANGLE_VALUE), "11.5");
+  in.cueAngleKey = false;
+  status.OnTick(0x380, 1300);
+  EXPECT_FALSE(Shown(gwStatus::ID_ANGLE_LABEL));
+  // The spinner steps while the computer thinks; the recording picture while recording.
+  in.mode = 13;
+  in.recorder = 4;
+  status.OnTick(0x380, 1400);
+  EXPECT_TRUE(Shown(gwStatus::ID_SPINNER));
+  EXPECT_TRUE(Shown(gwStatus::ID_RECORDING));
+  status.SetFrameRate(59.6f);
+  EXPECT_EQ(Text(gwStatus::ID_FRAME_RATE), "60");
+}
+
+TEST_F(StatusDisplay, AMatchEndOpensTheMatchOverBox) {
+  MatchRecord m(GT_EIGHT_BALL_WORLD);
+  m.game.h_MatchGoal = 2;
+  m.game.h_GamesWon[1] = 2;
+  m.game.h_ResultCode = 1;
+  m.game.h_ResultDetail = 57;
+  m.game.h_ResultPlayer = 0;
+  status.ShowShotResult();
+  ASSERT_EQ(dialogs.boxes.size(), 1u);
+  EXPECT_EQ(dialogs.boxes[0].title, "MATCH OVER");
+  EXPECT_EQ(dialogs.boxes[0].body, "Ann Loses\nScratched on 8 Ball");
+  EXPECT_EQ(dialogs.boxes[0].userValue, 4097);
+  EXPECT_EQ(dialogs.boxes[0].first, "OK");
+  EXPECT_EQ(dialogs.boxes[0].second, "");
+  EXPECT_EQ(dialogs.boxes[0].callback, nullptr);
+  // A game end short of the match: the banner only.
+  m.game.h_GamesWon[1] = 1;
+  status.ShowShotResult();
+  EXPECT_EQ(dialogs.boxes.size(), 1u);
+  EXPECT_TRUE(Shown(gwStatus::ID_BANNER));
+  EXPECT_EQ(Picture(gwStatus::ID_BANNER), "GameOver_IconHi.tga");
+  // Quitting: the box names who quit.
+  m.game.h_ResultCode = 6;
+  m.game.h_ResultPlayer = 1;
+  status.ShowShotResult();
+  ASSERT_EQ(dialogs.boxes.size(), 2u);
+  EXPECT_EQ(dialogs.boxes[1].body, "Bob Quits");
+}
+
+TEST(StatusMoney, CareerMoneyTexts) {
+  struct Case {
+    int foul, concerned;
+    const char* text;
+  };
+  const Case cases[] = {
+      {1, 0, "Ann Wins $200.  You now have $1200 in your wallet."},
+      {1, 1, "Ann Loses $200.  You now have $800 in your wallet."},
+      {57, 0, "Ann Loses $200.  You now have $800 in your wallet."},
+      {2, 1, "Ann Wins $200.  You now have $1200 in your wallet."},
+      {3, 1, "Ann Wins $200.  You now have $1200 in your wallet."},
+      {3, 0, "Ann Loses $200.  You now have $800 in your wallet."},
+      {9, 0, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(status::MoneyGameOverText(c.foul, c.concerned, "Ann", 200, 1000), c.text)
+        << c.foul << c.concerned;
+  EXPECT_EQ(status::MoneyText(2500), "$2,500");
+  EXPECT_EQ(status::MoneyText(999), "$999");
+  EXPECT_EQ(status::MoneyText(1000005), "$1000,005");
+}
+
+TEST_F(StatusDisplay, TheBowlliardsScorecardShowsFramesAndMarks) {
+  MatchRecord m(GT_BOWLLIARDS, 11);
+  BowlFrame& f = m.game.h_FrameSheet[0][0];
+  SetBowlRoll(f, 0, 10);
+  SetBowlFlags(f, BOWL_STRIKE);
+  SetBowlBonus(f, 0);
+  f.total = 20;
+  status.ResetPanels();
+  auto* font = dynamic_cast<uitest::RecordingFont*>(
+      display.LoadFont(status::FontName(status.FontIndex()), uitest::kFolder, uitest::kArchive));
+  ASSERT_NE(font, nullptr);
+  font->calls.clear();
+  status.Paint(false);
+  std::vector<std::string> drawn;
+  for (const auto& c : font->calls) drawn.emplace_back(c.codes.begin(), c.codes.end());
+  display.ReleaseFont(font);
+  for (const char* s : {"1", "2", "3", "4", "X", "20"})
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), s), drawn.end()) << s;
+}
+
+}  // namespace
