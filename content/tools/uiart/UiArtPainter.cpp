@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "content/tools/cursor/CursorPainter.h"
+#include "content/tools/uiart/UiArtQuickPlay.h"
 
 namespace uiart {
 
@@ -486,6 +487,7 @@ std::vector<Output> AllPictures() {
   out.push_back({"Divider.tga", tga(PaintDivider(440, 8, true))});
   out.push_back({"FadeDivider.tga", tga(PaintDivider(400, 6, true))});
   out.push_back({"HeaderDivider.tga", tga(PaintDivider(1024, 15, false))});
+  AddQuickPlayPictures(&out);
   return out;
 }
 

@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   for (const uiart::Output& out : uiart::AllPictures()) {
+    std::filesystem::create_directories((dir / out.name).parent_path(), ec);
     std::ofstream file(dir / out.name, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(out.bytes.data()), (std::streamsize)out.bytes.size());
     file.close();

@@ -1,0 +1,19 @@
+#pragma once
+// The pictures of the quick-play set-up, the player, rules and table dialogs,
+// the in-game menu and the record bar: titles, frames and labels, the
+// backgrounds, the silhouette and the computer icon, the help icons and the
+// playback buttons (whose greyed frame is visibly dimmed).
+#include <vector>
+
+#include "content/tools/uiart/UiArtPainter.h"
+
+namespace uiart {
+
+void AddQuickPlayPictures(std::vector<Output>* out);
+
+// A text in the tool's 5 x 7 capitals and digits, scaled, over the picture at x, y.
+void DrawLabel(Picture* picture, const char* text, int x, int y, int scale, uint32_t argb);
+// The width in pixels DrawLabel gives the text.
+int LabelWidth(const char* text, int scale);
+
+}  // namespace uiart

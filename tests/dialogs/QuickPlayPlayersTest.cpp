@@ -1,0 +1,133 @@
+// The new- and edit-player dialogs: nickname checks, pictures in the
+// pictures folder, deleting, and the reports to the quick-play dialog.
+#include <filesystem>
+#include <fstream>
+
+#include "dialogs/interface/IFFolders.h"
+#include "dialogs/setup/gwEditPlayer.h"
+#include "dialogs/setup/gwNewPlayer.h"
+#include "dialogs/setup/gwQuickPlay2.h"
+#include "tests/dialogs/QuickPlayTestSupport.h"
+#include "ui/toolkit/uiEditBox.h"
+#include "ui/toolkit/uiTextList.h"
+
+using namespace qptest;
+
+namespace {
+
+class PlayerDialogs : public SetupFixture {
+ protected:
+  void SetUp() override {
+    SetupFixture::SetUp();
+    AddPlayers({"Player 1", "Player 2", "Amy"});
+    quick = new gwQuickPlay2();
+    ASSERT_TRUE(quick->CreateDlg(&display, nullptr, nullptr, nullptr));
+    man.Push(quick, 0);
+  }
+  gwNewPlayer* New(int list = 1) {
+    auto* d = new gwNewPlayer(list);
+    EXPECT_TRUE(d->CreateDlg(&display, nullptr, nullptr, nullptr));
+    man.Push(d, 0);
+    return d;
+  }
+  gwEditPlayer* Edit(const char* name, int list = 1) {
+    auto* d = new gwEditPlayer(list, name);
+    EXPECT_TRUE(d->CreateDlg(&display, nullptr, nullptr, nullptr));
+    man.Push(d, 0);
+    return d;
+  }
+  static void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path) << bytes; }
+  static std::string Players1(gwQuickPlay2* q) {
+    std::string out;
+    char b[64];
+    uiTextList* l = q->List(gwQuickPlay2::ID_PLAYER1);
+    for (int i = 0; i < l->GetCount(); ++i) l->GetText(i, b, sizeof b), out += std::string(b) + ";";
+    return out;
+  }
+  gwQuickPlay2* quick = nullptr;
+};
+
+TEST_F(PlayerDialogs, NicknamesAreCheckedBeforeAnythingIsWritten) {
+  const struct {
+    const char* typed;
+    const char* box;  // "" accepted
+  } cases[] = {{"   ", "Nickname Required"},
+               {"Bad.", "Illegal Name"},
+               {"../x", "Illegal Name"},
+               {"Amy", "Player Name Error"},
+               {"  Jo-e_2.b c  ", ""}};
+  for (const auto& c : cases) {
+    dialogs.boxes.clear();
+    gwNewPlayer* d = New();
+    d->Nickname()->SetText(c.typed);
+    d->OnOK();
+    if (*c.box) {
+      EXPECT_EQ(BoxTitles(), std::vector<std::string>{c.box}) << c.typed;
+      EXPECT_EQ(d->m_result, 0) << c.typed;
+    } else {
+      EXPECT_TRUE(dialogs.boxes.empty());
+      EXPECT_EQ(d->m_result, 1);
+      EXPECT_GE(link.FindPlayer("Jo-e_2.b c"), 0);  // trimmed
+    }
+    man.Pop(true);
+  }
+  // The new player is offered in list 1 at once.
+  EXPECT_NE(Players1(quick).find("Jo-e_2.b c;"), std::string::npos);
+}
+
+TEST_F(PlayerDialogs, ANewPlayerNeverTakesAnOlderPictureOfTheName) {
+  const std::string folder = PlayerDialogBase::PicturesFolder();
+  ASSERT_FALSE(folder.empty());
+  WriteFile(folder + "Zoe.jpg", "old picture");
+  gwNewPlayer* d = New();
+  d->Nickname()->SetText("Zoe");
+  d->OnOK();
+  EXPECT_FALSE(std::filesystem::exists(folder + "Zoe.jpg"));
+  EXPECT_EQ(quick->PictureFile(1), "silhouette.tga");
+
+  // A chosen picture is taken over under the nickname.
+  link.pictureBytes = "new picture";
+  gwNewPlayer* withPicture = New();
+  withPicture->OnSetPicture();
+  EXPECT_TRUE(withPicture->PictureChosen());
+  withPicture->Nickname()->SetText("Max");
+  withPicture->OnOK();
+  EXPECT_TRUE(std::filesystem::exists(folder + "Max.jpg"));
+  EXPECT_FALSE(std::filesystem::exists(folder + kIFTemporaryPictureName));
+}
+
+TEST_F(PlayerDialogs, EditingKeepsThePictureUnlessOneIsChosen) {
+  const std::string folder = PlayerDialogBase::PicturesFolder();
+  WriteFile(folder + "Amy.jpg", "amy");
+  gwEditPlayer* d = Edit("Amy");
+  // A picture file that cannot be decoded shows the silhouette.
+  EXPECT_EQ(d->PictureFile(), "silhouette.tga");
+  d->OnOK();
+  std::ifstream in(folder + "Amy.jpg");
+  std::string kept((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(kept, "amy");
+}
+
+TEST_F(PlayerDialogs, TheDefaultPlayersCannotBeDeletedAndNoKeepsThePlayer) {
+  for (const char* name : {"Player 1", "Player 2"}) {
+    gwEditPlayer* d = Edit(name);
+    EXPECT_FALSE(d->DeleteShown()) << name;
+    man.Pop(true);
+  }
+  gwEditPlayer* d = Edit("Amy");
+  EXPECT_TRUE(d->DeleteShown());
+  d->OnDelete();
+  ASSERT_EQ(BoxTitles(), std::vector<std::string>{"Confirm Delete"});
+  EXPECT_EQ(dialogs.LastBox().body, "Are you sure you want to DELETE Amy?");
+  dialogs.LastBox().callback(2, 0);
+  EXPECT_GE(link.FindPlayer("Amy"), 0);
+  EXPECT_EQ(d->m_result, 0);
+  d->OnDelete();
+  dialogs.LastBox().callback(1, 0);
+  EXPECT_LT(link.FindPlayer("Amy"), 0);
+  EXPECT_EQ(d->m_result, 2);
+  // The quick-play dialog rebuilt its lists from the database.
+  EXPECT_EQ(Players1(quick), "Player 1;");
+}
+
+}  // namespace
