@@ -139,6 +139,7 @@ class FrameD3DApp : public FrameApp, public geDisplayD3D {
   bool IsQuitting() const { return m_quit != 0; }
   bool IsWindowed() const { return m_windowed != 0; }
   float GetFramePeriod() const { return m_framePeriod; }
+  void SetFramePeriod(float seconds) { m_framePeriod = seconds; }
   bool GetVSync() const { return m_vsync != 0; }
   double GetLapSeconds() const;
   uint32_t GetFineElapsed() const;
