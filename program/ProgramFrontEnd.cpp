@@ -6,8 +6,10 @@
 #include "app/WinMain.h"
 #include "dialogs/commands/PendingCommand.h"
 #include "dialogs/interface/IFFolders.h"
+#include "dialogs/status/StatusDisplay.h"
 #include "engine/lang/geLang.h"
 #include "engine/log/geMessageLogger.h"
+#include "engine/time/geGameClock.h"
 #include "ui/frontend/feMessageBox.h"
 #include "ui/frontend/gwMainMenu.h"
 #include "ui/toolkit/uiDlgMan.h"
@@ -46,4 +48,23 @@ bool ProgramFrontEnd::DataFolder(int type, char* out, int size) {
   if (!folder || !folder[0]) return FrontEndLink::DataFolder(type, out, size);
   const int n = std::snprintf(out, (size_t)size, "%s", folder);
   return n > 0 && n < size;
+}
+
+void ProgramFrontEnd::StatusTick(uint32_t frameTime) {
+  if (statusInstalled) TickStatusDisplay(frameTime, GameClockGetSeconds());
+}
+
+void ProgramFrontEnd::StatusPaint(int mode) {
+  if (statusInstalled) PaintStatusDisplay(mode == 1);
+}
+
+bool ProgramFrontEnd::StatusDirty() const { return statusInstalled && StatusDisplayDirty(); }
+
+bool ProgramFrontEnd::StatusAdjustClientRect(ViewRect* rect, double originX, double originY) {
+  (void)originX;
+  (void)originY;
+  // The panels lie over the scene: the game keeps its whole viewport.
+  if (statusInstalled && rect)
+    ResizeStatusDisplay(rect->x, rect->y, rect->width, rect->height, rect->width, rect->height);
+  return false;
 }

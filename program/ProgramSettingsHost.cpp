@@ -42,7 +42,8 @@ int ProgramSettingsHost::GetVideoModeList(char (*texts)[64], int capacity, int* 
   return g_FrmApp->GetVideoModeList(texts, capacity, codes, count);
 }
 int ProgramSettingsHost::GetMultiSampleTypes(uint32_t* out, int maximum) {
-  return g_FrmApp ? g_FrmApp->GetMultiSampleTypes(out, maximum) : SettingsHost::GetMultiSampleTypes(out, maximum);
+  return g_FrmApp ? g_FrmApp->GetMultiSampleTypes(out, maximum)
+                  : SettingsHost::GetMultiSampleTypes(out, maximum);
 }
 int ProgramSettingsHost::GetMaxAnisotropy() {
   return g_FrmApp && g_FrmApp->CanFilterAnisotropic() ? (int)g_FrmApp->m_caps.MaxAnisotropy : 0;

@@ -37,6 +37,7 @@
 #include "match/rules/GameRules.h"
 #include "render/GameServices.h"
 #include "render/LoadScene.h"
+#include "render/SceneServices.h"
 #include "ui/toolkit/uiDlgMan.h"
 
 GameProc* g_GameProc = nullptr;
@@ -98,9 +99,8 @@ int LocationLink::LoadLocation(const char* r, int type, const TableSettings& t) 
     geLogPrintf(g_MessageLogger, 0, 0, "LoadScene::LoadLocation - Whut Whoa - no scene loader");
     return 5;
   }
-  const int index = GetRoomIndex(r);
-  g_LoadScene->SetGameType(type);
-  const int result = g_LoadScene->LoadTable(index < 0 ? 0 : index, t);
+  // The scene's renderer loads room, table and balls (the table alone without a display).
+  const int result = LoadSceneLocation(r, type, t);
   if (result != 0 && result != 1) return result;
   loaded = true;
   std::snprintf(room, sizeof room, "%s", r ? r : "");
@@ -114,7 +114,6 @@ GameProc::GameProc() {
   g_Game = new Game;
   g_Control = new Control;
   g_AdversaryControl = new AdversaryControl;
-  Absent("ViewControl");
   g_KeyControl = new KeyControl;
   Absent("Tourney");
 }
@@ -130,7 +129,8 @@ GameProc::~GameProc() {
 }
 
 int GameProc::GameDeviceInit() {
-  Absent("TRenderBall");
+  // The ball renderer, camera, transitions and view control, with their links.
+  if (g_FrmApp && !InstallSceneRenderer(g_FrmApp)) Absent("TRenderBall");
   InputStart();
   geLogPrintf(g_MessageLogger, 0, 4, "GameProc::GameDeviceInit - wait");
   UpdateViewport(false);
@@ -144,14 +144,12 @@ int GameProc::GameInit() {
   geLogPrintf(g_MessageLogger, 0, 4, "GameProc::GameInit - Begin");
   g_MatchPlayers.Reset();
   RandomSeedFromClock();
-  Absent("Camera");
   Step("GameProc::GameInit - Opponent");
   Absent("Opponent");
   Step("GameProc::GameInit - CueManager");
   g_CueManager = new CueManager(GetProgramFolder());
   InstallLink<CueLink>(g_CueManager);
   Step("GameProc::GameInit - Reorient");
-  Absent("Reorient");
   Step("GameProc::GameInit - GameSpot");
   g_GameSpot = new GameSpot;
   Step("GameProc::GameInit - GameRules");

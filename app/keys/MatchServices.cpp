@@ -11,6 +11,8 @@
 #include "match/links/SceneLink.h"
 #include "match/record/MatchState.h"
 #include "match/record/Recorder.h"
+#include "render/SceneServices.h"
+#include "render/scene/Scene.h"
 
 namespace {
 MatchServices g_base;
@@ -33,6 +35,10 @@ void ViewControlLink::PopView(int flag) {
 }
 
 bool ViewControlLink::IsLocationLoaded() { return links::Scene().IsTableLoaded(); }
+
+void ViewControlLink::Draw3DScene() {
+  if (SceneRendererInstalled()) ::Draw3DScene();
+}
 
 bool MatchServices::Test(CommandTest test) {
   static constexpr CommandPredicate kPredicates[CT_COUNT] = {

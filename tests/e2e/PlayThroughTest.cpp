@@ -20,6 +20,9 @@ constexpr double kLayoutWidth = 1024.0, kLayoutHeight = 768.0;
 constexpr double kMenuLeft = 0.31, kMenuRight = 0.69, kMenuTop = 0.2025, kMenuRow = 0.0677;
 double MenuRowCentre(int row) { return kMenuTop + kMenuRow * (row + 0.5); }
 constexpr int kQuickPlayRow = 0, kExitRow = 10;
+// The quick-play set-up's OK button.
+constexpr double kSetupOkX = (51296 + 59552) / 2 / 65536.0, kSetupOkY = (58496 + 62506) / 2 / 65536.0;
+constexpr double kSetupCancelX = (31328 + 39584) / 2 / 65536.0;
 
 // A point of the layout as fractions of the window.
 struct Layout {
@@ -59,10 +62,15 @@ TEST(PlayThrough, MenuQuickGameResignAndQuit) {
       << "no caption on Quick Play: " << menu.path;
 
   run.Click(l.X(0.5), l.Y(MenuRowCentre(kQuickPlayRow)));
-  at = run.WaitForLog("GameProc::NewGame", 120, at);
+  run.WaitForLog("never logged", 3);
+  const e2e::Shot setup = run.Screenshot("e2e-02-quick-play.png");
+  ASSERT_FALSE(setup.pixels.empty());
+  // The set-up's OK starts the game with the last (or the default) choices.
+  run.Click(l.X(kSetupOkX), l.Y(kSetupOkY));
+  at = run.WaitForLog("GameProc::NewGame - game type", 120, at);
   ASSERT_NE(at, std::string::npos) << run.Log();
   run.WaitForLog("never logged", 5);
-  const e2e::Shot table = run.Screenshot("e2e-02-game.png");
+  const e2e::Shot table = run.Screenshot("e2e-03-game.png");
   ASSERT_FALSE(table.pixels.empty());
   // The game leaves the menu: its column of captions is gone.
   EXPECT_LT(
@@ -70,23 +78,35 @@ TEST(PlayThrough, MenuQuickGameResignAndQuit) {
       captions / 4)
       << table.path;
 
-  // Resigning asks first; Return takes the box's first answer (Yes), and any
-  // box that follows (the match's end) is answered the same way until the
-  // menu is back.
+  // Resigning asks first; Return takes the box's first answer (Yes). The
+  // resigned game goes to the computer, which breaks the next one.
   run.Key("r", true);
   run.WaitForLog("never logged", 3);
-  const e2e::Shot ask = run.Screenshot("e2e-03-resign-question.png");
+  const e2e::Shot ask = run.Screenshot("e2e-04-resign-question.png");
   ASSERT_FALSE(ask.pixels.empty());
-  size_t back = std::string::npos;
-  for (int i = 0; i < 4 && back == std::string::npos; ++i) {
-    run.Key("Return");
-    back = run.WaitForLog("OpenMainMenu - main menu open", 10, at);
-    if (back == std::string::npos) run.Screenshot("e2e-04-after-answer-" + std::to_string(i) + ".png");
-  }
-  ASSERT_NE(back, std::string::npos) << run.Log();
-  at = back;
+  run.Key("Return");
+  at = run.WaitForLog("RemoteShoot", 120, at);
+  ASSERT_NE(at, std::string::npos) << "the computer did not shoot\n" << run.Log();
+  run.Screenshot("e2e-05-computer-shot.png");
+  run.WaitForLog("never logged", 5);
+
+  // Quitting the match asks too; then the menu is back.
+  run.Key("q", true);
+  run.WaitForLog("never logged", 3);
+  run.Screenshot("e2e-06-quit-question.png");
+  run.Key("Return");
+  at = run.WaitForLog("OpenMainMenu - main menu open", 60, at);
+  ASSERT_NE(at, std::string::npos) << run.Log();
   run.WaitForLog("never logged", 2);
-  run.Screenshot("e2e-05-menu-again.png");
+  // After a quick game the set-up opens again over the menu: Cancel leaves it.
+  run.Screenshot("e2e-07-quick-play-again.png");
+  run.Click(l.X(kSetupCancelX), l.Y(kSetupOkY));
+  run.WaitForLog("never logged", 2);
+  const e2e::Shot again = run.Screenshot("e2e-08-menu-again.png");
+  EXPECT_GT(
+      again.Count(l.X(kMenuLeft), l.Y(kMenuTop), l.X(kMenuRight), l.Y(kMenuTop + 11 * kMenuRow), Bright),
+      captions / 2)
+      << again.path;
 
   run.Click(l.X(0.5), l.Y(MenuRowCentre(kExitRow)));
   EXPECT_EQ(run.Wait(90), 0) << run.Log();

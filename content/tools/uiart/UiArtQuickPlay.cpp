@@ -299,11 +299,9 @@ void AddQuickPlayPictures(std::vector<Output>* out) {
   // Placeholders.
   add("silhouette.tga", Silhouette(128));
   add("Computer_Icon.tga", Icon(106, "Computer", "CPU"));
-  add("1_large.tga", Icon(80, "Game", "1"));
   // Backgrounds of the full-screen pages.
   add("Hawgpen03.tga", Background(0xFF4A3020, 0xFF1A1008));
   add("Hardtimes01.tga", Background(0xFF304A30, 0xFF0C180C));
-  add("Garage02.tga", Background(0xFF3A3A44, 0xFF101014));
   add("Montecarlo01.tga", Background(0xFF203C5A, 0xFF081420));
   add("Montecarlo02.tga", Background(0xFF2A2050, 0xFF0C0818));
   // Help icons: the initials of the name, the goals their number.
