@@ -66,7 +66,13 @@ const char* Text(const char* value) {
   return value;
 }
 
-void CopyText(char* dst, size_t size, const char* src) { std::snprintf(dst, size, "%s", src); }
+// A bounded copy: a text longer than its field is cut, always terminated.
+void CopyText(char* dst, size_t size, const char* src) {
+  if (size == 0) return;
+  const size_t n = strnlen(src, size - 1);
+  std::memcpy(dst, src, n);
+  dst[n] = '\0';
+}
 
 bool ParseDouble(const char* text, double* out) {
   char* end = nullptr;

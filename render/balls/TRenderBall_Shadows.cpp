@@ -39,7 +39,7 @@ int TRenderBall::DrawBallShadow(int ball, float strength) {
   m.m[3][1] = (float)p[2];
   m.m[3][2] = -1.0f;
   m_shadowMesh->SetTransform(m);
-  m_shadowMesh->DrawDetail(false, true, nullptr, s.strength);
+  m_shadowMesh->DrawDetail(true, true, nullptr, s.strength);
   return 1;
 }
 
@@ -55,7 +55,7 @@ void TRenderBall::DrawShadowRecord(int i) {
     m.m[3][1] = (float)st.d_loc[2];
     m.m[3][2] = -1.0f;
     m_shadowMesh->SetTransform(m);
-    m_shadowMesh->DrawDetail(false, true, nullptr, 1.0f);
+    m_shadowMesh->DrawDetail(true, true, nullptr, 1.0f);
   } else {
     DrawBallShadow(i, 1.0f);
   }

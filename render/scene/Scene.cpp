@@ -172,8 +172,8 @@ void Scene::PlaceOnFloor() {
   const RoomDesc* room = g_LoadScene ? g_LoadScene->GetRoom(g_LoadScene->GetCurrentRoomIndex()) : nullptr;
   const float f = FindFloorHeight(room ? room->floorTexture : nullptr);
   const bool pitStop = g_LoadScene && g_LoadScene->IsCurrentRoom("Pit Stop");
-  // The scene's z grows downwards: the floor goes legDepth and a little under the bed.
-  const Vector3 offset{0.0f, pitStop ? -10.0f : 0.0f, (float)g_TableData.legDepth + 1.5f - f};
+  // Height grows along +z: the floor goes legDepth and a little under the bed.
+  const Vector3 offset{0.0f, pitStop ? -10.0f : 0.0f, (float)(-g_TableData.legDepth - f - 1.5)};
   Translate(&offset, true);
   if (m_specMesh) m_specMesh->Translate(&offset, true);
   if (m_tableLightMesh) m_tableLightMesh->Translate(&offset, true);

@@ -15,11 +15,11 @@ TableLightDesc DefaultLight() {
     l.diffuseTable[i] = l.diffuseBalls[i] = 0.8f;
     l.specularTable[i] = 0.4f;
   }
-  l.position[2] = -60.0f;
+  l.position[2] = 60.0f;
   l.attenuation[0] = 1.0f;
   return l;
 }
-const float kOneLight[8][4] = {{0.0f, 0.0f, -60.0f, 0.0f}};
+const float kOneLight[8][4] = {{0.0f, 0.0f, 60.0f, 0.0f}};
 }  // namespace
 
 const TableLightDesc& TableLight() {

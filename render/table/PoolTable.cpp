@@ -122,7 +122,7 @@ void PoolTable::DrawSightMarks() {
     m.m[2][2] = scale;
     m.m[3][0] = mark.x;
     m.m[3][1] = mark.z;
-    m.m[3][2] = -mark.height;
+    m.m[3][2] = mark.height;
     m_marker->m_visible = true;
     m_marker->SetTransform(m);
     m_marker->m_useMeshTransform = true;
@@ -165,7 +165,7 @@ void PoolTable::GetVertex(int submesh, int index, double out[3]) const {
   const geSubmesh& sm = m_submeshes[(size_t)submesh];
   const float* v = reinterpret_cast<const float*>(sm.vertices.data() + (size_t)index * StrideOf(sm));
   out[0] = v[0];
-  out[1] = -v[2];
+  out[1] = v[2];
   out[2] = v[1];
 }
 
@@ -177,7 +177,7 @@ void PoolTable::GetPolyVertexRaw(const TablePoly& poly, int k, float out[8]) con
   const geSubmesh& sm = m_submeshes[(size_t)poly.submesh];
   const float* v = reinterpret_cast<const float*>(sm.vertices.data() + (size_t)poly.v[k] * StrideOf(sm));
   out[0] = v[0];
-  out[1] = -v[2];
+  out[1] = v[2];
   out[2] = v[1];
   const int floats = StrideOf(sm) / 4;
   for (int i = 3; i < 8; ++i) out[i] = i < floats ? v[i] : 0.0f;

@@ -3,6 +3,7 @@
 // cloth, the rails and a marking project.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,9 @@
 
 #include "engine/display/geDisplayD3D.h"
 #include "engine/files/geARKMan.h"
+#include "match/game/BallDisplayState.h"
+#include "match/game/Game.h"
+#include "match/game/GameSet.h"
 #include "physics/table/TableData.h"
 #include "physics/table/TableLog.h"
 #include "physics/table/TableParameters.h"
@@ -23,7 +27,11 @@
 #include "platform/window/rhWindow.h"
 #include "render/GameServices.h"
 #include "render/LoadScene.h"
+#include "render/SceneServices.h"
+#include "render/balls/DirtMaps.h"
+#include "render/balls/TRenderBall.h"
 #include "render/camera/Camera.h"
+#include "render/scene/BallRendererLink.h"
 #include "render/scene/BumpMesh.h"
 #include "render/scene/LMMesh.h"
 #include "render/scene/MeshFactory.h"
@@ -52,39 +60,60 @@ class RoomScene : public ::testing::Test {
     window = rhWindow::Create("room test", kW, kH, false);
     ASSERT_NE(window, nullptr);
     display = new geDisplayD3D;
+    std::snprintf(display->m_baseFolder, sizeof(display->m_baseFolder), "%s", GameDir().c_str());
     ASSERT_EQ(display->Init(window, kW, kH, 32, nullptr), 0) << log.Text();
     PinLoadedLibraries();
     display->m_arkMan->SetBasePath(GameDir().c_str());
-    ASSERT_TRUE(LMMesh::CreateShaders(display)) << log.Text();
-    ASSERT_TRUE(BumpMesh::CreateShaders(display)) << log.Text();
-    ASSERT_TRUE(SpecMesh::CreateShaders(display)) << log.Text();
-    scene = new LoadScene(GameDir().c_str());
-    scene->SetDisplay(display);
+    // One dirt cache per process: ctest runs the drawing tests side by side.
+    cache = fs::path(rhtest::BinaryDir()) / "test-work" / ("room-dirt-" + std::to_string(getpid()));
+    fs::create_directories(cache);
+    SetDirtCacheFolder(cache.string());
+    g_Game = &game;
     log.Logger().SetDebugLevel(5);
+    // The program's own wiring: the renderer at device start, then the shaders,
+    // the device objects and the scene loader, which takes the renderer's display.
+    ASSERT_TRUE(InstallSceneRenderer(display)) << log.Text();
+    ASSERT_TRUE(CreateSceneShaders()) << log.Text();
+    RestoreSceneRenderer();
+    scene = new LoadScene(GameDir().c_str());
     InstallGameServices({&log.Logger(), scene});
-    g_Camera = &camera;
+    ASSERT_EQ(scene->GetDisplay(), display);
+    ASSERT_NE(g_Camera, nullptr);
+    g_Camera->SetViewport(0, 0, kW, kH);
+    g_Camera->SetFOV(45.0f);
+    for (BallDisplayState& b : g_BallStates) b = {{100, 0, 100}, {1, 0, 0, 0}, 0, 0, BALL_OFF_TABLE, 0};
   }
   void TearDown() override {
-    g_Camera = nullptr;
+    InvalidateSceneRenderer();
     RemoveGameServices();
     delete scene;
-    SpecMesh::ReleaseShaders();
-    BumpMesh::ReleaseShaders();
-    LMMesh::ReleaseShaders();
+    RemoveSceneRenderer();
+    g_Game = nullptr;
+    SetDirtCacheFolder("");
+    std::error_code ec;
+    fs::remove_all(cache, ec);
     if (display) {
       display->Term();
       delete display;
     }
     delete window;
   }
-  // Draws the loaded location from a view looking down the table at pitch.
-  std::vector<uint32_t> Draw(double pitch, double distance) {
-    CameraView v{};
-    v.orient[0] = -std::cos(pitch / 2);
-    v.orient[1] = -std::sin(pitch / 2);
+  // Looks at (x, 0, z) of the table from distance, pitched down by pitch (the aim views).
+  void Look(double pitch, double distance, double x = 0.0, double z = 0.0) {
+    CameraView v = Camera::DefaultView();
+    v.eye[0] = x, v.eye[1] = 0.0, v.eye[2] = z;
+    v.orient[0] = std::cos(pitch / 2);
+    v.orient[1] = std::sin(pitch / 2);
+    v.orient[2] = v.orient[3] = 0.0;
     v.distance = distance;
     v.centerX = v.centerY = 0.5;
-    camera.SetView(v);
+    g_Camera->SetView(v);
+  }
+  std::vector<uint32_t> Draw(double pitch, double distance) {
+    Look(pitch, distance);
+    return DrawFrame();
+  }
+  std::vector<uint32_t> DrawFrame() {
     const geRect rect{0, 0, kW, kH};
     display->SetPerspective(45.0f * 0.017453292f, &rect, 1.0f, 3000.0f);
     gfxDevice* dev = display->GetDevice();
@@ -97,12 +126,38 @@ class RoomScene : public ::testing::Test {
     dev->GetBackBufferData(px.data(), (uint32_t)px.size(), &w, &h);
     return px;
   }
+  // A game's balls on the loaded table: a pool rack at the foot spot (apex toward
+  // the head) or the snooker reds and colours, the cue ball behind the head string.
+  void Rack(bool snooker) {
+    game.h_GameType = snooker ? GT_SNOOKER : GT_EIGHT_BALL_US_BAR;
+    game.h_BallCount = snooker ? 22 : 16;
+    BallColourSet set;
+    GameSet::ColourSetFor(game.h_GameType, &set);
+    ASSERT_TRUE(SetSceneBallColours(set));
+    const double L = g_TableData.tableLength, W = g_TableData.tableWidth;
+    auto place = [](int ball, double x, double z) {
+      g_BallStates[ball] = {{x, 0, z}, {1, 0, 0, 0}, 0, 0, BALL_AT_REST, 1};
+    };
+    const double row = std::sqrt(3.0) + 0.01, apex = L / 2;
+    int ball = snooker ? 7 : 1;
+    const int rows = 5;
+    for (int r = 0; r < rows && ball < game.h_BallCount; ++r)
+      for (int k = 0; k <= r && ball < game.h_BallCount; ++k)
+        place(ball++, (k - r / 2.0) * 2.02, apex + r * row);
+    if (snooker) {
+      // Yellow, green, brown on the baulk line; blue at the centre, pink, black.
+      const double baulk = -L + 29.0 / g_TableData.inchesPerRadius, d = 11.5 / g_TableData.inchesPerRadius;
+      place(1, -d, baulk), place(2, d, baulk), place(3, 0, baulk), place(4, 0, 0), place(5, 0, apex - 2.2),
+          place(6, 0, L - 12.75 / g_TableData.inchesPerRadius);
+    }
+    place(0, W * 0.2, -L / 2 - 4.0);
+  }
   // Where a table point (x across, height, z along) lands on the screen.
   void Project(double x, double h, double z, int* sx, int* sy) {
     gfxMatrix view, proj;
     std::memcpy(view.m, display->GetViewMatrix()->m, sizeof view.m);
     std::memcpy(proj.m, display->GetProjectionMatrix()->m, sizeof proj.m);
-    const float p[4] = {(float)x, (float)z, (float)-h, 1.0f};
+    const float p[4] = {(float)x, (float)z, (float)h, 1.0f};  // height along +z
     float c[4] = {0, 0, 0, 0};
     for (int j = 0; j < 4; ++j) {
       float s = 0;
@@ -140,7 +195,8 @@ class RoomScene : public ::testing::Test {
   rhWindow* window = nullptr;
   geDisplayD3D* display = nullptr;
   LoadScene* scene = nullptr;
-  Camera camera;
+  Game game;
+  fs::path cache;
 };
 
 TEST_F(RoomScene, EveryRoomDrawsItsTableClothRailsAndMarkings) {
@@ -154,6 +210,7 @@ TEST_F(RoomScene, EveryRoomDrawsItsTableClothRailsAndMarkings) {
     ASSERT_NE(table, nullptr);
     // Every face of the room's cube maps was drawn into.
     for (int which = 0; which < 2; ++which) EXPECT_NE(scene->GetRoomModel()->GetSceneCubeMap(which), nullptr);
+    Rack(table->tableType == TABLE_SNOOKER);
 
     auto px = Draw(0.6, 85.0);
     Save(std::string("room_") + std::to_string(room) + ".png", px);
@@ -177,6 +234,59 @@ TEST_F(RoomScene, EveryRoomDrawsItsTableClothRailsAndMarkings) {
     const uint32_t rail = At(px, x, y);
     EXPECT_GT(R(rail), G(rail)) << "rail " << std::hex << rail;
     EXPECT_GT(G(rail), B(rail) - 4) << "rail " << std::hex << rail;
+    // The rack: the cue ball whitish, the apex ball in its colour (the pool 1
+    // yellow, a snooker red), each where its centre projects.
+    const bool snooker = table->tableType == TABLE_SNOOKER;
+    const int apex = snooker ? 7 : 1;
+    auto ballPixel = [&](const std::vector<uint32_t>& image, int ball) {
+      const double* p = g_BallStates[ball].d_loc;
+      Project(p[0], -p[1], p[2], &x, &y);
+      return At(image, x, y);
+    };
+    const uint32_t cue = ballPixel(px, 0), first = ballPixel(px, apex);
+    EXPECT_GT(std::min({R(cue), G(cue), B(cue)}), 70) << "cue ball " << std::hex << cue;
+    EXPECT_LT(std::max({R(cue), G(cue), B(cue)}) - std::min({R(cue), G(cue), B(cue)}), 60)
+        << "cue ball " << std::hex << cue;
+    if (snooker) {
+      EXPECT_GT(R(first), G(first) + 40) << "red " << std::hex << first;
+    } else {
+      EXPECT_GT(std::min(R(first), G(first)), B(first) + 40) << "the 1 " << std::hex << first;
+    }
+    // From above the cue ball: its shadow darkens the ring of cloth round it,
+    // against the same view drawn without the balls.
+    Look(M_PI / 2 - 0.01, 14.0, g_BallStates[0].d_loc[0], g_BallStates[0].d_loc[2]);
+    const auto close = DrawFrame();
+    Save(std::string("room_") + std::to_string(room) + "_cue_ball.png", close);
+    SetBallRendererLink(nullptr);
+    const auto bare = DrawFrame();
+    SetBallRendererLink(g_RenderBall);
+    auto ring = [&](const std::vector<uint32_t>& image) {
+      int sum = 0;
+      for (int a = 0; a < 8; ++a) {
+        Project(g_BallStates[0].d_loc[0] + 1.3 * std::cos(a * M_PI / 4), -1.0,
+                g_BallStates[0].d_loc[2] + 1.3 * std::sin(a * M_PI / 4), &x, &y);
+        const uint32_t c = At(image, x, y);
+        sum += R(c) + G(c) + B(c);
+      }
+      return sum / 8;
+    };
+    EXPECT_LT(ring(close), ring(bare) * 0.85) << "a shadow round the cue ball";
+    // The head string crosses the view where the table data puts it: it stands
+    // out from the cloth a radius behind it far more than plain cloth does.
+    if (!snooker) {
+      auto level = [&](double z, int dy) {
+        Project(g_BallStates[0].d_loc[0], -1.0, z, &x, &y);
+        const uint32_t c = At(close, x, y + dy);
+        return R(c) + G(c) + B(c);
+      };
+      const double head = -g_TableData.tableLength / 2;
+      int line = 0;
+      for (int dy = -1; dy <= 1; ++dy)
+        line = std::max(line, std::abs(level(head, dy) - level(head - 1.0, 0)));
+      const int plain = std::abs(level(head + 1.0, 0) - level(head + 2.0, 0));
+      EXPECT_GT(line, 30) << "the head string";
+      EXPECT_GT(line, 2 * plain) << "the head string against plain cloth";
+    }
     // The room is drawn around it: the corner of a wide view is not the clear colour.
     auto wide = Draw(0.3, 150.0);
     Save(std::string("room_") + std::to_string(room) + "_wide.png", wide);
@@ -213,7 +323,7 @@ TEST_F(RoomScene, GeneratedTablesAgreeWithThePhysicsAndChangeTheirPockets) {
   TableSettings first;
   ASSERT_EQ(scene->LoadLocation("Garage", 0, 1, &first), 0) << log.Text();
   for (const char* name : {"Garage", "HawgPen", "PitStop", "VadeRaviviv", "HardTimes", "BeachHouse"}) {
-    for (int variant = 0; variant < 4; ++variant) {
+    for (int variant = 0; variant < 7; ++variant) {
       SCOPED_TRACE(testing::Message() << name << " variant " << variant);
       TableSettings requested;
       requested.SetName(name);
@@ -333,3 +443,29 @@ TEST_F(RoomScene, TheMeshFactoryMakesTheClassOfTheFilesVertexType) {
 }
 
 }  // namespace
+
+// The program's device cycle: everything invalidated and the shaders released
+// (a lost device), then made again; the same view draws the same picture, and
+// the balls sample the room's new cube maps, not the released ones.
+TEST_F(RoomScene, TheSceneComesBackAfterTheDeviceCycle) {
+  TableSettings requested;
+  ASSERT_EQ(scene->LoadLocation("Garage", 0, 1, &requested), 0) << log.Text();
+  Rack(false);
+  const auto before = Draw(0.6, 85.0);
+  InvalidateSceneRenderer();
+  ReleaseSceneShaders();
+  EXPECT_EQ(scene->GetRoomModel()->GetSceneCubeMap(0), nullptr);
+  // Drawing with the device objects gone shows nothing of the meshes and does not crash.
+  Draw(0.6, 85.0);
+  ASSERT_TRUE(CreateSceneShaders());
+  RestoreSceneRenderer();
+  EXPECT_NE(scene->GetRoomModel()->GetSceneCubeMap(0), nullptr);
+  const auto after = Draw(0.6, 85.0);
+  Save("room_after_device_cycle.png", after);
+  int differ = 0;
+  for (size_t i = 0; i < before.size(); ++i) {
+    const uint32_t a = before[i], b = after[i];
+    if (std::abs(R(a) - R(b)) > 8 || std::abs(G(a) - G(b)) > 8 || std::abs(B(a) - B(b)) > 8) ++differ;
+  }
+  EXPECT_LT(differ, (int)before.size() / 100) << "pixels that changed over the cycle";
+}

@@ -308,19 +308,23 @@ bool WriteBallMesh(const std::string& path, int rings, int segments, const std::
   return mb.Write(path);
 }
 
+// Half the side of the shadow quad, in ball radii.
+constexpr float kShadowExtent = 1.8f;
+
 bool WriteShadowMesh(const std::string& path) {
   meshwrite::MeshBuilder mb;
   const int mat =
       mb.AddMaterial("shadow", meshwrite::MeshBuilder::Colour(0, 0, 0, 1, 0, 1), "_ballshadow.tga");
   mb.BeginSubmesh("shadow");
   mb.BeginPart(mat);
-  // A square on the bed (drawing frame: x, along the table, height), 1.3 radii each way.
-  const float e = 1.3f * kRadius;
+  // A square on the bed (drawing frame: x, along the table, height), 1.8 radii each way.
+  const float e = kShadowExtent * kRadius;
   const float pts[4][2] = {{-e, -e}, {e, -e}, {e, e}, {-e, e}};
   const float uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
   uint32_t v[4];
   for (int i = 0; i < 4; ++i)
-    v[i] = mb.AddVertex({{pts[i][0], pts[i][1], 0.0f}, {0, 0, 1}, uv[i][0], uv[i][1]});
+    // The ".ase" load turns (x, y, z) into (x, z, y): the square is stored in x-z to lie flat.
+    v[i] = mb.AddVertex({{pts[i][0], 0.0f, pts[i][1]}, {0, 1, 0}, uv[i][0], uv[i][1]});
   mb.AddTriangle(v[0], v[1], v[2]);
   mb.AddTriangle(v[0], v[2], v[3]);
   return mb.Write(path);
@@ -348,8 +352,10 @@ bool WriteAll(const std::string& dir) {
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x) {
       const float dx = ((float)x + 0.5f) / 32.0f - 1.0f, dy = ((float)y + 0.5f) / 32.0f - 1.0f;
-      const float r2 = (dx * dx + dy * dy) * 1.69f;  // the ball's own radius at 1 / 1.3
-      const float a = r2 < 1.0f ? 0.75f * (1.0f - 0.35f * r2) : 0.75f * 0.65f * std::exp(-(r2 - 1.0f) * 3.0f);
+      // Dark under the ball, soft beyond its rim (the lamp is no point), gone at 1.75 radii.
+      const float r = std::sqrt(dx * dx + dy * dy) * kShadowExtent;
+      const float t = std::clamp((r - 0.8f) / 0.95f, 0.0f, 1.0f);
+      const float a = 0.8f * (1.0f - t * t * (3.0f - 2.0f * t));
       shadow.Set(x, y, {0, 0, 0}, a);
     }
   if (!WriteTga(dir + "/_ballshadow.tga", shadow)) return false;

@@ -533,7 +533,7 @@ std::string Description(const Room& r) {
   rgb("specularTable", 0.6f * l.r, 0.6f * l.g, 0.6f * l.b);
   s += "    <envBlendBallSpec>0.6</envBlendBallSpec>\n    <envBlendBallScale>1.0</envBlendBallScale>\n";
   s += "    <specMap>1</specMap>\n    <specCompute>1</specCompute>\n";
-  s += "    <position x=\"0\" y=\"0\" z=\"" + Fmt(-r.lightHeight) + "\"/>\n";
+  s += "    <position x=\"0\" y=\"0\" z=\"" + Fmt(r.lightHeight) + "\"/>\n";  // height along +z
   s += "    <length>" + Fmt(r.lightLength) + "</length>\n";
   s += "    <attenuation r=\"0.85\" g=\"0.0008\" b=\"0.00004\" a=\"0\"/>\n  </TableLight>\n</RH4SceneDesc>\n";
   return s;

@@ -194,7 +194,13 @@ bool SceneMesh::Write(const std::string& path, bool swapYZ, uint32_t sceneFlags,
   sm.stride = geMeshVertexStride(m_type);
   sm.vertexCount = (int)m_vertices.size();
   sm.vertices.assign((size_t)sm.vertexCount * sm.stride, 0);
-  auto swap = [&](Vector3 v) { return swapYZ ? Vector3{v.x, v.z, v.y} : v; };
+  // The tools build in (x, y, -height); the scene has its height along +z, so
+  // every mesh is mirrored in z on the way out, its triangles turned to keep
+  // their faces outward.
+  auto swap = [&](Vector3 v) {
+    v.z = -v.z;
+    return swapYZ ? Vector3{v.x, v.z, v.y} : v;
+  };
   for (size_t i = 0; i < m_vertices.size(); ++i) {
     const SceneVertex& s = m_vertices[i];
     std::vector<float> f;
@@ -217,7 +223,7 @@ bool SceneMesh::Write(const std::string& path, bool swapYZ, uint32_t sceneFlags,
   for (size_t p = 0; p < m_parts.size(); ++p) {
     mesh.BindPart(sm.parts[p], m_parts[p].material);
     sm.parts[p].indices = m_parts[p].indices;
-    if (swapYZ)
+    if (!swapYZ)  // one mirror (z), or two (z and the load's y-z swap)
       for (size_t i = 0; i + 2 < sm.parts[p].indices.size(); i += 3)
         std::swap(sm.parts[p].indices[i + 1], sm.parts[p].indices[i + 2]);
     sm.parts[p].indexCount = (int)m_parts[p].indices.size();

@@ -20,8 +20,10 @@ namespace {
 
 const char* const kVariantNames[4] = {"Loose", "Normal", "Tight", "Narrow"};
 
-// Table frame (x across, height up, z along) to the scene frame (x, z, -height).
-Vector3 P(double x, double h, double z) { return {(float)x, (float)z, (float)-h}; }
+// Table frame (x across, height up from the bed, z along) to the tools' frame
+// (x, z, -height); the mesh writer mirrors it into the scene, where the ball
+// centres lie at z = 0 and the bed one radius under them.
+Vector3 P(double x, double h, double z) { return {(float)x, (float)z, (float)(1.0 - h)}; }
 
 Vector3 Cross(const Vector3& a, const Vector3& b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
@@ -116,7 +118,7 @@ Dims DimsOf(const TablePhysicsData& d, int32_t type) {
   k.cornerC = d[TPD_cornerPocketCenter];
   k.sideC = d[TPD_sidePocketCenter];
   k.pocketDepth = d[TPD_pocketDepth];
-  k.legDepth = d[TPD_legDepth] + 1.5;  // the room's floor lies that far under the bed
+  k.legDepth = d[TPD_legDepth] + 0.5;  // the room's floor lies that far under the bed
   k.pockets = type != TABLE_BILLIARDS;
   if (k.cw < k.dG + 0.3) k.cw = k.dG + 0.3;
   return k;
@@ -403,7 +405,7 @@ bool WriteTable(const std::string& dir, const TableMeasurements& m, const TableP
         // Light map coordinates follow the height: darker towards the floor.
         for (SceneVertex& sv : body.Vertices()) {
           sv.u1 = 0.5f;
-          sv.v1 = std::clamp((float)((-sv.p.z - floor) / (-3.0 - floor)), 0.0f, 1.0f) * -1.0f + 1.0f;
+          sv.v1 = std::clamp((float)((1.0f - sv.p.z - floor) / (-3.0 - floor)), 0.0f, 1.0f) * -1.0f + 1.0f;
         }
         ok &= Check(body.Write(dir + "/" + name + "_TableBottom.dae", false, 0, inches), "TableBottom");
       }

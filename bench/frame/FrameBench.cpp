@@ -1,0 +1,208 @@
+// Frames per second of a match view: a room, its table and a full rack (the 15
+// pool balls and the cue ball; also the 22 snooker balls on a snooker table),
+// seen from the aim view behind the cue ball, drawn and presented at 1024 x 768
+// on the software rasteriser under a virtual X server (started here when no
+// display is set). The run on all cores is followed by one held to two cores
+// (process affinity and rasteriser threads); the last lines print both.
+#include <benchmark/benchmark.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "engine/display/geDisplayD3D.h"
+#include "engine/files/geARKMan.h"
+#include "match/game/BallDisplayState.h"
+#include "match/game/Game.h"
+#include "match/game/GameSet.h"
+#include "physics/table/TableData.h"
+#include "physics/table/TableParameters.h"
+#include "platform/gfx/gfxDevice.h"
+#include "platform/window/rhWindow.h"
+#include "render/GameServices.h"
+#include "render/LoadScene.h"
+#include "render/SceneServices.h"
+#include "render/camera/Camera.h"
+#include "render/scene/Scene.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kW = 1024, kH = 768;
+
+// The program folder of the build tree the bench belongs to (<build>/game).
+std::string GameDir() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return (exe.parent_path().parent_path() / "game").string();
+}
+
+struct Match {
+  rhWindow* window = nullptr;
+  geDisplayD3D* display = nullptr;
+  LoadScene* scene = nullptr;
+  Game game;
+  bool ready = false;
+
+  bool Open() {
+    window = rhWindow::Create("frame bench", kW, kH, true);
+    if (!window) return false;
+    display = new geDisplayD3D;
+    display->SetPresentInterval(0);
+    std::snprintf(display->m_baseFolder, sizeof(display->m_baseFolder), "%s", GameDir().c_str());
+    if (display->Init(window, kW, kH, 32, nullptr) != 0) return false;
+    display->m_arkMan->SetBasePath(GameDir().c_str());
+    g_Game = &game;
+    if (!InstallSceneRenderer(display) || !CreateSceneShaders()) return false;
+    RestoreSceneRenderer();
+    scene = new LoadScene(GameDir().c_str());
+    InstallGameServices({nullptr, scene});
+    g_Camera->SetViewport(0, 0, kW, kH);
+    g_Camera->SetFOV(45.0f);
+    return ready = true;
+  }
+  void Close() {
+    InvalidateSceneRenderer();
+    RemoveGameServices();
+    delete scene;
+    RemoveSceneRenderer();
+    g_Game = nullptr;
+    if (display) {
+      display->Term();
+      delete display;
+    }
+    delete window;
+  }
+
+  // The room and table, the balls racked, the camera behind the cue ball.
+  bool Load(const char* room, const char* table, bool snooker) {
+    TableSettings requested;
+    if (table) {
+      requested.SetName(table);
+      requested.tableChoice = TABLE_CHOICE_CUSTOM;
+    }
+    if (scene->LoadLocation(room, 0, 1, &requested) != 0) return false;
+    game.h_GameType = snooker ? GT_SNOOKER : GT_EIGHT_BALL_US_BAR;
+    game.h_BallCount = snooker ? 22 : 16;
+    BallColourSet set;
+    GameSet::ColourSetFor(game.h_GameType, &set);
+    SetSceneBallColours(set);
+    for (BallDisplayState& b : g_BallStates) b = {{100, 0, 100}, {1, 0, 0, 0}, 0, 0, BALL_OFF_TABLE, 0};
+    const double L = g_TableData.tableLength, W = g_TableData.tableWidth, row = std::sqrt(3.0) + 0.01;
+    auto place = [](int ball, double x, double z) {
+      g_BallStates[ball] = {{x, 0, z}, {1, 0, 0, 0}, 0, 0, BALL_AT_REST, 1};
+    };
+    int ball = snooker ? 7 : 1;
+    for (int r = 0; r < 5 && ball < game.h_BallCount; ++r)
+      for (int k = 0; k <= r && ball < game.h_BallCount; ++k)
+        place(ball++, (k - r / 2.0) * 2.02, L / 2 + r * row);
+    if (snooker) {
+      const double baulk = -L + 29.0 / g_TableData.inchesPerRadius, d = 11.5 / g_TableData.inchesPerRadius;
+      place(1, -d, baulk), place(2, d, baulk), place(3, 0, baulk), place(4, 0, 0), place(5, 0, L / 2 - 2.2);
+      place(6, 0, L - 12.75 / g_TableData.inchesPerRadius);
+    }
+    place(0, W * 0.2, -L / 2 - 4.0);
+    CameraView v = Camera::DefaultView();
+    v.eye[0] = g_BallStates[0].d_loc[0], v.eye[1] = 0.0, v.eye[2] = g_BallStates[0].d_loc[2];
+    const double pitch = 0.3;
+    v.orient[0] = std::cos(pitch / 2), v.orient[1] = std::sin(pitch / 2), v.orient[2] = v.orient[3] = 0.0;
+    v.distance = 30.0;
+    v.centerX = 0.5, v.centerY = 0.6;
+    g_Camera->SetView(v);
+    const geRect rect{0, 0, kW, kH};
+    display->SetPerspective(45.0f * 0.017453292f, &rect, 1.0f, 3000.0f);
+    return true;
+  }
+
+  void Frame() {
+    gfxDevice* dev = display->GetDevice();
+    dev->Clear(0, nullptr, GFXCLEAR_TARGET | GFXCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+    dev->BeginScene();
+    Draw3DScene();
+    dev->EndScene();
+    dev->Present(nullptr, nullptr);
+  }
+};
+
+Match g_match;
+double g_frames = 0, g_seconds = 0;
+
+void DrawMatchView(benchmark::State& state, const char* room, const char* table, bool snooker) {
+  if (!g_match.ready || !g_match.Load(room, table, snooker)) {
+    state.SkipWithError("the room, table or balls could not be loaded (is the program folder built?)");
+    return;
+  }
+  for (int i = 0; i < 5; ++i) g_match.Frame();  // warm the caches and the shader variants
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    g_match.Frame();
+    const double dt = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.SetIterationTime(dt);
+    if (!snooker) g_frames += 1, g_seconds += dt;
+  }
+  state.counters["frames/s"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
+}
+
+void PoolRack(benchmark::State& state) { DrawMatchView(state, "Hard Times", nullptr, false); }
+void SnookerSet(benchmark::State& state) { DrawMatchView(state, "Loch Lomond", "VovaRazova", true); }
+BENCHMARK(PoolRack)->UseManualTime()->MinTime(8.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(SnookerSet)->UseManualTime()->MinTime(4.0)->Unit(benchmark::kMillisecond);
+
+// Holds the process to the first n processors.
+void PinToCores(int n) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  for (int i = 0; i < n; ++i) CPU_SET(i, &set);
+  sched_setaffinity(0, sizeof(set), &set);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("DISPLAY") && !std::getenv("RH_UNDER_XVFB")) {
+    setenv("RH_UNDER_XVFB", "1", 1);
+    std::string cmd = "xvfb-run -a -s '-screen 0 1280x1024x24'";
+    for (int i = 0; i < argc; ++i) cmd += std::string(" '") + argv[i] + "'";
+    return std::system(cmd.c_str()) == 0 ? 0 : 1;
+  }
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  const char* held = std::getenv("RH_FRAME_CORES");
+  const int cores = held ? std::atoi(held) : (int)std::thread::hardware_concurrency();
+  if (held) {
+    PinToCores(cores);
+    setenv("LP_NUM_THREADS", held, 1);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (!g_match.Open()) std::fprintf(stderr, "frame bench: no display or no shaders\n");
+  benchmark::RunSpecifiedBenchmarks();
+  g_match.Close();
+  benchmark::Shutdown();
+  const double fps = g_seconds > 0 ? g_frames / g_seconds : 0.0;
+  if (held) {
+    std::printf("frames/s on %d cores: %.1f\n", cores, fps);
+    return 0;
+  }
+  // The same run held to two cores, in a process of its own (the rasteriser
+  // reads its thread count when it starts).
+  std::string cmd = std::string("RH_FRAME_CORES=2 '") + argv[0] + "' --benchmark_filter=PoolRack 2>/dev/null";
+  double two = 0.0;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char line[512];
+    while (std::fgets(line, sizeof line, p)) {
+      if (std::sscanf(line, "frames/s on 2 cores: %lf", &two) != 1) std::fputs(line, stdout);
+    }
+    pclose(p);
+  }
+  std::printf("frames/s on %d cores: %.1f\n", cores, fps);
+  std::printf("frames/s on 2 cores: %.1f\n", two);
+  return 0;
+}
