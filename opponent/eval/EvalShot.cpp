@@ -123,6 +123,11 @@ void EvalShot::Prepare(const OpponentProfile& profile, const GameSnapshot& snap,
   m_BlockerListCount = 0;
   m_EightOpen = 63;
   m_OnePocket = OnePocketBit(snap);
+  // Nothing of the last candidate's tables carries over.
+  m_CandidateCount = 0;
+  m_SituationCount = 0;
+  std::memset(m_ClusterLevels, 0, sizeof(m_ClusterLevels));
+  std::memset(m_SituationCodes, 0, sizeof(m_SituationCodes));
 }
 
 // ---- make figure

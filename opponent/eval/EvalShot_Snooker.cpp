@@ -124,6 +124,8 @@ void EvalShot::EvalSnooker(const GameSnapshot& snap, const BallLayout* spots) {
   NextShot rec;
   ResetRecord(&rec);
   GameSnapshot after = snap;
+  // The margin of the table as it stands; a potting shot counts again below.
+  CountBallsToWin(snap);
 
   if (m_ResultCode != 0 && !defensive) {
     if (type == IDEA_KICK_POT || type == IDEA_KICK_HIT) {

@@ -460,3 +460,32 @@ TEST_F(PositionTest, CowboyAndEnglishBilliardsScoreTheirPointsInTheCaromFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PositionTest, AScoreDoesNotDependOnTheCandidateBeforeIt) {
+  snap.gameType = GT_SNOOKER;
+  snap.ballCount = 22;
+  snap.shotFlags = 0x8;  // a colour is on
+  snap.scores[0] = 40;
+  for (int32_t c = 1; c <= 6; ++c) geo.SetBall(c, -15.0 + 5.0 * c, 30);
+  geo.SetBall(9, 5, 10);
+  ShotIdea kick = Idea(IDEA_KICK_POT, 4, 3);
+  kick.aimWindow = WindowOfAngle(0.04);
+  kick.distance = 20;
+  ShotIdea safety = Idea(IDEA_SAFETY, 4);
+  safety.aimWindow = WindowOfAngle(0.04);
+  Hit(4);
+  EvalShot fresh(&geo, &shot, &ideas);
+  fresh.Evaluate(profile, kick, stroke, snap, EVAL_STAYS, nullptr, 0);
+  // The same evaluator after another candidate, with other scores in its snapshot.
+  GameSnapshot other = snap;
+  other.scores[0] = 0;
+  other.scores[1] = 70;
+  eval.Evaluate(profile, safety, stroke, other, EVAL_TURN_PASSES, nullptr, 0);
+  eval.Evaluate(profile, kick, stroke, snap, EVAL_STAYS, nullptr, 0);
+  EXPECT_DOUBLE_EQ(eval.Score(), fresh.Score());
+  EXPECT_GT(eval.Score(), 0.0);
+}
+
+}  // namespace
