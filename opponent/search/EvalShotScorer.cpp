@@ -29,8 +29,9 @@ void EvalShotScorer::ScoreUnplayed(const GameSnapshot& snap, int32_t type) {
   Copy();
 }
 
-void EvalShotScorer::Evaluate(const OpponentProfile& profile, const ShotIdea& idea, const PlannedStroke& stroke,
-                              const GameSnapshot& snap, int32_t result, int32_t mode) {
+void EvalShotScorer::Evaluate(const OpponentProfile& profile, const ShotIdea& idea,
+                              const PlannedStroke& stroke, const GameSnapshot& snap, int32_t result,
+                              int32_t mode) {
   m_Eval.Evaluate(profile, idea, stroke, snap, result, nullptr, mode);
   Copy();
 }

@@ -113,4 +113,3 @@ void Opponent::CheckStack() const {
     geLogPrintf(g_MessageLogger, 0, 0, "Error C.O. stack wrong after shot finished, orig = %x, current = %x",
                 static_cast<unsigned>(kSearchStackBytes), static_cast<unsigned>(m_StackPointer));
 }
-

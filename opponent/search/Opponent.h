@@ -161,6 +161,8 @@ class Opponent : public OpponentLink {
   int32_t PositionsLeft() const { return m_PositionsLeft; }
   int32_t PositionIndex() const { return m_PositionIndex; }
   int32_t IdeasDealt() const { return m_IdeasDealt; }
+  double ContextZeroShare() const { return m_ContextZeroShare; }
+  void SetContextZeroShare(double share) { m_ContextZeroShare = share; }
   bool WorkerRunning(int32_t i) const { return m_Run[i].load(std::memory_order_acquire) != 0; }
   bool WorkerBusy(int32_t i) const { return m_Busy[i].load(std::memory_order_acquire) != 0; }
   // Batches a worker has taken up since the threads started (tests).
@@ -188,6 +190,8 @@ class Opponent : public OpponentLink {
   static int32_t StartingRating(uint32_t mask);
   int32_t NearestLegalBall(OpponentContext& ctx) const;
   void PlanFallbackHit(OpponentContext& ctx);
+  void Deal();
+  void MeasureFrame();
   void WorkerLoop(int32_t i);
   int32_t Prepare();
   int32_t Think();
@@ -233,6 +237,11 @@ class Opponent : public OpponentLink {
   double m_PlanView[PLAN_VALUES]{};
   bool m_PushOutSearched = false;
   bool m_SpotLowestForReal = false;
+  // Context 0's share of a batch: its think budget over the time between think
+  // requests (1 when driven back to back or stepped directly).
+  double m_ContextZeroShare = 1.0;
+  uint32_t m_LastThink = 0;
+  int32_t m_ThinkFrames = 0;
 
   // workers
   std::unique_ptr<geThread> m_Threads[kMaxContexts];
@@ -246,9 +255,9 @@ class Opponent : public OpponentLink {
 
 extern Opponent* g_Opponent;
 
-// Creates the program's opponent (contexts = the processor count, clamped),
-// fills its profiles, installs it as the match's opponent link and passes the
-// match's snooker placement routines to the idea generator. RemoveOpponent
+// Creates the program's opponent (contexts = the processor count, clamped;
+// scored by EvalShot), fills its profiles, adds them to the players database
+// when one is set and installs it as the match's opponent link. RemoveOpponent
 // stops its workers, uninstalls and deletes it.
 Opponent* InstallOpponent(int32_t processorCount);
 void RemoveOpponent();

@@ -176,7 +176,8 @@ void OpponentContext::EvaluateIdea() {
     s.SetIdea(evalIdea, stroke);
     const int32_t result = s.CheckResult(snapshot, m_Owner->Mode());
     if (result == -1) {
-      if (idea.shotType == IDEA_KICK_TWO_RAIL || idea.shotType == IDEA_KICK_THREE_RAIL) s.ScoreFoulKick(snapshot);
+      if (idea.shotType == IDEA_KICK_TWO_RAIL || idea.shotType == IDEA_KICK_THREE_RAIL)
+        s.ScoreFoulKick(snapshot);
     } else {
       s.Evaluate(profile, evalIdea, stroke, snapshot, result, m_Owner->Mode());
     }

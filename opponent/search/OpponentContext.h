@@ -62,7 +62,7 @@ class OpponentContext {
   CueIntersect& Clearance() { return *m_Clearance; }
 
   GameSnapshot snapshot{};
-  ShotIdea idea{};     // the idea being tried (SpeedSteps rescales its steps)
+  ShotIdea idea{};      // the idea being tried (SpeedSteps rescales its steps)
   ShotIdea evalIdea{};  // the copy handed to the evaluation
   PlannedStroke stroke{};
   int32_t ideaIndex = 0;

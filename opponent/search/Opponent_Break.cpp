@@ -18,7 +18,14 @@
 
 namespace {
 
-enum : int32_t { TT_CHAMPIONSHIP = 0, TT_SNOOKER = 1, TT_BILLIARDS = 2, TT_BAR = 3, TT_PUB = 4, TT_TEN_FOOT = 5 };
+enum : int32_t {
+  TT_CHAMPIONSHIP = 0,
+  TT_SNOOKER = 1,
+  TT_BILLIARDS = 2,
+  TT_BAR = 3,
+  TT_PUB = 4,
+  TT_TEN_FOOT = 5
+};
 
 PlannedStroke Entry(double speed, double butt, double ax, double ay, double side, double vertical, double cx,
                     double cy) {
@@ -38,7 +45,8 @@ const PlannedStroke kA = Entry(90.0, 0.0, -0.152, 0.988, 0.45, -0.35, 13.177, -2
 const PlannedStroke kB = Entry(280.0, 0.0, -0.338695, 0.940896, 0.066867, 0.038387, 18.12994, -22.222222);
 const PlannedStroke kC = Entry(280.0, 0.0, -0.409488, 0.912316, 0.0, 0.0, 19.3, -22.21875);
 const PlannedStroke kD = Entry(280.0, 0.032776, -0.17574, 0.984437, 0.0, 0.0, 7.882124, -22.222222);
-const PlannedStroke kE = Entry(280.0, 0.07891, -0.243938, 0.969791, 0.012383, -0.055723, 11.176693, -22.222222);
+const PlannedStroke kE =
+    Entry(280.0, 0.07891, -0.243938, 0.969791, 0.012383, -0.055723, 11.176693, -22.222222);
 const PlannedStroke kF = Entry(300.0, 0.0, 0.0, 1.0, 0.0, -0.15, 0.0, -22.21875);
 const PlannedStroke kG = Entry(280.0, 0.03, -0.102451, 0.994738, 0.0, -0.184578, 2.048783, -22.222222);
 const PlannedStroke kH = Entry(110.0, 0.0, 0.002492, 0.999997, -0.2414, -0.328, 5.181291, -26.032775);
@@ -49,7 +57,8 @@ const PlannedStroke kL = Entry(280.0, 0.05, -0.101283, 0.994858, 0.0, -0.15, 3.3
 const PlannedStroke kM = Entry(280.0, 0.0, -0.329246, 0.944244, 0.0, 0.0, 11.499028, -16.888889);
 const PlannedStroke kN = Entry(280.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, -16.888889);
 const PlannedStroke kO = Entry(106.0, 0.0, 0.044183, 0.999013, -0.328, -0.257, 3.44576, -19.784127);
-const PlannedStroke kP = Entry(148.65625, 0.022804, -0.036475, 0.999335, 0.443305, -0.200602, 8.850624, -39.757576);
+const PlannedStroke kP =
+    Entry(148.65625, 0.022804, -0.036475, 0.999335, 0.443305, -0.200602, 8.850624, -39.757576);
 const PlannedStroke kQ = Entry(115.0, 0.0, -0.117236, 0.992743, 0.0, -0.22, 4.35, -23.0);
 
 // Which entry of the championship (0), bar/pub (1), snooker (2) and
@@ -186,15 +195,22 @@ void Opponent::Determine_Opening_Break(OpponentContext& ctx) {
     m_Chosen.shotType = 30;
     aimAtSmallestY = true;
   } else if (entry == nullptr) {
-    geLogPrintf(g_MessageLogger, 0, 0,
-                "Opponent::Determine_Opening_Break - Whut Whoa - seems to be break for game CO does not know");
+    geLogPrintf(
+        g_MessageLogger, 0, 0,
+        "Opponent::Determine_Opening_Break - Whut Whoa - seems to be break for game CO does not know");
     m_Planned = kC;
     double sx = 1.0, sy = 1.0;
     const bool snooker = game == GT_SNOOKER;
     switch (table) {
-      case TT_CHAMPIONSHIP: if (snooker) sx = sy = 0.6561679790026248; break;
-      case TT_SNOOKER: if (!snooker) sx = sy = 1.524; break;
-      case TT_BAR: sx = sy = snooker ? 0.4986876640419949 : 0.76; break;
+      case TT_CHAMPIONSHIP:
+        if (snooker) sx = sy = 0.6561679790026248;
+        break;
+      case TT_SNOOKER:
+        if (!snooker) sx = sy = 1.524;
+        break;
+      case TT_BAR:
+        sx = sy = snooker ? 0.4986876640419949 : 0.76;
+        break;
       case TT_PUB:
         if (snooker) {
           sx = 1.124652616952292;
@@ -203,8 +219,11 @@ void Opponent::Determine_Opening_Break(OpponentContext& ctx) {
           sx = sy = 0.8325;
         }
         break;
-      case TT_TEN_FOOT: sx = sy = snooker ? 0.7349081364829397 : 1.12; break;
-      default: break;
+      case TT_TEN_FOOT:
+        sx = sy = snooker ? 0.7349081364829397 : 1.12;
+        break;
+      default:
+        break;
     }
     m_Planned.cueBallX *= sx;
     m_Planned.cueBallY *= sy;

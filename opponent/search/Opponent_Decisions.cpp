@@ -82,7 +82,8 @@ int32_t Opponent::AfterSearchDecisions(int32_t* result, bool* pushOutSearched) {
         links::Status().SetDirty(2);
         *pushOutSearched = true;
       }
-      if (type == GT_TEN_BALL && g.IsCallShotByOption() && g.h_ResultCode == RC_MISCALL && B < 0.025 && M < 0.006)
+      if (type == GT_TEN_BALL && g.IsCallShotByOption() && g.h_ResultCode == RC_MISCALL && B < 0.025 &&
+          M < 0.006)
         *result = OPP_PASS_KEEP_VIEW;
       return -1;
     case GT_ROTATION:
@@ -108,7 +109,8 @@ int32_t Opponent::AfterSearchDecisions(int32_t* result, bool* pushOutSearched) {
           return -1;
         }
       }
-      if (g.h_ResultCode == RC_FOUL && (B < 0.2 || ((f & GF_FREE_BALL) && B < 15.0))) *result = OPP_PASS_KEEP_VIEW;
+      if (g.h_ResultCode == RC_FOUL && (B < 0.2 || ((f & GF_FREE_BALL) && B < 15.0)))
+        *result = OPP_PASS_KEEP_VIEW;
       return -1;
     default:
       if (!IsPubEightBall(type)) return -1;
@@ -169,7 +171,8 @@ int32_t Opponent::FirstBallOnTable() {
 
 void Opponent::CallShot(int32_t ball, int32_t pocket, int32_t kind, bool showDialog) {
   if (m_Kibitz) return;
-  if (showDialog && CallShotDialog() != nullptr && CallShotDialog()->Open(kind, ball, pocket)) m_CallShotOpen = 1;
+  if (showDialog && CallShotDialog() != nullptr && CallShotDialog()->Open(kind, ball, pocket))
+    m_CallShotOpen = 1;
   g_Game->SetCalledShot(ball, pocket, kind);
 }
 

@@ -22,12 +22,18 @@ OppCareerLevels* Opponent::CareerLevels() { return s_Careers; }
 
 int32_t Opponent::StartingRating(uint32_t mask) {
   switch (ClassOfMask(mask)) {
-    case CLASS_CHAMPION: return 2250;
-    case CLASS_A: return 2000;
-    case CLASS_B: return 1750;
-    case CLASS_C: return 1500;
-    case CLASS_D: return 1250;
-    default: return 1000;
+    case CLASS_CHAMPION:
+      return 2250;
+    case CLASS_A:
+      return 2000;
+    case CLASS_B:
+      return 1750;
+    case CLASS_C:
+      return 1500;
+    case CLASS_D:
+      return 1250;
+    default:
+      return 1000;
   }
 }
 
@@ -83,7 +89,8 @@ int32_t Opponent::FindProfileByRealName(const char* text) const {
 void Opponent::AddProfilesToPlayerDatabase() {
   OppPlayersDatabase* db = s_Players;
   if (db == nullptr) {
-    geLogPrintf(g_MessageLogger, 0, 2, "Opponent::AddProfilesToPlayerDatabase - not available: no players database");
+    geLogPrintf(g_MessageLogger, 0, 2,
+                "Opponent::AddProfilesToPlayerDatabase - not available: no players database");
     return;
   }
   const auto randomCue = [](CueType type) -> const char* {
@@ -96,8 +103,8 @@ void Opponent::AddProfilesToPlayerDatabase() {
     if (id < 0) {
       id = db->AddComputerPlayer(p.name.c_str());
       if (id >= 0)
-        db->InitComputerRecord(id, StartingRating(p.ideas), randomCue(CUE_TYPE_PLAY), randomCue(CUE_TYPE_BREAK),
-                               randomCue(CUE_TYPE_JUMP));
+        db->InitComputerRecord(id, StartingRating(p.ideas), randomCue(CUE_TYPE_PLAY),
+                               randomCue(CUE_TYPE_BREAK), randomCue(CUE_TYPE_JUMP));
     }
     if (id >= 0) p.id = static_cast<uint32_t>(id);
   }

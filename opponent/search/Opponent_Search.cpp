@@ -64,6 +64,8 @@ void Opponent::PrepareSearch() {
   m_State = 0;
   m_Prepared = 1;
   m_PushOutSearched = false;
+  m_ContextZeroShare = 1.0;
+  m_ThinkFrames = 0;
 }
 
 int32_t Opponent::Prepare() {
@@ -96,13 +98,16 @@ int32_t Opponent::Prepare() {
   LoadContexts();
   if (m_LowestSpotted) {
     const int32_t b = g_Game->h_LowestBall;
-    if (b > 0 && b < kBallDisplayCount) std::memcpy(g_BallStates[b].d_loc, m_LowestSaved, sizeof(m_LowestSaved));
+    if (b > 0 && b < kBallDisplayCount)
+      std::memcpy(g_BallStates[b].d_loc, m_LowestSaved, sizeof(m_LowestSaved));
   }
   m_Mode = (g_Game->h_Flags & 0x20000) ? 2 : 0;
   BuildSnapshot();
   m_State = 0;
   m_Prepared = 1;
   m_PushOutSearched = false;
+  m_ContextZeroShare = 1.0;
+  m_ThinkFrames = 0;
   return 0;
 }
 
@@ -161,9 +166,9 @@ int32_t Opponent::Think() {
     }
     return OPP_THINKING;
   }
+  MeasureFrame();
   const uint32_t start = GameClockGetElapsedTime();
   int32_t result = 0;
-  bool searched = false;
   for (;;) {
     const int32_t type = g.h_GameType;
     if ((g.h_Flags & GF_BREAK) || (type == GT_BOWLLIARDS && (g.h_Flags & 0x8)) ||
@@ -178,11 +183,9 @@ int32_t Opponent::Think() {
       result = OPP_SHOT_READY;
       break;
     }
-    searched = true;
     result = SearchStep();
     if (result == 1 || static_cast<uint32_t>(GameClockGetElapsedTime() - start) >= kThinkBudget) break;
   }
-  (void)searched;
   // Nothing the search touched shows.
   if (m_StackSaved != nullptr) std::memcpy(g_BallStates, m_StackSaved, sizeof(g_BallStates));
   if (result == 0) return OPP_THINKING;
@@ -221,12 +224,15 @@ void Opponent::RestoreSavedState() {
 
 void Opponent::LogStatistics() const {
   const ContextCounters s = SumStatistics();
-  const auto q = [](int32_t a, int32_t b) { return static_cast<double>(static_cast<float>(a) / static_cast<float>(b)); };
-  geLogPrintf(g_MessageLogger, 0, 6,
-              "ideas tried = %d, shots tried = %d, shots assessed = %d, butt adjustments = %d, shot tried per "
-              "assessed = %f, butt per shot tried = %f, butt per shot assessed = %f",
-              s.ideasTried, s.shotsTried, s.shotsAssessed, s.buttAdjustments, q(s.shotsTried, s.shotsAssessed),
-              q(s.buttAdjustments, s.shotsTried), q(s.buttAdjustments, s.shotsAssessed));
+  const auto q = [](int32_t a, int32_t b) {
+    return static_cast<double>(static_cast<float>(a) / static_cast<float>(b));
+  };
+  geLogPrintf(
+      g_MessageLogger, 0, 6,
+      "ideas tried = %d, shots tried = %d, shots assessed = %d, butt adjustments = %d, shot tried per "
+      "assessed = %f, butt per shot tried = %f, butt per shot assessed = %f",
+      s.ideasTried, s.shotsTried, s.shotsAssessed, s.buttAdjustments, q(s.shotsTried, s.shotsAssessed),
+      q(s.buttAdjustments, s.shotsTried), q(s.buttAdjustments, s.shotsAssessed));
 }
 
 ContextCounters Opponent::SumStatistics() const {
@@ -250,11 +256,8 @@ void Opponent::ChooseCues(bool kibitz) {
   if (cues == nullptr) return;
   const auto find = [cues](const char* name) { return name != nullptr && *name ? cues->FindCue(name) : -1; };
   if (kibitz) {
-    // The shooter's own cues, as the players record names them.
-    const int slot = g_Game->h_Shooter;
-    const char* play = nullptr;
-    (void)slot;
-    m_PlayCue = find(play);
+    // The shooter's own cues live in the players database, which the search
+    // cannot read: the catalogue's defaults are taken (no cue given).
     return;
   }
   const OpponentProfile& p = *m_Current;
@@ -324,11 +327,13 @@ int32_t Opponent::SearchStep() {
       m_IdeasDealt = std::min(n, kIdeaBatch);
       for (int32_t i = 0; i < m_IdeasDealt; ++i) m_Buffer[i] = c0.IdeaList().Idea(i);
       c0.IdeaList().ClearIdeas();
-      for (int32_t i = 0; i < m_IdeasDealt; ++i) m_Contexts[i % m_Count]->IdeaList().AddIdea(m_Buffer[i]);
+      Deal();
       SelectCueFor(m_Buffer[0]);
-      const int32_t woken = std::min(m_Count, m_IdeasDealt);
-      for (int32_t i = 1; i < woken; ++i) {
-        if (m_Run[i].load(std::memory_order_acquire) == 0) continue;  // no worker: the main thread plays its share
+      // Only the workers that received an idea are woken.
+      for (int32_t i = 1; i < m_Count; ++i) {
+        if (m_Contexts[i]->IdeaList().IdeaCount() == 0) continue;
+        if (m_Run[i].load(std::memory_order_acquire) == 0)
+          continue;  // no worker: the main thread plays its share
         m_Busy[i].store(1, std::memory_order_release);
         m_Events[i]->Set();
       }
@@ -385,6 +390,37 @@ int32_t Opponent::SearchStep() {
       break;
   }
   return m_State == 5 ? 1 : 0;
+}
+
+void Opponent::Deal() {
+  if (m_ContextZeroShare >= 1.0) {
+    // In turn: the shares differ by one idea at most.
+    for (int32_t i = 0; i < m_IdeasDealt; ++i) m_Contexts[i % m_Count]->IdeaList().AddIdea(m_Buffer[i]);
+    return;
+  }
+  // Context 0 thinks only within its budget of each frame while the workers
+  // run on: it gets a share in proportion to its time (smooth weighted turns).
+  double credit[kMaxContexts] = {};
+  const double total = m_ContextZeroShare + (m_Count - 1);
+  for (int32_t i = 0; i < m_IdeasDealt; ++i) {
+    int32_t pick = 0;
+    for (int32_t c = 0; c < m_Count; ++c) {
+      credit[c] += c == 0 ? m_ContextZeroShare : 1.0;
+      if (credit[c] > credit[pick]) pick = c;
+    }
+    credit[pick] -= total;
+    m_Contexts[pick]->IdeaList().AddIdea(m_Buffer[i]);
+  }
+}
+
+void Opponent::MeasureFrame() {
+  const uint32_t now = GameClockGetElapsedTime();
+  if (m_ThinkFrames++ > 0) {
+    const uint32_t interval = now - m_LastThink;
+    const double share = interval > kThinkBudget ? static_cast<double>(kThinkBudget) / interval : 1.0;
+    m_ContextZeroShare = std::clamp(share, 0.05, 1.0);
+  }
+  m_LastThink = now;
 }
 
 void Opponent::PickBest() {

@@ -22,16 +22,29 @@ double StageThreshold(int32_t type, int32_t stage, int32_t generatorResult, bool
     case GT_BOWLLIARDS:
       if (stage >= 1 && stage <= 15) return 1.0;
       switch (stage) {
-        case 16: return 0.75;
-        case 17: case 18: return 0.6;
-        case 19: return 0.5;
-        case 20: return 0.3;
-        case 21: return 0.25;
-        case 22: case 23: case 24: return 0.2;
-        case 25: return 0.1;
-        case 26: return 0.001;
-        case 27: return kAlways;
-        default: return kNever;
+        case 16:
+          return 0.75;
+        case 17:
+        case 18:
+          return 0.6;
+        case 19:
+          return 0.5;
+        case 20:
+          return 0.3;
+        case 21:
+          return 0.25;
+        case 22:
+        case 23:
+        case 24:
+          return 0.2;
+        case 25:
+          return 0.1;
+        case 26:
+          return 0.001;
+        case 27:
+          return kAlways;
+        default:
+          return kNever;
       }
     case GT_NINE_BALL:
     case GT_ROTATION:
@@ -42,38 +55,63 @@ double StageThreshold(int32_t type, int32_t stage, int32_t generatorResult, bool
       if (stage == 0) return 2.0;
       if (stage >= 1 && stage <= 6) return generatorResult != 0 ? 1.5 : 1.0;
       switch (stage) {
-        case 7: return 0.75;
-        case 8: return 0.65;
-        case 9: return 0.55;
-        case 10: return 0.5;
-        case 11: case 12: return 0.3;
-        case 13: return 0.2;
-        case 14: return 0.05;
-        case 15: return 0.001;
-        case 16: return kAlways;
-        default: return kNever;
+        case 7:
+          return 0.75;
+        case 8:
+          return 0.65;
+        case 9:
+          return 0.55;
+        case 10:
+          return 0.5;
+        case 11:
+        case 12:
+          return 0.3;
+        case 13:
+          return 0.2;
+        case 14:
+          return 0.05;
+        case 15:
+          return 0.001;
+        case 16:
+          return kAlways;
+        default:
+          return kNever;
       }
     case GT_BANK_POOL:
       switch (stage) {
-        case 0: return 0.01;
-        case 1: return 0.001;
-        case 2: return 0.0001;
-        case 3: return kAlways;
-        default: return kNever;
+        case 0:
+          return 0.01;
+        case 1:
+          return 0.001;
+        case 2:
+          return 0.0001;
+        case 3:
+          return kAlways;
+        default:
+          return kNever;
       }
     case GT_FIFTEEN_BALL:
       if (above(16)) return kNever;
       if (stage == 1 || stage == 16) return 1.0;
       if (stage >= 2 && stage <= 15) return 1.5;
       switch (stage) {
-        case 17: return 0.5;
-        case 18: return 0.4;
-        case 19: case 20: return 0.3;
-        case 21: return 0.2;
-        case 22: return 0.01;
-        case 23: return 0.001;
-        case 24: return kAlways;
-        default: return kNever;
+        case 17:
+          return 0.5;
+        case 18:
+          return 0.4;
+        case 19:
+        case 20:
+          return 0.3;
+        case 21:
+          return 0.2;
+        case 22:
+          return 0.01;
+        case 23:
+          return 0.001;
+        case 24:
+          return kAlways;
+        default:
+          return kNever;
       }
     case GT_HONOLULU: {
       static const double t[] = {1.0, 0.75, 0.5, 0.1, 0.01, 0.001, 0.0001, kAlways};
@@ -83,30 +121,53 @@ double StageThreshold(int32_t type, int32_t stage, int32_t generatorResult, bool
       if (above(15)) return kNever;
       if (stage >= 0 && stage <= 14) return 1.0;
       switch (stage) {
-        case 15: return 0.75;
-        case 16: return 0.65;
-        case 17: return 0.55;
-        case 18: return 0.45;
-        case 19: return 0.4;
-        case 20: case 21: return 0.2;
-        case 22: case 23: return 0.1;
-        case 24: return 0.001;
-        case 25: return kAlways;
-        default: return kNever;
+        case 15:
+          return 0.75;
+        case 16:
+          return 0.65;
+        case 17:
+          return 0.55;
+        case 18:
+          return 0.45;
+        case 19:
+          return 0.4;
+        case 20:
+        case 21:
+          return 0.2;
+        case 22:
+        case 23:
+          return 0.1;
+        case 24:
+          return 0.001;
+        case 25:
+          return kAlways;
+        default:
+          return kNever;
       }
     case GT_SNOOKER:
       if (stage >= 1 && stage <= 6) return 1.25;
       if (stage >= 7 && stage <= 9) return 1.5;
       switch (stage) {
-        case 10: return 1.0;
-        case 11: return 0.75;
-        case 12: case 13: case 14: return 0.5;
-        case 15: return 0.1;
-        case 16: return 0.05;
-        case 17: return 0.01;
-        case 18: return 0.001;
-        case 19: return kAlways;
-        default: return kNever;
+        case 10:
+          return 1.0;
+        case 11:
+          return 0.75;
+        case 12:
+        case 13:
+        case 14:
+          return 0.5;
+        case 15:
+          return 0.1;
+        case 16:
+          return 0.05;
+        case 17:
+          return 0.01;
+        case 18:
+          return 0.001;
+        case 19:
+          return kAlways;
+        default:
+          return kNever;
       }
     case GT_EIGHT_BALL_US2:
     case GT_EIGHT_BALL_US_BAR:
@@ -118,16 +179,27 @@ double StageThreshold(int32_t type, int32_t stage, int32_t generatorResult, bool
       if (above(14)) return kNever;
       if (stage >= 1 && stage <= 14) return 2.0;
       switch (stage) {
-        case 15: return 0.75;
-        case 16: return 0.65;
-        case 17: return 0.6;
-        case 18: return 0.5;
-        case 19: case 20: return 0.3;
-        case 21: return 0.2;
-        case 22: return 0.01;
-        case 23: return 0.001;
-        case 24: return kAlways;
-        default: return kNever;
+        case 15:
+          return 0.75;
+        case 16:
+          return 0.65;
+        case 17:
+          return 0.6;
+        case 18:
+          return 0.5;
+        case 19:
+        case 20:
+          return 0.3;
+        case 21:
+          return 0.2;
+        case 22:
+          return 0.01;
+        case 23:
+          return 0.001;
+        case 24:
+          return kAlways;
+        default:
+          return kNever;
       }
     default:
       return kNever;

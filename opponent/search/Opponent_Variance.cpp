@@ -26,11 +26,16 @@ float ClassFactor(OppClass c) {
 
 double Pressure(int32_t n) {
   switch (n) {
-    case 1: return 1.75;
-    case 2: return 1.65;
-    case 3: return 1.45;
-    case 4: return 1.25;
-    default: return 0.0;
+    case 1:
+      return 1.75;
+    case 2:
+      return 1.65;
+    case 3:
+      return 1.45;
+    case 4:
+      return 1.25;
+    default:
+      return 0.0;
   }
 }
 
@@ -127,22 +132,53 @@ void Opponent::ApplyShotVariance(OpponentContext& ctx, int32_t kind) {
   // 1-2: how hard the shot is.
   double a = 0.0;
   switch (idea.shotType) {
-    case 3: a = (p.kick - 1.0) * 2.0 + 2.0; break;
-    case 5: case 6: case 7: a = near + (W - 1.0) * 0.2; break;
-    case 8: case 9: case 10:
+    case 3:
+      a = (p.kick - 1.0) * 2.0 + 2.0;
+      break;
+    case 5:
+    case 6:
+    case 7:
+      a = near + (W - 1.0) * 0.2;
+      break;
+    case 8:
+    case 9:
+    case 10:
       a = near + (1.0 - idea.factor) * (p.combo + 0.25) + (S - 1.0) * 0.25 + 0.25;
       break;
-    case 12: a = p.masse + 1.0; break;
-    case 13: a = p.jump * 0.2; break;
-    case 14: case 15: case 16: a = near + (W - 1.0) * 0.2 + p.bank * 0.2; break;
-    case 17: case 18: case 19: case 20: case 21: case 22: a = near + (W - 1.0) * 0.2; break;
-    case 23: a = (p.kick - 1.0) * 3.0 + 2.0; break;
-    case 24: case 25: case 26: a = (p.kick - 1.0) * 5.0 + 2.0; break;
-    default: break;
+    case 12:
+      a = p.masse + 1.0;
+      break;
+    case 13:
+      a = p.jump * 0.2;
+      break;
+    case 14:
+    case 15:
+    case 16:
+      a = near + (W - 1.0) * 0.2 + p.bank * 0.2;
+      break;
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+    case 22:
+      a = near + (W - 1.0) * 0.2;
+      break;
+    case 23:
+      a = (p.kick - 1.0) * 3.0 + 2.0;
+      break;
+    case 24:
+    case 25:
+    case 26:
+      a = (p.kick - 1.0) * 5.0 + 2.0;
+      break;
+    default:
+      break;
   }
   a += (std::fabs(s.sideOffset) * p.english * 0.5 + 1.0) * p.jack_up * s.buttAngle;
   if (s.verticalOffset != 0.0)
-    a += (1.570796327 - std::acos(std::fabs(s.verticalOffset))) * 0.075 * (s.verticalOffset > 0.0 ? p.draw : p.follow);
+    a += (1.570796327 - std::acos(std::fabs(s.verticalOffset))) * 0.075 *
+         (s.verticalOffset > 0.0 ? p.draw : p.follow);
   if (s.speed > 100.0) a += (s.speed - 100.0) / 2000.0 * p.high_velocity;
   if (s.sideOffset < 0.0) a += s.sideOffset * (p.reverse_english - 1.0) * 0.1;
 
@@ -159,7 +195,8 @@ void Opponent::ApplyShotVariance(OpponentContext& ctx, int32_t kind) {
     if (idea.shotType == 25 || idea.shotType == 26) {
       w = 0.003;
     } else {
-      const double dot = idea.aimWindow.first.x * idea.aimWindow.second.x + idea.aimWindow.first.y * idea.aimWindow.second.y;
+      const double dot =
+          idea.aimWindow.first.x * idea.aimWindow.second.x + idea.aimWindow.first.y * idea.aimWindow.second.y;
       w = dot >= 1.0 ? 0.17453292519944444 : std::acos(dot);
     }
   } else if (kind == VARIANCE_BREAK) {

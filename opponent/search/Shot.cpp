@@ -103,7 +103,8 @@ double Shot::ComboTarget(ShotIdea& idea, int kind) {
   const double c1 = std::fabs(geo::Dot(u0, u1));
   idea.secondCut = c2;
   idea.quality = c1;
-  const double toPocket = idea.pocket < POCKET_COUNT ? g.BallPocketDistance(idea.secondBall, idea.pocket) : 0.0;
+  const double toPocket =
+      idea.pocket < POCKET_COUNT ? g.BallPocketDistance(idea.secondBall, idea.pocket) : 0.0;
   return D(toPocket + 6.0) / c2 + D(d1 + 6.0) / c1;
 }
 
@@ -150,11 +151,20 @@ bool Shot::ApplyModel(ShotIdea& idea) {
       const auto& t = Geometry::Tables().table;
       double a = 0.0;
       switch (idea.firstRail) {
-        case RAIL_LEFT: a = t.width - obj.x; break;
-        case RAIL_RIGHT: a = t.width + obj.x; break;
-        case RAIL_HEAD: a = t.length - obj.y; break;
-        case RAIL_FOOT: a = t.length + obj.y; break;
-        default: break;
+        case RAIL_LEFT:
+          a = t.width - obj.x;
+          break;
+        case RAIL_RIGHT:
+          a = t.width + obj.x;
+          break;
+        case RAIL_HEAD:
+          a = t.length - obj.y;
+          break;
+        case RAIL_FOOT:
+          a = t.length + obj.y;
+          break;
+        default:
+          break;
       }
       const double b = D(1.2 * a + 10.0);
       const double d = Dist(idea.railContact, obj), f = Dist(cue, idea.railContact);
@@ -190,7 +200,7 @@ bool Shot::ApplyModel(ShotIdea& idea) {
     case IDEA_CAROM_POT_FOLLOW:
     case IDEA_CAROM_POT_DRAW: {
       const int family = type <= IDEA_COMBO_DRAW ? 0 : type <= IDEA_KISS_DRAW ? 1 : 2;
-      const int member = type <= IDEA_COMBO_DRAW ? type - IDEA_COMBO_STUN
+      const int member = type <= IDEA_COMBO_DRAW  ? type - IDEA_COMBO_STUN
                          : type <= IDEA_KISS_DRAW ? type - IDEA_KISS_STUN
                                                   : type - IDEA_CAROM_POT_STUN;
       const double target = ComboTarget(idea, family);
@@ -284,7 +294,8 @@ int32_t Shot::Plan(ShotIdea& idea, PlannedStroke& stroke, double strokeBoost) {
   ApplyModel(idea);
   const auto acceptable = [](double speed) { return std::isfinite(speed) && speed <= kMaxSpeed; };
   if (!acceptable(m_Work.speed)) return 1;
-  if (!(m_Work.sideOffset * m_Work.sideOffset + m_Work.verticalOffset * m_Work.verticalOffset < 1.0)) return 1;
+  if (!(m_Work.sideOffset * m_Work.sideOffset + m_Work.verticalOffset * m_Work.verticalOffset < 1.0))
+    return 1;
   const double boost = strokeBoost < 0.0 ? links::Cues().GetStrokeBoost() : strokeBoost;
   if (boost > 0.0) {
     m_Work.speed /= boost;

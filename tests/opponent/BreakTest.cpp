@@ -56,12 +56,15 @@ TEST(BreakTable, EntriesByTableAndGame) {
     int table, game;
     double speed, cueX;  // speed 0: no entry
   } cases[] = {
-      {0, GT_STRAIGHT_POOL, 90.0, 13.177}, {3, GT_STRAIGHT_POOL, 82.0, 15.0},  {0, GT_FIFTEEN_BALL, 280.0, 18.12994},
-      {0, GT_NINE_BALL, 280.0, 19.3},      {4, GT_NINE_BALL, 280.0, 14.044842}, {0, GT_SIX_BALL, 280.0, 7.882124},
-      {0, GT_THREE_BALL, 280.0, 11.176693}, {3, GT_BOWLLIARDS, 280.0, 0.0},     {0, GT_BLACK_BALL, 280.0, 2.048783},
-      {0, GT_SNOOKER, 110.0, 5.181291},    {4, GT_SNOOKER, 106.0, 3.44576},    {1, GT_SNOOKER, 148.65625, 8.850624},
-      {2, GT_THREE_CUSHION, 115.0, 4.35},  {2, GT_BALKLINE, 115.0, 4.35},      {1, GT_NINE_BALL, 0.0, 0.0},
-      {0, GT_ONE_POCKET, 0.0, 0.0},        {2, GT_NINE_BALL, 0.0, 0.0},        {0, GT_ENGLISH_BILLIARDS, 0.0, 0.0},
+      {0, GT_STRAIGHT_POOL, 90.0, 13.177},   {3, GT_STRAIGHT_POOL, 82.0, 15.0},
+      {0, GT_FIFTEEN_BALL, 280.0, 18.12994}, {0, GT_NINE_BALL, 280.0, 19.3},
+      {4, GT_NINE_BALL, 280.0, 14.044842},   {0, GT_SIX_BALL, 280.0, 7.882124},
+      {0, GT_THREE_BALL, 280.0, 11.176693},  {3, GT_BOWLLIARDS, 280.0, 0.0},
+      {0, GT_BLACK_BALL, 280.0, 2.048783},   {0, GT_SNOOKER, 110.0, 5.181291},
+      {4, GT_SNOOKER, 106.0, 3.44576},       {1, GT_SNOOKER, 148.65625, 8.850624},
+      {2, GT_THREE_CUSHION, 115.0, 4.35},    {2, GT_BALKLINE, 115.0, 4.35},
+      {1, GT_NINE_BALL, 0.0, 0.0},           {0, GT_ONE_POCKET, 0.0, 0.0},
+      {2, GT_NINE_BALL, 0.0, 0.0},           {0, GT_ENGLISH_BILLIARDS, 0.0, 0.0},
   };
   Opponent o(2, &MakePlain);  // the ten-foot copies are made here
   for (const auto& c : cases) {
@@ -108,8 +111,12 @@ TEST_F(BreakTest, HalfTheBreaksAreMirroredAndTheSpeedCutFollowsTheClass) {
   const struct {
     uint32_t mask;
     double cut;
-  } cases[] = {{CHAMPION_PLAYER_SHOT_IDEAS, 0},  {A_PLAYER_SHOT_IDEAS, 10}, {B_PLAYER_SHOT_IDEAS, 25},
-               {C_PLAYER_SHOT_IDEAS, 50},        {D_PLAYER_SHOT_IDEAS, 70}, {I_SUCK_PLAYER_SHOT_IDEAS, 90},
+  } cases[] = {{CHAMPION_PLAYER_SHOT_IDEAS, 0},
+               {A_PLAYER_SHOT_IDEAS, 10},
+               {B_PLAYER_SHOT_IDEAS, 25},
+               {C_PLAYER_SHOT_IDEAS, 50},
+               {D_PLAYER_SHOT_IDEAS, 70},
+               {I_SUCK_PLAYER_SHOT_IDEAS, 90},
                {0x1, 90}};
   for (const auto& c : cases) {
     EXPECT_NEAR(Break(0, GT_NINE_BALL, c.mask).speed, 280.0 - c.cut, 1e-9) << std::hex << c.mask;

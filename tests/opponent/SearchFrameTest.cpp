@@ -52,15 +52,19 @@ TEST_F(SearchTest, GoodEnoughThresholdsByGameAndStage) {
     int game, stage, generator, flags;
     double threshold;  // < 0: always; > 1e9: never
   } cases[] = {
-      {GT_STRAIGHT_POOL, 1, 0, 0, 1.0},     {GT_STRAIGHT_POOL, 16, 0, 0, 0.75}, {GT_STRAIGHT_POOL, 26, 0, 0, 0.001},
-      {GT_STRAIGHT_POOL, 27, 0, 0, -1},     {GT_STRAIGHT_POOL, 0, 0, 0, 1e10},  {GT_NINE_BALL, 0, 0, 0, 2.0},
-      {GT_NINE_BALL, 3, 1, 0, 1.5},         {GT_NINE_BALL, 3, 0, 0, 1.0},       {GT_NINE_BALL, 7, 0, 0, 0.75},
-      {GT_NINE_BALL, 7, 0, 2, 1e10},        {GT_NINE_BALL, 6, 0, 2, 1.0},       {GT_NINE_BALL, 16, 0, 0, -1},
-      {GT_BANK_POOL, 2, 0, 0, 0.0001},      {GT_BANK_POOL, 3, 0, 0, -1},        {GT_FIFTEEN_BALL, 16, 0, 0, 1.0},
-      {GT_FIFTEEN_BALL, 17, 0, 2, 1e10},    {GT_HONOLULU, 6, 0, 0, 0.0001},     {GT_CRIBBAGE, 14, 0, 0, 1.0},
-      {GT_CRIBBAGE, 16, 0, 2, 1e10},        {GT_SNOOKER, 8, 0, 0, 1.5},         {GT_SNOOKER, 19, 0, 0, -1},
-      {GT_EIGHT_BALL_WORLD, 14, 0, 0, 2.0}, {GT_BLACK_BALL, 15, 0, 2, 1e10},    {GT_PUB_WORLD, 22, 0, 0, 0.01},
-      {GT_ONE_POCKET, 3, 0, 0, 1e10},       {GT_THREE_CUSHION, 1, 0, 0, 1e10},
+      {GT_STRAIGHT_POOL, 1, 0, 0, 1.0},    {GT_STRAIGHT_POOL, 16, 0, 0, 0.75},
+      {GT_STRAIGHT_POOL, 26, 0, 0, 0.001}, {GT_STRAIGHT_POOL, 27, 0, 0, -1},
+      {GT_STRAIGHT_POOL, 0, 0, 0, 1e10},   {GT_NINE_BALL, 0, 0, 0, 2.0},
+      {GT_NINE_BALL, 3, 1, 0, 1.5},        {GT_NINE_BALL, 3, 0, 0, 1.0},
+      {GT_NINE_BALL, 7, 0, 0, 0.75},       {GT_NINE_BALL, 7, 0, 2, 1e10},
+      {GT_NINE_BALL, 6, 0, 2, 1.0},        {GT_NINE_BALL, 16, 0, 0, -1},
+      {GT_BANK_POOL, 2, 0, 0, 0.0001},     {GT_BANK_POOL, 3, 0, 0, -1},
+      {GT_FIFTEEN_BALL, 16, 0, 0, 1.0},    {GT_FIFTEEN_BALL, 17, 0, 2, 1e10},
+      {GT_HONOLULU, 6, 0, 0, 0.0001},      {GT_CRIBBAGE, 14, 0, 0, 1.0},
+      {GT_CRIBBAGE, 16, 0, 2, 1e10},       {GT_SNOOKER, 8, 0, 0, 1.5},
+      {GT_SNOOKER, 19, 0, 0, -1},          {GT_EIGHT_BALL_WORLD, 14, 0, 0, 2.0},
+      {GT_BLACK_BALL, 15, 0, 2, 1e10},     {GT_PUB_WORLD, 22, 0, 0, 0.01},
+      {GT_ONE_POCKET, 3, 0, 0, 1e10},      {GT_THREE_CUSHION, 1, 0, 0, 1e10},
   };
   for (const auto& c : cases) {
     o.Context(0).snapshot.gameType = static_cast<uint8_t>(c.game);
@@ -177,7 +181,7 @@ TEST_F(SearchTest, TheSameTableSeedAndCountGiveTheSameStroke) {
 TEST_F(SearchTest, WithoutAKeptCandidateTheCentreBallHitAtTheNearestBallIsPlayed) {
   Put(0, 0.0, -30.0);
   Put(3, 10.0, 30.0);
-  Put(6, -4.0, -20.0);  // the nearest
+  Put(6, -4.0, -20.0);     // the nearest
   Opponent o(2, nullptr);  // nothing is scored
   o.SetOpponentDefaultDB();
   RunSearch(o);
@@ -186,4 +190,27 @@ TEST_F(SearchTest, WithoutAKeptCandidateTheCentreBallHitAtTheNearestBallIsPlayed
   const PlannedStroke& s = o.GetPlannedStroke();
   const double dx = -4.0, dz = 10.0, l = std::hypot(dx, dz);
   EXPECT_GT(s.aimX * dx / l + s.aimY * dz / l, std::cos(0.3));  // the variance turns it a little
+}
+
+TEST_F(SearchTest, AMainThreadHeldToItsBudgetGetsASmallerShare) {
+  // A full rack gives batches large enough to see the shares.
+  int ball = 1;
+  for (int row = 0; row < 5; ++row)
+    for (int i = 0; i <= row; ++i, ++ball) Put(ball, (i - row / 2.0) * 2.02, 25.0 + row * 1.75);
+  Put(0, 2.0, -30.0);
+  Opponent& o = Make(4);
+  o.PrepareSearch();
+  o.SetContextZeroShare(0.25);
+  int checked = 0;
+  while (o.SearchStep() == 0 && checked == 0) {
+    if (o.SearchState() != 2 || o.IdeasDealt() < 12) continue;
+    const int dealt = o.IdeasDealt();
+    const double total = 0.25 + 3.0;
+    EXPECT_NEAR(o.Context(0).IdeaList().IdeaCount(), dealt * 0.25 / total, 1.0);
+    for (int i = 1; i < 4; ++i) EXPECT_NEAR(o.Context(i).IdeaList().IdeaCount(), dealt / total, 1.0) << i;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 1);
+  o.StopThreads();
+  o.Process(OPP_STOP);
 }

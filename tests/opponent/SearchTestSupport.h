@@ -36,8 +36,8 @@ class PlainScorer : public OppScorer {
   }
   void ScoreFoulKick(const GameSnapshot&) override { score = 0.001; }
   void ScoreUnplayed(const GameSnapshot&, int32_t) override { score = 0.0005; }
-  void Evaluate(const OpponentProfile&, const ShotIdea&, const PlannedStroke&, const GameSnapshot&, int32_t result,
-                int32_t) override {
+  void Evaluate(const OpponentProfile&, const ShotIdea&, const PlannedStroke&, const GameSnapshot&,
+                int32_t result, int32_t) override {
     score = result == 0 ? 1.0 + 1.0 / (1.0 + m_Play->stats[0].pathLength) : 0.01;
     tieValue = 0.5;
     makeFigure = score;

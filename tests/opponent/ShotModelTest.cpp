@@ -51,7 +51,7 @@ TEST_F(ShotModelTest, SpeedLimitIsInclusiveAndHoldsBeforeAndAfterTheBoost) {
   const struct {
     double speed, boost;
     int rejected;
-  } cases[] = {{450.0, 1.0, 0},   {450.001, 1.0, 1}, {450.001, 2.0, 1}, {225.0, 0.5, 0},
+  } cases[] = {{450.0, 1.0, 0},   {450.001, 1.0, 1}, {450.001, 2.0, 1},  {225.0, 0.5, 0},
                {225.001, 0.5, 1}, {NAN, 1.0, 1},     {INFINITY, 1.0, 1}, {DBL_MAX, 1.0, 1}};
   for (const auto& c : cases) {
     ShotIdea idea = Idea(30);  // no model: only the limits apply
@@ -69,10 +69,12 @@ TEST_F(ShotModelTest, ImpossibleTipsAndWrongSpinFamiliesAreRejected) {
     double vertical, butt, side;
     int rejected;
   } cases[] = {
-      {IDEA_POT_DRAW, -0.2, 0.0, 0.0, 1},  {IDEA_POT_DRAW, 0.3, 0.26, 0.0, 1},  {IDEA_POT_DRAW, 0.3, 0.2, 0.0, 0},
-      {IDEA_POT_FOLLOW, 0.2, 0.0, 0.0, 1}, {IDEA_POT_FOLLOW, -0.3, 0.0, 0.0, 0}, {IDEA_COMBO_DRAW, -0.1, 0.0, 0.0, 1},
-      {IDEA_COMBO_FOLLOW, 0.1, 0.0, 0.0, 1}, {IDEA_BANK_DRAW, 0.3, 0.3, 0.0, 1}, {IDEA_KISS_FOLLOW, 0.2, 0.0, 0.0, 1},
-      {IDEA_CAROM_POT_DRAW, -0.3, 0.0, 0.0, 1}, {IDEA_POT_STUN, 0.8, 0.0, 0.6, 1},  // on the unit circle
+      {IDEA_POT_DRAW, -0.2, 0.0, 0.0, 1},    {IDEA_POT_DRAW, 0.3, 0.26, 0.0, 1},
+      {IDEA_POT_DRAW, 0.3, 0.2, 0.0, 0},     {IDEA_POT_FOLLOW, 0.2, 0.0, 0.0, 1},
+      {IDEA_POT_FOLLOW, -0.3, 0.0, 0.0, 0},  {IDEA_COMBO_DRAW, -0.1, 0.0, 0.0, 1},
+      {IDEA_COMBO_FOLLOW, 0.1, 0.0, 0.0, 1}, {IDEA_BANK_DRAW, 0.3, 0.3, 0.0, 1},
+      {IDEA_KISS_FOLLOW, 0.2, 0.0, 0.0, 1},  {IDEA_CAROM_POT_DRAW, -0.3, 0.0, 0.0, 1},
+      {IDEA_POT_STUN, 0.8, 0.0, 0.6, 1},  // on the unit circle
       {IDEA_POT_STUN, 0.0, 0.0, 0.5, 0},
   };
   for (const auto& c : cases) {
@@ -93,11 +95,15 @@ TEST_F(ShotModelTest, FixedSpeedTypesAndTheStepTail) {
     uint8_t second;
     double butt, speed, step, growth;
   } cases[] = {
-      {IDEA_HIT, 0, 0.0, 150.0, 0.0, 0.0},         {IDEA_HIT, 0, 0.3, 80.0, 0.0, 0.0},
+      {IDEA_HIT, 0, 0.0, 150.0, 0.0, 0.0},
+      {IDEA_HIT, 0, 0.3, 80.0, 0.0, 0.0},
       {IDEA_PUSH_OUT, 0, 0.0, RollSpeedForDistance(5.0), 3.0, 2.0},
-      {IDEA_MASSE, 0, 0.0, 80.0, 20.0, 0.0},       {IDEA_MASSE, 1, 0.0, 90.0, 20.0, 0.0},
-      {IDEA_MASSE, 2, 0.0, 100.0, 20.0, 0.0},      {IDEA_JUMP, 0, 0.0, 80.0, 10.0, 0.0},
-      {IDEA_KICK_HIT, 0, 0.0, 200.0, 0.0, 0.0},    {IDEA_KICK_HIT, 0, 0.5, 200.0 * std::cos(0.5), 0.0, 0.0},
+      {IDEA_MASSE, 0, 0.0, 80.0, 20.0, 0.0},
+      {IDEA_MASSE, 1, 0.0, 90.0, 20.0, 0.0},
+      {IDEA_MASSE, 2, 0.0, 100.0, 20.0, 0.0},
+      {IDEA_JUMP, 0, 0.0, 80.0, 10.0, 0.0},
+      {IDEA_KICK_HIT, 0, 0.0, 200.0, 0.0, 0.0},
+      {IDEA_KICK_HIT, 0, 0.5, 200.0 * std::cos(0.5), 0.0, 0.0},
   };
   for (const auto& c : cases) {
     ShotIdea idea = Idea(c.type);
@@ -143,8 +149,8 @@ TEST_F(ShotModelTest, DrawAndFollowSpeedsFollowTheirEquations) {
   {
     const double h = 0.2, e = 1.0 - 2.5 * h;
     const double base = std::sqrt(muK * 0.2857142857142857 * 2.0 * x + u * u);
-    EXPECT_NEAR(Shot::FollowSpeed(u, x, h, 1.0), std::fmax(base, std::sqrt(x * muK / (e * (1.0 - 0.142857 * e)))),
-                1e-9);
+    EXPECT_NEAR(Shot::FollowSpeed(u, x, h, 1.0),
+                std::fmax(base, std::sqrt(x * muK / (e * (1.0 - 0.142857 * e)))), 1e-9);
   }
   {
     const double h = 0.5, e = std::fabs(2.5 * h - 1.0);
@@ -179,7 +185,8 @@ TEST_F(SearchTest, SpeedStepsSpreadOverMoreStepsWithFourContexts) {
     ctx.idea.speedSamples = c.samples;
     ctx.stroke.speedStep = 12.0;
     ctx.stroke.speedStepGrowth = 4.0;
-    SCOPED_TRACE(testing::Message() << c.contexts << " contexts, type " << int(c.type) << ", flags " << c.flags);
+    SCOPED_TRACE(testing::Message() << c.contexts << " contexts, type " << int(c.type) << ", flags "
+                                    << c.flags);
     EXPECT_EQ(ctx.SpeedSteps(), c.steps);
     EXPECT_NEAR(ctx.stroke.speedStep, c.step, 1e-6);
     EXPECT_NEAR(ctx.stroke.speedStepGrowth, c.growth, 1e-12);

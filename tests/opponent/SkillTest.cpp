@@ -85,11 +85,16 @@ TEST(SkillLevels, ClassFromMask) {
     uint32_t mask;
     OppClass cls;
   } cases[] = {
-      {CHAMPION_PLAYER_SHOT_IDEAS, CLASS_CHAMPION}, {A_PLAYER_SHOT_IDEAS, CLASS_A},
-      {B_PLAYER_SHOT_IDEAS, CLASS_B},               {C_PLAYER_SHOT_IDEAS, CLASS_C},
-      {D_PLAYER_SHOT_IDEAS, CLASS_D},               {I_SUCK_PLAYER_SHOT_IDEAS, CLASS_I_SUCK},
-      {B_PLAYER_SHOT_IDEAS | 0x4, CLASS_B},         {0xFFFFFFFFu, CLASS_CHAMPION},
-      {0x1, CLASS_NONE},                            {0, CLASS_NONE},
+      {CHAMPION_PLAYER_SHOT_IDEAS, CLASS_CHAMPION},
+      {A_PLAYER_SHOT_IDEAS, CLASS_A},
+      {B_PLAYER_SHOT_IDEAS, CLASS_B},
+      {C_PLAYER_SHOT_IDEAS, CLASS_C},
+      {D_PLAYER_SHOT_IDEAS, CLASS_D},
+      {I_SUCK_PLAYER_SHOT_IDEAS, CLASS_I_SUCK},
+      {B_PLAYER_SHOT_IDEAS | 0x4, CLASS_B},
+      {0xFFFFFFFFu, CLASS_CHAMPION},
+      {0x1, CLASS_NONE},
+      {0, CLASS_NONE},
   };
   for (const auto& c : cases) EXPECT_EQ(ClassOfMask(c.mask), c.cls) << std::hex << c.mask;
 }

@@ -150,8 +150,8 @@ TEST_F(TurnTest, SnookerFreeBallsAreNominatedUnlessARedIsPlayed) {
     int result;
     int nominated;  // the ball the game holds as nominated, -1 none
   } cases[] = {
-      {GF_FREE_BALL, 7, OPP_SHOT_READY, -1},       // a red: no nomination
-      {GF_FREE_BALL, 3, 1, 3},                     // a colour as the free ball
+      {GF_FREE_BALL, 7, OPP_SHOT_READY, -1},         // a red: no nomination
+      {GF_FREE_BALL, 3, 1, 3},                       // a colour as the free ball
       {GF_FREE_BALL | 0x10, 1, OPP_SHOT_READY, -1},  // colours on: the first ball on the table
       {GF_FREE_BALL | 0x10, 9, 1, 9},
   };
@@ -186,11 +186,10 @@ TEST_F(TurnTest, CalledShotsNameTheRightBallAndOpenTheDialogOnlyWhenAsked) {
     uint8_t type, ball, second;
     int returned, dialogs, called;
   } cases[] = {
-      {IDEA_POT_STUN, 1, 0, 1, 0, 1},        // a plain pot: no dialog
-      {IDEA_BANK_STUN, 1, 0, 0, 1, 1},       // a bank: shown
-      {IDEA_COMBO_STUN, 1, 9, 0, 1, 9},      // a combination calls its second ball
-      {IDEA_CAROM_POT_DRAW, 1, 9, 0, 1, 9},
-      {IDEA_SAFETY, 1, 0, 5, 0, -1},         // nothing to call
+      {IDEA_POT_STUN, 1, 0, 1, 0, 1},    // a plain pot: no dialog
+      {IDEA_BANK_STUN, 1, 0, 0, 1, 1},   // a bank: shown
+      {IDEA_COMBO_STUN, 1, 9, 0, 1, 9},  // a combination calls its second ball
+      {IDEA_CAROM_POT_DRAW, 1, 9, 0, 1, 9}, {IDEA_SAFETY, 1, 0, 5, 0, -1},  // nothing to call
   };
   for (const auto& c : cases) {
     dialog.opened = 0;
