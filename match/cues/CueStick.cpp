@@ -264,8 +264,9 @@ void CueStick::Draw(bool reflection) {
   if (visible && m_meshes) m_meshes->Draw(*this, reflection);
 }
 
+// A hidden stick casts no shadow either.
 void CueStick::DrawShadow(bool clipped) {
-  if (m_meshes) m_meshes->DrawShadow(*this, clipped);
+  if (visible && m_meshes) m_meshes->DrawShadow(*this, clipped);
 }
 
 double CueStick::DistanceToPoint(const double q[3], bool clamp, double dir[3], double* axial,

@@ -2,6 +2,7 @@
 // effects, found by pixel readback where its axis and its shadow project; and
 // call-shot picking at the projected centres of balls and pockets.
 #include <png.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -18,7 +19,12 @@
 #include "platform/gfx/gfxDevice.h"
 #include "platform/gfx/gfxMath.h"
 #include "platform/window/rhWindow.h"
+#include "render/balls/BallD3D.h"
+#include "render/balls/DirtMaps.h"
+#include "render/balls/TRenderBall.h"
+#include "render/camera/Camera.h"
 #include "render/scene/MeshFactory.h"
+#include "render/scene/RoomDesc.h"
 #include "render/scene/SpecMesh.h"
 #include "tests/match/CueTestSupport.h"
 #include "tests/platform/GfxFixture.h"
@@ -274,6 +280,16 @@ TEST_F(CueOnCloth, TheStickLiesBehindTheCueBallAndItsShadowEndsAtTheRailTop) {
   world.cues->DrawCurrentStick(false);
   Save("cue_on_cloth_c100.png", Back());
 
+  // Hidden, the stick casts no shadow.
+  world.cues->ShowStick(false);
+  Cloth();
+  world.cues->DrawCurrentShadow(false);
+  world.cues->DrawCurrentStick(false);
+  const auto hidden = Back();
+  bed(32.0f, 0.0f, p);
+  EXPECT_LT(Diff(At(hidden, p), cloth), 12);
+  world.cues->ShowStick(true);
+
   // With "Shadows" 1 only the stick is drawn.
   world.shell.prefs[PREF_SHADOWS] = 1;
   const int updates = stick.shadowUpdates;
@@ -303,6 +319,66 @@ TEST_F(CueOnCloth, TheStickLiesBehindTheCueBallAndItsShadowEndsAtTheRailTop) {
     world.cues->DrawCurrentStick(false);
     Save(name, Back());
   }
+}
+
+TEST_F(CueOnCloth, TheStickLinesUpBehindTheDrawnCueBall) {
+  // The scene's ball renderer draws the cue ball; the stick and its shadow go with it.
+  const std::filesystem::path cache =
+      std::filesystem::path(rhtest::BinaryDir()) / "test-work" / ("cue-dirt-" + std::to_string(getpid()));
+  std::filesystem::create_directories(cache);
+  SetDirtCacheFolder(cache.string());
+  Camera camera(display);
+  g_Camera = &camera;
+  ASSERT_TRUE(BallD3D::CreateShaders(display)) << world.log.Text();
+  BallD3D::RestoreSharedObjects(display, 0, false);
+  auto renderer = std::make_unique<TRenderBall>(display);
+  g_RenderBall = renderer.get();
+  ASSERT_EQ(renderer->CreateBallMesh(), 1) << world.log.Text();
+  TableLightDesc light;
+  light.lightModel = LIGHTMODEL_TUBE;
+  const float amb[3] = {0.32f, 0.32f, 0.3f}, dif[3] = {0.75f, 0.75f, 0.72f}, spec[3] = {1, 1, 0.95f};
+  std::memcpy(light.ambientBalls, amb, sizeof(amb));
+  std::memcpy(light.diffuseBalls, dif, sizeof(dif));
+  std::memcpy(light.specularTable, spec, sizeof(spec));
+  light.specCompute = 1;
+  light.position[2] = 40.0f;
+  light.length = 30.0f;
+  light.attenuation[0] = 1.0f;
+  BallD3D::SetTableLight(light, 44.0f, 1.0f);
+  renderer->SetBallInfo({0.8888889f, 0, 2, 0.05f, 0});
+  BallColorSetRecord colours;
+  colours.colorSet = COLORSET_POOL;
+  renderer->SetBallColors(colours);
+  for (int b = 1; b < kBallDisplayCount; ++b) g_BallStates[b].d_status = BALL_OFF_TABLE;
+  g_BallStates[0].d_status = BALL_AT_REST;
+  g_BallStates[0].d_orient[0] = 1.0;
+
+  CueStick& stick = OpenCue("c100");
+  Aim(0.12);
+  LookFrom({-9.0f, 6.0f, 7.0f}, {0.0f, 24.0f, -0.5f});
+  Cloth();
+  world.cues->DrawCurrentShadow(false);
+  renderer->DrawBalls();
+  world.cues->DrawCurrentStick(false);
+  const auto px = Back();
+  Save("cue_behind_ball_c100.png", px);
+  // The ball's centre shows the ball; just behind it along the aim, the tip.
+  const float centre[3] = {0.0f, 20.0f, 0.0f};
+  EXPECT_GT(Luma(At(px, centre)), 1200) << "a white ball " << std::hex << At(px, centre);
+  float tip[3];
+  const float local[3] = {0.0f, 0.0f, -(stick.buttLength + stick.shaftLength) + 0.1f};
+  stick.buttTransform.TransformPoint(local, tip);
+  EXPECT_GT(tip[1], 21.0f);
+  EXPECT_GT(MostUnlike(px, tip, At(px, centre)), 60) << "the tip is not the ball";
+
+  g_RenderBall = nullptr;
+  renderer.reset();
+  BallD3D::InvalidateSharedObjects();
+  BallD3D::ReleaseShaders();
+  g_Camera = nullptr;
+  SetDirtCacheFolder("");
+  std::error_code ec;
+  std::filesystem::remove_all(cache, ec);
 }
 
 TEST_F(CueOnCloth, EveryGeneratedCueDrawsWithALookOfItsOwn) {
@@ -345,6 +421,22 @@ TEST_F(CueOnCloth, EveryGeneratedCueDrawsWithALookOfItsOwn) {
     distinct += unlike;
   }
   EXPECT_GE(distinct, 5) << "too many cues look alike";
+
+  // Close-ups of the joint and forearm of a snooker cue and a dear pool cue, for a person to look at.
+  for (const char* base : {"c153", "c150", "b210"}) {
+    const int i = c.FindCue(base);
+    ASSERT_GE(i, 0) << base;
+    const auto at = std::find(cues.begin(), cues.end(), i);
+    ASSERT_NE(at, cues.end());
+    CueStick& s = *c.Entry(i).model;
+    const float local[3] = {0.0f, 0.0f, -s.buttLength * 0.72f};
+    float p[3];
+    s.buttTransform.TransformPoint(local, p);
+    LookFrom({p[0] - 4.0f, p[1] - 6.0f, p[2] + 5.0f}, {p[0], p[1], p[2]});
+    Cloth();
+    s.Draw(false);
+    Save(std::string("cue_forearm_") + base + ".png", Back());
+  }
 }
 
 TEST_F(CueOnCloth, PickingFindsBallsBeforePocketsAndNeverAnOffTableBall) {

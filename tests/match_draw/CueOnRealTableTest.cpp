@@ -1,5 +1,7 @@
 // The cue clearance against a real table's obstacle faces, as the scene
 // loader builds them from the table mesh, with the generated cue.
+#include <png.h>
+
 #include <filesystem>
 #include <memory>
 
@@ -7,12 +9,15 @@
 #include "engine/files/geARKMan.h"
 #include "match/draw/CueDrawing.h"
 #include "physics/table/TableData.h"
+#include "platform/gfx/gfxDevice.h"
 #include "platform/window/rhWindow.h"
 #include "render/GameServices.h"
 #include "render/LoadScene.h"
+#include "render/camera/Camera.h"
 #include "render/scene/BumpMesh.h"
 #include "render/scene/LMMesh.h"
 #include "render/scene/MeshFactory.h"
+#include "render/scene/Scene.h"
 #include "render/scene/SpecMesh.h"
 #include "tests/match/CueTestSupport.h"
 #include "tests/platform/GfxFixture.h"
@@ -27,10 +32,10 @@ class CueRealTable : public ::testing::Test {
     game = rhtest::BinaryDir() + "/game";
     if (!std::filesystem::is_directory(game + "/art/rooms") || !std::filesystem::exists(game + "/art/cues"))
       GTEST_SKIP() << "content not built";
-    window = rhWindow::Create("cue table test", 64, 48, false);
+    window = rhWindow::Create("cue table test", kW, kH, false);
     ASSERT_NE(window, nullptr) << "no window (is DISPLAY set / Xvfb running?)";
     display = new geDisplayD3D;
-    ASSERT_EQ(display->Init(window, 64, 48, 32, nullptr), 0) << world.log.Text();
+    ASSERT_EQ(display->Init(window, kW, kH, 32, nullptr), 0) << world.log.Text();
     PinLoadedLibraries();
     display->m_arkMan->SetBasePath(game.c_str());
     ASSERT_TRUE(LMMesh::CreateShaders(display));
@@ -46,8 +51,10 @@ class CueRealTable : public ::testing::Test {
                                      nullptr);
     };
     InstallCueDrawing(display, hooks);
+    g_Camera = &camera;
   }
   void TearDown() override {
+    g_Camera = nullptr;
     world.cues.reset();
     g_CueManager = nullptr;
     UninstallCueDrawing();
@@ -91,7 +98,49 @@ class CueRealTable : public ::testing::Test {
     return world.clearance->Intersects(false, false);
   }
 
+  // The room, the table and the stick from a camera looking at a table point,
+  // as the scene's frame draws them; the stick's two shadows are drawn last
+  // here (the scene draws them before the balls and the stick).
+  void Picture(const std::string& name, const double at[3], double pitch, double yaw, double distance) {
+    CameraView v{};
+    std::copy(at, at + 3, v.eye);
+    // A turn about the vertical, then the pitch: q = yaw * pitch.
+    const double a[4] = {std::cos(yaw / 2), 0.0, std::sin(yaw / 2), 0.0};
+    const double b[4] = {-std::cos(pitch / 2), -std::sin(pitch / 2), 0.0, 0.0};
+    v.orient[0] = a[0] * b[0] - a[1] * b[1] - a[2] * b[2] - a[3] * b[3];
+    v.orient[1] = a[0] * b[1] + a[1] * b[0] + a[2] * b[3] - a[3] * b[2];
+    v.orient[2] = a[0] * b[2] - a[1] * b[3] + a[2] * b[0] + a[3] * b[1];
+    v.orient[3] = a[0] * b[3] + a[1] * b[2] - a[2] * b[1] + a[3] * b[0];
+    v.distance = distance;
+    v.centerX = v.centerY = 0.5;
+    camera.SetView(v);
+    const geRect rect{0, 0, kW, kH};
+    display->SetPerspective(45.0f * 0.017453292f, &rect, 1.0f, 3000.0f);
+    gfxDevice* dev = display->GetDevice();
+    dev->Clear(0, nullptr, GFXCLEAR_TARGET | GFXCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+    dev->BeginScene();
+    world.cues->ShowStick(true);
+    Draw3DScene();
+    world.clearance->SetStickPose(false);
+    world.cues->DrawCurrentShadow(false);
+    world.cues->DrawCurrentShadow(true);
+    dev->EndScene();
+    std::vector<uint32_t> px((size_t)kW * kH);
+    uint32_t w = 0, h = 0;
+    dev->GetBackBufferData(px.data(), (uint32_t)px.size(), &w, &h);
+    for (uint32_t& p : px) p |= 0xFF000000u;
+    const std::filesystem::path dir = std::filesystem::path(rhtest::BinaryDir()) / "test-output";
+    std::filesystem::create_directories(dir);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = kW, image.height = kH;
+    image.format = PNG_FORMAT_BGRA;
+    png_image_write_to_file(&image, (dir / name).string().c_str(), 0, px.data(), kW * 4, nullptr);
+  }
+
+  static constexpr int kW = 480, kH = 270;
   CueWorld world;
+  Camera camera;
   std::string game;
   rhWindow* window = nullptr;
   geDisplayD3D* display = nullptr;
@@ -135,6 +184,17 @@ TEST_F(CueRealTable, TheStickRisesJustEnoughToClearTheRealRails) {
     EXPECT_TRUE(world.clearance->GetSideFlags() & (4 | 8));
     EXPECT_FALSE(Touches(side + 0.01));
     EXPECT_TRUE(Touches(0.0));
+
+    // For a person to look at: the cue raised over the foot rail in the room.
+    Aim(W * 0.3, L - 4.0, 0.1, 1.0);
+    const double over = Clearance();
+    world.game->h_Stroke.buttAngle = over;
+    const double tip[3] = {0.0, 0.0, 1.5};
+    world.cues->PlaceCurrentStick(world.game->h_Stroke.aim, tip, over);
+    const double at[3] = {W * 0.3, 0.0, L + 4.0};
+    const std::string tag = room[0] == 'H' ? "hardtimes" : "pubworld";
+    Picture("cue_room_" + tag + ".png", at, 0.5, 1.5708, 70.0);
+    Picture("cue_room_" + tag + "_above.png", at, 1.2, 0.0, 70.0);
     world.cues.reset();
     g_CueManager = nullptr;
   }
