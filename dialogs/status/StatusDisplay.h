@@ -26,8 +26,9 @@ void ResizeStatusDisplay(int32_t x, int32_t y, int32_t width, int32_t height, do
 void TickStatusDisplay(uint32_t timeMs, double nowSeconds);
 // Something on the display changed since the last full paint.
 bool StatusDisplayDirty();
-// After the 3-D scene and before the dialogs. shotClockOnly: a full-screen box
-// covers the table, only the shot clock is drawn.
+// After the 3-D scene and before the dialogs, inside the frame's 2-D pass
+// (between the display's BeginScene and EndScene). shotClockOnly: a
+// full-screen box covers the table, only the shot clock is drawn.
 void PaintStatusDisplay(bool shotClockOnly);
 
 // Opens the prompt of a dialog request of kind CallShot, PlayChoice or one of

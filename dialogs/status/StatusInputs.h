@@ -8,7 +8,11 @@
 
 #include "match/links/LinkSlot.h"
 
+class geDisplay;
+class geInput;
+class geLang;
 class geTexture;
+class uiDlg;
 
 enum : int {
   PREF_GAME_FONT_SIZE = 24,
@@ -53,6 +57,19 @@ class StatusInputs {
   virtual void PlayEffectSound(int slot, int volume);
   // The frame timer in seconds (the computer's call closes after 3 s).
   virtual double Now();
+
+  // The status display's children, built by their own dialogs: kind 0 the
+  // record bar, 1 the quick reference, 2 the in-game menu. Null: not available
+  // (nothing opens).
+  enum ChildKind { CHILD_RECORD_BAR = 0, CHILD_QUICK_REF = 1, CHILD_IN_GAME_MENU = 2 };
+  virtual uiDlg* CreateChild(int kind, geDisplay* display, geInput* input, geLang* lang, uiDlg* parent) {
+    (void)kind, (void)display, (void)input, (void)lang, (void)parent;
+    return nullptr;
+  }
+  // The in-game menu closes with a resume; a recorder event reaches the bar.
+  virtual void CloseInGameMenu(uiDlg* menu) { (void)menu; }
+  virtual void UpdateRecordBar(uiDlg* bar, int code) { (void)bar, (void)code; }
+  virtual void SetGameCursor(bool on) { (void)on; }
 
  protected:
   int prefs[64] = {};

@@ -18,6 +18,9 @@ void StatusLinkImpl::ShowReplayInfo(bool on) {
 void StatusLinkImpl::ShowAmplifyState(bool on) {
   if (g_Status) g_Status->ShowAmplifyState(on);
 }
+void StatusLinkImpl::ShowRecordBar(bool on) {
+  if (g_Status) g_Status->ShowRecordBar(on);
+}
 void StatusLinkImpl::ShowShotResult() {
   if (g_Status) g_Status->ShowShotResult();
 }
@@ -56,4 +59,5 @@ void StatusLinkImpl::ShowComputerCall(int ball, int pocket) {
   // Escape closes the computer's call: the opener reads ints[3] as that flag.
   request.ints[3] = 1;
   links::Dialogs().OpenDialog(request);
+  if (g_Status) g_Status->UpdateBallOn();
 }

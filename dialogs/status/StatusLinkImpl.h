@@ -10,6 +10,7 @@ class StatusLinkImpl : public StatusLink {
   void UpdateAll() override;
   void ShowReplayInfo(bool on) override;
   void ShowAmplifyState(bool on) override;
+  void ShowRecordBar(bool on) override;
   void ShowShotResult() override;
   void HideStatusBanner() override;
   void RefreshStatusBanner() override;

@@ -5,6 +5,7 @@
 
 #include "dialogs/status/CallShotRules.h"
 #include "dialogs/status/StatusInputs.h"
+#include "dialogs/status/gwStatus.h"
 #include "engine/log/geMessageLogger.h"
 #include "match/control/GameStates.h"
 #include "match/game/Game.h"
@@ -170,6 +171,8 @@ void gwCallShot::OnOK() {
   SetState(PopState());
   links::AimAids().SetTrackingLines(m_savedTracking);
   if (g_Game) g_Game->SetCalledShot(m_ball, m_pocket, m_kind);
+  // The game only marks the display dirty; the ball-on icons show the new call.
+  if (g_Status) g_Status->UpdateBallOn();
   HideMarkers();
   uiDlg::OnCancel();
   if (m_kind == 1) {

@@ -53,7 +53,9 @@ bool gwFSMsgBox::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiW
 
   auto picture = [&](int32_t id, geRect r, const char* file) {
     uiPicture* p = new uiPicture();
-    if (!p->Create(display, this, &r, "", UI_TYPE_PICTURE, 0x10000B11, 0, id, 0)) {
+    // The bands and the divider fill their rectangles; the ball keeps its shape.
+    const uint32_t style = id == ID_BALL_PICTURE ? 0x10000B11 : 0x10000A11;
+    if (!p->Create(display, this, &r, "", UI_TYPE_PICTURE, style, 0, id, 0)) {
       delete p;
       return false;
     }
@@ -62,7 +64,8 @@ bool gwFSMsgBox::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiW
   };
   auto text = [&](int32_t id, geRect r, const char* caption, const char* font, uint32_t style) {
     uiText* t = new uiText();
-    if (!t->Create(display, this, &r, caption, UI_TYPE_TEXT, style, 0, id, 0)) {
+    if (!t->Create(display, this, &r, caption, UI_TYPE_TEXT, style, UI_WSX_NOBACKGROUND | UI_WSX_SHADOW, id,
+                   0)) {
       delete t;
       return false;
     }
@@ -70,6 +73,7 @@ bool gwFSMsgBox::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiW
     t->SetTextColor(0xFFFFFFFF);
     t->SetShadowColor(0xFF000000);
     t->SetShadowMode(1);
+    t->SetShadowOffset(11, 15);
     return true;
   };
   auto hidden = [&](int32_t id, const char* caption) {
@@ -223,7 +227,11 @@ void gwFSMsgBox::LayoutControls() {
   const Place places[] = {{ID_TOP_BAND, 17}, {ID_BOTTOM_BAND, 33},  {ID_TITLE, 17}, {ID_DIVIDER, 17},
                           {ID_BODY, 17},     {ID_BALL_PICTURE, 18}, {ID_HINT, 17}};
   for (const Place& p : places)
-    if (uiWnd* w = GetDlgItem(p.id)) PlaceChild(w, ft, ft, p.flags, p.flags, ft, ft);
+    if (uiWnd* w = GetDlgItem(p.id)) {
+      // The bands always span the display; only their height follows the fonts.
+      const bool band = p.id == ID_TOP_BAND || p.id == ID_BOTTOM_BAND;
+      PlaceChild(w, band ? 1.0f : ft, ft, p.flags, p.flags, band ? 1.0f : ft, ft);
+    }
   uiWnd* top = GetDlgItem(ID_TOP_BAND);
   uiWnd* bottom = GetDlgItem(ID_BOTTOM_BAND);
   m_bandHeight = (top ? top->GetRect().bottom - top->GetRect().top : 0) +

@@ -227,6 +227,8 @@ gwStatus::~gwStatus() {
 
 bool gwStatus::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiWnd* parent) {
   SetInputObjects(input, lang);
+  m_input = input;
+  m_lang = lang;
   const geRect whole{32, 42, 65568, 65578};
   if (!Create(display, parent, &whole, "Dialog", UI_TYPE_DIALOG, UI_WS_VISIBLE, 0, kDialogId, 0))
     return false;
@@ -245,7 +247,11 @@ bool gwStatus::CreateControls(geDisplay* display) {
     if (c.kind == TEXT) {
       uiText* t = new uiText();
       w = t;
-      ok = t->Create(display, this, &c.rect, c.content, UI_TYPE_TEXT, c.style ? c.style : UI_WS_VISIBLE, 0,
+      // Texts lie straight on the scene with a shadow; the training body has a
+      // picture of its own; the names carry inline grey marks in team play.
+      uint32_t ex = c.id == ID_TRAIN_BODY ? 0 : UI_WSX_NOBACKGROUND | UI_WSX_SHADOW;
+      if (c.id == ID_NAME_1 || c.id == ID_NAME_2) ex |= UI_WSX_RICHTEXT;
+      ok = t->Create(display, this, &c.rect, c.content, UI_TYPE_TEXT, c.style ? c.style : UI_WS_VISIBLE, ex,
                      c.id, 0);
     } else if (c.kind == PICTURE) {
       uiPicture* p = new uiPicture();
@@ -268,6 +274,7 @@ bool gwStatus::CreateControls(geDisplay* display) {
       w->SetTextColor(c.colour);
       w->SetShadowColor(c.id == 27 || c.id == 207 || c.id == 209 ? 0xCC000000 : 0xFF000000);
       w->SetShadowMode(1);
+      w->SetShadowOffset(c.font && std::strcmp(c.font, "Verdana7K0_AA") == 0 ? 15 : 11, 15);
     } else {
       if (c.content && *c.content) w->SetBitmap(c.content, kFolder, kArchive, 0);
       if (c.font) w->SetFontByName(c.font, kFolder, kArchive);
@@ -439,35 +446,56 @@ void gwStatus::Paint(bool shotClockOnly) {
 
 // ---- children
 
-void gwStatus::ShowRecordBar(bool show) {
-  // The record bar is the in-game dialogs' (opened through its owner); here only
-  // the slot is kept so the layout and the tick find it.
-  if (!show && m_recordBar) {
-    RemoveChild(m_recordBar, false);
-    m_recordBar = nullptr;
+uiDlg* gwStatus::OpenChild(int kind) {
+  uiDlg* child = links::StatusIn().CreateChild(kind, GetDisplay(), m_input, m_lang, nullptr);
+  if (!child) {
+    geLogPrintf(g_MessageLogger, 0, 2, "gwStatus: child dialog %d not available", kind);
+    return nullptr;
   }
+  child->InitDialog();
+  AddChild(child);
+  return child;
+}
+
+void gwStatus::CloseChild(uiDlg** child) {
+  if (!*child) return;
+  RemoveChild(*child, false);
+  *child = nullptr;
+}
+
+void gwStatus::ShowRecordBar(bool show) {
+  if (show && !m_recordBar)
+    m_recordBar = OpenChild(StatusInputs::CHILD_RECORD_BAR);
+  else if (!show)
+    CloseChild(&m_recordBar);
   SetDirty(1);
 }
 
 void gwStatus::ShowQuickRef(bool show) {
-  if (!show || m_quickRef) {
-    if (m_quickRef) {
-      RemoveChild(m_quickRef, false);
-      m_quickRef = nullptr;
-    }
+  if (show && !m_quickRef) {
+    m_quickRef = OpenChild(StatusInputs::CHILD_QUICK_REF);
+    if (m_quickRef) UpdateFonts();
+  } else if (m_quickRef) {
+    // Closing, or asking again while it is open: true toggles.
+    CloseChild(&m_quickRef);
+    if (!m_recordBar && !m_inGameMenu) links::StatusIn().SetGameCursor(false);
   }
   SetDirty(1);
 }
 
 void gwStatus::ShowInGameMenu(bool show) {
-  if (!show && m_inGameMenu) {
-    RemoveChild(m_inGameMenu, false);
-    m_inGameMenu = nullptr;
+  if (show && !m_inGameMenu) {
+    m_inGameMenu = OpenChild(StatusInputs::CHILD_IN_GAME_MENU);
+  } else if (!show && m_inGameMenu) {
+    links::StatusIn().CloseInGameMenu(m_inGameMenu);
+    CloseChild(&m_inGameMenu);
   }
   SetDirty(1);
 }
 
-void gwStatus::UpdateRecordBar(int code) { (void)code; }
+void gwStatus::UpdateRecordBar(int code) {
+  if (m_recordBar) links::StatusIn().UpdateRecordBar(m_recordBar, code);
+}
 
 void gwStatus::FlashAchievement(int a, int b, int c) {
   (void)a, (void)b, (void)c;

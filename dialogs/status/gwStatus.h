@@ -219,6 +219,11 @@ class gwStatus : public uiDlg {
   void DrawScorecardHeader(bool suddenDeath);
   void DrawScorecardRow(int row, int player, int frame, bool isShooterRow, bool suddenDeath);
 
+  uiDlg* OpenChild(int kind);
+  void CloseChild(uiDlg** child);
+
+  geInput* m_input = nullptr;
+  geLang* m_lang = nullptr;
   int32_t m_clientX = 0, m_clientY = 0;
   int32_t m_lastRect[4] = {-1, -1, -1, -1};
   double m_lastDisplay[2] = {-1, -1};

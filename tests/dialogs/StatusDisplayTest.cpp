@@ -353,6 +353,63 @@ TEST_F(StatusDisplay, AMatchEndOpensTheMatchOverBox) {
   EXPECT_EQ(dialogs.boxes[1].body, "Bob Quits");
 }
 
+TEST_F(StatusDisplay, ChildrenOpenCloseAndTheQuickReferenceToggles) {
+  MatchRecord m(GT_NINE_BALL, 10);
+  status.ShowQuickRef(true);
+  ASSERT_NE(status.m_quickRef, nullptr);
+  EXPECT_EQ(status.GetDlgItem(1001), status.m_quickRef);
+  status.ShowQuickRef(true);  // again: closes, and the cursor goes off
+  EXPECT_EQ(status.m_quickRef, nullptr);
+  EXPECT_EQ(in.cursor, (std::vector<bool>{false}));
+  status.ShowInGameMenu(true);
+  status.ShowInGameMenu(true);
+  EXPECT_EQ(in.children, (std::vector<int>{1, 2}));
+  status.ShowQuickRef(true);
+  status.ShowQuickRef(false);  // the menu is open: the cursor stays
+  EXPECT_EQ(in.cursor.size(), 1u);
+  status.ShowInGameMenu(false);
+  EXPECT_EQ(in.menuResumed, 1);
+  EXPECT_EQ(status.m_inGameMenu, nullptr);
+  status.ShowRecordBar(true);
+  EXPECT_NE(status.GetDlgItem(1000), nullptr);
+  status.ShowRecordBar(false);
+  EXPECT_EQ(status.GetDlgItem(1000), nullptr);
+}
+
+TEST_F(StatusDisplay, FontsFollowThePreferenceAndTheDisplaySize) {
+  struct Case {
+    int pref, width;
+    int index;
+    const char *header, *name, *banner;
+  };
+  const Case cases[] = {
+      {4, 1024, 4, "Verdana7K0_AA", "Verdana12K0_AA", "Verdana13K0_AA"},
+      {4, 1229, 5, "Verdana8K0_AA", "Verdana13K0_AA", "Verdana14K0_AA"},
+      {2, 2200, 5, "Verdana8K0_AA", "Verdana13K0_AA", "Verdana14K0_AA"},
+      {0, 1024, 0, "Verdana7K0_AA", "Verdana8K0_AA", "Verdana9K0_AA"},
+      // The index keeps its neighbours inside the table; at 17 the titles take the last entry.
+      {17, 1024, 17, "Verdana26K0_AA", "Verdana48K0_AA", "Verdana48K0_AA"},
+      {40, 1024, 17, "Verdana26K0_AA", "Verdana48K0_AA", "Verdana48K0_AA"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "pref " << c.pref << " width " << c.width);
+    in.SetPref(PREF_GAME_FONT_SIZE, c.pref);
+    int32_t rect[4] = {0, 0, c.width, c.width * 3 / 4};
+    const double size[2] = {(double)c.width, c.width * 0.75};
+    status.AdjustClientRect(rect, size);
+    status.DisplayResize();
+    EXPECT_EQ(status.FontIndex(), c.index);
+    EXPECT_STREQ(status.GetDlgItem(gwStatus::ID_HEAD_PLAYER)->GetFont()->GetName(), c.header);
+    EXPECT_STREQ(status.GetDlgItem(gwStatus::ID_NAME_1)->GetFont()->GetName(), c.name);
+    EXPECT_STREQ(status.GetDlgItem(gwStatus::ID_BANNER_TEXT)->GetFont()->GetName(), c.banner);
+  }
+  // The same rectangle again lays nothing out.
+  int32_t rect[4] = {0, 0, 800, 600};
+  const double size[2] = {800, 600};
+  EXPECT_TRUE(status.AdjustClientRect(rect, size));
+  EXPECT_FALSE(status.AdjustClientRect(rect, size));
+}
+
 TEST(StatusMoney, CareerMoneyTexts) {
   struct Case {
     int foul, concerned;

@@ -33,6 +33,18 @@ class Inputs : public StatusInputs {
   bool GameIdle() override { return false; }
   void PlayEffectSound(int slot, int volume) override { sounds.push_back(slot * 1000 + volume); }
   double Now() override { return now; }
+  uiDlg* CreateChild(int kind, geDisplay* display, geInput*, geLang*, uiDlg*) override {
+    auto* d = new uiDlg();
+    const geRect r{0, 0, 0x4000, 0x4000};
+    d->Create(display, nullptr, &r, "child", UI_TYPE_DIALOG, UI_WS_VISIBLE, 0, 1000 + kind, 0);
+    children.push_back(kind);
+    return d;
+  }
+  void CloseInGameMenu(uiDlg*) override { menuResumed++; }
+  void SetGameCursor(bool on) override { cursor.push_back(on); }
+  std::vector<int> children;
+  std::vector<bool> cursor;
+  int menuResumed = 0;
   int mode = 2, mouse = 1, recorder = 0, rate = 0;
   bool autoDistanceActive = false, cueAngleKey = false;
   double now = 100.0;

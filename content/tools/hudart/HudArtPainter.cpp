@@ -36,9 +36,9 @@ Colour SphereLight(const Colour& base, float nx, float ny, float nz, bool dark) 
   // Half vector for the highlight, looking along +z.
   const float hx = lx, hy = ly, hz = lz + 1.0f;
   const float hl = std::sqrt(hx * hx + hy * hy + hz * hz);
-  const float spec = std::pow(std::max(0.0f, (nx * hx + ny * hy + nz * hz) / hl), 48.0f);
+  const float shine = std::pow(std::max(0.0f, (nx * hx + ny * hy + nz * hz) / hl), 48.0f);
   Colour c{base.r * k, base.g * k, base.b * k, 1.0f};
-  const float s = dark ? spec * 0.25f : spec * 0.95f;
+  const float s = dark ? shine * 0.25f : shine * 0.95f;
   c.r += (1 - c.r) * s, c.g += (1 - c.g) * s, c.b += (1 - c.b) * s;
   // Bounce light from the cloth at the lower edge.
   const float bounce = std::max(0.0f, ny) * (1 - nz) * 0.12f;
@@ -158,9 +158,9 @@ std::vector<uint8_t> PaintGlassBall(int size) {
     *cov = 1;
     const float nz = std::sqrt(1 - d2);
     const float rim = std::pow(1 - nz, 2.0f);
-    const float spec = std::pow(std::max(0.0f, (-0.45f * u - 0.55f * v + 0.7f * nz)), 30.0f);
-    Colour col{0.75f, 0.85f, 1.0f, 0.10f + rim * 0.55f + spec * 0.8f};
-    col.r += spec, col.g += spec, col.b += spec;
+    const float shine = std::pow(std::max(0.0f, (-0.45f * u - 0.55f * v + 0.7f * nz)), 30.0f);
+    Colour col{0.75f, 0.85f, 1.0f, 0.10f + rim * 0.55f + shine * 0.8f};
+    col.r += shine, col.g += shine, col.b += shine;
     return col;
   });
   return Tga(c);
@@ -253,7 +253,6 @@ std::vector<Output> AllPictures() {
   out.push_back({"SpotPocketWhite.tga", ballTga(kCell, 0xF6F3EA, 0, false, false)});
   out.push_back({"GlassBall.tga", PaintGlassBall(kCell)});
   out.push_back({"0_large.tga", ballTga(100, 0xF6F3EA, 0, false, false)});
-  out.push_back({"1_large.tga", ballTga(100, kPoolColours[1], 1, false, false)});
 
   // Group icons: a solid and a striped ball; the large form for the type column.
   out.push_back({"Solids_Icon.tga", ballTga(kIcon, 0xD0201C, 0, false, false)});
@@ -336,9 +335,9 @@ std::vector<Output> AllPictures() {
 
   // The prompt bands and the training body's background.
   {
-    Canvas top(1024, 170);
-    top.Panel(-12, -12, 1036, 168, 14, Rgb(0x0A1430, 0.86f), Rgb(0x050A18, 0.80f), Rgb(0xD8B040, 0.9f),
-              0.35f);
+    Canvas top(1024, Py(12800 + 128));
+    top.Panel(-12, -12, 1036, top.Height() - 2.0f, 14, Rgb(0x0A1430, 0.86f), Rgb(0x050A18, 0.80f),
+              Rgb(0xD8B040, 0.9f), 0.35f);
     out.push_back({"PlayChoiceTop.tga", Tga(top)});
     Canvas bottom(1024, Py(65664 - 56533));
     bottom.Panel(-12, 2, 1036, bottom.Height() + 12.0f, 14, Rgb(0x0A1430, 0.80f), Rgb(0x050A18, 0.88f),
@@ -441,20 +440,7 @@ std::vector<Output> AllPictures() {
 
   // The ball spotting dialogs: backdrop, title, panels and grids.
   {
-    Canvas garage(1024, 768);
-    garage.Shape(0, 0, 1024, 768, [&](float x, float y, float* cov) {
-      *cov = 1;
-      const float t = y / 768.0f;
-      const float vignette = 1.0f - 0.5f * std::pow(std::hypot(x / 1024.0f - 0.5f, t - 0.45f) * 1.6f, 2.0f);
-      const float plank = 0.04f * (std::fmod(std::floor(x / 96.0f), 2.0f));
-      return Colour{(0.16f + plank) * vignette, (0.14f + plank) * vignette, (0.13f + plank * 0.8f) * vignette,
-                    1};
-    });
-    out.push_back({"Garage02.tga", Tga(garage)});
-    Canvas title(Px(63840 - 48160), Py(8490 - 3370));
-    title.TextCentred("SPOT BALLS", title.Width() / 2.0f, title.Height() / 2.0f, 28, true, Rgb(0xF5D36A),
-                      Rgb(0x201000, 0.9f), 2.0f);
-    out.push_back({"SpotPocket_Title.tga", Tga(title)});
+    // The backdrop and the title of the spotting dialogs come with the set-up dialogs' art.
     auto window = [&](int w, int h) {
       Canvas c(w, h);
       c.Panel(0.5f, 0.5f, w - 0.5f, h - 0.5f, 12, Rgb(0x1A2840, 0.85f), Rgb(0x08101E, 0.85f),

@@ -1,0 +1,203 @@
+// The status display and the prompts drawn by the device display under Xvfb
+// over a table the scene renders, in an 8-ball and a snooker match; the frames
+// are read back at chosen pixels and saved for a person to look at.
+#include <png.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "dialogs/status/gwCallShot.h"
+#include "dialogs/status/gwPlayChoice.h"
+#include "dialogs/status/gwStatus.h"
+#include "engine/display/geDisplayD3D.h"
+#include "engine/files/geARKMan.h"
+#include "platform/gfx/gfxDevice.h"
+#include "platform/window/rhWindow.h"
+#include "render/GameServices.h"
+#include "render/LoadScene.h"
+#include "render/camera/Camera.h"
+#include "render/scene/BumpMesh.h"
+#include "render/scene/LMMesh.h"
+#include "render/scene/Scene.h"
+#include "render/scene/SpecMesh.h"
+#include "tests/dialogs/StatusTestSupport.h"
+#include "tests/platform/GfxFixture.h"
+
+using namespace statustest;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kW = 1024, kH = 768;
+
+class StatusDisplayGL : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string game = rhtest::BinaryDir() + "/game";
+    if (!fs::is_directory(fs::path(game) / "art" / "rooms")) GTEST_SKIP() << "no built program folder";
+    window = rhWindow::Create("status test", kW, kH, false);
+    ASSERT_NE(window, nullptr) << "no window (is DISPLAY set / Xvfb running?)";
+    display = new geDisplayD3D;
+    GE_strcpy_s(display->m_baseFolder, sizeof(display->m_baseFolder), game.c_str());
+    ASSERT_EQ(display->Init(window, kW, kH, 32, nullptr), 0) << log.Text();
+    PinLoadedLibraries();
+    display->m_arkMan->SetBasePath(game.c_str());
+    ASSERT_TRUE(LMMesh::CreateShaders(display)) << log.Text();
+    ASSERT_TRUE(BumpMesh::CreateShaders(display)) << log.Text();
+    ASSERT_TRUE(SpecMesh::CreateShaders(display)) << log.Text();
+    scene = new LoadScene(game.c_str());
+    scene->SetDisplay(display);
+    InstallGameServices({&log.Logger(), scene});
+    g_Camera = &camera;
+    camera.SetDisplay(display);
+    camera.SetViewport(0, 0, kW, kH);
+    camera.SetFOV(45.0f);
+  }
+  void TearDown() override {
+    g_Camera = nullptr;
+    if (scene) RemoveGameServices();
+    delete scene;
+    if (display) {
+      SpecMesh::ReleaseShaders();
+      BumpMesh::ReleaseShaders();
+      LMMesh::ReleaseShaders();
+      display->Term();
+      delete display;
+    }
+    delete window;
+  }
+  // The table from above the foot rail, then the dialogs over it.
+  std::vector<uint32_t> Frame(std::initializer_list<uiDlg*> dialogs, gwStatus* status) {
+    CameraView v{};
+    const double pitch = 1.0;
+    v.orient[0] = -std::cos(pitch / 2);
+    v.orient[1] = -std::sin(pitch / 2);
+    v.distance = 120.0;
+    v.centerX = v.centerY = 0.5;
+    camera.SetView(v);
+    const geRect rect{0, 0, kW, kH};
+    display->SetPerspective(45.0f * 0.017453292f, &rect, 1.0f, 3000.0f);
+    gfxDevice* dev = display->GetDevice();
+    dev->Clear(0, nullptr, GFXCLEAR_TARGET | GFXCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+    dev->BeginScene();
+    Draw3DScene();
+    dev->EndScene();
+    display->SetScreenProjection(kW, kH, 1.0f, 1.0f, 1.0f);
+    display->BeginScene();
+    if (status) status->Paint(false);
+    for (uiDlg* d : dialogs) d->OnPaint(&d->GetRect(), false);
+    display->EndScene();
+    std::vector<uint32_t> px((size_t)kW * kH);
+    uint32_t w = 0, h = 0;
+    dev->GetBackBufferData(px.data(), (uint32_t)px.size(), &w, &h);
+    return px;
+  }
+  static uint32_t At(const std::vector<uint32_t>& px, int x, int y) {
+    return px[(size_t)y * kW + x] & 0xFFFFFF;
+  }
+  static int Luma(uint32_t c) { return (((c >> 16) & 255) * 3 + ((c >> 8) & 255) * 6 + (c & 255)) / 10; }
+  // The brightest pixel of a box (texts are thin).
+  static int Brightest(const std::vector<uint32_t>& px, int x0, int y0, int x1, int y1) {
+    int best = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) best = std::max(best, Luma(At(px, x, y)));
+    return best;
+  }
+  static void Save(const std::string& name, const std::vector<uint32_t>& px) {
+    const fs::path dir = fs::path(rhtest::BinaryDir()) / "test-output";
+    fs::create_directories(dir);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = kW;
+    image.height = kH;
+    image.format = PNG_FORMAT_BGRA;
+    std::vector<uint32_t> opaque(px);
+    for (uint32_t& p : opaque) p |= 0xFF000000u;
+    png_image_write_to_file(&image, (dir / name).string().c_str(), 0, opaque.data(), kW * 4, nullptr);
+  }
+
+  rhtest::LogCapture log;
+  rhWindow* window = nullptr;
+  geDisplayD3D* display = nullptr;
+  LoadScene* scene = nullptr;
+  Camera camera;
+  Inputs in;
+  Calls calls;
+  rhtest::RecordingDialogsLink dialogs;
+};
+
+TEST_F(StatusDisplayGL, EightBallAndSnookerMatchesWithTheirPrompts) {
+  gwStatus status;
+  ASSERT_TRUE(status.CreateDlg(display, nullptr, nullptr, nullptr));
+  status.InitDialog();
+  {
+    TableSettings requested;
+    ASSERT_EQ(scene->LoadLocation(LoadScene::kBuiltInRooms[0], GT_EIGHT_BALL_US2, 1, &requested), 0)
+        << log.Text();
+    MatchRecord m(GT_EIGHT_BALL_US2);
+    m.game.h_GroupOwner = 1;
+    m.game.h_GamesWon[0] = 2;
+    m.game.h_GamesWon[1] = 1;
+    for (int b : {2, 5, 11}) g_BallStates[b].d_status = BALL_OFF_TABLE;
+    m.game.h_Shooter = 1;
+    m.game.h_CalledBall = 12;
+    status.ResetPanels();
+    m.game.h_ResultCode = RC_FOUL;
+    m.game.h_ResultDetail = 10;
+    status.ShowShotResult();
+    status.UpdateAll();
+    status.OnTick(0x380, 1000);
+    const auto px = Frame({}, &status);
+    Save("status-eight-ball.png", px);
+    // The names, the tray and the banner word are drawn bright over the scene.
+    EXPECT_GT(Brightest(px, 60, 32, 200, 52), 180) << "player name";
+    EXPECT_GT(Brightest(px, 420, 32, 630, 56), 150) << "ball tray";
+    EXPECT_GT(Brightest(px, 800, 0, 970, 60), 200) << "banner";
+    // The table shows between the panels and the legend.
+    const uint32_t mid = At(px, 512, 420);
+    EXPECT_NE(mid, 0u) << "the scene is drawn under the display";
+
+    // The play choice after the foul: the bands with the table open between them.
+    gwPlayChoice choice;
+    ASSERT_TRUE(choice.CreateDlg(display, nullptr, nullptr, nullptr));
+    choice.Setup(172, "FOUL - scratch", "You can play the cue ball in place or from the Kitchen.", "In Place",
+                 "Kitchen", nullptr, nullptr);
+    choice.InitDialog();
+    const auto pc = Frame({&choice}, nullptr);
+    Save("status-play-choice.png", pc);
+    EXPECT_GT(Brightest(pc, 40, 10, 500, 40), 180) << "title";
+    EXPECT_GT(Brightest(pc, 820, 690, 1000, 740), 150) << "first answer button";
+    EXPECT_EQ(Luma(At(pc, 512, 420)), Luma(mid)) << "the table stays visible between the bands";
+
+    // The call-shot prompt with a ball picked.
+    gwCallShot call;
+    ASSERT_TRUE(call.CreateDlg(display, nullptr, nullptr, nullptr));
+    call.Setup(0, -1, -1, true, true, false);
+    call.InitDialog();
+    call.Pick(12);
+    call.Pick(23 + 4);
+    const auto cs = Frame({&call}, nullptr);
+    Save("status-call-shot.png", cs);
+    EXPECT_GT(Brightest(cs, 875, 22, 975, 120), 150) << "the picked ball's picture";
+  }
+  {
+    TableSettings requested;
+    ASSERT_EQ(scene->LoadLocation(LoadScene::kBuiltInRooms[1], GT_SNOOKER, 1, &requested), 0) << log.Text();
+    MatchRecord m(GT_SNOOKER, 22);
+    m.game.h_MatchGoal = 3;
+    m.game.h_Score[0] = 57;
+    m.game.h_Score[1] = 12;
+    m.game.h_RunCount = 24;
+    m.game.h_CalledBall = 6;
+    for (int b : {7, 8, 9, 10, 11, 12, 13}) g_BallStates[b].d_status = BALL_OFF_TABLE;
+    status.ResetPanels();
+    m.game.h_ResultCode = RC_TURN_PASSED;
+    status.ShowShotResult();
+    const auto px = Frame({}, &status);
+    Save("status-snooker.png", px);
+    EXPECT_GT(Brightest(px, 295, 28, 330, 52), 150) << "points";
+    EXPECT_GT(Brightest(px, 420, 32, 630, 140), 150) << "snooker tray";
+  }
+}
+
+}  // namespace
