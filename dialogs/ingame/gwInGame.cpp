@@ -232,7 +232,9 @@ bool gwInGame::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDlg
     return false;
   SetInputObjects(input, lang);
   SetBitmap("transback.tga", setup::kArtFolder, setup::kArtArchive, 0);
-  bool ok = setup::MakeButton(display, this, kTitleId, "In Game Menu", {0, 0, 65536, (int)(h * 65536 / 768)},
+  // Children are placed in 1/65,536 of the display from the menu's corner.
+  auto rows = [](double pixels) { return (int)(pixels * 65536 / 768); };
+  bool ok = setup::MakeButton(display, this, kTitleId, "In Game Menu", {0, 0, width, rows(h)},
                               "ChatTabs_Button.tga", "Verdana11K0_AA", 0x10000811, 0x200000) != nullptr;
   m_fontIndex = FontIndex(links::InGame().GameFontSize());
   std::vector<uiWnd*> ring;
@@ -240,21 +242,18 @@ bool gwInGame::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDlg
     const Item& item = m_items[i];
     if (item.dividerBefore) {
       const int dy = tops[i] - pitch / 4;
-      ok = ok &&
-           setup::Make<uiPicture>(display, this, UI_TYPE_PICTURE,
-                                  {0, (int)((dy + 1) * 65536 / 768), 65536, (int)((dy + 3) * 65536 / 768)}, 0,
-                                  "", nullptr, "FadeDivider.tga", 0x10000B11);
+      ok =
+          ok && setup::Make<uiPicture>(display, this, UI_TYPE_PICTURE, {0, rows(dy + 1), width, rows(dy + 3)},
+                                       0, "", nullptr, "FadeDivider.tga", 0x10000B11);
     }
-    // The item's rectangle in the display's units, relative to the menu.
-    const geRect r{2592 * 65536 / width - 0, (int)((tops[i] + 0.5) * 65536 / 768 * 65536 / height),
-                   std::min(65536, (int)((int64_t)23072 * 65536 / width)),
-                   (int)((tops[i] + 30.5) * 65536 / 768 * 65536 / height)};
+    const geRect r{2592, rows(tops[i] + 0.5), 23072, rows(tops[i] + 30.5)};
     uiPictureButton* b =
         setup::MakeButton(display, this, (int)i + 1, item.label.c_str(), r, "HyperLongOval_Button.tga",
                           FontName(m_fontIndex), item.hasKey ? 0x10000810 : 0x10000811,
                           (item.hasKey ? 0x200800u : 0x200000u) | (i == 0 ? UI_WSX_TABSTOP : 0u));
     ok = ok && b;
     if (b) {
+      b->SetTextColor(0xFFFFFFFF);
       b->SetMargins(15, 15, 0, 0, 0);
       if (item.hasKey) {
         const float split[1] = {0.72f};

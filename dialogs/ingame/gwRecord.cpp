@@ -11,7 +11,7 @@ struct ButtonSpec {
   const char* picture;
   geRect rect;
 };
-// Left to right; rectangles in 1/65,536 of the bar.
+// Left to right.
 constexpr ButtonSpec kButtons[6] = {
     {gwRecord::ID_CLOSE, "DVDClose_Button.tga", {160, 469, 1888, 2773}},
     {gwRecord::ID_STOP, "DVDStop_Button.tga", {2912, 469, 4640, 2858}},
@@ -38,11 +38,9 @@ bool gwRecord::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDlg
   SetFontByName("Verdana11K0_AA", setup::kArtFolder, setup::kArtArchive);
   bool ok = true;
   for (int i = 0; i < 6; ++i) {
-    // The bar's own units: each button's share of the bar's width and height.
+    // In 1/65,536 of the display from the bar's corner.
     const ButtonSpec& b = kButtons[i];
-    const geRect r{(b.rect.left - 32) * 65536 / kBarWidth, (b.rect.top - 42) * 65536 / kBarHeight,
-                   (b.rect.right - 32) * 65536 / kBarWidth, (b.rect.bottom - 42) * 65536 / kBarHeight};
-    m_buttons[i] = setup::MakeButton(display, this, b.id, "", r, b.picture, "Verdana11K0_AA", 0x10010249,
+    m_buttons[i] = setup::MakeButton(display, this, b.id, "", b.rect, b.picture, "Verdana11K0_AA", 0x10010249,
                                      b.id == ID_CLOSE ? UI_WSX_TABSTOP : 0);
     ok = ok && m_buttons[i];
   }

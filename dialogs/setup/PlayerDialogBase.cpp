@@ -69,11 +69,12 @@ bool PlayerDialogBase::CreatePage(geDisplay* display, geInput* input, geLang* la
                        "Divider.tga", 0x10000B11));
   need(Make<uiPicture>(display, this, UI_TYPE_PICTURE, {26144, 41258, 64288, 57130}, 0, "", nullptr,
                        "Information_Window.tga", 0x10000B11));
-  need(Make<uiText>(display, this, UI_TYPE_TEXT, {26592, 41514, 33632, 43306}, 0, "Information"));
+  need(Make<uiText>(display, this, UI_TYPE_TEXT, {26592, 41514, 33632, 43306}, 0, "Information",
+                    "Verdana11K0_AA", nullptr, UI_WS_VISIBLE, UI_WSX_NOBACKGROUND));
   m_helpPicture = Make<uiPicture>(display, this, UI_TYPE_PICTURE, {27296, 44672, 29344, 47402}, ID_HELP_ICON,
                                   "", "Verdana10K0_AA", "1_large.tga", 0x10000B11);
   m_helpText = Make<uiText>(display, this, UI_TYPE_TEXT, {36448, 44330, 63712, 56362}, ID_HELP_TEXT, "",
-                            "Verdana11K0_AA", nullptr, 0x10000001);
+                            "Verdana11K0_AA", nullptr, 0x10000001, UI_WSX_NOBACKGROUND);
   need(m_helpPicture), need(m_helpText);
   need(Make<uiPicture>(display, this, UI_TYPE_PICTURE, labelRect, 0, "Nickname", "Verdana11K0_AA",
                        "GreenGlassyTextBoxSmall.tga", 0x10000B11));

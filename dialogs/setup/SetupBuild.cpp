@@ -16,6 +16,13 @@ uiWnd* MakeWnd(uiWnd* w, geDisplay* display, uiWnd* parent, int type, const geRe
   }
   if (font) w->SetFontByName(font, kArtFolder, kArtArchive);
   if (picture) w->SetBitmap(picture, kArtFolder, kArtArchive, 0);
+  if (type == UI_TYPE_TEXT && (exStyle & UI_WSX_NOBACKGROUND)) {
+    // A text straight over the art: light, with a shadow.
+    w->SetTextColor(0xFFFFFFFF);
+    w->SetShadowColor(0xAA000000);
+    w->SetShadowOffset(8, 12);
+    w->SetShadowMode(3);
+  }
   return w;
 }
 

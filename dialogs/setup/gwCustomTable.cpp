@@ -74,14 +74,15 @@ bool gwCustomTable::CreateDlg(geDisplay* display, geInput* input, geLang* lang, 
   need(Make<uiPicture>(display, this, UI_TYPE_PICTURE, {25184, 10794, 49760, 16170}, 0, "", nullptr,
                        "TableName.tga", 0x10000B11));
   m_title = Make<uiText>(display, this, UI_TYPE_TEXT, {25184, 10794, 49760, 16170}, ID_TITLE,
-                         "HardTime's Table", "Verdana14K0_AA");
+                         "HardTime's Table", "Verdana14K0_AA", nullptr, UI_WS_VISIBLE, UI_WSX_NOBACKGROUND);
   need(Make<uiPicture>(display, this, UI_TYPE_PICTURE, {26144, 41258, 64288, 57130}, 0, "", nullptr,
                        "Information_Window.tga", 0x10000B11));
-  need(Make<uiText>(display, this, UI_TYPE_TEXT, {26592, 41514, 33632, 43306}, 0, "Information"));
+  need(Make<uiText>(display, this, UI_TYPE_TEXT, {26592, 41514, 33632, 43306}, 0, "Information",
+                    "Verdana11K0_AA", nullptr, UI_WS_VISIBLE, UI_WSX_NOBACKGROUND));
   m_infoPicture = Make<uiPicture>(display, this, UI_TYPE_PICTURE, {27744, 44757, 34528, 55594}, ID_INFO_ICON,
                                   "", nullptr, "1_large.tga", 0x10000B11);
   m_infoText = Make<uiText>(display, this, UI_TYPE_TEXT, {38048, 44330, 63648, 56277}, ID_INFO_TEXT, "",
-                            "Verdana11K0_AA", nullptr, 0x10000001);
+                            "Verdana11K0_AA", nullptr, 0x10000001, UI_WSX_NOBACKGROUND);
   need(m_title), need(m_infoPicture), need(m_infoText);
   uiWnd* const ring[] = {okButton,    cancel,     m_resetTo.list,   m_pocket.list, m_speed.list,
                          m_skid.list, m_cut.list, m_railSpeed.list, m_grab.list};

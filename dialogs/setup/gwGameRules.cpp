@@ -220,14 +220,15 @@ bool gwGameRules::CreateDlg(geDisplay* display, geInput* input, geLang* lang, ui
   m_gameIcon = Make<uiPicture>(display, this, UI_TYPE_PICTURE, {6048, 1322, 11168, 8149}, ID_GAME_ICON, "",
                                nullptr, "1_large.tga", 0x10000B11);
   m_gameName = Make<uiText>(display, this, UI_TYPE_TEXT, {12512, 1322, 61536, 8149}, ID_GAME_NAME,
-                            "Straight Pool", "Verdana24K0_AA");
+                            "Straight Pool", "Verdana24K0_AA", nullptr, UI_WS_VISIBLE, UI_WSX_NOBACKGROUND);
   need(Make<uiPicture>(display, this, UI_TYPE_PICTURE, {26144, 41258, 64288, 57130}, 0, "", nullptr,
                        "Information_Window.tga", 0x10000B11));
-  need(Make<uiText>(display, this, UI_TYPE_TEXT, {26592, 41514, 33632, 43306}, 0, "Information"));
+  need(Make<uiText>(display, this, UI_TYPE_TEXT, {26592, 41514, 33632, 43306}, 0, "Information",
+                    "Verdana11K0_AA", nullptr, UI_WS_VISIBLE, UI_WSX_NOBACKGROUND));
   m_infoPicture = Make<uiPicture>(display, this, UI_TYPE_PICTURE, {27744, 44757, 34528, 55594}, ID_INFO_ICON,
                                   "", nullptr, "1_large.tga", 0x10000B11);
   m_infoText = Make<uiText>(display, this, UI_TYPE_TEXT, {38048, 44330, 63648, 56277}, ID_INFO_TEXT, "",
-                            "Verdana11K0_AA", nullptr, 0x10000001);
+                            "Verdana11K0_AA", nullptr, 0x10000001, UI_WSX_NOBACKGROUND);
   need(m_gameIcon), need(m_gameName), need(m_infoPicture), need(m_infoText);
   auto rect = [](int left, int right, int top) { return geRect{left, top, right, top + 2645}; };
   m_break = setup::MakeRow(display, this, "Break", 0, 0, ID_BREAK, rect(1184, 21536, 12074));

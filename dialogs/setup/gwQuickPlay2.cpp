@@ -49,13 +49,14 @@ bool gwQuickPlay2::CreateDlg(geDisplay* display, geInput* input, geLang* lang, u
                        "QuickPlay_Title.tga", 0x10000B11));
   need(Make<uiPicture>(display, this, UI_TYPE_PICTURE, {26144, 41258, 64288, 57130}, 0, "", nullptr,
                        "Information_Window.tga", 0x10000B11));
-  uiText* heading = Make<uiText>(display, this, UI_TYPE_TEXT, {26592, 41514, 33632, 43306}, 0, "Information");
+  uiText* heading = Make<uiText>(display, this, UI_TYPE_TEXT, {26592, 41514, 33632, 43306}, 0, "Information",
+                                 "Verdana11K0_AA", nullptr, UI_WS_VISIBLE, UI_WSX_NOBACKGROUND);
   need(heading);
   if (heading) heading->SetTextColor(0xFF7EE477);
   m_helpPicture = Make<uiPicture>(display, this, UI_TYPE_PICTURE, {27744, 44757, 34528, 55594}, ID_HELP_ICON,
                                   "", nullptr, "Computer_Icon.tga", 0x00000B11);
   m_helpText = Make<uiText>(display, this, UI_TYPE_TEXT, {38048, 44330, 63648, 56277}, ID_HELP_TEXT, "help",
-                            "Verdana11K0_AA", nullptr, 0x10000001);
+                            "Verdana11K0_AA", nullptr, 0x10000001, UI_WSX_NOBACKGROUND);
   need(m_helpPicture), need(m_helpText);
 
   m_playModeRow = MakeRow(display, this, "Play Mode", 0, 0, ID_PLAY_MODE, {1184, 13696, 21536, 16341});
@@ -314,6 +315,8 @@ void gwQuickPlay2::OnInitDialog() {
   if (m_tableRow.list) m_tableRow.list->SetCurSel(row);
   m_table.SetName(row == 0 ? "DefaultTable" : m_tables[(size_t)row - 1].name.c_str());
 
+  // A preset choice carries its preset's values (the first run's record holds slider positions).
+  if (m_table.tableChoice >= 0 && m_table.tableChoice < 3) ApplyPreset(m_table.tableChoice, false);
   UpdateAdvancedMark();
   UpdateTableSetup();
 }

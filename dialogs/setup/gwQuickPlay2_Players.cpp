@@ -2,6 +2,7 @@
 // the computer's skill filter, the pictures and the player dialogs.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -64,6 +65,8 @@ void gwQuickPlay2::FillPlayerLists(bool refreshing) {
     two->AddString("Player 2");
     for (const SetupPlayerRecord& p : m_players)
       if (p.kind == 0 && !IsDefaultPlayer(p.name)) two->AddString(p.name.c_str());
+    // Rows may have gone into alphabetical order: start on "Player 2" wherever it is.
+    two->SetCurSel(std::max(0, two->FindString("Player 2")));
   } else if (m_playMode == 3) {
     SetupLink& link = links::Setup();
     for (;;) {
@@ -82,10 +85,11 @@ void gwQuickPlay2::FillPlayerLists(bool refreshing) {
   }
   int row = -1;
   if (!m_slots[1].Empty()) row = two->FindString(m_slots[1].name);
+  // SelectedName answers in one buffer: take a copy before the second call.
+  const std::string first = SelectedName(ID_PLAYER1);
   if (row >= 0) {
     two->SetCurSel(row);
-  } else if (one && two->GetCount() > 0 &&
-             std::strcmp(SelectedName(ID_PLAYER1), SelectedName(ID_PLAYER2)) == 0) {
+  } else if (one && two->GetCount() > 0 && first == SelectedName(ID_PLAYER2)) {
     two->SetCurSel(two->GetCurSel() >= 1 ? 0 : 1);
   }
   SetPlayer1Picture();

@@ -89,6 +89,8 @@ class geDisplayD3D : public geDisplay {
   int ResizeDisplay(int width, int height) override;
   void GetScreenRect(geRect* out) override;
   void SetScissorRect(const geRect* rect) override;
+  // Also turns the device's scissor test off (the base only forgets the rectangle).
+  void ClearScissorRect() override;
   void GetViewRect(geRect* out) override;
   geDisplayList* CreateDisplayList(int primitiveType, uint32_t vertexFormat, int capacity, void* texture,
                                    int listValue) override;

@@ -208,6 +208,11 @@ void geDisplayD3D::SetScissorRect(const geRect* rect) {
   }
 }
 
+void geDisplayD3D::ClearScissorRect() {
+  geDisplay::ClearScissorRect();
+  if (m_device) m_device->SetRenderState(GFXRS_SCISSORTESTENABLE, 0);
+}
+
 void geDisplayD3D::GetViewRect(geRect* out) {
   *out = geRect{0, 0, (int32_t)m_viewport.Width, (int32_t)m_viewport.Height};
 }

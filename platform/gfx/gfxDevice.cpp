@@ -14,6 +14,7 @@
 #include "platform/gfx/gfxCubeTexture.h"
 #include "platform/gfx/gfxDeviceImpl.h"
 #include "platform/gfx/gfxDirect.h"
+#include "platform/gfx/gfxEffect.h"
 #include "platform/gfx/gfxIndexBuffer.h"
 #include "platform/gfx/gfxTexture.h"
 #include "platform/gfx/gfxVertexBuffer.h"
@@ -137,6 +138,8 @@ void gfxDevice::TrackResource(gfxResource* r, bool add) {
     if ((gfxResource*)s.buffer == r) s.buffer = nullptr;
   if ((gfxResource*)d->indices == r) d->indices = nullptr;
   if ((gfxResource*)d->decl == r) d->decl = nullptr;
+  for (gfxResource* other : d->resources)
+    if (auto* effect = dynamic_cast<gfxEffect*>(other)) effect->ForgetTexture(r);
 }
 
 void gfxDevice::BindEffectProgram(uint32_t program) { m_impl->effectProgram = program; }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/gfxBaseTexture.h"
 #include "platform/gfx/gfxDevice.h"
 #include "platform/gfx/gfxDeviceImpl.h"
 #include "platform/gfx/gfxEffectData.h"
@@ -249,6 +250,13 @@ GFXRESULT gfxEffect::End() {
     for (uint32_t k = 1; k < GFXSAMP_MAX; ++k) m_device->SetSamplerState(st.stage, k, st.ss[k]);
   }
   return GFX_OK;
+}
+
+void gfxEffect::ForgetTexture(const gfxResource* texture) {
+  for (gfxEffectParam& p : m_d->params)
+    if (static_cast<const gfxResource*>(p.texture) == texture) p.texture = nullptr;
+  for (auto& st : m_d->savedStages)
+    if (static_cast<const gfxResource*>(st.texture) == texture) st.texture = nullptr;
 }
 
 GFXRESULT gfxEffect::OnLostDevice() { return GFX_OK; }

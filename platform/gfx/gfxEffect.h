@@ -58,6 +58,10 @@ class gfxEffect : public gfxResource {
 
   // Device objects: the effect survives a reset after these calls.
   GFXRESULT OnLostDevice();
+  // Parameters do not hold references: the device calls this when a texture
+  // goes, so no parameter or saved stage hands a freed one to the device.
+  // (Called from the resource's own destructor, so it is known by its base.)
+  void ForgetTexture(const gfxResource* texture);
   GFXRESULT OnResetDevice();
 
  private:

@@ -167,6 +167,7 @@ TEST_F(QuickPlay, PlayersNeverShowTheSameLocalPlayer) {
   uiTextList* one = q->List(gwQuickPlay2::ID_PLAYER1);
   uiTextList* two = q->List(gwQuickPlay2::ID_PLAYER2);
   EXPECT_EQ(Rows(one), (std::vector<std::string>{"Player 1", "Amy", "Bob"}));
+  EXPECT_EQ(Row(two), "Player 2");  // different names: nothing moves
   Select(two, "Amy");
   one->SetCurSel(0);
   one->Next(0);  // onto Amy: one row further

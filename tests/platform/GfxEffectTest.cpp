@@ -7,6 +7,7 @@
 
 #include "platform/gfx/gfxCubeTexture.h"
 #include "platform/gfx/gfxEffect.h"
+#include "platform/gfx/gfxTexture.h"
 #include "tests/platform/GfxFixture.h"
 
 namespace {
@@ -170,5 +171,33 @@ technique t { pass p0 { VertexShader = vs; PixelShader = ps; CullMode = None; ZE
     EXPECT_EQ(At(Back(), kW / 2, kH / 2), colours[f]) << "face " << f;
   }
   cube->Release();
+  fx->Release();
+}
+
+TEST_F(GfxFixture, AnEffectForgetsATextureFreedWhileItIsAParameter) {
+  const char* text = R"FX(
+parameter texture tex { MinFilter = Point; MagFilter = Point; }
+vertexshader vs <<< void main() { gl_Position = vec4(inPosition.xy, 0.0, 1.0); } >>>
+pixelshader ps <<< void main() { outColor = vec4(0.0, 1.0, 0.0, 1.0); } >>>
+technique t { pass p0 { VertexShader = vs; PixelShader = ps; CullMode = None; ZEnable = false; } }
+)FX";
+  gfxEffect* fx = nullptr;
+  std::string errors;
+  ASSERT_EQ(gfxCreateEffect(dev, text, (uint32_t)std::strlen(text), 0, &fx, &errors), GFX_OK) << errors;
+  gfxTexture* tex = nullptr;
+  ASSERT_EQ(dev->CreateTexture(2, 2, 1, 0, GFXFMT_A8R8G8B8, GFXPOOL_MANAGED, &tex), GFX_OK);
+  fx->SetTexture("tex", tex);
+  dev->SetTexture(2, tex);
+  tex->Release();  // a dialog's picture deleted while the effect still names it
+  EXPECT_EQ(dev->GetTexture(2), nullptr);
+  dev->SetFVF(GFXFVF_XYZRHW);
+  V quad[4] = {{-1, -1, 0, 1}, {-1, 1, 0, 1}, {1, -1, 0, 1}, {1, 1, 0, 1}};
+  uint32_t passes = 0;
+  fx->Begin(&passes, 0);
+  fx->BeginPass(0);  // binds the parameters: nothing freed (the sanitizers watch)
+  EXPECT_EQ(dev->DrawPrimitiveUP(GFXPT_TRIANGLESTRIP, 2, quad, sizeof(V)), GFX_OK);
+  fx->EndPass();
+  fx->End();
+  EXPECT_EQ(At(Back(), kW / 2, kH / 2), 0xFF00FF00u);
   fx->Release();
 }

@@ -15,6 +15,8 @@ geRect Frac(double left, double top, double right, double bottom) {
 
 uiWnd* MakeWnd(uiWnd* w, geDisplay* display, uiWnd* parent, int type, const geRect& layout, int id,
                const char* caption, const char* font, const char* picture, uint32_t style, uint32_t exStyle) {
+  // The front end's texts sit on their dialog's art: no box of their own.
+  if (type == UI_TYPE_TEXT) exStyle |= UI_WSX_NOBACKGROUND;
   if (!w->Create(display, parent, &layout, caption ? caption : "", type, style, exStyle, id, 0)) {
     geLogPrintf(g_MessageLogger, 0, 0, "front end: cannot create control %d", id);
     if (!parent) delete w;

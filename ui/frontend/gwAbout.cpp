@@ -4,6 +4,8 @@
 
 #include "ui/frontend/FrontEndHost.h"
 #include "ui/frontend/feBuild.h"
+#include "ui/frontend/gwCredits.h"
+#include "ui/toolkit/uiDlgMan.h"
 #include "ui/toolkit/uiMessages.h"
 #include "ui/toolkit/uiPicture.h"
 #include "ui/toolkit/uiPictureButton.h"
@@ -48,6 +50,8 @@ bool gwAbout::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDlg*
     m_legal[i] =
         fe::Make<uiText>(display, this, UI_TYPE_TEXT, Frac(0.29, 0.47 + 0.055 * i, 0.73, 0.525 + 0.055 * i),
                          i ? 49 : 47, "", "Verdana10K0_AA");
+  for (uiWnd* l : m_legal)
+    if (l) l->SetTextColor(0xFFD8D8D0);
   uiWnd* credits =
       fe::Make<uiPictureButton>(display, this, UI_TYPE_PICTUREBUTTON, Frac(0.58, 0.60, 0.72, 0.64), 45,
                                 "Credits", "Verdana11K0_AA", "Small_Button.tga");
@@ -79,7 +83,12 @@ int32_t gwAbout::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t lParam) {
     const int id = (int)(wParam & 0xFFFF);
     if (id == 3) return uiDlg::EndDialog(UI_RESULT_OK), 1;
     if (id == 45) {
-      // The credits roll is not in this build yet: the button stays without effect.
+      auto* roll = new gwCredits();
+      uiDlgMan* man = m_manager ? m_manager : g_DlgMan;
+      if (man && roll->CreateDlg(GetDisplay(), m_input, m_lang, nullptr))
+        man->Push(roll, 0);
+      else
+        delete roll;
       return 1;
     }
   }

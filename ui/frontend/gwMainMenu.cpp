@@ -7,6 +7,7 @@
 #include "ui/frontend/FrontEndHost.h"
 #include "ui/frontend/feBuild.h"
 #include "ui/frontend/feMessageBox.h"
+#include "ui/frontend/gwAbout.h"
 #include "ui/toolkit/uiButton.h"
 #include "ui/toolkit/uiDlgMan.h"
 #include "ui/toolkit/uiMessages.h"
@@ -54,10 +55,18 @@ bool gwMainMenu::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiD
   uiWnd* cycle[16] = {};
   for (int i = 0; i < 11; ++i) {
     const double top = 0.2025 + 0.0677 * i;
+    // Flat, unfilled and shadowed: the caption shows in the background colour
+    // and lights up in the text colour under the pointer.
     uiWnd* b = fe::Make<uiButton>(display, this, UI_TYPE_BUTTON, fe::Frac(0.31, top, 0.69, top + 0.0677),
-                                  rows[i].id, rows[i].caption, "Iskoola Pota28K0_AAB", nullptr, UI_WS_VISIBLE,
-                                  UI_WSX_SHADOW | (i == 0 ? UI_WSX_TABSTOP : 0));
-    if (b) b->SetTextColor(0xFFFFFFFF), b->SetShadowColor(0xC0000000);
+                                  rows[i].id, rows[i].caption, "Iskoola Pota28K0_AAB", nullptr,
+                                  UI_WS_VISIBLE | UI_BS_FLAT | 0x300 | 0xC00,
+                                  UI_WSX_NOBACKGROUND | UI_WSX_SHADOW | (i == 0 ? UI_WSX_TABSTOP : 0));
+    if (b) {
+      b->SetTextColor(0xFFFFD870);
+      b->SetBkColor(0xFFF4EEDC);
+      b->SetShadowColor(0xD0000000);
+      b->SetShadowOffset(2, 2);
+    }
     ok = ok && b;
     cycle[i] = b;
   }
@@ -67,8 +76,14 @@ bool gwMainMenu::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiD
                                  nullptr, "fblogout.tga");
   auto link = [&](int id, const char* caption, double t, double b) {
     uiWnd* w = fe::Make<uiButton>(display, this, UI_TYPE_BUTTON, fe::Frac(0.72, t, 0.98, b), id, caption,
-                                  "Iskoola Pota16K0_AA");
-    if (w) w->SetTextColor(0xFFE8D8A0);
+                                  "Iskoola Pota16K0_AA", nullptr, UI_WS_VISIBLE | UI_BS_FLAT | 0x100 | 0xC00,
+                                  UI_WSX_NOBACKGROUND | UI_WSX_SHADOW);
+    if (w) {
+      w->SetTextColor(0xFFFFFFFF);
+      w->SetBkColor(0xFFE8D8A0);
+      w->SetShadowColor(0xD0000000);
+      w->SetShadowOffset(1, 1);
+    }
     return w;
   };
   uiWnd* fan = link(26, "RH4 Facebook Fan Page", 0.81, 0.84);
@@ -96,6 +111,16 @@ void gwMainMenu::Information(const std::string& body) {
 
 void gwMainMenu::Open(MainMenuEntry entry) {
   if (g_openers[entry] && g_openers[entry](this)) return;
+  // The about box is the front end's own.
+  if (entry == MM_ABOUT && !g_openers[entry]) {
+    auto* about = new gwAbout();
+    uiDlgMan* man = m_manager ? m_manager : g_DlgMan;
+    if (man && about->CreateDlg(GetDisplay(), m_input, m_lang, nullptr)) {
+      man->Push(about, 0);
+      return;
+    }
+    delete about;
+  }
   Information(std::string(MainMenuEntryName(entry)) + " is not in this build yet.");
 }
 

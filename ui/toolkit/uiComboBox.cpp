@@ -26,12 +26,11 @@ bool uiComboBox::Create(geDisplay* display, uiWnd* parent, const geRect* layout,
   GetClientRect(&client);
   geRect b = client;
   b.left = b.right - 8 * m_borderWidth;
-  ClientToScreen(&b, 0);
+  // Children are laid out in fractions of their parent's client area.
   display->ScreenToNormalizedRect(&b);
   m_button = new uiButton();
   m_button->Create(display, this, &b, "", UI_TYPE_BUTTON, 0x10800000u, 3, kButtonId, 0);
   geRect l = client;
-  ClientToScreen(&l, 0);
   display->ScreenToNormalizedRect(&l);
   m_list = new uiListBox();
   m_list->Create(display, this, &l, "", UI_TYPE_LISTBOX,
@@ -56,9 +55,51 @@ void uiComboBox::SetMargins(int32_t left, int32_t right, int32_t top, int32_t bo
   if (m_list) m_list->SetMargins(left, right, top, bottom, spacing);
 }
 
+template <typename F>
+static void ForChildren(uiButton* button, uiListBox* list, F f) {
+  if (button) f(static_cast<uiWnd*>(button));
+  if (list) f(static_cast<uiWnd*>(list));
+}
+
+void uiComboBox::SetTextColor(uint32_t argb) {
+  uiWnd::SetTextColor(argb);
+  ForChildren(m_button, m_list, [&](uiWnd* w) { w->SetTextColor(argb); });
+}
+void uiComboBox::SetBkColor(uint32_t argb) {
+  uiWnd::SetBkColor(argb);
+  ForChildren(m_button, m_list, [&](uiWnd* w) { w->SetBkColor(argb); });
+}
+void uiComboBox::SetShadowColor(uint32_t argb) {
+  uiWnd::SetShadowColor(argb);
+  ForChildren(m_button, m_list, [&](uiWnd* w) { w->SetShadowColor(argb); });
+}
+void uiComboBox::SetShadowOffset(int32_t x, int32_t y) {
+  uiWnd::SetShadowOffset(x, y);
+  ForChildren(m_button, m_list, [&](uiWnd* w) { w->SetShadowOffset(x, y); });
+}
+void uiComboBox::SetShadowMode(int32_t mode) {
+  uiWnd::SetShadowMode(mode);
+  ForChildren(m_button, m_list, [&](uiWnd* w) { w->SetShadowMode(mode); });
+}
+void uiComboBox::SetFrameColors(const uint32_t* argb) {
+  uiWnd::SetFrameColors(argb);
+  ForChildren(m_button, m_list, [&](uiWnd* w) { w->SetFrameColors(argb); });
+}
+
+bool uiComboBox::SetBitmap(const char* file, const char* folder, const char* archive, int slot) {
+  if (slot <= 1) return uiWnd::SetBitmap(file, folder, archive, slot);
+  return m_list ? m_list->SetBitmap(file, folder, archive, slot) : false;
+}
+
+void uiComboBox::SetColumns(int count, const int32_t* stops) {
+  uiWnd::SetColumns(count, stops);
+  if (m_list) m_list->SetColumns(count, stops);
+}
+
 void uiComboBox::ReCalcLayout() {
   uiWnd::ReCalcLayout();
   m_face = m_screen;
+  PlaceFaceText();
   if (!m_dropped || !m_list) return;
   const int32_t rows = std::max(m_list->GetCount(), 1);
   // A row height of 0 counts as the text height, so the shrinking ends.
@@ -86,6 +127,29 @@ void uiComboBox::ReCalcLayout() {
   }
   m_list->MoveWindow(-m_insets.x, top - m_insets.y, m_face.right - m_face.left, d, false);
   m_screen = UnionRect(m_face, m_list->GetScreenRect());
+}
+
+void uiComboBox::PlaceFaceText() {
+  const bool inset = (m_style & 0x800000) != 0;
+  const int32_t halfBorder = m_borderWidth / 2;
+  geRect span{m_face.left, m_face.top, m_face.right, m_face.bottom};
+  if (m_margins[0] != -1) {
+    span.left = m_face.left + m_margins[0] + (inset ? halfBorder : 0);
+    span.top = m_face.top + m_margins[2] + (inset ? halfBorder : 0);
+    span.bottom = m_face.bottom - m_margins[3] - (inset ? halfBorder : 0);
+  } else if (inset) {
+    const int32_t in = FontHeight() / 4 + halfBorder;
+    span.left = m_face.left + in;
+    span.top = m_face.top + in;
+    span.bottom = m_face.bottom - halfBorder;
+  }
+  m_textSpan = span;
+}
+
+int32_t uiComboBox::TextHeightOf(const char* text) const {
+  int w = 0, h = 0;
+  if (m_display && m_font && text && *text) m_display->MeasureText(m_font, text, &w, &h, false);
+  return h > 0 ? h : FontHeight();
 }
 
 void uiComboBox::Tell(uint32_t code, uint32_t lParam) {
@@ -235,15 +299,30 @@ bool uiComboBox::Draw(const geRect* update) {
     char text[257] = "";
     const int32_t sel = GetCurSel();
     if (sel >= 0) m_list->GetText(sel, text, sizeof text);
+    // The focus picture behind the face, reaching left by half the row text's height.
+    if (m_showFocus && !m_dropped && m_bitmaps[1]) {
+      const int32_t h = TextHeightOf(sel >= 0 ? text : m_caption.c_str());
+      geRect focus = m_face;
+      focus.left -= (h - 1) / 2 + m_borderWidth;
+      m_display->DrawTexture(m_bitmaps[1], &focus, nullptr, 0, false);
+    }
+    if ((m_style & UI_WS_CAPTION) == UI_WS_CAPTION)
+      DrawRaisedBevel(&m_face);
+    else if (m_style & UI_WS_BORDER)
+      DrawFlatFrame(&m_face);
+    else if (m_style & (UI_WS_RAISED | UI_WS_RAISED2))
+      DrawRaisedBevel(&m_face);
     const geRect clip = ClientOnScreen();
     TextOptions o;
     o.clip = &clip;
     o.colour = m_textColour;
     o.background = m_bkColour;
     o.rich = (m_exStyle & UI_WSX_RICHTEXT) || (m_style & 0x3);
-    const int32_t x = m_face.left + std::max(m_margins[0], 0);
-    const int32_t y = m_face.top + (m_face.bottom - m_face.top - FontHeight()) / 2;
-    DrawTextLine(x, y, sel >= 0 ? text : m_caption.c_str(), o);
+    const char* shown = sel >= 0 ? text : m_caption.c_str();
+    const int32_t x = m_textSpan.left;
+    const int32_t y =
+        m_textSpan.top + (m_textSpan.bottom - m_textSpan.top - TextHeightOf(m_caption.c_str())) / 2;
+    DrawTextLine(x, y, shown, o);
     DrawChildren(update);
   }
   if (!m_parent) {

@@ -20,6 +20,16 @@ class uiComboBox : public uiWnd {
   bool Draw(const geRect* update) override;
   bool SetFont(geFont* font) override;
   void SetMargins(int32_t left, int32_t right, int32_t top, int32_t bottom, int32_t spacing) override;
+  // Colours, shadows and frames are kept and passed on to the button and the list.
+  void SetTextColor(uint32_t argb) override;
+  void SetBkColor(uint32_t argb) override;
+  void SetShadowColor(uint32_t argb) override;
+  void SetShadowOffset(int32_t x, int32_t y) override;
+  void SetShadowMode(int32_t mode) override;
+  void SetFrameColors(const uint32_t* argb) override;
+  // Slots 0 and 1 are the face's; the others the list's (row strips, bars).
+  bool SetBitmap(const char* file, const char* folder, const char* archive, int slot) override;
+  void SetColumns(int count, const int32_t* stops) override;
   void ReCalcLayout() override;
   bool OnLButtonDown(uint32_t wParam, uint32_t lParam) override;
   bool OnLButtonUp(uint32_t wParam, uint32_t lParam) override;
@@ -44,6 +54,8 @@ class uiComboBox : public uiWnd {
   uiListBox* GetList() const { return m_list; }
   uiButton* GetDropButton() const { return m_button; }
   const geRect& GetFaceRect() const { return m_face; }
+  // Where the face's text starts (x) and the span its height centres in (y, bottom).
+  const geRect& GetFaceTextSpan() const { return m_textSpan; }
   int32_t m_visibleRows = 10;
 
  private:
@@ -52,6 +64,11 @@ class uiComboBox : public uiWnd {
 
   uiListBox* m_list = nullptr;
   uiButton* m_button = nullptr;
+  void PlaceFaceText();
+  // Height of a caption or row text as drawn (the font's height when there is none).
+  int32_t TextHeightOf(const char* text) const;
+
   geRect m_face{0, 0, 0, 0};
+  geRect m_textSpan{0, 0, 0, 0};  // left, top and bottom used
   bool m_dropped = false;
 };

@@ -155,16 +155,6 @@ std::string Initials(const std::string& stem) {
   return out.empty() ? stem.substr(0, 1) : out;
 }
 
-// A title plate with its text.
-Picture Title(int w, int h, const char* text) {
-  Picture p = Plate(w, h, 0xC0203A5C, 0xC00A1424, 0xFFB8D0F0, h * 0.3f);
-  int scale = std::max(1, (h - 12) / 7);
-  while (scale > 1 && LabelWidth(text, scale) > w - 16) --scale;
-  DrawLabel(&p, text, (w - LabelWidth(text, scale)) / 2 + 1, (h - 7 * scale) / 2 + 1, scale, 0xC0000000);
-  DrawLabel(&p, text, (w - LabelWidth(text, scale)) / 2, (h - 7 * scale) / 2, scale, 0xFFFFE9A8);
-  return p;
-}
-
 // Head and shoulders in grey.
 Picture Silhouette(int size) {
   Picture p = Plate(size, size, 0xFF3A4452, 0xFF1C222A, 0xFF7A8696, 6);
@@ -180,7 +170,7 @@ Picture Silhouette(int size) {
 
 // A room-toned full-screen background: a gradient with a soft vignette.
 Picture Background(uint32_t top, uint32_t bottom) {
-  const int w = 256, h = 192;
+  const int w = 1024, h = 768;  // pictures are drawn at their own size
   Picture p = Blank(w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
@@ -272,19 +262,12 @@ void AddQuickPlayPictures(std::vector<Output>* out) {
     out->push_back({stem + ".tga", tga(s.picture)});
     out->push_back({stem + ".adr", EncodeAddressFile(s.frames)});
   };
-  // Titles and the header band (sizes are the layout rectangles at 1024 x 768).
-  add("QuickPlay_Title.tga", Title(229, 60, "QUICK PLAY"));
-  add("CreatePlayer_Title.tga", Title(275, 60, "CREATE PLAYER"));
-  add("EditPlayer_Title.tga", Title(230, 60, "EDIT PLAYER"));
-  add("HeaderBG.tga", Plate(752, 83, 0xB0101C2C, 0x60101C2C, 0x40FFFFFF, 4));
-  add("HeaderLogo.tga", Title(143, 70, "RH4"));
+  // Sizes are the layout rectangles at 1024 x 768. The titles, the header band, the hall
+  // backgrounds, the oval text box and the selector frames and labels come from the title and
+  // settings art.
   add("TableName.tga", Plate(384, 63, 0xC0183020, 0xC0081408, 0xFFC8E8C0, 14));
-  // Frames and labels of the selector rows and fields.
-  add("QuickPlay_Window.tga", Plate(318, 31, 0xA0101820, 0xA0202C38, 0xFF6E8CA8, 8));
-  add("GreenGlassyTextBox.tga", Plate(132, 31, 0xE040A050, 0xE0145020, 0xFFB8F0B8, 10));
   add("GreenGlassyTextBoxSmall.tga", Plate(112, 31, 0xE040A050, 0xE0145020, 0xFFB8F0B8, 10));
-  add("OvalTextBox.tga", Plate(370, 30, 0xE0F0F0F0, 0xE0C8CCD0, 0xFF606870, 14));
-  add("transback.tga", Plate(200, 300, 0xB0000000, 0xC0101820, 0x80FFFFFF, 10));
+  add("transback.tga", Plate(400, 768, 0xB0000000, 0xC0101820, 0x80FFFFFF, 10));
   // Buttons.
   strip("QuickPlayGameSelect_Button", PaintRowStrip(RowTint::Blue, 300, 24));
   strip("HyperLongOval_Button", PaintButton(ButtonLook::Glass, 320, 30));
@@ -298,10 +281,7 @@ void AddQuickPlayPictures(std::vector<Output>* out) {
   for (const auto& b : playback) strip(b.stem, PlaybackButton(b.kind, b.w, b.h));
   // Placeholders.
   add("silhouette.tga", Silhouette(128));
-  add("Computer_Icon.tga", Icon(106, "Computer", "CPU"));
-  // Backgrounds of the full-screen pages.
-  add("Hawgpen03.tga", Background(0xFF4A3020, 0xFF1A1008));
-  add("Hardtimes01.tga", Background(0xFF304A30, 0xFF0C180C));
+  // The rules and custom table pages' backgrounds.
   add("Montecarlo01.tga", Background(0xFF203C5A, 0xFF081420));
   add("Montecarlo02.tga", Background(0xFF2A2050, 0xFF0C0818));
   // Help icons: the initials of the name, the goals their number.

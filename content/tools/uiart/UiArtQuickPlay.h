@@ -1,8 +1,8 @@
 #pragma once
 // The pictures of the quick-play set-up, the player, rules and table dialogs,
-// the in-game menu and the record bar: titles, frames and labels, the
-// backgrounds, the silhouette and the computer icon, the help icons and the
-// playback buttons (whose greyed frame is visibly dimmed).
+// the in-game menu and the record bar: frames and labels, two backgrounds, the
+// silhouette, the help icons and the playback buttons (whose greyed frame is
+// visibly dimmed).
 #include <vector>
 
 #include "content/tools/uiart/UiArtPainter.h"

@@ -117,6 +117,12 @@ TEST_F(DisplayFixture, ScissorClipsDrawing) {
   EXPECT_EQ(At(px, 19, 25), 0u);
   display->FillRect(&all, 0, 0xFF0000FF);  // scissor off: everything
   EXPECT_EQ(At(Back(), 0, 0), 0x0000FFu);
+  // Clearing the rectangle (the way a list restores "no scissor") turns the test off too.
+  display->SetScissorRect(&clip);
+  display->ClearScissorRect();
+  EXPECT_TRUE(display->IsScissorOff());
+  display->FillRect(&all, 0, 0xFF00FF00);
+  EXPECT_EQ(At(Back(), 0, 0), 0x00FF00u);
 }
 
 TEST_F(DisplayFixture, DisplayListSetDrawsAndEmptyListMakesNoDeviceCall) {

@@ -63,3 +63,45 @@ TEST_F(ComboBoxTest, DoubleClickOnARowSendsOneThenNine) {
 }
 
 }  // namespace
+
+struct ComboProbe : uiComboBox {
+  using uiWnd::FontHeight;
+};
+
+TEST_F(ComboBoxTest, FaceTextSpanFollowsTheMarginsAndTheInsetFrame) {
+  struct Case {
+    int left;
+    uint32_t style;
+    int dx, dtop, dbottom;  // the margins, before the inset frame's share
+    bool byFont;
+  } cases[] = {
+      {6, 0, 6, 2, 3, false},
+      {6, 0x800000, 6, 2, 3, false},  // each moved in by half a border more
+      {-1, 0x800000, 0, 0, 0, true},  // a quarter of the font height plus half a border
+      {-1, 0, 0, 0, 0, false},        // nothing moves
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(::testing::Message() << "left " << k.left << " style " << k.style);
+    if (!dlg) dlg = MakeDialog(geRect{0, 0, 1024, 768});
+    auto* c = Add<ComboProbe>(dlg, UI_TYPE_COMBOBOX, geRect{100, 100, 300, 130}, 7, UI_WS_VISIBLE | k.style);
+    c->SetMargins(k.left, 0, 2, 3, 0);
+    c->ReCalcLayout();
+    const geRect& face = c->GetFaceRect();
+    const geRect& span = c->GetFaceTextSpan();
+    const int half = (k.style & 0x800000) ? c->GetBorderWidth() / 2 : 0;
+    if (k.byFont) {
+      const int in = c->FontHeight() / 4 + half;
+      EXPECT_EQ(span.left, face.left + in);
+      EXPECT_EQ(span.top, face.top + in);
+      EXPECT_EQ(span.bottom, face.bottom - half);
+    } else if (k.left == -1) {
+      EXPECT_EQ(span.left, face.left);
+      EXPECT_EQ(span.top, face.top);
+      EXPECT_EQ(span.bottom, face.bottom);
+    } else {
+      EXPECT_EQ(span.left, face.left + k.dx + half);
+      EXPECT_EQ(span.top, face.top + k.dtop + half);
+      EXPECT_EQ(span.bottom, face.bottom - k.dbottom - half);
+    }
+  }
+}

@@ -14,74 +14,29 @@
 #include "engine/strings/geStrings.h"
 #include "platform/gfx/gfxDevice.h"
 #include "platform/window/rhEventPump.h"
+#include "platform/window/rhKeyTable.h"
 #include "platform/window/rhWindow.h"
 #include "tests/platform/GfxFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestSupport.h"
+#include "tests/ui/toolkit/DisplayWindowFixture.h"
 #include "ui/toolkit/uiButton.h"
+#include "ui/toolkit/uiComboBox.h"
 #include "ui/toolkit/uiDlg.h"
 #include "ui/toolkit/uiDlgMan.h"
+#include "ui/toolkit/uiEditBox.h"
+#include "ui/toolkit/uiListBox.h"
 #include "ui/toolkit/uiPictureButton.h"
+#include "ui/toolkit/uiScrollBar.h"
 #include "ui/toolkit/uiText.h"
+#include "ui/toolkit/uiTextList.h"
 
 namespace {
 
-constexpr int kW = 1024, kH = 768;
-constexpr const char* kFolder = "art/ui";
-constexpr const char* kArchive = "res.ark";
+using namespace uitest;
 
-geRect L(int l, int t, int r, int b) {
-  auto up = [](int64_t p, int64_t dim) { return (int32_t)(((p << 16) + dim - 1) / dim); };
-  const int32_t left = up(l, kW), top = up(t, kH);
-  return geRect{left, top, left + up(r - l, kW), top + up(b - t, kH)};
-}
-
-class RenderTest : public ::testing::Test {
+class RenderTest : public DisplayWindowFixture {
  protected:
-  void SetUp() override {
-    window = rhWindow::Create("toolkit test", kW, kH, false);
-    ASSERT_NE(window, nullptr) << "no window (is DISPLAY set / Xvfb running?)";
-    display = new geDisplayD3D;
-    const std::string game = rhtest::BinaryDir() + "/game";
-    GE_strcpy_s(display->m_baseFolder, sizeof(display->m_baseFolder), game.c_str());
-    ASSERT_EQ(display->Init(window, kW, kH, 32, nullptr), 0) << log.Text();
-    PinLoadedLibraries();
-    display->SetScreenProjection(kW, kH, 1.0f, 1.0f, 1.0f);
-    defaultFont = display->LoadFont("Verdana12K0_AA", kFolder, kArchive);
-    ASSERT_TRUE(defaultFont && defaultFont->IsLoaded()) << "fonts missing from " << game;
-  }
-  void TearDown() override {
-    if (display) {
-      if (defaultFont) display->ReleaseFont(defaultFont);
-      display->Term();
-      delete display;
-    }
-    delete window;
-  }
-  std::vector<uint32_t> Back() {
-    std::vector<uint32_t> px((size_t)kW * kH);
-    uint32_t w = 0, h = 0;
-    EXPECT_EQ(display->GetDevice()->GetBackBufferData(px.data(), (uint32_t)px.size(), &w, &h), GFX_OK);
-    return px;
-  }
-  static uint32_t At(const std::vector<uint32_t>& px, int x, int y) {
-    return px[(size_t)y * kW + x] & 0xFFFFFF;
-  }
-  static int Ch(uint32_t c, int shift) { return (int)((c >> shift) & 255); }
-  static int Luma(uint32_t c) { return (Ch(c, 16) * 3 + Ch(c, 8) * 6 + Ch(c, 0)) / 10; }
-  static void Save(const std::string& name, const std::vector<uint32_t>& px) {
-    const std::filesystem::path dir = std::filesystem::path(rhtest::BinaryDir()) / "test-output";
-    std::filesystem::create_directories(dir);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = kW;
-    image.height = kH;
-    image.format = PNG_FORMAT_BGRA;
-    std::vector<uint32_t> opaque(px);
-    for (uint32_t& p : opaque) p |= 0xFF000000u;
-    png_image_write_to_file(&image, (dir / name).string().c_str(), 0, opaque.data(), kW * 4, nullptr);
-  }
-
   // A glossy picture button with a caption.
   uiPictureButton* Glass(uiWnd* parent, int x, int y, int id, const char* caption, uint32_t style = 0) {
     auto* b = new uiPictureButton();
@@ -108,11 +63,6 @@ class RenderTest : public ::testing::Test {
     t->SetShadowMode(3);
     return t;
   }
-
-  rhtest::LogCapture log;
-  rhWindow* window = nullptr;
-  geDisplayD3D* display = nullptr;
-  geFont* defaultFont = nullptr;
 };
 
 // Draws a stand-in for the game scene behind the dialogs: felt, cushions and balls.
@@ -382,5 +332,189 @@ TEST_F(RenderTest, SdlMouseAndKeyEventsMoveTheFocusClickTabAndEnter) {
   key(SDLK_RETURN, SDL_SCANCODE_RETURN);
   EXPECT_EQ(clicks[0], 1);
   EXPECT_EQ(clicks[1], 0);
+  man.PopAll(true);
+}
+
+TEST_F(RenderTest, EveryControlDrawnAndTextTypedThroughSdlEvents) {
+  uiDlgMan man(nullptr);
+  auto* dlg = new uiDlg();
+  const geRect whole = L(0, 0, kW, kH);
+  dlg->Create(display, nullptr, &whole, "", UI_TYPE_DIALOG, UI_WS_VISIBLE, UI_WSX_NOBACKGROUND, 1, 0);
+  auto font = [&](uiWnd* w) {
+    w->SetFontByName("Verdana12K0_AA", kFolder, kArchive);
+    w->SetTextColor(0xFFFFFFFFu);
+    w->SetBkColor(0xE0182838u);
+  };
+  // A text list scrolled down by its bar.
+  auto* texts = new uiListBox();
+  const geRect tl = L(40, 40, 300, 300);
+  texts->Create(display, dlg, &tl, "", UI_TYPE_LISTBOX, UI_WS_VISIBLE | UI_WS_BORDER | 0x10 | UI_LBS_VSCROLL,
+                UI_WSX_NOBACKGROUND, 20, 0);
+  font(texts);
+  texts->SetBitmap("ScrollPosition_Button.tga", kFolder, kArchive, 2);
+  texts->SetBitmap("ScrollUpArrow_Button.tga", kFolder, kArchive, 3);
+  texts->SetBitmap("ScrollDownArrow_Button.tga", kFolder, kArchive, 4);
+  for (int i = 0; i < 30; ++i) texts->AddString(("Frame " + std::to_string(i + 1) + " - 147 break").c_str());
+  // The caret row is drawn in the text colour, the others in the background colour.
+  texts->SetBkColor(0xFF9FB4C8u);
+  texts->SetCurSel(22);
+  texts->SetCaretIndex(22);  // every layout scrolls the caret into view
+  // Picture rows wider than the list: both bars.
+  auto* rows = new uiListBox();
+  const geRect rl = L(340, 40, 640, 300);
+  rows->Create(display, dlg, &rl, "", UI_TYPE_LISTBOX,
+               UI_WS_VISIBLE | UI_WS_BORDER | 0x40 | UI_LBS_VSCROLL | UI_LBS_HSCROLL,
+               UI_WSX_NOBACKGROUND | UI_WSX_TRANSLUCENT, 21, 0);
+  font(rows);
+  rows->SetBitmap("FadeOffBlue_Button.tga", kFolder, kArchive, 5);
+  rows->SetBitmap("FadeOffYellow_Button.tga", nullptr, nullptr, 6);
+  if (uiScrollBar* v = rows->GetVerticalBar()) {
+    v->SetBitmap("ScrollPosition_Button.tga", kFolder, kArchive, 2);
+    v->SetBitmap("ScrollUpArrow_Button.tga", kFolder, kArchive, 3);
+    v->SetBitmap("ScrollDownArrow_Button.tga", kFolder, kArchive, 4);
+  }
+  if (uiScrollBar* h = rows->GetHorizontalBar()) {
+    h->SetBitmap("ScrollPositionHorizontal_Button.tga", kFolder, kArchive, 2);
+    h->SetBitmap("ScrollLeftArrow_Button.tga", kFolder, kArchive, 3);
+    h->SetBitmap("ScrollRightArrow_Button.tga", kFolder, kArchive, 4);
+  }
+  rows->SetRowSize(420, 0);
+  for (const char* n : {"Ann", "Bob", "Cleo", "Dev", "Eve", "Finn", "Gus", "Hana", "Ira", "Jo", "Kit", "Lu"})
+    rows->AddString(n);
+  rows->SetCurSel(2);
+  // Value selectors: picture arrows and drawn triangles.
+  auto* pictures = new uiTextList();
+  const geRect pl = L(680, 60, 980, 100);
+  pictures->Create(display, dlg, &pl, "", UI_TYPE_TEXTLIST, UI_WS_VISIBLE | UI_TLS_BUTTONS | 1, 0, 22, 0);
+  font(pictures);
+  pictures->SetBitmap("LeftArrow_Button.tga", kFolder, kArchive, 2);
+  pictures->SetBitmap("RightArrow_Button.tga", kFolder, kArchive, 3);
+  for (const char* v : {"Easy", "Medium", "Hard"}) pictures->AddString(v);
+  pictures->SetCurSel(1);
+  auto* triangles = new uiTextList();
+  const geRect trl = L(680, 130, 980, 170);
+  triangles->Create(display, dlg, &trl, "", UI_TYPE_TEXTLIST, UI_WS_VISIBLE | UI_TLS_TRIANGLES | 1, 0, 23, 0);
+  font(triangles);
+  for (const char* v : {"Race to 3", "Race to 5", "Race to 7"}) triangles->AddString(v);
+  triangles->SetCurSel(0);
+  // A combo box, opened.
+  auto* combo = new uiComboBox();
+  const geRect cl = L(680, 200, 980, 230);
+  combo->Create(display, dlg, &cl, "Room", UI_TYPE_COMBOBOX,
+                UI_WS_VISIBLE | UI_WS_BORDER | 0x10 | UI_LBS_VSCROLL, 0, 24, 0);
+  font(combo);
+  for (const char* r : {"Garage", "Hawg Pen", "Deep Pockets", "Pit Stop", "Hard Times", "Loch Lomond"})
+    combo->AddString(r);
+  combo->SetCurSel(4);
+  // An edit box typed into, and one with its on-screen keyboard.
+  auto* typed = new uiEditBox();
+  const geRect el = L(40, 340, 500, 372);
+  typed->Create(display, dlg, &el, "Name", UI_TYPE_EDITBOX,
+                UI_WS_VISIBLE | UI_ES_FRAME | UI_ES_CHARS | UI_ES_NOKEYBOARD, UI_WSX_TABSTOP, 25, 0);
+  font(typed);
+  auto* keyed = new uiEditBox();
+  const geRect kl = L(40, 420, 500, 452);
+  keyed->Create(display, dlg, &kl, "Nickname", UI_TYPE_EDITBOX, UI_WS_VISIBLE | UI_ES_FRAME | UI_ES_CHARS, 0,
+                26, 0);
+  font(keyed);
+  // The keys' captions are black over the field's background, so a light one.
+  keyed->SetTextColor(0xFF102030u);
+  keyed->SetBkColor(0xFFD8DEE4u);
+  keyed->SetText("Shark");
+  man.Push(dlg, 0);
+  combo->Click();
+  ASSERT_TRUE(combo->IsDropped());
+  keyed->ShowKeyboard(true);
+  ASSERT_TRUE(keyed->KeyboardShown());
+
+  // Typing: SDL's text input (UTF-8) through the window layer, as the frame
+  // hands it on: one Western 8-bit character per WM_CHAR.
+  rhEventPump pump;
+  pump.SetMainWindow(window);
+  auto feed = [&](const SDL_Event& ev) {
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    pump.Translate(ev, 1000);
+    rhMsg m;
+    while (pump.PeekMessage(&m, true)) {
+      if (m.message != WM_CHAR || m.wParam > 0xFF) continue;
+      typed->NotifyMsg(WM_CHAR, (uint32_t)m.wParam, 0);
+    }
+  };
+  auto text = [&](const char* utf8) {
+    SDL_Event ev{};
+    ev.type = SDL_TEXTINPUT;
+    std::snprintf(ev.text.text, sizeof(ev.text.text), "%s", utf8);
+    feed(ev);
+  };
+  auto key = [&](SDL_Keycode sym, SDL_Scancode scan) {
+    SDL_Event ev{};
+    ev.type = SDL_KEYDOWN;
+    ev.key.keysym.sym = sym;
+    ev.key.keysym.scancode = scan;
+    ev.key.state = SDL_PRESSED;
+    feed(ev);
+  };
+  text("Ren\xC3\xA9");  // e acute: two bytes of UTF-8, one character
+  text(" 9");
+  EXPECT_STREQ(typed->Text(), "Ren\xC3\xA9 9");
+  EXPECT_EQ(typed->GetLength(), 6);
+  key(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);
+  key(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);
+  key(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);
+  EXPECT_STREQ(typed->Text(), "Ren") << "Backspace takes the whole character";
+  text(
+      "\xC3\xA9"
+      "e");
+  EXPECT_STREQ(typed->Text(), "Ren\xC3\xA9\x65");
+
+  display->BeginScene();
+  DrawScene(display);
+  display->RenderScene();
+  man.Draw();
+  display->EndScene();
+  const std::vector<uint32_t> px = Back();
+  Save("toolkit-controls.png", px);
+
+  // Pixels against the cloth behind the controls (read back, not assumed).
+  const uint32_t cloth = At(px, 600, 500);
+  auto differs = [&](int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += At(px, x, y) != cloth;
+    return n;
+  };
+  const geRect& open = combo->GetList()->GetScreenRect();
+  EXPECT_GE(open.left, 678);
+  EXPECT_LE(open.right, 982) << "the open list sits under the face";
+  EXPECT_GT(differs(open.left + 2, open.top + 2, open.right - 2, open.bottom - 2),
+            (open.right - open.left - 4) * (open.bottom - open.top - 4) * 9 / 10)
+      << "the open combo list covers the cloth";
+  const geRect& kb = keyed->KeyboardRect();
+  EXPECT_GT(kb.bottom - kb.top, 40);
+  int dark = 0;  // black key captions over the light keyboard
+  for (int y = kb.top + 2; y < kb.bottom - 2; ++y)
+    for (int x = kb.left + 2; x < kb.right - 2; ++x) dark += Luma(At(px, x, y)) < 40;
+  EXPECT_GT(dark, 300) << "the keys' captions";
+  // The caret row of the text list is brighter than the rows above it.
+  const int rowH = texts->GetRowHeight();
+  auto bright = [&](int row) {
+    int n = 0;
+    const int y0 = texts->GetScreenRect().top + row * rowH;
+    for (int y = y0; y < y0 + rowH; ++y)
+      for (int x = 50; x < 250; ++x) n += Luma(At(px, x, y)) > 235;
+    return n;
+  };
+  EXPECT_GT(bright(12), 30) << "the caret row (the list's last visible row)";
+  EXPECT_LT(bright(3), bright(12) / 3);
+  // Both bars of the picture-row list are shown.
+  ASSERT_NE(rows->GetVerticalBar(), nullptr);
+  ASSERT_NE(rows->GetHorizontalBar(), nullptr);
+  EXPECT_TRUE(rows->GetVerticalBar()->IsWindowVisible());
+  EXPECT_TRUE(rows->GetHorizontalBar()->IsWindowVisible());
+  int texty = 0;
+  for (int y = el.top * kH >> 16; y < (el.bottom * kH >> 16); ++y)
+    for (int x = 120; x < 300; ++x) texty += Luma(At(px, x, y)) > 150;
+  EXPECT_GT(texty, 15) << "the typed name is drawn";
   man.PopAll(true);
 }

@@ -1,0 +1,202 @@
+// The quick-play set-up drawn by the device display under Xvfb with the
+// program folder's fonts and art, saved for a person to look at, and driven
+// by SDL events through the window layer into the dialog manager: the play
+// mode stepped by its arrow and OK clicked start 9-Ball against the computer.
+#include <SDL2/SDL.h>
+#include <png.h>
+
+#include <filesystem>
+
+#include "dialogs/ingame/gwInGame.h"
+#include "dialogs/ingame/gwRecord.h"
+#include "dialogs/setup/gwQuickPlay2.h"
+#include "engine/display/geDisplayD3D.h"
+#include "engine/strings/geStrings.h"
+#include "platform/gfx/gfxDevice.h"
+#include "platform/window/rhEventPump.h"
+#include "platform/window/rhWindow.h"
+#include "tests/dialogs/QuickPlayTestSupport.h"
+#include "tests/platform/GfxFixture.h"
+#include "ui/toolkit/uiPictureButton.h"
+#include "ui/toolkit/uiTextList.h"
+
+using namespace qptest;
+
+namespace {
+
+constexpr int kW = 1024, kH = 768;
+
+class QuickPlayScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window = rhWindow::Create("quick play test", kW, kH, false);
+    ASSERT_NE(window, nullptr) << "no window (is DISPLAY set / Xvfb running?)";
+    display = new geDisplayD3D;
+    const std::string game = rhtest::BinaryDir() + "/game";
+    GE_strcpy_s(display->m_baseFolder, sizeof(display->m_baseFolder), game.c_str());
+    ASSERT_EQ(display->Init(window, kW, kH, 32, nullptr), 0) << log.Text();
+    PinLoadedLibraries();
+    display->SetScreenProjection(kW, kH, 1.0f, 1.0f, 1.0f);
+    saved = g_Game;
+    g_Game = &game_;
+    QuickPlayLast().Reset();
+    link.rooms = {{"Garage", "The Garage", "A garage.", ""}};
+    link.tables = {{"Pool Table", 0, 0}};
+    link.roomDefaults = {0};
+    for (const char* n : {"Player 1", "Player 2"}) link.AddPlayer(n, 0);
+    link.opponents = {{"11 to 5", kRookie}, {"Carl", kPro}};
+    link.AddPlayer("11 to 5", 1);
+    link.AddPlayer("Carl", 1);
+  }
+  void TearDown() override {
+    man.PopAll(true);
+    uiInputEvent e;
+    man.Tick(&e);
+    man.DeleteDeferred();
+    g_Game = saved;
+    if (display) {
+      display->Term();
+      delete display;
+    }
+    delete window;
+  }
+  std::vector<uint32_t> Frame() {
+    display->m_clearColour = 0xFF000000;
+    display->Clear();
+    display->BeginScene();
+    man.Draw();
+    display->EndScene();
+    std::vector<uint32_t> px((size_t)kW * kH);
+    uint32_t w = 0, h = 0;
+    EXPECT_EQ(display->GetDevice()->GetBackBufferData(px.data(), (uint32_t)px.size(), &w, &h), GFX_OK);
+    return px;
+  }
+  static void Save(const std::string& name, const std::vector<uint32_t>& px) {
+    const std::filesystem::path dir = std::filesystem::path(rhtest::BinaryDir()) / "test-output";
+    std::filesystem::create_directories(dir);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = kW;
+    image.height = kH;
+    image.format = PNG_FORMAT_BGRA;
+    std::vector<uint32_t> opaque(px);
+    for (uint32_t& p : opaque) p |= 0xFF000000u;
+    png_image_write_to_file(&image, (dir / name).string().c_str(), 0, opaque.data(), kW * 4, nullptr);
+  }
+  // One synthetic SDL event through the window layer into the dialog manager.
+  void Feed(const SDL_Event& ev) {
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    pump.Translate(ev, now);
+    rhMsg m;
+    while (pump.PeekMessage(&m, true)) {
+      if (m.message < WM_MOUSEMOVE || m.message > WM_MOUSEWHEEL) continue;
+      uiInputEvent e;
+      e.time = now;
+      e.message = m.message;
+      e.wParam = (uint32_t)m.wParam;
+      e.lParam = (uint32_t)m.lParam;
+      man.Tick(&e);
+      now += 16;
+    }
+  }
+  void Click(int x, int y) {
+    SDL_Event ev{};
+    ev.type = SDL_MOUSEMOTION;
+    ev.motion.x = x, ev.motion.y = y;
+    Feed(ev);
+    for (uint32_t type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event b{};
+      b.type = type;
+      b.button.button = SDL_BUTTON_LEFT;
+      b.button.x = x, b.button.y = y;
+      b.button.clicks = 1;
+      b.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      Feed(b);
+    }
+  }
+  static gePoint Centre(const uiWnd* w) {
+    const geRect& r = w->GetScreenRect();
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  }
+
+  rhtest::LogCapture log;
+  rhtest::UserFolders folders;
+  rhtest::RecordingDialogsLink dialogs;
+  FakeSetupLink link;
+  Game game_;
+  Game* saved = nullptr;
+  rhWindow* window = nullptr;
+  geDisplayD3D* display = nullptr;
+  uiDlgMan man{nullptr};
+  rhEventPump pump;
+  uint32_t now = 1000;
+};
+
+TEST_F(QuickPlayScreen, SetUpDrawnAndAComputerGameStartedWithTheMouse) {
+  pump.SetMainWindow(window);
+  QuickPlayLast().playMode = 2;  // opens against a friend; the arrow steps it to the computer
+  auto* q = new gwQuickPlay2();
+  ASSERT_TRUE(q->CreateDlg(display, nullptr, nullptr, nullptr)) << log.Text();
+  man.Push(q, 0);
+  uiTextList* mode = q->List(gwQuickPlay2::ID_PLAY_MODE);
+  ASSERT_EQ(mode->GetCurSel(), 2);
+
+  Frame();  // the selectors place their arrows when drawn
+  const uiWnd* next = mode->GetButton(1);
+  ASSERT_NE(next, nullptr);
+  const gePoint arrow = Centre(next);
+  Click(arrow.x, arrow.y);
+  EXPECT_EQ(mode->GetCurSel(), 3);
+  EXPECT_EQ(
+      q->HelpText(),
+      std::string("Play a match against a computer opponent. Available skill levels are Novice, Rookie, "
+                  "Skilled, Shark, Pro, and Champion."));
+  EXPECT_TRUE(q->List(gwQuickPlay2::ID_SKILL)->IsWindowVisible());
+
+  const std::vector<uint32_t> px = Frame();
+  Save("quickplay-setup.png", px);
+  // The page is drawn: its background is not the clear colour across the middle.
+  int lit = 0;
+  for (int x = 0; x < kW; x += 16) lit += (px[(size_t)(kH / 2) * kW + x] & 0xFFFFFF) != 0;
+  EXPECT_GT(lit, kW / 32);
+
+  const gePoint ok = Centre(q->GetDlgItem(gwQuickPlay2::ID_OK));
+  Click(ok.x, ok.y);
+  ASSERT_EQ(link.starts.size(), 1u) << log.Text();
+  const GameSetup& s = link.starts[0];
+  EXPECT_EQ(s.settings.gameType, 2);
+  EXPECT_EQ(s.playerCount, 2);
+  EXPECT_STREQ(s.slots[0].name, "Player 1");
+  EXPECT_EQ(s.slots[1].kind, 1);
+  EXPECT_STREQ(s.slots[1].name, "11 to 5");
+  EXPECT_EQ(man.GetStackCount(), 0);  // ended with OK and closed
+}
+
+TEST_F(QuickPlayScreen, InGameMenuAndRecordBarDrawnOverTheTable) {
+  game_.h_PlayerCount = 2;
+  gwInGame menu;
+  ASSERT_TRUE(menu.CreateDlg(display, nullptr, nullptr, nullptr)) << log.Text();
+  gwRecord bar;
+  ASSERT_TRUE(bar.CreateDlg(display, nullptr, nullptr, nullptr)) << log.Text();
+  bar.OnInitDialog();
+  display->m_clearColour = 0xFF0E6B34;  // the cloth behind them
+  display->Clear();
+  display->BeginScene();
+  const geRect m = menu.GetScreenRect(), b = bar.GetScreenRect();
+  menu.Draw(&m);
+  bar.Draw(&b);
+  display->EndScene();
+  std::vector<uint32_t> px((size_t)kW * kH);
+  uint32_t w = 0, h = 0;
+  ASSERT_EQ(display->GetDevice()->GetBackBufferData(px.data(), (uint32_t)px.size(), &w, &h), GFX_OK);
+  Save("ingame-menu.png", px);
+  // The menu is centred and the bar sits in the lower right corner.
+  EXPECT_NEAR((m.left + m.right) / 2, kW / 2, 2);
+  EXPECT_GT(b.left, kW / 2);
+  EXPECT_GT(b.top, kH * 3 / 4);
+  ASSERT_FALSE(menu.Items().empty());
+  EXPECT_EQ(menu.Items().back().label, "Resume");
+}
+
+}  // namespace
