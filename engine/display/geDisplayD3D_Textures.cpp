@@ -8,6 +8,7 @@
 
 #include "engine/display/geDisplayD3D.h"
 #include "engine/display/geDisplayD3DDetail.h"
+#include "engine/display/geShaderD3D.h"
 #include "engine/image/geImageLevels.h"
 #include "engine/image/gePixelType.h"
 #include "engine/image/geTexture.h"
@@ -36,6 +37,8 @@ void geDisplayD3D::ReleaseDeviceTexture(geTexture* texture) {
       for (uint32_t s = 0; s < 8; ++s)
         if (m_device->GetTexture(s) == t) m_device->SetTexture(s, nullptr);
     if (m_lastHookTexture == t) m_lastHookTexture = nullptr;
+    // The basic effect binds its texture again at its next pass: it must not keep a released one.
+    if (g_BasicEffect) g_BasicEffect->SetTexture("diffuse", nullptr);
     t->Release();
   }
   texture->m_deviceTexture = nullptr;
