@@ -31,6 +31,7 @@
 #include "match/links/CueLink.h"
 #include "match/links/OnlineLink.h"
 #include "match/links/OpponentLink.h"
+#include "match/links/StatusLink.h"
 #include "match/links/TrainerLink.h"
 #include "match/record/Recorder.h"
 #include "match/rules/GameOption.h"
@@ -145,7 +146,9 @@ int GameProc::GameInit() {
   g_MatchPlayers.Reset();
   RandomSeedFromClock();
   Step("GameProc::GameInit - Opponent");
-  Absent("Opponent");
+  // The program installs the opponent, the players database and the status
+  // display with the display; a build without them says so here.
+  if (!LinkSlot<OpponentLink>::Installed()) Absent("Opponent");
   Step("GameProc::GameInit - CueManager");
   g_CueManager = new CueManager(GetProgramFolder());
   InstallLink<CueLink>(g_CueManager);
@@ -177,10 +180,10 @@ int GameProc::GameInit() {
     m_ownsScene = true;
   }
   Step("GameProc::GameInit - UI_Read_Database");
-  Absent("players database");
+  if (!LinkSlot<OpponentLink>::Installed()) Absent("players database");
   Step("GameProc::GameInit - SetOpponentDefaultDB");
-  Absent("opponent profiles");
-  Absent("gwStatus");
+  if (!LinkSlot<OpponentLink>::Installed()) Absent("opponent profiles");
+  if (!LinkSlot<StatusLink>::Installed()) Absent("gwStatus");
   Step("GameProc::GameInit - GameStack");
   g_GameStack = new GameStack;
   Step("GameProc::GameInit - Animation");

@@ -37,6 +37,12 @@ void ViewControlLink::PopView(int flag) {
 bool ViewControlLink::IsLocationLoaded() { return links::Scene().IsTableLoaded(); }
 
 void ViewControlLink::Draw3DScene() {
+  static bool logged = false;
+  if (!logged) {
+    logged = true;
+    geLogPrintf(g_MessageLogger, 0, 5, "ViewControl - first scene frame, renderer %s",
+                SceneRendererInstalled() ? "installed" : "not available");
+  }
   if (SceneRendererInstalled()) ::Draw3DScene();
 }
 
