@@ -51,13 +51,44 @@ bool Find(Display* d, Window w, int* x, int* y, int* width, int* height, Window*
 }
 }  // namespace
 
+// An X server of the run's own: other tests inject input into the shared one,
+// and this run moves the pointer and the focus. Its display number, or -1.
+int ProgramRun::StartServer() {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  const std::string fd = std::to_string(fds[1]);
+  const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
+                        "1280x1024x24", "-nolisten",  "tcp",      nullptr};
+  if (posix_spawnp(&m_server, "Xvfb", nullptr, nullptr, (char* const*)argv, environ) != 0) {
+    close(fds[0]);
+    close(fds[1]);
+    m_server = -1;
+    return -1;
+  }
+  close(fds[1]);
+  char text[16] = {};
+  size_t n = 0;
+  // The server writes its number and a newline once it accepts connections.
+  while (n + 1 < sizeof text) {
+    const ssize_t r = read(fds[0], text + n, 1);
+    if (r <= 0 || text[n] == '\n') break;
+    ++n;
+  }
+  close(fds[0]);
+  return n > 0 ? std::atoi(text) : -1;
+}
+
 ProgramRun::ProgramRun() {
   m_exe = rhtest::BinaryDir() + "/game/rackhall4";
+  const int number = StartServer();
+  if (number >= 0) m_displayName = ":" + std::to_string(number);
   chmod(m_run.str().c_str(), 0700);
   for (char** e = environ; *e; ++e) {
     const std::string v = *e;
-    if (v.rfind("XDG_", 0) != 0 && v.rfind("SDL_AUDIODRIVER=", 0) != 0) m_env.push_back(v);
+    if (v.rfind("XDG_", 0) != 0 && v.rfind("SDL_AUDIODRIVER=", 0) != 0 && v.rfind("DISPLAY=", 0) != 0)
+      m_env.push_back(v);
   }
+  if (!m_displayName.empty()) m_env.push_back("DISPLAY=" + m_displayName);
   m_env.push_back("XDG_CONFIG_HOME=" + m_config.str());
   m_env.push_back("XDG_DATA_HOME=" + m_data.str());
   m_env.push_back("XDG_RUNTIME_DIR=" + m_run.str());
@@ -72,12 +103,16 @@ ProgramRun::~ProgramRun() {
     waitpid(m_pid, nullptr, 0);
   }
   if (m_display) XCloseDisplay(m_display);
+  if (m_server > 0) {
+    kill(m_server, SIGTERM);
+    waitpid(m_server, nullptr, 0);
+  }
 }
 
 bool ProgramRun::Usable(std::string* why) const {
   if (access(m_exe.c_str(), X_OK) != 0) return *why = "no " + m_exe, false;
-  if (!std::getenv("DISPLAY")) return *why = "no X display", false;
-  Display* d = XOpenDisplay(nullptr);
+  if (m_displayName.empty()) return *why = "no X server of its own (Xvfb)", false;
+  Display* d = XOpenDisplay(m_displayName.c_str());
   if (!d) return *why = "the X display cannot be opened", false;
   int event = 0, error = 0, major = 0, minor = 0;
   const bool xtest = XTestQueryExtension(d, &event, &error, &major, &minor);
@@ -122,7 +157,7 @@ size_t ProgramRun::WaitForLog(const std::string& line, int seconds, size_t from)
 }
 
 bool ProgramRun::FindWindow() {
-  if (!m_display) m_display = XOpenDisplay(nullptr);
+  if (!m_display) m_display = XOpenDisplay(m_displayName.c_str());
   if (!m_display) return false;
   Window window = 0;
   if (!Find(m_display, DefaultRootWindow(m_display), &m_x, &m_y, &m_w, &m_h, &window)) return false;

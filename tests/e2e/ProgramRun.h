@@ -1,6 +1,6 @@
 #pragma once
-// The real program under the test's X server, with folders of its own, driven
-// by synthetic input (XTest) and photographed from the screen.
+// The real program on an X server of its own (Xvfb), with folders of its own,
+// driven by synthetic input (XTest) and photographed from the screen.
 #include <sys/types.h>
 
 #include <cstdint>
@@ -60,7 +60,11 @@ class ProgramRun {
   const std::string& DataFolder() const { return m_dataFolder; }
 
  private:
+  int StartServer();
+
   std::string m_exe;
+  std::string m_displayName;
+  pid_t m_server = -1;
   rhtest::TempDir m_config, m_data, m_run;
   std::string m_dataFolder;
   std::vector<std::string> m_env;
