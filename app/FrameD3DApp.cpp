@@ -23,6 +23,7 @@
 #include "platform/input/rhRawMouse.h"
 #include "platform/window/rhEventPump.h"
 #include "platform/window/rhWindow.h"
+#include "render/SceneServices.h"
 #include "ui/toolkit/uiDlgMan.h"
 
 FrameD3DApp* g_FrmApp = nullptr;
@@ -340,7 +341,10 @@ bool FrameD3DApp::ToggleFrameRate() {
 
 int FrameD3DApp::Term() {
   StopMouseThread();
-  // Dialogs release their textures through the device: they go before it closes.
+  // Dialogs release their textures through the device: they go before it closes,
+  // and so does the scene's renderer.
+  if (GetProgramHooks().displayClosing) GetProgramHooks().displayClosing();
+  RemoveSceneRenderer();
   delete g_DlgMan;
   g_DlgMan = nullptr;
   delete m_cursor;
@@ -398,6 +402,7 @@ int FrameD3DApp::RestoreDeviceObjects() {
   geLogPrintf(g_MessageLogger, 0, 4, "FrameD3DApp::RestoreDeviceObjects - BallD3DRestoreDeviceObjects");
   GetGameLink()->RestoreDeviceObjects();
   geLogPrintf(g_MessageLogger, 0, 4, "FrameD3DApp::RestoreDeviceObjects - loadScene->RestoreDeviceObjects");
+  if (SceneRendererInstalled()) RestoreSceneRenderer();
   geLogPrintf(g_MessageLogger, 0, 4, "FrameD3DApp::RestoreDeviceObjects - cueManager->RestoreDeviceObjects");
   geLogPrintf(g_MessageLogger, 0, 4, "FrameD3DApp::RestoreDeviceObjects - d3dMgr->RestoreDeviceObjects");
   geLogPrintf(g_MessageLogger, 0, 3, "FrameD3DApp::RestoreDeviceObjects - Finished!");
@@ -410,6 +415,7 @@ int FrameD3DApp::InvalidateDeviceObjects() {
   GetGameLink()->InvalidateDeviceObjects();
   geLogPrintf(g_MessageLogger, 0, 4,
               "FrameD3DApp::InvalidateDeviceObjects - BallD3DInvalidateDeviceObjects()");
+  if (SceneRendererInstalled()) InvalidateSceneRenderer();
   geLogPrintf(g_MessageLogger, 0, 4, "FrameD3DApp::InvalidateDeviceObjects - Buffers");
   ReleaseShaders();
   geLogPrintf(g_MessageLogger, 0, 4, "FrameD3DApp::InvalidateDeviceObjects - Finished!");
@@ -419,6 +425,7 @@ int FrameD3DApp::InvalidateDeviceObjects() {
 int FrameD3DApp::DeleteDeviceObjects() {
   geDisplayD3D::DeleteDeviceObjects();
   GetGameLink()->DeleteDeviceObjects();
+  if (SceneRendererInstalled()) DeleteSceneRenderer();
   return 0;
 }
 
@@ -431,12 +438,15 @@ int FrameD3DApp::ResetDevice() {
 bool FrameD3DApp::ShaderInit() {
   if (!IsDeviceReady()) return false;
   if (m_shadersRunning) return true;
-  // The ball, specular, bump and light-map shaders join with the renderers.
+  // The ball, specular, bump and light-map shaders; a class that does not
+  // compile (logged) draws nothing, the rest still do.
+  CreateSceneShaders();
   m_shadersRunning = true;
   return true;
 }
 
 bool FrameD3DApp::ReleaseShaders() {
+  if (m_shadersRunning) ReleaseSceneShaders();
   m_shadersRunning = false;
   return true;
 }

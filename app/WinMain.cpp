@@ -71,6 +71,13 @@ void OnSecondStart(void*, uint8_t request) {
 
 }  // namespace
 
+namespace {
+ProgramHooks g_programHooks;
+}  // namespace
+
+void SetProgramHooks(const ProgramHooks& hooks) { g_programHooks = hooks; }
+const ProgramHooks& GetProgramHooks() { return g_programHooks; }
+
 bool CheckForRequiredDlls() {
   // The drawing libraries are linked into the program: nothing can be missing.
   return true;
@@ -406,6 +413,7 @@ int WinMain(int argc, char** argv) {
                      g_LangUI ? g_LangUI->GetText("Fatal Error") : "Fatal Error", RH_MB_OK | RH_MB_ICONERROR);
     return 0;
   }
+  if (g_programHooks.displayReady) g_programHooks.displayReady();
   GameLink* link = GetGameLink();
   geLogPrintf(g_MessageLogger, 0, 4, "WinMain - GameDeviceInit");
   if (link->GameDeviceInit() != 0) {

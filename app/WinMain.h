@@ -59,3 +59,12 @@ PrefRect StartupWindowRect(const PrefRect& stored);
 void ResetCommandLineState();
 // Sets the main window (tests and the start-up).
 void SetMainWindow(rhWindow* window);
+
+// What the program above the shell installs once the display exists (before
+// the game's device start) and removes before the display closes.
+struct ProgramHooks {
+  void (*displayReady)() = nullptr;
+  void (*displayClosing)() = nullptr;
+};
+void SetProgramHooks(const ProgramHooks& hooks);
+const ProgramHooks& GetProgramHooks();

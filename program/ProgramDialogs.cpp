@@ -1,10 +1,16 @@
 #include "program/ProgramDialogs.h"
 
+#include <cstdio>
+
 #include "app/FrameD3DApp.h"
 #include "app/GameLink.h"
 #include "app/game/GameFrame.h"
 #include "app/game/GameProc.h"
+#include "dialogs/setup/SetupOpeners.h"
+#include "dialogs/status/StatusDisplay.h"
+#include "engine/lang/geLang.h"
 #include "engine/log/geMessageLogger.h"
+#include "match/aids/CommandAvailability.h"
 #include "ui/frontend/feMessageBox.h"
 #include "ui/toolkit/uiDlg.h"
 #include "ui/toolkit/uiDlgMan.h"
@@ -74,6 +80,32 @@ int ProgramDialogs::PushMessageBox(const MessageBoxSpec& box) {
   return r;
 }
 
+bool ProgramDialogs::OpenDialog(const DialogRequest& request) {
+  switch (request.kind) {
+    case IFDialog::CallShot:
+    case IFDialog::PlayChoice:
+    case IFDialog::SpotPocket:
+    case IFDialog::SpotPocketSnooker:
+    case IFDialog::SpotPocketPub:
+    case IFDialog::SpotPocketEB:
+      if (OpenStatusPrompt(request, g_DlgMan, g_Display, g_Input, g_LangUI)) return true;
+      break;
+    case IFDialog::GameRules: {
+      char names[2 * 128] = {};
+      std::snprintf(names, 128, "%.127s", request.texts[0].c_str());
+      std::snprintf(names + 128, 128, "%.127s", request.texts[1].c_str());
+      if (OpenGameRulesView(request.settings, request.ints[0], names)) return true;
+      break;
+    }
+    case IFDialog::CustomTable:
+      if (OpenCustomTableView(request.ints[0], request.ints[1], request.table)) return true;
+      break;
+    default:
+      break;
+  }
+  return DialogsLink::OpenDialog(request);
+}
+
 void ProgramDialogs::PopAllDialogs() {
   if (g_DlgMan) g_DlgMan->PopAll(true);
 }
@@ -99,6 +131,10 @@ bool ProgramDialogs::TopIsMessageBox(int userValue) {
 }
 
 bool ProgramDialogs::MainMenuOpen() { return g_DlgMan && g_DlgMan->IsDialogOpen(1000, 3); }
+
+bool ProgramDialogs::CanQuitMatch() { return CMD_CanQuitMatch(); }
+bool ProgramDialogs::CanQuitTrickSetup() { return CMD_CanQuitTrickSetup(); }
+bool ProgramDialogs::CanSpotLowestBall() { return CMD_CanSpotLowestBall(); }
 
 void ProgramDialogs::ChangeTurn(int flag, int reason, int a, int b) {
   if (g_GameProc) g_GameProc->ChangeTurn(flag, reason, a, b);

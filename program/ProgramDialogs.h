@@ -8,12 +8,18 @@
 class ProgramDialogs : public DialogsLink {
  public:
   int PushMessageBox(const MessageBoxSpec& box) override;
+  // Prompts over the table (call shot, play choice, spotting) and the set-up's views.
+  bool OpenDialog(const DialogRequest& request) override;
   void PopAllDialogs() override;
   void PopTopDialog() override;
   void InvalidateTopDialog() override;
   bool MessageBoxOrMenuOpen() override;
   bool TopIsMessageBox(int userValue) override;
   bool MainMenuOpen() override;
+
+  bool CanQuitMatch() override;
+  bool CanQuitTrickSetup() override;
+  bool CanSpotLowestBall() override;
 
   void ChangeTurn(int flag, int reason, int a, int b) override;
   void Rerack(int flag) override;

@@ -1,9 +1,15 @@
 #include "program/ProgramFrontEnd.h"
 
+#include <cstdio>
+
 #include "app/FrameD3DApp.h"
+#include "app/WinMain.h"
 #include "dialogs/commands/PendingCommand.h"
+#include "dialogs/interface/IFFolders.h"
+#include "dialogs/status/StatusDisplay.h"
 #include "engine/lang/geLang.h"
 #include "engine/log/geMessageLogger.h"
+#include "engine/time/geGameClock.h"
 #include "ui/frontend/feMessageBox.h"
 #include "ui/frontend/gwMainMenu.h"
 #include "ui/toolkit/uiDlgMan.h"
@@ -29,7 +35,36 @@ bool ProgramFrontEnd::OpenMainMenu(bool withQuickPlay) {
     geLogPrintf(g_MessageLogger, 0, 0, "OpenMainMenu - the main menu is missing some of its parts");
   g_DlgMan->Push(menu, 0);
   geLogPrintf(g_MessageLogger, 0, 3, "OpenMainMenu - main menu open");
-  // After a quick game the set-up opens again over the menu, ready for the next.
-  if (withQuickPlay) menu->OnControl(2);
+  // After a quick game the set-up opens again over the menu, ready for the
+  // next; the stand-in without a set-up would start a game at once instead.
+  if (withQuickPlay && quickPlaySetup) quickPlaySetup(menu);
   return true;
+}
+
+bool ProgramFrontEnd::DataFolder(int type, char* out, int size) {
+  if (!out || size <= 0) return false;
+  IFSetProgramFolder(GetProgramFolder());
+  const char* folder = IFGetDataFolder(type);
+  if (!folder || !folder[0]) return FrontEndLink::DataFolder(type, out, size);
+  const int n = std::snprintf(out, (size_t)size, "%s", folder);
+  return n > 0 && n < size;
+}
+
+void ProgramFrontEnd::StatusTick(uint32_t frameTime) {
+  if (statusInstalled) TickStatusDisplay(frameTime, GameClockGetSeconds());
+}
+
+void ProgramFrontEnd::StatusPaint(int mode) {
+  if (statusInstalled) PaintStatusDisplay(mode == 1);
+}
+
+bool ProgramFrontEnd::StatusDirty() const { return statusInstalled && StatusDisplayDirty(); }
+
+bool ProgramFrontEnd::StatusAdjustClientRect(ViewRect* rect, double originX, double originY) {
+  (void)originX;
+  (void)originY;
+  // The panels lie over the scene: the game keeps its whole viewport.
+  if (statusInstalled && rect)
+    ResizeStatusDisplay(rect->x, rect->y, rect->width, rect->height, rect->width, rect->height);
+  return false;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The shell's front-end seam answered by the screens: the pending prompts and
-// their handler, the game's message boxes and the main menu. The status
-// display joins through its own install call; until then its calls keep the
-// shell's "not available" answers.
+// their handler, the game's message boxes, the main menu and the status
+// display (once the program has installed it).
 #include "app/game/FrontEndLink.h"
+#include "ui/frontend/gwMainMenu.h"
 
 class ProgramFrontEnd : public FrontEndLink {
  public:
@@ -12,4 +12,17 @@ class ProgramFrontEnd : public FrontEndLink {
   void ProcessCommand() override;
   void MessageBox(const char* title, const char* text, const char* button) override;
   bool OpenMainMenu(bool withQuickPlay) override;
+  // The game files' folders of the interface functions (created when missing).
+  bool DataFolder(int type, char* out, int size) override;
+
+  // ---- status display (while installed)
+  bool HasStatus() const override { return statusInstalled; }
+  void StatusTick(uint32_t frameTime) override;
+  void StatusPaint(int mode) override;
+  bool StatusDirty() const override;
+  bool StatusAdjustClientRect(ViewRect* rect, double originX, double originY) override;
+
+  // The quick-play set-up dialog's opener, when the build has one.
+  MainMenuOpener quickPlaySetup = nullptr;
+  bool statusInstalled = false;
 };

@@ -1,62 +1,121 @@
 #include "program/ProgramLinks.h"
 
-#include <cstdio>
-
+#include "app/FrameD3DApp.h"
+#include "app/WinMain.h"
 #include "app/game/FrontEndLink.h"
 #include "app/game/GameFrame.h"
 #include "dialogs/interface/DialogsLink.h"
+#include "dialogs/setup/SetupOpeners.h"
+#include "dialogs/status/StatusDisplay.h"
+#include "engine/lang/geLang.h"
 #include "engine/log/geMessageLogger.h"
+#include "match/draw/CueDrawing.h"
 #include "match/game/Game.h"
 #include "match/links/PlayersLink.h"
+#include "opponent/search/Opponent.h"
+#include "profiles/players/UIDatabase.h"
 #include "program/ProgramDialogs.h"
 #include "program/ProgramFrontEnd.h"
 #include "program/ProgramHost.h"
+#include "program/ProgramOpponentDb.h"
+#include "program/ProgramSettingsHost.h"
+#include "program/ProgramSetup.h"
+#include "render/LoadScene.h"
+#include "render/scene/MeshFactory.h"
 #include "ui/frontend/FrontEndHost.h"
 #include "ui/frontend/gwMainMenu.h"
+#include "ui/toolkit/uiDlgMan.h"
 
 namespace {
 ProgramHost* g_host = nullptr;
 ProgramFrontEnd* g_frontEnd = nullptr;
 ProgramDialogs* g_dialogs = nullptr;
+ProgramSetup* g_setup = nullptr;
+ProgramOpponentDb g_opponentDb;
+bool g_displayParts = false;
 
-bool OpenDefaultQuickPlay(uiDlg*) { return StartDefaultQuickGame(); }
-}  // namespace
+void Log(const char* text) { geLogPrintf(g_MessageLogger, 0, 3, "Program - %s", text); }
 
-bool StartDefaultQuickGame() {
-  if (!g_GameFrame) return false;
-  geLogPrintf(g_MessageLogger, 0, 3,
-              "Quick Play - the set-up is not available in this build: starting eight-ball");
-  GameFrame& f = *g_GameFrame;
-  f.pendingSettings = GameStartSettings{};
-  f.pendingSettings.gameType = GT_EIGHT_BALL_US2;
-  f.pendingPlayerCount = 2;
-  for (int i = 0; i < 2; ++i) {
-    f.pendingPlayers[i] = PendingPlayer{};
-    f.pendingPlayers[i].kind = PLAYER_LOCAL;
-    std::snprintf(f.pendingPlayers[i].name, sizeof f.pendingPlayers[i].name, "Player %d", i + 1);
+// The parts that draw or keep device objects: the display, input and language
+// tables exist, the game's device start comes next.
+void DisplayReady() {
+  if (g_displayParts) return;
+  g_displayParts = true;
+  SetSetupDialogContext(g_DlgMan, g_Display, g_Input, g_LangUI);
+  if (!InstallStatusDisplay(g_Display, g_Input, g_LangUI)) Log("status display not available");
+  g_frontEnd->statusInstalled = true;
+  CueDrawHooks hooks;
+  hooks.createMesh = [](const char* file, const char* folder, const char* archive, float scale) -> geMeshDX* {
+    MeshFactory local(g_Display);
+    MeshFactory* factory = g_MeshFactory ? g_MeshFactory : &local;
+    return factory->CreateInstance(file, folder, archive, MeshFactory::kAnyVertexType, 2, 1, scale, nullptr);
+  };
+  hooks.meshScale = []() { return g_LoadScene ? g_LoadScene->GetModelScale() : 1.0f / 1.125f; };
+  hooks.anisotropic = [](bool high) {
+    if (!g_FrmApp) return;
+    if (high)
+      g_FrmApp->SetAnisotropicFilterHigh();
+    else
+      g_FrmApp->SetAnisotropicFilter();
+  };
+  InstallCueDrawing(g_Display, hooks);
+  if (!UI_Read_Database()) Log("players database could not be read: starting with an empty one");
+  // The built-in opponents are computer players of the database.
+  Opponent::SetPlayersDatabase(&g_opponentDb);
+  if (InstallOpponent(GetProcessorCount())) {
+    UI_Write_Database();
+  } else {
+    Log("computer opponent not available");
   }
-  f.quickGameRequest = true;
-  return true;
+  Log("screens, status display, cues and opponent installed");
 }
+
+void DisplayClosing() {
+  if (!g_displayParts) return;
+  g_displayParts = false;
+  UI_Write_Database();
+  UI_Free_Database();
+  RemoveOpponent();
+  Opponent::SetPlayersDatabase(nullptr);
+  UninstallCueDrawing();
+  g_frontEnd->statusInstalled = false;
+  RemoveStatusDisplay();
+  SetSetupDialogContext(nullptr, nullptr, nullptr, nullptr);
+}
+}  // namespace
 
 void InstallProgramLinks() {
   g_host = new ProgramHost;
   g_frontEnd = new ProgramFrontEnd;
   g_dialogs = new ProgramDialogs;
+  g_setup = new ProgramSetup;
   SetFrontEndHost(g_host);
   SetFrontEndLink(g_frontEnd);
   InstallLink<DialogsLink>(g_dialogs);
-  SetMainMenuOpener(MM_QUICK_PLAY, OpenDefaultQuickPlay);
+  InstallLink<SetupLink>(g_setup);
+  InstallProgramSettings();
+  SetMainMenuOpener(MM_QUICK_PLAY, OpenQuickPlay);
+  g_frontEnd->quickPlaySetup = OpenQuickPlay;
+  ProgramHooks hooks;
+  hooks.displayReady = DisplayReady;
+  hooks.displayClosing = DisplayClosing;
+  SetProgramHooks(hooks);
 }
 
 void RemoveProgramLinks() {
+  DisplayClosing();
+  SetProgramHooks(ProgramHooks{});
   SetMainMenuOpener(MM_QUICK_PLAY, nullptr);
+  RemoveProgramSettings();
+  InstallLink<SetupLink>(nullptr);
   InstallLink<DialogsLink>(nullptr);
   SetFrontEndLink(nullptr);
   SetFrontEndHost(nullptr);
+  delete g_setup;
   delete g_dialogs;
   delete g_frontEnd;
   delete g_host;
+  g_setup = nullptr;
   g_dialogs = nullptr;
   g_frontEnd = nullptr;
   g_host = nullptr;

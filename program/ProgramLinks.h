@@ -6,8 +6,3 @@
 // seam's logged "not available" answer.
 void InstallProgramLinks();
 void RemoveProgramLinks();
-
-// The quick game the main menu's Quick Play starts while the set-up dialog is
-// not part of the build: eight-ball for two players at the table of the first
-// room, started on the next frame. False when there is no game frame.
-bool StartDefaultQuickGame();

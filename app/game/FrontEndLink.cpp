@@ -85,7 +85,7 @@ bool NextScreenShotName(const char* folder, const char* prefix, const char* exte
 
 bool FrontEndLink::DataFolder(int type, char* out, int size) {
   if (!out || size <= 0) return false;
-  const char* name = type == 5 ? "path" : "saves";
+  const char* name = type == 5 ? "path" : type == 6 ? "recordings" : "saves";
   const int n = std::snprintf(out, (size_t)size, "%s/%s", GetUserDataFolder(), name);
   return n > 0 && n < size;
 }

@@ -159,7 +159,9 @@ int GameFrame::Tick(bool active) {
       }
     }
   }
-  CheckFrontEnd(frontEnd, 0);
+  // A game the deferred request started in this frame is no longer at the
+  // front end: the menu must not open over it.
+  CheckFrontEnd(frontEnd && !GameRuns(), 0);
   ApplyEscape();
   if (links::ViewControl().UpdateTableViewTransition()) MarkDirty();
   if (active && g_SoundRoom) g_SoundRoom->PlayAmbientSounds();

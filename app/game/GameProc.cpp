@@ -9,6 +9,7 @@
 #include "app/UserPrefs.h"
 #include "app/WinMain.h"
 #include "app/game/FrontEndLink.h"
+#include "app/game/GameCommandContext.h"
 #include "app/game/MatchPlayers.h"
 #include "app/keys/Input.h"
 #include "app/keys/KeyControl.h"
@@ -30,10 +31,14 @@
 #include "match/links/CueLink.h"
 #include "match/links/OnlineLink.h"
 #include "match/links/OpponentLink.h"
+#include "match/links/StatusLink.h"
 #include "match/links/TrainerLink.h"
+#include "match/record/Recorder.h"
+#include "match/rules/GameOption.h"
 #include "match/rules/GameRules.h"
 #include "render/GameServices.h"
 #include "render/LoadScene.h"
+#include "render/SceneServices.h"
 #include "ui/toolkit/uiDlgMan.h"
 
 GameProc* g_GameProc = nullptr;
@@ -95,9 +100,8 @@ int LocationLink::LoadLocation(const char* r, int type, const TableSettings& t) 
     geLogPrintf(g_MessageLogger, 0, 0, "LoadScene::LoadLocation - Whut Whoa - no scene loader");
     return 5;
   }
-  const int index = GetRoomIndex(r);
-  g_LoadScene->SetGameType(type);
-  const int result = g_LoadScene->LoadTable(index < 0 ? 0 : index, t);
+  // The scene's renderer loads room, table and balls (the table alone without a display).
+  const int result = LoadSceneLocation(r, type, t);
   if (result != 0 && result != 1) return result;
   loaded = true;
   std::snprintf(room, sizeof room, "%s", r ? r : "");
@@ -111,7 +115,6 @@ GameProc::GameProc() {
   g_Game = new Game;
   g_Control = new Control;
   g_AdversaryControl = new AdversaryControl;
-  Absent("ViewControl");
   g_KeyControl = new KeyControl;
   Absent("Tourney");
 }
@@ -127,7 +130,8 @@ GameProc::~GameProc() {
 }
 
 int GameProc::GameDeviceInit() {
-  Absent("TRenderBall");
+  // The ball renderer, camera, transitions and view control, with their links.
+  if (g_FrmApp && !InstallSceneRenderer(g_FrmApp)) Absent("TRenderBall");
   InputStart();
   geLogPrintf(g_MessageLogger, 0, 4, "GameProc::GameDeviceInit - wait");
   UpdateViewport(false);
@@ -141,14 +145,14 @@ int GameProc::GameInit() {
   geLogPrintf(g_MessageLogger, 0, 4, "GameProc::GameInit - Begin");
   g_MatchPlayers.Reset();
   RandomSeedFromClock();
-  Absent("Camera");
   Step("GameProc::GameInit - Opponent");
-  Absent("Opponent");
+  // The program installs the opponent, the players database and the status
+  // display with the display; a build without them says so here.
+  if (!LinkSlot<OpponentLink>::Installed()) Absent("Opponent");
   Step("GameProc::GameInit - CueManager");
   g_CueManager = new CueManager(GetProgramFolder());
   InstallLink<CueLink>(g_CueManager);
   Step("GameProc::GameInit - Reorient");
-  Absent("Reorient");
   Step("GameProc::GameInit - GameSpot");
   g_GameSpot = new GameSpot;
   Step("GameProc::GameInit - GameRules");
@@ -158,7 +162,13 @@ int GameProc::GameInit() {
   Step("GameProc::GameInit - GameSet");
   g_GameSet = new GameSet;
   Step("GameProc::GameInit - GameOption");
-  Absent("GameOption");
+  g_GameOption = new GameOption;
+  InstallLink<CommandContextLink>(&m_commandContext);
+  InstallMatchRecorder();
+  {
+    char folder[260];
+    if (GetFrontEndLink()->DataFolder(6, folder, sizeof folder)) Record_SetFolder(folder);
+  }
   Step("GameProc::GameInit - CareerScores");
   Absent("CareerScores");
   Step("GameProc::GameInit - LoadScene");
@@ -170,10 +180,10 @@ int GameProc::GameInit() {
     m_ownsScene = true;
   }
   Step("GameProc::GameInit - UI_Read_Database");
-  Absent("players database");
+  if (!LinkSlot<OpponentLink>::Installed()) Absent("players database");
   Step("GameProc::GameInit - SetOpponentDefaultDB");
-  Absent("opponent profiles");
-  Absent("gwStatus");
+  if (!LinkSlot<OpponentLink>::Installed()) Absent("opponent profiles");
+  if (!LinkSlot<StatusLink>::Installed()) Absent("gwStatus");
   Step("GameProc::GameInit - GameStack");
   g_GameStack = new GameStack;
   Step("GameProc::GameInit - Animation");
@@ -208,6 +218,11 @@ void GameProc::GameTerm() {
     uiInputEvent empty;
     g_DlgMan->Tick(&empty);
   }
+  Record_Shutdown();
+  RemoveMatchRecorder();
+  InstallLink<CommandContextLink>(nullptr);
+  delete g_GameOption;
+  g_GameOption = nullptr;
   delete g_Game;
   g_Game = nullptr;
   delete g_GameSpot;

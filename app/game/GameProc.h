@@ -6,6 +6,7 @@
 // sets the match, the state machine and the current state and returns.
 #include <cstdint>
 
+#include "app/game/GameCommandContext.h"
 #include "app/game/GameFrame.h"
 #include "physics/table/TableSettings.h"
 
@@ -84,6 +85,7 @@ class GameProc {
   void StopComputer();
   void SetAim();
   bool m_ownsScene = false;
+  GameCommandContext m_commandContext;
 };
 
 extern GameProc* g_GameProc;

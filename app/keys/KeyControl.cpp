@@ -366,6 +366,8 @@ int KeyControl::Dispatch(int state, int key) {
     if (ComputeAvailableCommands(cursor, tableView).Has(command)) {
       pressed = true;
       result = Press(command, state);
+    } else {
+      geLogPrintf(g_MessageLogger, 0, 4, "KeyControl - command %d not available in this view", command);
     }
   }
   if (!pressed) result = HeldKeys(state);
@@ -378,7 +380,10 @@ int KeyControl::Press(int c, int state) {
   Game* g = g_Game;
   Control* ctl = g_Control;
   auto promptIf = [&](CommandTest t, int id) {
-    if (tests->Test(t)) PostPrompt(id);
+    if (tests->Test(t))
+      PostPrompt(id);
+    else
+      geLogPrintf(g_MessageLogger, 0, 4, "KeyControl - command %d not available now", c);
   };
   switch (c) {
     case 0:

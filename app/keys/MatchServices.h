@@ -1,8 +1,8 @@
 #pragma once
-// The match services the key commands read that the match recorder's branch
-// provides: the in-game command availability tests and the aim-aid switches.
-// Until they are installed (SetCommandTests) every test answers "not
-// available" and the switches are kept here.
+// The match services the game procedure, the frame and the key commands use:
+// the in-game command predicates, the aim-aid switches, the shot clock, the
+// recorder and the saved-game state. The base answers from the match's own
+// modules; tests install a stand-in (SetMatchServices).
 #include <cstdint>
 
 enum CommandTest : int {
@@ -39,47 +39,31 @@ enum CommandTest : int {
 class MatchServices {
  public:
   virtual ~MatchServices() = default;
-  virtual bool Test(CommandTest test) {
-    (void)test;
-    return false;
-  }
+  // The match's command predicates (CMD_Can*).
+  virtual bool Test(CommandTest test);
   // Aim aids: tracking lines (all balls or the cue ball only) and the ghost ball.
-  virtual bool TrackingLinesOn() { return tracking; }
-  virtual void SetTrackingLines(bool on) { tracking = on; }
-  virtual bool TrackCueBallOnly() { return cueBallOnly; }
-  virtual void SetTrackCueBallOnly(bool on) { cueBallOnly = on; }
-  virtual bool GhostBallOn() { return ghost; }
-  virtual void SetGhostBall(bool on) { ghost = on; }
+  virtual bool TrackingLinesOn();
+  virtual void SetTrackingLines(bool on);
+  virtual bool TrackCueBallOnly();
+  virtual void SetTrackCueBallOnly(bool on);
+  virtual bool GhostBallOn();
+  virtual void SetGhostBall(bool on);
   virtual void FreeAimAidDisplayList() {}
   // Shot clock.
-  virtual void ShotClockSetup(int shotTime, int extensions, int extensionLength) {
-    (void)shotTime;
-    (void)extensions;
-    (void)extensionLength;
-  }
-  virtual void ShotClockNewGame() {}
+  virtual void ShotClockSetup(int shotTime, int extensions, int extensionLength);
+  virtual void ShotClockNewGame();
   // True in the tick the clock runs out.
-  virtual bool ShotClockTick() { return false; }
-  virtual bool ShotClockEnabled() { return false; }
+  virtual bool ShotClockTick();
+  virtual bool ShotClockEnabled();
   // Match recorder: a new recording (false: none), an event, the next record
   // of a playback, the playback wait, the full state of a recording.
-  virtual bool RecordOpen() { return false; }
-  virtual void RecordEvent(int event, int value) {
-    (void)event;
-    (void)value;
-  }
-  virtual void RecordPlay(int* state) { (void)state; }
-  virtual void RecordSetPlaybackDelay(int delay) { (void)delay; }
-  virtual bool RecordRestoreState(const uint8_t* buffer, int size) {
-    (void)buffer;
-    (void)size;
-    return false;
-  }
+  virtual bool RecordOpen();
+  virtual void RecordEvent(int event, int value);
+  virtual void RecordPlay(int* state);
+  virtual void RecordSetPlaybackDelay(int delay);
+  virtual bool RecordRestoreState(const uint8_t* buffer, int size);
   // The match-state record of a saved game into the match; false when refused.
   virtual bool LoadGameState(const uint8_t* buffer, int size);
-
- protected:
-  bool tracking = false, cueBallOnly = false, ghost = false;
 };
 
 MatchServices* GetMatchServices();

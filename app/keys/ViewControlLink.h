@@ -31,8 +31,9 @@ class ViewControlLink {
   // The camera moved since the flags were last cleared.
   virtual bool CameraChanged() { return false; }
   virtual void ClearCameraChanged() {}
-  // Draws the room, table, markings, shadows, cue, aim aids and balls.
-  virtual void Draw3DScene() {}
+  // Draws the room, table, markings, shadows, cue, aim aids and balls (the
+  // scene's renderer, once installed).
+  virtual void Draw3DScene();
 
  protected:
   bool temporary = false;

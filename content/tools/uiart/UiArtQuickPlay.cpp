@@ -281,7 +281,6 @@ void AddQuickPlayPictures(std::vector<Output>* out) {
   for (const auto& b : playback) strip(b.stem, PlaybackButton(b.kind, b.w, b.h));
   // Placeholders.
   add("silhouette.tga", Silhouette(128));
-  add("1_large.tga", Icon(80, "Game", "1"));
   // The rules and custom table pages' backgrounds.
   add("Montecarlo01.tga", Background(0xFF203C5A, 0xFF081420));
   add("Montecarlo02.tga", Background(0xFF2A2050, 0xFF0C0818));

@@ -1,0 +1,145 @@
+#include "program/ProgramSetup.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/game/GameFrame.h"
+#include "engine/log/geMessageLogger.h"
+#include "match/game/GameSet.h"
+#include "opponent/search/Opponent.h"
+#include "profiles/players/UIDatabase.h"
+#include "profiles/players/UIPlayer.h"
+#include "profiles/players/UIPlayerInfo.h"
+#include "render/LoadScene.h"
+#include "render/scene/RoomDesc.h"
+
+static_assert(sizeof(GameSettings) == sizeof(GameStartSettings), "the two start records share one layout");
+
+namespace {
+SetupPlayerRecord FromInfo(int id, const UIPlayerInfo& info) {
+  SetupPlayerRecord r;
+  r.id = id;
+  r.kind = info.kind;
+  r.name = info.name;
+  return r;
+}
+}  // namespace
+
+int ProgramSetup::PlayerList(std::vector<SetupPlayerRecord>* out) {
+  out->clear();
+  std::vector<UIPlayer> list;
+  UI_GetPlayerList(&list);
+  for (const UIPlayer& p : list)
+    if (p.record) out->push_back(FromInfo(p.id, *p.record));
+  return (int)out->size();
+}
+
+int ProgramSetup::FindPlayer(const char* name) { return name ? UI_FindPlayer(name) : -1; }
+
+int ProgramSetup::AddPlayer(const char* name, int kind) {
+  if (!name || !name[0]) return -1;
+  const int id = UI_AddPlayer(name, kind);
+  if (id >= 0) UI_Write_Database();
+  return id;
+}
+
+bool ProgramSetup::PlayerRecord(int id, SetupPlayerRecord* out) {
+  const UIPlayerInfo* info = UI_GetPlayerRecord(id);
+  if (!info || !out) return false;
+  *out = FromInfo(id, *info);
+  return true;
+}
+
+bool ProgramSetup::DeletePlayer(int id) {
+  if (!UI_DeletePlayer(id)) return false;
+  UI_Write_Database();
+  return true;
+}
+
+int ProgramSetup::OpponentCount() { return g_Opponent ? g_Opponent->Count() : 0; }
+
+std::string ProgramSetup::OpponentName(int index) {
+  if (!g_Opponent || index < 0 || index >= g_Opponent->Count()) return "";
+  return g_Opponent->Profile(index).name;
+}
+
+int ProgramSetup::OpponentSkillCode(int index) {
+  if (!g_Opponent || index < 0 || index >= g_Opponent->Count()) return 0;
+  return (int)g_Opponent->Profile(index).ideas;
+}
+
+void ProgramSetup::SetOpponentSkillLevel(int level) { Opponent::SetSkillLevel(level); }
+
+int ProgramSetup::RoomCount() { return g_LoadScene ? g_LoadScene->GetRoomCount() : 0; }
+
+bool ProgramSetup::Room(int index, SetupRoom* out) {
+  const RoomDesc* r = g_LoadScene && out ? g_LoadScene->GetRoom(index) : nullptr;
+  if (!r) return false;
+  out->name = r->name;
+  out->displayName = r->displayName[0] ? r->displayName : r->name;
+  out->description = r->description;
+  out->iconFile.clear();
+  return true;
+}
+
+int ProgramSetup::TableCount() { return g_LoadScene ? g_LoadScene->GetTableCount() : 0; }
+
+bool ProgramSetup::Table(int index, SetupTable* out) {
+  const TableDesc* t = g_LoadScene && out ? g_LoadScene->GetTable(index) : nullptr;
+  if (!t) return false;
+  out->name = t->name;
+  out->description = t->description;
+  out->iconFile.clear();
+  out->kind = t->tableType;
+  return true;
+}
+
+bool ProgramSetup::GameIdle() { return !(g_GameSet && g_GameSet->IsGameActive()); }
+
+void ProgramSetup::ToStartSettings(const GameSetup& setup, GameStartSettings* out, PendingPlayer* players,
+                                   int* count) {
+  const GameSettings& s = setup.settings;
+  GameStartSettings g;
+  g.gameType = s.gameType;
+  static_assert(sizeof s.rules == 8 && sizeof s.handicap == 8);
+  std::memcpy(&g.ruleWords[0], &s.rules, 8);
+  std::memcpy(&g.ruleWords[2], &s.handicap, 8);
+  g.matchGoal = s.matchGoal;
+  g.pointGoal = s.pointGoal;
+  g.trainingLevel = s.trainingAids;
+  g.shotTime = s.shotClock;
+  g.extensionCount = (int8_t)s.shotClockExtensions;
+  g.extensionLength = s.shotClockExtensionLength;
+  g.record = s.record;
+  g.teamPlayMode = s.teamPlay;
+  if (s.room[0]) std::snprintf(g.room, sizeof g.room, "%.31s", s.room);
+  *out = g;
+  int n = setup.playerCount < 0 ? 0 : setup.playerCount > 6 ? 6 : setup.playerCount;
+  for (int i = 0; i < n; ++i) {
+    players[i] = PendingPlayer{};
+    players[i].id = setup.slots[i].id;
+    players[i].kind = setup.slots[i].kind;
+    std::snprintf(players[i].name, sizeof players[i].name, "%.31s", setup.slots[i].name);
+  }
+  *count = n;
+}
+
+bool ProgramSetup::RequestGameStart(const GameSetup& setup) {
+  if (!g_GameFrame) return SetupLink::RequestGameStart(setup);
+  GameFrame& f = *g_GameFrame;
+  int count = 0;
+  ToStartSettings(setup, &f.pendingSettings, f.pendingPlayers, &count);
+  f.pendingPlayerCount = (uint8_t)count;
+  f.pendingTable = setup.table;
+  // The computer plays with the chosen skill and the first computer slot's profile.
+  Opponent::SetSkillLevel(setup.skillLevel);
+  for (int i = 0; i < count; ++i)
+    if (setup.slots[i].kind == 1 && setup.slots[i].rosterIndex >= 0 && g_Opponent) {
+      g_Opponent->SelectProfile(setup.slots[i].rosterIndex);
+      break;
+    }
+  f.quickGameRequest = true;
+  geLogPrintf(g_MessageLogger, 0, 3, "Quick Play - game type %d requested for %d players",
+              setup.settings.gameType, count);
+  return true;
+}

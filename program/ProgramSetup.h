@@ -1,0 +1,35 @@
+#pragma once
+// The set-up dialogs' view of the program: the players database, the computer
+// opponents' profiles, the rooms and tables of the scene's catalogue and the
+// game start through the game frame's deferred request.
+#include "dialogs/setup/SetupLink.h"
+
+struct GameStartSettings;
+struct PendingPlayer;
+
+class ProgramSetup : public SetupLink {
+ public:
+  int PlayerList(std::vector<SetupPlayerRecord>* out) override;
+  int FindPlayer(const char* name) override;
+  int AddPlayer(const char* name, int kind) override;
+  bool PlayerRecord(int id, SetupPlayerRecord* out) override;
+  bool DeletePlayer(int id) override;
+
+  int OpponentCount() override;
+  std::string OpponentName(int index) override;
+  int OpponentSkillCode(int index) override;
+  void SetOpponentSkillLevel(int level) override;
+
+  int RoomCount() override;
+  bool Room(int index, SetupRoom* out) override;
+  int TableCount() override;
+  bool Table(int index, SetupTable* out) override;
+
+  bool GameIdle() override;
+  bool RequestGameStart(const GameSetup& setup) override;
+
+  // The set-up's record as the game procedure starts it (same fields, the
+  // rule and handicap words as the dialogs pack them).
+  static void ToStartSettings(const GameSetup& setup, GameStartSettings* out, PendingPlayer* players,
+                              int* count);
+};

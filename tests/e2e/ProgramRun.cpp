@@ -1,0 +1,229 @@
+#include "tests/e2e/ProgramRun.h"
+
+#include <png.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+// After everything else: the X headers define macros that clash with names.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+extern char** environ;
+
+namespace e2e {
+
+namespace {
+void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+bool Find(Display* d, Window w, int* x, int* y, int* width, int* height, Window* found) {
+  char* name = nullptr;
+  if (XFetchName(d, w, &name) && name) {
+    const bool ours = std::strcmp(name, "Rackhall 4") == 0;
+    XFree(name);
+    XWindowAttributes a{};
+    if (ours && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) {
+      Window child;
+      XTranslateCoordinates(d, w, a.root, 0, 0, x, y, &child);
+      *width = a.width;
+      *height = a.height;
+      *found = w;
+      return true;
+    }
+  }
+  Window root, parent, *children = nullptr;
+  unsigned n = 0;
+  if (!XQueryTree(d, w, &root, &parent, &children, &n)) return false;
+  Window* out = found;
+  bool any = false;
+  for (unsigned i = 0; i < n && !any; ++i) any = Find(d, children[i], x, y, width, height, out);
+  if (children) XFree(children);
+  return any;
+}
+}  // namespace
+
+// An X server of the run's own: other tests inject input into the shared one,
+// and this run moves the pointer and the focus. Its display number, or -1.
+int ProgramRun::StartServer() {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  const std::string fd = std::to_string(fds[1]);
+  const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
+                        "1280x1024x24", "-nolisten",  "tcp",      nullptr};
+  if (posix_spawnp(&m_server, "Xvfb", nullptr, nullptr, (char* const*)argv, environ) != 0) {
+    close(fds[0]);
+    close(fds[1]);
+    m_server = -1;
+    return -1;
+  }
+  close(fds[1]);
+  char text[16] = {};
+  size_t n = 0;
+  // The server writes its number and a newline once it accepts connections.
+  while (n + 1 < sizeof text) {
+    const ssize_t r = read(fds[0], text + n, 1);
+    if (r <= 0 || text[n] == '\n') break;
+    ++n;
+  }
+  close(fds[0]);
+  return n > 0 ? std::atoi(text) : -1;
+}
+
+ProgramRun::ProgramRun() {
+  m_exe = rhtest::BinaryDir() + "/game/rackhall4";
+  const int number = StartServer();
+  if (number >= 0) m_displayName = ":" + std::to_string(number);
+  chmod(m_run.str().c_str(), 0700);
+  for (char** e = environ; *e; ++e) {
+    const std::string v = *e;
+    if (v.rfind("XDG_", 0) != 0 && v.rfind("SDL_AUDIODRIVER=", 0) != 0 && v.rfind("DISPLAY=", 0) != 0)
+      m_env.push_back(v);
+  }
+  if (!m_displayName.empty()) m_env.push_back("DISPLAY=" + m_displayName);
+  m_env.push_back("XDG_CONFIG_HOME=" + m_config.str());
+  m_env.push_back("XDG_DATA_HOME=" + m_data.str());
+  m_env.push_back("XDG_RUNTIME_DIR=" + m_run.str());
+  m_env.push_back("SDL_AUDIODRIVER=dummy");
+  m_env.push_back("LIBGL_ALWAYS_SOFTWARE=1");
+  m_dataFolder = m_data.str() + "/Brennick/Rackhall 4";
+}
+
+ProgramRun::~ProgramRun() {
+  if (m_pid > 0 && kill(m_pid, 0) == 0) {
+    kill(m_pid, SIGKILL);
+    waitpid(m_pid, nullptr, 0);
+  }
+  if (m_display) XCloseDisplay(m_display);
+  if (m_server > 0) {
+    kill(m_server, SIGTERM);
+    waitpid(m_server, nullptr, 0);
+  }
+}
+
+bool ProgramRun::Usable(std::string* why) const {
+  if (access(m_exe.c_str(), X_OK) != 0) return *why = "no " + m_exe, false;
+  if (m_displayName.empty()) return *why = "no X server of its own (Xvfb)", false;
+  Display* d = XOpenDisplay(m_displayName.c_str());
+  if (!d) return *why = "the X display cannot be opened", false;
+  int event = 0, error = 0, major = 0, minor = 0;
+  const bool xtest = XTestQueryExtension(d, &event, &error, &major, &minor);
+  XCloseDisplay(d);
+  if (!xtest) return *why = "the X server has no XTest", false;
+  return true;
+}
+
+bool ProgramRun::Start(const std::vector<std::string>& args) {
+  std::vector<std::string> a = args;
+  a.insert(a.begin(), m_exe);
+  std::vector<char*> argv, envp;
+  for (std::string& s : a) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  for (std::string& e : m_env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  return posix_spawn(&m_pid, m_exe.c_str(), nullptr, nullptr, argv.data(), envp.data()) == 0;
+}
+
+int ProgramRun::Wait(int seconds) {
+  for (int i = 0; i <= seconds * 20; ++i) {
+    int status = 0;
+    if (m_pid > 0 && waitpid(m_pid, &status, WNOHANG) == m_pid) {
+      m_pid = -1;
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -100 - WTERMSIG(status);
+    }
+    Pause(50);
+  }
+  return -1000;
+}
+
+std::string ProgramRun::Log() const { return rhtest::ReadWholeFile(m_dataFolder + "/message.log"); }
+
+size_t ProgramRun::WaitForLog(const std::string& line, int seconds, size_t from) const {
+  for (int i = 0; i <= seconds * 20; ++i) {
+    const std::string log = Log();
+    const size_t at = log.find(line, from);
+    if (at != std::string::npos) return at + line.size();
+    Pause(50);
+  }
+  return std::string::npos;
+}
+
+bool ProgramRun::FindWindow() {
+  if (!m_display) m_display = XOpenDisplay(m_displayName.c_str());
+  if (!m_display) return false;
+  Window window = 0;
+  if (!Find(m_display, DefaultRootWindow(m_display), &m_x, &m_y, &m_w, &m_h, &window)) return false;
+  // No window manager gives the focus on the test's server: the keys go to the program.
+  XSetInputFocus(m_display, window, RevertToPointerRoot, CurrentTime);
+  XSync(m_display, False);
+  return true;
+}
+
+void ProgramRun::MoveTo(double fx, double fy) {
+  if (!m_display) return;
+  XTestFakeMotionEvent(m_display, -1, m_x + (int)(fx * m_w), m_y + (int)(fy * m_h), CurrentTime);
+  XFlush(m_display);
+  Pause(150);
+}
+
+void ProgramRun::Button(int button, bool down) {
+  if (!m_display) return;
+  XTestFakeButtonEvent(m_display, (unsigned)button, down ? True : False, CurrentTime);
+  XFlush(m_display);
+  Pause(150);
+}
+
+void ProgramRun::Click(double fx, double fy) {
+  MoveTo(fx, fy);
+  Button(1, true);
+  Button(1, false);
+}
+
+void ProgramRun::Key(const char* keysym, bool control) {
+  if (!m_display) return;
+  const KeyCode ctrl = XKeysymToKeycode(m_display, XK_Control_L);
+  const KeyCode code = XKeysymToKeycode(m_display, XStringToKeysym(keysym));
+  if (control) XTestFakeKeyEvent(m_display, ctrl, True, CurrentTime);
+  XTestFakeKeyEvent(m_display, code, True, CurrentTime);
+  XFlush(m_display);
+  Pause(100);
+  XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+  if (control) XTestFakeKeyEvent(m_display, ctrl, False, CurrentTime);
+  XFlush(m_display);
+  Pause(150);
+}
+
+Shot ProgramRun::Screenshot(const std::string& name) {
+  Shot s;
+  if (!m_display || m_w <= 0 || m_h <= 0) return s;
+  XImage* img = XGetImage(m_display, DefaultRootWindow(m_display), m_x, m_y, (unsigned)m_w, (unsigned)m_h,
+                          AllPlanes, ZPixmap);
+  if (!img) return s;
+  s.width = m_w;
+  s.height = m_h;
+  s.pixels.resize((size_t)m_w * m_h);
+  for (int y = 0; y < m_h; ++y)
+    for (int x = 0; x < m_w; ++x)
+      s.pixels[(size_t)y * m_w + x] = (uint32_t)XGetPixel(img, x, y) | 0xFF000000u;
+  XDestroyImage(img);
+  const std::filesystem::path dir = std::filesystem::path(rhtest::BinaryDir()) / "test-output";
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / name).string();
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = (png_uint_32)m_w;
+  image.height = (png_uint_32)m_h;
+  image.format = PNG_FORMAT_BGRA;
+  if (png_image_write_to_file(&image, path.c_str(), 0, s.pixels.data(), m_w * 4, nullptr)) s.path = path;
+  return s;
+}
+
+}  // namespace e2e

@@ -1,0 +1,76 @@
+#pragma once
+// The real program on an X server of its own (Xvfb), with folders of its own,
+// driven by synthetic input (XTest) and photographed from the screen.
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/support/TestSupport.h"
+
+struct _XDisplay;
+
+namespace e2e {
+
+// The screen's pixels (0xAARRGGBB) over the program's window.
+struct Shot {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+  std::string path;  // the PNG a person can look at; empty when it was not written
+  uint32_t At(int x, int y) const { return pixels[(size_t)y * width + x]; }
+  // Pixels of the rectangle (fractions of the window) matching the test.
+  template <class Test>
+  int Count(double x0, double y0, double x1, double y1, Test test) const {
+    int n = 0;
+    for (int y = (int)(y0 * height); y < (int)(y1 * height); ++y)
+      for (int x = (int)(x0 * width); x < (int)(x1 * width); ++x) n += test(At(x, y)) ? 1 : 0;
+    return n;
+  }
+};
+
+class ProgramRun {
+ public:
+  ProgramRun();
+  ~ProgramRun();
+  ProgramRun(const ProgramRun&) = delete;
+  ProgramRun& operator=(const ProgramRun&) = delete;
+
+  // False (with the reason) when the program or the display is missing.
+  bool Usable(std::string* why) const;
+  bool Start(const std::vector<std::string>& args);
+  // The exit code, or -1000 when it had not ended within the time.
+  int Wait(int seconds);
+  std::string Log() const;
+  // Waits for a log line appearing after the given offset; its offset after it, or npos.
+  size_t WaitForLog(const std::string& line, int seconds, size_t from = 0) const;
+
+  // The program's window on the screen; false when it is not shown.
+  bool FindWindow();
+  int WindowWidth() const { return m_w; }
+  int WindowHeight() const { return m_h; }
+  // Moves the pointer to a point of the window (fractions) and clicks the left button.
+  void Click(double fx, double fy);
+  void MoveTo(double fx, double fy);
+  void Button(int button, bool down);
+  // A key by its X key symbol name ("Escape", "r"), with Control held when asked.
+  void Key(const char* keysym, bool control = false);
+  // The window's pixels, written to the test-output folder under the name.
+  Shot Screenshot(const std::string& name);
+  const std::string& DataFolder() const { return m_dataFolder; }
+
+ private:
+  int StartServer();
+
+  std::string m_exe;
+  std::string m_displayName;
+  pid_t m_server = -1;
+  rhtest::TempDir m_config, m_data, m_run;
+  std::string m_dataFolder;
+  std::vector<std::string> m_env;
+  pid_t m_pid = -1;
+  _XDisplay* m_display = nullptr;
+  int m_x = 0, m_y = 0, m_w = 0, m_h = 0;
+};
+
+}  // namespace e2e
