@@ -11,7 +11,9 @@
 #include "match/links/SceneLink.h"
 #include "match/record/MatchState.h"
 #include "match/record/Recorder.h"
+#include "render/LoadScene.h"
 #include "render/SceneServices.h"
+#include "render/camera/Camera.h"
 #include "render/scene/Scene.h"
 
 namespace {
@@ -42,6 +44,15 @@ void ViewControlLink::Draw3DScene() {
     logged = true;
     geLogPrintf(g_MessageLogger, 0, 5, "ViewControl - first scene frame, renderer %s",
                 SceneRendererInstalled() ? "installed" : "not available");
+    if (g_Camera && g_LoadScene) {
+      const CameraView& v = g_Camera->GetView();
+      double eye[3];
+      g_Camera->GetEyePosition(eye);
+      geLogPrintf(g_MessageLogger, 0, 5,
+                  "ViewControl - eye %.1f %.1f %.1f, look at %.1f %.1f %.1f, distance %.1f, room %s", eye[0],
+                  eye[1], eye[2], v.eye[0], v.eye[1], v.eye[2], v.distance,
+                  g_LoadScene->GetRoomModel() ? "loaded" : "none");
+    }
   }
   if (SceneRendererInstalled()) ::Draw3DScene();
 }

@@ -43,7 +43,15 @@ void Draw3DScene() {
   }
   d->SetViewMatrix(&viewMatrix);
   dev->SetTransform(GFXTS_VIEW, reinterpret_cast<const gfxMatrix*>(&viewMatrix));
-  d->SetFieldOfView(prefs.fovDegrees * 0.017453292f);
+  // The 2-D passes of the last frame leave their own projection and viewport:
+  // the scene sets its perspective every frame, over the display's viewport.
+  geRect viewport;
+  d->GetViewportRect(&viewport);  // x, y, width, height
+  const geRect area{viewport.left, viewport.top, viewport.left + viewport.right,
+                    viewport.top + viewport.bottom};
+  float nearPlane = 1.0f, farPlane = 1000.0f;
+  d->GetClipPlanes(&nearPlane, &farPlane);
+  d->SetPerspective(prefs.fovDegrees * 0.017453292f, &area, nearPlane, farPlane);
   dev->SetRenderState(GFXRS_MULTISAMPLEANTIALIAS, 1);
   SceneStates(dev);
 

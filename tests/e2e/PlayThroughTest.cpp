@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/e2e/ProgramRun.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -111,6 +112,8 @@ TEST(PlayThrough, MenuQuickGameResignAndQuit) {
   run.Click(l.X(0.5), l.Y(MenuRowCentre(kExitRow)));
   EXPECT_EQ(run.Wait(90), 0) << run.Log();
   EXPECT_NE(run.Log().find("WinMain - ShutDownWindowsApp"), std::string::npos);
+  // The program's log beside the screenshots, for people to read.
+  rhtest::WriteWholeFile(rhtest::BinaryDir() + "/test-output/e2e-message.log", run.Log());
 }
 
 }  // namespace
