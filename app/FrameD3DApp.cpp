@@ -440,6 +440,9 @@ bool FrameD3DApp::ShaderInit() {
   if (m_shadersRunning) return true;
   // The ball, specular, bump and light-map shaders; a class that does not
   // compile (logged) draws nothing, the rest still do.
+  // Before the game installs the scene renderer there is nothing to compile:
+  // try again at the next call (the game's device start makes one).
+  if (!SceneRendererInstalled()) return false;
   CreateSceneShaders();
   m_shadersRunning = true;
   return true;

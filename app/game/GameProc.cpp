@@ -132,6 +132,12 @@ GameProc::~GameProc() {
 int GameProc::GameDeviceInit() {
   // The ball renderer, camera, transitions and view control, with their links.
   if (g_FrmApp && !InstallSceneRenderer(g_FrmApp)) Absent("TRenderBall");
+  // The device came up before the renderer was installed: its shaders and
+  // device objects are made now.
+  if (g_FrmApp && SceneRendererInstalled()) {
+    g_FrmApp->ShaderInit();
+    RestoreSceneRenderer();
+  }
   InputStart();
   geLogPrintf(g_MessageLogger, 0, 4, "GameProc::GameDeviceInit - wait");
   UpdateViewport(false);
