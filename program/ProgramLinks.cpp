@@ -20,6 +20,7 @@
 #include "program/ProgramOpponentDb.h"
 #include "program/ProgramSettingsHost.h"
 #include "program/ProgramSetup.h"
+#include "program/ProgramStatusInputs.h"
 #include "render/LoadScene.h"
 #include "render/scene/MeshFactory.h"
 #include "ui/frontend/FrontEndHost.h"
@@ -33,6 +34,7 @@ ProgramDialogs* g_dialogs = nullptr;
 ProgramSetup* g_setup = nullptr;
 ProgramOpponentDb g_opponentDb;
 bool g_displayParts = false;
+ProgramStatusInputs g_statusInputs;
 
 void Log(const char* text) { geLogPrintf(g_MessageLogger, 0, 3, "Program - %s", text); }
 
@@ -42,6 +44,7 @@ void DisplayReady() {
   if (g_displayParts) return;
   g_displayParts = true;
   SetSetupDialogContext(g_DlgMan, g_Display, g_Input, g_LangUI);
+  InstallLink<StatusInputs>(&g_statusInputs);
   if (!InstallStatusDisplay(g_Display, g_Input, g_LangUI)) Log("status display not available");
   g_frontEnd->statusInstalled = true;
   CueDrawHooks hooks;
@@ -80,6 +83,7 @@ void DisplayClosing() {
   UninstallCueDrawing();
   g_frontEnd->statusInstalled = false;
   RemoveStatusDisplay();
+  InstallLink<StatusInputs>(nullptr);
   SetSetupDialogContext(nullptr, nullptr, nullptr, nullptr);
 }
 }  // namespace
