@@ -144,6 +144,16 @@ std::vector<float> BlurMask(const std::vector<float>& m, int w, int h, int radiu
   return a;
 }
 
+// The box of a mask's ink (coverage above 0.1), for centring letters on their marks.
+void InkBounds(const TextMask& m, int* minX, int* maxX, int* minY, int* maxY) {
+  *minX = m.width, *maxX = 0, *minY = m.height, *maxY = 0;
+  for (int y = 0; y < m.height; ++y)
+    for (int x = 0; x < m.width; ++x)
+      if (m.at(x, y) > 0.1f)
+        *minX = std::min(*minX, x), *maxX = std::max(*maxX, x), *minY = std::min(*minY, y),
+        *maxY = std::max(*maxY, y);
+}
+
 const char* kSerifBold = "/liberation/LiberationSerif-Bold.ttf";
 const char* kSansBold = "/dejavu/DejaVuSans-Bold.ttf";
 
@@ -327,12 +337,8 @@ void PaintBall(Canvas& c, const std::string& fontDir, float cx, float cy, float 
     FillEllipse(c, cx - r * 0.08f, cy - r * 0.1f, r * 0.5f, r * 0.5f, Opaque(0.97f, 0.96f, 0.92f));
     TextMask m;
     if (RenderText(fontDir + kSansBold, (int)(r * 0.62f), number, 0, &m)) {
-      int minX = m.width, maxX = 0, minY = m.height, maxY = 0;
-      for (int y = 0; y < m.height; ++y)
-        for (int x = 0; x < m.width; ++x)
-          if (m.at(x, y) > 0.1f)
-            minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y),
-            maxY = std::max(maxY, y);
+      int minX, maxX, minY, maxY;
+      InkBounds(m, &minX, &maxX, &minY, &maxY);
       const int ox = (int)std::lround(cx - r * 0.08f - (minX + maxX) / 2.0f);
       const int oy = (int)std::lround(cy - r * 0.1f - (minY + maxY) / 2.0f);
       for (int y = 0; y < m.height; ++y)
@@ -551,12 +557,8 @@ Canvas PaintPill(int width, int height, const Rgba& top, const Rgba& bottom, con
 void Caption(Canvas& c, const std::string& fontFile, const char* text, const Rgba& colour) {
   TextMask m;
   if (!RenderText(fontFile, (int)(c.height * 0.62f), text, 0.5f, &m)) return;
-  int minX = m.width, maxX = 0, minY = m.height, maxY = 0;
-  for (int y = 0; y < m.height; ++y)
-    for (int x = 0; x < m.width; ++x)
-      if (m.at(x, y) > 0.1f)
-        minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y),
-        maxY = std::max(maxY, y);
+  int minX, maxX, minY, maxY;
+  InkBounds(m, &minX, &maxX, &minY, &maxY);
   const int ox = (c.width - (maxX + minX)) / 2, oy = (c.height - (maxY + minY)) / 2;
   for (int y = 0; y < m.height; ++y)
     for (int x = 0; x < m.width; ++x) {

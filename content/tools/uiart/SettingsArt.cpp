@@ -73,23 +73,7 @@ struct Img {
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) Over(x, y, Lerp(top, bottom, (float)y / std::max(h - 1, 1)), a);
   }
-  Picture ToPicture() const {
-    Picture out;
-    out.width = w, out.height = h;
-    out.bgra.resize((size_t)w * h * 4);
-    for (size_t i = 0; i < (size_t)w * h; ++i) {
-      const float* p = &px[i * 4];
-      const float a = std::clamp(p[3], 0.0f, 1.0f);
-      auto straight = [a](float v) {
-        return (uint8_t)std::lround(255.0f * std::clamp(a > 0 ? v / a : 0.0f, 0.0f, 1.0f));
-      };
-      out.bgra[i * 4 + 0] = straight(p[2]);
-      out.bgra[i * 4 + 1] = straight(p[1]);
-      out.bgra[i * 4 + 2] = straight(p[0]);
-      out.bgra[i * 4 + 3] = (uint8_t)std::lround(255.0f * a);
-    }
-    return out;
-  }
+  Picture ToPicture() const { return PictureFromPremultiplied(px.data(), w, h); }
 };
 
 // A stable noise for grain and texture.

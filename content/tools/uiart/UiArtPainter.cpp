@@ -72,24 +72,7 @@ class Canvas {
         for (int k = 0; k < 4; ++k) p[k] = s[k] + p[k] * (1 - s[3]);
       }
   }
-  Picture ToPicture() const {
-    Picture out;
-    out.width = m_w;
-    out.height = m_h;
-    out.bgra.resize((size_t)m_w * m_h * 4);
-    for (size_t i = 0; i < (size_t)m_w * m_h; ++i) {
-      const float* p = &m_px[i * 4];
-      const float a = std::clamp(p[3], 0.0f, 1.0f);
-      auto straight = [a](float v) {
-        return (uint8_t)std::lround(255.0f * std::clamp(a > 0 ? v / a : 0.0f, 0.0f, 1.0f));
-      };
-      out.bgra[i * 4 + 0] = straight(p[2]);
-      out.bgra[i * 4 + 1] = straight(p[1]);
-      out.bgra[i * 4 + 2] = straight(p[0]);
-      out.bgra[i * 4 + 3] = (uint8_t)std::lround(255.0f * a);
-    }
-    return out;
-  }
+  Picture ToPicture() const { return PictureFromPremultiplied(m_px.data(), m_w, m_h); }
 
  private:
   int m_w, m_h;
@@ -230,6 +213,25 @@ void PaintChalkFace(Canvas& c, State state) {
 }
 
 }  // namespace
+
+Picture PictureFromPremultiplied(const float* rgba, int width, int height) {
+  Picture out;
+  out.width = width;
+  out.height = height;
+  out.bgra.resize((size_t)width * height * 4);
+  for (size_t i = 0; i < (size_t)width * height; ++i) {
+    const float* p = &rgba[i * 4];
+    const float a = std::clamp(p[3], 0.0f, 1.0f);
+    auto straight = [a](float v) {
+      return (uint8_t)std::lround(255.0f * std::clamp(a > 0 ? v / a : 0.0f, 0.0f, 1.0f));
+    };
+    out.bgra[i * 4 + 0] = straight(p[2]);
+    out.bgra[i * 4 + 1] = straight(p[1]);
+    out.bgra[i * 4 + 2] = straight(p[0]);
+    out.bgra[i * 4 + 3] = (uint8_t)std::lround(255.0f * a);
+  }
+  return out;
+}
 
 ButtonStrip PaintButton(ButtonLook look, int width, int height) {
   // The frames lie one below the other: normal, pressed (checked for toggles),

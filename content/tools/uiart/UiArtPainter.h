@@ -23,6 +23,9 @@ struct ButtonStrip {
   Frame frames[5];
 };
 
+// Premultiplied RGBA floats (top row first) to a picture of straight colours.
+Picture PictureFromPremultiplied(const float* rgba, int width, int height);
+
 enum class ButtonLook { Glass, GlassLarge, Small, Large, Chalk };
 
 ButtonStrip PaintButton(ButtonLook look, int width, int height);
