@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -25,7 +26,10 @@ class SingleInstanceTest : public ::testing::Test {
     m_hadOld = old != nullptr;
     if (old) m_old = old;
     setenv("XDG_RUNTIME_DIR", m_dir.str().c_str(), 1);
-    rhSingleInstance::SetLogHook(+[](const char* text) { Logged() += std::string(text) + "\n"; });
+    rhSingleInstance::SetLogHook(+[](const char* text) {
+      std::lock_guard<std::mutex> lock(LogMutex());
+      Logged() += std::string(text) + "\n";
+    });
     Logged().clear();
   }
   void TearDown() override {
@@ -38,6 +42,14 @@ class SingleInstanceTest : public ::testing::Test {
   static std::string& Logged() {
     static std::string s;
     return s;
+  }
+  static std::mutex& LogMutex() {
+    static std::mutex m;
+    return m;
+  }
+  static bool LoggedHas(const char* text) {
+    std::lock_guard<std::mutex> lock(LogMutex());
+    return Logged().find(text) != std::string::npos;
   }
   rhtest::TempDir m_dir;
   std::string m_old;
@@ -116,10 +128,12 @@ TEST_F(SingleInstanceTest, ARequestFromAnotherUserIsRefused) {
     uint8_t request = 2, answer = 0;
     if (write(fd, &request, 1) != 1) _exit(5);
     pollfd p{fd, POLLIN, 0};
-    _exit(poll(&p, 1, 2000) == 1 && read(fd, &answer, 1) == 1 ? 1 : 0);
+    _exit(poll(&p, 1, 10000) == 1 && read(fd, &answer, 1) == 1 ? 1 : 0);
   }
   int status = 0;
   waitpid(pid, &status, 0);
+  // On a busy machine the server may reach the connection only after the client gave up.
+  for (int i = 0; i < 500 && !LoggedHas("refused a request"); ++i) usleep(10000);
   stop = true;
   server.join();
   ASSERT_TRUE(WIFEXITED(status));
