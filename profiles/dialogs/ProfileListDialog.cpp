@@ -21,9 +21,9 @@ bool ProfileListDialog::CreatePage(geDisplay* display, geInput* input, geLang* l
     return false;
   m_list = MakeList(display, this, ID_LIST, {16544, 15061, 49120, 52522}, 0x100220, 5, 30);
   if (!m_list) return false;
-  cancel->SetFocusLink(3, second), cancel->SetFocusLink(4, m_list);
-  second->SetFocusLink(3, m_list), second->SetFocusLink(4, cancel);
-  m_list->SetFocusLink(3, second), m_list->SetFocusLink(4, cancel);
+  cancel->SetFocusLink(LINK_3, second), cancel->SetFocusLink(LINK_4, m_list);
+  second->SetFocusLink(LINK_3, m_list), second->SetFocusLink(LINK_4, cancel);
+  m_list->SetFocusLink(LINK_3, second), m_list->SetFocusLink(LINK_4, cancel);
   uiWnd* const ring[] = {m_list, second, cancel};
   setup::LinkRing(ring, 3);
   return true;
