@@ -126,7 +126,9 @@ void gwLoadOnline::OnInitDialog() {
 void gwLoadOnline::FillList(const char* select) {
   if (!m_files) return;
   const bool byDate = m_sort && m_sort->GetCheck() == UI_PB_CHECKED;
-  const std::vector<IFFileEntry> files = ListGameFiles(IF_FILE_SAVED, "*.rho", byDate);
+  std::vector<IFFileEntry> files;
+  IFGetFileList(IF_FILE_SAVED, "*.rho", &files, false);
+  IFSortFileList(&files, byDate);
   m_files->ResetContent();
   for (const IFFileEntry& f : files) {
     const int row = m_files->AddString(f.name.c_str());

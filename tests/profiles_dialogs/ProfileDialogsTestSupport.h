@@ -31,6 +31,7 @@ class FakeProfileDialogsLink : public ProfileDialogsLink {
     return "";
   }
   bool OnlineConnected() override { return true; }
+  void RequestRooms() override { ++roomRequests; }
   std::string EventName() override { return event; }
   std::string RoomName() override { return room; }
   OnlineSaveInfo ReadOnlineSave(const char* path) override {
@@ -44,7 +45,7 @@ class FakeProfileDialogsLink : public ProfileDialogsLink {
   std::string event, room;
   OnlineSaveInfo save;
   std::vector<std::string> reads;
-  int sent = 0;
+  int sent = 0, roomRequests = 0;
 };
 
 class DialogFixture : public uitest::UiFixture {
