@@ -61,13 +61,13 @@ bool gwLoadGame::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiD
     for (int i = 0; i < 5; ++i)
       if (kTypeIds[i] == t.id) m_types[i] = b;
   }
-  ok = ok && MakePicture(d, this, 0, "TeamVersus_Window.tga", {48288, 32768, 64352, 36864});
+  ok = ok && MakePicture(d, this, 0, "TeamVersus_Window.tga", {48288, 32768, 64352, 36864}, 0x10000A01);
   m_sort = setup::MakeButton(d, this, ID_SORT, "", {49312, 33408, 51488, 36224}, "Chalk_Button.tga");
   ok = ok && m_sort &&
        MakeText(d, this, 0, "Sort By Date", {52000, 33408, 64000, 36224}, 0x10000200, 0xFFFFFFFF);
   // The second panel of shot and recorded files, hidden when the dialog opens.
-  m_second[0] = MakePicture(d, this, 52, "TeamVersus_Window.tga", {48288, 37888, 64352, 41984});
-  m_second[1] = MakePicture(d, this, 53, "TeamVersus_Window.tga", {48288, 41984, 64352, 46080});
+  m_second[0] = MakePicture(d, this, 52, "TeamVersus_Window.tga", {48288, 37888, 64352, 41984}, 0x10000A01);
+  m_second[1] = MakePicture(d, this, 53, "TeamVersus_Window.tga", {48288, 41984, 64352, 46080}, 0x10000A01);
   m_second[2] =
       setup::MakeButton(d, this, ID_SHOT_FILES, "", {49312, 38528, 51488, 41344}, "Chalk_Button.tga");
   m_second[3] = MakeText(d, this, 54, "Shot Files", {52000, 38528, 64000, 41344}, 0x10000200, 0xFFFFFFFF);

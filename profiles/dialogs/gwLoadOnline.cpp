@@ -47,7 +47,7 @@ bool gwLoadOnline::CreateDlg(geDisplay* display, geInput* input, geLang* lang, u
   if (m_players) m_players->SetBitmap("PlayerSelect_Button.tga", kArtFolder, kArtArchive, 5);
   uiWnd* load = MakeGlassButton(d, this, ID_LOAD, "Load", {51296, 58496, 59552, 62506});
   uiWnd* cancel = MakeGlassButton(d, this, ID_CANCEL, "Cancel", {31328, 58496, 39584, 62506});
-  ok = ok && MakePicture(d, this, 0, "TeamVersus_Window.tga", {48288, 40000, 64352, 44096});
+  ok = ok && MakePicture(d, this, 0, "TeamVersus_Window.tga", {48288, 40000, 64352, 44096}, 0x10000A01);
   m_sort = setup::MakeButton(d, this, ID_SORT, "", {49312, 40640, 51488, 43456}, "Chalk_Button.tga");
   ok = ok && MakeText(d, this, 0, "Sort By Date", {52000, 40640, 64000, 43456}, 0x10000200, 0xFFFFFFFF);
   uiWnd* rename = setup::MakeButton(d, this, ID_RENAME, IFText("Rename File"), {49888, 46208, 59168, 48768},

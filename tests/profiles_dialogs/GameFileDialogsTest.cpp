@@ -59,10 +59,8 @@ TEST_F(GameFileDialogs, SaveTrimsTheNameAsksBeforeOverwritingAndRefusesBadNames)
   again->OnOK();
   EXPECT_EQ(BoxTitles(), std::vector<std::string>{"File Exists!"});
 
-  const std::pair<const char*, const char*> refused[] = {{"   ", "Name required"},
-                                                         {"ends.", "Illegal Name"},
-                                                         {"a/b", "Illegal Name"},
-                                                         {"..", "Illegal Name"}};
+  const std::pair<const char*, const char*> refused[] = {
+      {"   ", "Name required"}, {"ends.", "Illegal Name"}, {"a/b", "Illegal Name"}, {"..", "Illegal Name"}};
   for (auto [name, title] : refused) {
     dialogs.boxes.clear();
     auto* s = Open(new gwSaveGame(ProcessResult, 4, false));

@@ -122,7 +122,8 @@ TEST_F(OnlineLoader, HeaderRefusalsAndEventChecks) {
       {-2, "", "", "The file is corrupt and can not be loaded"},
       {3, "Winter Open", "Hall 1",
        "The event you are in (Spring Open) does not match the event in the saved file (Winter Open)"},
-      {4, "Spring Open", "Hall 2", "The online event room (Hall 1) is not a match for the saved file (Hall 2)"},
+      {4, "Spring Open", "Hall 2",
+       "The online event room (Hall 1) is not a match for the saved file (Hall 2)"},
   };
   for (const Case& c : cases) {
     profileLink.save.type = c.type;

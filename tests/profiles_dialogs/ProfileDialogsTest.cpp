@@ -27,7 +27,8 @@ class PictureLink : public SetupLink {
 class ProfileDialogs : public DialogFixture {
  protected:
   void MakeProfiles(std::initializer_list<std::tuple<const char*, int, int>> list) {
-    for (auto [nick, kind, game] : list) ASSERT_TRUE(g_PlayerProfile->Create(nick, game, 0, kind)) << log.Text();
+    for (auto [nick, kind, game] : list)
+      ASSERT_TRUE(g_PlayerProfile->Create(nick, game, 0, kind)) << log.Text();
   }
   static std::vector<std::string> Rows(const uiListBox* list) {
     std::vector<std::string> out;
@@ -110,7 +111,8 @@ TEST_F(ProfileDialogs, DeleteListsOneCareerKindInFolderOrderAndDeletesTheRowsPro
   d->OnOK();
   ASSERT_EQ(BoxTitles(), std::vector<std::string>{"Confirm Delete"});
   const MessageBoxSpec& box = dialogs.LastBox();
-  EXPECT_EQ(box.body, "Press START to DELETE the \"Gamma, Zararor Career, 9-Ball, Easy\" profile. Press B to cancel");
+  EXPECT_EQ(box.body,
+            "Press START to DELETE the \"Gamma, Zararor Career, 9-Ball, Easy\" profile. Press B to cancel");
   EXPECT_EQ(box.third, "Delete");
   EXPECT_EQ(box.second, "Cancel");
   EXPECT_TRUE(box.first.empty());
