@@ -31,6 +31,9 @@ class ProfileDialogsLink {
 
   // ---- careers
   virtual bool ProTourExists() { return false; }
+  // Makes the Zararor career object before its profile is created (its
+  // player then starts at the career's rating); nothing when no career exists.
+  virtual void PrepareCareer(int careerKind) { (void)careerKind; }
   // Hands a newly created profile to its career (1 Zararor, 0 Pro Tour); false
   // when no career can take it (logged "not available").
   virtual bool StartCareer(int careerKind, int playerId);
@@ -45,6 +48,8 @@ class ProfileDialogsLink {
   virtual std::string EventName() { return ""; }
   virtual std::string RoomName() { return ""; }
   virtual OnlineSaveInfo ReadOnlineSave(const char* path);
+  // The match model's online name (32 characters) for a match saved by this user.
+  virtual void SetMatchOnlineName(const std::string& name) { (void)name; }
   // Sends the whole game state to every player of the room, marks the match
   // as played online and tells the session its players.
   virtual bool SendGameState() { return false; }

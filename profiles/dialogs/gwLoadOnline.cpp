@@ -199,7 +199,9 @@ void gwLoadOnline::OnOK() {
       ShowError(text);
       return;
     }
-  } else if (info.type != 1) {
+  } else if (info.type == 1) {
+    link.SetMatchOnlineName(link.ClientName().substr(0, 32));
+  } else {
     geLogPrintf(g_MessageLogger, 0, 0, "gwLoadOnline::OnOK - Whut Whoa - invalid file type = %d", info.type);
     return;
   }

@@ -226,6 +226,7 @@ void gwNewProfile2::OnOK() {
     IFMessageBoxOK("Player Name Error", "A player already exists with this nickname");
     return;
   }
+  if (kind == CAREER_ZARAROR) links::ProfileDialogs().PrepareCareer(kind);
   if (!g_PlayerProfile->Create(name, game, difficulty, kind)) {
     geLogPrintf(g_MessageLogger, 0, 0, "gwNewProfile2::OnOK - Whut Whoa - the profile could not be created");
     IFMessageBoxOK("New Profile", "The profile could not be saved");
@@ -234,9 +235,13 @@ void gwNewProfile2::OnOK() {
   // The chosen picture becomes the profile player's; an older one of that name goes first.
   const std::string folder = PicturesFolder();
   const std::string title = g_PlayerProfile->GetProfileName();
-  if (m_pictureChosen && !folder.empty() && SafeFileTitle(title)) {
+  if (!folder.empty() && SafeFileTitle(title)) {
+    // An older picture of the same profile name never passes to the new profile.
     const std::string target = folder + title + ".jpg";
     platform::RemoveFile(target.c_str());
+  }
+  if (m_pictureChosen && !folder.empty() && SafeFileTitle(title)) {
+    const std::string target = folder + title + ".jpg";
     const std::string tmp = folder + kIFTemporaryPictureName;
     if (const int e = platform::RenameReplace(tmp.c_str(), target.c_str()))
       geLogPrintf(g_MessageLogger, 0, 0, "gwNewProfile2::OnOK - cannot move the chosen picture (errno %d)",

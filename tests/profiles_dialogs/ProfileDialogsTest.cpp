@@ -59,8 +59,15 @@ TEST_F(ProfileDialogs, NewProfileNameRules) {
 
 TEST_F(ProfileDialogs, NewProfileIsStoredAndTheCareerSaysItIsNotInThisBuild) {
   auto* d = Open(new gwNewProfile2(CAREER_ZARAROR));
+  // A picture left by an earlier profile of the same name is not taken over.
+  char profileName[128];
+  PlayerProfile::MakeProfileName("Sh.ooter", CAREER_ZARAROR, d->SelectedGame(), 0, profileName,
+                                 sizeof(profileName));
+  const std::string stale = PicturesFolder() + "/" + profileName + ".jpg";
+  Write(stale, "old");
   d->Nickname()->SetText("  Sh.ooter ");
   d->OnOK();
+  EXPECT_FALSE(Exists(stale));
   EXPECT_EQ(d->m_result, UI_RESULT_OK);
   ASSERT_EQ(BoxTitles(), std::vector<std::string>{"Career Not Available"});
   EXPECT_NE(dialogs.LastBox().body.find("Zararor Career"), std::string::npos);
