@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "dialogs/interface/IFFolders.h"
+#include "match/game/Game.h"
 #include "profiles/dialogs/CareerScoreFile.h"
 #include "profiles/dialogs/gwLoadOnline.h"
 #include "profiles/dialogs/gwProfileMoneyList.h"
@@ -106,6 +107,21 @@ TEST_F(OnlineLoader, PlayersAreFoundInTheRoomByUserIdNeverByName) {
   EXPECT_STREQ(d->ErrorText(), "The file is corrupt and can not be loaded");
   EXPECT_EQ(profileLink.sent, 0);
   EXPECT_EQ(d->m_result, 0);
+
+  // Loaded: each slot takes the identity of the room user with its player's id.
+  Game game;
+  Game* saved = g_Game;
+  g_Game = &game;
+  game.h_PlayerCount = 2;
+  dialogs.loadSucceeds = true;
+  d->OnOK();
+  g_Game = saved;
+  EXPECT_EQ(g_UIPlayers[0].onlineId, 7);
+  EXPECT_EQ(g_UIPlayers[0].onlineTag, 1);
+  EXPECT_EQ(g_UIPlayers[1].onlineId, 9);
+  EXPECT_EQ(g_UIPlayers[1].onlineTag, 2);
+  EXPECT_EQ(profileLink.sent, 1);
+  EXPECT_EQ(d->m_result, UI_RESULT_OK);
 }
 
 TEST_F(OnlineLoader, HeaderRefusalsAndEventChecks) {
