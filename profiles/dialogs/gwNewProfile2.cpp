@@ -77,7 +77,7 @@ bool gwNewProfile2::CreateDlg(geDisplay* display, geInput* input, geLang* lang, 
   m_helpText =
       MakeText(display, this, ID_HELP_TEXT, "", {36448, 44330, 63712, 56362}, 0x10000001, 0xFFFFFFFF);
   need(m_helpPicture), need(m_helpText);
-  need(MakePicture(display, this, 0, "GreenGlassyTextBoxSmall.tga", {3104, 14890, 10272, 17536}, 0x10000B11,
+  need(MakePicture(display, this, 0, "GreenGlassyTextBoxSmall.tga", {864, 14890, 8032, 17536}, 0x10000B11,
                    IFText("Nickname"), "Verdana11K0_AA"));
   need(MakePicture(display, this, 0, "OvalTextBox.tga", {8096, 14976, 31776, 17536}, 0x10000B11));
   m_nickname = Make<uiEditBox>(display, this, UI_TYPE_EDITBOX, {10656, 14549, 31456, 17877}, ID_NICKNAME, "",

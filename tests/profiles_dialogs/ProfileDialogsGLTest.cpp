@@ -1,7 +1,8 @@
 // The career statistics dialog and the load-game dialog drawn by the device
 // display under Xvfb with the program folder's fonts and art, saved for a
 // person to look at (test-output/profiles-stats.png, profiles-load-game.png)
-// and checked at pixels: shown rows carry text, hidden rows none.
+// and checked at pixels: shown rows carry text, hidden rows none. The new
+// profile dialog is saved beside them (profiles-new-profile.png).
 #include <png.h>
 #include <utime.h>
 
@@ -13,6 +14,7 @@
 #include "platform/gfx/gfxDevice.h"
 #include "platform/window/rhWindow.h"
 #include "profiles/dialogs/gwLoadGame.h"
+#include "profiles/dialogs/gwNewProfile2.h"
 #include "profiles/dialogs/gwProfileStats.h"
 #include "tests/platform/GfxFixture.h"
 #include "tests/profiles_dialogs/ProfileDialogsTestSupport.h"
@@ -146,6 +148,24 @@ TEST_F(ProfileDialogsGL, StatisticsAndLoadGameDrawn) {
   const int rowHeight = std::max(1, load->List()->GetRowHeight());
   EXPECT_GT(Bright(px, {list.left, list.top, list.right - 30, list.top + 4 * rowHeight}), 40);
   EXPECT_EQ(Bright(px, {list.left + 20, list.top + 6 * rowHeight, list.right - 40, list.bottom - 20}), 0);
+  man.PopAll(true);
+  man.Tick(&e);
+
+  // The new Pro Tour profile shows its advice in orange.
+  auto* create = new gwNewProfile2(CAREER_PRO_TOUR);
+  ASSERT_TRUE(create->CreateDlg(display, nullptr, nullptr, nullptr));
+  man.Push(create, 0);
+  px = Frame();
+  Save("profiles-new-profile.png", px);
+  const geRect advice = create->FindChild(gwNewProfile2::ID_ADVICE)->GetScreenRect();
+  int orange = 0;
+  for (int y = advice.top; y < advice.bottom; ++y)
+    for (int x = advice.left; x < advice.right; ++x) {
+      const uint32_t p = px[(size_t)y * kW + x];
+      orange +=
+          ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 140 && ((p >> 8) & 0xFF) < 220 && (p & 0xFF) < 120;
+    }
+  EXPECT_GT(orange, 20);
 }
 
 }  // namespace
