@@ -72,6 +72,8 @@ bool DeleteGameFile(int type, const char* name) {
 
 std::vector<IFFileEntry> ListGameFiles(int type, const char* pattern, bool byDate) {
   std::vector<IFFileEntry> files, out;
+  // A type without a folder of its own lists nothing (never the working folder).
+  if (!*IFGetDataFolder(type)) return out;
   IFGetFileList(type, pattern, &files, false);
   for (IFFileEntry& f : files)
     if (IFIsGameFile(f.name.c_str())) out.push_back(std::move(f));

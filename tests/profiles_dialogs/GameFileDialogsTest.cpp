@@ -117,6 +117,15 @@ TEST_F(GameFileDialogs, TypesListTheirFilesInTheirOrderAndOnlyGameFiles) {
   EXPECT_EQ(d->Button(gwLoadGame::ID_TRICK)->GetCheck(), UI_PB_NORMAL);
 }
 
+TEST_F(GameFileDialogs, ATypeWithoutAFolderListsNothing) {
+  File(IF_FILE_SAVED, "game.rhg");
+  auto* d = OpenLoad(IF_FILE_FULL_PATH);
+  EXPECT_EQ(d->List()->GetCount(), 0);
+  for (int id : {gwLoadGame::ID_SAVED, gwLoadGame::ID_TRICK, gwLoadGame::ID_RECORDED})
+    EXPECT_EQ(d->Button(id)->GetCheck(), UI_PB_NORMAL);
+  EXPECT_FALSE(Shown(d->Button(gwLoadGame::ID_DELETE)));
+}
+
 TEST_F(GameFileDialogs, LoadClosesEveryDialogOnlyAfterASuccessAndNeedsARow) {
   File(IF_FILE_SAVED, "game.rhg");
   auto* d = OpenLoad(IF_FILE_SAVED);
