@@ -18,6 +18,7 @@
 #include "program/ProgramFrontEnd.h"
 #include "program/ProgramHost.h"
 #include "program/ProgramOpponentDb.h"
+#include "program/ProgramProfiles.h"
 #include "program/ProgramSettingsHost.h"
 #include "program/ProgramSetup.h"
 #include "program/ProgramStatusInputs.h"
@@ -100,6 +101,9 @@ void InstallProgramLinks() {
   InstallProgramSettings();
   SetMainMenuOpener(MM_QUICK_PLAY, OpenQuickPlay);
   g_frontEnd->quickPlaySetup = OpenQuickPlay;
+  // ---- profiles ----
+  InstallProgramProfiles();
+  // ---- end profiles ----
   ProgramHooks hooks;
   hooks.displayReady = DisplayReady;
   hooks.displayClosing = DisplayClosing;
@@ -110,6 +114,9 @@ void RemoveProgramLinks() {
   DisplayClosing();
   SetProgramHooks(ProgramHooks{});
   SetMainMenuOpener(MM_QUICK_PLAY, nullptr);
+  // ---- profiles ----
+  RemoveProgramProfiles();
+  // ---- end profiles ----
   RemoveProgramSettings();
   InstallLink<SetupLink>(nullptr);
   InstallLink<DialogsLink>(nullptr);

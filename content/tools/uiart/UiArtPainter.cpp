@@ -6,6 +6,7 @@
 
 #include "content/tools/cursor/CursorPainter.h"
 #include "content/tools/uiart/SettingsArt.h"
+#include "content/tools/uiart/UiArtProfiles.h"
 #include "content/tools/uiart/UiArtQuickPlay.h"
 
 namespace uiart {
@@ -491,6 +492,7 @@ std::vector<Output> AllPictures() {
   out.push_back({"FadeDivider.tga", tga(PaintDivider(400, 6, true))});
   out.push_back({"HeaderDivider.tga", tga(PaintDivider(1024, 15, false))});
   AddQuickPlayPictures(&out);
+  AddProfilePictures(&out);
   for (Output& o : SettingsPictures()) out.push_back(std::move(o));
   return out;
 }
