@@ -11,6 +11,7 @@
 #include "engine/lang/geLang.h"
 #include "engine/log/geMessageLogger.h"
 #include "match/aids/CommandAvailability.h"
+#include "program/ProgramProfiles.h"
 #include "ui/frontend/feMessageBox.h"
 #include "ui/toolkit/uiDlg.h"
 #include "ui/toolkit/uiDlgMan.h"
@@ -103,6 +104,9 @@ bool ProgramDialogs::OpenDialog(const DialogRequest& request) {
     default:
       break;
   }
+  // ---- profiles ----
+  if (OpenProfilesDialog(request)) return true;
+  // ---- end profiles ----
   return DialogsLink::OpenDialog(request);
 }
 
