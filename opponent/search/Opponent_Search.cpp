@@ -147,6 +147,12 @@ void Opponent::BuildSnapshot() {
     for (int i = 0; i < n; ++i) s.ballsOn[i] = balls[i];
   }
   s.ruleVariant = g.h_RuleOptions.variant;
+  s.ruleState = g.h_RuleState;
+  if (g.h_GameType == GT_ENGLISH_BILLIARDS) {
+    // The rules keep the streaks in the spot word: cannons low, hazards high.
+    s.cannonStreak = static_cast<uint8_t>(g.h_SpotMask & 0xff);
+    s.hazardStreak = static_cast<uint8_t>(g.h_SpotMask >> 8);
+  }
   s.ruleOption = g.h_RuleOptions.callShot;
   s.ruleOptionMask = g.h_RuleOptions.breakRule;
   const int side = g.h_TeamPlay ? (g.h_Shooter >> 1) & 1 : (g.h_Shooter & 1);
