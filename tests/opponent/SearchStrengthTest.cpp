@@ -56,9 +56,11 @@ TEST(SearchStrength, TheTopSkillPotsClearStraightShots) {
   EXPECT_GE(potted, 4) << "of 5";
 }
 
-// Not yet met: the aim refinement steers pots into a corner off its bisector
-// away from the pocket (the search then prefers safeties); with it left out
-// the same racks are cleared. Enabled again once the refinement is mended.
+// Not yet met, for a fault of the table's physics: the first pot of this rack
+// (struck hard with draw) falls into the corner pocket and leaves it below the
+// bed for the floor, a ball off the table; the search, which counts a ball
+// pocketed once it is inside, cannot foresee it. With pockets that keep their
+// balls the rack is cleared in four turns. Enabled once the pocket holds.
 TEST(SearchStrength, DISABLED_TheTopSkillClearsAnEasyNineBallRack) {
   rhtest::HeadlessMatch match(2);
   ASSERT_TRUE(match.TableLoaded());
