@@ -300,6 +300,7 @@ int32_t bde_gen_first_event(uint32_t slot, int32_t ball_count, const BDEBallInit
   s.end_time = -1.0;
   s.ball_count = ball_count;
   s.active_mask = s.spec_ball_mask;
+  s.pocket_bottom_mask = 0;
   s.next_free = s.events;
   s.overflow = false;
   for (int i = 0; i < ball_count; ++i) {

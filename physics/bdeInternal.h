@@ -71,7 +71,9 @@ struct alignas(64) Slot {
   int32_t working_flags;
   int32_t cue_rail_count;
   int32_t rail_counted_mask;
-  bool overflow;  // an append found no free place in the buffer
+  int32_t pocket_bottom_mask;              // balls that have reached a pocket's bottom this shot
+  int8_t pocket_bottom_of[BDE_MAX_BALLS];  // and the pocket whose bottom it was
+  bool overflow;                           // an append found no free place in the buffer
 };
 extern Slot g_slots[BDE_SLOT_COUNT];
 
@@ -101,7 +103,7 @@ void twirl_settling(BDEEvent& b);
 void recompute_slip(BDEEvent& b);
 void recompute_speeds(BDEEvent& b);
 void process_state_change(Slot& s, const BDEPendingItem& item);
-int pocket_outcome(const Slot& s, const BDEEvent& b, const BDEObject& obj);
+int pocket_outcome(const Slot& s, int ball, const BDEEvent& b, const BDEObject& obj);
 void make_pocketed(BDEEvent& b, int outcome);
 
 // ------------------------------------------------------------ event loop

@@ -319,10 +319,14 @@ void process_object_contact(Slot& s, BDEPendingItem& item) {
   double h = 0.0;
   int outcome = 0;
   if (!(o.flags & (BDE_OBJ_LINE | BDE_OBJ_BAND | BDE_OBJ_MARKER))) {
-    outcome = pocket_outcome(s, b, o);
+    if ((o.flags & BDE_OBJ_POCKET_CATCH) && item.ball < BDE_MAX_BALLS) {
+      s.pocket_bottom_mask |= 1 << item.ball;
+      s.pocket_bottom_of[item.ball] = (int8_t)o.index;
+    }
+    outcome = pocket_outcome(s, item.ball, b, o);
     if (outcome == 0) {
       h = respond(b, o);
-      outcome = pocket_outcome(s, b, o);
+      outcome = pocket_outcome(s, item.ball, b, o);
     }
     if (outcome != 0) make_pocketed(b, outcome);
     const double threshold = o.material->callback_threshold;

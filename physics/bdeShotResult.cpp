@@ -127,7 +127,9 @@ void update_shot_result(Slot& s) {
       r.off_table_mask |= mask;
       r.on_table_mask &= ~mask;
     } else if (it.outcome == 1) {
-      if (indexed) r.pocket_masks[index] |= mask;
+      // Pocketed on the floor: it fell in the pocket whose bottom it had reached.
+      const int pocket = (flags & BDE_OBJ_FLOOR) ? s.pocket_bottom_of[b] : index;
+      if (pocket >= 0 && pocket < 6) r.pocket_masks[pocket] |= mask;
       r.pocketed_mask |= mask;
       r.on_table_mask &= ~mask;
       if (b != 0) r.pocketed_count += 1;

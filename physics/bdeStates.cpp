@@ -77,16 +77,19 @@ void process_state_change(Slot& s, const BDEPendingItem& item) {
   append_event(s, item.ball);
 }
 
-int pocket_outcome(const Slot& s, const BDEEvent& b, const BDEObject& obj) {
+int pocket_outcome(const Slot& s, int ball, const BDEEvent& b, const BDEObject& obj) {
+  // A ball that bounced out of a pocket's bottom onto the floor, under the bed, fell in that pocket.
+  const bool fellIn =
+      (obj.flags & BDE_OBJ_FLOOR) && ball >= 0 && ball < BDE_MAX_BALLS && (s.pocket_bottom_mask >> ball & 1);
   if (s.working_flags & BDE_EV_INSTANT_POCKET) {
     if (obj.flags & BDE_OBJ_POCKET_NOW) return 1;
-    if (obj.flags & BDE_OBJ_OFF_NOW) return 2;
+    if (obj.flags & BDE_OBJ_OFF_NOW) return fellIn ? 1 : 2;
   }
   if (obj.flags & (BDE_OBJ_POCKET_CATCH | BDE_OBJ_FLOOR_CATCH)) {
     const double limit = obj.material->restitution_velocity[0];
     for (int i = 0; i < 3; ++i)
       if (!(std::fabs(b.velocity[i]) < limit) || !(std::fabs(b.rotation[i]) < limit)) return 0;
-    return (obj.flags & BDE_OBJ_POCKET_CATCH) ? 1 : 2;
+    return (obj.flags & BDE_OBJ_POCKET_CATCH) || fellIn ? 1 : 2;
   }
   return 0;
 }

@@ -14,6 +14,7 @@
 #include "match/game/GameStack.h"
 #include "match/links/CameraLink.h"
 #include "match/links/CueLink.h"
+#include "match/links/OnlineLink.h"
 #include "match/links/OpponentLink.h"
 #include "match/links/PlayersLink.h"
 #include "match/links/RecorderLink.h"
@@ -100,7 +101,7 @@ int Control::Run(int state, const MouseEvent& m, int key) {
       links::Camera().OnRotateDrag(m.dx, m.dy);
       break;
     case GS_AIM:
-      if (g.IsRemoteShooter() && !(g.h_Flags & GF_LAG_PLAYING))
+      if (g.IsRemoteShooter() && (!(g.h_Flags & GF_LAG_PLAYING) || links::Online().RemoteLagShot()))
         next = GS_REMOTE_SHOT_INIT;
       else if (!playback && !free && (demo || computer))
         next = GS_COMPUTER;
@@ -240,7 +241,8 @@ int Control::Run(int state, const MouseEvent& m, int key) {
       next = GS_ACTION;
       break;
     case GS_REMOTE_SHOT_INIT:
-      if (replayAllowed && g_AdversaryControl) {
+      if ((replayAllowed || ((g.h_Flags & GF_LAG_PLAYING) && links::Online().IsOnline())) &&
+          g_AdversaryControl) {
         if (g_AdversaryControl->MoveToPresetView(true)) {
           links::Camera().BeginAimMode();
           next = GS_VIEW;

@@ -7,6 +7,8 @@ class OnlineLink {
  public:
   virtual ~OnlineLink() = default;
   virtual bool IsOnline() { return false; }
+  // During an online lag, whether the remote side's lag shot is played here.
+  virtual bool RemoteLagShot() { return false; }
 };
 
 namespace links {

@@ -8,6 +8,7 @@
 
 #include "match/links/CameraLink.h"
 #include "match/links/CueLink.h"
+#include "match/links/OnlineLink.h"
 #include "tests/match/FlowTestSupport.h"
 
 namespace {
@@ -85,6 +86,17 @@ TEST_F(FlowControl, ComputerAndRemoteShooters) {
   w->players.kinds[1] = PLAYER_REMOTE;
   EXPECT_EQ(Run(GS_AIM), GS_REMOTE_SHOT_INIT);
   EXPECT_EQ(Run(GS_REMOTE_SHOT_INIT), GS_VIEW);  // no replay allowed: straight to the view
+  // During a lag the remote side shoots here only when the online match says so.
+  g.h_Flags |= GF_LAG_PLAYING;
+  EXPECT_NE(Run(GS_AIM), GS_REMOTE_SHOT_INIT);
+  struct LagOnline : OnlineLink {
+    bool IsOnline() override { return true; }
+    bool RemoteLagShot() override { return true; }
+  } online;
+  InstallLink<OnlineLink>(&online);
+  EXPECT_EQ(Run(GS_AIM), GS_REMOTE_SHOT_INIT);
+  InstallLink<OnlineLink>(nullptr);
+  g.h_Flags &= ~GF_LAG_PLAYING;
 }
 
 struct StateCase {

@@ -290,4 +290,43 @@ TEST(TableShot, HardStrikeAtTheRailCanLeaveTheTable) {
   EXPECT_TRUE(off) << "no hard jump shot at the rail left the table";
 }
 
+// A ball that has reached a pocket's bottom has fallen in that pocket, however
+// hard it came and wherever it bounces from there: hard pots into every corner
+// and side pocket of the pool tables, from many angles and with spin.
+TEST(TableShot, ABallThatReachedThePocketBottomIsPocketed) {
+  int reached = 0;
+  for (const char* name : {"HardTimes", "Garage"}) {
+    const TablePhysicsData d = BuildTable(name);
+    for (int p = 0; p < 6; ++p) {
+      double cx, cz;
+      PocketTarget(d, p, &cx, &cz);
+      for (double speed : {140.0, 180.0, 230.0, 300.0})
+        for (double angle = -0.5; angle <= 0.5; angle += 0.125)
+          for (double elevation : {0.0, 0.12}) {
+            // From 20 inches out, turned about the pocket by angle (radians).
+            const double bx = cx > 0 ? -1.0 : 1.0, bz = p < 4 ? (cz > 0 ? -1.0 : 1.0) : 0.0;
+            const double l = std::hypot(bx, bz), ux = bx / l, uz = bz / l;
+            const double rx = ux * std::cos(angle) - uz * std::sin(angle);
+            const double rz = ux * std::sin(angle) + uz * std::cos(angle);
+            const double sx = cx + 20.0 * rx, sz = cz + 20.0 * rz;
+            if (std::fabs(sx) > d[TPD_tableWidth] - 1.2 || std::fabs(sz) > d[TPD_tableLength] - 1.2) continue;
+            const Shot s = Strike(sx, sz, cx - sx, cz - sz, speed, elevation);
+            ASSERT_EQ(s.rc, BDE_FINISHED);
+            if (!Touched(s, {BDE_CAT_POCKET_BOTTOM})) continue;
+            ++reached;
+            EXPECT_TRUE(s.result.pocketed_mask & 1) << name << " pocket " << p << " speed " << speed
+                                                    << " angle " << angle << " elevation " << elevation;
+            EXPECT_FALSE(s.result.off_table_mask & 1) << name << " pocket " << p << " speed " << speed;
+            int bottom = -1;
+            for (const BDEEventOut& e : s.events)
+              if (bottom < 0 && e.kind >= BDE_KIND_OBJECT && e.cat == BDE_CAT_POCKET_BOTTOM) bottom = e.index;
+            ASSERT_TRUE(bottom >= 0 && bottom < 6);
+            EXPECT_TRUE(s.result.pocket_masks[bottom] & 1)
+                << name << " pocket " << bottom << " speed " << speed;
+          }
+    }
+  }
+  EXPECT_GT(reached, 50);
+}
+
 }  // namespace
