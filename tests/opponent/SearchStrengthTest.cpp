@@ -56,12 +56,7 @@ TEST(SearchStrength, TheTopSkillPotsClearStraightShots) {
   EXPECT_GE(potted, 4) << "of 5";
 }
 
-// Not yet met, for a fault of the table's physics: the first pot of this rack
-// (struck hard with draw) falls into the corner pocket and leaves it below the
-// bed for the floor, a ball off the table; the search, which counts a ball
-// pocketed once it is inside, cannot foresee it. With pockets that keep their
-// balls the rack is cleared in four turns. Enabled once the pocket holds.
-TEST(SearchStrength, DISABLED_TheTopSkillClearsAnEasyNineBallRack) {
+TEST(SearchStrength, TheTopSkillClearsAnEasyNineBallRack) {
   rhtest::HeadlessMatch match(2);
   ASSERT_TRUE(match.TableLoaded());
   Opponent::SetSkillLevel(4);
