@@ -25,4 +25,7 @@ struct GameSnapshot {
   int32_t ruleOption = 0;
   int32_t ruleOptionMask = 0;
   int16_t allowedPockets = 0;  // low seven bits of the shooter's side of the pocket word
+  int32_t ruleState = 0;       // Cowboy: the alternate sequence's next kind (0 either, 1 a pot, 2 a carom)
+  uint8_t hazardStreak = 0;    // English Billiards: hazards and cannons in a row so far
+  uint8_t cannonStreak = 0;
 };

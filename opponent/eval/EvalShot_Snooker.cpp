@@ -16,6 +16,12 @@ namespace {
 
 int32_t SnookerValue(int32_t ball) { return ball >= 7 ? 1 : ball + 1; }
 
+// Cowboy's "Alternate Balls and Billiards" variant and the kinds its sequence asks for.
+constexpr int32_t kCowboyAlternate = 1;
+constexpr int32_t kCowboyPotNext = 1, kCowboyCaromNext = 2;
+// English Billiards: hazards and cannons allowed in a row.
+constexpr int32_t kHazardLimit = 15, kCannonLimit = 75;
+
 }  // namespace
 
 int32_t EvalShot::NextSnookerFlags(int32_t flags, int32_t ballsPotted, bool redLeft) {
@@ -291,7 +297,12 @@ int32_t EvalShot::CaromPoints(const GameSnapshot& snap) const {
       int32_t pocketPoints = 0;
       for (int32_t b : {1, 3, 5})
         if (Bit(pocketed, b)) pocketPoints += b;
-      const int32_t caromPoints = contacts >= 3 ? 2 : (contacts == 2 ? 1 : 0);
+      int32_t caromPoints = contacts >= 3 ? 2 : (contacts == 2 ? 1 : 0);
+      if (snap.ruleVariant == kCowboyAlternate && own < 90) {
+        // The alternate sequence voids the kind of points not asked for.
+        if (snap.ruleState == kCowboyCaromNext && caromPoints == 0) pocketPoints = 0;
+        if (snap.ruleState == kCowboyPotNext && pocketPoints == 0) caromPoints = 0;
+      }
       const int32_t n = pocketPoints + caromPoints;
       if (n == 0) return 0;
       if (own < 90 && own + n > 90) return -1;
@@ -304,7 +315,11 @@ int32_t EvalShot::CaromPoints(const GameSnapshot& snap) const {
       if (Bit(pocketed, 1)) hazards += 2;
       if (Bit(pocketed, 2)) hazards += 3;
       if (Bit(pocketed, 0)) hazards += first == 1 ? 2 : (first == 2 ? 3 : 0);
-      return contacts >= 2 ? hazards + 2 : hazards;
+      const bool both = contacts >= 2, objectDown = (pocketed & ~1u) != 0;
+      // Past the streak limits a further hazard (without a cannon) or a plain cannon is a foul.
+      if ((objectDown || Bit(pocketed, 0)) && !both && snap.hazardStreak >= kHazardLimit) return -1;
+      if (both && !objectDown && !Bit(pocketed, 0) && snap.cannonStreak >= kCannonLimit) return -1;
+      return both ? hazards + 2 : hazards;
     }
     default:
       return shot.CaromScored();

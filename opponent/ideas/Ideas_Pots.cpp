@@ -98,7 +98,7 @@ void Ideas::AddPotIdeas(int32_t ball, int32_t pocket) {
     Window aim;
     Vec2 od;
     m_Geo->CueAimWindow(ball, aims[a], dir, &cut, &aim, &od);
-    m_Geo->ObjectBallDirection(0, ball, aims[a], &od);
+    m_Geo->ObjectBallDirection(0, ball, aim, &od);
     FillPotIdea(pocket, ball, aim, cuts[a], od);
     ShotIdea& r = *m_Current;
     r.elevation = 0.0;
@@ -154,7 +154,7 @@ bool BlockedPot(Geometry* g, int32_t ball, int32_t k, Window* aim, Vec2* od, dou
   g->SetCollectBlockers(false);
   if (g->BlockerCount() < 1) return false;
   g->GhostAimWindow(0, ball, g->PocketWindow(ball, k), aim, od);
-  g->ObjectBallDirection(0, ball, g->PocketWindow(ball, k), od);
+  g->ObjectBallDirection(0, ball, *aim, od);
   *cut = Dot(Mean(g->PocketWindow(ball, k).first, g->PocketWindow(ball, k).second), dir);
   return true;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/math/geRandom.h"
+#include "match/control/Control.h"
 #include "match/cues/CueIntersect.h"
 #include "match/game/Game.h"
 #include "match/links/CueLink.h"
@@ -171,8 +172,11 @@ int32_t Opponent::FirstBallOnTable() {
 
 void Opponent::CallShot(int32_t ball, int32_t pocket, int32_t kind, bool showDialog) {
   if (m_Kibitz) return;
-  if (showDialog && CallShotDialog() != nullptr && CallShotDialog()->Open(kind, ball, pocket))
+  if (showDialog && CallShotDialog() != nullptr && CallShotDialog()->Open(kind, ball, pocket)) {
     m_CallShotOpen = 1;
+    // The shown call holds the shot control until the dialog closes.
+    if (g_Control != nullptr) g_Control->transition = 1;
+  }
   g_Game->SetCalledShot(ball, pocket, kind);
 }
 

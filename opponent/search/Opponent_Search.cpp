@@ -10,6 +10,7 @@
 #include "engine/thread/geThread.h"
 #include "engine/time/geGameClock.h"
 #include "match/control/Animation.h"
+#include "match/control/Control.h"
 #include "match/cues/CueIntersect.h"
 #include "match/cues/CueManager.h"
 #include "match/game/Game.h"
@@ -23,6 +24,8 @@
 namespace {
 
 constexpr uint32_t kThinkBudget = 100;  // game-clock units: 1 ms
+// The shot control's mode while the computer's call is shown.
+constexpr int16_t kCallShownMode = 11;
 
 bool IsDemoGame() { return g_GameSet != nullptr && g_GameSet->m_DemoActive != 0; }
 
@@ -144,6 +147,12 @@ void Opponent::BuildSnapshot() {
     for (int i = 0; i < n; ++i) s.ballsOn[i] = balls[i];
   }
   s.ruleVariant = g.h_RuleOptions.variant;
+  s.ruleState = g.h_RuleState;
+  if (g.h_GameType == GT_ENGLISH_BILLIARDS) {
+    // The rules keep the streaks in the spot word: cannons low, hazards high.
+    s.cannonStreak = static_cast<uint8_t>(g.h_SpotMask & 0xff);
+    s.hazardStreak = static_cast<uint8_t>(g.h_SpotMask >> 8);
+  }
   s.ruleOption = g.h_RuleOptions.callShot;
   s.ruleOptionMask = g.h_RuleOptions.breakRule;
   const int side = g.h_TeamPlay ? (g.h_Shooter >> 1) & 1 : (g.h_Shooter & 1);
@@ -160,10 +169,15 @@ void Opponent::BuildSnapshot() {
 int32_t Opponent::Think() {
   Game& g = *g_Game;
   if (m_CallShotOpen) {
-    if (CallShotDialog() == nullptr || !CallShotDialog()->IsOpen()) {
+    // The dialog releases the shot control's hold when it closes; the status
+    // display shows the control's call mode meanwhile.
+    if (g_Control != nullptr && (CallShotDialog() == nullptr || !CallShotDialog()->IsOpen()))
+      g_Control->transition = 0;
+    if (g_Control == nullptr || g_Control->transition == 0) {
       m_CallShotOpen = 0;
       return OPP_SHOT_READY;
     }
+    g_Control->aimMode = kCallShownMode;
     return OPP_THINKING;
   }
   MeasureFrame();

@@ -318,6 +318,76 @@ TEST_F(ResultTest, EachFamilyJudgesItsOutcomes) {
        [](EvalTest&) {}, EVAL_UNWANTED},
       {"english billiards: a fair shot without points", GT_ENGLISH_BILLIARDS, MakeIdea(IDEA_POT_STUN, 2, 2),
        [](EvalTest& t) { t.Hit(2); }, EVAL_TURN_PASSES},
+      {"cowboy alternate: a pot when a carom is due scores nothing", GT_COWBOY, MakeIdea(IDEA_POT_STUN, 3, 2),
+       [](EvalTest& t) {
+         t.snap.ruleVariant = 1;
+         t.snap.ruleState = 2;
+         t.Hit(3);
+         t.Pocket(3, 2);
+       },
+       EVAL_TURN_PASSES},
+      {"cowboy alternate: a carom when a pot is due scores nothing", GT_COWBOY, MakeIdea(IDEA_POT_STUN, 3, 2),
+       [](EvalTest& t) {
+         t.snap.ruleVariant = 1;
+         t.snap.ruleState = 1;
+         t.Hit(3);
+         t.Raw().cue_contact_count = 2;
+       },
+       EVAL_TURN_PASSES},
+      {"cowboy alternate: the kind due scores", GT_COWBOY, MakeIdea(IDEA_POT_STUN, 3, 2),
+       [](EvalTest& t) {
+         t.snap.ruleVariant = 1;
+         t.snap.ruleState = 2;
+         t.Hit(3);
+         t.Raw().cue_contact_count = 2;
+       },
+       EVAL_STAYS},
+      {"cowboy: the plain game scores a pot whatever the sequence", GT_COWBOY, MakeIdea(IDEA_POT_STUN, 3, 2),
+       [](EvalTest& t) {
+         t.snap.ruleState = 2;
+         t.Hit(3);
+         t.Pocket(3, 2);
+       },
+       EVAL_STAYS},
+      {"english billiards: a 15th hazard in a row still scores", GT_ENGLISH_BILLIARDS,
+       MakeIdea(IDEA_POT_STUN, 2, 2),
+       [](EvalTest& t) {
+         t.snap.hazardStreak = 14;
+         t.Hit(2);
+         t.Pocket(2, 2);
+       },
+       EVAL_STAYS},
+      {"english billiards: a 16th hazard in a row is a foul", GT_ENGLISH_BILLIARDS, MakeIdea(IDEA_POT_STUN, 2, 2),
+       [](EvalTest& t) {
+         t.snap.hazardStreak = 15;
+         t.Hit(2);
+         t.Pocket(0, 2);
+       },
+       EVAL_UNWANTED},
+      {"english billiards: a hazard with a cannon past the hazard limit", GT_ENGLISH_BILLIARDS,
+       MakeIdea(IDEA_POT_STUN, 2, 2),
+       [](EvalTest& t) {
+         t.snap.hazardStreak = 15;
+         t.Hit(2);
+         t.Pocket(2, 2);
+         t.Raw().cue_contact_count = 2;
+       },
+       EVAL_STAYS},
+      {"english billiards: a 76th cannon in a row is a foul", GT_ENGLISH_BILLIARDS, MakeIdea(IDEA_POT_STUN, 2, 2),
+       [](EvalTest& t) {
+         t.snap.cannonStreak = 75;
+         t.Hit(2);
+         t.Raw().cue_contact_count = 2;
+       },
+       EVAL_UNWANTED},
+      {"english billiards: a 75th cannon in a row still scores", GT_ENGLISH_BILLIARDS,
+       MakeIdea(IDEA_POT_STUN, 2, 2),
+       [](EvalTest& t) {
+         t.snap.cannonStreak = 74;
+         t.Hit(2);
+         t.Raw().cue_contact_count = 2;
+       },
+       EVAL_STAYS},
       // Game types without rules: never the search-mode bits.
       {"type 29: a fair shot", 29, MakeIdea(IDEA_POT_STUN, 2, 2), [](EvalTest& t) { t.Hit(2); },
        EVAL_TURN_PASSES, 3},

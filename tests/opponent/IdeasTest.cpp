@@ -119,6 +119,29 @@ TEST_F(IdeasTest, PotsPerAimWithMaskZeroAndFullAndTheBallInHandMaskCut) {
   EXPECT_EQ(ideas.IdeaCount(), 0);
 }
 
+// On a cut the object ball leaves along the line from the cue ball's contact
+// to its centre: inside the pocket window, and the ghost ball it implies lies
+// on the cue ball's aim line (a pocket window mistaken for the cue ball's path
+// sent it off nearly square to the pocket).
+TEST_F(IdeasTest, PotObjectDirectionFollowsTheCueBallsAim) {
+  geo.SetBall(0, 15.7, -33.2);
+  geo.SetBall(1, 5.9, -9.3);
+  Ready();
+  Ideas ideas(&geo, 1024);
+  ideas.SetMask(0);
+  ideas.AddPotIdeas(1, 2);
+  ASSERT_GT(ideas.IdeaCount(), 0);
+  const Window& pocket = geo.PocketWindow(1, 2);
+  const Vec2 middle = Unit(pocket.first + pocket.second);
+  const double half = Dot(middle, pocket.first);
+  for (int32_t i = 0; i < ideas.IdeaCount(); ++i) {
+    const ShotIdea& s = ideas.Idea(i);
+    EXPECT_GE(Dot(s.objectDirection, middle), half - 1e-9) << i;
+    const Vec2 ghost = geo.Ball(1) - 2.0 * s.objectDirection;
+    EXPECT_NEAR(Cross(s.aimDirection, ghost - geo.Ball(0)), 0.0, 1e-6) << i;
+  }
+}
+
 TEST_F(IdeasTest, CaromStageOnThreeClearBallsAppends306Ideas) {
   geo.SetBall(0, 0, -30);
   geo.SetBall(1, -15, 10);

@@ -112,7 +112,10 @@ TEST_F(SearchTest, ASearchLeavesTheDisplayAndTheStackAsTheyWere) {
 }
 
 TEST_F(SearchTest, ASmallBatchWakesOnlyTheWorkersThatGotAnIdea) {
-  StraightShot(3, 12.0, 15.0);
+  // A long pot with few pockets open: the first batch holds fewer ideas than
+  // there are contexts.
+  Put(0, -9.0, -15.0);
+  Put(1, 4.5, 22.0);
   Opponent& o = Make(8, kBuiltInWorst);
   o.PrepareSearch();
   int batches = 0, small = 0;
@@ -212,5 +215,24 @@ TEST_F(SearchTest, AMainThreadHeldToItsBudgetGetsASmallerShare) {
   }
   EXPECT_EQ(checked, 1);
   o.StopThreads();
+  o.Process(OPP_STOP);
+}
+
+// The rule state the evaluation needs comes with every context's snapshot:
+// Cowboy's sequence, and English Billiards' streaks from the spot word.
+TEST_F(SearchTest, TheSnapshotCarriesTheStreaksAndTheSequenceOfTheRules) {
+  StraightShot(3, 12.0, 15.0);
+  Put(2, -10.0, 20.0);
+  game->h_GameType = GT_ENGLISH_BILLIARDS;
+  game->h_BallCount = 3;
+  game->h_SpotMask = static_cast<uint16_t>((15 << 8) | 74);
+  game->h_RuleState = 2;
+  Opponent& o = Make(2);
+  o.PrepareSearch();
+  for (int32_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(o.Context(i).snapshot.hazardStreak, 15);
+    EXPECT_EQ(o.Context(i).snapshot.cannonStreak, 74);
+    EXPECT_EQ(o.Context(i).snapshot.ruleState, 2);
+  }
   o.Process(OPP_STOP);
 }

@@ -56,10 +56,7 @@ TEST(SearchStrength, TheTopSkillPotsClearStraightShots) {
   EXPECT_GE(potted, 4) << "of 5";
 }
 
-// Not yet met: the aim refinement steers pots into a corner off its bisector
-// away from the pocket (the search then prefers safeties); with it left out
-// the same racks are cleared. Enabled again once the refinement is mended.
-TEST(SearchStrength, DISABLED_TheTopSkillClearsAnEasyNineBallRack) {
+TEST(SearchStrength, TheTopSkillClearsAnEasyNineBallRack) {
   rhtest::HeadlessMatch match(2);
   ASSERT_TRUE(match.TableLoaded());
   Opponent::SetSkillLevel(4);

@@ -2,6 +2,7 @@
 // restarts, free balls and called shots.
 #include <algorithm>
 
+#include "match/control/Control.h"
 #include "match/links/GameProcLink.h"
 #include "tests/opponent/SearchTestSupport.h"
 
@@ -206,4 +207,26 @@ TEST_F(TurnTest, CalledShotsNameTheRightBallAndOpenTheDialogOnlyWhenAsked) {
   Choose(IDEA_BANK_STUN, 1, 0, 3, 1.0);
   EXPECT_EQ(opp->CallChosenShot(5), 0);
   EXPECT_EQ(game->h_CalledBall, 1);
+}
+
+// While the computer's call is shown the shot control is held and shows the
+// call mode; the stroke is ready once the dialog has closed.
+TEST_F(TurnTest, AShownCallHoldsTheShotControlUntilTheDialogCloses) {
+  Control control;
+  g_Control = &control;
+  CallDialog dialog;
+  Opponent::SetCallShotDialog(&dialog);
+  game->h_GameType = GT_BANK_POOL;
+  Choose(IDEA_BANK_STUN, 1, 0, 3, 1.0);
+  ASSERT_EQ(opp->CallChosenShot(5), 0);
+  EXPECT_EQ(control.transition, 1);
+  for (int frame = 0; frame < 3; ++frame) {
+    EXPECT_EQ(opp->Process(OPP_THINK), OPP_THINKING);
+    EXPECT_EQ(control.aimMode, 11);
+  }
+  dialog.open = false;
+  EXPECT_EQ(opp->Process(OPP_THINK), OPP_SHOT_READY);
+  EXPECT_EQ(control.transition, 0);
+  Opponent::SetCallShotDialog(nullptr);
+  g_Control = nullptr;
 }
