@@ -279,7 +279,9 @@ void MarkPocketedExcept(Game& g, int keep, int threshold, int leave) {
 }  // namespace
 
 void Game::MarkExtraPocketed(bool all) {
-  MarkPocketedExcept(*this, g_ShotResult.first_hit, all ? 1 : 2, all ? 0 : 1);
+  // With "all" a lone pocketed ball that was not the first one hit is extra
+  // too (a break's combination), else it would stay down unmarked for good.
+  MarkPocketedExcept(*this, g_ShotResult.first_hit, all ? 0 : 2, all ? 0 : 1);
 }
 
 void Game::MarkExtraCalledPocketed() {
