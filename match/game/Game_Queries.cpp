@@ -350,6 +350,9 @@ bool Game::IsCalledShotMade() const {
   int ball = -1, pocket = -1;
   GetCalledShot(&ball, &pocket);
   if (ball < 0 || pocket < 0) return true;
+  // A computer's break answers ball 0 in pocket 0: it calls nothing, as a
+  // person's break without a call, and is never a miscall.
+  if (IsComputerShooter() && IsBreakShot(*this)) return true;
   return pocket <= 5 && InResultMask(g_ShotResult.pocket_masks[pocket], ball);
 }
 
