@@ -106,4 +106,38 @@ TEST_F(IdeasPlacement, ABallOnAPointOfTheDTakesItAway) {
   }
 }
 
+// 8-Ball Pub Old #2 with a ball near every kitchen point: the one placement is
+// the free point of the head string nearest its middle (whole radii out).
+TEST_F(IdeasPlacement, PubKitchenFullGivesTheFirstFreePointOfTheHeadString) {
+  for (int32_t i = 0; i < kGeometryBalls; ++i) geo.RemoveBall(i);
+  geo.SetBall(0, 0, -40);
+  Ideas ideas(&geo, 64);
+  for (int32_t i = 0; i < 11; ++i) {
+    Vec2 p;
+    ideas.KitchenPoint(i, &p);
+    geo.SetBall(1 + i, p.x + 0.5, p.y);
+  }
+  geo.ComputeAllPocketWindows();
+  GameSnapshot s;
+  s.gameType = 20;
+  s.ballCount = 16;
+  s.shotFlags = SNAP_BALL_IN_HAND | SNAP_IN_KITCHEN;
+  const auto free = [&](const Vec2& p) {
+    for (int b = 1; b <= 15; ++b)
+      if (geo.OnTable(b) &&
+          (p.x - geo.Ball(b).x) * (p.x - geo.Ball(b).x) + (p.y - geo.Ball(b).y) * (p.y - geo.Ball(b).y) < 5.0)
+        return false;
+    return true;
+  };
+  ASSERT_EQ(ideas.BuildPlacements(profile, s), 1);
+  const Vec2 p = ideas.Placement(0);
+  EXPECT_EQ(p.y, -kL / 2);
+  EXPECT_TRUE(free(p));
+  EXPECT_EQ(p.x, std::round(p.x));
+  for (double x = 0; x < std::fabs(p.x); x += 1.0) {
+    EXPECT_FALSE(free({x, -kL / 2})) << x;
+    EXPECT_FALSE(free({-x, -kL / 2})) << -x;
+  }
+}
+
 }  // namespace
