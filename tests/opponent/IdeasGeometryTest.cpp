@@ -263,4 +263,62 @@ TEST_F(IdeasGeometry, BanksAgreeWithTheFinder) {
   EXPECT_GT(kept, 10) << "the layouts must hold banks to compare";
 }
 
+// Safeties and one-rail kicks at one ball: the kicks come only while the list
+// holds fewer than four ideas, or whatever its count with the no-safeties
+// search flag (which also drops the safeties); a negative ball (behind the
+// head string with the cue ball in the kitchen) gets foot-rail kicks only; in
+// Snooker the side companions need their own search flag.
+TEST_F(IdeasGeometry, SafetiesAndOneRailKicksByListCountAndSearchMode) {
+  geo.SetBall(0, -4, -20);
+  geo.SetBall(1, 6, 18);
+  Ready();
+  const uint32_t safeties = IDEAS_SAFETY | IDEAS_THIN_SAFETY;
+  const struct {
+    const char* name;
+    int type, ball, already, mode;
+    uint32_t mask;
+    bool safetiesWanted, kicksWanted, footOnly, sides;
+  } cases[] = {
+      {"safeties fill the list: no kicks", 1, 1, 0, 0, safeties, true, false, false, true},
+      {"no safeties, empty list: kicks with side companions", 1, 1, 0, 0, 0, false, true, false, true},
+      {"five ideas already: no kicks", 1, 1, 5, 0, 0, false, false, false, true},
+      {"five ideas and the no-safeties flag: kicks, no safeties", 1, 1, 5, SEARCH_NO_SAFETIES, safeties,
+       false, true, false, true},
+      {"a negative ball: foot-rail kicks only", 1, -1, 0, 0, safeties, false, true, true, true},
+      {"snooker: kicks without side companions", 15, 1, 0, 0, 0, false, true, false, false},
+      {"snooker with the side-kick flag", 15, 1, 0, SEARCH_SNOOKER_SIDE_KICKS, 0, false, true, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameSnapshot s = snap;
+    s.gameType = static_cast<uint8_t>(c.type);
+    s.ballCount = c.type == 15 ? 22 : 16;
+    Ideas ideas(&geo, 1024);
+    ideas.SetSnapshot(&s);
+    ideas.SetSearchMode(c.mode);
+    ideas.SetMask(c.mask);
+    for (int i = 0; i < c.already; ++i) ideas.CommitIdea();
+    ideas.AddSafetyIdeas(s, c.ball);
+    int32_t safe = 0, kicks = 0, sided = 0, offFoot = 0;
+    for (int32_t i = c.already; i < ideas.IdeaCount(); ++i) {
+      const ShotIdea& d = ideas.Idea(i);
+      if (d.shotType == IDEA_SAFETY || d.shotType == IDEA_SAFETY_DRAW) ++safe;
+      if (d.shotType != IDEA_KICK) continue;
+      ++kicks;
+      sided += d.sideOffset != 0.0 ? 1 : 0;
+      offFoot += d.firstRail != RAIL_FOOT ? 1 : 0;
+      EXPECT_EQ(d.pocket, POCKET_NONE);
+      EXPECT_EQ(d.speedSamples, 6);
+    }
+    EXPECT_EQ(safe > 0, c.safetiesWanted);
+    EXPECT_EQ(kicks > 0, c.kicksWanted);
+    if (c.footOnly) {
+      EXPECT_EQ(offFoot, 0);
+    }
+    if (kicks > 0) {
+      EXPECT_EQ(sided > 0, c.sides);
+    }
+  }
+}
+
 }  // namespace
