@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <utility>
 
 #include "opponent/ideas/Ideas.h"
 #include "tests/opponent/OppTestSupport.h"
@@ -319,6 +321,42 @@ TEST_F(IdeasGeometry, SafetiesAndOneRailKicksByListCountAndSearchMode) {
       EXPECT_EQ(sided > 0, c.sides);
     }
   }
+}
+
+// Two-rail kicks: every rail sequence is tried, so a layout mirrored across the
+// table's long axis has its rail pairs mirrored too ((0, 4) as available as
+// (1, 4)).
+TEST_F(IdeasGeometry, TwoRailKicksTryEverySequence) {
+  const auto pairs = [&](const Vec2& cue, const Vec2& ball) {
+    for (int32_t i = 0; i < kGeometryBalls; ++i) geo.RemoveBall(i);
+    geo.SetBall(0, cue.x, cue.y);
+    geo.SetBall(1, ball.x, ball.y);
+    Ready();
+    Ideas ideas(&geo, 1024);
+    ideas.SetSnapshot(&snap);
+    ideas.AddTwoRailKicks(snap, 1);
+    std::set<std::pair<int, int>> found;
+    for (int32_t i = 0; i < ideas.IdeaCount(); ++i) {
+      EXPECT_EQ(ideas.Idea(i).shotType, IDEA_KICK_TWO_RAIL);
+      found.insert({ideas.Idea(i).firstRail, ideas.Idea(i).secondRail});
+    }
+    return found;
+  };
+  const auto mirror = [](int rail) {
+    return rail == RAIL_LEFT ? RAIL_RIGHT : rail == RAIL_RIGHT ? RAIL_LEFT : rail;
+  };
+  const std::set<std::pair<int, int>> centred = pairs({0, -20}, {0, 20});
+  ASSERT_FALSE(centred.empty());
+  for (const auto& [first, second] : centred)
+    EXPECT_TRUE(centred.count({mirror(first), mirror(second)})) << first << ", " << second;
+  EXPECT_TRUE(centred.count({RAIL_LEFT, RAIL_HEAD}) || centred.count({RAIL_LEFT, RAIL_FOOT}));
+
+  // Off the axis the mirrored layout gives the mirrored pairs as well.
+  const std::set<std::pair<int, int>> right = pairs({6, -20}, {9, 25}), left = pairs({-6, -20}, {-9, 25});
+  ASSERT_FALSE(right.empty());
+  std::set<std::pair<int, int>> mirrored;
+  for (const auto& [first, second] : right) mirrored.insert({mirror(first), mirror(second)});
+  EXPECT_EQ(mirrored, left);
 }
 
 }  // namespace
