@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "opponent/ideas/Ideas.h"
 #include "tests/opponent/OppTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 using namespace opptest;
 
@@ -113,6 +115,19 @@ TEST_F(IdeasLists, RankBallPotsReportsAGoodSecondPot) {
   EXPECT_EQ(best.pocket, 3);
   EXPECT_LT(second.pocket, 0);
   EXPECT_EQ(ideas.RankBallPots(-1, &best, &second), 0) << "a negative ball";
+}
+
+// A 33rd candidate is logged and dropped; the 32 stay as they were.
+TEST_F(IdeasLists, TheThirtyThirdCandidateIsLoggedAndDropped) {
+  rhtest::LogCapture log;
+  Ideas ideas(&geo, 16);
+  ideas.ClearCandidates();
+  for (int i = 0; i < kIdeaCandidates; ++i) ideas.InsertCandidate({1.0 + i, 0, 1 + i % 15, 0, nullptr});
+  EXPECT_EQ(log.Logged().find("BPC array exceeded"), std::string::npos);
+  ideas.InsertCandidate({0.5, 3, 7, 0, nullptr});
+  EXPECT_NE(log.Logged().find("BPC array exceeded"), std::string::npos);
+  ASSERT_EQ(ideas.CandidateCount(), kIdeaCandidates);
+  for (int i = 0; i < kIdeaCandidates; ++i) EXPECT_EQ(ideas.Candidate(i).cost, 1.0 + i);
 }
 
 }  // namespace
