@@ -612,28 +612,42 @@ TEST(RulesAllTypes, PocketFamilyTypes) {
 
 // A computer's break answers no call (ball 0, pocket 0): in the games that
 // judge a call on every pot, a ball made on its break counts as a person's
-// uncalled break does, never as a miscall.
+// uncalled break does, never as a miscall. In Honolulu, where only the called
+// ball counts, an uncalled break scores nothing and the ball waits to come
+// back (it used to stay down, owned by no one).
 TEST(RulesAllTypes, ComputerBreakIsNoMiscall) {
   const struct {
     int32_t type;
-    int score;  // of the breaker's side after the break
-  } rows[] = {{GT_STRAIGHT_POOL, 1}, {GT_FIFTEEN_BALL, 9}, {GT_BASIC_POCKET, 1}, {GT_ONE_POCKET, 1}};
+    int score;         // of the breaker's side after the break
+    uint16_t waiting;  // balls marked to come back
+  } rows[] = {{GT_STRAIGHT_POOL, 1, 0},
+              {GT_FIFTEEN_BALL, 9, 0},
+              {GT_BASIC_POCKET, 1, 0},
+              {GT_ONE_POCKET, 1, 0},
+              {GT_HONOLULU, 0, uint16_t(fam::Balls({9}))}};
   for (const auto& row : rows) {
-    SCOPED_TRACE(testing::Message() << "type " << row.type);
-    fam::Pool t(row.type);
-    Game& g = t.game();
-    t.world.players.kinds[0] = PLAYER_COMPUTER;
-    g.h_RuleOptions.callShot = 2;
-    g.h_OnePocket[0] = 3;
-    g.h_OnePocket[1] = 2;
-    g.h_GameGoal = 50;
-    fam::Pool::Leave({4, 9});
-    g.h_Flags = SF_BREAK;
-    ASSERT_TRUE(pocketshots::HasTally(t.Pot(9, 3), {9, fam::Balls({9}), false}));
-    ASSERT_TRUE(g.IsCallShotRequired());
-    EXPECT_EQ(g.h_ResultCode, 0);
-    EXPECT_EQ(g.h_Shooter, 0) << "the breaker plays on";
-    EXPECT_EQ(g.h_Score[0], row.score);
+    for (const int kind : {PLAYER_COMPUTER, PLAYER_LOCAL}) {
+      SCOPED_TRACE(testing::Message()
+                   << "type " << row.type << (kind == PLAYER_COMPUTER ? ", computer" : ", person"));
+      fam::Pool t(row.type);
+      Game& g = t.game();
+      t.world.players.kinds[0] = kind;
+      g.h_RuleOptions.callShot = 2;
+      g.h_OnePocket[0] = 3;
+      g.h_OnePocket[1] = 2;
+      g.h_GameGoal = 50;
+      fam::Pool::Leave({4, 9});
+      g.h_Flags = SF_BREAK;
+      ASSERT_TRUE(pocketshots::HasTally(t.Pot(9, 3), {9, fam::Balls({9}), false}));
+      ASSERT_TRUE(g.IsCallShotRequired());
+      EXPECT_EQ(g.h_ResultCode, 0);
+      EXPECT_EQ(g.h_Shooter, 0) << "the breaker plays on";
+      EXPECT_EQ(g.h_Score[0], row.score);
+      EXPECT_EQ(g.h_SpotMask, row.waiting);
+      if (row.type == GT_HONOLULU) {
+        EXPECT_EQ(g.h_PendingSpots[0], 0) << "no ball made";
+      }
+    }
   }
 }
 
