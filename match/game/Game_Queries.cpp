@@ -279,7 +279,9 @@ void MarkPocketedExcept(Game& g, int keep, int threshold, int leave) {
 }  // namespace
 
 void Game::MarkExtraPocketed(bool all) {
-  MarkPocketedExcept(*this, g_ShotResult.first_hit, all ? 1 : 2, all ? 0 : 1);
+  // With "all" a lone pocketed ball that was not the first one hit is extra
+  // too (a break's combination), else it would stay down unmarked for good.
+  MarkPocketedExcept(*this, g_ShotResult.first_hit, all ? 0 : 2, all ? 0 : 1);
 }
 
 void Game::MarkExtraCalledPocketed() {
@@ -348,6 +350,9 @@ bool Game::IsCalledShotMade() const {
   int ball = -1, pocket = -1;
   GetCalledShot(&ball, &pocket);
   if (ball < 0 || pocket < 0) return true;
+  // A computer's break answers ball 0 in pocket 0: it calls nothing, as a
+  // person's break without a call, and is never a miscall.
+  if (IsComputerShooter() && IsBreakShot(*this)) return true;
   return pocket <= 5 && InResultMask(g_ShotResult.pocket_masks[pocket], ball);
 }
 

@@ -65,8 +65,14 @@ void GameRules::HonoluluRules() {
   };
   // The called ball counts; the others wait for the table to empty.
   const auto scoreCalled = [&](int32_t called) {
-    g.MarkExtraCalledPocketed();
-    g.h_PendingSpots[side] = static_cast<uint16_t>(g.h_PendingSpots[side] | Bit(called));
+    if (Bit(called) & pocketed) {
+      g.MarkExtraCalledPocketed();
+    } else {
+      // No ball called (a break without a call): nothing counts and every
+      // ball down waits to come back, none stays off the table unowned.
+      g.h_SpotMask = static_cast<uint16_t>(g.h_SpotMask | (pocketed & 0x7fffu));
+    }
+    g.h_PendingSpots[side] = static_cast<uint16_t>(g.h_PendingSpots[side] | (Bit(called) & pocketed));
     RecomputeMadeScore(side);
     if (g.ObjectBallsOnTable() == 0) {
       g.SpotMarkedBalls();

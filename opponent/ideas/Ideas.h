@@ -210,7 +210,8 @@ class Ideas {
   bool KitchenAnyBallGame() const;
   void KickPotRail(int32_t ball, int32_t pocket, const Window& ballWindow, int32_t second, int32_t railIndex);
   bool ReserveBulk(int32_t perCandidate, int32_t* limit, ShotIdea** scratch);
-  void BestSnookerPlacement(const GameSnapshot& snap, const Vec2* points, int32_t n, const int32_t* balls,
+  // True when some ball had a pot from one of the points.
+  bool BestSnookerPlacement(const GameSnapshot& snap, const Vec2* points, int32_t n, const int32_t* balls,
                             int32_t nb);
   void AppendPlacement(const Vec2& p);
 

@@ -226,7 +226,7 @@ void Ideas::PlaceEightBall(const GameSnapshot& snap) {
 }
 
 // Best (and second) placement among points for potting one of the balls.
-void Ideas::BestSnookerPlacement(const GameSnapshot& snap, const Vec2* pts, int32_t n, const int32_t* balls,
+bool Ideas::BestSnookerPlacement(const GameSnapshot& snap, const Vec2* pts, int32_t n, const int32_t* balls,
                                  int32_t nb) {
   (void)snap;
   const Vec2 saved = m_Geo->Ball(0);
@@ -263,6 +263,7 @@ void Ideas::BestSnookerPlacement(const GameSnapshot& snap, const Vec2* pts, int3
   } else {
     for (int32_t p = 0; p < n; ++p) AppendPlacement(pts[p]);
   }
+  return bi >= 0;
 }
 
 void Ideas::PlaceSnooker(const GameSnapshot& snap) {
@@ -303,6 +304,9 @@ void Ideas::PlaceSnooker(const GameSnapshot& snap) {
   for (const Vec2& q : g_SnookerDPoints)
     if (!NearAnyBall(m_Geo, q)) kept[n++] = q;
   for (int32_t b = 1; b <= 6; ++b) balls[b - 1] = b;
-  if (n > 0) BestSnookerPlacement(snap, kept, n, balls, 6);
-  if (m_PlacementCount == 0) AppendPlacement(g_SnookerDPoints[0]);
+  // With no pot of a colour from any point, the first free point of the D.
+  if (n == 0 || !BestSnookerPlacement(snap, kept, n, balls, 6)) {
+    m_PlacementCount = 0;
+    AppendPlacement(n > 0 ? kept[0] : g_SnookerDPoints[0]);
+  }
 }

@@ -222,7 +222,8 @@ TEST_F(Queries, RespotMarks) {
     bool all;
     uint16_t marks;
   } cases[] = {
-      {"one ball is never extra", 0x1, 1, true, 0},
+      {"the first ball hit alone is never extra", 0x1, 1, true, 0},
+      {"a lone ball down that was not hit first is", 0x10, 2, true, 0x10},
       {"all but the first ball hit", 0x7, 2, true, 0x5},
       {"keep one: the first ball hit", 0x7, 2, false, 0x5},
       {"keep one, first hit not down", 0x7, 9, false, 0x3},

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/match/RulesCaromShots.h"
+#include "tests/match/RulesPocketShots.h"
 
 namespace {
 
@@ -232,22 +233,422 @@ TEST(RulesAllTypes, EachTypeHasItsRoutineAndJudges) {
   }
 }
 
-// Straight Pool, One Pocket, Bank Pool, Basic Pocket Billiards, Cowboy,
-// Honolulu, Bowlliards and Cribbage: their rows come with their routines.
+// The point and ball-count pocket games: a legal shot, a foul and a won game
+// each, on the pool table, with the tally each shot was built for asserted
+// before its judgement.
+namespace fam {
+
+using pocketshots::Balls;
+using pocketshots::Case;
+using pocketshots::Pool;
+using pocketshots::Stats;
+
+auto PotIn(int ball, int pocket = 3, bool follow = false) {
+  return [=](Pool& t) -> const BDEShotResult& { return t.Pot(ball, pocket, follow); };
+}
+const BDEShotResult& Miss(Pool& t) { return t.Miss(); }
+const BDEShotResult& Scratch(Pool& t) { return t.Scratch(); }
+const BDEShotResult& BankNine(Pool& t) {
+  const BDEShotResult* r = nullptr;
+  EXPECT_TRUE(t.Bank(9, &r)) << "no aim banked the ball";
+  return r != nullptr ? *r : g_ShotResult;
+}
+void Call(Game& g, int ball, int pocket) {
+  g.h_RuleOptions.callShot = 2;
+  g.h_CalledBall = int8_t(ball);
+  g.h_CalledPocket = int8_t(pocket);
+}
+void Made(Game& g, int side, std::initializer_list<int> balls) {
+  g.h_PendingSpots[side] = uint16_t(Balls(balls));
+  g.h_Score[side] = int16_t(balls.size());
+}
+// The won game: the shooter's side wins it.
+void Won(const Game& g, const Stats&) {
+  EXPECT_EQ(g.h_GamesWon[0], 1);
+  EXPECT_EQ(g.h_GamesWon[1], 0);
+  EXPECT_EQ(g.h_ResultPlayer, 0);
+}
+
+struct FamilyRow {
+  int32_t type;
+  RuleRoutine routine;
+  Case legal, foul, win;
+};
+
+}  // namespace fam
+
 TEST(RulesAllTypes, PocketFamilyTypes) {
-  const std::pair<int32_t, RuleRoutine> types[] = {
-      {GT_STRAIGHT_POOL, &GameRules::StraightPoolRules},
-      {GT_ONE_POCKET, &GameRules::OnePocketRules},
-      {GT_BANK_POOL, &GameRules::BankPoolRules},
-      {GT_BASIC_POCKET, &GameRules::BasicPocketRules},
-      {GT_COWBOY, &GameRules::CowboyRules},
-      {GT_HONOLULU, &GameRules::HonoluluRules},
-      {GT_BOWLLIARDS, &GameRules::BowlliardsRules},
-      {GT_CRIBBAGE, &GameRules::CribbageRules},
+  using namespace fam;
+  const auto owns = [](Game& g) {
+    g.h_OnePocket[0] = 3;
+    g.h_OnePocket[1] = 2;
   };
-  for (const auto& [type, routine] : types) EXPECT_TRUE(GameRules::RoutineFor(type) == routine) << type;
-  GTEST_SKIP() << "the legal shot, foul and won game of Straight Pool, One Pocket, Bank Pool, Basic Pocket "
-                  "Billiards, Cowboy, Honolulu, Bowlliards and Cribbage are not in this table yet";
+  const FamilyRow rows[] = {
+      {GT_STRAIGHT_POOL,
+       &GameRules::StraightPoolRules,
+       {"a pot scores a point and the shooter stays",
+        [](Game& g) {
+          Pool::Leave({2, 9});
+          g.h_GameGoal = 50;
+        },
+        PotIn(9),
+        {9, Balls({9}), false},
+        0,
+        0,
+        0,
+        [](const Game& g, const Stats&) {
+          EXPECT_EQ(g.h_Score[0], 1);
+          EXPECT_EQ(g.h_PendingSpots[0], 1) << "the run";
+        }},
+       {"no ball hit costs a point and passes the table",
+        [](Game& g) {
+          Pool::Leave({2, 9});
+          g.h_GameGoal = 50;
+        },
+        Miss,
+        {0, 0, false},
+        RESULT_FOUL,
+        REASON_BALL_NOT_HIT,
+        1,
+        [](const Game& g, const Stats&) {
+          EXPECT_EQ(g.h_Score[0], -1);
+          EXPECT_EQ(g.h_FoulStreak[0], 1);
+        }},
+       {"the point reaching the goal wins",
+        [](Game& g) {
+          Pool::Leave({2, 9});
+          g.h_GameGoal = 5;
+          g.h_Score[0] = 4;
+        },
+        PotIn(9),
+        {9, Balls({9}), false},
+        RESULT_GAME_OVER,
+        REASON_WINS,
+        0,
+        Won}},
+      {GT_ONE_POCKET,
+       &GameRules::OnePocketRules,
+       {"a ball in the own pocket counts",
+        [owns](Game& g) {
+          owns(g);
+          Pool::Leave({4, 9});
+        },
+        PotIn(9, 3),
+        {9, Balls({9}), false},
+        0,
+        0,
+        0,
+        [](const Game& g, const Stats&) { EXPECT_EQ(g.h_Score[0], 1); }},
+       {"no ball hit owes a ball",
+        [owns](Game& g) {
+          owns(g);
+          Pool::Leave({4, 9});
+        },
+        Miss,
+        {0, 0, false},
+        RESULT_FOUL,
+        REASON_BALL_NOT_HIT,
+        1,
+        [](const Game& g, const Stats&) {
+          EXPECT_EQ(g.h_BallsOwed[0], 1);
+          EXPECT_EQ(g.h_Score[0], -1);
+        }},
+       {"the eighth ball in the own pocket wins",
+        [owns](Game& g) {
+          owns(g);
+          Pool::Leave({4, 9});
+          Made(g, 0, {1, 2, 3, 5, 6, 7, 8});
+        },
+        PotIn(9, 3),
+        {9, Balls({9}), false},
+        RESULT_GAME_OVER,
+        REASON_WINS,
+        -2,
+        Won}},
+      {GT_BANK_POOL,
+       &GameRules::BankPoolRules,
+       {"a clean bank counts",
+        [](Game&) { Pool::Leave({4}); },
+        BankNine,
+        {9, Balls({9}), false},
+        0,
+        0,
+        0,
+        [](const Game& g, const Stats&) { EXPECT_EQ(g.h_Score[0], 1); }},
+       {"no ball hit owes a ball",
+        [](Game&) {
+          Pool::Leave({4, 9});
+        },
+        Miss,
+        {0, 0, false},
+        RESULT_FOUL,
+        REASON_BALL_NOT_HIT,
+        1,
+        [](const Game& g, const Stats&) { EXPECT_EQ(g.h_BallsOwed[0], 1); }},
+       {"the eighth clean bank wins",
+        [](Game& g) {
+          Pool::Leave({4});
+          Made(g, 0, {1, 2, 3, 5, 6, 7, 8});
+        },
+        BankNine,
+        {9, Balls({9}), false},
+        RESULT_GAME_OVER,
+        REASON_WINS,
+        -2,
+        Won}},
+      {GT_BASIC_POCKET,
+       &GameRules::BasicPocketRules,
+       {"a pot counts",
+        [](Game&) {
+          Pool::Leave({9, 10});
+        },
+        PotIn(9),
+        {9, Balls({9}), false},
+        0,
+        0,
+        0,
+        [](const Game& g, const Stats&) { EXPECT_EQ(g.h_Score[0], 1); }},
+       {"a scratch owes a ball and gives ball in hand behind the line",
+        [](Game&) {
+          Pool::Leave({9, 10});
+        },
+        Scratch,
+        {0, 0, true},
+        RESULT_FOUL,
+        REASON_SCRATCH,
+        1,
+        [](const Game& g, const Stats&) {
+          EXPECT_EQ(g.h_BallsOwed[0], 1);
+          EXPECT_EQ(g.h_Flags & (SF_BALL_IN_HAND | SF_BEHIND_LINE), SF_BALL_IN_HAND | SF_BEHIND_LINE);
+        }},
+       {"the eighth ball made wins",
+        [](Game& g) {
+          Pool::Leave({9, 10});
+          Made(g, 0, {1, 2, 3, 4, 5, 6, 7});
+        },
+        PotIn(9),
+        {9, Balls({9}), false},
+        RESULT_GAME_OVER,
+        REASON_WINS,
+        -2,
+        Won}},
+      {GT_COWBOY,
+       &GameRules::CowboyRules,
+       {"a pot scores the ball's number",
+        [](Game& g) {
+          Pool::Leave({1, 3, 5});
+          g.h_Score[0] = 20;
+        },
+        PotIn(3),
+        {3, Balls({3}), false},
+        0,
+        0,
+        0,
+        [](const Game& g, const Stats&) { EXPECT_EQ(g.h_Score[0], 23); }},
+       {"no ball hit loses the inning's points",
+        [](Game& g) {
+          Pool::Leave({1, 3, 5});
+          g.h_Score[0] = 25;
+          g.h_PendingSpots[0] = 5;
+        },
+        Miss,
+        {0, 0, false},
+        RESULT_FOUL,
+        REASON_BALL_NOT_HIT,
+        1,
+        [](const Game& g, const Stats&) {
+          EXPECT_EQ(g.h_Score[0], 20);
+          EXPECT_EQ(g.h_FoulStreak[0], 1);
+        }},
+       {"at 100 the cue ball off the 1 into the called pocket wins",
+        [](Game& g) {
+          Pool::Leave({1, 3, 5});
+          g.h_Score[0] = 100;
+          g.h_CalledBall = 0;
+          g.h_CalledPocket = 3;
+        },
+        PotIn(1, 3, true),
+        {1, Balls({1}), true},
+        RESULT_GAME_OVER,
+        REASON_WINS,
+        -2,
+        [](const Game& g, const Stats& s) {
+          Won(g, s);
+          EXPECT_EQ(g.h_Score[0], 101);
+        }}},
+      {GT_HONOLULU,
+       &GameRules::HonoluluRules,
+       {"a called bank counts",
+        [](Game& g) {
+          Pool::Leave({4});
+          Call(g, 9, 4);
+        },
+        BankNine,
+        {9, Balls({9}), false},
+        0,
+        0,
+        0,
+        [](const Game& g, const Stats&) { EXPECT_EQ(g.h_Score[0], 1); }},
+       {"no ball hit owes a ball, off the streak",
+        [](Game& g) {
+          Pool::Leave({4, 9});
+          Call(g, 9, 4);
+        },
+        Miss,
+        {0, 0, false},
+        RESULT_FOUL,
+        REASON_BALL_NOT_HIT,
+        1,
+        [](const Game& g, const Stats&) {
+          EXPECT_EQ(g.h_BallsOwed[0], 1);
+          EXPECT_EQ(g.h_FoulStreak[0], 0);
+        }},
+       {"the eighth called bank wins",
+        [](Game& g) {
+          Pool::Leave({4});
+          Call(g, 9, 4);
+          Made(g, 0, {1, 2, 3, 5, 6, 7, 8});
+        },
+        BankNine,
+        {9, Balls({9}), false},
+        RESULT_GAME_OVER,
+        REASON_WINS,
+        -2,
+        Won}},
+      {GT_BOWLLIARDS,
+       &GameRules::BowlliardsRules,
+       {"a pot with pins left carries the inning on",
+        [](Game&) {
+          Pool::Leave({4, 10});
+        },
+        PotIn(10),
+        {10, Balls({10}), false},
+        0,
+        0,
+        0,
+        [](const Game& g, const Stats&) { EXPECT_EQ(g.h_GameGoal, 1) << "the inning's pins"; }},
+       {"a scratch ends the inning with ball in hand behind the line",
+        [](Game&) {
+          Pool::Leave({4, 10});
+        },
+        Scratch,
+        {0, 0, true},
+        RESULT_FOUL,
+        REASON_SCRATCH,
+        0,
+        [](const Game& g, const Stats&) {
+          EXPECT_EQ(g.h_FoulStreak[0], 1);
+          EXPECT_EQ(g.h_Flags & (SF_BALL_IN_HAND | SF_BEHIND_LINE), SF_BALL_IN_HAND | SF_BEHIND_LINE);
+          EXPECT_EQ(BowlRoll(g.h_FrameSheet[0][0], 0), 0) << "the first roll entered";
+        }},
+       {"the tenth frame's last inning ends the game for the higher score",
+        [](Game& g) {
+          Pool::Leave({4, 5, 6});
+          g.h_BallsOwed[0] = 9;
+          g.h_BallsOwed[1] = 10;
+          SetBowlRoll(g.h_FrameSheet[0][9], 0, 3);
+          g.h_GameGoal = 4;
+          g.h_Score[0] = 100;
+          g.h_Score[1] = 60;
+        },
+        Miss,
+        {0, 0, false},
+        RESULT_GAME_OVER,
+        REASON_WINS,
+        -2,
+        [](const Game& g, const Stats& s) {
+          Won(g, s);
+          EXPECT_EQ(g.h_Score[0], 104);
+        }}},
+      {GT_CRIBBAGE,
+       &GameRules::CribbageRules,
+       {"the 7 without the 8 waits and the shooter stays",
+        [](Game&) {
+          Pool::Leave({3, 7, 8});
+        },
+        PotIn(7),
+        {7, Balls({7}), false},
+        0,
+        0,
+        0,
+        [](const Game& g, const Stats&) { EXPECT_EQ(g.h_SpotMask, Balls({7})); }},
+       {"no ball hit passes the table off the streak",
+        [](Game&) {
+          Pool::Leave({3, 4});
+        },
+        Miss,
+        {0, 0, false},
+        RESULT_FOUL,
+        REASON_BALL_NOT_HIT,
+        1,
+        [](const Game& g, const Stats&) { EXPECT_EQ(g.h_FoulStreak[0], 0); }},
+       {"the fifth cribbage wins",
+        [](Game& g) {
+          Pool::Leave({3, 7});
+          g.h_Score[0] = 4;
+          g.h_SpotMask = uint16_t(Balls({8}));
+        },
+        PotIn(7),
+        {7, Balls({7}), false},
+        RESULT_GAME_OVER,
+        REASON_WINS,
+        -2,
+        Won}},
+  };
+  for (const FamilyRow& row : rows) {
+    SCOPED_TRACE(testing::Message() << "type " << row.type);
+    EXPECT_TRUE(GameRules::RoutineFor(row.type) == row.routine) << "the dispatch";
+    for (const Case* c : {&row.legal, &row.foul, &row.win}) {
+      Case judged = *c;
+      const auto also = c->also;
+      judged.also = [also](const Game& g, const Stats& s) {
+        EXPECT_EQ(s.shots, 1) << "the routine judged the shot";
+        if (also) also(g, s);
+      };
+      pocketshots::Judge(row.type, judged);
+    }
+  }
+}
+
+// A computer's break answers no call (ball 0, pocket 0): in the games that
+// judge a call on every pot, a ball made on its break counts as a person's
+// uncalled break does, never as a miscall. In Honolulu, where only the called
+// ball counts, an uncalled break scores nothing and the ball waits to come
+// back (it used to stay down, owned by no one).
+TEST(RulesAllTypes, ComputerBreakIsNoMiscall) {
+  const struct {
+    int32_t type;
+    int score;         // of the breaker's side after the break
+    uint16_t waiting;  // balls marked to come back
+  } rows[] = {{GT_STRAIGHT_POOL, 1, 0},
+              {GT_FIFTEEN_BALL, 9, 0},
+              {GT_BASIC_POCKET, 1, 0},
+              {GT_ONE_POCKET, 1, 0},
+              {GT_HONOLULU, 0, uint16_t(fam::Balls({9}))}};
+  for (const auto& row : rows) {
+    for (const int kind : {PLAYER_COMPUTER, PLAYER_LOCAL}) {
+      SCOPED_TRACE(testing::Message()
+                   << "type " << row.type << (kind == PLAYER_COMPUTER ? ", computer" : ", person"));
+      fam::Pool t(row.type);
+      Game& g = t.game();
+      t.world.players.kinds[0] = kind;
+      g.h_RuleOptions.callShot = 2;
+      g.h_OnePocket[0] = 3;
+      g.h_OnePocket[1] = 2;
+      g.h_GameGoal = 50;
+      fam::Pool::Leave({4, 9});
+      g.h_Flags = SF_BREAK;
+      ASSERT_TRUE(pocketshots::HasTally(t.Pot(9, 3), {9, fam::Balls({9}), false}));
+      ASSERT_TRUE(g.IsCallShotRequired());
+      EXPECT_EQ(g.h_ResultCode, 0);
+      EXPECT_EQ(g.h_Shooter, 0) << "the breaker plays on";
+      EXPECT_EQ(g.h_Score[0], row.score);
+      EXPECT_EQ(g.h_SpotMask, row.waiting);
+      if (row.type == GT_HONOLULU) {
+        EXPECT_EQ(g.h_PendingSpots[0], 0) << "no ball made";
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -149,6 +149,15 @@ const BDEShotResult& Bank(Pool& t) {
   return r != nullptr ? *r : g_ShotResult;
 }
 
+// The 4 driven straight into the 9, which drops in pocket 3.
+const BDEShotResult& Combination(Pool& t) {
+  double x, z;
+  Pool::LineUp(9, 3, 6.0, 10.0);
+  Pool::AlongPocketLine(3, 8.6, &x, &z);
+  Pool::Put(4, x, z);
+  return t.ShootAt(x, z, 22);
+}
+
 TEST(RulesBankPool, Shots) {
   const Case cases[] = {
       {"a ball straight in is no bank shot: no foul, the ball back and the table passes",
@@ -188,6 +197,20 @@ TEST(RulesBankPool, Shots) {
        0,
        0,
        [](const Game& g, const Stats&) { EXPECT_EQ(g.h_Score[0], 0); }},
+      {"a break's combination: the lone ball down is not the first one hit and waits to be re-spotted",
+       [](Game& g) {
+         Pool::Leave({4, 9, 10});
+         g.h_Flags = SF_BREAK;
+       },
+       Combination,
+       {4, Balls({9}), false},
+       0,
+       0,
+       0,
+       [](const Game& g, const Stats&) {
+         EXPECT_EQ(g.h_SpotMask, Balls({9}));
+         EXPECT_EQ(g.h_Score[0], 0);
+       }},
       {"a break that drives too few balls to a cushion passes with the choice",
        [](Game& g) {
          Pool::Leave({4, 9});

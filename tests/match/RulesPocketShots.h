@@ -218,7 +218,9 @@ inline void Judge(int32_t type, const Case& c) {
   ASSERT_TRUE(HasTally(r, c.tally));
   EXPECT_EQ(g.h_ResultCode, c.result);
   EXPECT_EQ(g.h_ResultDetail, c.reason);
-  EXPECT_EQ(g.h_Shooter, c.shooter);
+  if (c.shooter >= 0) {  // negative: not checked
+    EXPECT_EQ(g.h_Shooter, c.shooter);
+  }
   if (c.also) c.also(g, t.counts);
 }
 
