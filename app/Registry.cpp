@@ -382,6 +382,10 @@ const std::vector<uint8_t>* GetCarriedValue(const char* name) {
   return it == g_carried.end() ? nullptr : &it->second.data;
 }
 
+void SetCarriedValue(const char* name, uint32_t type, const std::vector<uint8_t>& data) {
+  if (name) g_carried[name] = Carried{type, data};
+}
+
 int GetStoredKeymap(uint16_t* codes, int capacity) {
   auto it = g_carried.find("Keymap");
   if (it == g_carried.end() || it->second.data.size() < 2) return 0;

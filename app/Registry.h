@@ -62,6 +62,8 @@ int GetStoredKeymap(uint16_t* codes, int capacity);
 // A value kept for its owner still to come, as read (after the limits);
 // none when it was absent, mistyped or not read.
 const std::vector<uint8_t>* GetCarriedValue(const char* name);
+// Replaces a carried value (type RH_REG_*): its owner's state, written at close.
+void SetCarriedValue(const char* name, uint32_t type, const std::vector<uint8_t>& data);
 
 // Clears the start-up flags of earlier reads (a new run, for tests).
 void ResetRegistryRunState();

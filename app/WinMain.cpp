@@ -19,6 +19,7 @@
 #include "app/UserPrefs.h"
 #include "app/game/GameShellLink.h"
 #include "app/keys/CommandTable.h"
+#include "app/keys/KeymapStore.h"
 #include "engine/files/gePaths.h"
 #include "engine/lang/geLang.h"
 #include "engine/log/geMessageLogger.h"
@@ -371,11 +372,7 @@ int WinMain(int argc, char** argv) {
   RegCheckCopyOnlineToOffline();
   CopyOnlineProgramFiles(g_ProgramFolder);
   ReadPreferencesFromRegistry(nullptr);
-  {
-    uint16_t keys[kCommandCount];
-    const int n = GetStoredKeymap(keys, kCommandCount);
-    KM_ApplyStoredKeys(keys, n);
-  }
+  KM_LoadStoredKeys();
   ParseCommandLine(argc, argv);
   g_FrmApp = new FrameD3DApp;
   const char* videoError = "";

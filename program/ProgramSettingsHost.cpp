@@ -5,6 +5,7 @@
 #include "app/game/FrontEndLink.h"
 #include "app/keys/CommandTable.h"
 #include "app/keys/Input.h"
+#include "app/keys/KeymapStore.h"
 #include "app/sound/SoundRoom.h"
 #include "app/sound/SoundSystem.h"
 #include "engine/math/geMath.h"
@@ -108,7 +109,10 @@ void ProgramSettingsHost::LoadEditKeys(bool defaults) {
   else
     KM_GetKeys();
 }
-void ProgramSettingsHost::SetKeys() { KM_SetKeys(); }
+void ProgramSettingsHost::SetKeys() {
+  KM_SetKeys();
+  KM_StoreKeys();  // the store writes the rebound keys when the window closes
+}
 int ProgramSettingsHost::FindDuplicateKey() { return KM_FindDuplicateKey(); }
 const char* ProgramSettingsHost::KeyString(uint16_t code) { return KM_MakeKeyString(code); }
 

@@ -187,7 +187,8 @@ void KM_SetKeys() {
 void KM_ApplyStoredKeys(const uint16_t* codes, int count) {
   if (!codes) return;
   if (count > kCommandCount) count = kCommandCount;
-  for (int i = 0; i < count; ++i) g_table[i].key = codes[i];
+  for (int i = 0; i < count; ++i)
+    if (codes[i] != 0) g_table[i].key = codes[i];
 }
 
 int KM_FindDuplicateKey() {

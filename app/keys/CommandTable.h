@@ -46,5 +46,6 @@ int KM_FindDuplicateKey();
 const char* KM_MakeKeyString(uint16_t code);
 const char* KM_MakeCommandKeyString(int command);
 bool IsMouseCode(uint16_t code);
-// The current keys from a stored key map (the first count commands).
+// The current keys from a stored key map (the first count commands); a 0
+// entry leaves that command's key as it is.
 void KM_ApplyStoredKeys(const uint16_t* codes, int count);

@@ -16,6 +16,7 @@
 #include "platform/gfx/gfxDirect.h"
 #include "platform/gfx/gfxEffect.h"
 #include "platform/gfx/gfxIndexBuffer.h"
+#include "platform/gfx/gfxMultiSample.h"
 #include "platform/gfx/gfxTexture.h"
 #include "platform/gfx/gfxVertexBuffer.h"
 #include "platform/gfx/gfxVertexDeclaration.h"
@@ -81,6 +82,8 @@ GFXRESULT gfxDevice::Create(gfxDirect* direct, uint32_t, uint32_t type, gfxWindo
     d->caps.MaxAnisotropy = (uint32_t)d->maxAnisotropy;
     d->caps.RasterCaps |= GFXPRASTERCAPS_ANISOTROPY;
   }
+
+  d->sampleCounts = gfxQuerySampleCounts();
 
   glGenVertexArrays(1, &d->vao);
   glBindVertexArray(d->vao);
@@ -165,8 +168,17 @@ GFXRESULT gfxDevice::Reset(gfxPresentParameters* params) {
   if (params->BackBufferWidth > d->caps.MaxTextureWidth ||
       params->BackBufferHeight > d->caps.MaxTextureHeight)
     return GFXERR_INVALIDCALL;
+  const uint32_t samples = params->MultiSampleType;
+  if (samples != 0 &&
+      std::find(d->sampleCounts.begin(), d->sampleCounts.end(), samples) == d->sampleCounts.end())
+    return GFXERR_INVALIDCALL;
   d->pp = *params;
-  if (!gfxMakeBuffers(d, params->BackBufferWidth, params->BackBufferHeight)) return GFXERR_NOTAVAILABLE;
+  d->pp.MultiSampleQuality = 0;
+  if (!gfxMakeBuffers(d, params->BackBufferWidth, params->BackBufferHeight, samples)) {
+    std::fprintf(stderr, "gfxDevice: a back buffer of %u x %u with %u samples was refused\n",
+                 params->BackBufferWidth, params->BackBufferHeight, samples);
+    return GFXERR_NOTAVAILABLE;
+  }
   gfxDefaultStates(d);
   d->lost = false;
   d->inScene = false;

@@ -12,6 +12,8 @@
 // - Front faces are the clockwise ones on screen (GFXCULL_CCW culls the others).
 // - Drawing goes into a back buffer; Present shows it (through the gamma ramp)
 //   and keeps a copy as the front buffer, which GetFrontBufferData reads.
+// - A back buffer of MultiSampleType 2 to 16 (one gfxDirect offers) holds that
+//   many samples a pixel; they are resolved when it is shown or read back.
 #include <cstdint>
 
 #include "platform/gfx/gfxTypes.h"

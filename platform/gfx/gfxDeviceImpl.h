@@ -56,7 +56,16 @@ struct gfxDeviceImpl {
   float maxAnisotropy = 1.0f;
 
   // Back buffer (drawn into, top row first) and the copy of the last presented frame.
+  // Multisampled, drawing goes into msColor (and a depth of as many samples)
+  // and is resolved into backColor, behind resolveFbo, before it is read.
   GLuint backFbo = 0, backColor = 0, backDepth = 0;
+  GLuint msColor = 0, resolveFbo = 0;
+  // Single-sampled depth of the back buffer's size, for texture targets set
+  // without a depth surface while the back buffer's own depth is multisampled.
+  GLuint plainDepth = 0;
+  uint32_t samples = 0;
+  // The counts from 2 to 16 the driver stores for the back buffer.
+  std::vector<uint32_t> sampleCounts;
   GLuint frontFbo = 0, frontColor = 0;
   uint32_t bbWidth = 0, bbHeight = 0;
   // Render target and depth surface set by the caller (none: the back buffer's own).
@@ -113,8 +122,12 @@ void gfxConvertToRGBA(uint32_t format, const uint8_t* src, uint32_t w, uint32_t 
 GLuint gfxLinkProgram(const char* vs, const char* fs, std::string* errors, const char* name);
 
 // The device's own parts, shared by its source files.
-// Back and front buffers of w x h, both cleared; false when GL refuses them.
-bool gfxMakeBuffers(gfxDeviceImpl* d, uint32_t w, uint32_t h);
+// Back and front buffers of w x h, both cleared, the back one with that many
+// samples (0: single-sampled); false when GL refuses them.
+bool gfxMakeBuffers(gfxDeviceImpl* d, uint32_t w, uint32_t h, uint32_t samples);
+// The framebuffer holding the back buffer's finished pixels, resolving the
+// samples into it first when there are any.
+GLuint gfxResolveBack(gfxDeviceImpl* d);
 void gfxDeleteBuffers(gfxDeviceImpl* d);
 // The program that shows the front copy through the gamma ramp.
 GLuint gfxLinkPresentProgram(std::string* errors);

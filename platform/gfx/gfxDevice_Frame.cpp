@@ -38,13 +38,18 @@ void main() {
 void gfxDeleteBuffers(gfxDeviceImpl* d) {
   if (d->backFbo) glDeleteFramebuffers(1, &d->backFbo);
   if (d->frontFbo) glDeleteFramebuffers(1, &d->frontFbo);
+  if (d->resolveFbo) glDeleteFramebuffers(1, &d->resolveFbo);
   if (d->backColor) glDeleteTextures(1, &d->backColor);
   if (d->frontColor) glDeleteTextures(1, &d->frontColor);
   if (d->backDepth) glDeleteRenderbuffers(1, &d->backDepth);
-  d->backFbo = d->frontFbo = d->backColor = d->frontColor = d->backDepth = 0;
+  if (d->msColor) glDeleteRenderbuffers(1, &d->msColor);
+  if (d->plainDepth) glDeleteRenderbuffers(1, &d->plainDepth);
+  d->backFbo = d->frontFbo = d->resolveFbo = d->backColor = d->frontColor = 0;
+  d->backDepth = d->msColor = d->plainDepth = 0;
+  d->samples = 0;
 }
 
-bool gfxMakeBuffers(gfxDeviceImpl* d, uint32_t w, uint32_t h) {
+bool gfxMakeBuffers(gfxDeviceImpl* d, uint32_t w, uint32_t h, uint32_t samples) {
   gfxDeleteBuffers(d);
   auto colour = [&](GLuint* tex, GLuint* fbo) {
     glGenTextures(1, tex);
@@ -58,21 +63,52 @@ bool gfxMakeBuffers(gfxDeviceImpl* d, uint32_t w, uint32_t h) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, *tex, 0);
   };
   colour(&d->frontColor, &d->frontFbo);
-  colour(&d->backColor, &d->backFbo);
+  bool ok = true;
+  if (samples > 0) {
+    colour(&d->backColor, &d->resolveFbo);
+    ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glGenRenderbuffers(1, &d->msColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, d->msColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, (GLsizei)samples, GL_RGBA8, (GLsizei)w, (GLsizei)h);
+    glGenFramebuffers(1, &d->backFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, d->backFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, d->msColor);
+  } else {
+    colour(&d->backColor, &d->backFbo);
+  }
   glGenRenderbuffers(1, &d->backDepth);
   glBindRenderbuffer(GL_RENDERBUFFER, d->backDepth);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, (GLsizei)w, (GLsizei)h);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, (GLsizei)samples, GL_DEPTH24_STENCIL8, (GLsizei)w,
+                                   (GLsizei)h);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, d->backDepth);
-  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
   glBindTexture(GL_TEXTURE_2D, 0);
   d->bbWidth = w;
   d->bbHeight = h;
+  d->samples = samples;
   glBindFramebuffer(GL_FRAMEBUFFER, d->frontFbo);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
+  if (d->resolveFbo) {
+    glBindFramebuffer(GL_FRAMEBUFFER, d->resolveFbo);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, d->backFbo);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   return ok;
+}
+
+GLuint gfxResolveBack(gfxDeviceImpl* d) {
+  if (!d->resolveFbo) return d->backFbo;
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, d->backFbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d->resolveFbo);
+  glBlitFramebuffer(0, 0, (GLint)d->bbWidth, (GLint)d->bbHeight, 0, 0, (GLint)d->bbWidth, (GLint)d->bbHeight,
+                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return d->resolveFbo;
 }
 
 void gfxLinearRamp(gfxGammaRamp* r) {
@@ -141,8 +177,9 @@ GFXRESULT gfxDevice::Present(const gfxRect* source, const gfxRect*) {
   MakeCurrent();
   gfxRect src{0, 0, (int32_t)d->bbWidth, (int32_t)d->bbHeight};
   if (source) src = *source;
+  const GLuint finished = gfxResolveBack(d);
   glDisable(GL_SCISSOR_TEST);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, d->backFbo);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, finished);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d->frontFbo);
   glBlitFramebuffer(src.left, src.top, src.right, src.bottom, 0, 0, (GLint)d->bbWidth, (GLint)d->bbHeight,
                     GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -208,7 +245,7 @@ GFXRESULT gfxDevice::GetFrontBufferData(uint32_t* pixels, uint32_t capacity, uin
 
 GFXRESULT gfxDevice::GetBackBufferData(uint32_t* pixels, uint32_t capacity, uint32_t* w, uint32_t* h) {
   MakeCurrent();
-  return ReadColour(m_impl, m_impl->backFbo, pixels, capacity, w, h);
+  return ReadColour(m_impl, gfxResolveBack(m_impl), pixels, capacity, w, h);
 }
 
 void gfxDevice::SetGammaRamp(uint32_t, uint32_t, const gfxGammaRamp* ramp) {

@@ -22,10 +22,23 @@ void gfxBindDrawTarget(gfxDeviceImpl* d) {
       gfxBaseTexture* t = rt->Texture();
       const GLenum target = t->IsCube() ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + rt->Face() : GL_TEXTURE_2D;
       glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, target, t->GLName(), (GLint)rt->Level());
+    } else if (d->msColor) {
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, d->msColor);
     } else {
       glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, d->backColor, 0);
     }
-    const GLuint depth = d->depthSurface ? d->depthSurface->GLRenderbuffer() : d->backDepth;
+    GLuint depth = d->depthSurface ? d->depthSurface->GLRenderbuffer() : d->backDepth;
+    if (d->renderTarget && !d->depthSurface && d->samples > 0) {
+      // A texture has one sample: it cannot share the multisampled depth.
+      if (!d->plainDepth) {
+        glGenRenderbuffers(1, &d->plainDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, d->plainDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, (GLsizei)d->bbWidth,
+                              (GLsizei)d->bbHeight);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+      }
+      depth = d->plainDepth;
+    }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
     gfxSurfaceDesc desc;
     uint32_t fmt = GFXFMT_D24S8;

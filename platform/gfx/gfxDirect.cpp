@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "platform/gfx/gfxDevice.h"
+#include "platform/gfx/gfxMultiSample.h"
 
 namespace {
 uint32_t FormatOfSDL(uint32_t sdlFormat) {
@@ -180,14 +182,21 @@ GFXRESULT gfxDirect::CheckDepthStencilMatch(uint32_t adapter, uint32_t type, uin
 GFXRESULT gfxDirect::CheckDeviceMultiSampleType(uint32_t adapter, uint32_t type, uint32_t, int32_t,
                                                 uint32_t multiSampleType, uint32_t* qualityLevels) const {
   if (adapter >= GetAdapterCount() || type != GFXDEVTYPE_HAL) return GFXERR_NOTAVAILABLE;
-  // The back buffer is single-sampled.
-  if (qualityLevels) *qualityLevels = multiSampleType == 0 ? 1 : 0;
-  return multiSampleType == 0 ? GFX_OK : GFXERR_NOTAVAILABLE;
+  if (multiSampleType != 0 && !m_samplesProbed) {
+    m_sampleCounts = gfxProbeSampleCounts();
+    m_samplesProbed = true;
+  }
+  const bool supported = multiSampleType == 0 || std::find(m_sampleCounts.begin(), m_sampleCounts.end(),
+                                                           multiSampleType) != m_sampleCounts.end();
+  if (qualityLevels) *qualityLevels = supported ? 1 : 0;
+  return supported ? GFX_OK : GFXERR_NOTAVAILABLE;
 }
 
 GFXRESULT gfxDirect::CreateDevice(uint32_t adapter, uint32_t type, gfxWindowHandle focus,
                                   uint32_t behaviourFlags, gfxPresentParameters* params, gfxDevice** out) {
   if (adapter >= GetAdapterCount()) return GFXERR_INVALIDCALL;
-  if (params && params->MultiSampleType != 0) return GFXERR_INVALIDCALL;
+  if (params && GFX_FAILED(CheckDeviceMultiSampleType(adapter, type, params->BackBufferFormat,
+                                                      params->Windowed, params->MultiSampleType, nullptr)))
+    return GFXERR_INVALIDCALL;
   return gfxDevice::Create(this, adapter, type, focus, behaviourFlags, params, out);
 }

@@ -2,6 +2,7 @@
 // The entry object: adapters, their display modes and what a device on them
 // accepts, and device creation. Modes come from the real display (SDL).
 #include <cstdint>
+#include <vector>
 
 #include "platform/gfx/gfxTypes.h"
 
@@ -30,6 +31,9 @@ class gfxDirect {
                               uint32_t resourceType, uint32_t format) const;
   GFXRESULT CheckDepthStencilMatch(uint32_t adapter, uint32_t type, uint32_t adapterFormat,
                                    uint32_t renderTargetFormat, uint32_t depthFormat) const;
+  // Types 2 to 16 are sample counts, offered when the driver stores that many
+  // for the back buffer's colour and depth (asked once); 0 is none; 1 (the
+  // non-maskable type) is not offered.
   GFXRESULT CheckDeviceMultiSampleType(uint32_t adapter, uint32_t type, uint32_t format, int32_t windowed,
                                        uint32_t multiSampleType, uint32_t* qualityLevels) const;
   GFXRESULT CreateDevice(uint32_t adapter, uint32_t type, gfxWindowHandle focus, uint32_t behaviourFlags,
@@ -45,6 +49,8 @@ class gfxDirect {
   gfxDisplayMode* m_modes = nullptr;
   uint32_t m_modeCount = 0;
   bool m_overridden = false;
+  mutable std::vector<uint32_t> m_sampleCounts;
+  mutable bool m_samplesProbed = false;
   void LoadModes();
 };
 

@@ -194,6 +194,10 @@ void gfxFixedFunction::ApplyRenderStates(const gfxDeviceImpl* d) {
   } else {
     glDisable(GL_SCISSOR_TEST);
   }
+  if (rs[GFXRS_MULTISAMPLEANTIALIAS])
+    glEnable(GL_MULTISAMPLE);
+  else
+    glDisable(GL_MULTISAMPLE);
   float bias, slope;
   std::memcpy(&bias, &rs[GFXRS_DEPTHBIAS], 4);
   std::memcpy(&slope, &rs[GFXRS_SLOPESCALEDEPTHBIAS], 4);

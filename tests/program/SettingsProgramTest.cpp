@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "app/FrameD3DApp.h"
 #include "app/Registry.h"
 #include "app/ShellServices.h"
 #include "app/UserPrefs.h"
 #include "app/keys/CommandTable.h"
+#include "app/keys/KeymapStore.h"
 #include "engine/display/geDisplayD3D.h"
 #include "engine/strings/geStrings.h"
 #include "platform/window/rhEventPump.h"
@@ -48,7 +50,10 @@ class SettingsProgram : public ::testing::Test {
     SetSystemMessageBoxFunction(RecordBox);
     window = rhWindow::Create("settings program test", kW, kH, false);
     ASSERT_NE(window, nullptr) << "no window (is DISPLAY set / Xvfb running?)";
-    display = new geDisplayD3D;
+    // The frame application's display, so the program's settings host can
+    // reach it (through g_FrmApp) where a test asks for that.
+    frame = new FrameD3DApp;
+    display = frame;
     const std::string game = rhtest::BinaryDir() + "/game";
     GE_strcpy_s(display->m_baseFolder, sizeof(display->m_baseFolder), game.c_str());
     ASSERT_EQ(display->Init(window, kW, kH, 32, nullptr), 0) << log.Text();
@@ -66,9 +71,10 @@ class SettingsProgram : public ::testing::Test {
     RemoveProgramLinks();
     delete g_UserPrefs;
     g_UserPrefs = nullptr;
-    if (display) {
-      display->Term();
-      delete display;
+    if (g_FrmApp == frame) g_FrmApp = nullptr;
+    if (frame) {
+      frame->geDisplayD3D::Term();
+      delete frame;
     }
     delete window;
   }
@@ -141,6 +147,7 @@ class SettingsProgram : public ::testing::Test {
   rhtest::TempDir config, data;
   rhtest::LogCapture log;
   rhWindow* window = nullptr;
+  FrameD3DApp* frame = nullptr;
   geDisplayD3D* display = nullptr;
   uiDlgMan man{nullptr};
   rhEventPump pump;
@@ -200,12 +207,61 @@ TEST_F(SettingsProgram, SettingsFromTheMainMenuReachThePreferencesFileAndTheNext
   EXPECT_EQ(g_UserPrefs->Get(UP_GRAPHICS_BRIGHTNESS), brightness + 10);
   EXPECT_EQ(g_UserPrefs->Get(UP_FPS_LIMIT), fps + 10);
 
-  // The window closes: the preferences reach the file; the next start reads them back.
+  // The window closes: the preferences reach the file; the next start (a new
+  // command table on its built-in keys) reads them back.
+  const uint16_t before = KM_GetCommand(command).defaultKey;
   ASSERT_TRUE(WritePreferencesToRegistry());
   ResetRegistryRunState();
+  SetupCommandTable();
+  ASSERT_EQ(KM_GetCommandKey(command), before);
   ASSERT_TRUE(ReadPreferencesFromRegistry(kProgramRegistryKey));
+  KM_LoadStoredKeys();
   EXPECT_EQ(g_UserPrefs->Get(UP_GRAPHICS_BRIGHTNESS), brightness + 10);
   EXPECT_EQ(g_UserPrefs->Get(UP_FPS_LIMIT), fps + 10);
+  EXPECT_EQ(KM_GetCommandKey(command), letter) << "the rebound key";
+  EXPECT_EQ(KM_GetCommand(command).defaultKey, before);
+  int moved = 0;
+  for (int c = 0; c < kCommandCount; ++c) moved += KM_GetCommandKey(c) != KM_GetCommand(c).defaultKey;
+  EXPECT_EQ(moved, 1) << "every other command keeps its default key";
+}
+
+TEST_F(SettingsProgram, AntiAliasingOffersTheDevicesTypesAndOkResetsTheDeviceToTheChosenOne) {
+  ASSERT_TRUE(ReadPreferencesFromRegistry(kProgramRegistryKey));
+  SetupCommandTable();
+  InstallProgramLinks();
+  InstallProgramSettings();
+  g_FrmApp = frame;
+  uint32_t types[16] = {};
+  const int count = frame->GetMultiSampleTypes(types, 16);
+  ASSERT_GT(count, 1) << "the driver offers no multisampling (Mesa's software driver has 4x)";
+  ASSERT_EQ(frame->GetDevice()->GetPresentParameters().MultiSampleType, 0u);
+
+  ASSERT_TRUE(OpenSettingsDialog(&man, display, nullptr, nullptr, false, true));
+  auto* settings = dynamic_cast<gwSettings2*>(man.GetTop());
+  ASSERT_NE(settings, nullptr);
+  Frame();
+  gwGraphicSettings* gfx = settings->GraphicsPage();
+  uiTextList* aa = gfx->m_antiAliasing;
+  ASSERT_EQ(aa->GetCount(), count);
+  char text[32];
+  aa->GetText(0, text, sizeof text);
+  EXPECT_STREQ(text, "None");
+  for (int i = 1; i < count; ++i) {
+    aa->GetText(i, text, sizeof text);
+    EXPECT_EQ(text, std::to_string(types[i])) << i;
+  }
+
+  // Step to 4x where the driver has it (else the first multisampled type) and press OK.
+  int want = 1;
+  for (int i = 1; i < count; ++i)
+    if (types[i] == 4) want = i;
+  for (int i = 0; i < want; ++i) Click(NextArrow(aa));
+  ASSERT_EQ(gwSettingsPage::Index(aa), want);
+  Click(settings->GetDlgItem(15)->GetScreenRect());  // OK
+  EXPECT_EQ(man.GetTop(), nullptr);
+  EXPECT_EQ(g_UserPrefs->Get(UP_FSAA), want);
+  EXPECT_EQ(frame->GetDevice()->GetPresentParameters().MultiSampleType, types[want]);
+  EXPECT_TRUE(frame->IsDeviceReady());
 }
 
 }  // namespace

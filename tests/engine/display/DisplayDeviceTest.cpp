@@ -353,8 +353,14 @@ TEST(DisplayDeviceCreation, MultisampleIndexIsClampedToTheSupportedTypes) {
   geDisplayInitRecord record{5, 0};
   ASSERT_EQ(display->Init(window, 64, 48, 32, &record), 0);
   PinLoadedLibraries();
-  EXPECT_EQ(display->m_multisampleIndex, 0);  // only type 0: index 5 becomes 0
-  EXPECT_EQ(display->GetMultiSampleTypes(nullptr, 0), 1);
+  // Index 5 is beyond the types the driver offers (none, then Mesa's 4x): the last one is taken.
+  uint32_t types[16] = {};
+  const int count = display->GetMultiSampleTypes(types, 16);
+  ASSERT_GE(count, 1);
+  ASSERT_LT(count, 5);
+  EXPECT_EQ(types[0], 0u);
+  EXPECT_EQ(display->m_multisampleIndex, count - 1);
+  EXPECT_EQ(display->GetDevice()->GetPresentParameters().MultiSampleType, types[count - 1]);
   display->Term();
   EXPECT_FALSE(display->IsDeviceReady());
   EXPECT_FALSE(log.Contains("Non zero D3D reference count"));
