@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "match/cues/CueIntersect.h"
@@ -85,4 +87,19 @@ BENCHMARK(BM_AdjustButtAngleFullRackNearRail)->Threads(4)->Unit(benchmark::kMicr
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The real-table benchmarks load their rooms on a hidden window: without a
+// display the bench runs itself again under a virtual X server.
+int main(int argc, char** argv) {
+  if (!std::getenv("DISPLAY") && !std::getenv("RH_UNDER_XVFB")) {
+    setenv("RH_UNDER_XVFB", "1", 1);
+    std::string cmd = "xvfb-run -a -s '-screen 0 1280x1024x24'";
+    for (int i = 0; i < argc; ++i) cmd += std::string(" '") + argv[i] + "'";
+    return std::system(cmd.c_str()) == 0 ? 0 : 1;
+  }
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

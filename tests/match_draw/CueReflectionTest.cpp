@@ -206,7 +206,12 @@ TEST_F(CueReflection, TheStickShowsInTheCueBallsReflection) {
       towards += dx > 0 ? 1 : -1;
       sumX += dx, sumY += dy;
     }
-  EXPECT_GT(changed, 30) << "the stick is not seen in the reflection";
+  double dir[3], axial = 0, tipAt[3];
+  c.ShowStick(true);
+  const double gap = c.GetCurrentStick()->DistanceToPoint(g_BallStates[0].d_loc, true, dir, &axial, tipAt);
+  EXPECT_GT(changed, 30) << "the stick is not seen in the reflection; stick " << gap
+                         << " off the ball, range " << BallD3D::ReflectionRange() << ", visible "
+                         << c.IsStickVisible();
   EXPECT_EQ(outside, 0) << "the stick itself is not drawn in this frame";
   EXPECT_GT(towards, changed * 0.5) << "the reflection lies on the side towards the butt";
   // A mirror sphere shows a thing in direction d where its normal halves the
