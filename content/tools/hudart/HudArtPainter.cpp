@@ -206,7 +206,7 @@ std::vector<uint8_t> PaintBall(int size, uint32_t rgb, int number, bool striped,
     return SphereLight(surface, u, v, nz, dark);
   });
   if (number > 0) {
-    char text[8];
+    char text[12];
     std::snprintf(text, sizeof text, "%d", number);
     int px = std::max(6, (int)std::lround(size * (number >= 10 ? 0.36f : 0.42f)));
     const Colour ink = dark ? Rgb(0x000000, 0.9f) : Rgb(0x101010);
