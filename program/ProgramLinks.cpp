@@ -18,6 +18,7 @@
 #include "program/ProgramFrontEnd.h"
 #include "program/ProgramHost.h"
 #include "program/ProgramOpponentDb.h"
+#include "program/ProgramPlayers.h"
 #include "program/ProgramSettingsHost.h"
 #include "program/ProgramSetup.h"
 #include "program/ProgramStatusInputs.h"
@@ -33,6 +34,7 @@ ProgramFrontEnd* g_frontEnd = nullptr;
 ProgramDialogs* g_dialogs = nullptr;
 ProgramSetup* g_setup = nullptr;
 ProgramOpponentDb g_opponentDb;
+ProgramPlayers g_players;
 bool g_displayParts = false;
 ProgramStatusInputs g_statusInputs;
 
@@ -70,12 +72,15 @@ void DisplayReady() {
   } else {
     Log("computer opponent not available");
   }
+  // The match's players are the database's records from here on.
+  ProgramPlayers::Install(&g_players);
   Log("screens, status display, cues and opponent installed");
 }
 
 void DisplayClosing() {
   if (!g_displayParts) return;
   g_displayParts = false;
+  ProgramPlayers::Remove();
   UI_Write_Database();
   UI_Free_Database();
   RemoveOpponent();
