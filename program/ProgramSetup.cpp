@@ -94,6 +94,16 @@ bool ProgramSetup::Table(int index, SetupTable* out) {
   return true;
 }
 
+int ProgramSetup::ResolveTable(int room, int gameType, const TableSettings& requested, TableSettings* out) {
+  if (!g_LoadScene) return SetupLink::ResolveTable(room, gameType, requested, out);
+  return g_LoadScene->ResolveTable(room, gameType, requested, out);
+}
+
+int ProgramSetup::RoomDefaultTable(int room) {
+  const RoomDesc* r = g_LoadScene ? g_LoadScene->GetRoom(room) : nullptr;
+  return r ? g_LoadScene->GetTableIndex(r->tableName) : -1;
+}
+
 bool ProgramSetup::GameIdle() { return !(g_GameSet && g_GameSet->IsGameActive()); }
 
 void ProgramSetup::ToStartSettings(const GameSetup& setup, GameStartSettings* out, PendingPlayer* players,

@@ -24,6 +24,8 @@ class ProgramSetup : public SetupLink {
   bool Room(int index, SetupRoom* out) override;
   int TableCount() override;
   bool Table(int index, SetupTable* out) override;
+  int ResolveTable(int room, int gameType, const TableSettings& requested, TableSettings* out) override;
+  int RoomDefaultTable(int room) override;
 
   bool GameIdle() override;
   bool RequestGameStart(const GameSetup& setup) override;
