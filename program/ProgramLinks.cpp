@@ -14,8 +14,10 @@
 #include "match/links/PlayersLink.h"
 #include "opponent/search/Opponent.h"
 #include "profiles/players/UIDatabase.h"
+#include "program/ProgramCallShot.h"
 #include "program/ProgramDialogs.h"
 #include "program/ProgramFrontEnd.h"
+#include "program/ProgramGameSet.h"
 #include "program/ProgramHost.h"
 #include "program/ProgramOpponentDb.h"
 #include "program/ProgramPlayers.h"
@@ -35,6 +37,8 @@ ProgramDialogs* g_dialogs = nullptr;
 ProgramSetup* g_setup = nullptr;
 ProgramOpponentDb g_opponentDb;
 ProgramPlayers g_players;
+ProgramGameSet g_gameSet;
+ProgramCallShot g_callShot;
 bool g_displayParts = false;
 ProgramStatusInputs g_statusInputs;
 
@@ -67,6 +71,7 @@ void DisplayReady() {
   if (!UI_Read_Database()) Log("players database could not be read: starting with an empty one");
   // The built-in opponents are computer players of the database.
   Opponent::SetPlayersDatabase(&g_opponentDb);
+  Opponent::SetCallShotDialog(&g_callShot);
   if (InstallOpponent(GetProcessorCount())) {
     UI_Write_Database();
   } else {
@@ -84,6 +89,7 @@ void DisplayClosing() {
   UI_Write_Database();
   UI_Free_Database();
   RemoveOpponent();
+  Opponent::SetCallShotDialog(nullptr);
   Opponent::SetPlayersDatabase(nullptr);
   UninstallCueDrawing();
   g_frontEnd->statusInstalled = false;
@@ -102,6 +108,7 @@ void InstallProgramLinks() {
   SetFrontEndLink(g_frontEnd);
   InstallLink<DialogsLink>(g_dialogs);
   InstallLink<SetupLink>(g_setup);
+  InstallLink<GameSetLink>(&g_gameSet);
   InstallProgramSettings();
   SetMainMenuOpener(MM_QUICK_PLAY, OpenQuickPlay);
   g_frontEnd->quickPlaySetup = OpenQuickPlay;
@@ -116,6 +123,7 @@ void RemoveProgramLinks() {
   SetProgramHooks(ProgramHooks{});
   SetMainMenuOpener(MM_QUICK_PLAY, nullptr);
   RemoveProgramSettings();
+  InstallLink<GameSetLink>(nullptr);
   InstallLink<SetupLink>(nullptr);
   InstallLink<DialogsLink>(nullptr);
   SetFrontEndLink(nullptr);
