@@ -9,12 +9,14 @@
 #include "dialogs/status/StatusDisplay.h"
 #include "engine/lang/geLang.h"
 #include "engine/log/geMessageLogger.h"
+#include "match/cues/CueIntersect.h"
 #include "match/draw/CueDrawing.h"
 #include "match/game/Game.h"
 #include "match/links/PlayersLink.h"
 #include "opponent/search/Opponent.h"
 #include "profiles/players/UIDatabase.h"
 #include "program/ProgramCallShot.h"
+#include "program/ProgramCueDisplay.h"
 #include "program/ProgramDialogs.h"
 #include "program/ProgramFrontEnd.h"
 #include "program/ProgramGameSet.h"
@@ -39,6 +41,8 @@ ProgramOpponentDb g_opponentDb;
 ProgramPlayers g_players;
 ProgramGameSet g_gameSet;
 ProgramCallShot g_callShot;
+ProgramCueDisplay g_cueDisplay;
+ProgramLocation g_location(&g_cueDisplay);
 bool g_displayParts = false;
 ProgramStatusInputs g_statusInputs;
 
@@ -109,6 +113,10 @@ void InstallProgramLinks() {
   InstallLink<DialogsLink>(g_dialogs);
   InstallLink<SetupLink>(g_setup);
   InstallLink<GameSetLink>(&g_gameSet);
+  InstallLink<CueDisplayLink>(&g_cueDisplay);
+  SetLocationLink(&g_location);
+  // The stick's clearance against the faces of the table the scene loads.
+  if (!g_CueIntersect) g_CueIntersect = new CueIntersect();
   InstallProgramSettings();
   SetMainMenuOpener(MM_QUICK_PLAY, OpenQuickPlay);
   g_frontEnd->quickPlaySetup = OpenQuickPlay;
@@ -123,6 +131,10 @@ void RemoveProgramLinks() {
   SetProgramHooks(ProgramHooks{});
   SetMainMenuOpener(MM_QUICK_PLAY, nullptr);
   RemoveProgramSettings();
+  delete g_CueIntersect;
+  g_CueIntersect = nullptr;
+  SetLocationLink(nullptr);
+  InstallLink<CueDisplayLink>(nullptr);
   InstallLink<GameSetLink>(nullptr);
   InstallLink<SetupLink>(nullptr);
   InstallLink<DialogsLink>(nullptr);
