@@ -108,6 +108,7 @@ void InstallProgramLinks() {
   g_frontEnd = new ProgramFrontEnd;
   g_dialogs = new ProgramDialogs;
   g_setup = new ProgramSetup;
+  g_setup->tableChanged = [] { g_cueDisplay.TableLoaded(); };
   SetFrontEndHost(g_host);
   SetFrontEndLink(g_frontEnd);
   InstallLink<DialogsLink>(g_dialogs);

@@ -28,6 +28,10 @@ class ProgramSetup : public SetupLink {
   int RoomDefaultTable(int room) override;
 
   bool GameIdle() override;
+  bool ChangeTable(const TableSettings& settings) override;
+  void ModifyTableParameters(const TableSettings& settings, int room, int gameType) override;
+  // Called after the running game's table changed (its flat geometry follows).
+  void (*tableChanged)() = nullptr;
   bool RequestGameStart(const GameSetup& setup) override;
 
   // The set-up's record as the game procedure starts it (same fields, the
