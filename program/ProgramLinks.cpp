@@ -21,6 +21,7 @@
 #include "program/ProgramFrontEnd.h"
 #include "program/ProgramGameSet.h"
 #include "program/ProgramHost.h"
+#include "program/ProgramMatchState.h"
 #include "program/ProgramOpponentDb.h"
 #include "program/ProgramPlayers.h"
 #include "program/ProgramSettingsHost.h"
@@ -42,6 +43,7 @@ ProgramPlayers g_players;
 ProgramGameSet g_gameSet;
 ProgramCallShot g_callShot;
 ProgramCueDisplay g_cueDisplay;
+ProgramMatchState g_matchState;
 ProgramLocation g_location(&g_cueDisplay);
 bool g_displayParts = false;
 ProgramStatusInputs g_statusInputs;
@@ -115,6 +117,7 @@ void InstallProgramLinks() {
   InstallLink<SetupLink>(g_setup);
   InstallLink<GameSetLink>(&g_gameSet);
   InstallLink<CueDisplayLink>(&g_cueDisplay);
+  InstallLink<MatchStateLink>(&g_matchState);
   SetLocationLink(&g_location);
   // The stick's clearance against the faces of the table the scene loads.
   if (!g_CueIntersect) g_CueIntersect = new CueIntersect();
@@ -135,6 +138,7 @@ void RemoveProgramLinks() {
   delete g_CueIntersect;
   g_CueIntersect = nullptr;
   SetLocationLink(nullptr);
+  InstallLink<MatchStateLink>(nullptr);
   InstallLink<CueDisplayLink>(nullptr);
   InstallLink<GameSetLink>(nullptr);
   InstallLink<SetupLink>(nullptr);

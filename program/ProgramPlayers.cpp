@@ -5,6 +5,7 @@
 #include "engine/log/geMessageLogger.h"
 #include "profiles/players/UIDatabase.h"
 #include "profiles/players/UIPlayer.h"
+#include "program/ProgramMatchState.h"
 #include "program/ProgramProfilesLink.h"
 #include "program/ProgramRules.h"
 
@@ -31,6 +32,8 @@ bool SeatOne(const PendingPlayer& p, UIPlayer* slot) {
 }  // namespace
 
 PlayersLink* ProgramPlayers::Seat(int count, const PendingPlayer* players) {
+  // A new game counts again (a loaded match state switches counting off after this).
+  SetProgramStatisticsSuppressed(false);
   if (!UI_GetDatabase() || count <= 0) return nullptr;
   UIPlayer slots[kUIPlayerSlots];
   for (int i = 0; i < count && i < kUIPlayerSlots; ++i)

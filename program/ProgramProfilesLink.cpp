@@ -1,6 +1,7 @@
 #include "program/ProgramProfilesLink.h"
 
 #include "opponent/search/Opponent.h"
+#include "program/ProgramMatchState.h"
 
 int ProgramProfilesLink::OpponentCount() { return g_Opponent ? g_Opponent->Count() : 0; }
 
@@ -13,3 +14,5 @@ const RosterOpponent* ProgramProfilesLink::Opponent(int index) {
   for (int i = 0; i < 4; ++i) m_entry.cues[i] = cues[i] ? cues[i] : "";
   return &m_entry;
 }
+
+bool ProgramProfilesLink::StatsSuspended() { return ProgramStatisticsSuppressed(); }

@@ -7,6 +7,7 @@ class ProgramProfilesLink : public ProfilesLink {
  public:
   int OpponentCount() override;
   const RosterOpponent* Opponent(int index) override;
+  bool StatsSuspended() override;
 
  private:
   RosterOpponent m_entry;

@@ -6,8 +6,10 @@
 #include "app/game/GameProc.h"
 #include "match/game/Game.h"
 #include "match/links/PlayersLink.h"
+#include "match/record/MatchState.h"
 #include "profiles/players/UIDatabase.h"
 #include "profiles/players/UIPlayer.h"
+#include "program/ProgramMatchState.h"
 #include "program/ProgramPlayers.h"
 #include "tests/app/GameFixture.h"
 #include "tests/match/FlowTestSupport.h"
@@ -37,13 +39,16 @@ class ProgramPlayersTest : public GameFixture {
     bob = UI_AddPlayer("Bob", 0);
     ASSERT_TRUE(ann >= 0 && bob >= 0);
     ProgramPlayers::Install(&players);
+    InstallLink<MatchStateLink>(&matchState);
     proc = new GameProc;
     ASSERT_EQ(proc->GameInit(), 1);
   }
   void TearDown() override {
     proc->GameTerm();
     delete proc;
+    InstallLink<MatchStateLink>(nullptr);
     ProgramPlayers::Remove();
+    SetProgramStatisticsSuppressed(false);
     UI_ResetPlayers();
     UI_Free_Database();
     SetLocationLink(nullptr);
@@ -67,6 +72,7 @@ class ProgramPlayersTest : public GameFixture {
 
   TestLocation location;
   ProgramPlayers players;
+  ProgramMatchState matchState;
   GameProc* proc = nullptr;
   int ann = -1, bob = -1;
 };
@@ -121,6 +127,27 @@ TEST_F(ProgramPlayersTest, WithoutARecordTheSlotsAnswerFromTheirOwnTable) {
   g_Game->h_Shooter = 0;
   ASSERT_EQ(proc->Resign(0), 1);
   EXPECT_EQ(Stat("Bob", STAT_GAMES_PLAYED), 0);
+}
+
+TEST_F(ProgramPlayersTest, ASavedMatchSeatsItsPlayersAgainAndCountsNothingUntilTheNextStart) {
+  ASSERT_EQ(Start({Chosen(ann, "Ann"), Chosen(bob, "Bob")}), 1);
+  std::vector<uint8_t> saved(kMatchStateSize);
+  ASSERT_TRUE(SaveGameState(saved.data(), saved.size()));
+  g_MatchPlayers.Reset();
+  ASSERT_TRUE(LoadGameState(saved.data(), saved.size(), false));
+  ASSERT_NE(g_MatchPlayers.Seated(), nullptr);
+  EXPECT_EQ(links::Players().DatabaseId(0), ann + 1);
+  EXPECT_EQ(links::Players().DatabaseId(1), bob + 1);
+  EXPECT_STREQ(links::Players().Name(1), "Bob");
+  EXPECT_TRUE(ProgramStatisticsSuppressed());
+  g_Game->h_Shooter = 0;
+  ASSERT_EQ(proc->Resign(0), 1);
+  EXPECT_EQ(Stat("Bob", STAT_GAMES_PLAYED), 0);
+  // A new start counts again.
+  ASSERT_EQ(Start({Chosen(ann, "Ann"), Chosen(bob, "Bob")}), 1);
+  g_Game->h_Shooter = 0;
+  ASSERT_EQ(proc->Resign(0), 1);
+  EXPECT_EQ(Stat("Bob", STAT_GAMES_PLAYED), 1);
 }
 
 }  // namespace
