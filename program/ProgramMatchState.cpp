@@ -5,6 +5,7 @@
 #include "app/game/GameProc.h"
 #include "app/game/MatchPlayers.h"
 #include "dialogs/interface/DialogsLink.h"
+#include "dialogs/interface/IFGameTypes.h"
 #include "match/game/Game.h"
 #include "opponent/search/Opponent.h"
 #include "render/LoadScene.h"
@@ -63,6 +64,11 @@ int ProgramMatchState::LoadLocation(const char* room, int gameType, const TableS
   LocationLink* location = GetLocationLink();
   if (location->IsLoaded(room, gameType, settings)) return 1;
   return location->LoadLocation(room, gameType, settings);
+}
+
+const char* ProgramMatchState::GameTypeName(int code) {
+  const char* name = IFGetGameName(code);
+  return name && name[0] ? name : MatchStateLink::GameTypeName(code);
 }
 
 int ProgramMatchState::GetSkillLevel() { return Opponent::GetSkillLevel(); }

@@ -16,6 +16,7 @@ class ProgramMatchState : public MatchStateLink {
   bool IsKnownTable(const char* name) override;
   bool IsRoomLoaded() override;
   int LoadLocation(const char* room, int gameType, const TableSettings& settings) override;
+  const char* GameTypeName(int code) override;
   int GetSkillLevel() override;
   void SetSkillLevel(int level) override;
   void SetStatisticsSuppressed(bool on) override;
