@@ -50,7 +50,7 @@ void ProgramGameSet::SetDemoPlayer(int32_t slot, int32_t index) {
   d.kind = 1;
   if (!g_Opponent || index < 0 || index >= g_Opponent->Count()) return;
   const OpponentProfile& p = g_Opponent->Profile(index);
-  d.id = p.id == 0xFFFFFFFFu ? -1 : (int32_t)p.id;
+  d.id = p.id == 0xFFFFFFFFu ? -1 : ProgramOpponentDb::DatabaseIdOf((int32_t)p.id);
   std::snprintf(d.name, sizeof d.name, "%.31s", p.name.c_str());
 }
 

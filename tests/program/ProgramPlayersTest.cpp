@@ -10,6 +10,7 @@
 #include "profiles/players/UIDatabase.h"
 #include "profiles/players/UIPlayer.h"
 #include "program/ProgramMatchState.h"
+#include "program/ProgramOpponentDb.h"
 #include "program/ProgramPlayers.h"
 #include "tests/app/GameFixture.h"
 #include "tests/match/FlowTestSupport.h"
@@ -127,6 +128,24 @@ TEST_F(ProgramPlayersTest, WithoutARecordTheSlotsAnswerFromTheirOwnTable) {
   g_Game->h_Shooter = 0;
   ASSERT_EQ(proc->Resign(0), 1);
   EXPECT_EQ(Stat("Bob", STAT_GAMES_PLAYED), 0);
+}
+
+// The computer finds the shooter's profile by comparing its stored id with the
+// slot's DatabaseId: the two speak one numbering.
+TEST_F(ProgramPlayersTest, TheOpponentsIdsAreTheSlotsDatabaseIds) {
+  ProgramOpponentDb db;
+  const int cora = db.AddComputerPlayer("Cora");
+  ASSERT_GT(cora, 0);
+  EXPECT_EQ(db.FindPlayer("Cora"), cora);
+  EXPECT_EQ(db.FindPlayer("Nobody"), -1);
+  db.InitComputerRecord(cora, 1234, "c1", "c2", "c3");
+  PendingPlayer computer = Chosen(UI_FindPlayer("Cora"), "Cora");
+  computer.kind = PLAYER_COMPUTER;
+  ASSERT_EQ(Start({Chosen(ann, "Ann"), computer}), 1);
+  EXPECT_EQ(links::Players().DatabaseId(1), cora);
+  EXPECT_EQ(links::Players().Kind(1), PLAYER_COMPUTER);
+  EXPECT_EQ(db.Rating(cora, GT_NINE_BALL), 1234);
+  EXPECT_EQ(links::Players().Rating(1, GT_NINE_BALL), 1234);
 }
 
 TEST_F(ProgramPlayersTest, ASavedMatchSeatsItsPlayersAgainAndCountsNothingUntilTheNextStart) {
