@@ -336,6 +336,13 @@ PrefRect StartupWindowRect(const PrefRect& stored) {
   return stored;
 }
 
+PrefRect StartupClientRect(const PrefRect& storedWindow, const PrefRect& storedClient) {
+  const PrefRect at = StartupWindowRect(storedWindow);
+  const int w = storedClient.Width() < 1024 ? 1024 : storedClient.Width();
+  const int h = storedClient.Height() < 720 ? 720 : storedClient.Height();
+  return PrefRect{at.left, at.top, at.left + w, at.top + h};
+}
+
 int WinMain(int argc, char** argv) {
   if (!CheckForRequiredDlls()) return 0;
   SetProgramFolderFromExecutable(argc > 0 ? argv[0] : nullptr);
@@ -381,7 +388,7 @@ int WinMain(int argc, char** argv) {
     return -1;
   }
   const VideoSettings& vs = g_VideoSettings;
-  const PrefRect rect = StartupWindowRect(vs.windowRect);
+  const PrefRect rect = StartupClientRect(vs.windowRect, vs.clientRect);
   geLogPrintf(g_MessageLogger, 0, 4, "WinMain - Create Window");
   g_MainWindow = rhWindow::Create(GetProductTitle(), rect.Width(), rect.Height(), true);
   if (!g_MainWindow) return -1;

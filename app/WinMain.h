@@ -55,6 +55,10 @@ struct PrefRect;
 // The window's first rectangle: the stored one when it is at least
 // 1024 x 720, else 0, 0, 1024, 720.
 PrefRect StartupWindowRect(const PrefRect& stored);
+// The main window as it is created: at the stored window rectangle's corner,
+// the size of the stored client rectangle (the window manager adds the frame
+// around it), at least 1024 x 720.
+PrefRect StartupClientRect(const PrefRect& storedWindow, const PrefRect& storedClient);
 // Clears the command-line state (tests).
 void ResetCommandLineState();
 // Sets the main window (tests and the start-up).

@@ -9,15 +9,21 @@
 #include "dialogs/status/StatusDisplay.h"
 #include "engine/lang/geLang.h"
 #include "engine/log/geMessageLogger.h"
+#include "match/cues/CueIntersect.h"
 #include "match/draw/CueDrawing.h"
 #include "match/game/Game.h"
 #include "match/links/PlayersLink.h"
 #include "opponent/search/Opponent.h"
 #include "profiles/players/UIDatabase.h"
+#include "program/ProgramCallShot.h"
+#include "program/ProgramCueDisplay.h"
 #include "program/ProgramDialogs.h"
 #include "program/ProgramFrontEnd.h"
+#include "program/ProgramGameSet.h"
 #include "program/ProgramHost.h"
+#include "program/ProgramMatchState.h"
 #include "program/ProgramOpponentDb.h"
+#include "program/ProgramPlayers.h"
 #include "program/ProgramProfiles.h"
 #include "program/ProgramSettingsHost.h"
 #include "program/ProgramSetup.h"
@@ -34,6 +40,12 @@ ProgramFrontEnd* g_frontEnd = nullptr;
 ProgramDialogs* g_dialogs = nullptr;
 ProgramSetup* g_setup = nullptr;
 ProgramOpponentDb g_opponentDb;
+ProgramPlayers g_players;
+ProgramGameSet g_gameSet;
+ProgramCallShot g_callShot;
+ProgramCueDisplay g_cueDisplay;
+ProgramMatchState g_matchState;
+ProgramLocation g_location(&g_cueDisplay);
 bool g_displayParts = false;
 ProgramStatusInputs g_statusInputs;
 
@@ -66,20 +78,25 @@ void DisplayReady() {
   if (!UI_Read_Database()) Log("players database could not be read: starting with an empty one");
   // The built-in opponents are computer players of the database.
   Opponent::SetPlayersDatabase(&g_opponentDb);
+  Opponent::SetCallShotDialog(&g_callShot);
   if (InstallOpponent(GetProcessorCount())) {
     UI_Write_Database();
   } else {
     Log("computer opponent not available");
   }
+  // The match's players are the database's records from here on.
+  ProgramPlayers::Install(&g_players);
   Log("screens, status display, cues and opponent installed");
 }
 
 void DisplayClosing() {
   if (!g_displayParts) return;
   g_displayParts = false;
+  ProgramPlayers::Remove();
   UI_Write_Database();
   UI_Free_Database();
   RemoveOpponent();
+  Opponent::SetCallShotDialog(nullptr);
   Opponent::SetPlayersDatabase(nullptr);
   UninstallCueDrawing();
   g_frontEnd->statusInstalled = false;
@@ -94,10 +111,17 @@ void InstallProgramLinks() {
   g_frontEnd = new ProgramFrontEnd;
   g_dialogs = new ProgramDialogs;
   g_setup = new ProgramSetup;
+  g_setup->tableChanged = [] { g_cueDisplay.TableLoaded(); };
   SetFrontEndHost(g_host);
   SetFrontEndLink(g_frontEnd);
   InstallLink<DialogsLink>(g_dialogs);
   InstallLink<SetupLink>(g_setup);
+  InstallLink<GameSetLink>(&g_gameSet);
+  InstallLink<CueDisplayLink>(&g_cueDisplay);
+  InstallLink<MatchStateLink>(&g_matchState);
+  SetLocationLink(&g_location);
+  // The stick's clearance against the faces of the table the scene loads.
+  if (!g_CueIntersect) g_CueIntersect = new CueIntersect();
   InstallProgramSettings();
   SetMainMenuOpener(MM_QUICK_PLAY, OpenQuickPlay);
   g_frontEnd->quickPlaySetup = OpenQuickPlay;
@@ -118,6 +142,12 @@ void RemoveProgramLinks() {
   RemoveProgramProfiles();
   // ---- end profiles ----
   RemoveProgramSettings();
+  delete g_CueIntersect;
+  g_CueIntersect = nullptr;
+  SetLocationLink(nullptr);
+  InstallLink<MatchStateLink>(nullptr);
+  InstallLink<CueDisplayLink>(nullptr);
+  InstallLink<GameSetLink>(nullptr);
   InstallLink<SetupLink>(nullptr);
   InstallLink<DialogsLink>(nullptr);
   SetFrontEndLink(nullptr);

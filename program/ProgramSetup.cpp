@@ -7,6 +7,7 @@
 #include "engine/log/geMessageLogger.h"
 #include "match/game/GameSet.h"
 #include "opponent/search/Opponent.h"
+#include "physics/table/TableData.h"
 #include "profiles/players/UIDatabase.h"
 #include "profiles/players/UIPlayer.h"
 #include "profiles/players/UIPlayerInfo.h"
@@ -92,6 +93,29 @@ bool ProgramSetup::Table(int index, SetupTable* out) {
   out->iconFile.clear();
   out->kind = t->tableType;
   return true;
+}
+
+int ProgramSetup::ResolveTable(int room, int gameType, const TableSettings& requested, TableSettings* out) {
+  if (!g_LoadScene) return SetupLink::ResolveTable(room, gameType, requested, out);
+  return g_LoadScene->ResolveTable(room, gameType, requested, out);
+}
+
+int ProgramSetup::RoomDefaultTable(int room) {
+  const RoomDesc* r = g_LoadScene ? g_LoadScene->GetRoom(room) : nullptr;
+  return r ? g_LoadScene->GetTableIndex(r->tableName) : -1;
+}
+
+bool ProgramSetup::ChangeTable(const TableSettings& settings) {
+  if (!g_LoadScene) return SetupLink::ChangeTable(settings);
+  if (g_LoadScene->ChangeTable(&settings) != 0) return false;
+  if (tableChanged) tableChanged();
+  return true;
+}
+
+void ProgramSetup::ModifyTableParameters(const TableSettings& settings, int room, int gameType) {
+  (void)gameType;  // the scene resolves with the game type it loaded
+  g_TableData.ModifyTableParameters(settings, room, settings.tableName);
+  if (tableChanged) tableChanged();
 }
 
 bool ProgramSetup::GameIdle() { return !(g_GameSet && g_GameSet->IsGameActive()); }

@@ -24,8 +24,14 @@ class ProgramSetup : public SetupLink {
   bool Room(int index, SetupRoom* out) override;
   int TableCount() override;
   bool Table(int index, SetupTable* out) override;
+  int ResolveTable(int room, int gameType, const TableSettings& requested, TableSettings* out) override;
+  int RoomDefaultTable(int room) override;
 
   bool GameIdle() override;
+  bool ChangeTable(const TableSettings& settings) override;
+  void ModifyTableParameters(const TableSettings& settings, int room, int gameType) override;
+  // Called after the running game's table changed (its flat geometry follows).
+  void (*tableChanged)() = nullptr;
   bool RequestGameStart(const GameSetup& setup) override;
 
   // The set-up's record as the game procedure starts it (same fields, the

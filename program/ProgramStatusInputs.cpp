@@ -1,8 +1,13 @@
 #include "program/ProgramStatusInputs.h"
 
+#include "app/UserPrefs.h"
+#include "app/game/GameFrame.h"
+#include "app/keys/Input.h"
 #include "dialogs/ingame/gwInGame.h"
 #include "dialogs/ingame/gwRecord.h"
 #include "dialogs/status/gwStatus.h"
+#include "match/game/GameSet.h"
+#include "platform/window/rhMessages.h"
 #include "ui/frontend/gwQuickRef.h"
 
 namespace {
@@ -20,7 +25,36 @@ void CloseQuickRef() {
   if (g_Status) g_Status->ShowQuickRef(false);
 }
 
+// The "Cue Angle" command.
+constexpr int kCueAngleCommand = 36;
+
 }  // namespace
+
+// The display reads and writes the user's preferences (the same slot numbers).
+int ProgramStatusInputs::Pref(int slot) {
+  return g_UserPrefs ? g_UserPrefs->Get(slot) : StatusInputs::Pref(slot);
+}
+
+void ProgramStatusInputs::SetPref(int slot, int value) {
+  if (g_UserPrefs)
+    g_UserPrefs->Set(slot, value);
+  else
+    StatusInputs::SetPref(slot, value);
+}
+
+bool ProgramStatusInputs::CueAngleKeyDown() { return IsCommandKeyDown(kCueAngleCommand); }
+bool ProgramStatusInputs::GameCursorOn() { return g_GameFrame && g_GameFrame->gameCursor; }
+
+void ProgramStatusInputs::SetGameCursor(bool on) {
+  if (g_GameFrame) g_GameFrame->gameCursor = on;
+}
+
+bool ProgramStatusInputs::DemoRunning() { return g_GameSet && g_GameSet->IsDemo(); }
+void ProgramStatusInputs::PutEscapeKey() { PutKeyCode(VK_ESCAPE); }
+
+void ProgramStatusInputs::UpdateRecordBar(uiDlg* bar, int code) {
+  if (auto* r = dynamic_cast<gwRecord*>(bar)) r->UpdateState(code);
+}
 
 uiDlg* ProgramStatusInputs::CreateChild(int kind, geDisplay* display, geInput* input, geLang* lang,
                                         uiDlg* parent) {

@@ -1,9 +1,18 @@
 #pragma once
 // What the status display asks of the running program beyond the game record:
-// here, its three child panels, built by their own dialogs.
+// the preferences, the game cursor, the keys, the demo, and its three child
+// panels, built by their own dialogs.
 #include "dialogs/status/StatusInputs.h"
 
 class ProgramStatusInputs : public StatusInputs {
  public:
+  int Pref(int slot) override;
+  void SetPref(int slot, int value) override;
+  bool CueAngleKeyDown() override;
+  bool GameCursorOn() override;
+  void SetGameCursor(bool on) override;
+  bool DemoRunning() override;
+  void PutEscapeKey() override;
   uiDlg* CreateChild(int kind, geDisplay* display, geInput* input, geLang* lang, uiDlg* parent) override;
+  void UpdateRecordBar(uiDlg* bar, int code) override;
 };

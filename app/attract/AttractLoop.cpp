@@ -1,6 +1,7 @@
 #include "app/attract/AttractLoop.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "app/UserPrefs.h"
 #include "app/WinMain.h"
@@ -10,10 +11,12 @@
 #include "app/keys/KeyControl.h"
 #include "app/keys/MatchServices.h"
 #include "engine/log/geMessageLogger.h"
+#include "engine/math/geAnimPath.h"
 #include "engine/time/geGameClock.h"
 #include "match/control/GameStates.h"
 #include "match/game/GameStack.h"
 #include "match/links/CueLink.h"
+#include "render/camera/Camera.h"
 
 namespace {
 
@@ -33,6 +36,10 @@ int g_result = ATTRACT_RUNNING;
 int g_introPhase = 0, g_introCount = 0;
 bool g_shotStarted = false, g_trackingCheck = false;
 double (*g_clock)() = nullptr;
+// The path the camera follows. The camera keeps a pointer to the path it was
+// started on, so a path is only deleted once the camera follows another one.
+std::unique_ptr<geAnimPath> g_path;
+bool g_pathRunning = false;
 
 double Now() {
   if (g_clock) return g_clock();
@@ -59,7 +66,22 @@ const AttractEntry& AttractGetEntry(int index) { return g_entries[index < 0 ? 0 
 void AttractSetState(int state) { g_state = state; }
 void AttractRestart() { g_state = ATTRACT_RESET; }
 bool AttractIsRunning() { return g_state != ATTRACT_STOPPED && g_state != ATTRACT_RESET; }
-void AttractFreePath() {}
+void AttractFreePath() { g_pathRunning = false; }
+bool AttractPathRunning() { return g_pathRunning; }
+
+void AttractBuildPath(int entry, const geAnimPathPosKey* positions, const geAnimPathRotKey* rotations,
+                      int keyCount, double duration) {
+  AttractFreePath();
+  if (keyCount <= 0 || !positions || !rotations || !g_Camera) return;
+  auto path = std::make_unique<geAnimPath>(positions, keyCount, rotations, keyCount);
+  const AttractEntry& e = AttractGetEntry(entry);
+  CameraView v = g_Camera->GetView();
+  v.distance = 0.0;
+  g_Camera->SetView(v);
+  g_Camera->StartAnimation(path.get(), (float)duration, (float)(e.startTime + e.delay));
+  g_path = std::move(path);
+  g_pathRunning = true;
+}
 int AttractGetState() { return g_state; }
 int AttractGetEntryIndex() { return g_entry; }
 void AttractSetClock(double (*now)()) { g_clock = now; }
@@ -102,6 +124,7 @@ int AttractStep(int input, bool hold) {
       g_state = ATTRACT_FIRST_ENTRY;
       return g_result;
     case ATTRACT_FIRST_ENTRY:
+      if (g_Camera) g_Camera->SetCentre(0.5, 0.8);
       g_entry = 0;
       g_state = ATTRACT_LOAD_ENTRY;
       [[fallthrough]];
@@ -125,7 +148,9 @@ int AttractStep(int input, bool hold) {
       const double elapsed = now - e.startTime;
       const double t = now - (e.startTime + e.delay);
       if (t <= 0) return g_result;
-      if (!hold && elapsed >= e.duration) {
+      const bool flying = g_pathRunning && g_Camera && g_Camera->StepAnimation((float)now);
+      if (!flying && !hold && elapsed >= e.duration) {
+        AttractFreePath();
         if (++g_entry >= kAttractEntries) {
           g_entry = 0;
           g_state = ATTRACT_FIRST_ENTRY;

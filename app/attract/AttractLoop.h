@@ -28,7 +28,17 @@ struct AttractEntry {
 constexpr int kAttractEntries = 7;
 const AttractEntry& AttractGetEntry(int index);
 
+struct geAnimPathPosKey;
+struct geAnimPathRotKey;
+
 int AttractStep(int input, bool hold);
+// Replaces the entry's camera path by one through the keys and starts it on the
+// camera at the entry's start time plus its delay (the camera's view distance
+// 0, so the eye follows the keys); no keys only clears the path. While it runs
+// the entry stays on past its duration.
+void AttractBuildPath(int entry, const geAnimPathPosKey* positions, const geAnimPathRotKey* rotations,
+                      int keyCount, double duration);
+bool AttractPathRunning();
 void AttractSetState(int state);
 void AttractRestart();
 bool AttractIsRunning();

@@ -11,6 +11,7 @@
 #include "app/game/FrontEndLink.h"
 #include "app/game/GameCommandContext.h"
 #include "app/game/MatchPlayers.h"
+#include "app/game/TableNeed.h"
 #include "app/keys/Input.h"
 #include "app/keys/KeyControl.h"
 #include "app/keys/MatchServices.h"
@@ -182,6 +183,7 @@ int GameProc::GameInit() {
     GameServices services;
     services.logger = g_MessageLogger;
     services.scene = new LoadScene(GetProgramFolder());
+    services.scene->SetGameTypeClassifier(TableNeedOfGame);
     InstallGameServices(services);
     m_ownsScene = true;
   }

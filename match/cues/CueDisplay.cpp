@@ -7,12 +7,11 @@
 #include "match/cues/CueManager.h"
 #include "match/game/BallDisplayState.h"
 #include "match/game/Game.h"
+#include "match/links/AimAidsLink.h"
 #include "match/links/PlayersLink.h"
 #include "physics/table/TableData.h"
 
 namespace {
-
-bool s_ghostBall = false;
 
 double Distance(const double a[3], double x, double y, double z) {
   return std::sqrt((a[0] - x) * (a[0] - x) + (a[1] - y) * (a[1] - y) + (a[2] - z) * (a[2] - z));
@@ -20,9 +19,10 @@ double Distance(const double a[3], double x, double y, double z) {
 
 }  // namespace
 
-void SetGhostBall(bool on) { s_ghostBall = on; }
-bool GhostBallOn() { return s_ghostBall; }
-void ToggleGhostBall() { s_ghostBall = !s_ghostBall; }
+// One switch for the key commands, the training aids, the rules and the drawing: the aim aids'.
+void SetGhostBall(bool on) { links::AimAids().SetGhostBall(on); }
+bool GhostBallOn() { return links::AimAids().GhostBall(); }
+void ToggleGhostBall() { SetGhostBall(!GhostBallOn()); }
 
 void PlaceStickForFrame() {
   if (g_CueManager == nullptr || g_Game == nullptr || !g_CueManager->IsStickVisible()) return;
@@ -40,7 +40,7 @@ void ClearGhostBallSlot() {
 bool UpdateGhostBall(int slot) {
   if (g_Game == nullptr || slot < 0 || slot >= kBallDisplayCount) return false;
   if (g_Control != nullptr && g_Control->ballsMoving) return false;
-  if (!s_ghostBall) return false;
+  if (!GhostBallOn()) return false;
   if (g_Game->h_PlayerCount != 0 && links::Players().Kind(g_Game->h_Shooter) == PLAYER_COMPUTER) return false;
   if (g_Game->h_PlayerKinds & PK_REMOTE) return false;
   int on[kBallDisplayCount];

@@ -9,7 +9,7 @@ int ProfilesLink::FindOpponent(const char* name) {
   if (!name) return -1;
   const int n = OpponentCount();
   for (int i = 0; i < n; ++i) {
-    const OpponentProfile* p = Opponent(i);
+    const RosterOpponent* p = Opponent(i);
     if (p && p->name == name) return i;
   }
   return -1;

@@ -11,7 +11,9 @@
 
 #include "match/links/LinkSlot.h"
 
-struct OpponentProfile {
+// One computer opponent of the roster as the database sees it (named apart from
+// the opponent's own profile record, which the program links beside this one).
+struct RosterOpponent {
   std::string name;
   int skill = 0;
   std::string cues[4];  // playing, break, jump, shaft
@@ -32,7 +34,7 @@ class ProfilesLink {
 
   // ---- computer opponents and cues
   virtual int OpponentCount() { return 0; }
-  virtual const OpponentProfile* Opponent(int index) {
+  virtual const RosterOpponent* Opponent(int index) {
     (void)index;
     return nullptr;
   }

@@ -76,7 +76,7 @@ UIPlayer* UI_Set_Player(UIPlayer* slot, const char* name, int kind) {
   if (slot->record && slot->record->kind == 1) {
     ProfilesLink& link = links::Profiles();
     const int index = link.FindOpponent(name);
-    const OpponentProfile* profile = index >= 0 ? link.Opponent(index) : nullptr;
+    const RosterOpponent* profile = index >= 0 ? link.Opponent(index) : nullptr;
     if (!profile) {
       geLogPrintf(g_MessageLogger, 0, 0, "UI_Set_Player - Whut Whoa - Player %s not in DB", name ? name : "");
       slot->rosterIndex = static_cast<int16_t>(link.OpponentCount() - 1);
@@ -92,7 +92,7 @@ UIPlayer* UI_Set_Player(UIPlayer* slot, const char* name, int kind) {
 }
 
 UIPlayer* UI_SetComputerPlayer(UIPlayer* slot, int rosterIndex) {
-  const OpponentProfile* profile = links::Profiles().Opponent(rosterIndex);
+  const RosterOpponent* profile = links::Profiles().Opponent(rosterIndex);
   UI_Set_Player(slot, profile ? profile->name.c_str() : "", 1);
   slot->rosterIndex = static_cast<int16_t>(rosterIndex);
   return slot;

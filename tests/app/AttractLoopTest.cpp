@@ -1,5 +1,7 @@
 #include "app/attract/AttractLoop.h"
 #include "app/keys/Input.h"
+#include "engine/math/geAnimPath.h"
+#include "render/camera/Camera.h"
 #include "tests/app/GameFixture.h"
 
 namespace {
@@ -20,6 +22,20 @@ class Attract : public GameFixture {
     AttractRestart();
     GameFixture::TearDown();
   }
+};
+
+class AttractCamera : public Attract {
+ protected:
+  void SetUp() override {
+    Attract::SetUp();
+    g_Camera = &camera;
+  }
+  void TearDown() override {
+    AttractFreePath();
+    g_Camera = nullptr;
+    Attract::TearDown();
+  }
+  Camera camera;
 };
 
 TEST_F(Attract, TheIntroEndsOnAnyInput) {
@@ -75,3 +91,42 @@ TEST_F(Attract, AShotTimeOfZeroReplaysAtOnceAndHoldSpeedsItUp) {
 }
 
 }  // namespace
+
+// A camera flight keeps its entry on past the entry's duration; the eye follows
+// the path's keys and the next entry loads once the flight has landed.
+TEST_F(AttractCamera, AFlightHoldsItsEntryUntilItLands) {
+  AttractStep(0, false);
+  AttractStep(0, false);  // entry 0 loaded at 100 s
+  ASSERT_EQ(AttractGetEntryIndex(), 0);
+  const geAnimPathPosKey positions[2] = {{{0, 0, 50}, {10, 0, 0}, {10, 0, 0}, 15.0f},
+                                         {{30, 0, 50}, {10, 0, 0}, {10, 0, 0}, 0.0f}};
+  const geAnimPathRotKey rotations[2] = {{{1, 0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 15.0f},
+                                         {{1, 0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 0.0f}};
+  AttractBuildPath(0, positions, rotations, 2, 15.0);
+  ASSERT_TRUE(AttractPathRunning());
+  EXPECT_NEAR(camera.GetView().eye[0], 0.0, 1e-4);
+
+  g_now = 111.0;  // past the entry's 10 s, inside the 15 s flight
+  AttractStep(0, false);
+  EXPECT_EQ(AttractGetEntryIndex(), 0);
+  EXPECT_EQ(AttractGetState(), ATTRACT_RUN_ENTRY);
+  const double mid = camera.GetView().eye[0];
+  EXPECT_GT(mid, 10.0);
+  EXPECT_LT(mid, 30.0);
+
+  g_now = 115.5;  // landed
+  AttractStep(0, false);
+  EXPECT_NEAR(camera.GetView().eye[0], 30.0, 1e-3);
+  EXPECT_NEAR(camera.GetView().eye[2], 50.0, 1e-3);
+  EXPECT_FALSE(AttractPathRunning());
+  AttractStep(0, false);
+  EXPECT_EQ(AttractGetEntryIndex(), 1);
+
+  // No keys: no flight, and the entry ends on its own duration.
+  AttractBuildPath(1, positions, rotations, 0, 15.0);
+  EXPECT_FALSE(AttractPathRunning());
+  g_now += AttractGetEntry(1).duration + 0.01;
+  AttractStep(0, false);
+  AttractStep(0, false);
+  EXPECT_EQ(AttractGetEntryIndex(), 2);
+}

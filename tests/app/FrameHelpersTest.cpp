@@ -157,6 +157,23 @@ TEST(StartUp, TheStoredWindowRectangleAndTheDesktopMinimum) {
     EXPECT_EQ(got.right, r.used.right);
     EXPECT_EQ(got.bottom, r.used.bottom);
   }
+  // The window is made at the stored client size (the window manager adds its frame), so a
+  // 1024 x 768 game is not drawn into a larger client with black strips beside it.
+  struct Client {
+    PrefRect window, client, used;
+  } clients[] = {
+      {{0, 0, 1040, 800}, {0, 0, 1024, 768}, {0, 0, 1024, 768}},
+      {{10, 20, 1290, 1000}, {0, 0, 1280, 960}, {10, 20, 1290, 980}},
+      {{10, 20, 1290, 1000}, {0, 0, 800, 600}, {10, 20, 1034, 740}},
+      {{10, 20, 500, 400}, {0, 0, 1024, 768}, {0, 0, 1024, 768}},
+  };
+  for (const Client& c : clients) {
+    const PrefRect got = StartupClientRect(c.window, c.client);
+    EXPECT_EQ(got.left, c.used.left);
+    EXPECT_EQ(got.top, c.used.top);
+    EXPECT_EQ(got.Width(), c.used.Width());
+    EXPECT_EQ(got.Height(), c.used.Height());
+  }
   struct Desk {
     int w, h, bits;
     bool ok;

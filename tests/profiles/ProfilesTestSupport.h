@@ -18,7 +18,7 @@ class FakeProfilesLink : public ProfilesLink {
   FakeProfilesLink() { InstallLink<ProfilesLink>(this); }
   ~FakeProfilesLink() override { InstallLink<ProfilesLink>(nullptr); }
   int OpponentCount() override { return static_cast<int>(opponents.size()); }
-  const OpponentProfile* Opponent(int i) override {
+  const RosterOpponent* Opponent(int i) override {
     return i >= 0 && i < OpponentCount() ? &opponents[i] : nullptr;
   }
   bool MoneyCareerExists() override { return career; }
@@ -47,7 +47,7 @@ class FakeProfilesLink : public ProfilesLink {
   }
   void MarkPlayerPanels() override { ++panelMarks; }
 
-  std::vector<OpponentProfile> opponents;
+  std::vector<RosterOpponent> opponents;
   bool career = false, suspended = false, breakShot = false, proTour = false;
   int pocketed = 0, shotKind = -1;
   std::vector<std::string> achievements;

@@ -1,0 +1,91 @@
+#include "program/ProgramGameSet.h"
+
+#include <cstdio>
+
+#include "app/UserPrefs.h"
+#include "app/game/GameProc.h"
+#include "app/keys/KeyControl.h"
+#include "dialogs/status/gwStatus.h"
+#include "engine/log/geMessageLogger.h"
+#include "match/cues/CueManager.h"
+#include "match/links/PlayersLink.h"
+#include "opponent/search/Opponent.h"
+#include "physics/table/TableData.h"
+#include "program/ProgramOpponentDb.h"
+#include "render/LoadScene.h"
+#include "render/SceneServices.h"
+#include "render/scene/RoomDesc.h"
+#include "ui/toolkit/uiDlgMan.h"
+
+bool ProgramGameSet::SetBallColours(const BallColourSet& set) { return SetSceneBallColours(set); }
+
+void ProgramGameSet::ReleaseCueModels() {
+  if (g_CueManager) g_CueManager->ReleaseModels();
+}
+
+void ProgramGameSet::RemoveQuickReference() {
+  if (g_Status) g_Status->ShowQuickRef(false);
+}
+
+int32_t ProgramGameSet::PlayerRating(int32_t slot, int32_t gameType) {
+  return links::Players().Rating(slot, gameType);
+}
+
+void ProgramGameSet::ShowShotInfo() {
+  if (g_KeyControl && !g_KeyControl->shotInfo) g_KeyControl->ToggleShotInfo(false);
+}
+
+int32_t ProgramGameSet::RosterSize() { return g_Opponent ? g_Opponent->Count() : 0; }
+
+int32_t ProgramGameSet::RosterRating(int32_t index, int32_t gameType) {
+  if (!g_Opponent || index < 0 || index >= g_Opponent->Count()) return 0;
+  const OpponentProfile& p = g_Opponent->Profile(index);
+  return p.id != 0xFFFFFFFFu ? ProgramOpponentDb().Rating((int32_t)p.id, gameType) : 0;
+}
+
+void ProgramGameSet::SetDemoPlayer(int32_t slot, int32_t index) {
+  if (slot < 0 || slot > 1) return;
+  PendingPlayer& d = m_demo[slot];
+  d = PendingPlayer{};
+  d.kind = 1;
+  if (!g_Opponent || index < 0 || index >= g_Opponent->Count()) return;
+  const OpponentProfile& p = g_Opponent->Profile(index);
+  d.id = p.id == 0xFFFFFFFFu ? -1 : ProgramOpponentDb::DatabaseIdOf((int32_t)p.id);
+  std::snprintf(d.name, sizeof d.name, "%.31s", p.name.c_str());
+}
+
+int32_t ProgramGameSet::RoomCount() { return g_LoadScene ? g_LoadScene->GetRoomCount() : 0; }
+
+const char* ProgramGameSet::RoomName(int32_t index) {
+  const RoomDesc* r = g_LoadScene ? g_LoadScene->GetRoom(index) : nullptr;
+  return r ? r->name : GameSetLink::RoomName(index);
+}
+
+int32_t ProgramGameSet::GetHudMode() { return g_UserPrefs ? g_UserPrefs->Get(UP_STATUS_HUD) : 0; }
+
+void ProgramGameSet::SetHudMode(int32_t mode) {
+  if (g_UserPrefs) g_UserPrefs->Set(UP_STATUS_HUD, mode);
+}
+
+bool ProgramGameSet::StartDemoGame(const DemoGameChoice& c) {
+  if (!g_GameProc || !g_GameProc->initialised) return false;
+  GameStartSettings s;
+  s.gameType = c.gameType;
+  for (int i = 0; i < 4; ++i) s.ruleWords[i] = c.ruleWords[i];
+  s.matchGoal = c.matchGoal;
+  s.pointGoal = c.pointGoal;
+  s.trainingLevel = c.trainingLevel;
+  s.shotTime = (int16_t)c.shotTime;
+  s.extensionCount = (int8_t)c.extensionCount;
+  s.extensionLength = (int16_t)c.extensionLength;
+  s.record = (uint8_t)c.record;
+  s.teamPlayMode = c.teamPlayMode;
+  std::snprintf(s.room, sizeof s.room, "%.31s", c.room);
+  const int room = g_LoadScene ? g_LoadScene->GetRoomIndex(c.room) : 0;
+  TableSettings table;
+  g_TableData.SetupTableSettings(&table, 1, room < 0 ? 0 : room, "DefaultTable");
+  if (g_DlgMan) g_DlgMan->PopAll(true);
+  geLogPrintf(g_MessageLogger, 0, 3, "Demo - game type %d in %s: %s against %s", s.gameType, s.room,
+              m_demo[0].name, m_demo[1].name);
+  return g_GameProc->NewGame(s, &table, 2, m_demo, 0, 0, false) == 1;
+}

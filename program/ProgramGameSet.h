@@ -1,0 +1,28 @@
+#pragma once
+// What the game set drives in the program: the ball renderer's colour set, the
+// cue models, the status display's quick reference, the shot information, the
+// players' and the roster's ratings, the rooms and the demo games.
+#include "app/game/GameFrame.h"
+#include "match/game/GameSet.h"
+
+class ProgramGameSet : public GameSetLink {
+ public:
+  bool SetBallColours(const BallColourSet& set) override;
+  void ReleaseCueModels() override;
+  void RemoveQuickReference() override;
+  int32_t PlayerRating(int32_t slot, int32_t gameType) override;
+  void ShowShotInfo() override;
+  int32_t RosterSize() override;
+  int32_t RosterRating(int32_t index, int32_t gameType) override;
+  void SetDemoPlayer(int32_t slot, int32_t index) override;
+  int32_t RoomCount() override;
+  const char* RoomName(int32_t index) override;
+  int32_t GetHudMode() override;
+  void SetHudMode(int32_t mode) override;
+  bool StartDemoGame(const DemoGameChoice& choice) override;
+
+  const PendingPlayer& DemoPlayer(int slot) const { return m_demo[slot & 1]; }
+
+ private:
+  PendingPlayer m_demo[2];
+};

@@ -1,0 +1,28 @@
+#pragma once
+// The saved match state's view of the program: the match players (written by
+// name and kind, seated again from the players database on a load), the rooms
+// and tables of the scene's catalogue, the location load of the game
+// procedure, the computer's skill level and the players database's
+// no-statistics switch. No tournament runs in this build.
+#include "match/record/MatchStateLink.h"
+
+class ProgramMatchState : public MatchStateLink {
+ public:
+  int GetMatchPlayers(MatchPlayerEntry* out) override;
+  void SetMatchPlayers(int count, const MatchPlayerEntry* entries) override;
+  const char* CurrentRoomName() override;
+  bool IsKnownRoom(const char* name) override;
+  const char* RoomNameOfId(int id) override;
+  bool IsKnownTable(const char* name) override;
+  bool IsRoomLoaded() override;
+  int LoadLocation(const char* room, int gameType, const TableSettings& settings) override;
+  const char* GameTypeName(int code) override;
+  int GetSkillLevel() override;
+  void SetSkillLevel(int level) override;
+  void SetStatisticsSuppressed(bool on) override;
+};
+
+// Set while a loaded match state plays (no career running): nothing is counted
+// until the next game is started.
+bool ProgramStatisticsSuppressed();
+void SetProgramStatisticsSuppressed(bool on);

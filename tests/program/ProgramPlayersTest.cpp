@@ -1,0 +1,172 @@
+// The match's players as records of the players database: a finished game is
+// credited to the records the set-up chose, written at once and read back.
+#include <string>
+#include <vector>
+
+#include "app/game/GameProc.h"
+#include "match/game/Game.h"
+#include "match/links/PlayersLink.h"
+#include "match/record/MatchState.h"
+#include "profiles/players/UIDatabase.h"
+#include "profiles/players/UIPlayer.h"
+#include "program/ProgramMatchState.h"
+#include "program/ProgramOpponentDb.h"
+#include "program/ProgramPlayers.h"
+#include "tests/app/GameFixture.h"
+#include "tests/match/FlowTestSupport.h"
+
+namespace {
+
+struct TestLocation : LocationLink {
+  int LoadLocation(const char* r, int type, const TableSettings& t) override {
+    flowtest::LoadTable("HardTimes");
+    loaded = true;
+    std::snprintf(room, sizeof room, "%s", r);
+    gameType = type;
+    table = t;
+    return 0;
+  }
+};
+
+class ProgramPlayersTest : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    SetLocationLink(&location);
+    UI_Free_Database();
+    UI_ResetPlayers();
+    UI_Read_Database();
+    ann = UI_AddPlayer("Ann", 0);
+    bob = UI_AddPlayer("Bob", 0);
+    ASSERT_TRUE(ann >= 0 && bob >= 0);
+    ProgramPlayers::Install(&players);
+    InstallLink<MatchStateLink>(&matchState);
+    proc = new GameProc;
+    ASSERT_EQ(proc->GameInit(), 1);
+  }
+  void TearDown() override {
+    proc->GameTerm();
+    delete proc;
+    InstallLink<MatchStateLink>(nullptr);
+    ProgramPlayers::Remove();
+    SetProgramStatisticsSuppressed(false);
+    UI_ResetPlayers();
+    UI_Free_Database();
+    SetLocationLink(nullptr);
+    GameFixture::TearDown();
+  }
+  PendingPlayer Chosen(int id, const char* name) {
+    PendingPlayer p;
+    p.id = id;
+    std::snprintf(p.name, sizeof p.name, "%s", name);
+    return p;
+  }
+  int Start(std::vector<PendingPlayer> p) {
+    GameStartSettings s;
+    s.gameType = GT_NINE_BALL;
+    return proc->NewGame(s, nullptr, (int)p.size(), p.data(), 0, 7, true);
+  }
+  static int Stat(const char* name, int counter) {
+    const UIPlayerInfo* r = UI_GetPlayerRecord(UI_FindPlayer(name));
+    return r ? r->Block(GT_NINE_BALL)->v[counter] : -999;
+  }
+
+  TestLocation location;
+  ProgramPlayers players;
+  ProgramMatchState matchState;
+  GameProc* proc = nullptr;
+  int ann = -1, bob = -1;
+};
+
+TEST_F(ProgramPlayersTest, AResignedGameIsCreditedToBothRecordsAndKeptOnDisk) {
+  const int start = Stat("Ann", STAT_RATING);
+  ASSERT_EQ(Stat("Bob", STAT_RATING), start);
+  ASSERT_EQ(Start({Chosen(ann, "Ann"), Chosen(bob, "Bob")}), 1);
+  // The match reads the seated records: ids in its numbering (id + 1), names, kinds.
+  EXPECT_EQ(links::Players().DatabaseId(0), ann + 1);
+  EXPECT_EQ(links::Players().DatabaseId(1), bob + 1);
+  EXPECT_STREQ(links::Players().Name(1), "Bob");
+  EXPECT_EQ(g_Game->h_PlayerKinds, (uint32_t)PK_LOCAL);
+  EXPECT_EQ(links::Players().Rating(0, GT_NINE_BALL), start);
+
+  g_Game->h_Shooter = 0;
+  ASSERT_EQ(proc->Resign(0), 1);
+
+  // Read back from the file: the game was written when it ended.
+  UI_ResetPlayers();
+  UI_Free_Database();
+  ASSERT_TRUE(UI_Read_Database());
+  EXPECT_EQ(Stat("Ann", STAT_GAMES_PLAYED), 1);
+  EXPECT_EQ(Stat("Bob", STAT_GAMES_PLAYED), 1);
+  EXPECT_EQ(Stat("Ann", STAT_GAMES_WON), 0);
+  EXPECT_EQ(Stat("Bob", STAT_GAMES_WON), 1);
+  // Equal ratings, a first game each: expectancy 1/2, K 32, no bonus.
+  EXPECT_EQ(Stat("Ann", STAT_RATING), start - 16);
+  EXPECT_EQ(Stat("Bob", STAT_RATING), start + 16);
+}
+
+TEST_F(ProgramPlayersTest, ANewNameIsAddedAndOnePlayerOnBothSidesCountsNothing) {
+  ASSERT_EQ(Start({Chosen(-1, "Cara"), Chosen(ann, "Ann")}), 1);
+  const int cara = UI_FindPlayer("Cara");
+  ASSERT_GE(cara, 0);
+  EXPECT_EQ(links::Players().DatabaseId(0), cara + 1);
+
+  ASSERT_EQ(Start({Chosen(ann, "Ann"), Chosen(ann, "Ann")}), 1);
+  EXPECT_NE(g_Game->h_PlayerKinds & PK_SAME_PLAYER, 0u);
+  const int rating = Stat("Ann", STAT_RATING);
+  g_Game->h_Shooter = 0;
+  ASSERT_EQ(proc->Resign(0), 1);
+  EXPECT_EQ(Stat("Ann", STAT_GAMES_PLAYED), 0);
+  EXPECT_EQ(Stat("Ann", STAT_RATING), rating);
+}
+
+TEST_F(ProgramPlayersTest, WithoutARecordTheSlotsAnswerFromTheirOwnTable) {
+  // A nameless player has no record to seat: nothing is counted, the match still plays.
+  ASSERT_EQ(Start({Chosen(-1, ""), Chosen(bob, "Bob")}), 1);
+  EXPECT_EQ(g_MatchPlayers.Seated(), nullptr);
+  EXPECT_TRUE(log.Contains("Players - an unnamed player has no record in the players database: not counted"));
+  g_Game->h_Shooter = 0;
+  ASSERT_EQ(proc->Resign(0), 1);
+  EXPECT_EQ(Stat("Bob", STAT_GAMES_PLAYED), 0);
+}
+
+// The computer finds the shooter's profile by comparing its stored id with the
+// slot's DatabaseId: the two speak one numbering.
+TEST_F(ProgramPlayersTest, TheOpponentsIdsAreTheSlotsDatabaseIds) {
+  ProgramOpponentDb db;
+  const int cora = db.AddComputerPlayer("Cora");
+  ASSERT_GT(cora, 0);
+  EXPECT_EQ(db.FindPlayer("Cora"), cora);
+  EXPECT_EQ(db.FindPlayer("Nobody"), -1);
+  db.InitComputerRecord(cora, 1234, "c1", "c2", "c3");
+  PendingPlayer computer = Chosen(UI_FindPlayer("Cora"), "Cora");
+  computer.kind = PLAYER_COMPUTER;
+  ASSERT_EQ(Start({Chosen(ann, "Ann"), computer}), 1);
+  EXPECT_EQ(links::Players().DatabaseId(1), cora);
+  EXPECT_EQ(links::Players().Kind(1), PLAYER_COMPUTER);
+  EXPECT_EQ(db.Rating(cora, GT_NINE_BALL), 1234);
+  EXPECT_EQ(links::Players().Rating(1, GT_NINE_BALL), 1234);
+}
+
+TEST_F(ProgramPlayersTest, ASavedMatchSeatsItsPlayersAgainAndCountsNothingUntilTheNextStart) {
+  ASSERT_EQ(Start({Chosen(ann, "Ann"), Chosen(bob, "Bob")}), 1);
+  std::vector<uint8_t> saved(kMatchStateSize);
+  ASSERT_TRUE(SaveGameState(saved.data(), saved.size()));
+  g_MatchPlayers.Reset();
+  ASSERT_TRUE(LoadGameState(saved.data(), saved.size(), false));
+  ASSERT_NE(g_MatchPlayers.Seated(), nullptr);
+  EXPECT_EQ(links::Players().DatabaseId(0), ann + 1);
+  EXPECT_EQ(links::Players().DatabaseId(1), bob + 1);
+  EXPECT_STREQ(links::Players().Name(1), "Bob");
+  EXPECT_TRUE(ProgramStatisticsSuppressed());
+  g_Game->h_Shooter = 0;
+  ASSERT_EQ(proc->Resign(0), 1);
+  EXPECT_EQ(Stat("Bob", STAT_GAMES_PLAYED), 0);
+  // A new start counts again.
+  ASSERT_EQ(Start({Chosen(ann, "Ann"), Chosen(bob, "Bob")}), 1);
+  g_Game->h_Shooter = 0;
+  ASSERT_EQ(proc->Resign(0), 1);
+  EXPECT_EQ(Stat("Bob", STAT_GAMES_PLAYED), 1);
+}
+
+}  // namespace
