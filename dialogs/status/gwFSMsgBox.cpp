@@ -165,8 +165,8 @@ int32_t gwFSMsgBox::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t lParam
 }
 
 bool gwFSMsgBox::OnPaint(const geRect* update, bool erase) {
-  // The frame's render mode for dialogs over the scene is its own; the box
-  // paints like every dialog.
+  // The prompt is laid out in the client's own pixels, over the scene.
+  links::StatusIn().SetRenderMode(3);
   return uiDlg::OnPaint(update, erase);
 }
 

@@ -106,6 +106,7 @@ void gwStatus::UpdateFonts() {
   set({ID_TRAIN_TITLE, ID_BANNER_TEXT, ID_HELP, ID_PLAY_NOTICE, ID_TRICK_TITLE}, i + 1 < 18 ? i + 2 : i + 1);
   for (int32_t id : std::initializer_list<int32_t>{ID_SHOT_CLOCK, ID_SHOT_CLOCK_BACK, ID_SHOT_CLOCK_BORDER})
     Show(id, false);
+  if (m_quickRef) links::StatusIn().UpdateQuickRefFonts(m_quickRef);
 }
 
 void gwStatus::LayoutControls() {

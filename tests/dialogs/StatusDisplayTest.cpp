@@ -358,6 +358,13 @@ TEST_F(StatusDisplay, ChildrenOpenCloseAndTheQuickReferenceToggles) {
   status.ShowQuickRef(true);
   ASSERT_NE(status.m_quickRef, nullptr);
   EXPECT_EQ(status.GetDlgItem(1001), status.m_quickRef);
+  // It opens in the current font size, and follows a later change.
+  EXPECT_EQ(in.quickRefFonts, std::vector<uiDlg*>{status.m_quickRef});
+  int32_t rect[4] = {0, 0, 1280, 960};
+  const double size[2] = {1280, 960};
+  status.AdjustClientRect(rect, size);
+  status.DisplayResize();
+  EXPECT_EQ(in.quickRefFonts.size(), 2u);
   status.ShowQuickRef(true);  // again: closes, and the cursor goes off
   EXPECT_EQ(status.m_quickRef, nullptr);
   EXPECT_EQ(in.cursor, (std::vector<bool>{false}));
