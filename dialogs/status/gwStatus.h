@@ -229,6 +229,8 @@ class gwStatus : public uiDlg {
  private:
   bool CreateControls(geDisplay* display);
   void UpdateFonts();
+  // The display's width over the layout's own 1024 pixels.
+  float DisplayScale() const;
   void LayoutControls();
   void Show(int32_t id, bool show);
   void SetText(int32_t id, const char* text);

@@ -331,7 +331,8 @@ void gwStatus::LayoutScorecard() {
       l.col[k].right = x;
       l.col[k].boxes = kSpecs[i].boxes[k];
     }
-    l.header = {m_card.x, m_card.y[0] - m_card.row, m_card.x + x + m_card.line, m_card.y[0]};
+    // The header stands above the first row, never above the display.
+    l.header = {m_card.x, std::max(0, m_card.y[0] - m_card.row), m_card.x + x + m_card.line, m_card.y[0]};
     for (int r = 0; r < 2; ++r)
       l.bounds[r] = {m_card.x, m_card.y[r], m_card.x + x + m_card.line,
                      m_card.y[r] + 2 * m_card.row + m_card.line};
