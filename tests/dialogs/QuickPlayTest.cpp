@@ -330,4 +330,27 @@ TEST_F(QuickPlay, LocationAndTableRowsShowTheirIcons) {
   EXPECT_EQ(shown(), "HardTimes_Table_Icon.tga") << log.Text();
 }
 
+// A computer opponent of the built-in roster shows its painted portrait from
+// the interface archive; one without a portrait shows the silhouette.
+TEST_F(QuickPlay, TheComputerOpponentsShowTheirPortraits) {
+  AddOpponent("Orvin Quellmore", kNovice);
+  AddOpponent("Nina", kNovice);
+  gwQuickPlay2* q = Open();
+  Mode(q, 3);
+  uiTextList* skill = q->List(gwQuickPlay2::ID_SKILL);
+  skill->SetCurSel(0);
+  q->OnSkillSelChange();
+  auto picture = [&]() {
+    geTexture* t = q->GetDlgItem(gwQuickPlay2::ID_PICTURE2)->GetBitmap(0);
+    return std::string(t && t->m_fileName ? t->m_fileName : "");
+  };
+  uiTextList* two = q->List(gwQuickPlay2::ID_PLAYER2);
+  Select(two, "Orvin Quellmore");
+  q->OnPlayer2SelChange();
+  EXPECT_EQ(picture(), "COPic/Orvin Quellmore.jpg") << log.Text();
+  Select(two, "Nina");
+  q->OnPlayer2SelChange();
+  EXPECT_EQ(picture(), "silhouette.tga");
+}
+
 }  // namespace
