@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "dialogs/status/gwPlayChoice.h"
 #include "dialogs/status/gwStatus.h"
 #include "engine/display/geDisplayD3D.h"
 #include "engine/display/geFont.h"
@@ -47,13 +48,14 @@ class StatusScalingGL : public ::testing::TestWithParam<Size> {
     }
     delete window;
   }
-  std::vector<uint32_t> Frame(gwStatus& status) {
+  std::vector<uint32_t> Frame(gwStatus* status, uiDlg* dialog = nullptr) {
     const Size s = GetParam();
     gfxDevice* dev = display->GetDevice();
     dev->Clear(0, nullptr, GFXCLEAR_TARGET | GFXCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
     display->SetScreenProjection(s.w, s.h, 1.0f, 1.0f, 1.0f);
     display->BeginScene();
-    status.Paint(false);
+    if (status) status->Paint(false);
+    if (dialog) dialog->OnPaint(&dialog->GetRect(), false);
     display->EndScene();
     std::vector<uint32_t> px((size_t)s.w * s.h);
     uint32_t w = 0, h = 0;
@@ -156,7 +158,7 @@ TEST_P(StatusScalingGL, NothingOverflowsOrLeavesTheDisplay) {
     status.UpdateAll();
     status.OnTick(0x380, 1000);
     CheckControls(&status);
-    const auto px = Frame(status);
+    const auto px = Frame(&status);
     Save("status-" + tag + ".png", px);
     // Nothing bright on the display's outermost pixels: a control cut by an
     // edge would leave its ink there.
@@ -189,7 +191,7 @@ TEST_P(StatusScalingGL, NothingOverflowsOrLeavesTheDisplay) {
     }
     m.game.h_Flags |= 0x10;  // sudden death: the widest header text
     m.game.h_BallsOwed[0] = 10;
-    const auto px = Frame(status);
+    const auto px = Frame(&status);
     Save("status-bowlliards-" + tag + ".png", px);
     const gwStatus::CardLayout& l = status.ScorecardLayout(2);
     int ink = 0;
@@ -198,6 +200,26 @@ TEST_P(StatusScalingGL, NothingOverflowsOrLeavesTheDisplay) {
         ink = std::max(ink, Luma(px[(size_t)y * s.w + x]));
     EXPECT_GT(ink, 180) << "\"Sudden Death\" in the header";
   }
+}
+
+// The play choice after a foul: its bands, texts and answers on the display.
+TEST_P(StatusScalingGL, ThePlayChoiceFitsTheDisplay) {
+  const Size s = GetParam();
+  MatchRecord m(GT_NINE_BALL, 10);
+  gwPlayChoice choice;
+  ASSERT_TRUE(choice.CreateDlg(display, nullptr, nullptr, nullptr));
+  choice.Setup(172, "FOUL - scratch", "You can play the cue ball in place or from the Kitchen.", "In Place",
+               "Kitchen", nullptr, nullptr);
+  choice.InitDialog();
+  CheckControls(&choice);
+  const auto px = Frame(nullptr, &choice);
+  Save("play-choice-" + std::to_string(s.w) + "x" + std::to_string(s.h) + ".png", px);
+  const geRect& r = choice.GetDlgItem(gwFSMsgBox::ID_ANSWER_1)->GetScreenRect();
+  int ink = 0;
+  for (int y = std::max(0, r.top); y < std::min(s.h, r.bottom); ++y)
+    for (int x = std::max(0, r.left); x < std::min(s.w, r.right); ++x)
+      ink = std::max(ink, Luma(px[(size_t)y * s.w + x]));
+  EXPECT_GT(ink, 150) << "the first answer's button";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, StatusScalingGL,
