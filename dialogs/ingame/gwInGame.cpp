@@ -12,6 +12,7 @@
 #include "match/aids/CommandAvailability.h"
 #include "match/aids/CommandContextLink.h"
 #include "match/game/Game.h"
+#include "match/links/StatusLink.h"
 #include "ui/toolkit/uiPicture.h"
 #include "ui/toolkit/uiPictureButton.h"
 
@@ -265,6 +266,9 @@ bool gwInGame::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDlg
   setup::LinkRing(ring.data(), (int)ring.size());
   SetScaleFlags(UI_SCALE_OVERRIDE);
   links::Dialogs().InvalidateTopDialog();
+  // The frame turned the cursor on for the menu: the help line says how to
+  // give the mouse back to the game.
+  links::Status().UpdateHelpText();
   return ok;
 }
 

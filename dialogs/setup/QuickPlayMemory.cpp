@@ -194,6 +194,27 @@ std::vector<QuickPlayMemory::Value> QuickPlayMemory::Values() const {
   return out;
 }
 
+std::vector<std::string> QuickPlayMemory::ValueNames() {
+  QuickPlayMemory all;
+  all.Reset();
+  all.playerCount = kQuickPlayRemembered;
+  std::vector<std::string> names;
+  for (const Value& v : all.Values()) names.push_back(v.name);
+  return names;
+}
+
+int QuickPlayMemory::Restore(Reader read, void* user) {
+  if (!read) return 0;
+  int taken = 0;
+  std::vector<uint8_t> data;
+  for (const std::string& name : ValueNames()) {
+    data.clear();
+    if (!read(user, name.c_str(), &data) || data.empty()) continue;
+    taken += SetValue(name.c_str(), data.data(), (uint32_t)data.size()) ? 1 : 0;
+  }
+  return taken;
+}
+
 QuickPlayMemory& QuickPlayLast() {
   static QuickPlayMemory memory = [] {
     QuickPlayMemory m;

@@ -39,6 +39,13 @@ struct QuickPlayMemory {
     std::vector<uint8_t> data;
   };
   std::vector<Value> Values() const;
+  // Every name the memory reads, in the writer's order (all six players).
+  static std::vector<std::string> ValueNames();
+  // Restores from the preferences store at start: read fills data with a
+  // stored value and answers false when there is none; each value found goes
+  // through SetValue. Answers how many were taken.
+  using Reader = bool (*)(void* user, const char* name, std::vector<uint8_t>* data);
+  int Restore(Reader read, void* user);
 };
 
 // The process's memory (reset on first use).

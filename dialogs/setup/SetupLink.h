@@ -23,13 +23,16 @@ struct SetupRoom {
   std::string displayName;  // the Location row
   std::string description;
   std::string iconFile;  // "" when the room has none
+  // Where the icon is: the room's own archive (empty: the interface archive).
+  std::string iconFolder{}, iconArchive{};
 };
 
 struct SetupTable {
   std::string name;
   std::string description;
   std::string iconFile;
-  int kind = 0;  // TableType
+  std::string iconFolder{}, iconArchive{};  // empty: the interface archive
+  int kind = 0;                             // TableType
 };
 
 class SetupLink {

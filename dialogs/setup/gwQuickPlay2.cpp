@@ -223,10 +223,13 @@ int gwQuickPlay2::Location() const {
   return row < 0 ? 0 : row;
 }
 
-void gwQuickPlay2::Help(const char* icon, const char* text) {
+void gwQuickPlay2::Help(const char* icon, const char* text, const char* folder, const char* archive) {
   m_helpIcon = icon ? icon : "";
   if (m_helpPicture) {
-    if (icon && *icon) m_helpPicture->SetBitmap(icon, setup::kArtFolder, setup::kArtArchive, 0);
+    // A room's or table's icon lives in its own archive.
+    const bool own = folder && *folder && archive && *archive;
+    if (icon && *icon)
+      m_helpPicture->SetBitmap(icon, own ? folder : setup::kArtFolder, own ? archive : setup::kArtArchive, 0);
     m_helpPicture->ShowWindow(5);
   }
   if (m_helpText) m_helpText->SetWindowText(IFText(text ? text : ""));

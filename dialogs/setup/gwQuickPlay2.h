@@ -129,7 +129,7 @@ class gwQuickPlay2 : public uiDlg {
   int Location() const;
 
  private:
-  void Help(const char* icon, const char* text);
+  void Help(const char* icon, const char* text, const char* folder = nullptr, const char* archive = nullptr);
   void SetStar(uiWnd* button, bool star);
   void ApplyHandicapCap();
   int ResolveTable(TableSettings* out) const;

@@ -111,7 +111,8 @@ void gwQuickPlay2::OnPlayModeSelChange(bool step) {
 void gwQuickPlay2::OnLocationSelChange() {
   const int room = Location();
   if (room < (int)m_rooms.size())
-    Help(m_rooms[(size_t)room].iconFile.c_str(), m_rooms[(size_t)room].description.c_str());
+    Help(m_rooms[(size_t)room].iconFile.c_str(), m_rooms[(size_t)room].description.c_str(),
+         m_rooms[(size_t)room].iconFolder.c_str(), m_rooms[(size_t)room].iconArchive.c_str());
 }
 
 void gwQuickPlay2::OnGameSelChange() {
@@ -243,7 +244,7 @@ void gwQuickPlay2::OnTableSelChange() {
   if (row > 0 && row <= (int)m_tables.size()) {
     const SetupTable& t = m_tables[(size_t)row - 1];
     m_table.SetName(t.name.c_str());
-    Help(t.iconFile.c_str(), t.description.c_str());
+    Help(t.iconFile.c_str(), t.description.c_str(), t.iconFolder.c_str(), t.iconArchive.c_str());
     return;
   }
   m_table.SetName("DefaultTable");
@@ -251,8 +252,9 @@ void gwQuickPlay2::OnTableSelChange() {
   const int index = setup::ResolveTable(Location(), m_settings.gameType, TableSettings(), &resolved, nullptr);
   std::string text = IFText(qp::kDefaultTableHelp);
   text += index >= 0 ? resolved.tableName : "";
-  Help(index >= 0 && index < (int)m_tables.size() ? m_tables[(size_t)index].iconFile.c_str() : "",
-       text.c_str());
+  const SetupTable* t = index >= 0 && index < (int)m_tables.size() ? &m_tables[(size_t)index] : nullptr;
+  Help(t ? t->iconFile.c_str() : "", text.c_str(), t ? t->iconFolder.c_str() : nullptr,
+       t ? t->iconArchive.c_str() : nullptr);
 }
 
 void gwQuickPlay2::OnTableFocus() { OnTableSelChange(); }

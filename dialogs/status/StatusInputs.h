@@ -69,6 +69,11 @@ class StatusInputs {
   // The in-game menu closes with a resume; a recorder event reaches the bar.
   virtual void CloseInGameMenu(uiDlg* menu) { (void)menu; }
   virtual void UpdateRecordBar(uiDlg* bar, int code) { (void)bar, (void)code; }
+  // The frame's render mode for what paints next (3: the 2-D pass at the
+  // client's own pixels). Not installed: the frame's current mode stays.
+  virtual void SetRenderMode(int mode) { (void)mode; }
+  // The open quick reference takes the fonts of the current "Game Font Size".
+  virtual void UpdateQuickRefFonts(uiDlg* quickRef) { (void)quickRef; }
   virtual void SetGameCursor(bool on) { (void)on; }
 
  protected:

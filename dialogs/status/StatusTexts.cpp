@@ -1,6 +1,7 @@
 #include "dialogs/status/StatusTexts.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace status {
 namespace {
@@ -145,6 +146,9 @@ int FontSizeIndex(int32_t gameFontSize, float scaleX) {
   int i = gameFontSize;
   for (float threshold : {1.1f, 1.6f, 2.1f, 2.6f})
     if (scaleX > threshold) ++i;
+  // A display narrower than the layout's 1024 pixels takes smaller sizes in
+  // proportion (about a point, one entry, per twelfth), so the HUD fits across.
+  if (scaleX < 1.0f) i -= (int)std::lround((1.0f - scaleX) * 12.0f);
   // The title lines read entry i + 2 below the top and i + 1 at it: keep i + 1 in the table.
   return std::clamp(i, 0, kFontCount - 2);
 }

@@ -26,8 +26,8 @@ const char* ModifierSuffix(int modifier);
 const char* LossReasonText(int code);
 
 // The font size index: the "Game Font Size" preference plus one for each scale
-// threshold exceeded, clamped so that the index and the next two entries stay
-// inside the table.
+// threshold exceeded (fewer in proportion on a display narrower than 1024),
+// clamped so that the index and the next two entries stay inside the table.
 int FontSizeIndex(int32_t gameFontSize, float scaleX);
 // The font name of an entry, clamped to the table.
 const char* FontName(int index);

@@ -165,8 +165,8 @@ int32_t gwFSMsgBox::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t lParam
 }
 
 bool gwFSMsgBox::OnPaint(const geRect* update, bool erase) {
-  // The frame's render mode for dialogs over the scene is its own; the box
-  // paints like every dialog.
+  // The prompt is laid out in the client's own pixels, over the scene.
+  links::StatusIn().SetRenderMode(3);
   return uiDlg::OnPaint(update, erase);
 }
 
@@ -242,4 +242,20 @@ void gwFSMsgBox::LayoutControls() {
                        : 1.0f;
   for (int32_t id : kAnswerIds)
     if (uiWnd* b = GetDlgItem(id)) PlaceChild(b, fb, fb, 34, 34, fb, fb);
+  // The buttons take their pictures' size, drawn for 1024 x 768: on a smaller
+  // display the row moves in by what it would hang over the edges.
+  int32_t dx = 0, dy = 0;
+  const geRect& box = GetScreenRect();
+  for (int32_t id : kAnswerIds)
+    if (uiWnd* b = GetDlgItem(id)) {
+      const geRect& r = b->GetScreenRect();
+      dx = std::max(dx, r.right - box.right);
+      dy = std::max(dy, r.bottom - box.bottom);
+    }
+  if (dx > 0 || dy > 0)
+    for (int32_t id : kAnswerIds)
+      if (uiWnd* b = GetDlgItem(id)) {
+        const geRect& r = b->GetRect();
+        b->MoveWindow(r.left - dx, r.top - dy, -1, -1, false);
+      }
 }

@@ -88,10 +88,13 @@ std::vector<ControlSpec> BuildSpecs() {
     pic(typeIds[r], {1056, top + 170, 2976, bottom - 170},
         r == 0 ? "Stripes_IconHi.tga" : "Solids_IconHi.tga");
     text(nameIds[r], {3744, top, 14112, bottom}, "Player Name", nullptr);
-    text(ratingIds[r], {14176, top, 17184, bottom}, "1500", nullptr);
+    // Numbers are one line: a wrapped number would lose its last digits
+    // under the row when the field is narrow (a small display).
+    const uint32_t number = UI_WS_VISIBLE | UI_TS_SINGLELINE;
+    text(ratingIds[r], {14176, top, 17184, bottom}, "1500", nullptr, kWhite, number);
     const int32_t x[3] = {17952, 20768, 23584};
     for (int c = 0; c < 3; ++c)
-      text(gwStatus::kScoreIds[r][c], {x[c], top, x[c] + 2240, bottom}, "0", nullptr);
+      text(gwStatus::kScoreIds[r][c], {x[c], top, x[c] + 2240, bottom}, "0", nullptr, kWhite, number);
   }
   text(103, {41824, row1[0], 47648, row1[1]}, "9 games", "Verdana10K0_AA");
   text(183, {41824, row2[0], 47648, row2[1]}, "P1, 2 gms", "Verdana10K0_AA");
@@ -507,7 +510,7 @@ void gwStatus::FlashAchievement(int a, int b, int c) {
     return;
   }
   // The flash belongs to the Pro Tour, which is not built yet.
-  geLogPrintf(g_MessageLogger, 0, 2, "gwStatus::FlashAchievement - not available");
+  geLogPrintf(g_MessageLogger, 0, 0, "gwStatus::FlashAchievement - not available");
 }
 
 void gwStatus::ReleaseFlashSlot(int slot) {

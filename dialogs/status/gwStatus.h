@@ -198,6 +198,30 @@ class gwStatus : public uiDlg {
   uiDlg* m_inGameMenu = nullptr;
   int32_t m_clientWidth = 0, m_clientHeight = 0;
 
+  // The Bowlliards card in client pixels. A frame column is three cells wide
+  // (a roll box of two cells and the mark box), the tenth frame has three
+  // one-cell boxes, and the sudden-death frame takes twice the width.
+  struct CardGeometry {
+    int32_t x = 0, y[2] = {0, 0}, cell = 0, row = 0, line = 1;
+  };
+  struct CardColumn {
+    int32_t left = 0, right = 0;  // from the card's left edge
+    int boxes = 2;                // 2: roll and mark box; 3: three roll boxes
+  };
+  // The three layouts, by the last frame index shown: up to 8, 9 (the tenth
+  // frame at the right), 10 (the ninth, the tenth and the sudden-death frame).
+  struct CardLayout {
+    int columns = 0;
+    CardColumn col[4];
+    geRect header{};     // the header band above the first row
+    geRect bounds[2]{};  // each row's grid
+  };
+  static int ScorecardLayoutIndex(int frame) { return frame >= 10 ? 2 : frame == 9 ? 1 : 0; }
+  const CardLayout& ScorecardLayout(int index) const {
+    return m_cardLayouts[index < 0 ? 0 : index > 2 ? 2 : index];
+  }
+  const CardGeometry& ScorecardGeometry() const { return m_card; }
+
   // For the tests and the frame: the font index and layout scale last chosen.
   int FontIndex() const { return m_fontIndex; }
   float LayoutScale() const { return m_layoutScaleX; }
@@ -205,6 +229,8 @@ class gwStatus : public uiDlg {
  private:
   bool CreateControls(geDisplay* display);
   void UpdateFonts();
+  // The display's width over the layout's own 1024 pixels.
+  float DisplayScale() const;
   void LayoutControls();
   void Show(int32_t id, bool show);
   void SetText(int32_t id, const char* text);
@@ -251,10 +277,8 @@ class gwStatus : public uiDlg {
   double m_lastCueAngle = -1000.0;
   int m_amplify = -1;
   uint32_t m_mouseColour = 0xFFFFFFFF;
-  // Scorecard geometry in client pixels.
-  struct CardGeometry {
-    int32_t x = 0, y[2] = {0, 0}, cell = 0, row = 0, line = 1;
-  } m_card;
+  CardGeometry m_card;
+  CardLayout m_cardLayouts[3];
 };
 
 extern gwStatus* g_Status;

@@ -286,6 +286,14 @@ void gwStatus::UpdateGroupTrays() {
 
 // ---- Bowlliards scorecard
 
+namespace {
+
+constexpr int kTenthFrame = 9;  // frame index of the tenth frame; the tie-break frames follow it
+
+int ShooterSide(const Game& g) { return g.h_TeamPlay ? (g.h_Shooter >> 1) & 1 : g.h_Shooter; }
+
+}  // namespace
+
 void gwStatus::LayoutScorecard() {
   uiWnd* f1 = GetDlgItem(ID_SHORT_FRAME_1);
   uiWnd* f2 = GetDlgItem(ID_SHORT_FRAME_2);
@@ -302,86 +310,133 @@ void gwStatus::LayoutScorecard() {
   m_card.x = a.right + pad * 2;
   m_card.y[0] = a.top;
   m_card.y[1] = b.top;
+
+  const int32_t c = m_card.cell;
+  struct Spec {
+    int columns;
+    int cells[4], boxes[4];
+  };
+  static const Spec kSpecs[3] = {
+      {4, {3, 3, 3, 3}, {2, 2, 2, 2}},
+      {4, {3, 3, 3, 3}, {2, 2, 2, 3}},
+      {3, {3, 3, 6, 0}, {2, 3, 3, 0}},
+  };
+  for (int i = 0; i < 3; ++i) {
+    CardLayout& l = m_cardLayouts[i];
+    l.columns = kSpecs[i].columns;
+    int32_t x = 0;
+    for (int k = 0; k < l.columns; ++k) {
+      l.col[k].left = x;
+      x += kSpecs[i].cells[k] * c;
+      l.col[k].right = x;
+      l.col[k].boxes = kSpecs[i].boxes[k];
+    }
+    // The header stands above the first row, never above the display.
+    l.header = {m_card.x, std::max(0, m_card.y[0] - m_card.row), m_card.x + x + m_card.line, m_card.y[0]};
+    for (int r = 0; r < 2; ++r)
+      l.bounds[r] = {m_card.x, m_card.y[r], m_card.x + x + m_card.line,
+                     m_card.y[r] + 2 * m_card.row + m_card.line};
+  }
 }
 
 void gwStatus::DrawScorecardGrid(int row, int frame) {
-  (void)frame;
   geDisplay* d = GetDisplay();
-  if (!d) return;
-  const int32_t col = 3 * m_card.cell, w = 4 * col, h = 2 * m_card.row;
-  const int32_t top = m_card.y[row] + (row == 0 ? 0 : 0);
-  const geRect back{m_card.x, top, m_card.x + w, top + h};
-  d->FillRect(&back, 4, 0x80000000);
+  if (!d || row < 0 || row > 1) return;
+  const CardLayout& l = m_cardLayouts[ScorecardLayoutIndex(frame)];
+  const geRect& box = l.bounds[row];
+  const int32_t top = box.top, line = m_card.line;
+  d->FillRect(&box, 4, 0x80000000);
   const uint32_t lineColour = 0xFF5964A6;
-  for (int c = 0; c <= 4; ++c) {
-    const geRect v{m_card.x + c * col, top, m_card.x + c * col + m_card.line, top + h};
-    d->FillRect(&v, 4, lineColour);
-  }
   for (int r = 0; r <= 2; ++r) {
-    const geRect hl{m_card.x, top + r * m_card.row, m_card.x + w + m_card.line,
-                    top + r * m_card.row + m_card.line};
-    d->FillRect(&hl, 4, lineColour);
+    const geRect h{box.left, top + r * m_card.row, box.right, top + r * m_card.row + line};
+    d->FillRect(&h, 4, lineColour);
   }
-  // The mark boxes: the last cell of each frame on the upper half.
-  for (int c = 0; c < 4; ++c) {
-    const int32_t x = m_card.x + c * col + 2 * m_card.cell;
-    const geRect v{x, top, x + m_card.line, top + m_card.row};
+  for (int k = 0; k < l.columns; ++k) {
+    const CardColumn& c = l.col[k];
+    const geRect v{box.left + c.left, top, box.left + c.left + line, box.bottom};
     d->FillRect(&v, 4, lineColour);
+    // The box dividers on the upper half.
+    const int32_t w = c.right - c.left;
+    for (int b = c.boxes == 3 ? 1 : 2; b < 3; ++b) {
+      const int32_t x = box.left + c.left + b * w / 3;
+      const geRect m{x, top, x + line, top + m_card.row};
+      d->FillRect(&m, 4, lineColour);
+    }
   }
+  const geRect end{box.right - line, top, box.right, box.bottom};
+  d->FillRect(&end, 4, lineColour);
 }
 
 void gwStatus::DrawScorecardHeader(bool suddenDeath) {
   geDisplay* d = GetDisplay();
   if (!d || !m_drawFont || !g_Game) return;
   const Game& g = *g_Game;
-  const int side = g.h_TeamPlay ? (g.h_Shooter >> 1) & 1 : g.h_Shooter;
+  const int side = ShooterSide(g);
   int n = (side >= 0 && side < kMaxPlayers ? g.h_BallsOwed[side] : 0) + 1;
   if (!suddenDeath) n = std::min(n, 10);
-  const int32_t col = 3 * m_card.cell, top = m_card.y[0] - m_card.row;
-  const geRect back{m_card.x, top, m_card.x + 4 * col, top + m_card.row};
-  d->FillRect(&back, 4, 0x80000000);
+  const int frame = std::clamp(n - 1, 3, suddenDeath ? 10 : 9);
+  const CardLayout& l = m_cardLayouts[ScorecardLayoutIndex(frame)];
+  const geRect& band = l.header;
+  const int32_t line = m_card.line;
+  d->FillRect(&band, 4, 0x80000000);
+  const uint32_t lineColour = 0xFF5964A6, hiColour = 0xFF96D1DF;
+  auto frameLines = [&](int32_t left, int32_t right, uint32_t colour) {
+    const geRect t{left, band.top, right, band.top + line}, b{left, band.bottom - line, right, band.bottom};
+    const geRect lft{left, band.top, left + line, band.bottom},
+        rgt{right - line, band.top, right, band.bottom};
+    for (const geRect* r : {&t, &b, &lft, &rgt}) d->FillRect(r, 4, colour);
+  };
   if (suddenDeath && n > 10) {
-    const geRect hi{m_card.x, top, m_card.x + col, top + m_card.row};
-    d->FillRect(&hi, 4, 0x4096D1DF);
-    const int32_t shift = m_drawFont->GetHeight() / 8;
-    m_drawFont->DrawText(m_card.x + 4 + shift, top + shift, 0xC0000000, 0, "Sudden Death", 0, nullptr, 0, 0);
-    m_drawFont->DrawText(m_card.x + 4, top, 0xFFFFFFFF, 0, "Sudden Death", 0, nullptr, 0, 0);
+    // One column over the whole card.
+    frameLines(band.left, band.right, hiColour);
+    const char* text = "Sudden Death";
+    const int32_t w = m_drawFont->GetTextWidth(text);
+    const int32_t x = band.left + std::max<int32_t>(line, (band.right - band.left - w) / 2);
+    const int32_t y = band.top + line, shift = std::max(1, m_drawFont->GetHeight() / 8);
+    m_drawFont->DrawText(x + shift, y + shift, 0xC0000000, 0, text, 0, nullptr, 0, 0);
+    m_drawFont->DrawText(x, y, 0xFFFFFFFF, 0, text, 0, nullptr, 0, 0);
     return;
   }
-  const int current = std::min(n, 4);
-  const geRect hi{m_card.x + (current - 1) * col, top, m_card.x + current * col, top + m_card.row};
-  d->FillRect(&hi, 4, 0x6096D1DF);
-  const int first = std::max(1, n - 3);
-  for (int i = 0; i < 4; ++i) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%d", first + i);
+  const int first = frame - (l.columns - 1);  // frame index of the first column
+  const int current = std::clamp(n - 1 - first, 0, l.columns - 1);
+  for (int k = 0; k < l.columns; ++k)
+    if (k != current) frameLines(band.left + l.col[k].left, band.left + l.col[k].right + line, lineColour);
+  frameLines(band.left + l.col[current].left, band.left + l.col[current].right + line, hiColour);
+  for (int k = 0; k < l.columns; ++k) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%d", first + k + 1);
     const int32_t w = m_drawFont->GetTextWidth(buf);
-    m_drawFont->DrawText(m_card.x + i * col + (col - w) / 2, top + m_card.line, 0xFFFFFFFF, 0, buf, 0,
-                         nullptr, 0, 0);
+    const int32_t left = band.left + l.col[k].left, width = l.col[k].right - l.col[k].left;
+    m_drawFont->DrawText(left + (width - w) / 2, band.top + line, 0xFFFFFFFF, 0, buf, 0, nullptr, 0, 0);
   }
 }
 
 void gwStatus::DrawScorecardRow(int row, int player, int frame, bool isShooterRow, bool suddenDeath) {
   (void)suddenDeath;
-  if (!m_drawFont || !g_Game) return;
+  if (!m_drawFont || !g_Game || row < 0 || row > 1) return;
   const Game& g = *g_Game;
   const int side = g.h_TeamPlay ? (player >> 1) & 1 : player;
   if (side < 0 || side >= kMaxPlayers) return;
+  const CardLayout& l = m_cardLayouts[ScorecardLayoutIndex(frame)];
   const uint32_t colour = isShooterRow ? 0xFFFEDC73 : 0xFF808080;
   int total = g.h_Handicap.kind == 2 && g.h_Handicap.player == side ? g.h_Handicap.valueA : 0;
-  const int first = std::max(0, frame - 3);  // frame index of the first visible column
-  const int32_t col = 3 * m_card.cell, top = m_card.y[row];
+  const int first = frame - (l.columns - 1);  // frame index of the first column
+  const int played = g.h_BallsOwed[side];     // frames before this one are finished
+  const geRect& box = l.bounds[row];
   auto put = [&](int32_t x, int32_t y, const char* text) {
     const int32_t w = m_drawFont->GetTextWidth(text);
     m_drawFont->DrawText(x - w / 2, y, colour, 0, text, 0, nullptr, 0, 0);
   };
-  for (int f = 0; f < std::min(first + 4, kFrameSheetFrames); ++f) {
+  const int last = std::min(first + l.columns, kFrameSheetFrames);
+  for (int f = 0; f < last; ++f) {
     const BowlFrame& fr = g.h_FrameSheet[side][f];
-    const bool done = BowlBonus(fr) == 0 && BowlRoll(fr, 0) >= 0;
+    // A tie-break frame counts on its own.
+    if (f > kTenthFrame) total = 0;
+    const bool done = f < played && BowlBonus(fr) == 0 && BowlRoll(fr, 0) >= 0;
     if (done) total += fr.total;
     if (f < first) continue;
-    const int c = f - first;
-    const int32_t x0 = m_card.x + c * col;
+    const CardColumn& c = l.col[f - first];
+    const int32_t x0 = box.left + c.left, w = c.right - c.left;
     const int r1 = BowlRoll(fr, 0), r2 = BowlRoll(fr, 1), r3 = BowlRoll(fr, 2);
     const uint8_t marks = BowlFlags(fr);
     char buf[16];
@@ -389,29 +444,31 @@ void gwStatus::DrawScorecardRow(int row, int player, int frame, bool isShooterRo
       std::snprintf(buf, sizeof buf, "%d", v);
       return buf;
     };
-    const int32_t y = top + m_card.line;
-    if (f != 9) {
-      if (r1 >= 0 && !(marks & BOWL_STRIKE)) put(x0 + m_card.cell, y, num(r1));
+    const int32_t y = box.top + m_card.line;
+    if (c.boxes == 2) {
+      if (r1 >= 0 && !(marks & BOWL_STRIKE)) put(x0 + w / 3, y, num(r1));
       if (marks & BOWL_STRIKE)
-        put(x0 + 5 * m_card.cell / 2, y, "X");
+        put(x0 + 5 * w / 6, y, "X");
       else if (marks & BOWL_SPARE)
-        put(x0 + 5 * m_card.cell / 2, y, "/");
+        put(x0 + 5 * w / 6, y, "/");
       else if (r2 >= 0)
-        put(x0 + 5 * m_card.cell / 2, y, num(r2));
+        put(x0 + 5 * w / 6, y, num(r2));
     } else {
-      if (r1 >= 0) put(x0 + m_card.cell / 2, y, (marks & BOWL_STRIKE) ? "X" : num(r1));
+      if (r1 >= 0) put(x0 + w / 6, y, (marks & BOWL_STRIKE) ? "X" : num(r1));
       if (r2 >= 0)
-        put(x0 + 3 * m_card.cell / 2, y,
+        put(x0 + w / 2, y,
             (marks & BOWL_SECOND_STRIKE)                       ? "X"
             : ((marks & BOWL_SPARE) && !(marks & BOWL_STRIKE)) ? "/"
                                                                : num(r2));
-      if (r3 >= 0)
-        put(x0 + 5 * m_card.cell / 2, y,
+      // The third roll exists only after a strike or a spare; an open frame's
+      // third record is a filler.
+      if (r3 >= 0 && (marks & (BOWL_STRIKE | BOWL_SPARE)))
+        put(x0 + 5 * w / 6, y,
             (marks & BOWL_THIRD_STRIKE)                       ? "X"
             : ((marks & BOWL_STRIKE) && (marks & BOWL_SPARE)) ? "/"
                                                               : num(r3));
     }
-    if (done) put(x0 + col / 2, top + m_card.row + m_card.line, num(total));
+    if (done) put(x0 + w / 2, box.top + m_card.row + m_card.line, num(total));
   }
 }
 
@@ -419,7 +476,7 @@ void gwStatus::DrawScorecard() {
   if (!g_Game || OnlineWithoutSession()) return;
   const Game& g = *g_Game;
   const bool sudden = (g.h_Flags & 0x10) != 0;
-  const int side = g.h_TeamPlay ? (g.h_Shooter >> 1) & 1 : g.h_Shooter;
+  const int side = ShooterSide(g);
   int f = side >= 0 && side < kMaxPlayers ? g.h_BallsOwed[side] : 0;
   f = std::max(f, 3);
   f = std::min(f, sudden ? 10 : 9);

@@ -75,6 +75,13 @@ void gwStatus::ReCalcLayout() {
   Invalidate(false);
 }
 
+float gwStatus::DisplayScale() const {
+  // The layout's rectangles are fractions of the display; its sizes were
+  // drawn for 1024 pixels across.
+  const geDisplay* d = GetDisplay();
+  return d && d->m_width > 0 ? (float)d->m_width / 1024.0f : 1.0f;
+}
+
 void gwStatus::UpdateFonts() {
   uiWnd* name = GetDlgItem(ID_NAME_1);
   if (!name) return;
@@ -83,7 +90,8 @@ void gwStatus::UpdateFonts() {
     m_refWidth = f->GetTextWidth(kReference);
     m_refHeight = f->GetHeight();
   }
-  const int i = status::FontSizeIndex(links::StatusIn().Pref(PREF_GAME_FONT_SIZE), GetScaleX());
+  const int i =
+      status::FontSizeIndex(links::StatusIn().Pref(PREF_GAME_FONT_SIZE), GetScaleX() * DisplayScale());
   m_fontIndex = i;
   auto set = [&](std::initializer_list<int32_t> ids, int index) {
     const char* font = status::FontName(index);
@@ -106,13 +114,16 @@ void gwStatus::UpdateFonts() {
   set({ID_TRAIN_TITLE, ID_BANNER_TEXT, ID_HELP, ID_PLAY_NOTICE, ID_TRICK_TITLE}, i + 1 < 18 ? i + 2 : i + 1);
   for (int32_t id : std::initializer_list<int32_t>{ID_SHOT_CLOCK, ID_SHOT_CLOCK_BACK, ID_SHOT_CLOCK_BORDER})
     Show(id, false);
+  if (m_quickRef) links::StatusIn().UpdateQuickRefFonts(m_quickRef);
 }
 
 void gwStatus::LayoutControls() {
   uiWnd* name = GetDlgItem(ID_NAME_1);
+  // The controls keep their size in the fonts' pixels: grown or shrunk about
+  // their anchors by the font's size over the layout's at this display.
   float s = 1.0f;
   if (name && name->GetFont() && m_refHeight > 0)
-    s = (float)name->GetFont()->GetHeight() / (float)m_refHeight;
+    s = (float)name->GetFont()->GetHeight() / (float)m_refHeight / DisplayScale();
   m_layoutScaleX = m_layoutScaleY = s;
 
   static const AnchorGroup kGroups[] = {
@@ -141,6 +152,15 @@ void gwStatus::LayoutControls() {
   for (uint32_t i = 0; i < GetChildCount(); ++i) {
     const int32_t id = GetChild(i)->GetId();
     if (IsBallIcon(id)) place(id, 0, 0);
+  }
+
+  // The help line grows from its left anchor; on a narrow display it wraps
+  // within the display instead.
+  if (uiWnd* help = GetDlgItem(ID_HELP)) {
+    const geRect& r = help->GetRect();
+    const int32_t limit = Width() - (int32_t)std::lround(8.0f * s);
+    if (r.right > limit && limit > r.left)
+      help->MoveWindow(r.left, r.top, limit - r.left, r.bottom - r.top, false);
   }
 
   // The cue picture sits in the angle device's corner.

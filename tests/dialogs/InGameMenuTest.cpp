@@ -7,6 +7,7 @@
 #include "dialogs/ingame/gwInGame.h"
 #include "dialogs/ingame/gwRecord.h"
 #include "match/game/Game.h"
+#include "match/links/StatusLink.h"
 #include "tests/dialogs/DialogsTestSupport.h"
 #include "tests/ui/toolkit/UiTestSupport.h"
 #include "ui/toolkit/uiPictureButton.h"
@@ -21,6 +22,7 @@ class FakeInGame : public InGameLink {
   std::string CommandKeyText(int command) override {
     if (command == 27) return "Ctrl+Shift+S";
     if (command == 81) return "F7";
+    if (command == 48) return "P";
     return "";
   }
   int GameFontSize() override { return fontSize; }
@@ -35,6 +37,14 @@ class CursorLink : public rhtest::RecordingDialogsLink {
  public:
   void SetGameCursor(bool on) override { cursor.push_back(on); }
   std::vector<bool> cursor;
+};
+
+class HelpLine : public StatusLink {
+ public:
+  HelpLine() { InstallLink<StatusLink>(this); }
+  ~HelpLine() override { InstallLink<StatusLink>(nullptr); }
+  void UpdateHelpText() override { ++updates; }
+  int updates = 0;
 };
 
 class InGameMenu : public uitest::UiFixture {
@@ -93,6 +103,26 @@ TEST_F(InGameMenu, ThePlaybackAndTrainingChangeTheLastItems) {
   EXPECT_EQ(items.back().label, "Continue Training");
 }
 
+// After the opponent pushed out, the push-out item passes it, on Push Out's key.
+TEST_F(InGameMenu, PassPushOutAfterTheOpponentPushedOut) {
+  game.h_GameType = GT_NINE_BALL;
+  game.h_PlayerCount = 2;
+  game.h_PlayerKinds = 0;  // a match, not free practice
+  game.h_Flags |= GF_PUSH_OUT_AVAILABLE;
+  std::vector<gwInGame::Item> items = gwInGame::BuildItems();
+  ASSERT_FALSE(items.empty());
+  EXPECT_EQ(items.front().label, "Push Out\tP");
+  EXPECT_EQ(items.front().code, 2);
+  game.h_ShotFlags |= 0x20;
+  items = gwInGame::BuildItems();
+  EXPECT_EQ(items.front().label, "Pass Push Out\tP");
+  EXPECT_TRUE(items.front().hasKey);
+  EXPECT_EQ(Find(items, "Push Out"), nullptr);
+  // Outside the 9-ball games there is nothing to push out.
+  game.h_GameType = GT_EIGHT_BALL_US2;
+  EXPECT_EQ(Find(gwInGame::BuildItems(), "Pass Push Out"), nullptr);
+}
+
 TEST(InGameMenuFont, FollowsTheGameFontSize) {
   const struct {
     int pref;
@@ -109,8 +139,10 @@ TEST_F(InGameMenu, EveryItemClosesTheMenuAndResumeIsTheStatusDisplaysClose) {
   game.h_PlayerCount = 1;
   game.h_ModeFlags = 1;
   in.fontSize = 9;
+  HelpLine help;
   gwInGame menu;
   ASSERT_TRUE(menu.CreateDlg(&display, nullptr, nullptr, nullptr));
+  EXPECT_EQ(help.updates, 1) << "the help line follows the menu's cursor";
   EXPECT_STREQ(menu.FontUsed(), "Verdana13K0_AA");
   const std::vector<gwInGame::Item>& items = menu.Items();
   int save = 0;

@@ -109,6 +109,10 @@ TEST_F(PlayChoice, ButtonsEscapeAndWhatClosingRestores) {
   calls.ShowStick(true);
   m.stack.currentState = GS_AIM;
   box.InitDialog();
+  // The prompt paints in the frame's 2-D mode at the client's pixels.
+  in.renderModes.clear();
+  box.OnPaint(&box.GetRect(), false);
+  EXPECT_EQ(in.renderModes, std::vector<int>{3});
   EXPECT_EQ(m.stack.currentState, GS_NOOP);
   EXPECT_FALSE(calls.IsStickVisible());
   // Escape acts on button 3, which is not in use: nothing happens.

@@ -306,4 +306,51 @@ TEST_F(QuickPlay, RulesOfAnotherGameReplaceTheEditedOnes) {
   EXPECT_EQ(q->Settings().rules.breakOrder, 3);
 }
 
+// The Location and Table rows show the room's and the table's own icons, read
+// from their archives in the built program folder.
+TEST_F(QuickPlay, LocationAndTableRowsShowTheirIcons) {
+  link.rooms = {
+      {"Garage", "The Garage", "A garage.", "Garage_Icon.tga", "art/rooms", "Garage.ark"},
+      {"Hard Times", "Hard Times", "A pool hall.", "HardTimes_Icon.tga", "art/rooms", "Hard Times.ark"}};
+  link.tables[1].iconFile = "HardTimes_Table_Icon.tga";
+  link.tables[1].iconFolder = "art/tables";
+  link.tables[1].iconArchive = "HardTimes.ark";
+  gwQuickPlay2* q = Open();
+  auto shown = [&]() {
+    geTexture* t = q->GetDlgItem(gwQuickPlay2::ID_HELP_ICON)->GetBitmap(0);
+    return std::string(t && t->m_fileName ? t->m_fileName : "");
+  };
+  q->List(gwQuickPlay2::ID_LOCATION)->SetCurSel(1);
+  q->OnLocationSelChange();
+  EXPECT_EQ(shown(), "HardTimes_Icon.tga") << log.Text();
+  EXPECT_EQ(q->HelpText(), std::string("A pool hall."));
+  // A table row: the table's icon from its archive.
+  q->List(gwQuickPlay2::ID_TABLE)->SetCurSel(2);
+  q->OnTableSelChange();
+  EXPECT_EQ(shown(), "HardTimes_Table_Icon.tga") << log.Text();
+}
+
+// A computer opponent of the built-in roster shows its painted portrait from
+// the interface archive; one without a portrait shows the silhouette.
+TEST_F(QuickPlay, TheComputerOpponentsShowTheirPortraits) {
+  AddOpponent("Orvin Quellmore", kNovice);
+  AddOpponent("Nina", kNovice);
+  gwQuickPlay2* q = Open();
+  Mode(q, 3);
+  uiTextList* skill = q->List(gwQuickPlay2::ID_SKILL);
+  skill->SetCurSel(0);
+  q->OnSkillSelChange();
+  auto picture = [&]() {
+    geTexture* t = q->GetDlgItem(gwQuickPlay2::ID_PICTURE2)->GetBitmap(0);
+    return std::string(t && t->m_fileName ? t->m_fileName : "");
+  };
+  uiTextList* two = q->List(gwQuickPlay2::ID_PLAYER2);
+  Select(two, "Orvin Quellmore");
+  q->OnPlayer2SelChange();
+  EXPECT_EQ(picture(), "COPic/Orvin Quellmore.jpg") << log.Text();
+  Select(two, "Nina");
+  q->OnPlayer2SelChange();
+  EXPECT_EQ(picture(), "silhouette.tga");
+}
+
 }  // namespace

@@ -20,6 +20,7 @@ struct FakeTable {
   std::string name;
   int kind;
   int cloth;
+  std::string iconFile{}, iconFolder{}, iconArchive{};
 };
 
 class FakeSetupLink : public SetupLink {
@@ -67,6 +68,9 @@ class FakeSetupLink : public SetupLink {
     out->name = tables[(size_t)i].name;
     out->kind = tables[(size_t)i].kind;
     out->description = tables[(size_t)i].name + " description";
+    out->iconFile = tables[(size_t)i].iconFile;
+    out->iconFolder = tables[(size_t)i].iconFolder;
+    out->iconArchive = tables[(size_t)i].iconArchive;
     return true;
   }
   int RoomDefaultTable(int room) override {

@@ -8,6 +8,10 @@
 
 #include "dialogs/status/gwCallShot.h"
 #include "dialogs/status/gwPlayChoice.h"
+#include "dialogs/status/gwSpotPocket.h"
+#include "dialogs/status/gwSpotPocketEB.h"
+#include "dialogs/status/gwSpotPocketPub.h"
+#include "dialogs/status/gwSpotPocketSnooker.h"
 #include "dialogs/status/gwStatus.h"
 #include "engine/display/geDisplayD3D.h"
 #include "engine/files/geARKMan.h"
@@ -103,6 +107,32 @@ class StatusDisplayGL : public ::testing::Test {
       for (int x = x0; x < x1; ++x) best = std::max(best, Luma(At(px, x, y)));
     return best;
   }
+  // A spotting dialog over the table: saved, its panels and ball cells drawn
+  // inside the display and the table still seen around it.
+  void SpotShot(const char* name, SpotPocketDlg& dlg) {
+    SCOPED_TRACE(name);
+    const auto px = Frame({&dlg}, nullptr);
+    Save(name, px);
+    const geRect& r = dlg.GetScreenRect();
+    EXPECT_GE(r.left, 0);
+    EXPECT_GE(r.top, 0);
+    EXPECT_LE(r.right, kW);
+    EXPECT_LE(r.bottom, kH);
+    // Every shown cell lies inside the dialog and is drawn with a bright ball or glass.
+    int cells = 0;
+    for (const std::vector<int32_t>* ids : {&dlg.OnTableIds(), &dlg.OffTableIds()})
+      for (int32_t id : *ids) {
+        uiWnd* w = id ? dlg.GetDlgItem(id) : nullptr;
+        if (!w || !w->IsWindowVisible()) continue;
+        const geRect& c = w->GetScreenRect();
+        EXPECT_TRUE(c.left >= r.left && c.right <= r.right && c.top >= r.top && c.bottom <= r.bottom) << id;
+        ++cells;
+        if (cells == 1) {
+          EXPECT_GT(Brightest(px, c.left, c.top, c.right, c.bottom), 120) << "the first cell";
+        }
+      }
+    EXPECT_GT(cells, 1);
+  }
   static void Save(const std::string& name, const std::vector<uint32_t>& px) {
     const fs::path dir = fs::path(rhtest::BinaryDir()) / "test-output";
     fs::create_directories(dir);
@@ -179,6 +209,17 @@ TEST_F(StatusDisplayGL, EightBallAndSnookerMatchesWithTheirPrompts) {
     const auto cs = Frame({&call}, nullptr);
     Save("status-call-shot.png", cs);
     EXPECT_GT(Brightest(cs, 875, 22, 975, 120), 150) << "the picked ball's picture";
+
+    // The spotting dialogs of the pool and the pub games over the table.
+    gwSpotPocket pool;
+    ASSERT_TRUE(pool.CreateDlg(display, nullptr, nullptr, nullptr));
+    pool.InitDialog();
+    SpotShot("spot-pool.png", pool);
+    m.game.h_GameType = GT_PUB_WORLD;
+    gwSpotPocketPub pub;
+    ASSERT_TRUE(pub.CreateDlg(display, nullptr, nullptr, nullptr));
+    pub.InitDialog();
+    SpotShot("spot-pub.png", pub);
   }
   {
     TableSettings requested;
@@ -197,6 +238,17 @@ TEST_F(StatusDisplayGL, EightBallAndSnookerMatchesWithTheirPrompts) {
     Save("status-snooker.png", px);
     EXPECT_GT(Brightest(px, 295, 28, 330, 52), 150) << "points";
     EXPECT_GT(Brightest(px, 420, 32, 630, 140), 150) << "snooker tray";
+
+    gwSpotPocketSnooker spot;
+    ASSERT_TRUE(spot.CreateDlg(display, nullptr, nullptr, nullptr));
+    spot.InitDialog();
+    SpotShot("spot-snooker.png", spot);
+    m.game.h_GameType = GT_ENGLISH_BILLIARDS;
+    m.game.h_BallCount = 3;
+    gwSpotPocketEB eb;
+    ASSERT_TRUE(eb.CreateDlg(display, nullptr, nullptr, nullptr));
+    eb.InitDialog();
+    SpotShot("spot-english-billiards.png", eb);
   }
 }
 

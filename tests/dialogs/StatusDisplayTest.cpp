@@ -358,6 +358,13 @@ TEST_F(StatusDisplay, ChildrenOpenCloseAndTheQuickReferenceToggles) {
   status.ShowQuickRef(true);
   ASSERT_NE(status.m_quickRef, nullptr);
   EXPECT_EQ(status.GetDlgItem(1001), status.m_quickRef);
+  // It opens in the current font size, and follows a later change.
+  EXPECT_EQ(in.quickRefFonts, std::vector<uiDlg*>{status.m_quickRef});
+  int32_t rect[4] = {0, 0, 1280, 960};
+  const double size[2] = {1280, 960};
+  status.AdjustClientRect(rect, size);
+  status.DisplayResize();
+  EXPECT_EQ(in.quickRefFonts.size(), 2u);
   status.ShowQuickRef(true);  // again: closes, and the cursor goes off
   EXPECT_EQ(status.m_quickRef, nullptr);
   EXPECT_EQ(in.cursor, (std::vector<bool>{false}));
@@ -374,6 +381,10 @@ TEST_F(StatusDisplay, ChildrenOpenCloseAndTheQuickReferenceToggles) {
   EXPECT_NE(status.GetDlgItem(1000), nullptr);
   status.ShowRecordBar(false);
   EXPECT_EQ(status.GetDlgItem(1000), nullptr);
+  // The achievement flashes belong to a career still to come: logged, nothing shown, no slot kept.
+  status.FlashAchievement(1, 2, 3);
+  EXPECT_NE(log.Text().find("gwStatus::FlashAchievement - not available"), std::string::npos);
+  EXPECT_EQ(status.FlashSlotsUsed(), 0);
 }
 
 TEST_F(StatusDisplay, FontsFollowThePreferenceAndTheDisplaySize) {
@@ -439,6 +450,7 @@ TEST_F(StatusDisplay, TheBowlliardsScorecardShowsFramesAndMarks) {
   SetBowlFlags(f, BOWL_STRIKE);
   SetBowlBonus(f, 0);
   f.total = 20;
+  m.game.h_BallsOwed[0] = 1;  // the strike ended the first frame
   status.ResetPanels();
   auto* font = dynamic_cast<uitest::RecordingFont*>(
       display.LoadFont(status::FontName(status.FontIndex()), uitest::kFolder, uitest::kArchive));
@@ -450,6 +462,106 @@ TEST_F(StatusDisplay, TheBowlliardsScorecardShowsFramesAndMarks) {
   display.ReleaseFont(font);
   for (const char* s : {"1", "2", "3", "4", "X", "20"})
     EXPECT_NE(std::find(drawn.begin(), drawn.end(), s), drawn.end()) << s;
+}
+
+// The card's three layouts and what each frame shows: a table of sheets, each
+// with the texts the card must draw and must not draw.
+namespace {
+
+void Roll(BowlFrame& f, int r1, int r2, int r3, uint8_t marks, int total) {
+  SetBowlRoll(f, 0, r1);
+  SetBowlRoll(f, 1, r2);
+  SetBowlRoll(f, 2, r3);
+  SetBowlFlags(f, marks);
+  SetBowlBonus(f, 0);
+  f.total = (int16_t)total;
+}
+
+}  // namespace
+
+TEST_F(StatusDisplay, TheScorecardLayoutsFollowTheFrame) {
+  MatchRecord m(GT_BOWLLIARDS, 11);
+  status.ResetPanels();
+  const auto& normal = status.ScorecardLayout(0);
+  const auto& ninth = status.ScorecardLayout(1);
+  const auto& sudden = status.ScorecardLayout(2);
+  const int32_t cell = status.ScorecardGeometry().cell;
+  ASSERT_GT(cell, 0);
+  EXPECT_EQ(gwStatus::ScorecardLayoutIndex(3), 0);
+  EXPECT_EQ(gwStatus::ScorecardLayoutIndex(8), 0);
+  EXPECT_EQ(gwStatus::ScorecardLayoutIndex(9), 1);
+  EXPECT_EQ(gwStatus::ScorecardLayoutIndex(10), 2);
+  ASSERT_EQ(normal.columns, 4);
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(normal.col[k].right - normal.col[k].left, 3 * cell);
+    EXPECT_EQ(normal.col[k].boxes, 2);
+  }
+  // The tenth frame's three boxes at the right of frame 9's layout.
+  EXPECT_EQ(ninth.col[3].boxes, 3);
+  EXPECT_EQ(ninth.col[2].boxes, 2);
+  // Sudden death: the ninth, the tenth and the tie-break frame twice as wide,
+  // on the same card width.
+  ASSERT_EQ(sudden.columns, 3);
+  EXPECT_EQ(sudden.col[1].boxes, 3);
+  EXPECT_EQ(sudden.col[2].right - sudden.col[2].left, 6 * cell);
+  EXPECT_EQ(sudden.bounds[0].right, normal.bounds[0].right);
+  // The card sits in the display, its header on top of the first row.
+  for (const auto* l : {&normal, &ninth, &sudden}) {
+    EXPECT_EQ(l->header.bottom, l->bounds[0].top);
+    EXPECT_GE(l->header.top, 0);
+    EXPECT_LE(l->bounds[1].right, (int32_t)display.m_viewWidth);
+  }
+}
+
+TEST_F(StatusDisplay, TheScorecardDrawsEachFrameKind) {
+  struct Case {
+    const char* what;
+    int frameIndex;  // the shooter's frame index
+    bool sudden;
+    std::vector<std::string> shown, absent;
+  };
+  const Case cases[] = {
+      // A frame's total shows once the frame is over.
+      {"second frame", 1, false, {"1", "2", "3", "4", "X", "20"}, {"5", "31"}},
+      {"sixth frame", 5, false, {"3", "4", "5", "6", "/", "43", "70"}, {"7", "84"}},
+      {"tenth frame", 9, false, {"7", "8", "9", "10", "X", "/"}, {"11", "6"}},
+      // The tie-break frame's total starts again at 0.
+      {"tie-break", 10, true, {"Sudden Death", "156", "7"}, {"11", "163"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MatchRecord m(GT_BOWLLIARDS, 11);
+    BowlFrame* sheet = m.game.h_FrameSheet[0];
+    for (int f = 0; f < kFrameSheetFrames; ++f) Roll(sheet[f], -1, -1, -1, 0, 0);
+    Roll(sheet[0], 10, -1, 0, BOWL_STRIKE, 20);
+    for (int f = 1; f < 9; ++f) Roll(sheet[f], 4, 6, 0, BOWL_SPARE, 10 + f);
+    // The tenth: a strike then a spare earns the third roll.
+    Roll(sheet[9], 10, 4, 6, BOWL_STRIKE | BOWL_SPARE, 20);
+    Roll(sheet[10], 3, 4, 0, 0, 7);
+    m.game.h_BallsOwed[0] = (int8_t)c.frameIndex;
+    if (c.sudden) {
+      m.game.h_Flags |= 0x10;
+      m.game.h_BallsOwed[0] = 11;  // the tie-break frame played out
+    }
+    status.ResetPanels();
+    auto* font = dynamic_cast<uitest::RecordingFont*>(
+        display.LoadFont(status::FontName(status.FontIndex()), uitest::kFolder, uitest::kArchive));
+    ASSERT_NE(font, nullptr);
+    font->calls.clear();
+    display.Forget();
+    status.Paint(false);
+    std::vector<std::string> drawn;
+    for (const auto& call : font->calls) drawn.emplace_back(call.codes.begin(), call.codes.end());
+    display.ReleaseFont(font);
+    for (const std::string& s : c.shown)
+      EXPECT_NE(std::find(drawn.begin(), drawn.end(), s), drawn.end()) << s;
+    for (const std::string& s : c.absent)
+      EXPECT_EQ(std::find(drawn.begin(), drawn.end(), s), drawn.end()) << s;
+    // The current frame's header column is outlined in the highlight colour.
+    int highlights = 0;
+    for (const auto& f : display.fills) highlights += f.colour == 0xFF96D1DF;
+    EXPECT_EQ(highlights, 4);
+  }
 }
 
 }  // namespace

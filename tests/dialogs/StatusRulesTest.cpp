@@ -37,8 +37,19 @@ TEST(StatusTexts, FontIndexIsClampedToTheTable) {
     int pref;
     float scale;
     int index;
-  } cases[] = {{4, 1.0f, 4},   {4, 1.2f, 5},   {4, 2.7f, 8},   {0, 1.0f, 0},  {-5, 1.0f, 0},
-               {16, 1.0f, 16}, {17, 1.0f, 17}, {17, 3.0f, 17}, {40, 1.0f, 17}};
+  } cases[] = {{4, 1.0f, 4},
+               {4, 1.2f, 5},
+               {4, 2.7f, 8},
+               {0, 1.0f, 0},
+               {-5, 1.0f, 0},
+               {16, 1.0f, 16},
+               {17, 1.0f, 17},
+               {17, 3.0f, 17},
+               {40, 1.0f, 17},
+               // Narrower than 1024: about one entry smaller per twelfth (800 and 960 across).
+               {4, 0.78125f, 1},
+               {4, 0.9375f, 3},
+               {0, 0.5f, 0}};
   for (const Case& c : cases) {
     const int i = FontSizeIndex(c.pref, c.scale);
     EXPECT_EQ(i, c.index) << c.pref << " " << c.scale;

@@ -42,6 +42,10 @@ class Inputs : public StatusInputs {
   }
   void CloseInGameMenu(uiDlg*) override { menuResumed++; }
   void SetGameCursor(bool on) override { cursor.push_back(on); }
+  void UpdateQuickRefFonts(uiDlg* quickRef) override { quickRefFonts.push_back(quickRef); }
+  void SetRenderMode(int mode) override { renderModes.push_back(mode); }
+  std::vector<int> renderModes;
+  std::vector<uiDlg*> quickRefFonts;
   std::vector<int> children;
   std::vector<bool> cursor;
   int menuResumed = 0;

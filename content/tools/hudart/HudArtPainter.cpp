@@ -166,14 +166,16 @@ std::vector<uint8_t> PaintGlassBall(int size) {
   return Tga(c);
 }
 
-Canvas GridPicture(int w, int h, int cols, int rows, bool firstEmpty) {
+// The cells fill the picture but for the given fractions at its top and
+// bottom (where a neighbouring grid's picture overlaps it).
+Canvas GridPicture(int w, int h, int cols, int rows, bool firstEmpty, float topCut = 0, float bottomCut = 0) {
   Canvas c(w, h);
-  const float cw = (float)w / cols, ch = (float)h / rows;
+  const float y0 = h * topCut, cw = (float)w / cols, ch = h * (1 - topCut - bottomCut) / rows;
   for (int row = 0; row < rows; ++row)
     for (int col = 0; col < cols; ++col) {
       if (firstEmpty && row == 0 && col == 0) continue;
-      c.Panel(col * cw + 3, row * ch + 3, (col + 1) * cw - 3, (row + 1) * ch - 3, 6, Rgb(0x000000, 0.30f),
-              Rgb(0x000000, 0.50f), Rgb(0x8FA6C8, 0.55f), 0.0f);
+      c.Panel(col * cw + 3, y0 + row * ch + 3, (col + 1) * cw - 3, y0 + (row + 1) * ch - 3, 6,
+              Rgb(0x000000, 0.30f), Rgb(0x000000, 0.50f), Rgb(0x8FA6C8, 0.55f), 0.0f);
     }
   return c;
 }
@@ -451,10 +453,12 @@ std::vector<Output> AllPictures() {
     out.push_back({"SpotPocketSnooker_Window.tga", window(Px(31456 - 1568), Py(53888 - 11818))});
     out.push_back({"SpotPocket3Ball_Window.tga", window(Px(25632 - 5792), Py(27264 - 15317))});
     out.push_back({"SpotPocketGrid.tga", Tga(GridPicture(Px(31264 - 5856), Py(50389 - 18304), 4, 4, true))});
-    out.push_back(
-        {"SpotPocketLowerGrid.tga", Tga(GridPicture(Px(28128 - 4192), Py(29226 - 12160), 4, 2, false))});
-    out.push_back(
-        {"SpotPocketUpperGrid.tga", Tga(GridPicture(Px(31904 - 1120), Py(53802 - 26837), 5, 3, false))});
+    // The snooker dialog's colour grid and red grid overlap from 26837 to 29226.
+    const float overlap = 29226 - 26837;
+    out.push_back({"SpotPocketLowerGrid.tga", Tga(GridPicture(Px(28128 - 4192), Py(29226 - 12160), 4, 2,
+                                                              false, 0, overlap / (29226 - 12160)))});
+    out.push_back({"SpotPocketUpperGrid.tga", Tga(GridPicture(Px(31904 - 1120), Py(53802 - 26837), 5, 3,
+                                                              false, overlap / (53802 - 26837), 0))});
   }
   return out;
 }

@@ -4,8 +4,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "content/tools/uiart/UiArtPainter.h"
+#include "content/tools/uiart/UiArtPortraits.h"
+#include "opponent/search/OpponentPersonas.h"
 
 int main(int argc, char** argv) {
   if (argc != 3 || std::string(argv[1]) != "--out") {
@@ -15,7 +18,11 @@ int main(int argc, char** argv) {
   const std::filesystem::path dir = std::filesystem::path(argv[2]) / "art" / "ui" / "res.ark";
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  for (const uiart::Output& out : uiart::AllPictures()) {
+  std::vector<uiart::Output> pictures = uiart::AllPictures();
+  std::vector<std::string> roster;
+  for (int i = 0; i < kBuiltInProfiles; ++i) roster.push_back(BuiltInProfiles()[i].name);
+  uiart::AddPortraits(roster, &pictures);
+  for (const uiart::Output& out : pictures) {
     std::filesystem::create_directories((dir / out.name).parent_path(), ec);
     std::ofstream file(dir / out.name, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(out.bytes.data()), (std::streamsize)out.bytes.size());
