@@ -56,6 +56,7 @@ void Log(const char* text) { geLogPrintf(g_MessageLogger, 0, 3, "Program - %s", 
 void DisplayReady() {
   if (g_displayParts) return;
   g_displayParts = true;
+  RestoreQuickPlayMemory();
   SetSetupDialogContext(g_DlgMan, g_Display, g_Input, g_LangUI);
   InstallLink<StatusInputs>(&g_statusInputs);
   if (!InstallStatusDisplay(g_Display, g_Input, g_LangUI)) Log("status display not available");

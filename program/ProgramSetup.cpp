@@ -3,11 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/Registry.h"
 #include "app/game/GameFrame.h"
+#include "dialogs/setup/QuickPlayMemory.h"
 #include "engine/log/geMessageLogger.h"
 #include "match/game/GameSet.h"
 #include "opponent/search/Opponent.h"
 #include "physics/table/TableData.h"
+#include "platform/registry/rhRegistryKey.h"
 #include "profiles/players/UIDatabase.h"
 #include "profiles/players/UIPlayer.h"
 #include "profiles/players/UIPlayerInfo.h"
@@ -79,7 +82,13 @@ bool ProgramSetup::Room(int index, SetupRoom* out) {
   out->name = r->name;
   out->displayName = r->displayName[0] ? r->displayName : r->name;
   out->description = r->description;
-  out->iconFile.clear();
+  // Named as the scene loader loads them: from the room's and table's own archives.
+  std::string icon;
+  for (const char* c = r->name; *c; ++c)
+    if (*c != ' ') icon += *c;
+  out->iconFile = icon + "_Icon.tga";
+  out->iconFolder = "art/rooms";
+  out->iconArchive = std::string(r->name) + ".ark";
   return true;
 }
 
@@ -90,7 +99,9 @@ bool ProgramSetup::Table(int index, SetupTable* out) {
   if (!t) return false;
   out->name = t->name;
   out->description = t->description;
-  out->iconFile.clear();
+  out->iconFile = std::string(t->name) + "_Table_Icon.tga";
+  out->iconFolder = "art/tables";
+  out->iconArchive = std::string(t->name) + ".ark";
   out->kind = t->tableType;
   return true;
 }
@@ -148,7 +159,29 @@ void ProgramSetup::ToStartSettings(const GameSetup& setup, GameStartSettings* ou
   *count = n;
 }
 
+void RestoreQuickPlayMemory() {
+  const int n = QuickPlayLast().Restore(
+      [](void*, const char* name, std::vector<uint8_t>* data) {
+        const std::vector<uint8_t>* v = GetCarriedValue(name);
+        if (!v) return false;
+        *data = *v;
+        return true;
+      },
+      nullptr);
+  geLogPrintf(g_MessageLogger, 0, 4, "Quick Play - %d remembered choices restored", n);
+}
+
+void StoreQuickPlayMemory() {
+  for (const QuickPlayMemory::Value& v : QuickPlayLast().Values())
+    SetCarriedValue(v.name.c_str(),
+                    v.text               ? RH_REG_SZ
+                    : v.data.size() == 4 ? RH_REG_DWORD
+                                         : RH_REG_BINARY,
+                    v.data);
+}
+
 bool ProgramSetup::RequestGameStart(const GameSetup& setup) {
+  StoreQuickPlayMemory();
   if (!g_GameFrame) return SetupLink::RequestGameStart(setup);
   GameFrame& f = *g_GameFrame;
   int count = 0;

@@ -7,6 +7,11 @@
 struct GameStartSettings;
 struct PendingPlayer;
 
+// The last quick-play choices live in the preferences store: read back once the
+// preferences are read, handed to it again at every game start (written at close).
+void RestoreQuickPlayMemory();
+void StoreQuickPlayMemory();
+
 class ProgramSetup : public SetupLink {
  public:
   int PlayerList(std::vector<SetupPlayerRecord>* out) override;

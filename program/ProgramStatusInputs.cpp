@@ -1,5 +1,6 @@
 #include "program/ProgramStatusInputs.h"
 
+#include "app/FrameD3DApp.h"
 #include "app/UserPrefs.h"
 #include "app/game/GameFrame.h"
 #include "app/keys/Input.h"
@@ -71,4 +72,12 @@ uiDlg* ProgramStatusInputs::CreateChild(int kind, geDisplay* display, geInput* i
     default:
       return nullptr;
   }
+}
+
+void ProgramStatusInputs::SetRenderMode(int mode) {
+  if (g_FrmApp) g_FrmApp->RenderSetup(mode);
+}
+
+void ProgramStatusInputs::UpdateQuickRefFonts(uiDlg* quickRef) {
+  if (quickRef) static_cast<gwQuickRef*>(quickRef)->UpdateFonts();
 }

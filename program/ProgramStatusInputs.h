@@ -15,4 +15,6 @@ class ProgramStatusInputs : public StatusInputs {
   void PutEscapeKey() override;
   uiDlg* CreateChild(int kind, geDisplay* display, geInput* input, geLang* lang, uiDlg* parent) override;
   void UpdateRecordBar(uiDlg* bar, int code) override;
+  void SetRenderMode(int mode) override;
+  void UpdateQuickRefFonts(uiDlg* quickRef) override;
 };
