@@ -1,6 +1,5 @@
 #include "render/scene/BumpMesh.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "engine/display/geDisplayD3D.h"
@@ -126,12 +125,7 @@ void BumpMesh::SetupEffect(const gfxMatrix* view) {
     s_effect->End();
   }
   const TableLightDesc& light = scenelighting::TableLight();
-  const char* technique = ChooseTechnique(light.lightModel, s_maxGraphics);
-  // A felt draws with the technique's felt variant: the same picture without
-  // the terms a felt has no textures for.
-  char felt[48];
-  std::snprintf(felt, sizeof felt, "%sFelt", technique);
-  Check(s_effect->SetTechnique(m_isFelt && s_effect->HasTechnique(felt) ? felt : technique));
+  Check(s_effect->SetTechnique(ChooseTechnique(light.lightModel, s_maxGraphics)));
   D3D()->GetDevice()->SetVertexDeclaration(m_secondUvLayout ? s_decl64 : s_decl56);
   m_mainView = view == nullptr;
   m_viewOverride = view ? *view : gfxMatrix{};

@@ -61,17 +61,12 @@ void Draw3DScene() {
   Scene* room = ls->GetRoomModel();
   PoolTable* table = ls->GetTableMesh();
   BallRendererLink& balls = GetBallRendererLink();
-  // The opaque bed before the room: the room's pixels behind it then fail the
-  // depth test before they are shaded (the room covers the whole view).
-  // It draws as it did after the room: blending and alpha test off.
-  dev->SetRenderState(GFXRS_ALPHABLENDENABLE, 0);
-  dev->SetRenderState(GFXRS_ALPHATESTENABLE, 0);
+  if (prefs.background != 0) room->DrawRoom();
+  SceneStates(dev);
   if (table) {
     table->SetDetailOn(prefs.feltDetail == 1);
     table->DrawBed();
   }
-  if (prefs.background != 0) room->DrawRoom();
-  SceneStates(dev);
   if (g_TableGraphics) g_TableGraphics->Draw();
   balls.DrawShadows();
   const bool stick = g_CueManager && g_CueManager->IsStickVisible();

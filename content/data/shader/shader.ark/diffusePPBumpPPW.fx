@@ -108,57 +108,9 @@ void main() {
   outColor = vec4(colour, base.a);
 }
 >>>
-// The felt of the bed: the same lighting without the occlusion, iridescence and
-// reflection terms a felt never has. The software rasteriser evaluates both
-// sides of a branch, so the unused texture reads cost as much as used ones.
-pixelshader psFelt model 3.0 <<<
-in vec3 vWorld;
-in vec2 vTex;
-in vec3 vN;
-in vec3 vT;
-in vec3 vB;
-void main() {
-  vec3 n = normalize(vN);
-  vec3 b = texture(bump, vTex).xyz;
-  if (b.x + b.y + b.z > 0.01) {
-    b = b * 2.0 - 1.0;
-    n = normalize(b.x * normalize(vT) + b.y * normalize(vB) + b.z * n);
-  }
-  vec4 base = texture(diffuse, vTex);
-  base.rgb *= feltColor.rgb * 1.25;
-  if (hasDetail) base.rgb *= 0.75 + 0.5 * texture(detail, vTex * 6.0).r;
-  vec3 toEye = normalize(eyePosition.xyz - vWorld);
-  vec4 lights[8] = vec4[8](lightPosArray0, lightPosArray1, lightPosArray2, lightPosArray3,
-                           lightPosArray4, lightPosArray5, lightPosArray6, lightPosArray7);
-  int count = clamp(numlights, 1, 8);
-  vec3 diffuseSum = vec3(0.0);
-  float specSum = 0.0;
-  float power = 6.0 * specularPowerScale;
-  for (int i = 0; i < count; ++i) {
-    vec3 l = lights[i].xyz - vWorld;
-    float d = length(l);
-    l /= max(d, 0.0001);
-    float atten = 1.0 / max(lightAtten.x + lightAtten.y * d + lightAtten.z * d * d, 0.0001);
-    diffuseSum += lightDiffuse.rgb * max(dot(n, l), 0.0) * atten;
-    vec3 h = normalize(l + toEye);
-    specSum += pow(max(dot(n, h), 0.0), power) * atten;
-  }
-  diffuseSum /= float(count);
-  specSum /= float(count);
-  float specMask = hasSpec ? texture(specular, vTex).r : 1.0;
-  vec3 colour = base.rgb * (lightAmbient.rgb + diffuseSum) +
-                lightSpecular.rgb * specSum * specMask * specularScale * 0.05;
-  outColor = vec4(colour, base.a);
-}
->>>
 
 technique SceneBumpSpec { pass p0 { VertexShader = vsBump; PixelShader = psBump; ZEnable = true; CullMode = None; } }
 technique SceneBumpSpecShadow { pass p0 { VertexShader = vsBump; PixelShader = psBump; ZEnable = true; CullMode = None; } }
 technique SceneBumpSpec3 { pass p0 { VertexShader = vsBump; PixelShader = psBump; ZEnable = true; CullMode = None; } }
 technique SceneBumpSpecIrid { pass p0 { VertexShader = vsBump; PixelShader = psBump; ZEnable = true; CullMode = None; } }
 technique ColorBumpSpec2 { pass p0 { VertexShader = vsBump; PixelShader = psBump; ZEnable = true; CullMode = None; } }
-technique SceneBumpSpecFelt { pass p0 { VertexShader = vsBump; PixelShader = psFelt; ZEnable = true; CullMode = None; } }
-technique SceneBumpSpecShadowFelt { pass p0 { VertexShader = vsBump; PixelShader = psFelt; ZEnable = true; CullMode = None; } }
-technique SceneBumpSpec3Felt { pass p0 { VertexShader = vsBump; PixelShader = psFelt; ZEnable = true; CullMode = None; } }
-technique SceneBumpSpecIridFelt { pass p0 { VertexShader = vsBump; PixelShader = psFelt; ZEnable = true; CullMode = None; } }
-technique ColorBumpSpec2Felt { pass p0 { VertexShader = vsBump; PixelShader = psFelt; ZEnable = true; CullMode = None; } }
