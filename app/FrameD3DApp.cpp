@@ -11,6 +11,7 @@
 #include "app/ShellServices.h"
 #include "app/UserPrefs.h"
 #include "app/WinMain.h"
+#include "app/keys/Input.h"
 #include "engine/input/geCursor.h"
 #include "engine/input/geInput.h"
 #include "engine/lang/geLang.h"
@@ -344,6 +345,7 @@ int FrameD3DApp::Term() {
   // Dialogs release their textures through the device: they go before it closes,
   // and so does the scene's renderer.
   if (GetProgramHooks().displayClosing) GetProgramHooks().displayClosing();
+  SetViewportLink(nullptr);
   RemoveSceneRenderer();
   delete g_DlgMan;
   g_DlgMan = nullptr;

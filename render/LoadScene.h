@@ -87,7 +87,7 @@ class LoadScene : public TableSceneLink {
     int32_t shadows = 2;          // "Shadows"
     int32_t background = 1;       // "Graphics Background"
     int32_t feltDetail = 1;       // "Graphics Felt Detail"
-    float fovDegrees = 45.0f;     // "Graphics FOV"
+    float fovDegrees = 40.0f;     // "Graphics FOV" (without a camera)
     int32_t fsaa = 0;             // "FSAA"
   };
   Preferences& Prefs() { return m_prefs; }

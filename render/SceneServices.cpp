@@ -16,6 +16,7 @@
 #include "render/scene/BallRendererLink.h"
 #include "render/scene/BumpMesh.h"
 #include "render/scene/LMMesh.h"
+#include "render/scene/SceneGameSetLink.h"
 #include "render/scene/SceneMatchLink.h"
 #include "render/scene/SpecMesh.h"
 
@@ -31,6 +32,8 @@ struct Installed {
   SceneMatchLink sceneLink;
   CameraLinkImpl cameraLink;
   ViewLinkImpl viewLink;
+  SceneGameSetLink gameSetLink;
+  bool gameSetLinkInstalled = false;
   bool shaders = false;
 };
 Installed g_installed;
@@ -70,6 +73,12 @@ bool InstallSceneRenderer(geDisplayD3D* display) {
   InstallLink<SceneLink>(&in.sceneLink);
   InstallLink<CameraLink>(&in.cameraLink);
   InstallLink<ViewLink>(&in.viewLink);
+  // Without a game-set link a new game's colour set never reaches the ball
+  // renderer: no ball texture loads and no ball is drawn.
+  if (!LinkSlot<GameSetLink>::Installed()) {
+    InstallLink<GameSetLink>(&in.gameSetLink);
+    in.gameSetLinkInstalled = true;
+  }
   if (g_LoadScene && !g_LoadScene->GetDisplay()) g_LoadScene->SetDisplay(display);
   return true;
 }
@@ -77,6 +86,9 @@ bool InstallSceneRenderer(geDisplayD3D* display) {
 void RemoveSceneRenderer() {
   Installed& in = g_installed;
   if (!in.display) return;
+  if (in.gameSetLinkInstalled && LinkSlot<GameSetLink>::Installed() == &in.gameSetLink)
+    InstallLink<GameSetLink>(nullptr);
+  in.gameSetLinkInstalled = false;
   InstallLink<ViewLink>(nullptr);
   InstallLink<CameraLink>(nullptr);
   InstallLink<SceneLink>(nullptr);

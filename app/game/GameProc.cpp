@@ -12,6 +12,7 @@
 #include "app/game/GameCommandContext.h"
 #include "app/game/MatchPlayers.h"
 #include "app/game/TableNeed.h"
+#include "app/keys/CameraViewport.h"
 #include "app/keys/Input.h"
 #include "app/keys/KeyControl.h"
 #include "app/keys/MatchServices.h"
@@ -138,6 +139,9 @@ int GameProc::GameDeviceInit() {
   if (g_FrmApp && SceneRendererInstalled()) {
     g_FrmApp->ShaderInit();
     RestoreSceneRenderer();
+    // The viewport and field-of-view set-up reaches the scene camera.
+    static CameraViewport cameraViewport;
+    SetViewportLink(&cameraViewport);
   }
   InputStart();
   geLogPrintf(g_MessageLogger, 0, 4, "GameProc::GameDeviceInit - wait");

@@ -4,6 +4,8 @@
 // on the software rasteriser under a virtual X server (started here when no
 // display is set). The run on all cores is followed by one held to two cores
 // (process affinity and rasteriser threads); the last lines print both.
+// RH_FRAME_CORES=n runs on n cores alone; 0 draws on the calling thread, where
+// the CPU time per frame measures the work on a busy machine.
 #include <benchmark/benchmark.h>
 #include <sched.h>
 #include <unistd.h>
@@ -177,9 +179,13 @@ int main(int argc, char** argv) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   const char* held = std::getenv("RH_FRAME_CORES");
   const int cores = held ? std::atoi(held) : (int)std::thread::hardware_concurrency();
-  if (held) {
+  if (held && cores > 0) {
     PinToCores(cores);
     setenv("LP_NUM_THREADS", held, 1);
+  } else if (held) {
+    // 0: the rasteriser works on the drawing thread, so the CPU column is the
+    // whole cost of a frame, whatever else the machine is running.
+    setenv("LP_NUM_THREADS", "0", 1);
   }
   benchmark::Initialize(&argc, argv);
   if (!g_match.Open()) std::fprintf(stderr, "frame bench: no display or no shaders\n");

@@ -63,8 +63,12 @@ double SecondsSinceTick(uint32_t tick) {
 
 AdversaryControl::AdversaryControl() {
   m_Views[0] = CameraView{{0, 0, 0}, {-0.5, -0.5, 0.5, -0.5}, 240.0, 0.5, 0.5};
-  m_Views[1] = CameraView{{0, 0, -33}, {0, 0, 0, 0}, 144.0, 0.5, 0.75};
-  m_Views[2] = CameraView{{0, 0, 0}, {0, 0, 0, 0}, 170.0, 0.5, 0.55};
+  // The two presets start from their constant views (looking down 0.4 rad along
+  // the table; looking down the table from its far end). Left at a zero
+  // quaternion, view 2 (the default setting) never gets an orientation and the
+  // computer's turn is watched from a level eye at bed height.
+  m_Views[1] = CameraView{{0, 0, -33}, {-std::cos(0.2), -std::sin(0.2), 0, 0}, 144.0, 0.5, 0.75};
+  m_Views[2] = CameraView{{0, 0, 0}, {0, 0, std::cos(0.36), -std::sin(0.36)}, 170.0, 0.5, 0.55};
   g_AdversaryControl = this;
 }
 

@@ -229,7 +229,14 @@ double CueManager::GetStickLength() {
 double CueManager::AxialDistance(const double point[3], double axis[3], double tip[3]) {
   CueStick* s = GetCurrentStick();
   if (s == nullptr) return CueLink::AxialDistance(point, axis, tip);
-  return s->AxialDistance(point, axis, tip);
+  // The match asks in table axes (y down); the placed stick answers in its
+  // drawing axes (x, z, height).
+  const double q[3] = {point[0], point[2], -point[1]};
+  double a[3], t[3];
+  const double e = s->AxialDistance(q, a, t);
+  axis[0] = a[0], axis[1] = -a[2], axis[2] = a[1];
+  tip[0] = t[0], tip[1] = -t[2], tip[2] = t[1];
+  return e;
 }
 
 void CueManager::AdjustButtAngle(double record[5], double extraLength, const double* balls, bool keep) {

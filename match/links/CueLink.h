@@ -47,8 +47,8 @@ class CueLink {
     (void)tip;
     (void)buttAngle;
   }
-  // Signed distance of point behind the tip along the stick axis; the axis (3,
-  // its second component up) and the tip point out.
+  // Signed distance of point behind the tip along the stick axis; the axis and
+  // the tip point out. Point, axis and tip in table axes (y down).
   virtual double AxialDistance(const double point[3], double axis[3], double tip[3]) {
     (void)point;
     axis[0] = axis[1] = axis[2] = 0.0;

@@ -36,7 +36,7 @@ class ViewLink {
   // Tangents of half the horizontal and half the vertical field of view.
   virtual double GetTanHalfFovX() { return 0.5773502691896258; }  // 60 degrees across
   virtual double GetTanHalfFovY() { return 0.4330127018922193; }  // at 4:3
-  // The camera's look-at point.
+  // The camera's look-at point, in table coordinates (y down).
   virtual void GetTarget(double point[3]) { point[0] = point[1] = point[2] = 0.0; }
   // The camera looks down the cue stick.
   virtual void SetCueStickView() {}

@@ -53,7 +53,11 @@ double ViewLinkImpl::GetTanHalfFovY() {
 
 void ViewLinkImpl::GetTarget(double point[3]) {
   if (g_Camera == nullptr) return ViewLink::GetTarget(point);
-  for (int i = 0; i < 3; ++i) point[i] = g_Camera->GetView().eye[i];
+  // In the match's table axes (y down), like the axes.
+  const double* look = g_Camera->GetView().eye;
+  point[0] = look[0];
+  point[1] = -look[1];
+  point[2] = look[2];
 }
 
 void ViewLinkImpl::SetCueStickView() {

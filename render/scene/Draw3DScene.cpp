@@ -51,7 +51,10 @@ void Draw3DScene() {
                     viewport.top + viewport.bottom};
   float nearPlane = 1.0f, farPlane = 1000.0f;
   d->GetClipPlanes(&nearPlane, &farPlane);
-  d->SetPerspective(prefs.fovDegrees * 0.017453292f, &area, nearPlane, farPlane);
+  // The camera keeps "Graphics FOV" and measures its distances and the balls'
+  // screen sizes with it: the projection uses the same angle.
+  const float fov = g_Camera ? g_Camera->GetFOV() : prefs.fovDegrees;
+  d->SetPerspective(fov * 0.017453292f, &area, nearPlane, farPlane);
   dev->SetRenderState(GFXRS_MULTISAMPLEANTIALIAS, 1);
   SceneStates(dev);
 

@@ -1,6 +1,7 @@
 // The computer's turn: the step machine over scripted opponent answers, the
 // camera presets, and the carry, practice strokes and strike on the driven game
 // clock.
+#include <cmath>
 #include <deque>
 
 #include "engine/log/geMessageLogger.h"
@@ -226,6 +227,13 @@ TEST_F(ComputerTurn, PresetViewsFollowTheAdversaryCameraSetting) {
   links.view.tanX = 0.6;
   links.view.tanY = 0.3;  // wide: t > 1.5 v
   adv.ComputeViewPresets();
+  // Both presets are real views: unit quaternions, view 2 looking down 0.4 rad along the table.
+  for (int which : {2, 3}) {
+    const double* q = adv.Preset(which).orient;
+    EXPECT_NEAR(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3], 1.0, 1e-12) << which;
+  }
+  EXPECT_DOUBLE_EQ(adv.Preset(2).orient[0], -std::cos(0.2));
+  EXPECT_DOUBLE_EQ(adv.Preset(2).orient[1], -std::sin(0.2));
   const double l = g_TableData.tableLength, w = g_TableData.tableWidth;
   EXPECT_DOUBLE_EQ(adv.Preset(2).distance, l / 0.6);
   EXPECT_DOUBLE_EQ(adv.Preset(2).eye[2], -0.7 * l);

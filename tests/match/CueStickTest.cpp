@@ -118,6 +118,17 @@ TEST(CueStick, ParallelPlacementMatchesTheHandWorkedTransform) {
   // A point behind the tip along the stick.
   const double q[3] = {t[0], t[1] + 10 * c, t[2] + 10 * s};
   EXPECT_NEAR(w.stick->AxialDistance(q, axis, tp), 10.0, 1e-4);
+  // The match asks the manager in table axes (y down): the same distance, the
+  // axis rising towards the butt (y negative) and the same tip.
+  const double m[3] = {q[0], -q[2], q[1]};
+  double ma[3], mt[3];
+  EXPECT_NEAR(w.cues->AxialDistance(m, ma, mt), 10.0, 1e-4);
+  EXPECT_NEAR(ma[0], axis[0], 1e-9);
+  EXPECT_NEAR(ma[1], -s, 1e-6);
+  EXPECT_NEAR(ma[2], c, 1e-6);
+  EXPECT_NEAR(mt[0], tp[0], 1e-9);
+  EXPECT_NEAR(mt[1], -tp[2], 1e-9);
+  EXPECT_NEAR(mt[2], tp[1], 1e-9);
 }
 
 TEST(CueStick, PivotPlacementTurnsAboutThePivotPoint) {

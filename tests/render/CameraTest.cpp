@@ -6,6 +6,7 @@
 
 #include "render/camera/Camera.h"
 #include "render/camera/Reorient.h"
+#include "render/camera/ViewLinkImpl.h"
 #include "render/camera/ViewMath.h"
 #include "tests/match/ControlTestSupport.h"
 
@@ -44,6 +45,22 @@ TEST_F(CameraGeometry, TheEyeLiesDistanceBehindTheLookAtAlongZ) {
   EXPECT_NEAR(v[0], 0.0f, 1e-3);
   EXPECT_NEAR(v[1], 0.0f, 1e-3);
   EXPECT_NEAR(v[2], 144.0f, 1e-3);
+}
+
+// The match reads the camera in its own table axes (y down): the look-at point
+// and the axes agree, so a point above the bed has a negative y in both.
+TEST_F(CameraGeometry, TheViewLinkAnswersInTheMatchsAxes) {
+  CameraView v = Looking(0.5);
+  v.eye[0] = 1.0, v.eye[1] = 2.0, v.eye[2] = -3.0;
+  camera.SetView(v);
+  ViewLinkImpl link;
+  double look[3], axes[3][3];
+  link.GetTarget(look);
+  link.GetAxes(axes);
+  EXPECT_DOUBLE_EQ(look[0], 1.0);
+  EXPECT_DOUBLE_EQ(look[1], -2.0);
+  EXPECT_DOUBLE_EQ(look[2], -3.0);
+  EXPECT_NEAR(axes[2][1], std::sin(0.5), 1e-12) << "looking down: forward has a positive y";
 }
 
 TEST_F(CameraGeometry, FieldOfViewAndTheDistanceScale) {

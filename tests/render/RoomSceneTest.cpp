@@ -130,10 +130,12 @@ class RoomScene : public ::testing::Test {
   // the head) or the snooker reds and colours, the cue ball behind the head string.
   void Rack(bool snooker) {
     game.h_GameType = snooker ? GT_SNOOKER : GT_EIGHT_BALL_US_BAR;
-    game.h_BallCount = snooker ? 22 : 16;
-    BallColourSet set;
-    GameSet::ColourSetFor(game.h_GameType, &set);
-    ASSERT_TRUE(SetSceneBallColours(set));
+    // The game's own set-up hands the colour set to the renderer through the
+    // game-set link the install put in place.
+    GameSet gameSet;
+    ASSERT_TRUE(gameSet.SetupBalls());
+    ASSERT_EQ(game.h_BallCount, snooker ? 22 : 16);
+    ASSERT_NE(g_RenderBall->BallTexture(0), nullptr) << "no ball textures loaded";
     const double L = g_TableData.tableLength, W = g_TableData.tableWidth;
     auto place = [](int ball, double x, double z) {
       g_BallStates[ball] = {{x, 0, z}, {1, 0, 0, 0}, 0, 0, BALL_AT_REST, 1};
@@ -468,4 +470,23 @@ TEST_F(RoomScene, TheSceneComesBackAfterTheDeviceCycle) {
     if (std::abs(R(a) - R(b)) > 8 || std::abs(G(a) - G(b)) > 8 || std::abs(B(a) - B(b)) > 8) ++differ;
   }
   EXPECT_LT(differ, (int)before.size() / 100) << "pixels that changed over the cycle";
+}
+
+// The renderer fills in the game-set link only where the program has none, and
+// takes away only its own.
+TEST_F(RoomScene, TheRendererKeepsAProgramsGameSetLink) {
+  GameSetLink* own = LinkSlot<GameSetLink>::Installed();
+  ASSERT_NE(own, nullptr);
+  RemoveSceneRenderer();
+  EXPECT_EQ(LinkSlot<GameSetLink>::Installed(), nullptr);
+  struct ProgramLink : GameSetLink {
+  } program;
+  InstallLink<GameSetLink>(&program);
+  ASSERT_TRUE(InstallSceneRenderer(display));
+  EXPECT_EQ(LinkSlot<GameSetLink>::Installed(), &program);
+  RemoveSceneRenderer();
+  EXPECT_EQ(LinkSlot<GameSetLink>::Installed(), &program);
+  InstallLink<GameSetLink>(nullptr);
+  ASSERT_TRUE(InstallSceneRenderer(display));
+  EXPECT_NE(LinkSlot<GameSetLink>::Installed(), nullptr);
 }
