@@ -88,6 +88,57 @@ void BM_StartToMenu(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToMenu)->Arg(0)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
+// The largest resident size the process had (VmHWM), in megabytes.
+double PeakMegabytes(pid_t pid) {
+  const std::string status = "/proc/" + std::to_string(pid) + "/status";
+  FILE* f = std::fopen(status.c_str(), "r");
+  if (!f) return -1.0;
+  char line[256];
+  double kb = -1.0;
+  while (std::fgets(line, sizeof(line), f))
+    if (std::sscanf(line, "VmHWM: %lf kB", &kb) == 1) break;
+  std::fclose(f);
+  return kb / 1024.0;
+}
+
+// Peak memory of a running match: the menu, Quick Play, its OK (a 9-ball game
+// against the computer), then half a minute of the match.
+void BM_MatchPeakMemory(benchmark::State& state) {
+  FindBuildTree();
+  double peak = -1.0;
+  for (auto _ : state) {
+    e2e::ProgramRun run;
+    std::string why;
+    if (!run.Usable(&why)) {
+      state.SkipWithError(why.c_str());
+      break;
+    }
+    if (!run.Start({"-debug5"}) || run.WaitForLog(kMenuOpen, 300) == std::string::npos || !run.FindWindow()) {
+      state.SkipWithError("the main menu did not open");
+      break;
+    }
+    // The main menu's column and the quick-play set-up's OK, laid out on 1,024 x 768.
+    const double sx = 1024.0 / run.WindowWidth(), sy = 768.0 / run.WindowHeight();
+    run.Key("Escape");
+    run.WaitForLog("never logged", 2);
+    run.Click(0.5 * sx, (0.2025 + 0.0677 * 0.5) * sy);
+    run.WaitForLog("never logged", 3);
+    run.Click((51296 + 59552) / 2 / 65536.0 * sx, (58496 + 62506) / 2 / 65536.0 * sy);
+    if (run.WaitForLog("GameProc::NewGame - game type", 120) == std::string::npos) {
+      state.SkipWithError("the quick game did not start");
+      break;
+    }
+    run.WaitForLog("never logged", 30);
+    peak = PeakMegabytes(run.Pid());
+    run.Signal(SIGTERM);
+    run.Wait(60);
+  }
+  if (peak < 0) return;
+  state.counters["peak_MB"] = peak;
+  std::printf("peak memory of a running match (resident, VmHWM): %.0f MB\n", peak);
+}
+BENCHMARK(BM_MatchPeakMemory)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
 }  // namespace
 
 BENCHMARK_MAIN();

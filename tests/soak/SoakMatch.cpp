@@ -64,7 +64,6 @@ class SoakGameProc : public GameProcLink {
       if (g_Control) g_Control->NewTurn();
       SetAim();
     }
-    ++resignations;
   }
   void UndoShotChoice(int flag) override {
     (void)flag;
@@ -96,7 +95,6 @@ class SoakGameProc : public GameProcLink {
     g_Game->h_Flags |= GF_BALL_IN_HAND | GF_BEHIND_HEAD_STRING;
     g_Game->h_Flags &= ~0x1000u;
   }
-  int resignations = 0;
 
  private:
   static void SetAim() { g_GameStack->currentState = GS_AIM; }
@@ -182,7 +180,6 @@ SoakMatch::SoakMatch(int gameType, int profile) : m_World(std::make_unique<World
   w.recorderInstalled = true;
   Record_SetFolder(w.recordings.str().c_str());
   ShotClock_ResetModule();
-  (void)gameType;
 }
 
 SoakMatch::~SoakMatch() {
@@ -204,7 +201,7 @@ SoakMatch::~SoakMatch() {
   flowtest::DrivenClock::Uninstall();
 }
 
-void SoakMatch::Start(int matchGoal, int pointGoal) {
+void SoakMatch::Start(int matchGoal, int pointGoal, int ballGoal) {
   World& w = *m_World;
   Game& g = *w.match->game;
   UIPlayer slots[2];
@@ -223,18 +220,33 @@ void SoakMatch::Start(int matchGoal, int pointGoal) {
   g.h_GameType = static_cast<int16_t>(m_GameType);
   g.h_RuleOptions = g.GetDefaultRuleOptions(m_GameType, 2);
   g.h_Handicap = GameHandicap{};
+  if (ballGoal > 0) {
+    g.h_Handicap.kind = 4;
+    g.h_Handicap.valueA = g.h_Handicap.valueB = static_cast<uint16_t>(ballGoal);
+  }
   g.h_MatchGoal = static_cast<int16_t>(matchGoal);
   g.h_GameGoal = static_cast<int16_t>(pointGoal);
   RandomSeed(1000 + m_GameType);
   g_GameSet->NewGame(0, 0);
   w.match->control->recorderState = Record_Save(RECORD_SAVE_INIT) ? RECORDER_RECORDING : RECORDER_NONE;
   g.RackNewGame(m_GameType);
+  if (m_GameType == GT_ONE_POCKET) {
+    // The breaker's answer to the choice of pockets (a player's prompt; the
+    // computer makes no such choice): the foot corner on the left, the other
+    // foot corner for the opponent.
+    int foot = 0;
+    for (int p = 1; p < 6; ++p) {
+      const Vec2& c = Geometry::Tables().table.pocketCenters[p];
+      const Vec2& best = Geometry::Tables().table.pocketCenters[foot];
+      if (c.y > best.y + 1.0 || (c.y > best.y - 1.0 && c.x < best.x)) foot = p;
+    }
+    g.SetCalledShot(-1, foot, CALL_BALL_AND_POCKET);
+  }
   if (g_AdversaryControl) g_AdversaryControl->SetActive(false);
   w.match->control->NewTurn();
   w.match->control->ResetAim();
   w.match->stack->Clear();
-  w.match->stack->currentState = GS_INITIALIZE;
-  w.match->stack->currentState = w.match->control->Run(GS_INITIALIZE, MouseEvent{0, 0}, 0);
+  w.match->control->Run(GS_INITIALIZE, MouseEvent{0, 0}, 0);
   w.match->stack->currentState = GS_AIM;
 }
 

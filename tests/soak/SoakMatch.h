@@ -51,8 +51,9 @@ class SoakMatch {
   static const char* TableFor(int gameType);
 
   // Races: games to win the match and the points goal of a points game (0
-  // keeps the type's own).
-  void Start(int matchGoal, int pointGoal);
+  // keeps the type's own); ballGoal > 0 gives both players that goal of
+  // balls (the individual-goals handicap of the ball-count games).
+  void Start(int matchGoal, int pointGoal, int ballGoal = 0);
   // Plays until the match is over or maxShots strokes have been played.
   SoakOutcome Play(int maxShots);
   // The player leaves the table (the end of a practice session).

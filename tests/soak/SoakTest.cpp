@@ -23,6 +23,7 @@ struct SoakCase {
   int maxShots;
   // The games a weak player drags out for hundreds of shots go to a strong one.
   bool strong;
+  int ballGoal = 0;  // both players' goal of balls, 0 the type's own
 };
 
 // Races of one game; the points games to a few points.
@@ -33,7 +34,7 @@ const SoakCase kCases[] = {
     {GT_TEN_BALL, "TenBall", 0, 300, true},
     {GT_SIX_BALL, "SixBall", 0, 300, false},
     {GT_THREE_BALL, "ThreeBall", 0, 300, false},
-    {GT_ONE_POCKET, "OnePocket", 0, 400, true},
+    {GT_ONE_POCKET, "OnePocket", 0, 300, true, 3},
     {GT_BANK_POOL, "BankPool", 0, 400, true},
     {GT_FIFTEEN_BALL, "FifteenBall", 0, 300, true},
     {GT_BASIC_POCKET, "BasicPocket", 0, 300, true},
@@ -86,7 +87,7 @@ TEST_P(Soak, MatchPlaysToItsEnd) {
   const SoakCase& c = GetParam();
   Opponent::SetSkillLevel(c.strong ? 3 : 1);
   soak::SoakMatch m(c.gameType, c.strong ? kStrongProfile : kWeakProfile);
-  m.Start(1, c.pointGoal);
+  m.Start(1, c.pointGoal, c.ballGoal);
   const soak::SoakOutcome out = m.Play(c.maxShots);
   std::printf("soak %-17s %4d shots, winner %d, games %d-%d, score %d-%d\n", c.name, out.shots, out.winner,
               out.games[0], out.games[1], out.score[0], out.score[1]);
