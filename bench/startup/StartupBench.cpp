@@ -44,7 +44,7 @@ double TimeToMenu(e2e::ProgramRun& run) {
   } catch (...) {
   }
   const auto start = std::chrono::steady_clock::now();
-  if (!run.Start({})) return -1.0;
+  if (!run.Start({"-debug5"})) return -1.0;  // the menu line is logged from debug level 5
   if (run.WaitForLog(kMenuOpen, 300, from) == std::string::npos) return -2.0;
   const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   // Closed as the window manager closes it, so the settings it tuned are kept.
