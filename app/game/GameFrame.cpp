@@ -152,11 +152,9 @@ int GameFrame::Tick(bool active) {
       GetMatchServices()->RecordPlay(&g_GameStack->currentState);
     if (g_AdversaryControl && g_AdversaryControl->IsActive() && !fe->InGameMenuShown() && !ModalOpen() &&
         g_FrmApp && g_FrmApp->IsDeviceReady() && g_GameStack) {
-      if (g_AdversaryControl->Run(false) == 1) {
-        const int current = g_GameStack->currentState;
-        g_GameStack->Push(current == GS_MOMENTARY_OVERHEAD ? GS_MOMENTARY_OVERHEAD : GS_AIM);
-        g_GameStack->currentState = GS_ACTION;
-      }
+      // The stroke shown, the shot itself starts: its animation and the return state.
+      if (g_AdversaryControl->Run(false) == 1)
+        g_GameStack->currentState = g_AdversaryControl->StartShot(g_GameStack->currentState);
     }
   }
   // A game the deferred request started in this frame is no longer at the

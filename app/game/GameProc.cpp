@@ -488,12 +488,11 @@ int GameProc::Resign(int remote) {
 }
 
 void GameProc::ChangeTurn(int who, int choice, int flag, int extra) {
-  (void)flag;
-  (void)extra;
-  if (g_Game && g_Game->h_PlayerCount > 0) {
-    if (who >= 0 && who < g_Game->h_PlayerCount && who != g_Game->h_Shooter) g_Game->PassTurn(false, false);
+  // The table goes to the next player by the game's own turn-change rules,
+  // whoever shoots now (the computer passes as player 0 or 1 alike).
+  if (g_Game && g_Game->h_PlayerCount > 0 && g_GameOption &&
+      g_GameOption->ChangeTurn(who != 0, choice, flag != 0, extra != 0))
     RecordEvent(10, choice);
-  }
   if (g_Control) g_Control->ResetAim();
   SetAim();
   if ((choice == 43 || choice == 44) && g_Animation) g_Animation->noViewReturn = 1;

@@ -236,6 +236,12 @@ int32_t Opponent::FinishTurnDecision(int32_t r, bool pushOutSearched) {
         }
         return CallChosenShot(r);
       }
+      // Ten-ball is played call-shot: a shot the computer plays without its
+      // call would make the ten a miscall every time and the game could not end.
+      if (type == GT_TEN_BALL && r == OPP_SHOT_READY && g.IsCallShotRequired()) {
+        const int32_t called = CallChosenShot(r);
+        return called == 0 && !m_CallShotOpen ? r : called;
+      }
       return r;
     case GT_ROTATION:
     case GT_THREE_BALL:

@@ -144,6 +144,10 @@ int ProgramRun::Wait(int seconds) {
   return -1000;
 }
 
+void ProgramRun::Signal(int signal) {
+  if (m_pid > 0) kill(m_pid, signal);
+}
+
 std::string ProgramRun::Log() const { return rhtest::ReadWholeFile(m_dataFolder + "/message.log"); }
 
 size_t ProgramRun::WaitForLog(const std::string& line, int seconds, size_t from) const {

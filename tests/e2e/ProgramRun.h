@@ -41,6 +41,10 @@ class ProgramRun {
   bool Start(const std::vector<std::string>& args);
   // The exit code, or -1000 when it had not ended within the time.
   int Wait(int seconds);
+  // Sends the running program a signal (SIGTERM asks it to close).
+  void Signal(int signal);
+  // The running program's process id, or -1.
+  pid_t Pid() const { return m_pid; }
   std::string Log() const;
   // Waits for a log line appearing after the given offset; its offset after it, or npos.
   size_t WaitForLog(const std::string& line, int seconds, size_t from = 0) const;

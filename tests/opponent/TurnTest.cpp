@@ -230,3 +230,20 @@ TEST_F(TurnTest, AShownCallHoldsTheShotControlUntilTheDialogCloses) {
   Opponent::SetCallShotDialog(nullptr);
   g_Control = nullptr;
 }
+
+// Ten-ball is a call-shot game: the shot the computer plays is called, or a
+// made ten could only ever be a miscall.
+TEST_F(TurnTest, TenBallCallsTheShotItPlays) {
+  game->h_GameType = GT_TEN_BALL;
+  game->h_PlayerCount = 2;
+  game->UpdatePlayerKinds();
+  game->h_RuleOptions = game->GetDefaultRuleOptions(GT_TEN_BALL, 2);
+  game->h_Flags = 0;
+  ASSERT_TRUE(game->IsCallShotRequired());
+  opp->PrepareSearch();
+  Choose(IDEA_POT_STUN, 3, 0, 2, 1.5, 0.5);
+  EXPECT_EQ(opp->FinishTurnDecision(OPP_SHOT_READY, true), OPP_SHOT_READY) << "no dialog to wait for";
+  EXPECT_EQ(game->h_CalledBall, 3);
+  EXPECT_EQ(game->h_CalledPocket, 2);
+  opp->Process(OPP_STOP);
+}

@@ -1,0 +1,144 @@
+// Start-up to the main menu: the real program started on an X server of its
+// own with fresh folders, timed from the start until its log says the main
+// menu is open; the first start (which tunes the graphics once) and the starts
+// after it, each in a fresh process, with software GL and no sound card, on all
+// cores and held to two. The last lines print the figures.
+#include <benchmark/benchmark.h>
+#include <sched.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/ProgramRun.h"
+
+namespace {
+
+constexpr const char* kMenuOpen = "OpenMainMenu - main menu open";
+
+// The bench's build tree: the program lies in <build>/game.
+void FindBuildTree() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec && !std::getenv("RH_BINARY_DIR"))
+    setenv("RH_BINARY_DIR", exe.parent_path().parent_path().c_str(), 1);
+}
+
+void HoldToCores(int cores) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  for (int c = 0; c < cores; ++c) CPU_SET(c, &set);
+  sched_setaffinity(0, sizeof(set), &set);  // the program inherits it
+}
+
+// Seconds from the start to the open menu, or a negative value on failure.
+double TimeToMenu(e2e::ProgramRun& run) {
+  size_t from = 0;
+  try {
+    from = run.Log().size();  // the program appends to its log
+  } catch (...) {
+  }
+  const auto start = std::chrono::steady_clock::now();
+  if (!run.Start({"-debug5"})) return -1.0;  // the menu line is logged from debug level 5
+  if (run.WaitForLog(kMenuOpen, 300, from) == std::string::npos) return -2.0;
+  const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  // Closed as the window manager closes it, so the settings it tuned are kept.
+  run.Signal(SIGTERM);
+  if (run.Wait(60) == -1000) return -3.0;
+  return s;
+}
+
+void BM_StartToMenu(benchmark::State& state) {
+  FindBuildTree();
+  const int cores = static_cast<int>(state.range(0));
+  cpu_set_t saved;
+  sched_getaffinity(0, sizeof(saved), &saved);
+  if (cores > 0) HoldToCores(cores);
+  std::vector<double> first, later;
+  for (auto _ : state) {
+    // One set of folders: the first start writes the tuned settings, the others read them.
+    e2e::ProgramRun run;
+    std::string why;
+    if (!run.Usable(&why)) {
+      state.SkipWithError(why.c_str());
+      break;
+    }
+    for (int i = 0; i < 4; ++i) {
+      const double s = TimeToMenu(run);
+      if (s < 0) {
+        state.SkipWithError("the main menu did not open, or the program did not close");
+        break;
+      }
+      (i == 0 ? first : later).push_back(s);
+    }
+  }
+  sched_setaffinity(0, sizeof(saved), &saved);
+  if (first.empty() || later.empty()) return;
+  std::sort(later.begin(), later.end());
+  state.counters["first_s"] = first.front();
+  state.counters["median_s"] = later[later.size() / 2];
+  std::printf("start-up to the main menu (%s): first start %.2f s, later starts median %.2f s (%zu runs)\n",
+              cores > 0 ? (std::to_string(cores) + " cores").c_str() : "all cores", first.front(),
+              later[later.size() / 2], later.size());
+}
+BENCHMARK(BM_StartToMenu)->Arg(0)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The largest resident size the process had (VmHWM), in megabytes.
+double PeakMegabytes(pid_t pid) {
+  const std::string status = "/proc/" + std::to_string(pid) + "/status";
+  FILE* f = std::fopen(status.c_str(), "r");
+  if (!f) return -1.0;
+  char line[256];
+  double kb = -1.0;
+  while (std::fgets(line, sizeof(line), f))
+    if (std::sscanf(line, "VmHWM: %lf kB", &kb) == 1) break;
+  std::fclose(f);
+  return kb / 1024.0;
+}
+
+// Peak memory of a running match: the menu, Quick Play, its OK (a 9-ball game
+// against the computer), then half a minute of the match.
+void BM_MatchPeakMemory(benchmark::State& state) {
+  FindBuildTree();
+  double peak = -1.0;
+  for (auto _ : state) {
+    e2e::ProgramRun run;
+    std::string why;
+    if (!run.Usable(&why)) {
+      state.SkipWithError(why.c_str());
+      break;
+    }
+    if (!run.Start({"-debug5"}) || run.WaitForLog(kMenuOpen, 300) == std::string::npos || !run.FindWindow()) {
+      state.SkipWithError("the main menu did not open");
+      break;
+    }
+    // The main menu's column and the quick-play set-up's OK, laid out on 1,024 x 768.
+    const double sx = 1024.0 / run.WindowWidth(), sy = 768.0 / run.WindowHeight();
+    run.Key("Escape");
+    run.WaitForLog("never logged", 2);
+    run.Click(0.5 * sx, (0.2025 + 0.0677 * 0.5) * sy);
+    run.WaitForLog("never logged", 3);
+    run.Click((51296 + 59552) / 2 / 65536.0 * sx, (58496 + 62506) / 2 / 65536.0 * sy);
+    if (run.WaitForLog("GameProc::NewGame - game type", 120) == std::string::npos) {
+      state.SkipWithError("the quick game did not start");
+      break;
+    }
+    run.WaitForLog("never logged", 30);
+    peak = PeakMegabytes(run.Pid());
+    run.Signal(SIGTERM);
+    run.Wait(60);
+  }
+  if (peak < 0) return;
+  state.counters["peak_MB"] = peak;
+  std::printf("peak memory of a running match (resident, VmHWM): %.0f MB\n", peak);
+}
+BENCHMARK(BM_MatchPeakMemory)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
