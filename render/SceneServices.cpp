@@ -2,6 +2,7 @@
 
 #include "engine/display/geDisplayD3D.h"
 #include "engine/log/geMessageLogger.h"
+#include "match/cues/CueDisplay.h"
 #include "match/game/Game.h"
 #include "match/game/GameSet.h"
 #include "platform/gfx/gfxDevice.h"
@@ -55,6 +56,7 @@ bool InstallSceneRenderer(geDisplayD3D* display) {
   if (!g_RenderBall) {
     in.balls = new TRenderBall(display);
     g_RenderBall = in.balls;
+    in.balls->ghostBallOn = &GhostBallOn;
     // The meshes now, so the first location load finds them; a failure is
     // logged here and the load reports it (result 5).
     in.balls->CreateBallMesh();

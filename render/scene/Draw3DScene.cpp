@@ -1,7 +1,9 @@
 // The per-frame drawing of the 3-D world, in its fixed order.
 #include "engine/display/geDisplayD3D.h"
 #include "engine/math/Matrix44.h"
+#include "match/cues/CueDisplay.h"
 #include "match/cues/CueManager.h"
+#include "match/game/Game.h"
 #include "platform/gfx/gfxDevice.h"
 #include "render/LoadScene.h"
 #include "render/camera/Camera.h"
@@ -34,6 +36,7 @@ void Draw3DScene() {
   gfxDevice* dev = d->GetDevice();
   const LoadScene::Preferences& prefs = ls->Prefs();
 
+  PlaceStickForFrame();
   Matrix44 viewMatrix;
   if (g_Camera) {
     g_Camera->GetSceneViewMatrix(viewMatrix.m);
@@ -77,7 +80,11 @@ void Draw3DScene() {
   if (table) table->DrawTop();
   balls.DrawBallsInPockets();
   if (stick) g_CueManager->DrawCurrentShadow(true);
+  // The ghost ball takes the display slot after the game's last ball.
+  const int ghostSlot = g_Game ? g_Game->h_BallCount : -1;
+  if (ghostSlot >= 0) ClearGhostBallSlot();
   balls.DrawBalls();
+  if (stick && ghostSlot >= 0 && UpdateGhostBall(ghostSlot)) balls.DrawGhostBall();
   if (stick) g_CueManager->DrawCurrentStick(false);
   if (prefs.background != 0) room->DrawTableLight();
   dev->SetRenderState(GFXRS_ALPHABLENDENABLE, 1);

@@ -34,6 +34,39 @@ struct Layout {
   double Y(double f) const { return f * sy; }
 };
 
+// Presses Ctrl+key until the game takes the command: while the computer plays
+// (it may break first) or the balls move, the command is not available and
+// the key is refused; on a busy machine the frame reads keys late.
+void PressWhenAvailable(e2e::ProgramRun& run, const char* key, int code, int command) {
+  const std::string taken = "Control, key = " + std::to_string(code);
+  const std::string refused = "command " + std::to_string(command) + " not available now";
+  for (int attempt = 0; attempt < 40; ++attempt) {
+    const size_t from = run.Log().size();
+    run.Key(key, true);
+    const size_t at = run.WaitForLog(taken, 60, from);
+    ASSERT_NE(at, std::string::npos) << "the key never reached the game\n" << run.Log();
+    // A refusal is logged right after the key.
+    if (run.WaitForLog(refused, 2, at) == std::string::npos) {
+      // Taken; while balls move the question waits for them to stop. A box
+      // hides the scene: the top of the window goes black.
+      for (int look = 0; look < 60; ++look) {
+        run.WaitForLog("never logged", 2);
+        const e2e::Shot shot = run.Screenshot("e2e-waiting-for-the-box.png");
+        if (shot.pixels.empty()) continue;
+        const int lit =
+            shot.Count(0.0, 0.0, 1.0, 0.2, [](uint32_t p) { return Red(p) + Green(p) + Blue(p) > 90; });
+        if (lit < shot.width * shot.height / 500) return;
+        // A prompt held back while balls moved goes up with the next key the
+        // game reads: an unbound one.
+        run.Key("F12");
+      }
+      FAIL() << "no question box\n" << run.Log();
+    }
+    run.WaitForLog("never logged", 3);
+  }
+  FAIL() << "the command never became available\n" << run.Log();
+}
+
 TEST(PlayThrough, MenuQuickGameResignAndQuit) {
   e2e::ProgramRun run;
   std::string why;
@@ -81,8 +114,7 @@ TEST(PlayThrough, MenuQuickGameResignAndQuit) {
 
   // Resigning asks first; Return takes the box's first answer (Yes). The
   // resigned game goes to the computer, which breaks the next one.
-  run.Key("r", true);
-  run.WaitForLog("never logged", 3);
+  PressWhenAvailable(run, "r", 594, 26);
   const e2e::Shot ask = run.Screenshot("e2e-04-resign-question.png");
   ASSERT_FALSE(ask.pixels.empty());
   run.Key("Return");
@@ -92,8 +124,7 @@ TEST(PlayThrough, MenuQuickGameResignAndQuit) {
   run.WaitForLog("never logged", 5);
 
   // Quitting the match asks too; then the menu is back.
-  run.Key("q", true);
-  run.WaitForLog("never logged", 3);
+  PressWhenAvailable(run, "q", 593, 25);
   run.Screenshot("e2e-06-quit-question.png");
   run.Key("Return");
   at = run.WaitForLog("OpenMainMenu - main menu open", 60, at);

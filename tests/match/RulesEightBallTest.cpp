@@ -62,10 +62,18 @@ void Judge(const Case& c) {
   const BDEShotResult* r = nullptr;
   switch (c.shot) {
     case kPot:
-    case kOffTable:
-      Table::LineUp(c.ball, c.pocket, c.shot == kPot ? 6.0 : 4.0, 4.0);
+      Table::LineUp(c.ball, c.pocket, 6.0, 4.0);
       r = &t.ShootAt(g_BallStates[c.ball].d_loc[0], g_BallStates[c.ball].d_loc[2], c.speed);
       break;
+    case kOffTable: {
+      // A jumped cue ball lands on the ball three radii from the long cushion
+      // and drives it over the rail; the cue ball stays on the table.
+      const double W = g_TableData.tableWidth;
+      Table::Put(c.ball, W - 3.0, 10.0);
+      Table::Put(0, W - 5.5, 10.0);
+      r = &t.ShootAt(W, 10.0, c.speed, 0.0, 0.5);
+      break;
+    }
     case kScratch: {
       double x, z;
       Table::AlongPocketLine(c.pocket, 8.0, &x, &z);
@@ -203,13 +211,13 @@ TEST(EightBall, WorldRules) {
        kPot, 8, 3, 40, 8, Balls({8}), false, 0, RESULT_GAME_OVER, REASON_EIGHT_NOT_BANKED, 0, 0, 0, 0, 1},
       {"the eight early loses", "HardTimes", 21, OwnsLowEightAndTenLeft, kPot, 8, 3, 40, 8, Balls({8}), false,
        0, RESULT_GAME_OVER, REASON_EIGHT_FOUL, 0, 0, 0, 0, 1},
-      {"the eight off the table loses", "EnglishPub", 21, OwnsLowEightAndTenLeft, kOffTable, 8, 3, 80, 8, 0,
+      {"the eight off the table loses", "EnglishPub", 21, OwnsLowEightAndTenLeft, kOffTable, 8, 3, 600, 8, 0,
        false, 1u << 8, RESULT_GAME_OVER, REASON_EIGHT_FOUL, 0, 0, 0, 0, 1},
       {"scratch without a hit: ball in hand anywhere", "HardTimes", 21, OwnsLowTenLeft, kScratch, 0, 3, 40, 0,
        0, true, 0, RESULT_FOUL, REASON_SCRATCH, kBih, kBehind, 1, 1, -1},
       {"eight on the break: the incoming player chooses", "HardTimes", 21, Break, kPot, 8, 3, 40, 8,
        Balls({8}), false, 0, RESULT_NONE, 0, EF_EIGHT_ON_BREAK, 0, 0, 0, -1},
-      {"a ball off the table on the break", "EnglishPub", 21, Break, kOffTable, 3, 3, 80, 3, 0, false,
+      {"a ball off the table on the break", "EnglishPub", 21, Break, kOffTable, 3, 3, 600, 3, 0, false,
        1u << 3, RESULT_FOUL, REASON_BALL_OFF_TABLE, EF_OFF_ON_BREAK, kBih, 0, 1, -1},
       {"soft break: four balls short of the cushions", "HardTimes", 21, OpenTableNothingMore, kSoftBreak, 0,
        0, 40, kApex, 0, false, 0, RESULT_FOUL, REASON_FOUR_BALLS_NO_RAIL, SF_CHOICE, kBih, 0, 1, -1},
@@ -250,7 +258,7 @@ TEST(EightBall, UsAndBarRules) {
        kOffTable,
        3,
        3,
-       80,
+       600,
        3,
        0,
        false,
@@ -277,7 +285,7 @@ TEST(EightBall, UsAndBarRules) {
        kOffTable,
        8,
        3,
-       80,
+       600,
        8,
        0,
        false,
