@@ -150,6 +150,11 @@ class Geometry {
   double FindKiss(int32_t a, int32_t b, NextShot* out);
   double FindCaromPot(int32_t a, int32_t b, NextShot* out);
   double FindBank(int32_t a, NextShot* best, NextShot* runnerUp);
+  // The bank of ball a off rail index i (left, right, head, foot) into pocket k
+  // as FindBank judges it: the rail side, the bank point clear of the pockets,
+  // both corridors and the cut. False when a check fails; else the bank point
+  // and the ball's direction towards it.
+  bool BankGeometry(int32_t a, int32_t k, int32_t i, Vec2* bank, Vec2* toward) const;
   int32_t BankAimWindow(int32_t a, int32_t railIndex, int32_t pocket, Window* window, Vec2* mean);
   int32_t CueAimWindowViaCushion(int32_t a, const Window& ballWindow, const Vec2& direction, double* cut,
                                  Window* window, Vec2* objectDir, int32_t railIndex);

@@ -218,6 +218,62 @@ int32_t Geometry::BankAimWindow(int32_t a, int32_t i, int32_t k, Window* window,
   return result;
 }
 
+bool Geometry::BankGeometry(int32_t a, int32_t k, int32_t i, Vec2* bank, Vec2* toward) const {
+  if (a <= 0 || a >= kGeometryBalls || k < 0 || k >= POCKET_COUNT || i < 0 || i >= 4) return false;
+  const Vec2& cue = m_Balls[0];
+  const Vec2& ball = m_Balls[a];
+  const GeometryTableValues& tv = Tables().table;
+  const double X = tv.ballMaxX, Z = tv.ballMaxZ;
+  const Vec2& P = tv.pocketCenters[k];
+  const int32_t rail = kRailIds[i];
+  bool side;
+  switch (rail) {
+    case RAIL_LEFT:
+      side = ball.x <= cue.x && (k == 1 || k == 3 || k == 5);
+      break;
+    case RAIL_RIGHT:
+      side = ball.x >= cue.x && (k == 0 || k == 2 || k == 4);
+      break;
+    case RAIL_HEAD:
+      side = ball.y <= cue.y && k != 0 && k != 1;
+      break;
+    default:
+      side = ball.y >= cue.y && k != 2 && k != 3;
+      break;
+  }
+  if (!side) return false;
+  Vec2 p2;
+  if (rail == RAIL_HEAD || rail == RAIL_FOOT) {
+    const double e = rail == RAIL_HEAD ? -Z : Z;
+    const double den = 2.0 * e - P.y - ball.y;
+    if (std::fabs(den) < 1e-9) return false;  // parallel to the rail: no bank point
+    p2 = {((e - P.y) * ball.x + (e - ball.y) * P.x) / den, e};
+    if (!(std::fabs(p2.x) <= tv.width - tv.cornerPocketMouth - 3.0)) return false;
+    // Off an end rail into a side pocket only from the table's far half.
+    if ((k == 4 && p2.x < 0.0) || (k == 5 && p2.x > 0.0)) return false;
+  } else {
+    const double e = rail == RAIL_LEFT ? -X : X;
+    const double den = 2.0 * e - P.x - ball.x;
+    if (std::fabs(den) < 1e-9) return false;
+    p2 = {e, ((e - P.x) * ball.y + (e - ball.x) * P.y) / den};
+    if (std::fabs(p2.y) < tv.sidePocketMouth + 1.0) return false;
+    if (!(std::fabs(p2.y) <= tv.length - tv.cornerPocketMouth - 3.0)) return false;
+  }
+  if (IsCorridorBlocked(ball, p2, a, 0.1)) return false;
+  if (IsCorridorBlocked(p2, P, a, 0.5 * tv.cornerPocketRadius)) return false;
+  const Vec2 t = Unit(p2 - ball);
+  const Vec2 ghost = ball - 2.0 * t;
+  if (std::fabs(ghost.x) > X || std::fabs(ghost.y) > Z) return false;
+  const Vec2 ac = ball - cue;
+  const double ac2 = Len2(ac), along = Dot(ac, t);
+  if (ac2 <= 0.0 || along < 0.0) return false;
+  const double need = 4.0 / ac2 > 0.2 ? 4.0 / ac2 : 0.2;
+  if (along * along / ac2 < need) return false;
+  *bank = p2;
+  *toward = t;
+  return true;
+}
+
 double Geometry::FindBank(int32_t a, NextShot* best, NextShot* runner) {
   *best = NextShot{};
   *runner = NextShot{};
@@ -225,54 +281,11 @@ double Geometry::FindBank(int32_t a, NextShot* best, NextShot* runner) {
   const Vec2& cue = m_Balls[0];
   const Vec2& ball = m_Balls[a];
   if (IsCorridorBlocked(cue, ball, a, 1.0)) return best->score;
-  const GeometryTableValues& tv = Tables().table;
-  const double X = tv.ballMaxX, Z = tv.ballMaxZ;
   for (int32_t k = 0; k < POCKET_COUNT; ++k) {
-    const Vec2& P = tv.pocketCenters[k];
     for (int32_t i = 0; i < 4; ++i) {
       const int32_t rail = kRailIds[i];
-      bool side;
-      switch (rail) {
-        case RAIL_LEFT:
-          side = ball.x <= cue.x && (k == 1 || k == 3 || k == 5);
-          break;
-        case RAIL_RIGHT:
-          side = ball.x >= cue.x && (k == 0 || k == 2 || k == 4);
-          break;
-        case RAIL_HEAD:
-          side = ball.y <= cue.y && k != 0 && k != 1;
-          break;
-        default:
-          side = ball.y >= cue.y && k != 2 && k != 3;
-          break;
-      }
-      if (!side) continue;
-      Vec2 p2;
-      if (rail == RAIL_HEAD || rail == RAIL_FOOT) {
-        const double e = rail == RAIL_HEAD ? -Z : Z;
-        const double den = 2.0 * e - P.y - ball.y;
-        if (std::fabs(den) < 1e-9) continue;  // parallel to the rail: no bank point
-        p2 = {((e - P.y) * ball.x + (e - ball.y) * P.x) / den, e};
-        if (!(std::fabs(p2.x) <= tv.width - tv.cornerPocketMouth - 3.0)) continue;
-        if ((k == 4 && p2.x < 0.0) || (k == 5 && p2.x > 0.0)) continue;
-      } else {
-        const double e = rail == RAIL_LEFT ? -X : X;
-        const double den = 2.0 * e - P.x - ball.x;
-        if (std::fabs(den) < 1e-9) continue;
-        p2 = {e, ((e - P.x) * ball.y + (e - ball.x) * P.y) / den};
-        if (std::fabs(p2.y) < tv.sidePocketMouth + 1.0) continue;
-        if (!(std::fabs(p2.y) <= tv.length - tv.cornerPocketMouth - 3.0)) continue;
-      }
-      if (IsCorridorBlocked(ball, p2, a, 0.1)) continue;
-      if (IsCorridorBlocked(p2, P, a, 0.5 * tv.cornerPocketRadius)) continue;
-      const Vec2 t = Unit(p2 - ball);
-      const Vec2 ghost = ball - 2.0 * t;
-      if (std::fabs(ghost.x) > X || std::fabs(ghost.y) > Z) continue;
-      const Vec2 ac = ball - cue;
-      const double ac2 = Len2(ac), along = Dot(ac, t);
-      if (ac2 <= 0.0 || along < 0.0) continue;
-      const double need = 4.0 / ac2 > 0.2 ? 4.0 / ac2 : 0.2;
-      if (along * along / ac2 < need) continue;
+      Vec2 p2, t;
+      if (!BankGeometry(a, k, i, &p2, &t)) continue;
       Window w;
       Vec2 mean;
       BankAimWindow(a, i, k, &w, &mean);

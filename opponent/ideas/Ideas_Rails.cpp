@@ -1,6 +1,5 @@
 // Ideas that use a cushion or give up the pot: safeties, one-rail kicks, banks,
 // kick pots, multi-rail kicks, plain hits, last resorts, push-outs and carom ideas.
-#include <algorithm>
 #include <cmath>
 
 #include "engine/math/geRandom.h"
@@ -174,65 +173,6 @@ void Ideas::AddSafetyIdeasForList(const GameSnapshot& snap, const int32_t* balls
 
 // ---- banks
 
-namespace {
-// The bank of ball a off rail index i (rail id kRails[i]) into pocket k as the
-// bank finder judges it: the rail side, the bank point and its usable stretch
-// (clear of the side pockets), both corridors and the cut. False when any
-// check fails; else the bank point and the ball's direction towards it.
-bool BankGeometry(Geometry& g, int32_t a, int32_t k, int32_t i, Vec2* bank, Vec2* toward) {
-  const GeometryTableValues& tv = TV();
-  const Vec2& cue = g.Ball(0);
-  const Vec2& ball = g.Ball(a);
-  const Vec2& P = tv.pocketCenters[k];
-  const int32_t rail = kRails[i];
-  bool side;
-  switch (rail) {
-    case RAIL_LEFT:
-      side = ball.x <= cue.x && (k == 1 || k == 3 || k == 5);
-      break;
-    case RAIL_RIGHT:
-      side = ball.x >= cue.x && (k == 0 || k == 2 || k == 4);
-      break;
-    case RAIL_HEAD:
-      side = ball.y <= cue.y && k != 0 && k != 1;
-      break;
-    default:
-      side = ball.y >= cue.y && k != 2 && k != 3;
-      break;
-  }
-  if (!side) return false;
-  Vec2 p2;
-  if (SideRail(rail)) {
-    const double e = rail == RAIL_LEFT ? -XMax() : XMax();
-    const double den = 2.0 * e - P.x - ball.x;
-    if (std::fabs(den) < 1e-9) return false;
-    p2 = {e, ((e - P.x) * ball.y + (e - ball.x) * P.y) / den};
-    if (std::fabs(p2.y) < tv.sidePocketMouth + 1.0) return false;
-    if (!(std::fabs(p2.y) <= tv.length - tv.cornerPocketMouth - 3.0)) return false;
-  } else {
-    const double e = rail == RAIL_HEAD ? -ZMax() : ZMax();
-    const double den = 2.0 * e - P.y - ball.y;
-    if (std::fabs(den) < 1e-9) return false;
-    p2 = {((e - P.y) * ball.x + (e - ball.y) * P.x) / den, e};
-    if (!(std::fabs(p2.x) <= tv.width - tv.cornerPocketMouth - 3.0)) return false;
-    // Off an end rail into a side pocket only from the table's far half.
-    if ((k == 4 && p2.x < 0.0) || (k == 5 && p2.x > 0.0)) return false;
-  }
-  if (g.IsCorridorBlocked(ball, p2, a, 0.1)) return false;
-  if (g.IsCorridorBlocked(p2, P, a, 0.5 * tv.cornerPocketRadius)) return false;
-  const Vec2 t = Unit(p2 - ball);
-  const Vec2 ghost = ball - 2.0 * t;
-  if (std::fabs(ghost.x) > XMax() || std::fabs(ghost.y) > ZMax()) return false;
-  const Vec2 ac = ball - cue;
-  const double ac2 = geo::Len2(ac), along = Dot(ac, t);
-  if (ac2 <= 0.0 || along < 0.0) return false;
-  if (along * along / ac2 < std::max(0.2, 4.0 / ac2)) return false;
-  *bank = p2;
-  *toward = t;
-  return true;
-}
-}  // namespace
-
 void Ideas::AddBankIdeas(const GameSnapshot& snap, int32_t ball) {
   (void)snap;
   if (!(m_Profile.ideas & IDEAS_BANK) || ball <= 0 || !m_Geo->OnTable(ball)) return;
@@ -240,7 +180,7 @@ void Ideas::AddBankIdeas(const GameSnapshot& snap, int32_t ball) {
   for (int32_t k = 0; k < POCKET_COUNT; ++k) {
     for (int32_t r = 0; r < 4; ++r) {
       Vec2 bank, t;
-      if (!BankGeometry(*m_Geo, ball, k, r, &bank, &t)) continue;
+      if (!m_Geo->BankGeometry(ball, k, r, &bank, &t)) continue;
       Window w;
       Vec2 mean;
       if (m_Geo->BankAimWindow(ball, r, k, &w, &mean) != 0) continue;
