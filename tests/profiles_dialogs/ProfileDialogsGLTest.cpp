@@ -3,7 +3,6 @@
 // person to look at (test-output/profiles-stats.png, profiles-load-game.png)
 // and checked at pixels: shown rows carry text, hidden rows none. The new
 // profile dialog is saved beside them (profiles-new-profile.png).
-#include <png.h>
 #include <utime.h>
 
 #include <filesystem>
@@ -18,25 +17,21 @@
 #include "profiles/dialogs/gwProfileStats.h"
 #include "tests/platform/GfxFixture.h"
 #include "tests/profiles_dialogs/ProfileDialogsTestSupport.h"
+#include "tests/ui/toolkit/DisplayWindowFixture.h"
 #include "ui/toolkit/uiListBox.h"
 
 using namespace profdlgtest;
 
 namespace {
 
-constexpr int kW = 1024, kH = 768;
+using uitest::kH;
+using uitest::kW;
 
-class ProfileDialogsGL : public ::testing::Test {
+class ProfileDialogsGL : public uitest::DisplayWindowFixture {
  protected:
   void SetUp() override {
-    window = rhWindow::Create("profile dialogs test", kW, kH, false);
-    ASSERT_NE(window, nullptr) << "no window (is DISPLAY set / Xvfb running?)";
-    display = new geDisplayD3D;
-    const std::string game = rhtest::BinaryDir() + "/game";
-    GE_strcpy_s(display->m_baseFolder, sizeof(display->m_baseFolder), game.c_str());
-    ASSERT_EQ(display->Init(window, kW, kH, 32, nullptr), 0) << log.Text();
-    PinLoadedLibraries();
-    display->SetScreenProjection(kW, kH, 1.0f, 1.0f, 1.0f);
+    uitest::DisplayWindowFixture::SetUp();
+    if (HasFatalFailure()) return;
     UI_Free_Database();
     g_PlayerProfile = new PlayerProfile;
   }
@@ -48,11 +43,7 @@ class ProfileDialogsGL : public ::testing::Test {
     delete g_PlayerProfile;
     g_PlayerProfile = nullptr;
     UI_Free_Database();
-    if (display) {
-      display->Term();
-      delete display;
-    }
-    delete window;
+    uitest::DisplayWindowFixture::TearDown();
   }
   std::vector<uint32_t> Frame() {
     display->m_clearColour = 0xFF000000;
@@ -60,22 +51,7 @@ class ProfileDialogsGL : public ::testing::Test {
     display->BeginScene();
     man.Draw();
     display->EndScene();
-    std::vector<uint32_t> px((size_t)kW * kH);
-    uint32_t w = 0, h = 0;
-    EXPECT_EQ(display->GetDevice()->GetBackBufferData(px.data(), (uint32_t)px.size(), &w, &h), GFX_OK);
-    return px;
-  }
-  static void Save(const std::string& name, const std::vector<uint32_t>& px) {
-    const std::filesystem::path dir = std::filesystem::path(rhtest::BinaryDir()) / "test-output";
-    std::filesystem::create_directories(dir);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = kW;
-    image.height = kH;
-    image.format = PNG_FORMAT_BGRA;
-    std::vector<uint32_t> opaque(px);
-    for (uint32_t& p : opaque) p |= 0xFF000000u;
-    png_image_write_to_file(&image, (dir / name).string().c_str(), 0, opaque.data(), kW * 4, nullptr);
+    return Back();
   }
   // Pixels of a window's screen rectangle that are nearly white (text).
   static int Bright(const std::vector<uint32_t>& px, const geRect& r) {
@@ -88,12 +64,9 @@ class ProfileDialogsGL : public ::testing::Test {
     return n;
   }
 
-  rhtest::LogCapture log;
   rhtest::UserFolders folders;
   rhtest::RecordingDialogsLink dialogs;
   FakeProfileDialogsLink profileLink;
-  rhWindow* window = nullptr;
-  geDisplayD3D* display = nullptr;
   uiDlgMan man{nullptr};
 };
 

@@ -17,12 +17,11 @@
 #include "tests/platform/GfxFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestSupport.h"
+#include "tests/ui/toolkit/UiTestSupport.h"
 
 namespace uitest {
 
 inline constexpr int kW = 1024, kH = 768;
-inline constexpr const char* kFolder = "art/ui";
-inline constexpr const char* kArchive = "res.ark";
 
 inline geRect L(int l, int t, int r, int b) {
   auto up = [](int64_t p, int64_t dim) { return (int32_t)(((p << 16) + dim - 1) / dim); };
