@@ -30,6 +30,7 @@ void EvalShot::SetIdea(const ShotIdea& idea, const PlannedStroke& stroke) {
   m_TieValue = 1000.0;
   m_PositionValue = m_MakeFigure = m_ExecutionFactor = 0.0;
   m_ResultCode = 0;
+  m_WindowMemo.valid = false;
 }
 
 void EvalShot::ScoreUnplayed(const GameSnapshot& snap, int32_t ideaType) {
@@ -52,6 +53,7 @@ void EvalShot::Evaluate(const OpponentProfile& profile, const ShotIdea& idea, co
   m_TieValue = 1000.0;
   m_ResultCode = result;
   m_Spots = spots;
+  m_WindowMemo.valid = false;
   Prepare(profile, snap, searchMode);
 
   // Re-racks, re-spots and hidden blockers move balls: all come back.
@@ -391,7 +393,7 @@ void EvalShot::ComputeClusterLevels(const GameSnapshot& snap, int32_t excluded) 
 }
 
 void EvalShot::RecomputeWindows(const GameSnapshot& snap) {
-  m_Geometry->ComputeAllPocketWindows();
+  m_Geometry->ComputeAllPocketWindows(&m_WindowMemo);
   RestrictPockets(snap);
 }
 

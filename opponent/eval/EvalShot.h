@@ -14,6 +14,7 @@
 #include "engine/math/Vec2.h"
 #include "opponent/GameSnapshot.h"
 #include "opponent/OpponentProfile.h"
+#include "opponent/geometry/Geometry.h"
 #include "opponent/geometry/GeometryTypes.h"
 #include "opponent/geometry/PlannedStroke.h"
 #include "opponent/geometry/ShotIdea.h"
@@ -257,4 +258,7 @@ class EvalShot {
   // The balls found in the way of the cue ball by the last hit tests.
   uint8_t m_BlockerList[kBalls]{};
   int32_t m_BlockerListCount = 0;
+  // One candidate's tables recompute the pocket windows of a table left as it
+  // was: the memo gives them back (cleared for every candidate).
+  PocketWindowMemo m_WindowMemo{};
 };

@@ -48,6 +48,17 @@ double RollSpeedForDistance(double distance);
 // The speed divided by the idea's cut cosine (the speed itself for a cut of 0).
 double SpeedForCut(const ShotIdea& idea, double speed);
 
+// What ComputeAllPocketWindows produced for the object balls standing where
+// they stood then (the cue ball never narrows a pocket window).
+struct PocketWindowMemo {
+  bool valid = false;
+  bool anyOnTable = false;
+  uint8_t pocketBit = 0;
+  Vec2 balls[kGeometryBalls]{};
+  uint8_t closed[kGeometryBalls]{};
+  Window windows[kGeometryBalls][POCKET_COUNT]{};
+};
+
 class Geometry {
  public:
   Geometry();
@@ -112,6 +123,10 @@ class Geometry {
   int32_t PocketWindowFromPoint(const Vec2& point, int32_t k, Window* window, int32_t* code) const;
   void ComputePocketWindows(int32_t a);
   void ComputeAllPocketWindows();
+  // The same through a memo: object balls on the memo's slots get its results
+  // again without the work (the closed pockets' records stay as they are, as
+  // a computation leaves them); otherwise it computes and remembers.
+  void ComputeAllPocketWindows(PocketWindowMemo* memo);
   void ComputePocketWindows6();
   bool PocketOpen(int32_t ball, int32_t pocket) const { return !(m_PocketClosed[ball] & (1u << pocket)); }
   uint8_t PocketClosedMask(int32_t ball) const { return m_PocketClosed[ball]; }

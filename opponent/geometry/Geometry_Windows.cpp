@@ -1,5 +1,6 @@
 // Window arithmetic, path tests and the pocket windows of the balls.
 #include <cmath>
+#include <cstring>
 
 #include "opponent/geometry/Geometry.h"
 #include "opponent/geometry/GeometryMath.h"
@@ -8,7 +9,30 @@ using geo::Cross;
 using geo::Dot;
 using geo::Len2;
 
+namespace {
+
+// The sign of cross(a, b) when rounding cannot change it, else 0.
+int32_t CertainCrossSign(const Vec2& a, const Vec2& b) {
+  const double u = a.x * b.y, v = a.y * b.x, c = u - v;
+  const double margin = 1e-9 * (std::fabs(u) + std::fabs(v));
+  return c > margin ? 1 : (c < -margin ? -1 : 0);
+}
+
+}  // namespace
+
 int32_t Geometry::NarrowWindow(const Vec2& r, Window* w) const {
+  // Most obstacles lie wholly beside the window. The shadow's two edges
+  // before normalising have one common length, so the two tests that let an
+  // obstacle pass give the same answer on them; only a narrowing, or a test
+  // too close to call within rounding, pays for the unit vectors.
+  {
+    double r2 = Len2(r);
+    if (r2 < 4.0) r2 = 4.0;
+    const double t = SafeSqrt(r2 - 4.0);
+    const Vec2 p{t * r.x - 2.0 * r.y, t * r.y + 2.0 * r.x}, q{t * r.x + 2.0 * r.y, t * r.y - 2.0 * r.x};
+    const int32_t beyond = CertainCrossSign(w->second, q), before = CertainCrossSign(p, w->first);
+    if (beyond > 0 || before > 0) return 0;
+  }
   Vec2 P, Q;
   geo::Shadow(r, 2.0, &P, &Q);
   if (Cross(w->second, Q) >= 0.0) return 0;  // the shadow lies beyond the second limit
@@ -248,6 +272,27 @@ void Geometry::ComputePocketWindows(int32_t a) {
 
 void Geometry::ComputeAllPocketWindows() {
   for (int32_t a = 1; a < kGeometryBalls; ++a) ComputePocketWindows(a);
+}
+
+void Geometry::ComputeAllPocketWindows(PocketWindowMemo* memo) {
+  constexpr size_t kObjectSlots = sizeof(Vec2) * (kGeometryBalls - 1);
+  if (memo->valid && std::memcmp(memo->balls + 1, m_Balls + 1, kObjectSlots) == 0) {
+    for (int32_t a = 1; a < kGeometryBalls; ++a) {
+      m_PocketClosed[a] = memo->closed[a];
+      for (int32_t k = 0; k < POCKET_COUNT; ++k)
+        if (PocketOpen(a, k)) m_Windows[a][k] = memo->windows[a][k];
+    }
+    if (memo->anyOnTable) m_PocketBit = memo->pocketBit;
+    return;
+  }
+  ComputeAllPocketWindows();
+  memo->valid = true;
+  memo->anyOnTable = false;
+  for (int32_t a = 1; a < kGeometryBalls; ++a) memo->anyOnTable = memo->anyOnTable || OnTable(a);
+  memo->pocketBit = m_PocketBit;
+  std::memcpy(memo->balls + 1, m_Balls + 1, kObjectSlots);
+  std::memcpy(memo->closed, m_PocketClosed, sizeof(memo->closed));
+  std::memcpy(memo->windows, m_Windows, sizeof(memo->windows));
 }
 
 void Geometry::ComputePocketWindows6() {

@@ -109,8 +109,12 @@ int32_t Opponent::Prepare() {
   m_State = 0;
   m_Prepared = 1;
   m_PushOutSearched = false;
+  // The turn logic prepares in one frame and thinks in the next ones: the
+  // first think measures its frame from here, so that the first batch is
+  // already dealt by context 0's share of a frame.
   m_ContextZeroShare = 1.0;
-  m_ThinkFrames = 0;
+  m_ThinkFrames = 1;
+  m_LastThink = GameClockGetElapsedTime();
   return 0;
 }
 

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <utility>
+#include <vector>
 
+#include "opponent/geometry/GeometryMath.h"
 #include "tests/opponent/OppTestSupport.h"
 
 using namespace opptest;
@@ -186,4 +190,80 @@ TEST_F(GeometryTest, ComputePocketWindowsClosesBlockedPockets) {
   geo.RemoveBall(1);
   geo.ComputePocketWindows(1);
   EXPECT_EQ(geo.PocketClosedMask(1), 63);
+}
+
+namespace {
+
+// The narrowing as the unit shadow edges give it, test by test.
+int NarrowOnUnitShadow(const Vec2& r, Window* w) {
+  Vec2 P, Q;
+  geo::Shadow(r, 2.0, &P, &Q);
+  if (geo::Cross(w->second, Q) >= 0.0) return 0;
+  if (geo::Cross(P, w->first) >= 0.0) return 0;
+  if (geo::Cross(w->second, P) < 0.0) {
+    w->first = P;
+    return 1;
+  }
+  if (geo::Cross(Q, w->first) > 0.0) return 2;
+  w->second = Q;
+  return 1;
+}
+
+}  // namespace
+
+// Obstacles all round a window and at every distance, and shadows whose edge
+// is exactly a limit of the window: the quick passes never change an answer.
+TEST_F(GeometryTest, NarrowingAgreesWithTheUnitShadowToTheBit) {
+  std::vector<std::pair<Vec2, Window>> cases;
+  for (int a = -180; a < 180; a += 3)
+    for (double d : {1.0, 2.0, 2.01, 2.5, 4.0, 9.0, 30.0, 80.0})
+      cases.push_back({d * Dir(Deg(a + 0.37)), Wide()});
+  for (double d : {2.2, 7.0, 40.0}) {
+    const Vec2 r = d * Dir(Deg(12.0));
+    Vec2 P, Q;
+    geo::Shadow(r, 2.0, &P, &Q);
+    cases.push_back({r, Window{Dir(Deg(-40)), Q}});  // the shadow starts at the second limit
+    cases.push_back({r, Window{P, Dir(Deg(70))}});   // ... and ends at the first
+  }
+  for (const auto& [r, window] : cases) {
+    Window fast = window, unit = window;
+    const int expected = NarrowOnUnitShadow(r, &unit);
+    EXPECT_EQ(geo.NarrowWindow(r, &fast), expected) << r.x << ", " << r.y;
+    EXPECT_EQ(std::memcmp(&fast, &unit, sizeof(Window)), 0) << r.x << ", " << r.y;
+  }
+}
+
+// A memo of the whole table's pocket windows answers as a computation does:
+// after another ball's windows were computed on a changed table, after the
+// cue ball moved (it never narrows a pocket window) and after an object ball
+// moved (computed afresh); a closed pocket's record is left as it was.
+TEST_F(GeometryTest, APocketWindowMemoAnswersAsAComputation) {
+  const Vec2 at[] = {{0, 40}, {3, 43}, {-20, -10}, {10, 0}, {-24, 48}, {22, -30}};
+  for (int b = 0; b < 6; ++b) geo.SetBall(b + 1, at[b].x, at[b].y);
+  geo.SetBall(0, 5, -20);
+  PocketWindowMemo memo;
+  Geometry plain;
+  const auto same = [&](const char* when) {
+    plain = geo;
+    plain.ComputeAllPocketWindows();
+    geo.ComputeAllPocketWindows(&memo);
+    for (int b = 1; b < kGeometryBalls; ++b) {
+      EXPECT_EQ(geo.PocketClosedMask(b), plain.PocketClosedMask(b)) << when << " ball " << b;
+      for (int k = 0; k < POCKET_COUNT; ++k)
+        EXPECT_EQ(std::memcmp(&geo.PocketWindow(b, k), &plain.PocketWindow(b, k), sizeof(Window)), 0)
+            << when << " ball " << b << " pocket " << k;
+    }
+  };
+  same("first");
+  ASSERT_NE(geo.PocketClosedMask(1), 0);  // the layout closes some pocket
+  // Ball 1 alone on an emptied table: its windows and mask change.
+  Geometry alone = geo;
+  for (int b = 2; b <= 6; ++b) alone.RemoveBall(b);
+  alone.ComputePocketWindows(1);
+  geo.CopyPocketWindows(alone);
+  same("after one ball's windows changed");
+  geo.SetBall(0, -12, 30);
+  same("after the cue ball moved");
+  geo.SetBall(2, 8, 40);
+  same("after an object ball moved");
 }

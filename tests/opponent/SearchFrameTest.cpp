@@ -1,6 +1,8 @@
 // The search frame: contexts, the merge of their bests, the early end of a
 // search, the workers and the hand-over of a batch.
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "tests/opponent/SearchTestSupport.h"
 #include "tests/support/LogCapture.h"
@@ -214,6 +216,20 @@ TEST_F(SearchTest, AMainThreadHeldToItsBudgetGetsASmallerShare) {
     ++checked;
   }
   EXPECT_EQ(checked, 1);
+  o.StopThreads();
+  o.Process(OPP_STOP);
+}
+
+// The turn logic prepares in one frame and thinks from the next: the first
+// think already knows the main thread's share of a frame (a frame of at least
+// 20 ms against its 1 ms budget), so the first batch is dealt by it.
+TEST_F(SearchTest, TheFirstThinkAFrameAfterThePrepareKnowsTheShare) {
+  StraightShot(3, 12.0, 15.0);
+  Opponent& o = Make(2);
+  ASSERT_EQ(o.Process(OPP_FIRST_FRAME), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  o.Process(OPP_THINK);
+  EXPECT_LE(o.ContextZeroShare(), 100.0 / 2000.0 + 1e-9);
   o.StopThreads();
   o.Process(OPP_STOP);
 }

@@ -163,6 +163,9 @@ HeadlessTurn HeadlessMatch::PlayTurn(int maxFrames, double frameSeconds) {
   Opponent& o = *m_World->opponent;
   const auto start = std::chrono::steady_clock::now();
   turn.result = o.Process(OPP_FIRST_FRAME);
+  // As in the game, the first think request comes a frame after the prepare.
+  if (turn.result == 0 && frameSeconds > 0.0)
+    std::this_thread::sleep_until(start + std::chrono::duration<double>(frameSeconds));
   while (turn.result == 0 && turn.frames < maxFrames) {
     const auto frameStart = std::chrono::steady_clock::now();
     turn.result = o.Process(OPP_THINK);
