@@ -130,7 +130,18 @@ void StraightShot(Layout& l) {
   rhtest::HeadlessMatch::Put(0, p.x - u.x * (d + e), p.y - u.y * (d + e));
 }
 
-double PotRate(rhtest::HeadlessMatch& m, int profile, int shots, unsigned seed) {
+// Misses by the chosen shot type (filled when given).
+struct MissTypes {
+  int count[IDEA_TYPE_COUNT + 1] = {};
+  void Print() const {
+    std::printf("straight-shot misses by chosen shot type:");
+    for (int t = 0; t <= IDEA_TYPE_COUNT; ++t)
+      if (count[t] > 0) std::printf(" type %d x %d", t, count[t]);
+    std::printf("\n");
+  }
+};
+
+double PotRate(rhtest::HeadlessMatch& m, int profile, int shots, unsigned seed, MissTypes* misses = nullptr) {
   int potted = 0;
   Layout l(seed);
   for (int i = 0; i < shots; ++i) {
@@ -139,7 +150,10 @@ double PotRate(rhtest::HeadlessMatch& m, int profile, int shots, unsigned seed) 
     rhtest::HeadlessMatch::Put(9, 0.0, 40.0);  // the game ball, out of the way
     RandomSeed(static_cast<int>(seed) + i);
     const rhtest::HeadlessTurn t = m.PlayTurn();
-    if ((t.pocketed & 2u) && !(t.pocketed & 1u)) ++potted;
+    if ((t.pocketed & 2u) && !(t.pocketed & 1u))
+      ++potted;
+    else if (misses != nullptr)
+      ++misses->count[std::min<int>(t.idea.shotType, IDEA_TYPE_COUNT)];
   }
   return static_cast<double>(potted) / shots;
 }
@@ -193,7 +207,8 @@ void BM_Strength(benchmark::State& state) {
   }
   for (auto _ : state) {
     Opponent::SetSkillLevel(4);
-    const double pots = PotRate(m, kChampion, 100, 17);
+    MissTypes misses;
+    const double pots = PotRate(m, kChampion, 100, 17, &misses);
     const double clears = ClearRate(m, kChampion, 4, 23);
     int wins = 0;
     constexpr int kGames = 10;
@@ -203,6 +218,7 @@ void BM_Strength(benchmark::State& state) {
         "strength: top skill pots %.0f of 100 straight shots, clears %.0f of 4 easy 9-Ball racks, wins %d of "
         "%d 9-Ball games against I_SUCK\n",
         pots * 100.0, clears * 4.0, wins, kGames);
+    misses.Print();
     state.counters["pots"] = pots;
     state.counters["clears"] = clears;
     // Rates by class at level 4, and by level for the top class (40 shots, 8 racks each).
