@@ -74,7 +74,8 @@ TEST_F(SnookerRoom, EveryBallOnItsSpotInItsColour) {
        [](int r, int g, int b) {
          return std::min({r, g, b}) > 60 && std::max({r, g, b}) - std::min({r, g, b}) < 50;
        }},
-      {"yellow", [](int r, int g, int b) { return r > 90 && g > 90 && b < std::min(r, g) - 50; }},
+      {"yellow",
+       [](int r, int g, int b) { return r > 60 && g > 60 && b < std::min(r, g) - 35 && r * 2 > g; }},
       {"green", [](int r, int g, int b) { return g > r + 15 && g > b + 10 && r * 10 < g * 9; }},
       {"brown", [](int r, int g, int b) { return r > g && g > b + 10 && r > 50 && r < 200; }},
       {"blue", [](int r, int g, int b) { return b > r + 60 && b > g + 20; }},

@@ -1,7 +1,6 @@
 #include "content/tools/tablemesh/TableArt.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <vector>
