@@ -77,6 +77,31 @@ TEST(PocketShadow, StraightJawsTiltedWallsFloorsAndCorners) {
   EXPECT_EQ(snookerCorner.size(), 6u) << "three on the side, three on the end rail";
 }
 
+// The straight-cut pockets' inner wall from the table model: from the nose at
+// the cushion line down to the bed P behind it; flat for rounded jaws.
+TEST(PocketShadow, TheInnerWallSlopesFromTheNoseToTheBed) {
+  const TableData saved = g_TableData;
+  g_TableData.tableWidth = 22, g_TableData.tableLength = 44, g_TableData.cushionWidth = 1.75;
+  g_TableData.noseHeight = -0.25;
+  for (int32_t kind : {0, 3, 5, 1, 4}) {
+    g_TableData.tableType = kind;
+    const PocketShadowGeometry g = PocketShadowGeometry::FromTable();
+    const bool rounded = kind == 1 || kind == 4;
+    EXPECT_FLOAT_EQ(g.k, rounded ? 0.0f : -(1.0f + 0.25f) / 1.75f) << kind;
+    EXPECT_FLOAT_EQ(g.alpha, std::atan(g.k)) << kind;
+    if (!rounded) {
+      // A ball just past the line and one at the region's back: the wall at nose and bed height.
+      const auto front = PocketShadowPieces(g, 22.0f + 1e-4f, -0.5f, -10.0f, 0.8f);
+      const auto back = PocketShadowPieces(g, 22.0f + 1.75f, -0.5f, -10.0f, 0.8f);
+      ASSERT_FALSE(front.empty());
+      ASSERT_FALSE(back.empty());
+      EXPECT_NEAR(front[0].position[2], 0.25f, 1e-3f);
+      EXPECT_NEAR(back[0].position[2], -1.0f, 1e-3f);
+    }
+  }
+  g_TableData = saved;
+}
+
 }  // namespace
 
 // ---- drawn: a ball dropping into the pockets of the generated tables
