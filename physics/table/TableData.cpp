@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 #include "engine/math/geRandom.h"
 #include "physics/table/TableLog.h"
@@ -128,12 +129,18 @@ void TableData::DeriveGeometry() {
     sightMarkAngles[k] = RandomFloat() * 3.1415925f;
     ++k;
   };
-  const double alongZ[9] = {-L, -0.75 * L, -0.5 * L, -0.25 * L, 0, 0.25 * L, 0.5 * L, 0.75 * L, L};
+  // Three groups: 12 on the long rails and 6 on the end rails between the
+  // pockets, then the 10 at the pockets' places that only billiards tables show.
+  const double alongZ[6] = {-0.75 * L, -0.5 * L, -0.25 * L, 0.25 * L, 0.5 * L, 0.75 * L};
   for (double z : alongZ) mark(-(W + d), z);
   for (double z : alongZ) mark(W + d, z);
-  const double alongX[5] = {-W, -0.5 * W, 0, 0.5 * W, W};
+  const double alongX[3] = {-0.5 * W, 0, 0.5 * W};
   for (double x : alongX) mark(x, -(L + d));
   for (double x : alongX) mark(x, L + d);
+  for (double z : {-L, 0.0, L}) mark(-(W + d), z);
+  for (double z : {-L, 0.0, L}) mark(W + d, z);
+  for (double x : {-W, W}) mark(x, -(L + d));
+  for (double x : {-W, W}) mark(x, L + d);
 
   hasPockets = tableType != TABLE_BILLIARDS;
   if (!hasPockets) return;

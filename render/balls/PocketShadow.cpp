@@ -25,11 +25,13 @@ PocketShadowGeometry PocketShadowGeometry::FromTable() {
   g.W = (float)t.tableWidth;
   g.H = (float)t.tableLength;
   g.P = (float)t.cushionWidth;
-  g.k = Rounded(g.kind) ? 0.0f : (float)t.cushionSlope;
-  g.alpha = Rounded(g.kind) ? 0.0f : (float)t.cushionAngle;
   g.b = 1.0f;
   g.n = (float)t.noseHeight;
   g.e = (float)t.cushionWidth;
+  // The inner wall runs from the nose at the cushion line down to the bed at the
+  // back of the region (not the cushion top's slope, which rises to the rail).
+  g.k = Rounded(g.kind) || g.P == 0.0f ? 0.0f : -(g.b - g.n) / g.P;
+  g.alpha = std::atan(g.k);
   g.zS = (float)(t.sidePocketMouth > 0 ? t.sidePocketMouth : 2.0);
   g.xC = (float)(t.cornerPocketMouth > 0 ? t.cornerPocketMouth : 2.0);
   g.cornerJaw[0] = (float)t.cornerBumperCenterX;

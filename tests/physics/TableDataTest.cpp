@@ -89,6 +89,16 @@ TEST_F(TableDataTest, DerivedGeometryOfAPoolTable) {
     EXPECT_FLOAT_EQ(m.height, static_cast<float>(-t.frameHeight));
   }
   EXPECT_EQ(beyondRails, 28);
+  // The 18 marks every table shows lie between the pockets; the last 10 (billiards
+  // only) at the pockets' places.
+  for (int i = 0; i < 28; ++i) {
+    const TableMark& m = t.sightMarks[i];
+    const bool longRail = std::fabs(std::fabs(m.x) - (W + d)) < 1e-4;
+    const double along = longRail ? std::fabs(m.z) : std::fabs(m.x), end = longRail ? L : W;
+    const bool atPocket = (longRail && along < 1e-4) || std::fabs(along - end) < 1e-4;
+    EXPECT_EQ(atPocket, i >= 18) << "mark " << i;
+    EXPECT_EQ(longRail, i < 12 || (i >= 18 && i < 24)) << "mark " << i;
+  }
   for (float a : t.sightMarkAngles) {
     EXPECT_GE(a, 0.0f);
     EXPECT_LT(a, 3.1415926f);

@@ -1,7 +1,6 @@
 #include "content/tools/tablemesh/TableArt.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -79,22 +78,19 @@ void Disc(SceneMesh& m, double cx, double cz, double r, double h, int segments, 
   for (int i = 0; i < segments; ++i) m.Triangle(centre, ring[(size_t)i], ring[(size_t)i + 1]);
 }
 
-// An open cylinder (the pocket's liner) from height h0 to h1.
-void Tube(SceneMesh& m, double cx, double cz, double r, double h0, double h1, int segments) {
-  for (int i = 0; i < segments; ++i) {
-    const double a0 = 2 * M_PI * i / segments, a1 = 2 * M_PI * (i + 1) / segments;
-    const Vector3 p0 = P(cx + r * std::cos(a0), h0, cz + r * std::sin(a0));
-    const Vector3 p1 = P(cx + r * std::cos(a1), h0, cz + r * std::sin(a1));
-    const Vector3 p2 = P(cx + r * std::cos(a1), h1, cz + r * std::sin(a1));
-    const Vector3 p3 = P(cx + r * std::cos(a0), h1, cz + r * std::sin(a0));
-    FlatQuad(m, p0, p1, p2, p3, 0.25f, true);
-  }
-}
-
 struct Dims {
   double W, L, cw, rail, hn, ht, sm, cm, pz, c, q, dG, cornerR, sideR, cornerC, sideC, pocketDepth, legDepth;
+  // The pocket's round back (the physics' hole): centre offset, radius at the rail
+  // top, at the bed and at the pocket's bottom; corner and side.
+  double cornerH, cornerTop, cornerBed, cornerBot, sideH, sideTop, sideBed, sideBot;
+  // The lowest edge of the rails' outer faces and the top of the body under
+  // them: below the pockets' bottoms, which stay open to the view.
+  double apron;
   bool pockets;
 };
+
+// How far under the bed the pockets' bottoms lie.
+double PocketDepth(const Dims& k) { return std::max(k.pocketDepth, 1.0); }
 
 Dims DimsOf(const TablePhysicsData& d, int32_t type) {
   Dims k{};
@@ -118,8 +114,17 @@ Dims DimsOf(const TablePhysicsData& d, int32_t type) {
   k.cornerC = d[TPD_cornerPocketCenter];
   k.sideC = d[TPD_sidePocketCenter];
   k.pocketDepth = d[TPD_pocketDepth];
+  k.cornerH = d[TPD_cornerBackCenter];
+  k.cornerTop = d[TPD_cornerBackRadiusTop];
+  k.cornerBed = d[TPD_cornerBackRadius];
+  k.cornerBot = d[TPD_cornerBackRadiusBot];
+  k.sideH = d[TPD_sideBackCenter];
+  k.sideTop = d[TPD_sideBackRadiusTop];
+  k.sideBed = d[TPD_sideBackRadius];
+  k.sideBot = d[TPD_sideBackRadiusBot];
   k.legDepth = d[TPD_legDepth] + 0.5;  // the room's floor lies that far under the bed
   k.pockets = type != TABLE_BILLIARDS;
+  k.apron = -std::max(3.0, PocketDepth(k) + 0.3);
   if (k.cw < k.dG + 0.3) k.cw = k.dG + 0.3;
   return k;
 }
@@ -213,14 +218,100 @@ void BuildCushions(SceneMesh& m, const Dims& k) {
   }
 }
 
-void BuildRails(SceneMesh& m, const Dims& k) {
-  const double in = k.cw, out = k.cw + k.rail, ht = k.ht, apron = -3.0;
+// A circle in the table's (x, z) plane.
+struct Circle {
+  double x, z, r;
+};
+
+// The flat rectangle x0..x1, z0..z1 at height h minus the circles, which must
+// not overlap one another. Away from the circles the rectangle is cut into
+// cells of at most cell; across a circle's extent along z it is cut into thin
+// slices, each split round the circles' chords, so the cut edge follows the
+// circles. Texture coordinates run from (u0, v0) at uvScale per unit.
+void FlatWithHoles(SceneMesh& m, double x0, double x1, double z0, double z1, double h,
+                   const std::vector<Circle>& circles, double cell, float uvScale, double u0, double v0,
+                   const Vector3& n, const Vector3& t) {
+  auto vertex = [&](double x, double z) {
+    return V(P(x, h, z), n, (float)((x - u0) * uvScale), (float)((z - v0) * uvScale), t);
+  };
+  auto quad = [&](double xa, double xb, double za, double zb) {
+    if (xb - xa < 1e-6 || zb - za < 1e-6) return;
+    m.Quad(vertex(xa, za), vertex(xb, za), vertex(xb, zb), vertex(xa, zb));
+  };
+  // A plain band z0..z1 of the rectangle in cells.
+  auto plain = [&](double za, double zb) {
+    const int nx = std::max(1, (int)std::ceil((x1 - x0) / cell - 1e-9));
+    const int nz = std::max(1, (int)std::ceil((zb - za) / cell - 1e-9));
+    for (int i = 0; i < nx; ++i)
+      for (int j = 0; j < nz; ++j)
+        quad(x0 + (x1 - x0) * i / nx, x0 + (x1 - x0) * (i + 1) / nx, za + (zb - za) * j / nz,
+             za + (zb - za) * (j + 1) / nz);
+  };
+  // The circles that reach into the rectangle, and the z spans they cut.
+  struct Span {
+    double a, b;
+    std::vector<Circle> cut;
+  };
+  std::vector<Span> spans;
+  for (const Circle& c : circles) {
+    const double dx = std::max({x0 - c.x, 0.0, c.x - x1}), dz = std::max({z0 - c.z, 0.0, c.z - z1});
+    if (dx * dx + dz * dz >= c.r * c.r) continue;
+    const double a = std::max(z0, c.z - c.r), b = std::min(z1, c.z + c.r);
+    bool joined = false;
+    for (Span& s : spans)
+      if (a < s.b && b > s.a) {
+        s.a = std::min(s.a, a), s.b = std::max(s.b, b), s.cut.push_back(c);
+        joined = true;
+      }
+    if (!joined) spans.push_back({a, b, {c}});
+  }
+  std::sort(spans.begin(), spans.end(), [](const Span& p, const Span& q) { return p.a < q.a; });
+  double z = z0;
+  for (Span& s : spans) {
+    plain(z, s.a);
+    std::sort(s.cut.begin(), s.cut.end(), [](const Circle& p, const Circle& q) { return p.x < q.x; });
+    // The chord of each circle at zz, clamped to the rectangle and kept in order.
+    auto chords = [&](double zz) {
+      std::vector<std::pair<double, double>> out;
+      double last = x0;
+      for (const Circle& c : s.cut) {
+        const double dz = zz - c.z, d2 = c.r * c.r - dz * dz;
+        const double half = d2 > 0 ? std::sqrt(d2) : 0.0;
+        const double lo = std::clamp(c.x - half, last, x1), hi = std::clamp(c.x + half, lo, x1);
+        out.push_back({lo, hi});
+        last = hi;
+      }
+      return out;
+    };
+    const int slices = std::max(1, (int)std::ceil((s.b - s.a) / 0.1));
+    for (int i = 0; i < slices; ++i) {
+      const double za = s.a + (s.b - s.a) * i / slices, zb = s.a + (s.b - s.a) * (i + 1) / slices;
+      const auto ca = chords(za), cb = chords(zb);
+      // The pieces between the chords: x0 .. first chord, between chords, last chord .. x1.
+      double la = x0, lb = x0;
+      for (size_t c = 0; c <= ca.size(); ++c) {
+        const double ra = c < ca.size() ? ca[c].first : x1, rb = c < cb.size() ? cb[c].first : x1;
+        if (ra - la > 1e-6 || rb - lb > 1e-6)
+          m.Quad(vertex(la, za), vertex(ra, za), vertex(rb, zb), vertex(lb, zb));
+        if (c < ca.size()) la = ca[c].second, lb = cb[c].second;
+      }
+    }
+    z = s.b;
+  }
+  plain(z, z1);
+}
+
+void BuildRails(SceneMesh& m, const Dims& k, const std::vector<Circle>& holes) {
+  const double in = k.cw, out = k.cw + k.rail, ht = k.ht, apron = k.apron;
   const double X0 = k.W + in, X1 = k.W + out, Z0 = k.L + in, Z1 = k.L + out;
-  // Top: the frame between the cushion backs and the outer edge, as four strips.
-  FlatQuad(m, P(-X1, ht, -Z1), P(X1, ht, -Z1), P(X1, ht, -Z0), P(-X1, ht, -Z0), 0.08f);
-  FlatQuad(m, P(-X1, ht, Z0), P(X1, ht, Z0), P(X1, ht, Z1), P(-X1, ht, Z1), 0.08f);
-  FlatQuad(m, P(-X1, ht, -Z0), P(-X0, ht, -Z0), P(-X0, ht, Z0), P(-X1, ht, Z0), 0.08f);
-  FlatQuad(m, P(X0, ht, -Z0), P(X1, ht, -Z0), P(X1, ht, Z0), P(X0, ht, Z0), 0.08f);
+  // Top: the frame between the cushion backs and the outer edge, as four strips,
+  // open over the pockets' round backs.
+  const Vector3 n{0, 0, 1}, t{1, 0, 0};  // as a flat quad from (x0, z0) along +x, then +z
+  const double big = 1e9;
+  FlatWithHoles(m, -X1, X1, -Z1, -Z0, ht, holes, big, 0.08f, -X1, -Z1, n, t);
+  FlatWithHoles(m, -X1, X1, Z0, Z1, ht, holes, big, 0.08f, -X1, Z0, n, t);
+  FlatWithHoles(m, -X1, -X0, -Z0, Z0, ht, holes, big, 0.08f, -X1, -Z0, n, t);
+  FlatWithHoles(m, X0, X1, -Z0, Z0, ht, holes, big, 0.08f, X0, -Z0, n, t);
   // The outer faces and the apron below them.
   FlatQuad(m, P(-X1, ht, -Z1), P(X1, ht, -Z1), P(X1, apron, -Z1), P(-X1, apron, -Z1), 0.08f);
   FlatQuad(m, P(-X1, ht, Z1), P(X1, ht, Z1), P(X1, apron, Z1), P(-X1, apron, Z1), 0.08f);
@@ -228,12 +319,54 @@ void BuildRails(SceneMesh& m, const Dims& k) {
   FlatQuad(m, P(X1, ht, -Z1), P(X1, ht, Z1), P(X1, apron, Z1), P(X1, apron, -Z1), 0.08f);
 }
 
-void PocketCentres(const Dims& k, std::vector<std::array<double, 3>>* out) {
-  out->clear();
-  if (!k.pockets) return;
+// A pocket: the bed hole the ball drops through (the physics' capture circle)
+// and the round back that holds it (the physics' hole), which also opens the
+// rail top.
+struct Pocket {
+  Circle capture;
+  double hx, hz, top, bed, bottom;
+  Circle Back() const { return {hx, hz, top}; }
+};
+
+std::vector<Pocket> PocketsOf(const Dims& k) {
+  std::vector<Pocket> out;
+  if (!k.pockets) return out;
   for (int sx : {-1, 1})
-    for (int sz : {-1, 1}) out->push_back({sx * (k.W + k.cornerC), sz * (k.L + k.cornerC), k.cornerR});
-  for (int sx : {-1, 1}) out->push_back({sx * (k.W + k.sideC), 0.0, k.sideR});
+    for (int sz : {-1, 1})
+      out.push_back({{sx * (k.W + k.cornerC), sz * (k.L + k.cornerC), k.cornerR},
+                     sx * (k.W + k.cornerH),
+                     sz * (k.L + k.cornerH),
+                     k.cornerTop,
+                     k.cornerBed,
+                     k.cornerBot});
+  for (int sx : {-1, 1})
+    out.push_back(
+        {{sx * (k.W + k.sideC), 0.0, k.sideR}, sx * (k.W + k.sideH), 0.0, k.sideTop, k.sideBed, k.sideBot});
+  return out;
+}
+
+// The pocket's liner: from the rail top down to the bed only where the rail is
+// (behind the cushion backs; the mouth stays open), from the bed down to the
+// pocket's bottom all round; and the bottom.
+void BuildPocket(SceneMesh& m, const Dims& k, const Pocket& p, int liner, int bottom) {
+  const int segments = 32;
+  const double depth = PocketDepth(k);
+  auto ring = [&](double r, double h, int i) {
+    const double a = 2 * M_PI * i / segments;
+    return P(p.hx + r * std::cos(a), h, p.hz + r * std::sin(a));
+  };
+  m.Use(liner);
+  for (int i = 0; i < segments; ++i) {
+    const double mid = 2 * M_PI * (i + 0.5) / segments;
+    const double mx = std::fabs(p.hx + p.bed * std::cos(mid)), mz = std::fabs(p.hz + p.bed * std::sin(mid));
+    if (mx > k.W + k.cw || mz > k.L + k.cw)
+      FlatQuad(m, ring(p.bed, 0.0, i), ring(p.bed, 0.0, i + 1), ring(p.top, k.ht, i + 1),
+               ring(p.top, k.ht, i), 0.25f, true);
+    FlatQuad(m, ring(p.bottom, -depth, i), ring(p.bottom, -depth, i + 1), ring(p.bed, 0.0, i + 1),
+             ring(p.bed, 0.0, i), 0.25f, true);
+  }
+  m.Use(bottom);
+  Disc(m, p.hx, p.hz, p.bottom, -depth, segments);
 }
 
 Image ClothPicture(int size, int seed) {
@@ -343,44 +476,22 @@ bool WriteTable(const std::string& dir, const TableMeasurements& m, const TableP
     const int holes = top.AddMaterial("PocketHoles", {1, 1, 1}, "Hole.tga");
     top.Use(bumper);
     BuildCushions(top, k);
+    const std::vector<Pocket> pockets = PocketsOf(k);
+    std::vector<Circle> backs, captures;
+    for (const Pocket& p : pockets) backs.push_back(p.Back()), captures.push_back(p.capture);
     top.Use(rails);
-    BuildRails(top, k);
-    std::vector<std::array<double, 3>> pockets;
-    PocketCentres(k, &pockets);
-    for (const auto& p : pockets) {
-      top.Use(holes);
-      Disc(top, p[0], p[1], p[2] * 1.05, k.ht + 0.01, 24);
-      top.Use(liner);
-      Tube(top, p[0], p[1], p[2] * 1.12, k.ht + 0.02, k.ht - 2.5, 24);
-      Disc(top, p[0], p[1], p[2] * 1.12, k.ht - 2.5, 24, false);
-    }
+    BuildRails(top, k, backs);
+    for (const Pocket& p : pockets) BuildPocket(top, k, p, liner, holes);
     const std::string topName = name + "_TableTop_" + kVariantNames[v] + ".dae";
     ok &= Check(top.Write(dir + "/" + topName, false, 0x10, inches), topName);
 
     SceneMesh bed(7);
     const int felt =
         bed.AddMaterial("Table_Bed", {1, 1, 1}, "Cloth.tga", "", "ClothNormal.tga", "", "ClothDetail.tga");
-    const int bedHoles = bed.AddMaterial("PocketHoles", {1, 1, 1}, "Hole.tga");
     bed.Use(felt);
-    // A grid over the bed and under the cushions, open over the pockets.
-    const double X = k.W + k.cw, Z = k.L + k.cw, cell = 1.0;
-    const int nx = (int)std::ceil(2 * X / cell), nz = (int)std::ceil(2 * Z / cell);
-    for (int i = 0; i < nx; ++i)
-      for (int j = 0; j < nz; ++j) {
-        const double x0 = -X + 2 * X * i / nx, x1 = -X + 2 * X * (i + 1) / nx;
-        const double z0 = -Z + 2 * Z * j / nz, z1 = -Z + 2 * Z * (j + 1) / nz;
-        bool open = false;
-        for (const auto& p : pockets)
-          if (std::hypot((x0 + x1) / 2 - p[0], (z0 + z1) / 2 - p[1]) < p[2]) open = true;
-        if (open) continue;
-        SceneVertex a = V(P(x0, 0, z0), {0, 0, -1}, (float)x0 * 0.25f, (float)z0 * 0.25f, {1, 0, 0});
-        SceneVertex b = V(P(x1, 0, z0), {0, 0, -1}, (float)x1 * 0.25f, (float)z0 * 0.25f, {1, 0, 0});
-        SceneVertex c = V(P(x1, 0, z1), {0, 0, -1}, (float)x1 * 0.25f, (float)z1 * 0.25f, {1, 0, 0});
-        SceneVertex d = V(P(x0, 0, z1), {0, 0, -1}, (float)x0 * 0.25f, (float)z1 * 0.25f, {1, 0, 0});
-        bed.Quad(a, b, c, d);
-      }
-    bed.Use(bedHoles);
-    for (const auto& p : pockets) Disc(bed, p[0], p[1], p[2], -0.05, 24);
+    // The bed and its shelf under the cushions, open over the pockets' bed holes.
+    const double X = k.W + k.cw, Z = k.L + k.cw;
+    FlatWithHoles(bed, -X, X, -Z, Z, 0.0, captures, 1.0, 0.25f, 0.0, 0.0, {0, 0, -1}, {1, 0, 0});
     const std::string bedName = name + "_TableBed_" + kVariantNames[v] + ".dae";
     ok &= Check(bed.Write(dir + "/" + bedName, false, 0x10, inches), bedName);
 
@@ -392,20 +503,21 @@ bool WriteTable(const std::string& dir, const TableMeasurements& m, const TableP
         body.Use(wd);
         const double X1 = k.W + k.cw + k.rail, Z1 = k.L + k.cw + k.rail;
         const double floor = -k.legDepth;
-        Box(body, -X1 + 0.6, X1 - 0.6, -6.0, -3.0, -Z1 + 0.6, Z1 - 0.6, 0.08f);
+        const double cabinet = k.apron - 3.0;
+        Box(body, -X1 + 0.6, X1 - 0.6, cabinet, k.apron, -Z1 + 0.6, Z1 - 0.6, 0.08f);
         const double leg = 3.2;
         for (int sx : {-1, 1})
           for (int sz : {-1, 0, 1}) {
             if (sz == 0 && m.tableType != TABLE_SNOOKER) continue;
             const double cx = sx * (X1 - 3.5), cz = sz * (Z1 - 4.0);
-            Box(body, cx - leg / 2, cx + leg / 2, floor, -6.0, cz - leg / 2, cz + leg / 2, 0.08f);
+            Box(body, cx - leg / 2, cx + leg / 2, floor, cabinet, cz - leg / 2, cz + leg / 2, 0.08f);
             Box(body, cx - leg / 2 - 0.6, cx + leg / 2 + 0.6, floor, floor + 1.2, cz - leg / 2 - 0.6,
                 cz + leg / 2 + 0.6, 0.08f);
           }
         // Light map coordinates follow the height: darker towards the floor.
         for (SceneVertex& sv : body.Vertices()) {
           sv.u1 = 0.5f;
-          sv.v1 = std::clamp((float)((1.0f - sv.p.z - floor) / (-3.0 - floor)), 0.0f, 1.0f) * -1.0f + 1.0f;
+          sv.v1 = std::clamp((float)((1.0f - sv.p.z - floor) / (k.apron - floor)), 0.0f, 1.0f) * -1.0f + 1.0f;
         }
         ok &= Check(body.Write(dir + "/" + name + "_TableBottom.dae", false, 0, inches), "TableBottom");
       }
