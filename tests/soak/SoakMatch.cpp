@@ -230,18 +230,6 @@ void SoakMatch::Start(int matchGoal, int pointGoal, int ballGoal) {
   g_GameSet->NewGame(0, 0);
   w.match->control->recorderState = Record_Save(RECORD_SAVE_INIT) ? RECORDER_RECORDING : RECORDER_NONE;
   g.RackNewGame(m_GameType);
-  if (m_GameType == GT_ONE_POCKET) {
-    // The breaker's answer to the choice of pockets (a player's prompt; the
-    // computer makes no such choice): the foot corner on the left, the other
-    // foot corner for the opponent.
-    int foot = 0;
-    for (int p = 1; p < 6; ++p) {
-      const Vec2& c = Geometry::Tables().table.pocketCenters[p];
-      const Vec2& best = Geometry::Tables().table.pocketCenters[foot];
-      if (c.y > best.y + 1.0 || (c.y > best.y - 1.0 && c.x < best.x)) foot = p;
-    }
-    g.SetCalledShot(-1, foot, CALL_BALL_AND_POCKET);
-  }
   if (g_AdversaryControl) g_AdversaryControl->SetActive(false);
   w.match->control->NewTurn();
   w.match->control->ResetAim();

@@ -34,6 +34,7 @@ const SoakCase kCases[] = {
     {GT_TEN_BALL, "TenBall", 0, 300, true},
     {GT_SIX_BALL, "SixBall", 0, 300, false},
     {GT_THREE_BALL, "ThreeBall", 0, 300, false},
+    {GT_ONE_POCKET, "OnePocket", 0, 300, true},
     {GT_BANK_POOL, "BankPool", 0, 400, true},
     {GT_FIFTEEN_BALL, "FifteenBall", 0, 300, true},
     {GT_BASIC_POCKET, "BasicPocket", 0, 300, true},
@@ -113,14 +114,6 @@ INSTANTIATE_TEST_SUITE_P(EveryGameType, Soak, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<SoakCase>& i) {
                            return std::string(i.param.name);
                          });
-
-// One Pocket between two computer players does not end: neither side aims
-// at its own pocket (the search's allowed pockets), so after hundreds of
-// shots the scores stand below zero from fouls. Kept here, disabled, until
-// the opponent plays One Pocket.
-TEST(SoakOnePocket, DISABLED_MatchPlaysToItsEnd) {
-  PlayAndCheck({GT_ONE_POCKET, "OnePocket", 0, 300, true, 3});
-}
 
 // Practice keeps no score and never ends by itself: the computer plays a few
 // shots and the player leaves; the recording still plays back.
