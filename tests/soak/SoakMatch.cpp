@@ -201,7 +201,7 @@ SoakMatch::~SoakMatch() {
   flowtest::DrivenClock::Uninstall();
 }
 
-void SoakMatch::Start(int matchGoal, int pointGoal, int ballGoal) {
+void SoakMatch::Start(int matchGoal, int pointGoal, const GameHandicap& handicap) {
   World& w = *m_World;
   Game& g = *w.match->game;
   UIPlayer slots[2];
@@ -219,11 +219,7 @@ void SoakMatch::Start(int matchGoal, int pointGoal, int ballGoal) {
   // the goals, the game set's new game, the recording, the first rack.
   g.h_GameType = static_cast<int16_t>(m_GameType);
   g.h_RuleOptions = g.GetDefaultRuleOptions(m_GameType, 2);
-  g.h_Handicap = GameHandicap{};
-  if (ballGoal > 0) {
-    g.h_Handicap.kind = 4;
-    g.h_Handicap.valueA = g.h_Handicap.valueB = static_cast<uint16_t>(ballGoal);
-  }
+  g.h_Handicap = handicap;
   g.h_MatchGoal = static_cast<int16_t>(matchGoal);
   g.h_GameGoal = static_cast<int16_t>(pointGoal);
   RandomSeed(1000 + m_GameType);
