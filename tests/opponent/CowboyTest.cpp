@@ -6,11 +6,23 @@
 
 #include "engine/math/geRandom.h"
 #include "match/game/Game.h"
+#include "match/links/PlayersLink.h"
 #include "opponent/geometry/Geometry.h"
 #include "opponent/search/Opponent.h"
 #include "tests/support/HeadlessMatch.h"
 
+namespace {
+
+// Both players are computers: the rules read the call from the planned shot.
+struct Computers : PlayersLink {
+  int Kind(int) override { return PLAYER_COMPUTER; }
+};
+
+}  // namespace
+
 TEST(Cowboy, AtAHundredTheComputerCallsAndMakesTheScratchOffTheOne) {
+  Computers computers;
+  InstallLink<PlayersLink>(&computers);
   rhtest::HeadlessMatch match(2);
   ASSERT_TRUE(match.TableLoaded());
   Opponent::SetSkillLevel(4);
@@ -39,4 +51,5 @@ TEST(Cowboy, AtAHundredTheComputerCallsAndMakesTheScratchOffTheOne) {
   EXPECT_EQ(g.h_Score[0], 101);
   EXPECT_EQ(g.h_ResultCode, RC_GAME_OVER);
   EXPECT_FALSE(t.foul);
+  InstallLink<PlayersLink>(nullptr);
 }

@@ -41,7 +41,7 @@ const SoakCase kCases[] = {
     {GT_BANK_POOL, "BankPool", 0, 400, true},
     {GT_FIFTEEN_BALL, "FifteenBall", 0, 300, true},
     {GT_BASIC_POCKET, "BasicPocket", 0, 300, true},
-    {GT_COWBOY, "Cowboy", 0, 300, false, {2, 0, 90, 0}},
+    {GT_COWBOY, "Cowboy", 0, 300, true, {2, 0, 90, 0}},
     {GT_HONOLULU, "Honolulu", 0, 400, true},
     {GT_BOWLLIARDS, "Bowlliards", 0, 400, true},
     {GT_CRIBBAGE, "Cribbage", 0, 400, true},
