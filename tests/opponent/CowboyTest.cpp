@@ -13,8 +13,11 @@
 
 namespace {
 
-// Both players are computers: the rules read the call from the planned shot.
+// Both players are computers (the rules read a computer's call from its
+// planned shot) while the object lives.
 struct Computers : PlayersLink {
+  Computers() { InstallLink<PlayersLink>(this); }
+  ~Computers() override { InstallLink<PlayersLink>(nullptr); }
   int Kind(int) override { return PLAYER_COMPUTER; }
 };
 
@@ -22,7 +25,6 @@ struct Computers : PlayersLink {
 
 TEST(Cowboy, AtAHundredTheComputerCallsAndMakesTheScratchOffTheOne) {
   Computers computers;
-  InstallLink<PlayersLink>(&computers);
   rhtest::HeadlessMatch match(2);
   ASSERT_TRUE(match.TableLoaded());
   Opponent::SetSkillLevel(4);
@@ -51,5 +53,4 @@ TEST(Cowboy, AtAHundredTheComputerCallsAndMakesTheScratchOffTheOne) {
   EXPECT_EQ(g.h_Score[0], 101);
   EXPECT_EQ(g.h_ResultCode, RC_GAME_OVER);
   EXPECT_FALSE(t.foul);
-  InstallLink<PlayersLink>(nullptr);
 }
