@@ -411,6 +411,7 @@ void EvalShot::RestrictPockets(const GameSnapshot& snap) {
 }
 
 int32_t EvalShot::OnePocketBit(const GameSnapshot& snap) const {
+  // The shooter's one pocket; 0 (no restriction) until a pocket is chosen.
   const int32_t m = snap.allowedPockets & 63;
-  return m & -m;  // the lowest set bit; 0 when none is given
+  return m != 0 && (m & (m - 1)) == 0 ? m : 0;
 }

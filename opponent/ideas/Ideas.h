@@ -178,6 +178,8 @@ class Ideas {
   void AddLastResorts(const GameSnapshot& snap, const int32_t* balls, int32_t count);
   void AddPushOuts();
   void AddCaromIdeas(const GameSnapshot& snap, int32_t ball, int32_t type);
+  // Cowboy at 100: the cue ball off the ball alone into each pocket it can reach.
+  void AddCowboyScratches(int32_t ball);
   int32_t BlockingBall() const { return m_BlockingBall; }
   const Vec2& RailPoint(int32_t i) const { return m_RailPoints[i]; }
 

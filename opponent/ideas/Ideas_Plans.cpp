@@ -206,6 +206,8 @@ int32_t Ideas::PlanCowboy(const GameSnapshot& snap, int32_t* stage) {
       RankListCandidates(snap, false, false);
       int32_t potted;
       PotCandidates(1, m_CandidateCount, 0, false, &potted);
+    } else if (score >= 100) {
+      AddCowboyScratches(1);
     }
     *stage = 1;
   } else if (*stage >= 1 && *stage <= 3) {

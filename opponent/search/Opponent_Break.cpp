@@ -8,6 +8,7 @@
 #include "match/cues/CueIntersect.h"
 #include "match/game/BallDisplayState.h"
 #include "match/game/Game.h"
+#include "match/game/SetupBallLayouts.h"
 #include "opponent/MoreShot.h"
 #include "opponent/geometry/Geometry.h"
 #include "opponent/ideas/Ideas.h"
@@ -140,6 +141,31 @@ CueIntersect* GameClearance(OpponentContext& ctx) {
   return g_CueIntersect != nullptr ? g_CueIntersect : &ctx.Clearance();
 }
 
+// One Pocket and Practice rack fifteen balls as 15-Ball does and break them
+// with its stroke; the break table itself has no entry for them.
+bool BreaksLikeFifteenBall(int32_t game) { return game == GT_ONE_POCKET || game == GT_PRACTICE; }
+
+// Cowboy's break must strike the 3 first; the 1 and the 5 stand on the long
+// axis between it and the kitchen, so the cue ball goes to its own start spot
+// beside them and plays the 3 full, with a little draw to stay off its path.
+PlannedStroke CowboyBreak(const Geometry& geo) {
+  PlannedStroke s{};
+  s.speed = 150.0;
+  s.verticalOffset = 0.2;
+  Vec2 cue = geo.Ball(0);
+  if (BallLayoutsReady()) {
+    const BallLayout& l = GetBallLayout(GT_COWBOY);
+    cue = {l.pos[0][0], l.pos[0][1]};
+  }
+  s.cueBallX = cue.x;
+  s.cueBallY = cue.y;
+  return s;
+}
+
+// The foot corner on the cue ball's side: the break drives the rack's near
+// side balls towards it.
+int32_t FavouredFootPocket(double cueBallX) { return cueBallX >= 0.0 ? 3 : 2; }
+
 }  // namespace
 
 void Opponent::ScaleTenFootBreaks() {
@@ -185,8 +211,15 @@ void Opponent::Determine_Opening_Break(OpponentContext& ctx) {
   const PlannedStroke* entry = BreakEntry(table, game);
   if ((game == GT_BANK_POOL || game == GT_HONOLULU) && variant == 2 && entry != nullptr)
     entry = BreakEntry(table, GT_NINE_BALL);
+  if (entry == nullptr && BreaksLikeFifteenBall(game)) entry = BreakEntry(table, GT_FIFTEEN_BALL);
   bool aimAtSmallestY = false;
-  if (game == GT_ENGLISH_BILLIARDS) {
+  bool aimAtThree = false;
+  if (game == GT_COWBOY) {
+    m_Planned = CowboyBreak(geo);
+    m_Chosen = ShotIdea{};
+    m_Chosen.shotType = 30;
+    aimAtThree = true;
+  } else if (game == GT_ENGLISH_BILLIARDS) {
     // No entry of its own: the cue ball goes where the table's snooker break
     // puts it (in the D), aimed at the ball of smallest y.
     const PlannedStroke* d = BreakEntry(table, GT_SNOOKER);
@@ -254,7 +287,14 @@ void Opponent::Determine_Opening_Break(OpponentContext& ctx) {
     OpponentContext::RaiseButt(m_Planned, geo, *GameClearance(ctx));
   };
 
-  if (aimAtSmallestY) {
+  if (aimAtThree) {
+    geo.SetBall(0, m_Planned.cueBallX, m_Planned.cueBallY);
+    Vec2 dir{0.0, 1.0};
+    if (geo.OnTable(3)) geo.BallToBallDirection(0, 3, &dir);
+    m_Planned.aimX = dir.x;
+    m_Planned.aimY = dir.y;
+    OpponentContext::RaiseButt(m_Planned, geo, *GameClearance(ctx));
+  } else if (aimAtSmallestY) {
     aimAtSmallest();
   } else if (game == GT_STRAIGHT_POOL || game == GT_BASIC_POCKET || game == GT_HONOLULU) {
     const Geometry saved = geo;
@@ -328,6 +368,10 @@ void Opponent::Determine_Opening_Break(OpponentContext& ctx) {
   NormalizeOrUp(aim);
   m_Planned.aimX = aim.x;
   m_Planned.aimY = aim.y;
+
+  // One Pocket: the breaker answers the choice of pockets before the break.
+  if (game == GT_ONE_POCKET && g_Game != nullptr && (g_Game->h_Flags & GF_BREAK))
+    CallShot(-1, FavouredFootPocket(m_Planned.cueBallX), CALL_BALL_AND_POCKET, false);
 
   if (IsSpeedCutGame(game)) {
     static const double cut[] = {90.0, 70.0, 50.0, 25.0, 10.0, 0.0, 90.0};

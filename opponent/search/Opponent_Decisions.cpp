@@ -253,6 +253,15 @@ int32_t Opponent::FinishTurnDecision(int32_t r, bool pushOutSearched) {
     case GT_BANK_POOL:
     case GT_HONOLULU:
       return g.IsCallShotRequired() && (f & GF_BREAK) == 0 ? CallChosenShot(r) : r;
+    case GT_COWBOY:
+      // At 100 the cue ball's pocket is called (any pocket by the call option).
+      if (r == OPP_SHOT_READY && g.IsCallShotRequired() && c.pocket < POCKET_COUNT) {
+        CallShot(c.objectBall, c.pocket, CALL_BALL_AND_POCKET, false);
+        // The rules read a computer's call from its planned shot, and a carom
+        // kind calls nothing: the scratch off the 1 goes out as a called pot.
+        if (m_Chosen.shotType >= IDEA_CAROM_STUN) m_Chosen.shotType = IDEA_POT_STUN;
+      }
+      return r;
     case GT_SNOOKER:
       if ((f & GF_FREE_BALL) && r != OPP_PASS_KEEP_VIEW && r != OPP_UNDO) {
         if (f & 0x10) {

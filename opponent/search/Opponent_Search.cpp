@@ -160,7 +160,11 @@ void Opponent::BuildSnapshot() {
   s.ruleOption = g.h_RuleOptions.callShot;
   s.ruleOptionMask = g.h_RuleOptions.breakRule;
   const int side = g.h_TeamPlay ? (g.h_Shooter >> 1) & 1 : (g.h_Shooter & 1);
-  s.allowedPockets = static_cast<int16_t>(g.h_OnePocket[side] & 0x7F);
+  // One Pocket: the game keeps the side's pocket by number (255 none); the
+  // search reads a mask of the pockets it may use. No other game restricts
+  // a side's pockets here.
+  const uint8_t pocket = g.h_GameType == GT_ONE_POCKET ? g.h_OnePocket[side] : 255;
+  s.allowedPockets = static_cast<int16_t>(pocket < POCKET_COUNT ? 1 << pocket : 63);
   m_Snapshot = s;
   for (int32_t i = 0; i < m_Count; ++i) {
     OpponentContext& c = *m_Contexts[i];

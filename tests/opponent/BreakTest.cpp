@@ -1,6 +1,8 @@
 // Opening breaks from the table of strokes, and the lag.
 #include <cmath>
+#include <utility>
 
+#include "match/game/SetupBallLayouts.h"
 #include "physics/table/TableData.h"
 #include "tests/opponent/SearchTestSupport.h"
 #include "tests/support/LogCapture.h"
@@ -134,8 +136,8 @@ TEST_F(BreakTest, WeakClassesMoveTheTipOfAimedBreaks) {
 
 TEST_F(BreakTest, BreaksWithoutAnEntryFallBackAndAimAtTheNearestRackBall) {
   rhtest::LogCapture log;
-  // Bar table, One Pocket: no entry. The 9-Ball stroke, placed for the bar table.
-  PlannedStroke s = Break(3, GT_ONE_POCKET, CHAMPION_PLAYER_SHOT_IDEAS);
+  // Bar table, game type 29: no entry. The 9-Ball stroke, placed for the bar table.
+  PlannedStroke s = Break(3, 29, CHAMPION_PLAYER_SHOT_IDEAS);
   EXPECT_TRUE(log.Contains("Whut Whoa"));
   EXPECT_NEAR(std::fabs(s.cueBallX), 19.3 * 0.76, 1e-9);
   EXPECT_NEAR(s.cueBallY, -22.21875 * 0.76, 1e-9);
@@ -159,6 +161,73 @@ TEST_F(BreakTest, BreaksWithoutAnEntryFallBackAndAimAtTheNearestRackBall) {
   l = std::hypot(d.x, d.y);
   EXPECT_NEAR(s.aimX, d.x / l, 1e-9);
   EXPECT_NEAR(s.aimY, d.y / l, 1e-9);
+}
+
+// One Pocket and Practice rack fifteen balls and break them with the 15-Ball
+// stroke of the table, aimed at the apex; Cowboy plays the 3 from the cue
+// ball's start spot. None of them is a break the computer does not know.
+TEST_F(BreakTest, OnePocketPracticeAndCowboyHaveBreaksOfTheirOwn) {
+  rhtest::LogCapture log;
+  for (const auto& [table, type] : {std::pair{0, GT_ONE_POCKET}, {0, GT_PRACTICE}, {3, GT_ONE_POCKET}}) {
+    SCOPED_TRACE(testing::Message() << "table " << table << " game " << type);
+    const PlannedStroke& fifteen = *Opponent::BreakEntry(table, GT_FIFTEEN_BALL);
+    const PlannedStroke s = Break(table, type, CHAMPION_PLAYER_SHOT_IDEAS);
+    EXPECT_NEAR(std::fabs(s.cueBallX), fifteen.cueBallX, 1e-9);
+    EXPECT_NEAR(s.cueBallY, fifteen.cueBallY, 1e-9);
+    EXPECT_NEAR(s.speed, fifteen.speed, 1e-9) << "no speed cut";
+    const Vec2 d{0.0 - s.cueBallX, 25.0 - s.cueBallY};
+    EXPECT_NEAR(s.aimX, d.x / std::hypot(d.x, d.y), 1e-9) << "aimed at the apex";
+  }
+  // Cowboy: the 1, 5 and 3 on the long axis, the cue ball on its spot beside them.
+  for (int b = 1; b <= 15; ++b) g_BallStates[b].d_status = BALL_OFF_TABLE;
+  SetupBallLayouts();
+  const double* spot = GetBallLayout(GT_COWBOY).pos[0];
+  Put(0, spot[0], spot[1]);
+  Put(1, 0.0, -20.0);
+  Put(5, 0.0, 0.0);
+  Put(3, 0.0, 20.0);
+  game->h_BallCount = 6;
+  for (int i = 0; i < 8; ++i) {
+    const PlannedStroke s = Break(0, GT_COWBOY, CHAMPION_PLAYER_SHOT_IDEAS);
+    EXPECT_NEAR(std::fabs(s.cueBallX), std::fabs(spot[0]), 1e-9);
+    EXPECT_NEAR(s.cueBallY, spot[1], 1e-9);
+    const Vec2 d{0.0 - s.cueBallX, 20.0 - s.cueBallY};
+    EXPECT_NEAR(s.aimX, d.x / std::hypot(d.x, d.y), 1e-9) << "full on the 3";
+    EXPECT_NEAR(s.aimY, d.y / std::hypot(d.x, d.y), 1e-9);
+  }
+  EXPECT_FALSE(log.Contains("Whut Whoa"));
+}
+
+// The One Pocket breaker answers the choice of pockets: the foot corner on
+// the side it breaks from, the other foot corner for the opponent. Planning a
+// player's break (kibitz) chooses nothing.
+TEST_F(BreakTest, TheOnePocketBreakerChoosesTheFootCornerOnItsSide) {
+  game->h_GameType = GT_ONE_POCKET;
+  game->UpdatePlayerKinds();
+  int sides[2] = {};
+  for (int i = 0; i < 20; ++i) {
+    game->h_Flags = GF_BREAK;
+    game->h_OnePocket[0] = game->h_OnePocket[1] = 255;
+    game->h_Shooter = static_cast<int8_t>(i & 1);
+    const PlannedStroke s = Break(0, GT_ONE_POCKET, CHAMPION_PLAYER_SHOT_IDEAS);
+    const int own = s.cueBallX > 0.0 ? 3 : 2;
+    ++sides[own - 2];
+    EXPECT_EQ(game->h_OnePocket[i & 1], own) << i;
+    EXPECT_EQ(game->h_OnePocket[1 - (i & 1)], 5 - own) << i;
+  }
+  EXPECT_GT(sides[0], 0);
+  EXPECT_GT(sides[1], 0);
+  game->h_OnePocket[0] = game->h_OnePocket[1] = 255;
+  game->h_Shooter = 0;
+  g_TableData.tableType = 0;
+  opp = std::make_unique<Opponent>(2, &MakePlain);
+  opp->SetOpponentDefaultDB();
+  opp->SetKibitzMark(true);
+  opp->PrepareSearch();
+  opp->Determine_Opening_Break(opp->Context(0));
+  opp->Process(OPP_STOP);
+  EXPECT_EQ(game->h_OnePocket[0], 255);
+  EXPECT_EQ(game->h_OnePocket[1], 255);
 }
 
 TEST(Lag, SpeedFollowsItsEquationAndGrowsNearTheOwnEndCushion) {

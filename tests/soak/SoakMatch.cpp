@@ -201,7 +201,7 @@ SoakMatch::~SoakMatch() {
   flowtest::DrivenClock::Uninstall();
 }
 
-void SoakMatch::Start(int matchGoal, int pointGoal, int ballGoal) {
+void SoakMatch::Start(int matchGoal, int pointGoal, const GameHandicap& handicap) {
   World& w = *m_World;
   Game& g = *w.match->game;
   UIPlayer slots[2];
@@ -219,29 +219,13 @@ void SoakMatch::Start(int matchGoal, int pointGoal, int ballGoal) {
   // the goals, the game set's new game, the recording, the first rack.
   g.h_GameType = static_cast<int16_t>(m_GameType);
   g.h_RuleOptions = g.GetDefaultRuleOptions(m_GameType, 2);
-  g.h_Handicap = GameHandicap{};
-  if (ballGoal > 0) {
-    g.h_Handicap.kind = 4;
-    g.h_Handicap.valueA = g.h_Handicap.valueB = static_cast<uint16_t>(ballGoal);
-  }
+  g.h_Handicap = handicap;
   g.h_MatchGoal = static_cast<int16_t>(matchGoal);
   g.h_GameGoal = static_cast<int16_t>(pointGoal);
   RandomSeed(1000 + m_GameType);
   g_GameSet->NewGame(0, 0);
   w.match->control->recorderState = Record_Save(RECORD_SAVE_INIT) ? RECORDER_RECORDING : RECORDER_NONE;
   g.RackNewGame(m_GameType);
-  if (m_GameType == GT_ONE_POCKET) {
-    // The breaker's answer to the choice of pockets (a player's prompt; the
-    // computer makes no such choice): the foot corner on the left, the other
-    // foot corner for the opponent.
-    int foot = 0;
-    for (int p = 1; p < 6; ++p) {
-      const Vec2& c = Geometry::Tables().table.pocketCenters[p];
-      const Vec2& best = Geometry::Tables().table.pocketCenters[foot];
-      if (c.y > best.y + 1.0 || (c.y > best.y - 1.0 && c.x < best.x)) foot = p;
-    }
-    g.SetCalledShot(-1, foot, CALL_BALL_AND_POCKET);
-  }
   if (g_AdversaryControl) g_AdversaryControl->SetActive(false);
   w.match->control->NewTurn();
   w.match->control->ResetAim();

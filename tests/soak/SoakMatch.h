@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "match/game/BallDisplayState.h"
+#include "match/game/Game.h"
 
 namespace soak {
 
@@ -51,9 +52,9 @@ class SoakMatch {
   static const char* TableFor(int gameType);
 
   // Races: games to win the match and the points goal of a points game (0
-  // keeps the type's own); ballGoal > 0 gives both players that goal of
-  // balls (the individual-goals handicap of the ball-count games).
-  void Start(int matchGoal, int pointGoal, int ballGoal = 0);
+  // keeps the type's own); the match handicap (kind 4: both players' goals
+  // of balls; kind 2: a head start of points).
+  void Start(int matchGoal, int pointGoal, const GameHandicap& handicap = GameHandicap{});
   // Plays until the match is over or maxShots strokes have been played.
   SoakOutcome Play(int maxShots);
   // The player leaves the table (the end of a practice session).

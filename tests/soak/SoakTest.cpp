@@ -23,7 +23,10 @@ struct SoakCase {
   int maxShots;
   // The games a weak player drags out for hundreds of shots go to a strong one.
   bool strong;
-  int ballGoal = 0;  // both players' goal of balls, 0 the type's own
+  // A handicap shortens the long races (the players database rates no
+  // handicapped game): kind 4 both players' goals of balls, kind 2 a head
+  // start of points for the player in the slot.
+  GameHandicap handicap{};
 };
 
 // Races of one game; the points games to a few points.
@@ -34,10 +37,11 @@ const SoakCase kCases[] = {
     {GT_TEN_BALL, "TenBall", 0, 300, true},
     {GT_SIX_BALL, "SixBall", 0, 300, false},
     {GT_THREE_BALL, "ThreeBall", 0, 300, false},
+    {GT_ONE_POCKET, "OnePocket", 0, 300, true, {4, 0, 5, 5}},
     {GT_BANK_POOL, "BankPool", 0, 400, true},
     {GT_FIFTEEN_BALL, "FifteenBall", 0, 300, true},
     {GT_BASIC_POCKET, "BasicPocket", 0, 300, true},
-    {GT_COWBOY, "Cowboy", 0, 400, false},
+    {GT_COWBOY, "Cowboy", 0, 300, true, {2, 0, 90, 0}},
     {GT_HONOLULU, "Honolulu", 0, 400, true},
     {GT_BOWLLIARDS, "Bowlliards", 0, 400, true},
     {GT_CRIBBAGE, "Cribbage", 0, 400, true},
@@ -85,7 +89,8 @@ void CheckRecordsAndPlayback(soak::SoakMatch& m) {
 void PlayAndCheck(const SoakCase& c) {
   Opponent::SetSkillLevel(c.strong ? 3 : 1);
   soak::SoakMatch m(c.gameType, c.strong ? kStrongProfile : kWeakProfile);
-  m.Start(1, c.pointGoal, c.ballGoal);
+  m.Start(1, c.pointGoal, c.handicap);
+  const int ratings[2] = {m.Stat(0, STAT_RATING), m.Stat(1, STAT_RATING)};
   const soak::SoakOutcome out = m.Play(c.maxShots);
   std::printf("soak %-17s %4d shots, winner %d, games %d-%d, score %d-%d\n", c.name, out.shots, out.winner,
               out.games[0], out.games[1], out.score[0], out.score[1]);
@@ -98,7 +103,12 @@ void PlayAndCheck(const SoakCase& c) {
   EXPECT_EQ(m.Stat(out.winner, STAT_GAMES_WON), 1);
   EXPECT_EQ(m.Stat(1 - out.winner, STAT_GAMES_WON), 0);
   for (int p = 0; p < 2; ++p) EXPECT_EQ(m.Stat(p, STAT_GAMES_PLAYED), 1) << p;
-  EXPECT_GT(m.Stat(out.winner, STAT_RATING), m.Stat(1 - out.winner, STAT_RATING));
+  if (c.handicap.kind == 0) {
+    EXPECT_GT(m.Stat(out.winner, STAT_RATING), m.Stat(1 - out.winner, STAT_RATING));
+  } else {
+    for (int p = 0; p < 2; ++p)
+      EXPECT_EQ(m.Stat(p, STAT_RATING), ratings[p]) << "a handicapped game is not rated";
+  }
   EXPECT_GT(m.Stat(0, STAT_SHOTS) + m.Stat(1, STAT_SHOTS), 0);
 
   std::string why;
@@ -113,14 +123,6 @@ INSTANTIATE_TEST_SUITE_P(EveryGameType, Soak, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<SoakCase>& i) {
                            return std::string(i.param.name);
                          });
-
-// One Pocket between two computer players does not end: neither side aims
-// at its own pocket (the search's allowed pockets), so after hundreds of
-// shots the scores stand below zero from fouls. Kept here, disabled, until
-// the opponent plays One Pocket.
-TEST(SoakOnePocket, DISABLED_MatchPlaysToItsEnd) {
-  PlayAndCheck({GT_ONE_POCKET, "OnePocket", 0, 300, true, 3});
-}
 
 // Practice keeps no score and never ends by itself: the computer plays a few
 // shots and the player leaves; the recording still plays back.
