@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "physics/bde.h"
 #include "tests/opponent/EvalTestSupport.h"
 
 using namespace evaltest;
@@ -416,7 +417,9 @@ TEST_F(ResultTest, StraightRailRefusesTheFourthCountInTheSameTriangle) {
   Game game;
   Game* const previous = g_Game;
   g_Game = &game;
-  // Row 0 holds no events: the last real shot left the balls where they are.
+  // Row 0 holds no events: the last real shot left the balls where they are
+  // (another test's strike may have filled it when the whole binary runs).
+  bde_init();
   for (int32_t b = 0; b < 3; ++b) g_BallStates[b].d_status = 1;
   Hit(1);
   Raw().second_hit = 2;
