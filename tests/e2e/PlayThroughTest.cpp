@@ -112,6 +112,19 @@ void ExpectBoxOverTheTable(const e2e::Shot& shot, const Layout& l) {
       << "the scene is not drawn behind the box: " << shot.path;
 }
 
+// The window once a box's title shows (the frame draws it a little after it opens).
+e2e::Shot WaitForBox(e2e::ProgramRun& run, const Layout& l, const std::string& name) {
+  e2e::Shot shot;
+  for (int look = 0; look < 20; ++look) {
+    run.WaitForLog("never logged", 1);
+    shot = run.Screenshot(name);
+    if (!shot.pixels.empty() && shot.Count(l.X(kBoxTitleLeft), l.Y(kBoxTitleTop), l.X(kBoxTitleRight),
+                                           l.Y(kBoxTitleBottom), Bright) > 150)
+      break;
+  }
+  return shot;
+}
+
 // One shot of the player's as a person plays it: a turn of the view to aim,
 // then the stroke key held while the mouse draws the cue back and pushes it
 // through. False when it was not the player's turn (the key is refused) or
@@ -221,18 +234,18 @@ TEST(PlayThrough, QuickGameAgainstTheComputerToTheMatchOver) {
     ASSERT_TRUE(MatchOver(run, matchStart)) << "the player never had a turn";
   }
   if (played) {
+    // Asked at once, while the balls still roll.
+    const size_t from = run.Log().size();
+    run.Key("q", true);
     EXPECT_GT(Differing(aim, flight), aim.width * aim.height / 50)
         << "the shot changed nothing on the screen: " << aim.path << " " << flight.path;
     // The shot is seen on the table: its cloth is in the picture.
     EXPECT_GT(flight.Count(0.0, 0.0, 1.0, 1.0, Cloth), flight.width * flight.height / 400)
         << "no cloth in view: " << flight.path;
-    const size_t from = run.Log().size();
-    run.Key("q", true);
     const size_t shown = run.WaitForLog("Message box - Quit Match?", 180, from);
     ASSERT_NE(shown, std::string::npos) << "the held question never went up";
     g_boxesSeen = shown;
-    run.WaitForLog("never logged", 2);
-    ExpectBoxOverTheTable(run.Screenshot("e2e-04-quit-question-after-the-shot.png"), l);
+    ExpectBoxOverTheTable(WaitForBox(run, l, "e2e-04-quit-question-after-the-shot.png"), l);
     // Escape answers No: the match goes on.
     run.Key("Escape");
     run.WaitForLog("never logged", 2);
@@ -252,8 +265,7 @@ TEST(PlayThrough, QuickGameAgainstTheComputerToTheMatchOver) {
   if (!MatchOver(run, matchStart)) {
     const size_t asked = PressWhenAvailable(run, "r", 594, 26, "Confirmation - Resign Game?");
     if (asked != std::string::npos) {
-      run.WaitForLog("never logged", 2);
-      ExpectBoxOverTheTable(run.Screenshot("e2e-05-resign-question.png"), l);
+      ExpectBoxOverTheTable(WaitForBox(run, l, "e2e-05-resign-question.png"), l);
       // Return takes the box's first answer (Yes).
       run.Key("Return");
     }
@@ -264,8 +276,7 @@ TEST(PlayThrough, QuickGameAgainstTheComputerToTheMatchOver) {
   const std::string result = log.substr(at, log.find('\n', at) - at);
   EXPECT_TRUE(result.find(" Resigns") != std::string::npos || result.find(" Wins") != std::string::npos)
       << result;
-  run.WaitForLog("never logged", 2);
-  ExpectBoxOverTheTable(run.Screenshot("e2e-06-match-over.png"), l);
+  ExpectBoxOverTheTable(WaitForBox(run, l, "e2e-06-match-over.png"), l);
   // The result counts in the players' statistics, written when the game ends.
   EXPECT_TRUE(std::filesystem::exists(run.DataFolder() + "/players.sts"));
   EXPECT_NE(rhtest::ReadWholeFile(run.DataFolder() + "/players.sts").find("Player 1"), std::string::npos);

@@ -106,7 +106,6 @@ TEST(ProgramDialogs, ABoxThatCannotBeShownFreesItsSlotAndIsNeverAnswered) {
   EXPECT_EQ(ProgramDialogs::Answer(1, 1 << 20), 0);
 }
 
-
 // The boxes the game asks its questions in keep the table drawn behind them;
 // the notices stand on their own (the frame draws only the dialogs).
 class ProgramBoxOverTheGame : public uitest::UiFixture {
