@@ -57,6 +57,8 @@ int ProgramDialogs::Answer(int answer, intptr_t slot) {
 }
 
 int ProgramDialogs::PushMessageBox(const MessageBoxSpec& box) {
+  // What the player was told, for the log's reader.
+  geLogPrintf(g_MessageLogger, 0, 5, "Message box - %s - %s", box.title.c_str(), box.body.c_str());
   feMessageBoxArgs a;
   if (box.callback) {
     a.callback = &ProgramDialogs::Answer;
@@ -67,7 +69,10 @@ int ProgramDialogs::PushMessageBox(const MessageBoxSpec& box) {
   a.first = box.first.c_str();
   a.second = box.second.c_str();
   a.third = box.third.c_str();
-  a.sceneFlag = !box.hideScene;
+  // The prompts' byte is the box's scene flag as the frame reads it: set (the
+  // in-game questions), the table stays drawn behind the box; clear (notices),
+  // the box stands on its own.
+  a.sceneFlag = box.hideScene;
   a.atBottom = box.atBottom;
   a.requestCode = box.requestCode;
   a.escape = box.escape;

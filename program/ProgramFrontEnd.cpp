@@ -12,6 +12,8 @@
 #include "engine/time/geGameClock.h"
 #include "ui/frontend/feMessageBox.h"
 #include "ui/frontend/gwMainMenu.h"
+#include "ui/frontend/gwMsgBox.h"
+#include "ui/frontend/gwMsgBoxLarge.h"
 #include "ui/toolkit/uiDlgMan.h"
 
 void ProgramFrontEnd::SetPendingCommand(int id) { IFSetPendingCommand(id); }
@@ -56,6 +58,16 @@ void ProgramFrontEnd::StatusTick(uint32_t frameTime) {
 
 void ProgramFrontEnd::StatusPaint(int mode) {
   if (statusInstalled) PaintStatusDisplay(mode == 1);
+}
+
+bool ProgramFrontEnd::TopDialogSeeThrough() const {
+  uiDlg* top = g_DlgMan ? g_DlgMan->GetTop() : nullptr;
+  if (!top) return false;
+  if (top->GetId() == 1031)
+    if (const auto* box = dynamic_cast<const gwMsgBox*>(top)) return box->SceneFlag();
+  if (top->GetId() == 1080)
+    if (const auto* box = dynamic_cast<const gwMsgBoxLarge*>(top)) return box->SceneFlag();
+  return false;
 }
 
 bool ProgramFrontEnd::StatusDirty() const { return statusInstalled && StatusDisplayDirty(); }

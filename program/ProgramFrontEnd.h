@@ -12,6 +12,8 @@ class ProgramFrontEnd : public FrontEndLink {
   void ProcessCommand() override;
   void MessageBox(const char* title, const char* text, const char* button) override;
   bool OpenMainMenu(bool withQuickPlay) override;
+  // The top message box's scene flag: the table stays drawn behind it.
+  bool TopDialogSeeThrough() const override;
   // The game files' folders of the interface functions (created when missing).
   bool DataFolder(int type, char* out, int size) override;
 

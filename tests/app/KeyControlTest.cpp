@@ -197,9 +197,14 @@ TEST_F(KeyCommands, APromptWaitsWhileBallsMove) {
   K().PostPrompt(16);
   EXPECT_EQ(K().PendingPrompt(), 16);
   EXPECT_TRUE(frontEnd.prompts.empty());
+  // Still held while they roll, however many frames pass without a key.
+  EXPECT_EQ(g_Control->Run(GS_ACTION, MouseEvent{}, 0), GS_ACTION);
+  EXPECT_TRUE(frontEnd.prompts.empty());
+  // Once they stop, the next state step posts it without waiting for a key.
   g_Control->ballsMoving = 0;
-  K().HandleInput(GS_AIM, 0);
+  g_Control->Run(GS_ACTION, MouseEvent{}, 0);
   EXPECT_EQ(frontEnd.prompts, (std::vector<int>{16}));
+  EXPECT_EQ(K().PendingPrompt(), -1);
   // During a playback nothing is kept pending.
   g_Control->recorderState = RECORDER_PLAYING;
   K().SetPendingPrompt(3);

@@ -2,6 +2,7 @@
 // by synthetic mouse and keys alone, photographed at each step.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/e2e/ProgramRun.h"
@@ -13,6 +14,10 @@ int Red(uint32_t p) { return (int)(p >> 16 & 0xFF); }
 int Green(uint32_t p) { return (int)(p >> 8 & 0xFF); }
 int Blue(uint32_t p) { return (int)(p & 0xFF); }
 bool Bright(uint32_t p) { return Red(p) > 200 && Green(p) > 200 && Blue(p) > 200; }
+// Anything the scene draws, even dark wood in shadow; not the black of an empty frame.
+bool Drawn(uint32_t p) { return Red(p) + Green(p) + Blue(p) > 30; }
+// The default table's cloth is green.
+bool Cloth(uint32_t p) { return Green(p) > 50 && Green(p) > Red(p) + 20 && Green(p) > Blue(p) + 10; }
 
 // The dialogs are laid out on 1,024 x 768 pixels from the window's top left
 // corner (menus unscaled, the default). The column of the main menu's choices
@@ -21,9 +26,14 @@ constexpr double kLayoutWidth = 1024.0, kLayoutHeight = 768.0;
 constexpr double kMenuLeft = 0.31, kMenuRight = 0.69, kMenuTop = 0.2025, kMenuRow = 0.0677;
 double MenuRowCentre(int row) { return kMenuTop + kMenuRow * (row + 0.5); }
 constexpr int kQuickPlayRow = 0, kExitRow = 10;
-// The quick-play set-up's OK button.
+// The quick-play set-up's OK and Cancel buttons and the Match Goal row's left arrow.
 constexpr double kSetupOkX = (51296 + 59552) / 2 / 65536.0, kSetupOkY = (58496 + 62506) / 2 / 65536.0;
 constexpr double kSetupCancelX = (31328 + 39584) / 2 / 65536.0;
+constexpr double kMatchGoalLessX = 43 / kLayoutWidth, kMatchGoalY = 491 / kLayoutHeight;
+// The small message box: its title line, and the band below it that the box
+// never covers.
+constexpr double kBoxTitleLeft = 0.17, kBoxTitleRight = 0.40, kBoxTitleTop = 0.26, kBoxTitleBottom = 0.31;
+constexpr double kBelowBoxTop = 0.76, kBelowBoxBottom = 0.94;
 
 // A point of the layout as fractions of the window.
 struct Layout {
@@ -34,47 +44,135 @@ struct Layout {
   double Y(double f) const { return f * sy; }
 };
 
+int Differing(const e2e::Shot& a, const e2e::Shot& b) {
+  if (a.width != b.width || a.height != b.height) return a.width * a.height;
+  int n = 0;
+  for (size_t i = 0; i < a.pixels.size(); ++i) n += a.pixels[i] != b.pixels[i] ? 1 : 0;
+  return n;
+}
+
+bool MatchOver(const e2e::ProgramRun& run, size_t from) {
+  return run.Log().find("Message box - MATCH OVER", from) != std::string::npos;
+}
+
+// Boxes the game puts up on its own (a warning of fouls, a notice) are read
+// and answered with their first button; the log's offset past those seen.
+size_t g_boxesSeen = 0;
+void AnswerOtherBoxes(e2e::ProgramRun& run) {
+  const std::string log = run.Log();
+  for (size_t at = log.find("Message box - ", g_boxesSeen); at != std::string::npos;
+       at = log.find("Message box - ", at + 1)) {
+    g_boxesSeen = at + 1;
+    if (log.compare(at, 24, "Message box - MATCH OVER") == 0) continue;
+    run.Key("Return");
+  }
+}
+
 // Presses Ctrl+key until the game takes the command: while the computer plays
 // (it may break first) or the balls move, the command is not available and
-// the key is refused; on a busy machine the frame reads keys late.
-void PressWhenAvailable(e2e::ProgramRun& run, const char* key, int code, int command) {
+// the key is refused; on a busy machine the frame reads keys late. Then the
+// question goes up by itself (once the balls stop, when they moved); its
+// offset in the log, or npos when the match ended first.
+size_t PressWhenAvailable(e2e::ProgramRun& run, const char* key, int code, int command,
+                          const std::string& box) {
   const std::string taken = "Control, key = " + std::to_string(code);
-  const std::string refused = "command " + std::to_string(command) + " not available now";
-  for (int attempt = 0; attempt < 40; ++attempt) {
+  const std::string refused = "command " + std::to_string(command) + " not available";
+  const size_t start = run.Log().size();
+  for (int attempt = 0; attempt < 60; ++attempt) {
+    if (MatchOver(run, start)) return std::string::npos;
+    AnswerOtherBoxes(run);
     const size_t from = run.Log().size();
     run.Key(key, true);
-    const size_t at = run.WaitForLog(taken, 60, from);
-    ASSERT_NE(at, std::string::npos) << "the key never reached the game\n" << run.Log();
+    // A box of the game's own may have taken the key.
+    const size_t at = run.WaitForLog(taken, 20, from);
+    if (at == std::string::npos) continue;
     // A refusal is logged right after the key.
     if (run.WaitForLog(refused, 2, at) == std::string::npos) {
-      // Taken; while balls move the question waits for them to stop. A box
-      // hides the scene: the top of the window goes black.
-      for (int look = 0; look < 60; ++look) {
-        run.WaitForLog("never logged", 2);
-        const e2e::Shot shot = run.Screenshot("e2e-waiting-for-the-box.png");
-        if (shot.pixels.empty()) continue;
-        const int lit =
-            shot.Count(0.0, 0.0, 1.0, 0.2, [](uint32_t p) { return Red(p) + Green(p) + Blue(p) > 90; });
-        if (lit < shot.width * shot.height / 500) return;
-        // A prompt held back while balls moved goes up with the next key the
-        // game reads: an unbound one.
-        run.Key("F12");
-      }
-      FAIL() << "no question box\n" << run.Log();
+      const size_t shown = run.WaitForLog("Message box - " + box, 180, at);
+      EXPECT_NE(shown, std::string::npos) << "no " << box << " box";
+      if (shown != std::string::npos) g_boxesSeen = shown;
+      return shown;
     }
     run.WaitForLog("never logged", 3);
   }
-  FAIL() << "the command never became available\n" << run.Log();
+  ADD_FAILURE() << "the command never became available";
+  return std::string::npos;
 }
 
-TEST(PlayThrough, MenuQuickGameResignAndQuit) {
+// A message box up over the running game: its title is there, and the table
+// stays drawn around it.
+void ExpectBoxOverTheTable(const e2e::Shot& shot, const Layout& l) {
+  ASSERT_FALSE(shot.pixels.empty());
+  EXPECT_GT(
+      shot.Count(l.X(kBoxTitleLeft), l.Y(kBoxTitleTop), l.X(kBoxTitleRight), l.Y(kBoxTitleBottom), Bright),
+      150)
+      << "no box title: " << shot.path;
+  const double band = (l.Y(kBelowBoxBottom) - l.Y(kBelowBoxTop)) * shot.height * shot.width;
+  EXPECT_GT(shot.Count(0.0, l.Y(kBelowBoxTop), 1.0, l.Y(kBelowBoxBottom), Drawn), band / 4)
+      << "the scene is not drawn behind the box: " << shot.path;
+}
+
+// The window once a box's title shows (the frame draws it a little after it opens).
+e2e::Shot WaitForBox(e2e::ProgramRun& run, const Layout& l, const std::string& name) {
+  e2e::Shot shot;
+  for (int look = 0; look < 20; ++look) {
+    run.WaitForLog("never logged", 1);
+    shot = run.Screenshot(name);
+    if (!shot.pixels.empty() && shot.Count(l.X(kBoxTitleLeft), l.Y(kBoxTitleTop), l.X(kBoxTitleRight),
+                                           l.Y(kBoxTitleBottom), Bright) > 150)
+      break;
+  }
+  return shot;
+}
+
+// One shot of the player's as a person plays it: a turn of the view to aim,
+// then the stroke key held while the mouse draws the cue back and pushes it
+// through. False when it was not the player's turn (the key is refused) or
+// the match ended meanwhile.
+bool PlayShot(e2e::ProgramRun& run, int number, size_t matchStart, e2e::Shot* aim, e2e::Shot* flight) {
+  run.MoveTo(0.5, 0.5);
+  run.MoveBy(number % 2 ? 15 : -15, 0);
+  const std::string name = "e2e-shot" + std::to_string(number);
+  *aim = run.Screenshot(name + "-aim.png");
+  const size_t from = run.Log().size();
+  run.KeyDown("s");
+  const size_t at = run.WaitForLog("Control, key = 83", 20, from);
+  if (at == std::string::npos || run.WaitForLog("command 39 not available", 2, at) != std::string::npos ||
+      MatchOver(run, matchStart)) {
+    run.KeyUp("s");
+    return false;
+  }
+  // The stroke reads the motion once its state has begun: a stroke drawn too
+  // early is not seen, so it is drawn again until the cue strikes.
+  size_t struck = std::string::npos;
+  for (int stroke = 0; stroke < 20 && struck == std::string::npos; ++stroke) {
+    for (int i = 0; i < 6; ++i) run.MoveBy(0, 8);
+    for (int i = 0; i < 6; ++i) run.MoveBy(0, -40, 20);
+    struck = run.WaitForLog("ShootTheBall", 3, at);
+    // The pointer back where it was for the next stroke (the cue only goes further back).
+    if (struck == std::string::npos)
+      for (int i = 0; i < 6; ++i) run.MoveBy(0, 32);
+  }
+  run.KeyUp("s");
+  EXPECT_NE(struck, std::string::npos) << "the stroke never struck the ball";
+  if (struck == std::string::npos) return false;
+  *flight = run.Screenshot(name + "-in-flight.png");
+  return true;
+}
+
+TEST(PlayThrough, QuickGameAgainstTheComputerToTheMatchOver) {
   e2e::ProgramRun run;
   std::string why;
   if (!run.Usable(&why)) GTEST_SKIP() << why;
   ASSERT_TRUE(run.Start({"-debug5"}));
+  // The program's log beside the screenshots, for people to read, however the run ends.
+  struct SaveLog {
+    e2e::ProgramRun& run;
+    ~SaveLog() { rhtest::WriteWholeFile(rhtest::BinaryDir() + "/test-output/e2e-message.log", run.Log()); }
+  } saveLog{run};
   // The first start tunes the graphics (within its minute), then the menu opens.
   size_t at = run.WaitForLog("OpenMainMenu - main menu open", 180);
-  ASSERT_NE(at, std::string::npos) << run.Log();
+  ASSERT_NE(at, std::string::npos);
   ASSERT_TRUE(run.FindWindow()) << "no window titled Rackhall 4";
   ASSERT_GE(run.WindowWidth(), 1024);
   ASSERT_GE(run.WindowHeight(), 720);
@@ -97,12 +195,17 @@ TEST(PlayThrough, MenuQuickGameResignAndQuit) {
 
   run.Click(l.X(0.5), l.Y(MenuRowCentre(kQuickPlayRow)));
   run.WaitForLog("never logged", 3);
+  // A race to one game: the Match Goal row steps down from its default 3 Games.
+  run.Click(l.X(kMatchGoalLessX), l.Y(kMatchGoalY));
+  run.Click(l.X(kMatchGoalLessX), l.Y(kMatchGoalY));
+  run.WaitForLog("never logged", 1);
   const e2e::Shot setup = run.Screenshot("e2e-02-quick-play.png");
   ASSERT_FALSE(setup.pixels.empty());
-  // The set-up's OK starts the game with the last (or the default) choices.
+  // The set-up's OK starts the game with these choices (9-Ball against the computer).
   run.Click(l.X(kSetupOkX), l.Y(kSetupOkY));
   at = run.WaitForLog("GameProc::NewGame - game type", 120, at);
-  ASSERT_NE(at, std::string::npos) << run.Log();
+  ASSERT_NE(at, std::string::npos);
+  const size_t matchStart = at;
   run.WaitForLog("never logged", 5);
   const e2e::Shot table = run.Screenshot("e2e-03-game.png");
   ASSERT_FALSE(table.pixels.empty());
@@ -112,25 +215,77 @@ TEST(PlayThrough, MenuQuickGameResignAndQuit) {
       captions / 4)
       << table.path;
 
-  // Resigning asks first; Return takes the box's first answer (Yes). The
-  // resigned game goes to the computer, which breaks the next one.
-  PressWhenAvailable(run, "r", 594, 26);
-  const e2e::Shot ask = run.Screenshot("e2e-04-resign-question.png");
-  ASSERT_FALSE(ask.pixels.empty());
-  run.Key("Return");
-  at = run.WaitForLog("RemoteShoot", 120, at);
-  ASSERT_NE(at, std::string::npos) << "the computer did not shoot\n" << run.Log();
-  run.Screenshot("e2e-05-computer-shot.png");
-  run.WaitForLog("never logged", 5);
+  // The player's first shot (the computer may break first, then it is the
+  // player's turn when it misses). Asked while the balls roll, the Quit Match
+  // question waits for them to stop and then goes up by itself.
+  int played = 0;
+  e2e::Shot aim, flight;
+  g_boxesSeen = matchStart;
+  for (int attempt = 0; attempt < 60 && !played && !MatchOver(run, matchStart); ++attempt) {
+    AnswerOtherBoxes(run);
+    if (PlayShot(run, 1, matchStart, &aim, &flight)) {
+      ++played;
+      break;
+    }
+    run.WaitForLog("never logged", 3);
+  }
+  // Only a computer that runs the rack from its break leaves the player no turn.
+  if (!played) {
+    ASSERT_TRUE(MatchOver(run, matchStart)) << "the player never had a turn";
+  }
+  if (played) {
+    // Asked at once, while the balls still roll.
+    const size_t from = run.Log().size();
+    run.Key("q", true);
+    EXPECT_GT(Differing(aim, flight), aim.width * aim.height / 50)
+        << "the shot changed nothing on the screen: " << aim.path << " " << flight.path;
+    // The shot is seen on the table: its cloth is in the picture.
+    EXPECT_GT(flight.Count(0.0, 0.0, 1.0, 1.0, Cloth), flight.width * flight.height / 400)
+        << "no cloth in view: " << flight.path;
+    const size_t shown = run.WaitForLog("Message box - Quit Match?", 180, from);
+    ASSERT_NE(shown, std::string::npos) << "the held question never went up";
+    g_boxesSeen = shown;
+    ExpectBoxOverTheTable(WaitForBox(run, l, "e2e-04-quit-question-after-the-shot.png"), l);
+    // Escape answers No: the match goes on.
+    run.Key("Escape");
+    run.WaitForLog("never logged", 2);
+    EXPECT_EQ(run.Log().find("OpenMainMenu - main menu open", shown), std::string::npos);
+  }
 
-  // Quitting the match asks too; then the menu is back.
-  PressWhenAvailable(run, "q", 593, 25);
-  run.Screenshot("e2e-06-quit-question.png");
+  // One more shot when the turn comes back, then the player resigns the game,
+  // which ends the race to one; unless the computer has won it already.
+  for (int attempt = 0; attempt < 60 && played < 2 && !MatchOver(run, matchStart); ++attempt) {
+    AnswerOtherBoxes(run);
+    if (PlayShot(run, 2, matchStart, &aim, &flight)) {
+      ++played;
+      break;
+    }
+    run.WaitForLog("never logged", 3);
+  }
+  if (!MatchOver(run, matchStart)) {
+    const size_t asked = PressWhenAvailable(run, "r", 594, 26, "Confirmation - Resign Game?");
+    if (asked != std::string::npos) {
+      ExpectBoxOverTheTable(WaitForBox(run, l, "e2e-05-resign-question.png"), l);
+      // Return takes the box's first answer (Yes).
+      run.Key("Return");
+    }
+  }
+  at = run.WaitForLog("Message box - MATCH OVER - ", 180, matchStart);
+  ASSERT_NE(at, std::string::npos) << "no match-over box";
+  const std::string log = run.Log();
+  const std::string result = log.substr(at, log.find('\n', at) - at);
+  EXPECT_TRUE(result.find(" Resigns") != std::string::npos || result.find(" Wins") != std::string::npos)
+      << result;
+  ExpectBoxOverTheTable(WaitForBox(run, l, "e2e-06-match-over.png"), l);
+  // The result counts in the players' statistics, written when the game ends.
+  EXPECT_TRUE(std::filesystem::exists(run.DataFolder() + "/players.sts"));
+  EXPECT_NE(rhtest::ReadWholeFile(run.DataFolder() + "/players.sts").find("Player 1"), std::string::npos);
   run.Key("Return");
-  at = run.WaitForLog("OpenMainMenu - main menu open", 60, at);
-  ASSERT_NE(at, std::string::npos) << run.Log();
+
+  // The match over, the menu is back with the quick-play set-up over it.
+  at = run.WaitForLog("OpenMainMenu - main menu open", 120, at);
+  ASSERT_NE(at, std::string::npos);
   run.WaitForLog("never logged", 2);
-  // After a quick game the set-up opens again over the menu: Cancel leaves it.
   run.Screenshot("e2e-07-quick-play-again.png");
   run.Click(l.X(kSetupCancelX), l.Y(kSetupOkY));
   run.WaitForLog("never logged", 2);
@@ -141,10 +296,8 @@ TEST(PlayThrough, MenuQuickGameResignAndQuit) {
       << again.path;
 
   run.Click(l.X(0.5), l.Y(MenuRowCentre(kExitRow)));
-  EXPECT_EQ(run.Wait(90), 0) << run.Log();
+  EXPECT_EQ(run.Wait(90), 0);
   EXPECT_NE(run.Log().find("WinMain - ShutDownWindowsApp"), std::string::npos);
-  // The program's log beside the screenshots, for people to read.
-  rhtest::WriteWholeFile(rhtest::BinaryDir() + "/test-output/e2e-message.log", run.Log());
 }
 
 }  // namespace

@@ -178,6 +178,27 @@ void ProgramRun::MoveTo(double fx, double fy) {
   Pause(150);
 }
 
+void ProgramRun::MoveBy(int dx, int dy, int pauseMs) {
+  if (!m_display) return;
+  XTestFakeRelativeMotionEvent(m_display, dx, dy, CurrentTime);
+  XFlush(m_display);
+  Pause(pauseMs);
+}
+
+void ProgramRun::KeyDown(const char* keysym) {
+  if (!m_display) return;
+  XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, XStringToKeysym(keysym)), True, CurrentTime);
+  XFlush(m_display);
+  Pause(150);
+}
+
+void ProgramRun::KeyUp(const char* keysym) {
+  if (!m_display) return;
+  XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, XStringToKeysym(keysym)), False, CurrentTime);
+  XFlush(m_display);
+  Pause(150);
+}
+
 void ProgramRun::Button(int button, bool down) {
   if (!m_display) return;
   XTestFakeButtonEvent(m_display, (unsigned)button, down ? True : False, CurrentTime);

@@ -56,9 +56,14 @@ class ProgramRun {
   // Moves the pointer to a point of the window (fractions) and clicks the left button.
   void Click(double fx, double fy);
   void MoveTo(double fx, double fy);
+  // Moves the pointer by pixels, as a mouse does (the game reads the motion, not the place).
+  void MoveBy(int dx, int dy, int pauseMs = 150);
   void Button(int button, bool down);
   // A key by its X key symbol name ("Escape", "r"), with Control held when asked.
   void Key(const char* keysym, bool control = false);
+  // A key pressed and held, then let go.
+  void KeyDown(const char* keysym);
+  void KeyUp(const char* keysym);
   // The window's pixels, written to the test-output folder under the name.
   Shot Screenshot(const std::string& name);
   const std::string& DataFolder() const { return m_dataFolder; }

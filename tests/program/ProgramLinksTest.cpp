@@ -6,10 +6,14 @@
 #include <utility>
 #include <vector>
 
+#include "app/FrameD3DApp.h"
 #include "app/game/GameFrame.h"
 #include "program/ProgramDialogs.h"
+#include "program/ProgramFrontEnd.h"
 #include "program/ProgramSetup.h"
 #include "tests/support/LogCapture.h"
+#include "tests/ui/toolkit/UiTestSupport.h"
+#include "ui/toolkit/uiDlgMan.h"
 
 namespace {
 
@@ -100,6 +104,55 @@ TEST(ProgramDialogs, ABoxThatCannotBeShownFreesItsSlotAndIsNeverAnswered) {
   // Slots outside the table are refused, not read.
   EXPECT_EQ(ProgramDialogs::Answer(1, -1), 0);
   EXPECT_EQ(ProgramDialogs::Answer(1, 1 << 20), 0);
+}
+
+// The boxes the game asks its questions in keep the table drawn behind them;
+// the notices stand on their own (the frame draws only the dialogs).
+class ProgramBoxOverTheGame : public uitest::UiFixture {
+ protected:
+  void SetUp() override {
+    UiFixture::SetUp();
+    savedManager = g_DlgMan;
+    savedDisplay = g_Display;
+    g_DlgMan = &man;
+    g_Display = &display;
+  }
+  void TearDown() override {
+    man.PopAll(true);
+    g_DlgMan = savedManager;
+    g_Display = savedDisplay;
+    UiFixture::TearDown();
+  }
+  uiDlgMan man{nullptr};
+  uiDlgMan* savedManager = nullptr;
+  geDisplay* savedDisplay = nullptr;
+};
+
+TEST_F(ProgramBoxOverTheGame, TheSceneByteDecidesWhetherTheTableShows) {
+  ProgramDialogs dialogs;
+  ProgramFrontEnd frontEnd;
+  EXPECT_FALSE(frontEnd.TopDialogSeeThrough());
+  struct Case {
+    bool sceneByte, large;
+    int id;
+  } cases[] = {{true, false, 1031}, {false, false, 1031}, {true, true, 1080}, {false, true, 1080}};
+  for (const Case& c : cases) {
+    MessageBoxSpec box;
+    box.title = "Quit Match?";
+    box.body = "Are you sure you want to quit?";
+    box.first = "Yes";
+    box.second = "No";
+    box.hideScene = c.sceneByte;
+    box.large = c.large;
+    dialogs.PushMessageBox(box);
+    ASSERT_NE(man.GetTop(), nullptr);
+    ASSERT_EQ(man.GetTop()->GetId(), c.id);
+    const bool seeThrough = frontEnd.TopDialogSeeThrough();
+    EXPECT_EQ(seeThrough, c.sceneByte) << c.id;
+    // A running game with the box on top: the scene is drawn exactly when the box lets it.
+    EXPECT_EQ(GameFrame::IsUIOnlyFor(true, true, true, c.id, seeThrough, false), !c.sceneByte) << c.id;
+    man.PopAll(true);
+  }
 }
 
 }  // namespace
