@@ -13,6 +13,7 @@
 #include "match/aids/CommandAvailability.h"
 #include "program/ProgramProfiles.h"
 #include "ui/frontend/feMessageBox.h"
+#include "ui/frontend/gwMouseSet.h"
 #include "ui/toolkit/uiDlg.h"
 #include "ui/toolkit/uiDlgMan.h"
 
@@ -105,6 +106,10 @@ bool ProgramDialogs::OpenDialog(const DialogRequest& request) {
     }
     case IFDialog::CustomTable:
       if (OpenCustomTableView(request.ints[0], request.ints[1], request.table)) return true;
+      break;
+    case IFDialog::MouseSet:
+      // The first start's calibration offer: no parent, nothing to tell afterwards.
+      if (gwMouseSet::Open(g_DlgMan, g_Display, nullptr)) return true;
       break;
     default:
       break;

@@ -177,9 +177,23 @@ TEST(PlayThrough, QuickGameAgainstTheComputerToTheMatchOver) {
   ASSERT_GE(run.WindowWidth(), 1024);
   ASSERT_GE(run.WindowHeight(), 720);
   const Layout l(run);
-  // The first start's mouse question may stand over the menu: Escape answers it.
+  // The first start's mouse question may stand over the menu: Escape answers
+  // it, and the calibration follows as a player does it: the cursor moved
+  // from the left edge onto OK, clicked, and the hand's distance typed in.
+  const bool calibrate = run.WaitForLog("Message box - Mouse Calibration", 10) != std::string::npos;
   run.Key("Escape");
   run.WaitForLog("never logged", 2);
+  if (calibrate) {
+    for (int i = 0; i < 20; ++i) run.MoveBy(static_cast<int>(l.X(0.845) * run.WindowWidth() / 20), 0, 50);
+    const size_t from = run.Log().size();
+    run.Click(l.X(0.845), l.Y(0.55));
+    EXPECT_NE(run.WaitForLog("Moved cursor", 20, from), std::string::npos) << "no calibration measured";
+    run.WaitForLog("never logged", 2);
+    run.Key("2");
+    run.Key("Return");
+    EXPECT_NE(run.WaitForLog("Stroke = ", 20, from), std::string::npos) << "the calibration stored nothing";
+    run.WaitForLog("never logged", 2);
+  }
 
   const e2e::Shot menu = run.Screenshot("e2e-01-main-menu.png");
   ASSERT_FALSE(menu.pixels.empty());
