@@ -13,6 +13,7 @@
 #include "app/Registry.h"
 #include "app/ShellServices.h"
 #include "app/UserPrefs.h"
+#include "app/WinMain.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestSupport.h"
 
@@ -80,12 +81,15 @@ class AppFixture : public ::testing::Test {
     SetGameLink(&link);
     ResetRegistryRunState();
     ResetPreferences();
+    // The folder is looked up once per process; each test has its own.
+    ResetUserDataFolder();
   }
   void TearDown() override {
     SetGameLink(nullptr);
     SetSystemMessageBoxFunction(nullptr);
     delete g_UserPrefs;
     g_UserPrefs = nullptr;
+    ResetUserDataFolder();
     for (auto& [name, value] : m_saved) {
       if (value.first)
         setenv(name.c_str(), value.second.c_str(), 1);
