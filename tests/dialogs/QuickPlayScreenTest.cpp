@@ -2,14 +2,12 @@
 // program folder's fonts and art, saved for a person to look at, and driven
 // by SDL events through the window layer into the dialog manager: the play
 // mode stepped by its arrow and OK clicked start 9-Ball against the computer.
-#include <SDL2/SDL.h>
-
 #include "dialogs/ingame/gwInGame.h"
 #include "dialogs/ingame/gwRecord.h"
 #include "dialogs/setup/gwQuickPlay2.h"
-#include "platform/window/rhEventPump.h"
 #include "tests/dialogs/QuickPlayTestSupport.h"
 #include "tests/ui/toolkit/DisplayWindowFixture.h"
+#include "tests/ui/toolkit/SdlTestEvents.h"
 #include "ui/toolkit/uiPictureButton.h"
 #include "ui/toolkit/uiTextList.h"
 
@@ -53,9 +51,7 @@ class QuickPlayScreen : public uitest::DisplayWindowFixture {
   }
   // One synthetic SDL event through the window layer into the dialog manager.
   void Feed(const SDL_Event& ev) {
-    SDL_PumpEvents();
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    pump.Translate(ev, now);
+    uitest::TranslateOnly(pump, ev, now);
     rhMsg m;
     while (pump.PeekMessage(&m, true)) {
       if (m.message < WM_MOUSEMOVE || m.message > WM_MOUSEWHEEL) continue;
@@ -69,19 +65,7 @@ class QuickPlayScreen : public uitest::DisplayWindowFixture {
     }
   }
   void Click(int x, int y) {
-    SDL_Event ev{};
-    ev.type = SDL_MOUSEMOTION;
-    ev.motion.x = x, ev.motion.y = y;
-    Feed(ev);
-    for (uint32_t type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-      SDL_Event b{};
-      b.type = type;
-      b.button.button = SDL_BUTTON_LEFT;
-      b.button.x = x, b.button.y = y;
-      b.button.clicks = 1;
-      b.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      Feed(b);
-    }
+    for (const SDL_Event& ev : uitest::LeftClick(x, y)) Feed(ev);
   }
   static gePoint Centre(const uiWnd* w) {
     const geRect& r = w->GetScreenRect();
