@@ -71,10 +71,10 @@ class TestLink : public GameLink {
 class AppFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    Keep("XDG_CONFIG_HOME", m_config.str());
-    Keep("XDG_DATA_HOME", m_data.str());
+    m_env.Set("XDG_CONFIG_HOME", m_config.str());
+    m_env.Set("XDG_DATA_HOME", m_data.str());
     chmod(m_runtime.str().c_str(), 0700);
-    Keep("XDG_RUNTIME_DIR", m_runtime.str());
+    m_env.Set("XDG_RUNTIME_DIR", m_runtime.str());
     log.Logger().SetDebugLevel(7);
     Boxes().clear();
     SetSystemMessageBoxFunction(RecordBox);
@@ -90,17 +90,7 @@ class AppFixture : public ::testing::Test {
     delete g_UserPrefs;
     g_UserPrefs = nullptr;
     ResetUserDataFolder();
-    for (auto& [name, value] : m_saved) {
-      if (value.first)
-        setenv(name.c_str(), value.second.c_str(), 1);
-      else
-        unsetenv(name.c_str());
-    }
-  }
-  void Keep(const char* name, const std::string& value) {
-    const char* old = std::getenv(name);
-    m_saved.push_back({name, {old != nullptr, old ? old : ""}});
-    setenv(name, value.c_str(), 1);
+    m_env.Restore();
   }
   std::string KeyFile(const char* product = "Rackhall 4") const {
     return m_config.str() + "/Brennick/" + product + "/Current Version";
@@ -117,5 +107,5 @@ class AppFixture : public ::testing::Test {
   rhtest::TempDir m_config, m_data, m_runtime;
   rhtest::LogCapture log;
   TestLink link;
-  std::vector<std::pair<std::string, std::pair<bool, std::string>>> m_saved;
+  rhtest::ScopedEnv m_env;
 };
