@@ -175,6 +175,11 @@ const char* GetUserDataFolder() {
   return g_userData.c_str();
 }
 
+void ResetUserDataFolder() {
+  g_userData.clear();
+  g_handOver.clear();
+}
+
 const char* GetHandOverPath() {
   g_handOver = std::string(GetUserDataFolder()) + "/rh.vlf";
   return g_handOver.c_str();

@@ -42,6 +42,9 @@ const char* GetProgramFolder();
 bool SetProgramFolderFromExecutable(const char* argv0);
 // The per-user data folder (local data + "Brennick/Rackhall 4"), created when missing.
 const char* GetUserDataFolder();
+// Forgets the user data folder found so far, so the next call looks it up
+// again (tests that point XDG_DATA_HOME at a folder of their own).
+void ResetUserDataFolder();
 // "<user data folder>/rh.vlf".
 const char* GetHandOverPath();
 const char* GetStartupFile();

@@ -13,6 +13,7 @@
 #include "app/Registry.h"
 #include "app/ShellServices.h"
 #include "app/UserPrefs.h"
+#include "app/WinMain.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestSupport.h"
 
@@ -70,33 +71,26 @@ class TestLink : public GameLink {
 class AppFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    Keep("XDG_CONFIG_HOME", m_config.str());
-    Keep("XDG_DATA_HOME", m_data.str());
+    m_env.Set("XDG_CONFIG_HOME", m_config.str());
+    m_env.Set("XDG_DATA_HOME", m_data.str());
     chmod(m_runtime.str().c_str(), 0700);
-    Keep("XDG_RUNTIME_DIR", m_runtime.str());
+    m_env.Set("XDG_RUNTIME_DIR", m_runtime.str());
     log.Logger().SetDebugLevel(7);
     Boxes().clear();
     SetSystemMessageBoxFunction(RecordBox);
     SetGameLink(&link);
     ResetRegistryRunState();
     ResetPreferences();
+    // The folder is looked up once per process; each test has its own.
+    ResetUserDataFolder();
   }
   void TearDown() override {
     SetGameLink(nullptr);
     SetSystemMessageBoxFunction(nullptr);
     delete g_UserPrefs;
     g_UserPrefs = nullptr;
-    for (auto& [name, value] : m_saved) {
-      if (value.first)
-        setenv(name.c_str(), value.second.c_str(), 1);
-      else
-        unsetenv(name.c_str());
-    }
-  }
-  void Keep(const char* name, const std::string& value) {
-    const char* old = std::getenv(name);
-    m_saved.push_back({name, {old != nullptr, old ? old : ""}});
-    setenv(name, value.c_str(), 1);
+    ResetUserDataFolder();
+    m_env.Restore();
   }
   std::string KeyFile(const char* product = "Rackhall 4") const {
     return m_config.str() + "/Brennick/" + product + "/Current Version";
@@ -113,5 +107,5 @@ class AppFixture : public ::testing::Test {
   rhtest::TempDir m_config, m_data, m_runtime;
   rhtest::LogCapture log;
   TestLink link;
-  std::vector<std::pair<std::string, std::pair<bool, std::string>>> m_saved;
+  rhtest::ScopedEnv m_env;
 };

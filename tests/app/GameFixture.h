@@ -76,8 +76,8 @@ class GameFixture : public ::testing::Test {
   void SetUp() override {
     // A preferences store and data folders of the test's own: ctest runs these side by side, and the
     // "game running" mark of one would make another ask about restoring the defaults.
-    Keep("XDG_CONFIG_HOME", m_config.str());
-    Keep("XDG_DATA_HOME", m_data.str());
+    m_env.Set("XDG_CONFIG_HOME", m_config.str());
+    m_env.Set("XDG_DATA_HOME", m_data.str());
     SetSystemMessageBoxFunction([](rhWindow*, const char* text, const char* caption, uint32_t) {
       GameFixtureBoxes().push_back(std::string(caption ? caption : "") + ": " + (text ? text : ""));
       return 1;
@@ -111,24 +111,14 @@ class GameFixture : public ::testing::Test {
     delete app;
     FixtureApp() = nullptr;
     SetSystemMessageBoxFunction(nullptr);
-    for (auto& [name, value] : m_saved) {
-      if (value.first)
-        setenv(name.c_str(), value.second.c_str(), 1);
-      else
-        unsetenv(name.c_str());
-    }
-  }
-  void Keep(const char* name, const std::string& value) {
-    const char* old = std::getenv(name);
-    m_saved.push_back({name, {old != nullptr, old ? old : ""}});
-    setenv(name, value.c_str(), 1);
+    m_env.Restore();
   }
   static std::vector<std::string>& GameFixtureBoxes() {
     static std::vector<std::string> boxes;
     return boxes;
   }
   rhtest::TempDir m_config, m_data;
-  std::vector<std::pair<std::string, std::pair<bool, std::string>>> m_saved;
+  rhtest::ScopedEnv m_env;
   // The match objects the key commands and the frame tick use.
   void MakeMatch() {
     g_Game = new Game;

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <png.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -14,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/TestPicture.h"
 #include "tests/support/TestSupport.h"
 // After the test framework: the X headers define macros it uses as names.
 #include <X11/Xlib.h>
@@ -123,15 +123,7 @@ std::string SaveScreen(Display* d, const std::string& name, const XWindowAttribu
       for (int x : {wx - 1 - t, wx + win.width + t})
         if (x >= 0 && x < w && y >= 0 && y < h) px[(size_t)y * w + x] = 0xFF808080u;
   }
-  const std::filesystem::path dir = std::filesystem::path(rhtest::BinaryDir()) / "test-output";
-  std::filesystem::create_directories(dir);
-  const std::string path = (dir / name).string();
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = (png_uint_32)w;
-  image.height = (png_uint_32)h;
-  image.format = PNG_FORMAT_BGRA;
-  return png_image_write_to_file(&image, path.c_str(), 0, px.data(), w * 4, nullptr) ? path : std::string();
+  return rhtest::SavePicture(name, px, w, h);
 }
 
 TEST_F(ProgramSmoke, OpensItsWindowHandsOverToItselfAndEndsOnSigterm) {

@@ -9,6 +9,7 @@
 #include "engine/time/geGameClock.h"
 #include "platform/sound/SoundMixer.h"
 #include "tests/app/SoundTestWave.h"
+#include "tests/support/TestSupport.h"
 
 using rhtest::Chunk;
 using rhtest::ConstantWave;
@@ -252,9 +253,8 @@ TEST_F(SoundSystemTest, WavesWithOddChunksAndOldFormatsLoad) {
 TEST(SoundDevice, StartsOnTheAudioDeviceOrStaysSilentWithout) {
   rhtest::LogCapture log;
   SoundSetMixOnCaller(false);
-  const char* before = getenv("SDL_AUDIODRIVER");
-  const std::string saved = before ? before : "";
-  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  rhtest::ScopedEnv env;
+  env.Set("SDL_AUDIODRIVER", "no-such-driver");
   EXPECT_FALSE(SoundInit());
   EXPECT_NE(log.Logged().find("DirectSoundCreate FAILED"), std::string::npos);
   EXPECT_FALSE(SoundIsReady());
@@ -264,7 +264,7 @@ TEST(SoundDevice, StartsOnTheAudioDeviceOrStaysSilentWithout) {
   EXPECT_EQ(log.Logged().find("DSP sound NULL"), std::string::npos);
   EXPECT_FALSE(SoundTerm());
 
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  env.Set("SDL_AUDIODRIVER", "dummy");
   ASSERT_TRUE(SoundInit());
   EXPECT_TRUE(DSEnable());
   EXPECT_NE(log.Logged().find("DSEnable, already enabled"), std::string::npos);
@@ -275,8 +275,4 @@ TEST(SoundDevice, StartsOnTheAudioDeviceOrStaysSilentWithout) {
   EXPECT_EQ(primary.avgBytesPerSec, 22050u * 4);
   EXPECT_TRUE(SoundGetMixer()->HasDevice());
   EXPECT_TRUE(SoundTerm());
-  if (before)
-    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-  else
-    unsetenv("SDL_AUDIODRIVER");
 }

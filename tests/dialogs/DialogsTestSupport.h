@@ -14,6 +14,7 @@
 #include "dialogs/interface/DialogsLink.h"
 #include "dialogs/interface/IFFolders.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestSupport.h"
 
 namespace rhtest {
 
@@ -21,23 +22,15 @@ namespace rhtest {
 class UserFolders {
  public:
   UserFolders() {
-    Keep("XDG_DOCUMENTS_DIR");
-    Keep("XDG_DATA_HOME");
-    Keep("XDG_DATA_DIRS");
     for (const char* sub : {"docs", "local", "common", "program"})
       std::filesystem::create_directories(m_dir.path() / sub);
-    setenv("XDG_DOCUMENTS_DIR", Docs().c_str(), 1);
-    setenv("XDG_DATA_HOME", Local().c_str(), 1);
-    setenv("XDG_DATA_DIRS", Common().c_str(), 1);
+    m_env.Set("XDG_DOCUMENTS_DIR", Docs());
+    m_env.Set("XDG_DATA_HOME", Local());
+    m_env.Set("XDG_DATA_DIRS", Common());
     IFSetProgramFolder(Program().c_str());
   }
   ~UserFolders() {
-    for (auto& [name, value] : m_saved) {
-      if (value.first)
-        setenv(name.c_str(), value.second.c_str(), 1);
-      else
-        unsetenv(name.c_str());
-    }
+    m_env.Restore();
     IFSetProgramFolder("");
   }
   std::string Docs() const { return m_dir.file("docs"); }
@@ -47,12 +40,8 @@ class UserFolders {
   std::string Product(const std::string& root) const { return root + "/Brennick/Rackhall 4"; }
 
  private:
-  void Keep(const char* name) {
-    const char* v = getenv(name);
-    m_saved[name] = {v != nullptr, v ? v : ""};
-  }
   TempDir m_dir;
-  std::map<std::string, std::pair<bool, std::string>> m_saved;
+  ScopedEnv m_env;
 };
 
 // Writes beyond this many bytes fail (EFBIG), as on a full disk, while it lives.

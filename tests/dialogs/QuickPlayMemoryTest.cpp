@@ -71,9 +71,8 @@ TEST(QuickPlayMemory, ValuesGoRoundAndWrongSizesAreRefused) {
 TEST(QuickPlayMemory, ChoicesSurviveARestartThroughThePreferencesStore) {
   rhtest::LogCapture log;
   rhtest::TempDir config;
-  const char* before = std::getenv("XDG_CONFIG_HOME");
-  const std::string saved = before ? before : "";
-  setenv("XDG_CONFIG_HOME", config.str().c_str(), 1);
+  rhtest::ScopedEnv env;
+  env.Set("XDG_CONFIG_HOME", config.str());
   const char* keyPath = "Software\\Brennick\\Rackhall 4\\Current Version";
 
   QuickPlayMemory a;
@@ -111,10 +110,7 @@ TEST(QuickPlayMemory, ChoicesSurviveARestartThroughThePreferencesStore) {
   // Players 3 to 5 were never stored: every other value is taken.
   EXPECT_EQ(b.Restore(read, key), (int)QuickPlayMemory::ValueNames().size() - 6);
   delete key;
-  if (before)
-    setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-  else
-    unsetenv("XDG_CONFIG_HOME");
+  env.Restore();
 
   EXPECT_EQ(b.last.gameType, 13);
   EXPECT_EQ(b.last.matchGoal, 7);

@@ -2,21 +2,12 @@
 // program folder's fonts and art, saved for a person to look at, and driven
 // by SDL events through the window layer into the dialog manager: the play
 // mode stepped by its arrow and OK clicked start 9-Ball against the computer.
-#include <SDL2/SDL.h>
-#include <png.h>
-
-#include <filesystem>
-
 #include "dialogs/ingame/gwInGame.h"
 #include "dialogs/ingame/gwRecord.h"
 #include "dialogs/setup/gwQuickPlay2.h"
-#include "engine/display/geDisplayD3D.h"
-#include "engine/strings/geStrings.h"
-#include "platform/gfx/gfxDevice.h"
-#include "platform/window/rhEventPump.h"
-#include "platform/window/rhWindow.h"
 #include "tests/dialogs/QuickPlayTestSupport.h"
-#include "tests/platform/GfxFixture.h"
+#include "tests/ui/toolkit/DisplayWindowFixture.h"
+#include "tests/ui/toolkit/SdlTestEvents.h"
 #include "ui/toolkit/uiPictureButton.h"
 #include "ui/toolkit/uiTextList.h"
 
@@ -24,20 +15,14 @@ using namespace qptest;
 
 namespace {
 
-constexpr int kW = 1024, kH = 768;
+using uitest::kH;
+using uitest::kW;
 
-class QuickPlayScreen : public ::testing::Test {
+class QuickPlayScreen : public uitest::DisplayWindowFixture {
  protected:
   void SetUp() override {
-    window = rhWindow::Create("quick play test", kW, kH, false);
-    ASSERT_NE(window, nullptr) << "no window (is DISPLAY set / Xvfb running?)";
-    display = new geDisplayD3D;
-    const std::string game = rhtest::BinaryDir() + "/game";
-    GE_strcpy_s(display->m_baseFolder, sizeof(display->m_baseFolder), game.c_str());
-    ASSERT_EQ(display->Init(window, kW, kH, 32, nullptr), 0) << log.Text();
-    PinLoadedLibraries();
-    display->SetScreenProjection(kW, kH, 1.0f, 1.0f, 1.0f);
-    saved = g_Game;
+    uitest::DisplayWindowFixture::SetUp();
+    if (HasFatalFailure()) return;
     g_Game = &game_;
     QuickPlayLast().Reset();
     link.rooms = {{"Garage", "The Garage", "A garage.", ""}};
@@ -54,11 +39,7 @@ class QuickPlayScreen : public ::testing::Test {
     man.Tick(&e);
     man.DeleteDeferred();
     g_Game = saved;
-    if (display) {
-      display->Term();
-      delete display;
-    }
-    delete window;
+    uitest::DisplayWindowFixture::TearDown();
   }
   std::vector<uint32_t> Frame() {
     display->m_clearColour = 0xFF000000;
@@ -66,28 +47,11 @@ class QuickPlayScreen : public ::testing::Test {
     display->BeginScene();
     man.Draw();
     display->EndScene();
-    std::vector<uint32_t> px((size_t)kW * kH);
-    uint32_t w = 0, h = 0;
-    EXPECT_EQ(display->GetDevice()->GetBackBufferData(px.data(), (uint32_t)px.size(), &w, &h), GFX_OK);
-    return px;
-  }
-  static void Save(const std::string& name, const std::vector<uint32_t>& px) {
-    const std::filesystem::path dir = std::filesystem::path(rhtest::BinaryDir()) / "test-output";
-    std::filesystem::create_directories(dir);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = kW;
-    image.height = kH;
-    image.format = PNG_FORMAT_BGRA;
-    std::vector<uint32_t> opaque(px);
-    for (uint32_t& p : opaque) p |= 0xFF000000u;
-    png_image_write_to_file(&image, (dir / name).string().c_str(), 0, opaque.data(), kW * 4, nullptr);
+    return Back();
   }
   // One synthetic SDL event through the window layer into the dialog manager.
   void Feed(const SDL_Event& ev) {
-    SDL_PumpEvents();
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    pump.Translate(ev, now);
+    uitest::TranslateOnly(pump, ev, now);
     rhMsg m;
     while (pump.PeekMessage(&m, true)) {
       if (m.message < WM_MOUSEMOVE || m.message > WM_MOUSEWHEEL) continue;
@@ -101,33 +65,18 @@ class QuickPlayScreen : public ::testing::Test {
     }
   }
   void Click(int x, int y) {
-    SDL_Event ev{};
-    ev.type = SDL_MOUSEMOTION;
-    ev.motion.x = x, ev.motion.y = y;
-    Feed(ev);
-    for (uint32_t type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-      SDL_Event b{};
-      b.type = type;
-      b.button.button = SDL_BUTTON_LEFT;
-      b.button.x = x, b.button.y = y;
-      b.button.clicks = 1;
-      b.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      Feed(b);
-    }
+    for (const SDL_Event& ev : uitest::LeftClick(x, y)) Feed(ev);
   }
   static gePoint Centre(const uiWnd* w) {
     const geRect& r = w->GetScreenRect();
     return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
   }
 
-  rhtest::LogCapture log;
   rhtest::UserFolders folders;
   rhtest::RecordingDialogsLink dialogs;
   FakeSetupLink link;
   Game game_;
-  Game* saved = nullptr;
-  rhWindow* window = nullptr;
-  geDisplayD3D* display = nullptr;
+  Game* saved = g_Game;
   uiDlgMan man{nullptr};
   rhEventPump pump;
   uint32_t now = 1000;
@@ -187,9 +136,7 @@ TEST_F(QuickPlayScreen, InGameMenuAndRecordBarDrawnOverTheTable) {
   menu.Draw(&m);
   bar.Draw(&b);
   display->EndScene();
-  std::vector<uint32_t> px((size_t)kW * kH);
-  uint32_t w = 0, h = 0;
-  ASSERT_EQ(display->GetDevice()->GetBackBufferData(px.data(), (uint32_t)px.size(), &w, &h), GFX_OK);
+  const std::vector<uint32_t> px = Back();
   Save("ingame-menu.png", px);
   // The menu is centred and the bar sits in the lower right corner.
   EXPECT_NEAR((m.left + m.right) / 2, kW / 2, 2);

@@ -1,8 +1,6 @@
 // The status display and the prompts drawn by the device display under Xvfb
 // over a table the scene renders, in an 8-ball and a snooker match; the frames
 // are read back at chosen pixels and saved for a person to look at.
-#include <png.h>
-
 #include <cmath>
 #include <filesystem>
 
@@ -26,6 +24,7 @@
 #include "render/scene/SpecMesh.h"
 #include "tests/dialogs/StatusTestSupport.h"
 #include "tests/platform/GfxFixture.h"
+#include "tests/support/TestPicture.h"
 
 using namespace statustest;
 namespace fs = std::filesystem;
@@ -134,16 +133,7 @@ class StatusDisplayGL : public ::testing::Test {
     EXPECT_GT(cells, 1);
   }
   static void Save(const std::string& name, const std::vector<uint32_t>& px) {
-    const fs::path dir = fs::path(rhtest::BinaryDir()) / "test-output";
-    fs::create_directories(dir);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = kW;
-    image.height = kH;
-    image.format = PNG_FORMAT_BGRA;
-    std::vector<uint32_t> opaque(px);
-    for (uint32_t& p : opaque) p |= 0xFF000000u;
-    png_image_write_to_file(&image, (dir / name).string().c_str(), 0, opaque.data(), kW * 4, nullptr);
+    rhtest::SavePicture(name, px, kW, kH);
   }
 
   rhtest::LogCapture log;

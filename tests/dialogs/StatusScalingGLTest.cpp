@@ -2,8 +2,6 @@
 // every shown control and the Bowlliards card stay on the display, texts fit
 // their fields, nothing is drawn cut at the display's edges, and the HUD grows
 // with the display. A picture of each size is saved for a person to look at.
-#include <png.h>
-
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -17,6 +15,7 @@
 #include "platform/window/rhWindow.h"
 #include "tests/dialogs/StatusTestSupport.h"
 #include "tests/platform/GfxFixture.h"
+#include "tests/support/TestPicture.h"
 
 using namespace statustest;
 namespace fs = std::filesystem;
@@ -64,17 +63,7 @@ class StatusScalingGL : public ::testing::TestWithParam<Size> {
   }
   static int Luma(uint32_t c) { return (((c >> 16) & 255) * 3 + ((c >> 8) & 255) * 6 + (c & 255)) / 10; }
   void Save(const std::string& name, const std::vector<uint32_t>& px) {
-    const Size s = GetParam();
-    const fs::path dir = fs::path(rhtest::BinaryDir()) / "test-output";
-    fs::create_directories(dir);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = (png_uint_32)s.w;
-    image.height = (png_uint_32)s.h;
-    image.format = PNG_FORMAT_BGRA;
-    std::vector<uint32_t> opaque(px);
-    for (uint32_t& p : opaque) p |= 0xFF000000u;
-    png_image_write_to_file(&image, (dir / name).string().c_str(), 0, opaque.data(), s.w * 4, nullptr);
+    rhtest::SavePicture(name, px, GetParam().w, GetParam().h);
   }
   // Every shown control under w: on the display, and its text within its field.
   void CheckControls(uiWnd* w) {

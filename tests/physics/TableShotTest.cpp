@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "physics/bde.h"
+#include "physics/bdeInternal.h"
+#include "physics/bdeVector.h"
 #include "physics/table/TableData.h"
 #include "physics/table/TableModel.h"
 #include "physics/table/TableParameters.h"
@@ -327,6 +329,94 @@ TEST(TableShot, ABallThatReachedThePocketBottomIsPocketed) {
     }
   }
   EXPECT_GT(reached, 50);
+}
+
+// A firm dead-straight pot along a corner pocket's axis flies over the hole and
+// meets the cone from the rail top to the bed at the hole's back. That contact,
+// on the real table, against the equations: the ball carried there by its
+// flight touches the sloped wall at a point of the cone within its height, and
+// leaves it as the damping response of the pocket-cone material says (all
+// motion scaled by its damping table, restitution 0.35, friction 1.5, then the
+// lift-off guarantee at 2 radii/s).
+TEST(TableShot, AStraightPotMeetsTheBackOfTheCornerHoleAsTheConeResponseSays) {
+  using namespace bdegeom;
+  const TablePhysicsData d = BuildTable("HardTimes");
+  double cx, cz;
+  PocketTarget(d, 0, &cx, &cz);
+  const double diag = 20.0 / std::sqrt(2.0);
+  const Shot s = Strike(cx + diag, cz + diag, -1.0, -1.0, 100.0);
+  ASSERT_EQ(s.rc, BDE_FINISHED);
+  const BDEEvent* wall = nullptr;
+  for (const BDEEvent* e = &bde::g_slots[kSlot].events[0]; e != nullptr && !wall; e = e->next)
+    if (e->object != nullptr && e->object->cat == BDE_CAT_POCKET_HOLE) wall = e;
+  ASSERT_NE(wall, nullptr) << "the ball never reached the back of the hole";
+  const BDEEvent& before = *wall->prev;
+  ASSERT_EQ(before.object != nullptr ? before.object->cat : -1, BDE_CAT_CAPTURE) << "it flew from the drop";
+  ASSERT_EQ(before.state, FLYING);
+  EXPECT_EQ(wall->object->index, 0);
+
+  // Flight from the drop to the wall.
+  const double G = bde::g_engine.gravity, dt = wall->time - before.time;
+  double P[3], V[3], W[3];
+  for (int i = 0; i < 3; ++i) {
+    P[i] = before.location[i] + before.velocity[i] * dt;
+    V[i] = before.velocity[i];
+    W[i] = before.rotation[i];
+  }
+  P[1] += G / 2.0 * dt * dt;
+  V[1] += G * dt;
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(wall->location[i], P[i], 1e-9) << i;
+
+  // The wall: a funnel about a vertical axis, r1 at y1 (rail top) to r2 at y2
+  // (bed). Its normal towards the ball leans inwards and up by the slope.
+  const double* g = wall->object->geometry;
+  const double y1 = g[CN_Y1], y2 = g[CN_Y2], r1 = g[CN_R1], r2 = g[CN_R2];
+  ASSERT_GT(r1, r2);
+  const double slope = (r1 - r2) / (y2 - y1);
+  double ax = g[CN_X] - P[0], az = g[CN_Z] - P[2];
+  const double toAxis = std::hypot(ax, az);
+  ax /= toAxis;
+  az /= toAxis;
+  const double nh = 1.0 / std::sqrt(1.0 + slope * slope), nv = slope * nh;
+  const double n[3] = {nh * ax, -nv, nh * az};
+  // The contact point, one radius behind the normal, lies on the cone.
+  const double Q[3] = {P[0] - n[0], P[1] - n[1], P[2] - n[2]};
+  EXPECT_GE(Q[1], y1);
+  EXPECT_LE(Q[1], y2);
+  EXPECT_NEAR(std::hypot(Q[0] - g[CN_X], Q[2] - g[CN_Z]), r1 + (Q[1] - y1) * (r2 - r1) / (y2 - y1), 1e-6);
+
+  // Damping table (0, 0.9) (100, 0.85) (200, 0.8), by the speed before.
+  const double speed = std::sqrt(V[0] * V[0] + V[1] * V[1] + V[2] * V[2]);
+  ASSERT_GT(speed, 100.0);
+  ASSERT_LT(speed, 200.0);
+  const double damp = 0.85 + (0.8 - 0.85) * (speed - 100.0) / 100.0;
+  for (int i = 0; i < 3; ++i) {
+    V[i] *= damp;
+    W[i] *= damp;
+  }
+  const double h = -(V[0] * n[0] + V[1] * n[1] + V[2] * n[2]);
+  ASSERT_GT(h, 10.0);  // above the restitution table's first speed
+  const double e = 0.35, mu = 1.5;
+  const double nxw[3] = {n[1] * W[2] - n[2] * W[1], n[2] * W[0] - n[0] * W[2], n[0] * W[1] - n[1] * W[0]};
+  double u[3];
+  for (int i = 0; i < 3; ++i) u[i] = V[i] + h * n[i] + nxw[i];
+  const double slip = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+  for (double& c : u) c /= slip;
+  const double F = std::min(slip, mu * h);
+  const double nxu[3] = {n[1] * u[2] - n[2] * u[1], n[2] * u[0] - n[0] * u[2], n[0] * u[1] - n[1] * u[0]};
+  for (int i = 0; i < 3; ++i) {
+    V[i] += -(2.0 / 7.0) * F * u[i] + (1.0 + e) * h * n[i];
+    W[i] += (5.0 / 7.0) * F * nxu[i];
+  }
+  const double lift = V[0] * n[0] + V[1] * n[1] + V[2] * n[2] - 2.0;
+  if (lift < 0.0)
+    for (int i = 0; i < 3; ++i) V[i] -= lift * n[i];
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(wall->velocity[i], V[i], 1e-6) << i;
+    EXPECT_NEAR(wall->rotation[i], W[i], 1e-6) << i;
+  }
+  EXPECT_NEAR(wall->impact_speed, h, 1e-4);
+  EXPECT_EQ(wall->state, FLYING);
 }
 
 }  // namespace

@@ -49,39 +49,9 @@ TEST(PlatformFileSystem, RenameNoReplaceKeepsTheTarget) {
   EXPECT_EQ(rhtest::ReadWholeFile(dir.file("c")), "A");
 }
 
-// Sets environment variables for one test and puts them back.
-class ScopedEnv {
- public:
-  void Set(const char* name, const std::string& value) {
-    const char* old = std::getenv(name);
-    m_saved.push_back({name, old ? old : "", old != nullptr});
-    setenv(name, value.c_str(), 1);
-  }
-  void Unset(const char* name) {
-    const char* old = std::getenv(name);
-    m_saved.push_back({name, old ? old : "", old != nullptr});
-    unsetenv(name);
-  }
-  ~ScopedEnv() {
-    for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
-      if (it->had)
-        setenv(it->name.c_str(), it->value.c_str(), 1);
-      else
-        unsetenv(it->name.c_str());
-    }
-  }
-
- private:
-  struct Saved {
-    std::string name, value;
-    bool had;
-  };
-  std::vector<Saved> m_saved;
-};
-
 TEST(PlatformFolders, XdgFoldersCreatedOnFirstUse) {
   rhtest::TempDir dir;
-  ScopedEnv env;
+  rhtest::ScopedEnv env;
   env.Set("HOME", dir.str());
   env.Unset("XDG_DATA_HOME");
   env.Unset("XDG_DOCUMENTS_DIR");

@@ -16,19 +16,13 @@ namespace {
 class RegistryKeyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* old = std::getenv("XDG_CONFIG_HOME");
-    m_old = old ? old : "";
-    m_hadOld = old != nullptr;
-    setenv("XDG_CONFIG_HOME", m_dir.str().c_str(), 1);
+    m_env.Set("XDG_CONFIG_HOME", m_dir.str());
     rhRegistryKey::SetLogHook(+[](const char* text) { Logged() += std::string(text) + "\n"; });
     Logged().clear();
   }
   void TearDown() override {
     rhRegistryKey::SetLogHook(nullptr);
-    if (m_hadOld)
-      setenv("XDG_CONFIG_HOME", m_old.c_str(), 1);
-    else
-      unsetenv("XDG_CONFIG_HOME");
+    m_env.Restore();
   }
   static std::string& Logged() {
     static std::string s;
@@ -41,8 +35,7 @@ class RegistryKeyTest : public ::testing::Test {
   }
   std::string File() const { return m_dir.str() + "/Brennick/Rackhall 4/Current Version"; }
   rhtest::TempDir m_dir;
-  std::string m_old;
-  bool m_hadOld = false;
+  rhtest::ScopedEnv m_env;
 };
 
 TEST_F(RegistryKeyTest, KeyPathsMapToFilesInsideTheStore) {

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -22,10 +24,7 @@ class SingleInstanceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     chmod(m_dir.str().c_str(), 0700);
-    const char* old = std::getenv("XDG_RUNTIME_DIR");
-    m_hadOld = old != nullptr;
-    if (old) m_old = old;
-    setenv("XDG_RUNTIME_DIR", m_dir.str().c_str(), 1);
+    m_env.Set("XDG_RUNTIME_DIR", m_dir.str());
     rhSingleInstance::SetLogHook(+[](const char* text) {
       std::lock_guard<std::mutex> lock(LogMutex());
       Logged() += std::string(text) + "\n";
@@ -34,10 +33,7 @@ class SingleInstanceTest : public ::testing::Test {
   }
   void TearDown() override {
     rhSingleInstance::SetLogHook(nullptr);
-    if (m_hadOld)
-      setenv("XDG_RUNTIME_DIR", m_old.c_str(), 1);
-    else
-      unsetenv("XDG_RUNTIME_DIR");
+    m_env.Restore();
   }
   static std::string& Logged() {
     static std::string s;
@@ -52,8 +48,7 @@ class SingleInstanceTest : public ::testing::Test {
     return Logged().find(text) != std::string::npos;
   }
   rhtest::TempDir m_dir;
-  std::string m_old;
-  bool m_hadOld = false;
+  rhtest::ScopedEnv m_env;
 };
 
 struct Seen {
@@ -126,7 +121,10 @@ TEST_F(SingleInstanceTest, ARequestFromAnotherUserIsRefused) {
     std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
     if (connect(fd, (const sockaddr*)&addr, sizeof addr) != 0) _exit(4);
     uint8_t request = 2, answer = 0;
-    if (write(fd, &request, 1) != 1) _exit(5);
+    // The refusal may close the connection before the request is written: that
+    // write fails with EPIPE (and must not kill the client).
+    signal(SIGPIPE, SIG_IGN);
+    if (write(fd, &request, 1) != 1) _exit(errno == EPIPE ? 0 : 5);
     pollfd p{fd, POLLIN, 0};
     _exit(poll(&p, 1, 10000) == 1 && read(fd, &answer, 1) == 1 ? 1 : 0);
   }
@@ -136,7 +134,7 @@ TEST_F(SingleInstanceTest, ARequestFromAnotherUserIsRefused) {
   for (int i = 0; i < 500 && !LoggedHas("refused a request"); ++i) usleep(10000);
   stop = true;
   server.join();
-  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_TRUE(WIFEXITED(status)) << "signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
   EXPECT_EQ(WEXITSTATUS(status), 0) << "1: answered; 4: no connection; 5: no write";
   EXPECT_EQ(seen.count, 0);
   EXPECT_NE(Logged().find("refused a request from user 65534"), std::string::npos) << Logged();

@@ -23,6 +23,7 @@
 #include "tests/platform/GfxFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestSupport.h"
+#include "tests/ui/toolkit/SdlTestEvents.h"
 #include "ui/frontend/gwMainMenu.h"
 #include "ui/frontend/settings/gwGraphicSettings.h"
 #include "ui/frontend/settings/gwKeyMap.h"
@@ -86,9 +87,7 @@ class SettingsProgram : public ::testing::Test {
     display->EndScene();
   }
   void Feed(const SDL_Event& ev) {
-    SDL_PumpEvents();
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    pump.Translate(ev, now);
+    uitest::TranslateOnly(pump, ev, now);
     rhMsg m;
     while (pump.PeekMessage(&m, true)) {
       uiInputEvent e;
@@ -113,30 +112,10 @@ class SettingsProgram : public ::testing::Test {
     }
   }
   void Click(const geRect& r) {
-    const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
-    SDL_Event ev{};
-    ev.type = SDL_MOUSEMOTION;
-    ev.motion.x = x, ev.motion.y = y;
-    Feed(ev);
-    for (uint32_t type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-      SDL_Event b{};
-      b.type = type;
-      b.button.button = SDL_BUTTON_LEFT;
-      b.button.x = x, b.button.y = y;
-      b.button.clicks = 1;
-      b.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      Feed(b);
-    }
+    for (const SDL_Event& ev : uitest::LeftClick((r.left + r.right) / 2, (r.top + r.bottom) / 2)) Feed(ev);
   }
   void Key(SDL_Keycode sym, SDL_Scancode scan) {
-    for (uint32_t type : {SDL_KEYDOWN, SDL_KEYUP}) {
-      SDL_Event ev{};
-      ev.type = type;
-      ev.key.keysym.sym = sym;
-      ev.key.keysym.scancode = scan;
-      ev.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-      Feed(ev);
-    }
+    for (uint32_t type : {SDL_KEYDOWN, SDL_KEYUP}) Feed(uitest::KeyEvent(type, sym, scan));
   }
   // The right arrow of a value selector.
   static geRect NextArrow(uiTextList* l) {

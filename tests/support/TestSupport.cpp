@@ -28,6 +28,31 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(m_path, ec);
 }
 
+void ScopedEnv::Save(const char* name) {
+  const char* old = std::getenv(name);
+  m_saved.push_back({name, old ? old : "", old != nullptr});
+}
+
+void ScopedEnv::Set(const char* name, const std::string& value) {
+  Save(name);
+  setenv(name, value.c_str(), 1);
+}
+
+void ScopedEnv::Unset(const char* name) {
+  Save(name);
+  unsetenv(name);
+}
+
+void ScopedEnv::Restore() {
+  for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
+    if (it->had)
+      setenv(it->name.c_str(), it->value.c_str(), 1);
+    else
+      unsetenv(it->name.c_str());
+  }
+  m_saved.clear();
+}
+
 std::string ReadWholeFile(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
   std::ostringstream ss;

@@ -2,6 +2,7 @@
 // Small helpers shared by the test binaries.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace rhtest {
 
@@ -18,6 +19,27 @@ class TempDir {
 
  private:
   std::filesystem::path m_path;
+};
+
+// Environment variables set or removed for one test, put back as they were
+// (newest first) by Restore or on destruction.
+class ScopedEnv {
+ public:
+  ScopedEnv() = default;
+  ~ScopedEnv() { Restore(); }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+  void Set(const char* name, const std::string& value);
+  void Unset(const char* name);
+  void Restore();
+
+ private:
+  struct Saved {
+    std::string name, value;
+    bool had;
+  };
+  void Save(const char* name);
+  std::vector<Saved> m_saved;
 };
 
 std::string ReadWholeFile(const std::string& path);

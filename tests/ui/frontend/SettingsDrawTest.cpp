@@ -1,20 +1,11 @@
 // The settings dialog drawn by the device display under Xvfb on each of its
 // pages, with the program folder's fonts and interface art, checked at chosen
 // pixels and saved to the test-output folder for a person to look at.
-#include <png.h>
-
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "engine/display/geDisplayD3D.h"
-#include "engine/strings/geStrings.h"
-#include "platform/gfx/gfxDevice.h"
-#include "platform/window/rhWindow.h"
-#include "tests/platform/GfxFixture.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/TestSupport.h"
 #include "tests/ui/frontend/SettingsTestSupport.h"
+#include "tests/ui/toolkit/DisplayWindowFixture.h"
 #include "ui/frontend/settings/gwKeyMap.h"
 #include "ui/toolkit/uiDlgMan.h"
 #include "ui/toolkit/uiListBox.h"
@@ -23,19 +14,14 @@ using namespace settingstest;
 
 namespace {
 
-constexpr int kW = 1024, kH = 768;
+using uitest::kH;
+using uitest::kW;
 
-class SettingsDraw : public ::testing::Test {
+class SettingsDraw : public uitest::DisplayWindowFixture {
  protected:
   void SetUp() override {
-    window = rhWindow::Create("settings test", kW, kH, false);
-    ASSERT_NE(window, nullptr) << "no window (is DISPLAY set / Xvfb running?)";
-    display = new geDisplayD3D;
-    const std::string game = rhtest::BinaryDir() + "/game";
-    GE_strcpy_s(display->m_baseFolder, sizeof(display->m_baseFolder), game.c_str());
-    ASSERT_EQ(display->Init(window, kW, kH, 32, nullptr), 0) << log.Text();
-    PinLoadedLibraries();
-    display->SetScreenProjection(kW, kH, 1.0f, 1.0f, 1.0f);
+    uitest::DisplayWindowFixture::SetUp();
+    if (HasFatalFailure()) return;
     SetSettingsHost(&host);
   }
   void TearDown() override {
@@ -46,11 +32,7 @@ class SettingsDraw : public ::testing::Test {
       delete man;
     }
     SetSettingsHost(nullptr);
-    if (display) {
-      display->Term();
-      delete display;
-    }
-    delete window;
+    uitest::DisplayWindowFixture::TearDown();
   }
   std::vector<uint32_t> Draw(uiDlg* dlg) {
     display->Clear();
@@ -59,31 +41,9 @@ class SettingsDraw : public ::testing::Test {
     dlg->Invalidate(false);
     dlg->Draw(&all);
     display->EndScene();
-    std::vector<uint32_t> px((size_t)kW * kH);
-    uint32_t w = 0, h = 0;
-    EXPECT_EQ(display->GetDevice()->GetBackBufferData(px.data(), (uint32_t)px.size(), &w, &h), GFX_OK);
-    return px;
-  }
-  static uint32_t At(const std::vector<uint32_t>& px, int x, int y) {
-    return px[(size_t)y * kW + x] & 0xFFFFFF;
-  }
-  static int Ch(uint32_t c, int shift) { return (int)((c >> shift) & 255); }
-  static void Save(const std::string& name, const std::vector<uint32_t>& px) {
-    const std::filesystem::path dir = std::filesystem::path(rhtest::BinaryDir()) / "test-output";
-    std::filesystem::create_directories(dir);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = kW;
-    image.height = kH;
-    image.format = PNG_FORMAT_BGRA;
-    std::vector<uint32_t> opaque(px);
-    for (uint32_t& p : opaque) p |= 0xFF000000u;
-    png_image_write_to_file(&image, (dir / name).string().c_str(), 0, opaque.data(), kW * 4, nullptr);
+    return Back();
   }
 
-  rhtest::LogCapture log;
-  rhWindow* window = nullptr;
-  geDisplayD3D* display = nullptr;
   uiDlgMan* man = nullptr;
   RecordingHost host;
 };

@@ -3,9 +3,7 @@
 // folder's fonts and interface art, for tests that draw dialogs, read pixels
 // back and save what they drew to the build's test-output folder.
 #include <gtest/gtest.h>
-#include <png.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,6 +14,7 @@
 #include "platform/window/rhWindow.h"
 #include "tests/platform/GfxFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestPicture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/toolkit/UiTestSupport.h"
 
@@ -63,16 +62,7 @@ class DisplayWindowFixture : public ::testing::Test {
   static int Ch(uint32_t c, int shift) { return (int)((c >> shift) & 255); }
   static int Luma(uint32_t c) { return (Ch(c, 16) * 3 + Ch(c, 8) * 6 + Ch(c, 0)) / 10; }
   static void Save(const std::string& name, const std::vector<uint32_t>& px) {
-    const std::filesystem::path dir = std::filesystem::path(rhtest::BinaryDir()) / "test-output";
-    std::filesystem::create_directories(dir);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = kW;
-    image.height = kH;
-    image.format = PNG_FORMAT_BGRA;
-    std::vector<uint32_t> opaque(px);
-    for (uint32_t& p : opaque) p |= 0xFF000000u;
-    png_image_write_to_file(&image, (dir / name).string().c_str(), 0, opaque.data(), kW * 4, nullptr);
+    rhtest::SavePicture(name, px, kW, kH);
   }
   rhtest::LogCapture log;
   rhWindow* window = nullptr;

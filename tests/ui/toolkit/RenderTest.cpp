@@ -3,10 +3,8 @@
 // saved for a person to look at; and input from SDL events through the
 // window layer's translation into the dialog manager.
 #include <SDL2/SDL.h>
-#include <png.h>
 
 #include <algorithm>
-#include <filesystem>
 
 #include "engine/display/geDisplayD3D.h"
 #include "engine/display/geFont.h"
@@ -20,6 +18,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/toolkit/DisplayWindowFixture.h"
+#include "tests/ui/toolkit/SdlTestEvents.h"
 #include "ui/toolkit/uiButton.h"
 #include "ui/toolkit/uiComboBox.h"
 #include "ui/toolkit/uiDlg.h"
@@ -270,10 +269,7 @@ TEST_F(RenderTest, SdlMouseAndKeyEventsMoveTheFocusClickTabAndEnter) {
   uint32_t now = 1000;
   gePoint pointer{0, 0};
   auto feed = [&](const SDL_Event& ev) {
-    // Only the synthetic event: what the hidden window itself reports is dropped.
-    SDL_PumpEvents();
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    pump.Translate(ev, now);
+    TranslateOnly(pump, ev, now);
     rhMsg m;
     while (pump.PeekMessage(&m, true)) {
       uiInputEvent e;
@@ -295,28 +291,9 @@ TEST_F(RenderTest, SdlMouseAndKeyEventsMoveTheFocusClickTabAndEnter) {
       now += 16;
     }
   };
-  auto mouse = [&](uint32_t type, int x, int y) {
-    SDL_Event ev{};
-    ev.type = type;
-    if (type == SDL_MOUSEMOTION) {
-      ev.motion.x = x, ev.motion.y = y;
-    } else {
-      ev.button.button = SDL_BUTTON_LEFT;
-      ev.button.x = x, ev.button.y = y;
-      ev.button.clicks = 1;
-      ev.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    }
-    feed(ev);
-  };
+  auto mouse = [&](uint32_t type, int x, int y) { feed(MouseEvent(type, x, y)); };
   auto key = [&](SDL_Keycode sym, SDL_Scancode scan) {
-    for (uint32_t type : {SDL_KEYDOWN, SDL_KEYUP}) {
-      SDL_Event ev{};
-      ev.type = type;
-      ev.key.keysym.sym = sym;
-      ev.key.keysym.scancode = scan;
-      ev.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-      feed(ev);
-    }
+    for (uint32_t type : {SDL_KEYDOWN, SDL_KEYUP}) feed(KeyEvent(type, sym, scan));
   };
   const geRect& s2 = b[2]->GetScreenRect();
   mouse(SDL_MOUSEMOTION, s2.left + 20, s2.top + 20);
@@ -432,9 +409,7 @@ TEST_F(RenderTest, EveryControlDrawnAndTextTypedThroughSdlEvents) {
   rhEventPump pump;
   pump.SetMainWindow(window);
   auto feed = [&](const SDL_Event& ev) {
-    SDL_PumpEvents();
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    pump.Translate(ev, 1000);
+    TranslateOnly(pump, ev, 1000);
     rhMsg m;
     while (pump.PeekMessage(&m, true)) {
       if (m.message != WM_CHAR || m.wParam > 0xFF) continue;
@@ -447,14 +422,7 @@ TEST_F(RenderTest, EveryControlDrawnAndTextTypedThroughSdlEvents) {
     std::snprintf(ev.text.text, sizeof(ev.text.text), "%s", utf8);
     feed(ev);
   };
-  auto key = [&](SDL_Keycode sym, SDL_Scancode scan) {
-    SDL_Event ev{};
-    ev.type = SDL_KEYDOWN;
-    ev.key.keysym.sym = sym;
-    ev.key.keysym.scancode = scan;
-    ev.key.state = SDL_PRESSED;
-    feed(ev);
-  };
+  auto key = [&](SDL_Keycode sym, SDL_Scancode scan) { feed(KeyEvent(SDL_KEYDOWN, sym, scan)); };
   text("Ren\xC3\xA9");  // e acute: two bytes of UTF-8, one character
   text(" 9");
   EXPECT_STREQ(typed->Text(), "Ren\xC3\xA9 9");
