@@ -6,18 +6,16 @@
 #include "engine/math/Matrix44.h"
 #include "match/aids/TrackingLines.h"
 #include "match/control/Control.h"
-#include "match/control/GameStates.h"
 #include "match/cues/CueDisplay.h"
 #include "match/cues/CueIntersect.h"
 #include "match/cues/CueManager.h"
 #include "match/game/Game.h"
-#include "match/game/GameStack.h"
 #include "match/links/OnlineLink.h"
-#include "match/links/ShellLink.h"
 #include "match/rules/GameRules.h"
 #include "platform/gfx/gfxDevice.h"
 #include "render/LoadScene.h"
 #include "render/camera/Camera.h"
+#include "render/camera/CenterHead.h"
 #include "render/scene/BallRendererLink.h"
 #include "render/scene/Scene.h"
 #include "render/scene/SceneTrackingDraw.h"
@@ -36,19 +34,6 @@ void SceneStates(gfxDevice* dev) {
   dev->SetRenderState(GFXRS_LIGHTING, 0);
   dev->SetRenderState(GFXRS_SRCBLEND, GFXBLEND_SRCALPHA);
   dev->SetRenderState(GFXRS_DESTBLEND, GFXBLEND_INVSRCALPHA);
-}
-
-// "Center Head" moves the eye sideways by the english while the player aims
-// or shoots, and while english, butt angle or view centre are adjusted from
-// the aim.
-bool CenterHeadApplies() {
-  if (g_Game == nullptr || g_Control == nullptr) return false;
-  if (links::Shell().GetPref(PREF_CENTER_HEAD, false) != 1) return false;
-  const int state = g_Control->currentState;
-  if (state == GS_AIM || state == GS_AIM_1 || state == GS_AIM_2 || state == GS_SHOOT || state == GS_SHOOT_1)
-    return true;
-  return g_GameStack != nullptr && !g_GameStack->IsEmpty() && g_GameStack->Top() == GS_AIM_2 &&
-         (state == GS_ENGLISH || state == GS_BUTT_ANGLE || state == GS_CENTER_VIEW);
 }
 
 // The online lag also shows the other side's spare cue ball.
@@ -91,7 +76,7 @@ void Draw3DScene() {
   const double eyeInTable[3] = {eye.x, -eye.y, eye.z};
   SetNearPlaneFromTable(eyeInTable);
   Matrix44 viewMatrix;
-  camera.GetSceneViewMatrix(viewMatrix.m, CenterHeadApplies() ? g_Game->h_Stroke.englishX : 0.0);
+  camera.GetSceneViewMatrix(viewMatrix.m, CenterHeadEyeShift());
   d->SetViewMatrix(&viewMatrix);
   dev->SetTransform(GFXTS_VIEW, reinterpret_cast<const gfxMatrix*>(&viewMatrix));
   // The 2-D passes of the last frame leave their own projection and viewport:
