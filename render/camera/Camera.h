@@ -74,6 +74,7 @@ class Camera {
   // then turn counter-clockwise on screen (the main pass culls clockwise faces).
   // The eye may be moved sideways along X ("Center Head").
   void GetSceneViewMatrix(float m[4][4], double rightShift = 0.0) const;
+  static void SceneViewMatrixOf(const CameraView& view, float m[4][4], double rightShift = 0.0);
 
   // --- view motion
   static void YawView(CameraView* view, double s, double c);

@@ -1,4 +1,5 @@
 // The per-frame drawing of the 3-D world, in its fixed order.
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -16,6 +17,7 @@
 #include "render/LoadScene.h"
 #include "render/camera/Camera.h"
 #include "render/camera/CenterHead.h"
+#include "render/camera/ViewMath.h"
 #include "render/scene/BallRendererLink.h"
 #include "render/scene/Scene.h"
 #include "render/scene/SceneTrackingDraw.h"
@@ -76,7 +78,18 @@ void Draw3DScene() {
   const double eyeInTable[3] = {eye.x, -eye.y, eye.z};
   SetNearPlaneFromTable(eyeInTable);
   Matrix44 viewMatrix;
-  camera.GetSceneViewMatrix(viewMatrix.m, CenterHeadEyeShift());
+  CameraView drawn = camera.GetView();
+  // The view tilt pitches the drawn axes by 10 degrees about the eye's right
+  // axis; the camera itself keeps its view.
+  if (ViewTilt()) {
+    const double half = 0.17453292519944444 / 2.0;
+    const Quat q = viewmath::Normalized(
+        viewmath::Mul(viewmath::ToQuat(drawn.orient), Quat{std::cos(half), -std::sin(half), 0.0, 0.0}));
+    viewmath::Store(q, drawn.orient);
+    // The eye stays where it was: the look-at point turns with the view.
+    viewmath::Store(eye + drawn.distance * viewmath::AxisZ(q), drawn.eye);
+  }
+  Camera::SceneViewMatrixOf(drawn, viewMatrix.m, CenterHeadEyeShift());
   d->SetViewMatrix(&viewMatrix);
   dev->SetTransform(GFXTS_VIEW, reinterpret_cast<const gfxMatrix*>(&viewMatrix));
   // The 2-D passes of the last frame leave their own projection and viewport:

@@ -1,7 +1,8 @@
-// One frame of the 3-D world as the game draws it, with the generated cue on a
-// real table in its room: the tracking aid's path on the bed (installed as the
-// program does) and the lag's second stick behind the spare cue ball show up
-// where they project, and nowhere without them.
+// Frames of the 3-D world as the game draws them, with the generated cue on a
+// real table in its room: the near plane from the eye, the tracking aid's path
+// on the bed (installed as the program does) and the lag's second stick behind
+// the spare cue ball where they project and nowhere without them, and the
+// view tilt.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -177,7 +178,7 @@ class Draw3DSceneGL : public ::testing::Test {
   ClipLink clip;
 };
 
-TEST_F(Draw3DSceneGL, TheTrackingPathAndTheLagStickAreDrawnInTheFrame) {
+TEST_F(Draw3DSceneGL, TheNearPlaneTheTrackingPathTheLagStickAndTheTiltShowInTheFrame) {
   TableSettings requested;
   ASSERT_EQ(scene->LoadLocation("Hard Times", 0, 1, &requested), 0) << world.log.Text();
   CueManager& cues = *(world.cues = std::make_unique<CueManager>(game.c_str()));
@@ -245,6 +246,24 @@ TEST_F(Draw3DSceneGL, TheTrackingPathAndTheLagStickAreDrawnInTheFrame) {
   EXPECT_LT(onStick(single, both, 0.5 * W, 6.0), 30);
   cues.ShowLagStick(false);
   EXPECT_FALSE(cues.IsLagStickShown());
+
+  // The view tilt draws the view pitched by 10 degrees about the same eye and
+  // leaves the camera as it was.
+  const Matrix44 level = *display->GetViewMatrix();
+  const CameraView before = camera.GetView();
+  SetViewTilt(true);
+  Frame("scene_frame_tilted.png");
+  SetViewTilt(false);
+  const Matrix44 tilted = *display->GetViewMatrix();
+  EXPECT_EQ(std::memcmp(&before, &camera.GetView(), sizeof(before)), 0);
+  double dot = 0.0;
+  for (int r = 0; r < 3; ++r) dot += level.m[r][2] * tilted.m[r][2];  // the forward axes
+  EXPECT_NEAR(std::acos(std::min(1.0, dot)), 0.17453292519944444, 1e-4);
+  // The eye (the point the view matrix takes to the origin) is the same.
+  auto eyeOf = [](const Matrix44& m, int c) {
+    return -(m.m[3][0] * m.m[c][0] + m.m[3][1] * m.m[c][1] + m.m[3][2] * m.m[c][2]);
+  };
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(eyeOf(level, c), eyeOf(tilted, c), 1e-3);
 }
 
 }  // namespace
