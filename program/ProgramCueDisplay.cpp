@@ -1,8 +1,62 @@
 #include "program/ProgramCueDisplay.h"
 
+#include "engine/display/geDisplayD3D.h"
+#include "match/draw/TrackingLinesDraw.h"
 #include "match/game/BallDisplayState.h"
 #include "render/LoadScene.h"
+#include "render/balls/TRenderBall.h"
+#include "render/camera/Camera.h"
 #include "render/scene/RoomDesc.h"
+#include "render/scene/SceneTrackingDraw.h"
+
+namespace {
+
+TrackingLinesDraw* g_trackingAid = nullptr;
+
+bool DrawTracking() { return g_trackingAid != nullptr && g_trackingAid->DrawTrackingLines(); }
+
+// Track types 2 and 3 draw ball images through the renderer.
+void DrawTrackBall(void*, int ball, const BallDisplayState& state) {
+  if (g_RenderBall != nullptr) g_RenderBall->DrawBallAt(ball, state.d_loc);
+}
+
+}  // namespace
+
+ProgramCueDisplay::ProgramCueDisplay() = default;
+
+ProgramCueDisplay::~ProgramCueDisplay() { RemoveTrackingDraw(); }
+
+double ProgramCueDisplay::ViewComponent() {
+  if (g_Camera == nullptr) return 0.0;
+  double axes[3][3];
+  Camera::ViewAxes(g_Camera->GetOrientation(), axes);
+  return axes[2][1] < 0.0 ? -axes[2][1] : 0.0;
+}
+
+double ProgramCueDisplay::CameraDistance() {
+  return g_Camera ? g_Camera->GetView().distance : CueDisplayLink::CameraDistance();
+}
+
+void ProgramCueDisplay::SetClipPlanes(double nearPlane, double farPlane) {
+  auto* display = dynamic_cast<geDisplayD3D*>(g_LoadScene ? g_LoadScene->GetDisplay() : nullptr);
+  if (display) display->SetClipPlanes((float)nearPlane, (float)farPlane);
+}
+
+void ProgramCueDisplay::InstallTrackingDraw(geDisplay* display) {
+  RemoveTrackingDraw();
+  if (display == nullptr) return;
+  m_tracking = std::make_unique<TrackingLinesDraw>(display);
+  m_tracking->SetBallDrawer(DrawTrackBall, nullptr);
+  g_trackingAid = m_tracking.get();
+  SetSceneTrackingDraw(DrawTracking);
+}
+
+void ProgramCueDisplay::RemoveTrackingDraw() {
+  if (!m_tracking) return;
+  SetSceneTrackingDraw(nullptr);
+  g_trackingAid = nullptr;
+  m_tracking.reset();
+}
 
 double ProgramCueDisplay::ZoomFactor() {
   const RoomDesc* r = g_LoadScene ? g_LoadScene->GetRoom(g_LoadScene->GetCurrentRoomIndex()) : nullptr;

@@ -76,6 +76,7 @@ void DisplayReady() {
       g_FrmApp->SetAnisotropicFilter();
   };
   InstallCueDrawing(g_Display, hooks);
+  g_cueDisplay.InstallTrackingDraw(g_Display);
   if (!UI_Read_Database()) Log("players database could not be read: starting with an empty one");
   // The built-in opponents are computer players of the database.
   Opponent::SetPlayersDatabase(&g_opponentDb);
@@ -99,6 +100,7 @@ void DisplayClosing() {
   RemoveOpponent();
   Opponent::SetCallShotDialog(nullptr);
   Opponent::SetPlayersDatabase(nullptr);
+  g_cueDisplay.RemoveTrackingDraw();
   UninstallCueDrawing();
   g_frontEnd->statusInstalled = false;
   RemoveStatusDisplay();

@@ -93,6 +93,9 @@ class Control {
   void Reset(bool keepUndo, bool viewFlag);
   bool IsForeignShot() const;
   bool RefreshPivotMode();
+  // True unless "Center Head" applies to the stick: 0 the current stick (the
+  // turn's pivot mode), 1 the lag stick (the other side's: the settings' copy).
+  bool CenterHeadOff(int stick);
 
   // ---- aim operations (Control_Aim.cpp) ----
   // Declared here for the state machine and the playback, which call them.

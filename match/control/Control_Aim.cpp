@@ -276,7 +276,10 @@ bool Control::AimTransition(bool start) {
       if (!cue.IsStickVisible()) ResetAim();
     }
 
-    for (int i = 0; i < 3; ++i) aim.eye[i] = g_BallStates[0].d_loc[i];
+    // The view's look-at point is kept with y up, the ball records with y down.
+    aim.eye[0] = g_BallStates[0].d_loc[0];
+    aim.eye[1] = -g_BallStates[0].d_loc[1];
+    aim.eye[2] = g_BallStates[0].d_loc[2];
 
     if (RestrictAimEyepoint()) {
       // Correct the aim view first: SetButtAngle stores the view down the
@@ -353,9 +356,12 @@ bool Control::UpdateCueStickView() {
   if ((aimMode != AIM_AIMING && aimMode != AIM_BALL_IN_HAND && aimMode != AIM_PUSH_OUT) ||
       !cue.IsStickVisible())
     return true;
+  // The eye may not sink below one ball radius over the stick ("chin on the
+  // cue"): an eye lower than that is lifted and the view pitched from the
+  // lifted point onto the cue ball. Table axes, y down.
   ViewLink& view = links::View();
   double p[3];
-  view.GetTarget(p);
+  view.GetEye(p);
   if (Pref(PREF_CENTER_HEAD) == 1) {
     double axes[3][3];
     view.GetAxes(axes);
@@ -364,21 +370,25 @@ bool Control::UpdateCueStickView() {
   if (!cue.HasStick()) return true;
   const double* c = g_BallStates[0].d_loc;
   double a[3], tip[3];
-  const double e = cue.AxialDistance(p, a, tip);
-  // Table y points down: the axis rises when its y is negative.
-  const double up = -a[1];
-  const double g = up < 0.0 ? -(e + 1.0) : 1.0 - e;
-  if (up >= 0.0 && g <= 0.0) return true;
-  for (int i = 0; i < 3; ++i) p[i] -= g * a[i];
+  cue.AxialDistance(p, a, tip);
+  // The stick's own up: the vertical with its part along the stick taken out.
+  const double along = -a[1];
+  double u[3] = {-along * a[0], -1.0 - along * a[1], -along * a[2]};
+  const double ul = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+  if (ul < 1e-9) return true;
+  for (double& v : u) v /= ul;
+  const double above = u[0] * (p[0] - tip[0]) + u[1] * (p[1] - tip[1]) + u[2] * (p[2] - tip[2]);
+  const double g = 1.0 - above;
+  if (g <= 0.0) return true;
+  for (int i = 0; i < 3; ++i) p[i] += g * u[i];
   const double d[3] = {c[0] - p[0], c[1] - p[1], c[2] - p[2]};
   const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
   if (length <= 0.0) return true;
-  double ratio = -p[1] / length;
-  if (ratio <= -1.0) ratio = -0.999999;
-  if (ratio > 1.0) ratio = 1.0;
-  double pitch = std::asin(ratio);
-  if (pitch > 1.5707964) pitch = 1.5707863705062866;
-  view.SetPitch(pitch);
+  // The lifted point's height over the cue ball, as a share of the way to it.
+  double ratio = d[1] / length;
+  if (ratio >= 1.0) ratio = 0.999999;
+  if (ratio < -1.0) ratio = -1.0;
+  view.SetPitch(-std::asin(ratio));
   links::Camera().CopyView(&ShooterAimView());
   return true;
 }

@@ -391,6 +391,12 @@ bool Control::RefreshPivotMode() {
   return g.h_PivotMode == 0;
 }
 
+bool Control::CenterHeadOff(int stick) {
+  if (g_Game == nullptr) return true;
+  if (stick == 1) return Pref(PREF_CENTER_HEAD, true) == 0;
+  return RefreshPivotMode();
+}
+
 void Control::NewTurn() {
   Game& g = *g_Game;
   links::Camera().StopActionCamera();

@@ -9,6 +9,7 @@
 #include "match/game/Game.h"
 #include "match/links/AimAidsLink.h"
 #include "match/links/PlayersLink.h"
+#include "match/links/ShellLink.h"
 #include "physics/table/TableData.h"
 
 namespace {
@@ -23,6 +24,17 @@ double Distance(const double a[3], double x, double y, double z) {
 void SetGhostBall(bool on) { links::AimAids().SetGhostBall(on); }
 bool GhostBallOn() { return links::AimAids().GhostBall(); }
 void ToggleGhostBall() { SetGhostBall(!GhostBallOn()); }
+
+namespace {
+bool g_viewTilt = false;
+}  // namespace
+
+void SetViewTilt(bool on) {
+  g_viewTilt = on;
+  links::Shell().MarkFrameChanged();
+}
+
+bool ViewTilt() { return g_viewTilt; }
 
 void PlaceStickForFrame() {
   if (g_CueManager == nullptr || g_Game == nullptr || !g_CueManager->IsStickVisible()) return;

@@ -48,3 +48,7 @@ bool UpdateGhostBall(int slot);
 void SetNearPlaneFromTable(const double point[3]);
 // The near distance SetNearPlaneFromTable sets.
 double NearPlaneFromTable(const double point[3]);
+// The view-tilt flag the scene drawing reads (the drawn view pitched by 10
+// degrees, the camera left as it is); setting it asks for a redraw.
+void SetViewTilt(bool on);
+bool ViewTilt();

@@ -83,6 +83,16 @@ class CueManager : public CueLink {
   void PlaceCurrentStick(const double aim[3], const double tip[3], double buttAngle);
   void SetLagAims(const double aim[3], const double tip[3], double buttAngle, double value);
   void GetLagAims(double aim[3], double tip[3], double* buttAngle, double* value) const;
+  // The second stick of a lag played by both sides at once: the current cue's
+  // model at the lag pose behind the spare cue ball (the display slot after the
+  // game's last ball). Shown only while the lag is played; the online lag shows
+  // it, nothing else in this build does.
+  void ShowLagStick(bool show) { m_lagStickShown = show; }
+  bool IsLagStickShown() const;
+  // Each draws the model at the lag pose and puts it back at the stroke. The
+  // rail pass first tells the clearance the lag stick's pose (pivot flag).
+  void DrawLagStick(bool reflection);
+  void DrawLagShadow(bool clipped, bool pivot);
   int CurrentCue() const { return m_currentCue; }
   int CurrentShaft() const { return m_currentShaft; }
   // How often the clearance was told of a new stick.
@@ -138,6 +148,10 @@ class CueManager : public CueLink {
 
   int m_currentCue = -1, m_currentShaft = -1;
   double m_lagAim[3] = {}, m_lagTip[3] = {}, m_lagButtAngle = 0.0, m_lagValue = 0.0;
+  bool m_lagStickShown = false;
+  // Places the current model at the lag pose; false without one.
+  CueStick* PlaceLagStick();
+  void RestoreStrokePlacement(CueStick* stick, bool visible);
 
   CueOverrideBlock m_override{}, m_saved{};
   int m_overridePivotMode = 0;

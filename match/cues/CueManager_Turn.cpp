@@ -206,6 +206,44 @@ void CueManager::SetLagAims(const double aim[3], double buttAngle, double value)
   SetLagAims(aim, tip, buttAngle, value);
 }
 
+bool CueManager::IsLagStickShown() const {
+  if (!m_lagStickShown || g_Game == nullptr || (g_Game->h_Flags & GF_LAG_PLAYING) == 0) return false;
+  const int spare = g_Game->h_BallCount;
+  return GetCurrentStick() != nullptr && spare >= 0 && spare < kBallDisplayCount;
+}
+
+CueStick* CueManager::PlaceLagStick() {
+  if (!IsLagStickShown()) return nullptr;
+  CueStick* stick = GetCurrentStick();
+  stick->Place(m_lagAim, m_lagTip, m_lagButtAngle, g_BallStates[g_Game->h_BallCount], 1.0f, 10.0f);
+  stick->visible = true;
+  return stick;
+}
+
+void CueManager::RestoreStrokePlacement(CueStick* stick, bool visible) {
+  stick->visible = visible;
+  PlaceCurrentStick();
+}
+
+void CueManager::DrawLagStick(bool reflection) {
+  CueStick* stick = GetCurrentStick();
+  const bool visible = stick != nullptr && stick->visible;
+  if (PlaceLagStick() == nullptr) return;
+  stick->Draw(reflection);
+  RestoreStrokePlacement(stick, visible);
+}
+
+void CueManager::DrawLagShadow(bool clipped, bool pivot) {
+  CueStick* stick = GetCurrentStick();
+  const bool visible = stick != nullptr && stick->visible;
+  if (PlaceLagStick() == nullptr) return;
+  if (clipped && g_CueIntersect != nullptr) g_CueIntersect->SetStickPose(pivot);
+  stick->DrawShadow(clipped);
+  RestoreStrokePlacement(stick, visible);
+  // The clearance goes back to the stick of the stroke.
+  if (clipped && g_CueIntersect != nullptr) g_CueIntersect->SetStickPose(Pivot());
+}
+
 void CueManager::GetLagAims(double aim[3], double tip[3], double* buttAngle, double* value) const {
   std::memcpy(aim, m_lagAim, sizeof(m_lagAim));
   std::memcpy(tip, m_lagTip, sizeof(m_lagTip));

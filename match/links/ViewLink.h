@@ -38,6 +38,14 @@ class ViewLink {
   virtual double GetTanHalfFovY() { return 0.4330127018922193; }  // at 4:3
   // The camera's look-at point, in table coordinates (y down).
   virtual void GetTarget(double point[3]) { point[0] = point[1] = point[2] = 0.0; }
+  // The camera's eye, in table coordinates (y down): 30 behind the look-at
+  // point along the view when uninstalled.
+  virtual void GetEye(double point[3]) {
+    double axes[3][3];
+    GetTarget(point);
+    GetAxes(axes);
+    for (int i = 0; i < 3; ++i) point[i] -= 30.0 * axes[2][i];
+  }
   // The camera looks down the cue stick.
   virtual void SetCueStickView() {}
   // View control.

@@ -165,10 +165,14 @@ double Camera::GetTanHalfVFov(int32_t lower) const {
 
 double Camera::ScaleDistanceForFov(double d) const { return d * 0.36397022 / m_tanHalfFov; }
 
-void Camera::GetSceneViewMatrix(float m[4][4]) const {
-  const Quat q = GetOrientationQuat();
+void Camera::GetSceneViewMatrix(float m[4][4], double rightShift) const {
+  SceneViewMatrixOf(m_view, m, rightShift);
+}
+
+void Camera::SceneViewMatrixOf(const CameraView& view, float m[4][4], double rightShift) {
+  const Quat q = ToQuat(view.orient);
   const Vec3 axes[3] = {AxisX(q), AxisY(q), AxisZ(q)};
-  const Vec3 eye = GetEyePosition();
+  const Vec3 eye = EyeOf(view) + rightShift * axes[0];
   // Camera frame (x, y up, z) to the drawing frame (x, z, height).
   auto scene = [](const Vec3& v) { return Vec3{v.x, v.z, v.y}; };
   const Vec3 e = scene(eye);

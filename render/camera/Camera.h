@@ -72,7 +72,9 @@ class Camera {
   // The scene's view matrix (row vectors, drawing frame x, z, height) of the
   // current view: rows of the axes, so X is screen right; the scene's front faces
   // then turn counter-clockwise on screen (the main pass culls clockwise faces).
-  void GetSceneViewMatrix(float m[4][4]) const;
+  // The eye may be moved sideways along X ("Center Head").
+  void GetSceneViewMatrix(float m[4][4], double rightShift = 0.0) const;
+  static void SceneViewMatrixOf(const CameraView& view, float m[4][4], double rightShift = 0.0);
 
   // --- view motion
   static void YawView(CameraView* view, double s, double c);

@@ -60,6 +60,14 @@ void ViewLinkImpl::GetTarget(double point[3]) {
   point[2] = look[2];
 }
 
+void ViewLinkImpl::GetEye(double point[3]) {
+  if (g_Camera == nullptr) return ViewLink::GetEye(point);
+  const Vec3 eye = g_Camera->GetEyePosition();
+  point[0] = eye.x;
+  point[1] = -eye.y;
+  point[2] = eye.z;
+}
+
 void ViewLinkImpl::SetCueStickView() {
   if (g_Camera) g_Camera->SetCueStickView();
 }

@@ -14,6 +14,7 @@ class ViewLinkImpl : public ViewLink {
   double GetTanHalfFovX() override;
   double GetTanHalfFovY() override;
   void GetTarget(double point[3]) override;
+  void GetEye(double point[3]) override;
   void SetCueStickView() override;
   void RotateByMouse(int dx, int dy) override;
   void OnZoomDrag(int dx, int dy) override;

@@ -383,56 +383,51 @@ TEST_F(Aim, FormatPaddedIntNeverPassesTheBuffer) {
 
 namespace {
 
-// A placed stick with a given axis and axial distance of the look-at point.
+// A placed stick with a given axis, its tip at the origin.
 class AxisCue : public FakeCue {
  public:
   double AxialDistance(const double p[3], double axis[3], double tip[3]) override {
     std::memcpy(asked, p, sizeof(asked));
     std::memcpy(axis, a, sizeof(a));
     tip[0] = tip[1] = tip[2] = 0.0;
-    return e;
+    return 0.0;
   }
   double a[3] = {0.0, -0.6, 0.8};  // rising towards the butt (table y down)
-  double e = 0.5;
   double asked[3] = {};
 };
 
-TEST_F(Aim, TheViewDownTheStickPitchesThroughTheShiftedLookAtPoint) {
+TEST_F(Aim, TheRestrictedEyeIsLiftedToOneRadiusOverTheStick) {
   AxisCue cue;
   cue.ShowStick(true);
   InstallLink<CueLink>(&cue);
   ctltest::PlaceBall(0, 0, 0);
-  const double target[3] = {0.0, -2.0, 10.0};
-  std::memcpy(links.view.target, target, sizeof(target));
+  // Looking at the cue ball towards -z from 30 behind it, level: the eye is
+  // 18 below the rising stick's line.
+  const double level[3][3] = {{1, 0, 0}, {0, -1, 0}, {0, 0, -1}};
+  std::memcpy(links.view.axes, level, sizeof(level));
   links.view.pitch = 99.0;
-
-  // Rising axis: P moves back by (1 - e) along it.
   EXPECT_TRUE(control.UpdateCueStickView());
-  const double p[3] = {0.0, -2.0 + 0.5 * 0.6, 10.0 - 0.5 * 0.8};
-  const double d = std::sqrt(p[1] * p[1] + p[2] * p[2]);
-  EXPECT_DOUBLE_EQ(links.view.pitch, std::asin(-p[1] / d));
+  EXPECT_DOUBLE_EQ(cue.asked[2], 30.0) << "asked at the eye";
+  // The stick's up is (0, -0.8, -0.6): the eye moves 19 along it to
+  // (0, -15.2, 18.6) and looks down from there onto the ball.
+  EXPECT_NEAR(links.view.pitch, -std::asin(15.2 / std::sqrt(15.2 * 15.2 + 18.6 * 18.6)), 1e-12);
 
-  // Falling axis: forward by e + 1.
-  cue.a[1] = 0.6;
-  control.UpdateCueStickView();
-  const double q[3] = {0.0, -2.0 + 1.5 * 0.6, 10.0 + 1.5 * 0.8};
-  EXPECT_DOUBLE_EQ(links.view.pitch, std::asin(-q[1] / std::sqrt(q[1] * q[1] + q[2] * q[2])));
-
-  // Rising with the point past the tip's reach: nothing changes.
-  cue.a[1] = -0.6;
-  cue.e = 3.0;
+  // An eye above the chin line stays: looking straight down from 30 up.
+  const double down[3][3] = {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}};
+  std::memcpy(links.view.axes, down, sizeof(down));
   links.view.pitch = 99.0;
   control.UpdateCueStickView();
   EXPECT_EQ(links.view.pitch, 99.0);
 
-  // "Center Head" shifts the point by the english along the view's first axis.
+  // "Center Head" shifts the eye by the english along the view's first axis.
+  std::memcpy(links.view.axes, level, sizeof(level));
   links.shell.Set(PREF_CENTER_HEAD, 1);
   s.englishX = 0.25;
   control.UpdateCueStickView();
   EXPECT_DOUBLE_EQ(cue.asked[0], 0.25);
 
   // Only while aiming with the stick shown; notified from SetButtAngle outside ball in hand.
-  cue.e = 0.5;
+  links.view.pitch = 99.0;
   control.aimMode = AIM_SHOT;
   control.UpdateCueStickView();
   EXPECT_EQ(links.view.pitch, 99.0);
@@ -457,6 +452,9 @@ TEST_F(Aim, RestrictedEyepointCorrectsTheAimViewFirstAndPutsTheCameraBack) {
   links.shell.Set(PREF_RESTRICT_AIM_EYEPOINT, 1);
   const double target[3] = {0.0, -2.0, 10.0};
   std::memcpy(links.view.target, target, sizeof(target));
+  // A level view from behind the stick's butt end: its eye below the stick.
+  const double level[3][3] = {{1, 0, 0}, {0, -1, 0}, {0, 0, -1}};
+  std::memcpy(links.view.axes, level, sizeof(level));
   CameraView before{{9, 9, 9}, {1, 0, 0, 0}, 77.0, 0.5, 0.5};
   links.camera.SetCurrent(before);
   links.camera.steps = 2;
