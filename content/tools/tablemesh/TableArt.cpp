@@ -362,22 +362,43 @@ bool WriteTable(const std::string& dir, const TableMeasurements& m, const TableP
         bed.AddMaterial("Table_Bed", {1, 1, 1}, "Cloth.tga", "", "ClothNormal.tga", "", "ClothDetail.tga");
     const int bedHoles = bed.AddMaterial("PocketHoles", {1, 1, 1}, "Hole.tga");
     bed.Use(felt);
-    // A grid over the bed and under the cushions, open over the pockets.
+    // A grid of unit cells over the bed and under the cushions, open over the
+    // pockets. Only the columns and rows that hold an open cell keep their own
+    // lines; the runs between them merge into large cells (a product grid, so
+    // no vertex lies on another cell's edge). The cloth looks the same, and the
+    // rasteriser sets up far fewer triangles.
     const double X = k.W + k.cw, Z = k.L + k.cw, cell = 1.0;
     const int nx = (int)std::ceil(2 * X / cell), nz = (int)std::ceil(2 * Z / cell);
+    auto xAt = [&](int i) { return -X + 2 * X * i / nx; };
+    auto zAt = [&](int j) { return -Z + 2 * Z * j / nz; };
+    std::vector<char> open((size_t)nx * nz, 0), openColumn((size_t)nx, 0), openRow((size_t)nz, 0);
     for (int i = 0; i < nx; ++i)
-      for (int j = 0; j < nz; ++j) {
-        const double x0 = -X + 2 * X * i / nx, x1 = -X + 2 * X * (i + 1) / nx;
-        const double z0 = -Z + 2 * Z * j / nz, z1 = -Z + 2 * Z * (j + 1) / nz;
-        bool open = false;
+      for (int j = 0; j < nz; ++j)
         for (const auto& p : pockets)
-          if (std::hypot((x0 + x1) / 2 - p[0], (z0 + z1) / 2 - p[1]) < p[2]) open = true;
-        if (open) continue;
-        SceneVertex a = V(P(x0, 0, z0), {0, 0, -1}, (float)x0 * 0.25f, (float)z0 * 0.25f, {1, 0, 0});
-        SceneVertex b = V(P(x1, 0, z0), {0, 0, -1}, (float)x1 * 0.25f, (float)z0 * 0.25f, {1, 0, 0});
-        SceneVertex c = V(P(x1, 0, z1), {0, 0, -1}, (float)x1 * 0.25f, (float)z1 * 0.25f, {1, 0, 0});
-        SceneVertex d = V(P(x0, 0, z1), {0, 0, -1}, (float)x0 * 0.25f, (float)z1 * 0.25f, {1, 0, 0});
-        bed.Quad(a, b, c, d);
+          if (std::hypot((xAt(i) + xAt(i + 1)) / 2 - p[0], (zAt(j) + zAt(j + 1)) / 2 - p[1]) < p[2])
+            open[(size_t)i * nz + j] = openColumn[(size_t)i] = openRow[(size_t)j] = 1;
+    // The line indices kept: both sides of every column (row) with an open cell.
+    auto lines = [](const std::vector<char>& used, int n) {
+      std::vector<int> out{0};
+      for (int i = 0; i < n; ++i)
+        if (used[(size_t)i]) {
+          if (out.back() != i) out.push_back(i);
+          out.push_back(i + 1);
+        }
+      if (out.back() != n) out.push_back(n);
+      return out;
+    };
+    const std::vector<int> xs = lines(openColumn, nx), zs = lines(openRow, nz);
+    for (size_t a = 0; a + 1 < xs.size(); ++a)
+      for (size_t c = 0; c + 1 < zs.size(); ++c) {
+        // A merged cell spans one unit column or row wherever an open cell could be.
+        if (open[(size_t)xs[a] * nz + zs[c]]) continue;
+        const double x0 = xAt(xs[a]), x1 = xAt(xs[a + 1]), z0 = zAt(zs[c]), z1 = zAt(zs[c + 1]);
+        SceneVertex va = V(P(x0, 0, z0), {0, 0, -1}, (float)x0 * 0.25f, (float)z0 * 0.25f, {1, 0, 0});
+        SceneVertex vb = V(P(x1, 0, z0), {0, 0, -1}, (float)x1 * 0.25f, (float)z0 * 0.25f, {1, 0, 0});
+        SceneVertex vc = V(P(x1, 0, z1), {0, 0, -1}, (float)x1 * 0.25f, (float)z1 * 0.25f, {1, 0, 0});
+        SceneVertex vd = V(P(x0, 0, z1), {0, 0, -1}, (float)x0 * 0.25f, (float)z1 * 0.25f, {1, 0, 0});
+        bed.Quad(va, vb, vc, vd);
       }
     bed.Use(bedHoles);
     for (const auto& p : pockets) Disc(bed, p[0], p[1], p[2], -0.05, 24);
