@@ -377,11 +377,14 @@ bool WriteTable(const std::string& dir, const TableMeasurements& m, const TableP
         for (const auto& p : pockets)
           if (std::hypot((xAt(i) + xAt(i + 1)) / 2 - p[0], (zAt(j) + zAt(j + 1)) / 2 - p[1]) < p[2])
             open[(size_t)i * nz + j] = openColumn[(size_t)i] = openRow[(size_t)j] = 1;
-    // The line indices kept: both sides of every column (row) with an open cell.
+    // The line indices kept: both sides of every column (row) with an open
+    // cell, and every kLightStep-th line, close enough for the cloth's light
+    // to be summed at the vertices.
+    constexpr int kLightStep = 8;
     auto lines = [](const std::vector<char>& used, int n) {
       std::vector<int> out{0};
       for (int i = 0; i < n; ++i)
-        if (used[(size_t)i]) {
+        if (used[(size_t)i] || i % kLightStep == 0) {
           if (out.back() != i) out.push_back(i);
           out.push_back(i + 1);
         }
