@@ -18,9 +18,11 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/display/geDisplayD3D.h"
 #include "engine/files/geARKMan.h"
+#include "engine/image/gePNG.h"
 #include "match/game/BallDisplayState.h"
 #include "match/game/Game.h"
 #include "match/game/GameSet.h"
@@ -137,12 +139,27 @@ struct Match {
 Match g_match;
 double g_frames = 0, g_seconds = 0;
 
+// RH_FRAME_PICTURE=<prefix> saves the view drawn as <prefix>-pool.png and
+// <prefix>-snooker.png, to compare the picture before and after a change.
+void SavePicture(const char* view) {
+  const char* prefix = std::getenv("RH_FRAME_PICTURE");
+  if (!prefix || !*prefix) return;
+  std::vector<uint32_t> px((size_t)kW * kH);
+  uint32_t w = 0, h = 0;
+  if (GFX_FAILED(g_match.display->GetDevice()->GetFrontBufferData(px.data(), (uint32_t)px.size(), &w, &h)))
+    return;
+  const std::string path = std::string(prefix) + "-" + view + ".png";
+  if (!geSavePNG(path.c_str(), reinterpret_cast<const uint8_t*>(px.data()), (int)w, (int)h))
+    std::fprintf(stderr, "frame bench: cannot write %s\n", path.c_str());
+}
+
 void DrawMatchView(benchmark::State& state, const char* room, const char* table, bool snooker) {
   if (!g_match.ready || !g_match.Load(room, table, snooker)) {
     state.SkipWithError("the room, table or balls could not be loaded (is the program folder built?)");
     return;
   }
   for (int i = 0; i < 5; ++i) g_match.Frame();  // warm the caches and the shader variants
+  SavePicture(snooker ? "snooker" : "pool");
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     g_match.Frame();

@@ -103,6 +103,7 @@ struct gfxDeviceImpl {
   uint32_t defaultPoolCount = 0;
   gfxGammaRamp ramp{};
   bool rampDirty = true;
+  bool rampLinear = true;  // the ramp changes nothing: Present copies without the ramp's pass
   uint32_t drawCalls = 0;
   uint32_t textureMemory = 0;
 };
@@ -132,6 +133,7 @@ void gfxDeleteBuffers(gfxDeviceImpl* d);
 // The program that shows the front copy through the gamma ramp.
 GLuint gfxLinkPresentProgram(std::string* errors);
 void gfxLinearRamp(gfxGammaRamp* ramp);
+bool gfxIsLinearRamp(const gfxGammaRamp& ramp);
 // Every state back to its default (as after a reset).
 void gfxDefaultStates(gfxDeviceImpl* d);
 // Binds the framebuffer drawing and clearing go into.

@@ -115,6 +115,12 @@ void gfxLinearRamp(gfxGammaRamp* r) {
   for (int i = 0; i < 256; ++i) r->red[i] = r->green[i] = r->blue[i] = (uint16_t)(i * 257);
 }
 
+bool gfxIsLinearRamp(const gfxGammaRamp& r) {
+  for (int i = 0; i < 256; ++i)
+    if (r.red[i] != i * 257 || r.green[i] != i * 257 || r.blue[i] != i * 257) return false;
+  return true;
+}
+
 GLuint gfxLinkPresentProgram(std::string* errors) {
   return gfxLinkProgram(kPresentVS, kPresentFS, errors, "present");
 }
@@ -202,6 +208,17 @@ GFXRESULT gfxDevice::Present(const gfxRect* source, const gfxRect*) {
   }
   int dw = 0, dh = 0;
   SDL_GL_GetDrawableSize(d->sdlWindow, &dw, &dh);
+  if (d->rampLinear) {
+    // The ramp's pass would give each pixel its own value: a flipped copy is
+    // the same picture at a fraction of the cost on a software rasteriser.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, d->frontFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, (GLint)d->bbWidth, (GLint)d->bbHeight, 0, dh, dw, 0, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    SDL_GL_SwapWindow(d->sdlWindow);
+    return GFX_OK;
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, dw, dh);
   glDisable(GL_BLEND);
@@ -252,6 +269,7 @@ void gfxDevice::SetGammaRamp(uint32_t, uint32_t, const gfxGammaRamp* ramp) {
   if (!ramp) return;
   m_impl->ramp = *ramp;
   m_impl->rampDirty = true;
+  m_impl->rampLinear = gfxIsLinearRamp(*ramp);
 }
 
 void gfxDevice::GetGammaRamp(uint32_t, gfxGammaRamp* ramp) const {

@@ -19,6 +19,7 @@ struct gfxEffectData : gfxEffectDesc {
   int current = 0;
   bool begun = false;
   int activePass = -1;
+  bool hasBools = false;  // programs are made per set of bool values
   bool saveState = true;
   std::vector<std::pair<uint32_t, uint32_t>> savedRS;
   struct SavedStage {
@@ -43,6 +44,8 @@ GFXRESULT gfxCreateEffect(gfxDevice* device, const char* text, uint32_t length, 
   }
   gfxEffect* e = new gfxEffect(device);
   static_cast<gfxEffectDesc&>(*e->m_d) = std::move(desc);
+  for (const gfxEffectParam& p : e->m_d->params)
+    e->m_d->hasBools = e->m_d->hasBools || p.kind == gfxEffectParam::BOOL;
   *out = e;
   return GFX_OK;
 }
@@ -52,11 +55,16 @@ gfxEffect::gfxEffect(gfxDevice* device) : gfxResource(device, GFXPOOL_MANAGED), 
 gfxEffect::~gfxEffect() {
   m_device->MakeCurrent();
   gfxDeviceImpl* d = m_device->Impl();
+  auto drop = [&](GLuint program) {
+    if (!program) return;
+    if (d->effectProgram == program) d->effectProgram = 0;
+    d->programInfo.erase(program);
+    glDeleteProgram(program);
+  };
   for (gfxEffectTechnique& tech : m_d->techniques)
     for (gfxEffectPass& pass : tech.passes) {
-      if (d->effectProgram == pass.program) d->effectProgram = 0;
-      d->programInfo.erase(pass.program);
-      glDeleteProgram(pass.program);
+      drop(pass.program);
+      for (const gfxEffectVariant& v : pass.variants) drop(v.program);
     }
   delete m_d;
 }
@@ -181,14 +189,52 @@ GFXRESULT gfxEffect::Begin(uint32_t* passes, uint32_t flags) {
   return GFX_OK;
 }
 
+// The bits of the bool parameters' values, in their order (see gfxEffectVariant).
+uint32_t gfxEffect::BoolKey() const {
+  uint32_t key = 0;
+  int bit = 0;
+  for (const gfxEffectParam& p : m_d->params) {
+    if (p.kind != gfxEffectParam::BOOL) continue;
+    if (bit >= gfxEffectLinker::kMaxFixedBools) break;
+    if (p.i != 0) key |= 1u << bit;
+    ++bit;
+  }
+  return key;
+}
+
 void gfxEffect::ApplyParameters() {
   if (m_d->activePass < 0) return;
-  gfxEffectPass& pass = m_d->techniques[m_d->current].passes[(size_t)m_d->activePass];
+  gfxEffectTechnique& tech = m_d->techniques[m_d->current];
+  gfxEffectPass& pass = tech.passes[(size_t)m_d->activePass];
   m_device->MakeCurrent();
-  glUseProgram(pass.program);
+  // The software rasteriser runs both sides of every branch: a program made
+  // for the bools' values runs only the side they choose.
+  GLuint program = pass.program;
+  const std::vector<GLint>* locations = &pass.locations;
+  if (m_d->hasBools) {
+    const uint32_t key = BoolKey();
+    const gfxEffectVariant* v = nullptr;
+    for (const gfxEffectVariant& known : pass.variants)
+      if (known.key == key) v = &known;
+    if (!v) {
+      std::string err;
+      pass.variants.push_back(gfxEffectLinker::LinkVariant(m_device, *m_d, tech, pass, key, err));
+      v = &pass.variants.back();
+      if (!v->program)
+        std::fprintf(stderr,
+                     "gfxEffect: pass %s.%s with bools %x does not link, the general program draws: %s\n",
+                     tech.name.c_str(), pass.name.c_str(), key, err.c_str());
+    }
+    if (v->program) {
+      program = v->program;
+      locations = &v->locations;
+    }
+  }
+  glUseProgram(program);
+  m_device->BindEffectProgram(program);
   for (size_t i = 0; i < m_d->params.size(); ++i) {
     const gfxEffectParam& p = m_d->params[i];
-    GLint loc = pass.locations[i];
+    GLint loc = (*locations)[i];
     if (p.kind == gfxEffectParam::TEXTURE || p.kind == gfxEffectParam::TEXTURECUBE) {
       m_device->SetTexture(p.stage, p.texture);
       for (const auto& s : p.samplerStates) m_device->SetSamplerState(p.stage, s.first, s.second);

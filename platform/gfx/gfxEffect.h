@@ -12,11 +12,11 @@
 //   technique name { pass p0 { VertexShader = vsName; PixelShader = psName;
 //                              ZEnable = true; SrcBlend = SrcAlpha; AlphaRef = 0x08; ... } }
 // Every parameter is visible in every stage as a uniform of its name (a
-// texture as a sampler2D). Vertex stages read the inputs inPosition (vec4),
-// inNormal (vec3), inColor (vec4, from a 32-bit ARGB colour), inTexCoord0 and
-// inTexCoord1 (vec2) and write gl_Position in clip space with depth 0 to 1;
-// pixel stages write outColor. Alpha test and the pixel-centre convention
-// are applied around the stages by the layer.
+// texture as a sampler2D); a bool is a constant of its value, in a program
+// made for the set of bool values the draw is committed with. Vertex stages read the inputs inPosition
+// (vec4), inNormal (vec3), inColor (vec4, from a 32-bit ARGB colour), inTexCoord0 and inTexCoord1 (vec2) and
+// write gl_Position in clip space with depth 0 to 1; pixel stages write outColor. Alpha test and the
+// pixel-centre convention are applied around the stages by the layer.
 #include <cstdint>
 #include <string>
 
@@ -69,5 +69,6 @@ class gfxEffect : public gfxResource {
   explicit gfxEffect(gfxDevice* device);
   ~gfxEffect() override;
   void ApplyParameters();
+  uint32_t BoolKey() const;
   gfxEffectData* m_d;
 };

@@ -35,12 +35,22 @@ struct gfxEffectShader {
   int model;  // major version
 };
 
+// A pass's program with the bool parameters fixed at the values of `key`
+// (bit n: the n-th bool parameter), so the compiler drops the branches they
+// guard; program 0 when it would not link (the pass's own program serves).
+struct gfxEffectVariant {
+  uint32_t key = 0;
+  GLuint program = 0;
+  std::vector<GLint> locations;  // per parameter
+};
+
 struct gfxEffectPass {
   std::string name;
   std::string vs, ps;
-  GLuint program = 0;
+  GLuint program = 0;            // bools as uniforms: checks the text, and the fallback
   std::vector<GLint> locations;  // per parameter
   gfxEffectStates states;
+  std::vector<gfxEffectVariant> variants;  // made on first use
 };
 
 struct gfxEffectTechnique {

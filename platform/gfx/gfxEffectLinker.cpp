@@ -7,10 +7,17 @@
 
 namespace {
 
-std::string Uniforms(const std::vector<gfxEffectParam>& params) {
+// The parameters as uniforms; with a key, the first bools as constants of its bits.
+std::string Uniforms(const std::vector<gfxEffectParam>& params, const uint32_t* key = nullptr) {
   std::string s;
+  int bools = 0;
   for (const gfxEffectParam& p : params) {
     static const char* types[] = {"mat4", "vec4", "float", "int", "bool", "sampler2D", "samplerCube"};
+    if (key && p.kind == gfxEffectParam::BOOL && bools < gfxEffectLinker::kMaxFixedBools) {
+      s += "const bool " + p.name + ((*key >> bools) & 1u ? " = true;\n" : " = false;\n");
+      ++bools;
+      continue;
+    }
     s += "uniform " + std::string(types[p.kind]) + " " + p.name + ";\n";
   }
   return s;
@@ -49,34 +56,50 @@ void Fail(std::string& err, int line, const std::string& msg) {
 
 }  // namespace
 
+namespace {
+
+// The pass's two stages, or a message naming the missing one.
+bool FindStages(const gfxEffectDesc& desc, const gfxEffectTechnique& tech, const gfxEffectPass& pass,
+                const gfxEffectShader** vs, const gfxEffectShader** ps, std::string& err) {
+  *vs = *ps = nullptr;
+  for (const gfxEffectShader& s : desc.shaders) {
+    if (s.vertex && s.name == pass.vs) *vs = &s;
+    if (!s.vertex && s.name == pass.ps) *ps = &s;
+  }
+  if (*vs && *ps) return true;
+  Fail(err, 0,
+       "pass " + tech.name + "." + pass.name + " needs a vertex and a pixel shader ('" + pass.vs + "', '" +
+           pass.ps + "')");
+  return false;
+}
+
+GLuint LinkStages(const std::string& uniforms, const gfxEffectShader& vs, const gfxEffectShader& ps,
+                  const std::string& label, std::string& err) {
+  std::string vsrc = std::string(kVSPrelude) + uniforms + "#define main rh_main\n#line " +
+                     std::to_string(vs.line) + "\n" + vs.code + kVSEpilogue;
+  std::string psrc = std::string(kPSPrelude) + uniforms + "#define main rh_main\n#line " +
+                     std::to_string(ps.line) + "\n" + ps.code + kPSEpilogue;
+  std::string linkErr;
+  const GLuint program = gfxLinkProgram(vsrc.c_str(), psrc.c_str(), &linkErr, label.c_str());
+  if (!program) err += linkErr;
+  return program;
+}
+
+}  // namespace
+
 bool gfxEffectLinker::Link(gfxDevice* device, gfxEffectDesc* desc, std::string& err) {
   bool ok = true;
   device->MakeCurrent();
   std::string uniforms = Uniforms(desc->params);
   for (gfxEffectTechnique& tech : desc->techniques)
     for (gfxEffectPass& pass : tech.passes) {
-      const gfxEffectShader* vs = nullptr;
-      const gfxEffectShader* ps = nullptr;
-      for (const gfxEffectShader& s : desc->shaders) {
-        if (s.vertex && s.name == pass.vs) vs = &s;
-        if (!s.vertex && s.name == pass.ps) ps = &s;
-      }
-      if (!vs || !ps) {
-        Fail(err, 0,
-             "pass " + tech.name + "." + pass.name + " needs a vertex and a pixel shader ('" + pass.vs +
-                 "', '" + pass.ps + "')");
+      const gfxEffectShader *vs = nullptr, *ps = nullptr;
+      if (!FindStages(*desc, tech, pass, &vs, &ps, err)) {
         ok = false;
         continue;
       }
-      std::string vsrc = std::string(kVSPrelude) + uniforms + "#define main rh_main\n#line " +
-                         std::to_string(vs->line) + "\n" + vs->code + kVSEpilogue;
-      std::string psrc = std::string(kPSPrelude) + uniforms + "#define main rh_main\n#line " +
-                         std::to_string(ps->line) + "\n" + ps->code + kPSEpilogue;
-      std::string linkErr;
-      pass.program =
-          gfxLinkProgram(vsrc.c_str(), psrc.c_str(), &linkErr, (tech.name + "." + pass.name).c_str());
+      pass.program = LinkStages(uniforms, *vs, *ps, tech.name + "." + pass.name, err);
       if (!pass.program) {
-        err += linkErr;
         ok = false;
         continue;
       }
@@ -88,4 +111,20 @@ bool gfxEffectLinker::Link(gfxDevice* device, gfxEffectDesc* desc, std::string& 
       for (gfxEffectPass& pass : tech.passes)
         if (pass.program) glDeleteProgram(pass.program);
   return ok;
+}
+
+gfxEffectVariant gfxEffectLinker::LinkVariant(gfxDevice* device, const gfxEffectDesc& desc,
+                                              const gfxEffectTechnique& tech, const gfxEffectPass& pass,
+                                              uint32_t key, std::string& err) {
+  gfxEffectVariant v;
+  v.key = key;
+  const gfxEffectShader *vs = nullptr, *ps = nullptr;
+  if (!FindStages(desc, tech, pass, &vs, &ps, err)) return v;
+  device->MakeCurrent();
+  v.program = LinkStages(Uniforms(desc.params, &key), *vs, *ps,
+                         tech.name + "." + pass.name + " variant " + std::to_string(key), err);
+  if (v.program)
+    for (const gfxEffectParam& p : desc.params)
+      v.locations.push_back(glGetUniformLocation(v.program, p.name.c_str()));
+  return v;
 }

@@ -96,7 +96,9 @@ int LMMesh::DrawSubset(gePart* part, geSubmesh* submesh) {
     s_effect->SetTexture("diffuse", tex(GE_SLOT_DIFFUSE));
     if (m_lightmapIndex == -1 && part->textures[GE_SLOT_LIGHTMAP])
       s_effect->SetTexture("lightmap", tex(GE_SLOT_LIGHTMAP));
-    s_effect->SetTexture("emissivemap", tex(GE_SLOT_EMISSIVE));
+    gfxBaseTexture* emissive = tex(GE_SLOT_EMISSIVE);
+    s_effect->SetTexture("emissivemap", emissive);
+    s_effect->SetBool("hasEmissive", emissive != nullptr);
     s_effect->CommitChanges();
   }
   return geMeshDX::DrawSubset(part, submesh);

@@ -201,3 +201,58 @@ technique t { pass p0 { VertexShader = vs; PixelShader = ps; CullMode = None; ZE
   EXPECT_EQ(At(Back(), kW / 2, kH / 2), 0xFF00FF00u);
   fx->Release();
 }
+
+// Bool parameters choose a program made for their values: each draw follows the values committed before it,
+// in either stage, and the other parameters still reach the program.
+TEST_F(GfxFixture, BoolParametersChooseTheirBranchPerDraw) {
+  const char* text = R"FX(
+parameter bool left;
+parameter float4 tint;
+parameter bool useTint;
+vertexshader vs <<<
+void main() {
+  float x = left ? inPosition.x * 0.5 - 0.5 : inPosition.x * 0.5 + 0.5;
+  gl_Position = vec4(x, inPosition.y, 0.0, 1.0);
+}
+>>>
+pixelshader ps <<<
+void main() { outColor = useTint ? tint : vec4(0.0, 0.0, 1.0, 1.0); }
+>>>
+technique t { pass p0 { VertexShader = vs; PixelShader = ps; CullMode = None; ZEnable = false; } }
+)FX";
+  gfxEffect* fx = nullptr;
+  std::string errors;
+  ASSERT_EQ(gfxCreateEffect(dev, text, (uint32_t)std::strlen(text), 0, &fx, &errors), GFX_OK) << errors;
+  dev->Clear(0, nullptr, GFXCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  dev->SetFVF(GFXFVF_XYZRHW);
+  V quad[4] = {{-1, -1, 0, 1}, {-1, 1, 0, 1}, {1, -1, 0, 1}, {1, 1, 0, 1}};
+  const gfxVector4 red{1, 0, 0, 1}, green{0, 1, 0, 1};
+  uint32_t passes = 0;
+  fx->SetBool("left", true);
+  fx->SetBool("useTint", true);
+  fx->SetVector("tint", &red);
+  ASSERT_EQ(fx->Begin(&passes, 0), GFX_OK);
+  ASSERT_EQ(fx->BeginPass(0), GFX_OK);
+  ASSERT_EQ(dev->DrawPrimitiveUP(GFXPT_TRIANGLESTRIP, 2, quad, sizeof(V)), GFX_OK);
+  fx->SetBool("left", false);
+  fx->SetInt("useTint", 0);
+  fx->CommitChanges();
+  ASSERT_EQ(dev->DrawPrimitiveUP(GFXPT_TRIANGLESTRIP, 2, quad, sizeof(V)), GFX_OK);
+  fx->EndPass();
+  fx->End();
+  auto px = Back();
+  EXPECT_EQ(At(px, kW / 4, kH / 2), 0xFFFF0000u);
+  EXPECT_EQ(At(px, 3 * kW / 4, kH / 2), 0xFF0000FFu);
+  // Values seen before come back to their own program; an int of any non-zero value is true.
+  fx->SetVector("tint", &green);
+  fx->SetInt("useTint", 7);
+  fx->Begin(&passes, 0);
+  fx->BeginPass(0);
+  dev->DrawPrimitiveUP(GFXPT_TRIANGLESTRIP, 2, quad, sizeof(V));
+  fx->EndPass();
+  fx->End();
+  px = Back();
+  EXPECT_EQ(At(px, kW / 4, kH / 2), 0xFFFF0000u);
+  EXPECT_EQ(At(px, 3 * kW / 4, kH / 2), 0xFF00FF00u);
+  fx->Release();
+}

@@ -291,8 +291,16 @@ void FlatWithHoles(SceneMesh& m, double x0, double x1, double z0, double z1, dou
       double la = x0, lb = x0;
       for (size_t c = 0; c <= ca.size(); ++c) {
         const double ra = c < ca.size() ? ca[c].first : x1, rb = c < cb.size() ? cb[c].first : x1;
-        if (ra - la > 1e-6 || rb - lb > 1e-6)
-          m.Quad(vertex(la, za), vertex(ra, za), vertex(rb, zb), vertex(lb, zb));
+        if (ra - la > 1e-6 || rb - lb > 1e-6) {
+          // Split along x at most a cell wide: the bed's cloth light is summed
+          // at the vertices.
+          const int parts = std::max(1, (int)std::ceil(std::max(ra - la, rb - lb) / cell - 1e-9));
+          for (int p = 0; p < parts; ++p) {
+            const double f0 = (double)p / parts, f1 = (double)(p + 1) / parts;
+            m.Quad(vertex(la + (ra - la) * f0, za), vertex(la + (ra - la) * f1, za),
+                   vertex(lb + (rb - lb) * f1, zb), vertex(lb + (rb - lb) * f0, zb));
+          }
+        }
         if (c < ca.size()) la = ca[c].second, lb = cb[c].second;
       }
     }
@@ -489,9 +497,11 @@ bool WriteTable(const std::string& dir, const TableMeasurements& m, const TableP
     const int felt =
         bed.AddMaterial("Table_Bed", {1, 1, 1}, "Cloth.tga", "", "ClothNormal.tga", "", "ClothDetail.tga");
     bed.Use(felt);
-    // The bed and its shelf under the cushions, open over the pockets' bed holes.
+    // The bed and its shelf under the cushions, open over the pockets' bed
+    // holes, in cells of 8 radii: the cloth's light is summed at the vertices,
+    // and fewer, larger triangles cost the rasteriser far less.
     const double X = k.W + k.cw, Z = k.L + k.cw;
-    FlatWithHoles(bed, -X, X, -Z, Z, 0.0, captures, 1.0, 0.25f, 0.0, 0.0, {0, 0, -1}, {1, 0, 0});
+    FlatWithHoles(bed, -X, X, -Z, Z, 0.0, captures, 8.0, 0.25f, 0.0, 0.0, {0, 0, -1}, {1, 0, 0});
     const std::string bedName = name + "_TableBed_" + kVariantNames[v] + ".dae";
     ok &= Check(bed.Write(dir + "/" + bedName, false, 0x10, inches), bedName);
 

@@ -42,12 +42,16 @@ parameter texture reflection { MinFilter = Linear; MagFilter = Linear; MipFilter
 parameter texture gradient { MinFilter = Linear; MagFilter = Linear; AddressU = Clamp; AddressV = Clamp; }
 parameter texturecube environment { MinFilter = Linear; MagFilter = Linear; MipFilter = Linear; }
 
+// The cloth of the bed is flat and its lights lie well above it: the lights'
+// attenuated directions summed at its vertices (xyz, divided by the count)
+// and their attenuations (w) stand for the per-pixel sum over the lights.
 vertexshader vsBump model 2.0 <<<
 out vec3 vWorld;
 out vec2 vTex;
 out vec3 vN;
 out vec3 vT;
 out vec3 vB;
+out vec4 vLightSum;
 void main() {
   vec4 p = vec4(inPosition.xyz, 1.0);
   gl_Position = worldViewProj * p;
@@ -56,6 +60,19 @@ void main() {
   vT = (vec4(inTangent, 0.0) * matWorld).xyz;
   vB = (vec4(inBinormal, 0.0) * matWorld).xyz;
   vTex = inTexCoord0;
+  vLightSum = vec4(0.0);
+  if (isFelt) {
+    vec4 lights[8] = vec4[8](lightPosArray0, lightPosArray1, lightPosArray2, lightPosArray3,
+                             lightPosArray4, lightPosArray5, lightPosArray6, lightPosArray7);
+    int count = clamp(numlights, 1, 8);
+    for (int i = 0; i < count; ++i) {
+      vec3 l = lights[i].xyz - vWorld;
+      float d = length(l);
+      float atten = 1.0 / max(lightAtten.x + lightAtten.y * d + lightAtten.z * d * d, 0.0001);
+      vLightSum += vec4(l / max(d, 0.0001) * atten, atten);
+    }
+    vLightSum /= float(count);
+  }
 }
 >>>
 pixelshader psBump model 3.0 <<<
@@ -64,6 +81,7 @@ in vec2 vTex;
 in vec3 vN;
 in vec3 vT;
 in vec3 vB;
+in vec4 vLightSum;
 void main() {
   vec3 n = normalize(vN);
   vec3 b = texture(bump, vTex).xyz;
@@ -76,23 +94,31 @@ void main() {
   if (hasDetail) base.rgb *= 0.75 + 0.5 * texture(detail, vTex * 6.0).r;
   if (hasAO) base.rgb *= texture(iridescense, vTex).rgb * contrast.rgb + brightness.rgb;
   vec3 toEye = normalize(eyePosition.xyz - vWorld);
-  vec4 lights[8] = vec4[8](lightPosArray0, lightPosArray1, lightPosArray2, lightPosArray3,
-                           lightPosArray4, lightPosArray5, lightPosArray6, lightPosArray7);
-  int count = clamp(numlights, 1, 8);
   vec3 diffuseSum = vec3(0.0);
   float specSum = 0.0;
   float power = (isFelt ? 6.0 : 40.0) * specularPowerScale;
-  for (int i = 0; i < count; ++i) {
-    vec3 l = lights[i].xyz - vWorld;
-    float d = length(l);
-    l /= max(d, 0.0001);
-    float atten = 1.0 / max(lightAtten.x + lightAtten.y * d + lightAtten.z * d * d, 0.0001);
-    diffuseSum += lightDiffuse.rgb * max(dot(n, l), 0.0) * atten;
-    vec3 h = normalize(l + toEye);
-    specSum += pow(max(dot(n, h), 0.0), power) * atten;
+  if (isFelt) {
+    // One highlight about the lights' mean direction: broad on cloth, so the
+    // lights' own highlights would merge into it.
+    diffuseSum = lightDiffuse.rgb * max(dot(n, vLightSum.xyz), 0.0);
+    vec3 h = normalize(normalize(vLightSum.xyz) + toEye);
+    specSum = pow(max(dot(n, h), 0.0), power) * vLightSum.w;
+  } else {
+    vec4 lights[8] = vec4[8](lightPosArray0, lightPosArray1, lightPosArray2, lightPosArray3,
+                             lightPosArray4, lightPosArray5, lightPosArray6, lightPosArray7);
+    int count = clamp(numlights, 1, 8);
+    for (int i = 0; i < count; ++i) {
+      vec3 l = lights[i].xyz - vWorld;
+      float d = length(l);
+      l /= max(d, 0.0001);
+      float atten = 1.0 / max(lightAtten.x + lightAtten.y * d + lightAtten.z * d * d, 0.0001);
+      diffuseSum += lightDiffuse.rgb * max(dot(n, l), 0.0) * atten;
+      vec3 h = normalize(l + toEye);
+      specSum += pow(max(dot(n, h), 0.0), power) * atten;
+    }
+    diffuseSum /= float(count);
+    specSum /= float(count);
   }
-  diffuseSum /= float(count);
-  specSum /= float(count);
   float specMask = hasSpec ? texture(specular, vTex).r : 1.0;
   vec3 colour = base.rgb * (lightAmbient.rgb + diffuseSum) +
                 lightSpecular.rgb * specSum * specMask * specularScale * (isFelt ? 0.05 : 0.12);

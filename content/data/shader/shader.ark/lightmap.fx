@@ -7,6 +7,7 @@ parameter texture emissivemap { MinFilter = Linear; MagFilter = Linear; MipFilte
 parameter float4 contrast;
 parameter float4 brightness;
 parameter float alphaMod;
+parameter bool hasEmissive;
 
 vertexshader vsLightmap model 2.0 <<<
 out vec2 vTex0;
@@ -23,7 +24,7 @@ in vec2 vTex1;
 void main() {
   vec4 base = texture(diffuse, vTex0);
   vec3 light = texture(lightmap, vTex1).rgb;
-  vec3 colour = base.rgb * light * contrast.rgb + brightness.rgb * base.rgb + texture(emissivemap, vTex0).rgb;
+  vec3 colour = base.rgb * light * contrast.rgb + brightness.rgb * base.rgb + (hasEmissive ? texture(emissivemap, vTex0).rgb : vec3(0.0));
   outColor = vec4(colour, base.a);
 }
 >>>
@@ -33,7 +34,7 @@ in vec2 vTex1;
 void main() {
   vec4 base = texture(diffuse, vTex0);
   vec3 light = texture(lightmap, vTex1).rgb;
-  outColor = vec4(base.rgb * light * contrast.rgb + texture(emissivemap, vTex0).rgb, base.a * alphaMod);
+  outColor = vec4(base.rgb * light * contrast.rgb + (hasEmissive ? texture(emissivemap, vTex0).rgb : vec3(0.0)), base.a * alphaMod);
 }
 >>>
 
