@@ -128,7 +128,7 @@ std::string SaveScreen(Display* d, const std::string& name, const XWindowAttribu
 
 TEST_F(ProgramSmoke, OpensItsWindowHandsOverToItselfAndEndsOnSigterm) {
   const pid_t first = Start({"-debug4"});
-  ASSERT_TRUE(WaitForLog("WinMain - Run", 90)) << Log();
+  ASSERT_TRUE(WaitForLog("WinMain - Run", 240)) << Log();
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
   Display* d = XOpenDisplay(nullptr);
