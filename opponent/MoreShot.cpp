@@ -21,6 +21,14 @@ Vec2 Unit(Vec2 v) {
   Vec2Normalize(v);
   return v;
 }
+// Cosine between a planned line and the nearer limit of its pocket window: the
+// half-width for a line down the middle, and for the close pockets' aims along
+// part of the window the room left to the edge that line is planned beside (the
+// far limit would let the refinement accept a ball sent past the near one).
+double NearerLimit(const Vec2& line, const Window& w) {
+  return std::fmax(Dot(line, w.first), Dot(line, w.second));
+}
+
 Vec2 Loc(const BDEEventOut& e) { return {e.location[0], e.location[2]}; }
 
 // After the rail, the event that ends the measured leg: a ball, a pocket or
@@ -177,13 +185,13 @@ void MoreShot::PreprocessAiming(const ShotIdea& idea) {
     case 13:
     case 30:
       if (pocketKnown)
-        raw = Dot(idea.objectDirection, m_Geometry->PocketWindow(idea.objectBall, idea.pocket).second);
+        raw = NearerLimit(idea.objectDirection, m_Geometry->PocketWindow(idea.objectBall, idea.pocket));
       break;
     case 8:
     case 9:
     case 10:
       if (pocketKnown)
-        raw = Dot(idea.objectDirection, m_Geometry->PocketWindow(idea.secondBall, idea.pocket).second);
+        raw = NearerLimit(idea.objectDirection, m_Geometry->PocketWindow(idea.secondBall, idea.pocket));
       break;
     case 23: {
       k = 0.4;

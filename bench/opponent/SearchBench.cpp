@@ -117,16 +117,26 @@ void BM_SearchSpeed(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchSpeed)->Arg(2)->Arg(8)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
-// Ball 1 straight in front of a pocket (corners along their bisector), the cue ball behind it.
-void StraightShot(Layout& l) {
+// A ball straight in front of a pocket (corners along their bisector), the cue ball behind it.
+void StraightShot(Layout& l, int ball = 1) {
   const int k = static_cast<int>(l.Next() * 6) % 6;
   const Vec2 p = Geometry::Tables().table.pocketCenters[k];
   Vec2 u{p.x > 0 ? 1.0 : -1.0, p.y > 0 ? 1.0 : -1.0};
   if (k >= 4) u = {p.x > 0 ? 1.0 : -1.0, 0.0};
   const double len = std::hypot(u.x, u.y);
   u = {u.x / len, u.y / len};
-  const double d = 8.0 + l.Next() * 22.0, e = 6.0 + l.Next() * 20.0;
-  rhtest::HeadlessMatch::Put(1, p.x - u.x * d, p.y - u.y * d);
+  double d = 8.0 + l.Next() * 22.0, e = 6.0 + l.Next() * 20.0;
+  // Both balls on the bed: a side pocket's line runs out at the far cushion.
+  const GeometryTableValues& t = Geometry::Tables().table;
+  double room = 1e9;
+  if (u.x != 0.0) room = std::min(room, (t.ballMaxX - 0.5 + std::fabs(p.x)) / std::fabs(u.x));
+  if (u.y != 0.0) room = std::min(room, (t.ballMaxZ - 0.5 + std::fabs(p.y)) / std::fabs(u.y));
+  if (d + e > room) {
+    const double f = room / (d + e);
+    d *= f;
+    e *= f;
+  }
+  rhtest::HeadlessMatch::Put(ball, p.x - u.x * d, p.y - u.y * d);
   rhtest::HeadlessMatch::Put(0, p.x - u.x * (d + e), p.y - u.y * (d + e));
 }
 
@@ -141,22 +151,182 @@ struct MissTypes {
   }
 };
 
-double PotRate(rhtest::HeadlessMatch& m, int profile, int shots, unsigned seed, MissTypes* misses = nullptr) {
+// With gameBall the straight ball is the 9 alone, so that the leave counts for
+// nothing; otherwise it is the 1 with the 9 left on the foot spot, where every
+// pot leaves a hard next shot and the search weighs the leave against the pot.
+double PotRate(rhtest::HeadlessMatch& m, int profile, int shots, unsigned seed, MissTypes* misses = nullptr,
+               bool gameBall = false) {
   int potted = 0;
   Layout l(seed);
+  const int ball = gameBall ? 9 : 1;
   for (int i = 0; i < shots; ++i) {
     m.StartGame(GT_NINE_BALL, profile);
-    StraightShot(l);
-    rhtest::HeadlessMatch::Put(9, 0.0, 40.0);  // the game ball, out of the way
+    StraightShot(l, ball);
+    if (!gameBall) rhtest::HeadlessMatch::Put(9, 0.0, 40.0);
     RandomSeed(static_cast<int>(seed) + i);
     const rhtest::HeadlessTurn t = m.PlayTurn();
-    if ((t.pocketed & 2u) && !(t.pocketed & 1u))
+    if ((t.pocketed & (1u << ball)) && !(t.pocketed & 1u))
       ++potted;
     else if (misses != nullptr)
       ++misses->count[std::min<int>(t.idea.shotType, IDEA_TYPE_COUNT)];
   }
   return static_cast<double>(potted) / shots;
 }
+
+// Each straight-shot miss of the top class: the layout, the chosen idea, its
+// figures, and the searched stroke (before the variance) replayed on the same
+// table, so that a miss is told apart as a choice, an aim or a variance fault.
+void BM_StraightMisses(benchmark::State& state) {
+  rhtest::HeadlessMatch m(2);
+  if (!m.TableLoaded()) {
+    state.SkipWithError("table HardTimes not found");
+    return;
+  }
+  for (auto _ : state) {
+    Opponent::SetSkillLevel(4);
+    const bool gameBall = state.range(0) != 0;
+    const int ball = gameBall ? 9 : 1;
+    const uint32_t bit = 1u << ball;
+    Layout l(17);
+    int misses = 0, replayMisses = 0;
+    for (int i = 0; i < 100; ++i) {
+      m.StartGame(GT_NINE_BALL, kChampion);
+      StraightShot(l, ball);
+      if (!gameBall) rhtest::HeadlessMatch::Put(9, 0.0, 40.0);
+      BallDisplayState saved[23];
+      for (int b = 0; b < 23; ++b) saved[b] = g_BallStates[b];
+      RandomSeed(17 + i);
+      const rhtest::HeadlessTurn t = m.PlayTurn();
+      if ((t.pocketed & bit) && !(t.pocketed & 1u)) continue;
+      ++misses;
+      Opponent& o = m.GetOpponent();
+      int best = 0;
+      for (int c = 1; c < o.ContextCount(); ++c)
+        if (o.Context(c).bestScore > o.Context(best).bestScore) best = c;
+      const OpponentContext& ctx = o.Context(best);
+      const PlannedStroke pre = ctx.bestStroke;
+      m.StartGame(GT_NINE_BALL, kChampion);
+      for (int b = 0; b < 23; ++b) g_BallStates[b] = saved[b];
+      rhtest::HeadlessTurn replay;
+      m.Strike(pre, &replay);
+      const bool replayPot = (replay.pocketed & bit) && !(replay.pocketed & 1u);
+      replayMisses += replayPot ? 0 : 1;
+      const double ox = saved[ball].d_loc[0], oz = saved[ball].d_loc[2], cx = saved[0].d_loc[0],
+                   cz = saved[0].d_loc[2];
+      std::printf(
+          "miss %3d: obj (%.2f,%.2f) cue (%.2f,%.2f) | type %d pocket %d ball %d q %.3f | score %.4g make "
+          "%.4g "
+          "pos %.4g exec %.3g | speed %.1f side %.3f vert %.3f butt %.3f aim (%.4f,%.4f) played (%.4f,%.4f) "
+          "| "
+          "fell %#x, before the variance %#x\n",
+          i, ox, oz, cx, cz, t.idea.shotType, t.idea.pocket, t.idea.objectBall, t.idea.quality, ctx.bestScore,
+          ctx.bestMake, ctx.bestPosition, ctx.bestExecution, pre.speed, pre.sideOffset, pre.verticalOffset,
+          pre.buttAngle, pre.aimX, pre.aimY, t.stroke.aimX, t.stroke.aimY, t.pocketed, replay.pocketed);
+      // The potting range by simulation: the aims next to the searched stroke's
+      // that still pot the ball (in steps of 0.0002 rad, up to 0.06 either side),
+      // and the same for a stun pot along the straight line at that speed.
+      const auto range = [&](const PlannedStroke& s0, double* lo, double* hi) {
+        const auto pots = [&](int k) {
+          const double a = k * 0.0002, c = std::cos(a), sn = std::sin(a);
+          PlannedStroke s = s0;
+          s.aimX = s0.aimX * c - s0.aimY * sn;
+          s.aimY = s0.aimX * sn + s0.aimY * c;
+          m.StartGame(GT_NINE_BALL, kChampion);
+          for (int b = 0; b < 23; ++b) g_BallStates[b] = saved[b];
+          rhtest::HeadlessTurn r;
+          m.Strike(s, &r);
+          return (r.pocketed & bit) && !(r.pocketed & 1u);
+        };
+        *lo = 1.0;
+        *hi = -1.0;
+        if (!pots(0)) return;
+        int a = 0, b = 0;
+        while (a > -300 && pots(a - 1)) --a;
+        while (b < 300 && pots(b + 1)) ++b;
+        *lo = a * 0.0002;
+        *hi = b * 0.0002;
+      };
+      double lo = 0, hi = 0;
+      range(pre, &lo, &hi);
+      const double w = std::acos(std::min(1.0, t.idea.aimWindow.first.x * t.idea.aimWindow.second.x +
+                                                   t.idea.aimWindow.first.y * t.idea.aimWindow.second.y));
+      PlannedStroke straight = pre;
+      const double dx = ox - cx, dz = oz - cz, len = std::hypot(dx, dz);
+      straight.aimX = dx / len;
+      straight.aimY = dz / len;
+      straight.sideOffset = straight.verticalOffset = 0.0;
+      double slo = 0, shi = 0;
+      range(straight, &slo, &shi);
+      if (hi < lo)
+        std::printf("   chosen: aim window %.4f; the replay does not pot", w);
+      else
+        std::printf("   chosen: aim window %.4f, pots turned by %+.4f to %+.4f", w, lo, hi);
+      if (shi < slo)
+        std::printf("; a straight stun at that speed does not pot\n");
+      else
+        std::printf("; a straight stun at that speed pots turned by %+.4f to %+.4f\n", slo, shi);
+    }
+    std::printf("straight shots: %d misses, %d of them miss before the variance too\n", misses, replayMisses);
+  }
+}
+BENCHMARK(BM_StraightMisses)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// Each failed turn of the top class's easy racks, with the searched stroke
+// (before the variance) replayed on the same table.
+void BM_RackMisses(benchmark::State& state) {
+  rhtest::HeadlessMatch m(2);
+  if (!m.TableLoaded()) {
+    state.SkipWithError("table HardTimes not found");
+    return;
+  }
+  for (auto _ : state) {
+    Opponent::SetSkillLevel(4);
+    const unsigned seed = 23u;
+    const int racks = 4;
+    Layout l(seed);
+    for (int r = 0; r < racks; ++r) {
+      m.StartGame(GT_NINE_BALL, kChampion);
+      const int balls[5] = {0, 1, 2, 3, 9};
+      l.Place(balls, 5, 16.0, 38.0);
+      for (int turn = 0; turn < 8; ++turn) {
+        BallDisplayState saved[23];
+        for (int b = 0; b < 23; ++b) saved[b] = g_BallStates[b];
+        const int flags = m.GetGame().h_Flags;
+        RandomSeed(static_cast<int>(seed) * 31 + r * 8 + turn);
+        const rhtest::HeadlessTurn t = m.PlayTurn();
+        const bool won = (t.pocketed & (1u << 9)) != 0 && !t.foul;
+        const bool fail = t.pocketed == 0 || t.foul || t.shooterAfter != 0;
+        std::printf(
+            "rack %d turn %d: type %d pocket %d ball %d speed %.1f side %.2f vert %.2f fell %#x foul %d%s\n",
+            r, turn, t.idea.shotType, t.idea.pocket, t.idea.objectBall, t.stroke.speed, t.stroke.sideOffset,
+            t.stroke.verticalOffset, t.pocketed, t.foul ? 1 : 0, won ? " WON" : "");
+        if (won) break;
+        if (fail) {
+          Opponent& o = m.GetOpponent();
+          int best = 0;
+          for (int c = 1; c < o.ContextCount(); ++c)
+            if (o.Context(c).bestScore > o.Context(best).bestScore) best = c;
+          const PlannedStroke pre = o.Context(best).bestStroke;
+          for (int b = 0; b < 23; ++b) {
+            std::printf("   ball %d (%.2f,%.2f)%s\n", b, saved[b].d_loc[0], saved[b].d_loc[2],
+                        saved[b].d_status == BALL_OFF_TABLE ? " off" : "");
+            if (b == 9) break;
+          }
+          m.GetGame().h_Flags = flags;
+          m.GetGame().h_Shooter = 0;
+          for (int b = 0; b < 23; ++b) g_BallStates[b] = saved[b];
+          rhtest::HeadlessTurn replay;
+          m.Strike(pre, &replay);
+          std::printf("   score %.4g make %.4g pos %.4g; before the variance fell %#x foul %d\n",
+                      o.Context(best).bestScore, o.Context(best).bestMake, o.Context(best).bestPosition,
+                      replay.pocketed, replay.foul ? 1 : 0);
+          break;
+        }
+      }
+    }
+  }
+}
+BENCHMARK(BM_RackMisses)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // An easy rack: four balls spread over the table, none near another or a cushion.
 double ClearRate(rhtest::HeadlessMatch& m, int profile, int racks, unsigned seed) {
@@ -209,6 +379,7 @@ void BM_Strength(benchmark::State& state) {
     Opponent::SetSkillLevel(4);
     MissTypes misses;
     const double pots = PotRate(m, kChampion, 100, 17, &misses);
+    const double alone = PotRate(m, kChampion, 100, 17, nullptr, true);
     const double clears = ClearRate(m, kChampion, 4, 23);
     int wins = 0;
     constexpr int kGames = 10;
@@ -219,7 +390,10 @@ void BM_Strength(benchmark::State& state) {
         "%d 9-Ball games against I_SUCK\n",
         pots * 100.0, clears * 4.0, wins, kGames);
     misses.Print();
+    std::printf("strength: top skill pots %.0f of 100 straight shots on the game ball alone\n",
+                alone * 100.0);
     state.counters["pots"] = pots;
+    state.counters["pots_alone"] = alone;
     state.counters["clears"] = clears;
     // Rates by class at level 4, and by level for the top class (40 shots, 8 racks each).
     static const char* const kNames[6] = {"I_SUCK", "D", "C", "B", "A", "CHAMPION"};

@@ -122,9 +122,57 @@ TEST_F(MoreShotTest, CutWithThrowIsBroughtWithinTolerance) {
   EXPECT_GE(c.more.lastCosine, c.more.tolerance);
   EXPECT_EQ(stroke.aimX, refined.aimX);
   EXPECT_EQ(stroke.aimY, refined.aimY);
-  // The tolerance is a tenth of the pocket window's 1 - cos around the planned line.
-  const double raw = Dot(idea.objectDirection, c.geo.PocketWindow(1, 3).second);
+  // The tolerance is a tenth of the pocket window's 1 - cos around the planned
+  // line, measured to the nearer limit.
+  const Window& w = c.geo.PocketWindow(1, 3);
+  const double raw = std::fmax(Dot(idea.objectDirection, w.first), Dot(idea.objectDirection, w.second));
   EXPECT_DOUBLE_EQ(c.more.tolerance, 1.0 - (1.0 - raw) * 0.1);
+}
+
+// The close pockets' aims along part of the window (the sub-windows of the pot
+// ideas): a line planned beside one limit is accepted only inside the window,
+// never past that limit, and a line down the middle keeps a tenth of the
+// half-width's 1 - cos on both sides.
+TEST_F(MoreShotTest, ToleranceNeverReachesPastThePocketWindow) {
+  Context c;
+  const Vec2 P = Pocket(3), u = Unit(P), obj = P - 5.0 * u, cue = obj - 20.0 * u;
+  c.geo.SetBall(0, cue.x, cue.y);
+  c.geo.SetBall(1, obj.x, obj.y);
+  c.geo.ComputeAllPocketWindows();
+  const Window w = c.geo.PocketWindow(1, 3);
+  const double half = 0.5 * std::acos(Dot(w.first, w.second));
+  ASSERT_GT(half, 0.05);
+  struct Case {
+    double v;
+    bool nearFirst;
+  };
+  const Case cases[] = {{1.0, true},   {0.5, true},   {0.5, false},  {0.25, true},
+                        {0.25, false}, {0.125, true}, {0.125, false}};
+  for (const Case& k : cases) {
+    // The sub-window from one limit to the limit pulled towards the other by v,
+    // and the line down its middle.
+    const Vec2 a = k.nearFirst ? w.first : w.second;
+    const Vec2 b = k.nearFirst ? Unit(w.first + k.v * w.second) : Unit(k.v * w.first + w.second);
+    ShotIdea idea;
+    idea.shotType = IDEA_POT_STUN;
+    idea.objectBall = 1;
+    idea.pocket = 3;
+    idea.objectDirection = Unit(a + b);
+    c.more.PreprocessAiming(idea);
+    const Vec2 p1{0.0, 0.0};
+    SCOPED_TRACE(testing::Message() << "v " << k.v
+                                    << (k.nearFirst ? " by the first limit" : " by the second"));
+    EXPECT_EQ(c.more.DirectionWithin(p1, idea.objectDirection, idea.objectDirection), 1);
+    // Along either limit, or a little outside the nearer one: not on line.
+    EXPECT_EQ(c.more.DirectionWithin(p1, w.first, idea.objectDirection), 0);
+    EXPECT_EQ(c.more.DirectionWithin(p1, w.second, idea.objectDirection), 0);
+    const double out = k.nearFirst == (Cross(w.first, w.second) > 0.0) ? -0.1 * half : 0.1 * half;
+    EXPECT_EQ(c.more.DirectionWithin(p1, Turned(a, out), idea.objectDirection), 0);
+    // The accepted cone: a tenth of the 1 - cos to the nearer limit.
+    const double toNear =
+        std::acos(std::fmax(Dot(idea.objectDirection, w.first), Dot(idea.objectDirection, w.second)));
+    EXPECT_NEAR(c.more.tolerance, 1.0 - (1.0 - std::cos(toNear)) * 0.1, 1e-12);
+  }
 }
 
 TEST_F(MoreShotTest, StraightPotNeedsNoAdjustment) {

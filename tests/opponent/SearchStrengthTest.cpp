@@ -79,3 +79,46 @@ TEST(SearchStrength, TheTopSkillClearsAnEasyNineBallRack) {
   }
   EXPECT_TRUE(won) << "after " << turns << " turns";
 }
+
+// A straight shot on the game ball alone, where the leave counts for nothing:
+// the search pots it into the pocket in line, aims along the line from the cue
+// ball through the ball (within what side spin moves the aim), and its stroke,
+// struck before the variance, pots the ball.
+TEST(SearchStrength, AStraightShotOnTheGameBallIsPlayedDownTheLine) {
+  rhtest::HeadlessMatch match(2);
+  ASSERT_TRUE(match.TableLoaded());
+  Opponent::SetSkillLevel(4);
+  const struct {
+    int pocket;
+    double distance, behind;
+  } shots[] = {{3, 20.0, 15.0}, {0, 12.0, 20.0}, {5, 15.0, 12.0}, {4, 25.0, 10.0}};
+  int seed = 211;
+  for (const auto& s : shots) {
+    SCOPED_TRACE(testing::Message() << "pocket " << s.pocket);
+    match.StartGame(GT_NINE_BALL, kChampion);
+    StraightShot(9, s.pocket, s.distance, s.behind, 0.0);
+    BallDisplayState saved[23];
+    for (int b = 0; b < 23; ++b) saved[b] = g_BallStates[b];
+    RandomSeed(seed++);
+    const rhtest::HeadlessTurn t = match.PlayTurn();
+    ASSERT_EQ(t.result, OPP_SHOT_READY);
+    EXPECT_GE(t.idea.shotType, IDEA_POT_DRAW);
+    EXPECT_LE(t.idea.shotType, IDEA_POT_STUN);
+    EXPECT_EQ(t.idea.pocket, s.pocket);
+    EXPECT_EQ(t.idea.objectBall, 9);
+    // The searched stroke (the best of the contexts, before the variance).
+    Opponent& o = match.GetOpponent();
+    int best = 0;
+    for (int c = 1; c < o.ContextCount(); ++c)
+      if (o.Context(c).bestScore > o.Context(best).bestScore) best = c;
+    const PlannedStroke plan = o.Context(best).bestStroke;
+    const double lx = saved[9].d_loc[0] - saved[0].d_loc[0], lz = saved[9].d_loc[2] - saved[0].d_loc[2];
+    const double off = std::asin(std::fabs(lx * plan.aimY - lz * plan.aimX) / std::hypot(lx, lz));
+    EXPECT_LT(off, std::fabs(plan.sideOffset) > 0.05 ? 0.02 : 0.002);
+    match.StartGame(GT_NINE_BALL, kChampion);
+    for (int b = 0; b < 23; ++b) g_BallStates[b] = saved[b];
+    rhtest::HeadlessTurn replay;
+    match.Strike(plan, &replay);
+    EXPECT_TRUE((replay.pocketed & (1u << 9)) && !(replay.pocketed & 1u)) << std::hex << replay.pocketed;
+  }
+}
