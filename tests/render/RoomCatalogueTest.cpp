@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "physics/table/TableData.h"
@@ -274,6 +275,36 @@ TEST_F(GeneratedRooms, EveryRoomTakesItsSlotWithItsDefaultTable) {
   EXPECT_FLOAT_EQ(offset[0], 0.0f);
   scene.GetRoomOffset(offset, snooker, 0);
   EXPECT_FLOAT_EQ(offset[1], scene.GetRoomLight(0)->ambientTable[1] - scene.GetRoomLight(6)->ambientTable[1]);
+}
+
+TEST_F(GeneratedRooms, EachRoomLightsItsTableItsOwnWay) {
+  LoadScene scene(game.c_str());
+  ASSERT_EQ(scene.GetRoomCount(), 8);
+  std::set<float> shadow, spec, scale, fallOff;
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(LoadScene::kBuiltInRooms[i]);
+    const RoomDesc& r = *scene.GetRoom(i);
+    const TableLightDesc& l = *scene.GetRoomLight(i);
+    EXPECT_GT(r.shadowAlpha, 0.0f);
+    EXPECT_LE(r.shadowAlpha, 1.0f);
+    EXPECT_GT(l.envBlendBallSpec, 0.0f);
+    EXPECT_LE(l.envBlendBallSpec, 1.0f);
+    EXPECT_GE(l.envBlendBallScale, 0.5f);
+    EXPECT_LE(l.envBlendBallScale, 2.0f);
+    EXPECT_GT(l.attenuation[0], 0.0f);
+    EXPECT_GE(l.attenuation[1], 0.0f);
+    EXPECT_GE(l.attenuation[2], 0.0f);
+    shadow.insert(r.shadowAlpha);
+    spec.insert(l.envBlendBallSpec);
+    scale.insert(l.envBlendBallScale);
+    fallOff.insert(l.attenuation[2]);
+  }
+  EXPECT_GT(shadow.size(), 3u);
+  EXPECT_GT(spec.size(), 3u);
+  EXPECT_GT(scale.size(), 3u);
+  EXPECT_GT(fallOff.size(), 2u);
+  // Hawg Pen's highlights stay clear of the value that marks the older art set.
+  EXPECT_GT(std::fabs(scene.GetRoomLight(1)->envBlendBallSpec - 0.7f), 0.001f);
 }
 
 TEST_F(GeneratedRooms, TheBottomElementsOfATableAreLenient) {

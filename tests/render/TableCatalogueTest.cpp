@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -155,6 +158,85 @@ TEST_F(TableCatalogue, LoadingATableBuildsItsModel) {
   EXPECT_EQ(GetBDEBallMaterial()->friction[0], 1.1f);  // clean balls
   requested.SetName("NoSuchTable");
   EXPECT_EQ(scene.LoadTable(0, requested), 5);
+}
+
+// The "key = value" and "#= key = value" lines of a table's measurement file.
+std::map<std::string, std::string> TableFileValues(const std::string& text) {
+  std::map<std::string, std::string> out;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("#=", 0) == 0) line = line.substr(2);
+    const size_t hash = line.find('#'), eq = line.find('=');
+    if (eq == std::string::npos || hash < eq) continue;
+    const size_t k0 = line.find_first_not_of(' ');
+    out[line.substr(k0, line.find_first_of(" =", k0) - k0)] = line.substr(eq + 1, hash - eq - 1);
+  }
+  return out;
+}
+
+TEST_F(TableCatalogue, EveryDescriptionValueIsTheTablesOwnAndInItsRange) {
+  LoadScene scene(GameDir().c_str());
+  Install(scene);
+  // Each description value, its file key, the designer's default and its range.
+  const struct {
+    const char* key;
+    int count;
+    float TableDesc::*one;
+    float (TableDesc::*three)[3];
+    float fallback, lo, hi;
+  } fields[] = {
+      {"feltDetailAlpha", 1, &TableDesc::feltDetailAlpha, nullptr, 0.35f, 0.0f, 1.0f},
+      {"bottomBrightness", 3, nullptr, &TableDesc::bottomBrightness, 0.1f, 0.0f, 1.0f},
+      {"bottomContrast", 1, &TableDesc::bottomContrast, nullptr, 1.25f, 0.001f, 4.0f},
+      {"bedShadowContrast", 1, &TableDesc::bedShadowContrast, nullptr, 1.0f, 0.001f, 4.0f},
+      {"bedShadowBrightness", 3, nullptr, &TableDesc::bedShadowBrightness, 0.0f, 0.0f, 1.0f},
+      {"bedSpecularAdjust", 1, &TableDesc::bedSpecularAdjust, nullptr, 1.0f, 0.001f, 4.0f},
+      {"bedSpecularPowerAdjust", 1, &TableDesc::bedSpecularPowerAdjust, nullptr, 1.0f, 0.001f, 4.0f},
+  };
+  int files = 0;
+  std::set<float> shinyness, specular;
+  for (const auto& entry : fs::directory_iterator(rhtest::SourceDir() + "/content/tables")) {
+    if (entry.path().extension() != ".txt") continue;
+    ++files;
+    const auto values = TableFileValues(rhtest::ReadWholeFile(entry.path().string()));
+    const std::string name = values.at("name").substr(values.at("name").find_first_not_of(' '));
+    SCOPED_TRACE(name);
+    const int index = scene.GetTableIndex(name.c_str());
+    ASSERT_GE(index, 0);
+    const TableDesc& t = *scene.GetTable(index);
+    for (const auto& f : fields) {
+      float expected[3] = {f.fallback, f.fallback, f.fallback};
+      const auto it = values.find(f.key);
+      if (it != values.end()) {
+        std::istringstream vs(it->second);
+        for (int k = 0; k < f.count; ++k) ASSERT_TRUE(vs >> expected[k]) << f.key;
+      }
+      for (int k = 0; k < f.count; ++k) {
+        const float got = f.one ? t.*f.one : (t.*f.three)[k];
+        EXPECT_FLOAT_EQ(got, expected[k]) << f.key;
+        EXPECT_GE(got, f.lo) << f.key;
+        EXPECT_LE(got, f.hi) << f.key;
+      }
+    }
+    const float shiny = values.count("shinyness") ? std::stof(values.at("shinyness")) : 1.0f;
+    EXPECT_FLOAT_EQ(t.ballInfo.shinyness, shiny);
+    EXPECT_GE(t.ballInfo.shinyness, 0.0f);
+    EXPECT_LE(t.ballInfo.shinyness * 200.0f, 255.0f) << "the cube maps' clear alpha is one byte";
+    const int proCue = values.count("useProCue") ? std::stoi(values.at("useProCue"))
+                                                 : (t.tableType == TABLE_SNOOKER ? 1 : 0);
+    EXPECT_EQ(t.ballInfo.useProCue, proCue);
+    EXPECT_GE(t.ballInfo.condition, 0);
+    EXPECT_LE(t.ballInfo.condition, 3);
+    EXPECT_GE(t.ballInfo.type, 0);
+    EXPECT_LE(t.ballInfo.type, 10);
+    shinyness.insert(t.ballInfo.shinyness);
+    specular.insert(t.bedSpecularAdjust);
+  }
+  EXPECT_EQ(files, scene.GetTableCount());
+  // The tables are not all alike.
+  EXPECT_GT(shinyness.size(), 3u);
+  EXPECT_GT(specular.size(), 3u);
 }
 
 TEST_F(TableCatalogue, DamagedTableFilesAreSkippedWithALog) {

@@ -53,6 +53,11 @@ struct Room {
   Colour lightColour;
   float brightness, contrast, zoomLimit;
   Colour sky;
+  // How the room lights the balls and the table: the shadow's strength, the
+  // balls' highlights (strength, size of the lamp's image) and the light's
+  // fall-off 1 / (a + b d + c d^2) over the distance d in ball radii.
+  float shadowAlpha, ballSpec, ballSpecScale;
+  float attenuation[3];
 };
 
 const Room kRooms[8] = {
@@ -76,7 +81,11 @@ const Room kRooms[8] = {
      0.02f,
      1.05f,
      420,
-     {0.6f, 0.7f, 0.8f}},
+     {0.6f, 0.7f, 0.8f},
+     0.65f,
+     0.5f,
+     0.9f,
+     {0.8f, 0.0012f, 0.00006f}},
     {"Hawg Pen",
      "Hawg Pen",
      "A roadside biker bar with a long counter and neon over the door.",
@@ -97,7 +106,11 @@ const Room kRooms[8] = {
      0.03f,
      1.1f,
      460,
-     {0.9f, 0.6f, 0.3f}},
+     {0.9f, 0.6f, 0.3f},
+     0.6f,
+     0.55f,
+     1.0f,
+     {0.85f, 0.001f, 0.00005f}},
     {"Pit Stop",
      "Pit Stop",
      "A racing team's lounge above the garage bays.",
@@ -118,7 +131,11 @@ const Room kRooms[8] = {
      0.04f,
      1.0f,
      440,
-     {0.7f, 0.8f, 0.95f}},
+     {0.7f, 0.8f, 0.95f},
+     0.5f,
+     0.65f,
+     1.0f,
+     {0.85f, 0.0008f, 0.00004f}},
     {"Deep Pockets",
      "Deep Pockets",
      "A private club with panelled walls and a deep red carpet.",
@@ -139,7 +156,11 @@ const Room kRooms[8] = {
      0.03f,
      1.1f,
      480,
-     {0.4f, 0.45f, 0.6f}},
+     {0.4f, 0.45f, 0.6f},
+     0.55f,
+     0.6f,
+     1.05f,
+     {0.85f, 0.0008f, 0.00004f}},
     {"Hard Times",
      "Hard Times",
      "A downtown pool hall, smoke-stained and open all night.",
@@ -160,7 +181,11 @@ const Room kRooms[8] = {
      0.03f,
      1.05f,
      470,
-     {0.3f, 0.35f, 0.5f}},
+     {0.3f, 0.35f, 0.5f},
+     0.5f,
+     0.55f,
+     1.2f,
+     {0.9f, 0.0006f, 0.00003f}},
     {"Beach House",
      "Beach House",
      "A breezy beach house with a big television and the sea outside.",
@@ -181,7 +206,11 @@ const Room kRooms[8] = {
      0.06f,
      1.0f,
      450,
-     {0.55f, 0.78f, 0.95f}},
+     {0.55f, 0.78f, 0.95f},
+     0.45f,
+     0.6f,
+     1.0f,
+     {0.85f, 0.0007f, 0.00003f}},
     {"Loch Lomond",
      "Loch Lomond",
      "A highland lodge's snooker room with stone walls and tartan.",
@@ -202,7 +231,11 @@ const Room kRooms[8] = {
      0.03f,
      1.1f,
      560,
-     {0.6f, 0.65f, 0.7f}},
+     {0.6f, 0.65f, 0.7f},
+     0.5f,
+     0.6f,
+     1.25f,
+     {0.9f, 0.0006f, 0.00003f}},
     {"Monte Carlo",
      "Monte Carlo",
      "A casino salon with marble floors and gilded mirrors.",
@@ -223,7 +256,11 @@ const Room kRooms[8] = {
      0.05f,
      1.0f,
      480,
-     {0.2f, 0.25f, 0.45f}},
+     {0.2f, 0.25f, 0.45f},
+     0.45f,
+     0.75f,
+     1.1f,
+     {0.85f, 0.0007f, 0.00003f}},
 };
 
 // Room frame (x, y along, h up) to the drawn frame (x, y, -h).
@@ -517,7 +554,7 @@ std::string Description(const Room& r) {
   s += "    <roomBrightness r=\"" + Fmt(r.brightness) + "\" g=\"" + Fmt(r.brightness) + "\" b=\"" +
        Fmt(r.brightness) + "\"/>\n";
   s += "    <roomContrast>" + Fmt(r.contrast) + "</roomContrast>\n";
-  s += "    <shadowAlpha>0.55</shadowAlpha>\n";
+  s += "    <shadowAlpha>" + Fmt(r.shadowAlpha) + "</shadowAlpha>\n";
   s += "    <zoomLimit>" + Fmt(r.zoomLimit / kRadius) + "</zoomLimit>\n";
   s += "    <zoomFactor>1.0</zoomFactor>\n";
   s += "    <textureNameFloor>" + base + "_Floor.tga</textureNameFloor>\n  </RoomData>\n  <TableLight>\n";
@@ -531,11 +568,13 @@ std::string Description(const Room& r) {
   rgb("diffuseTable", 0.85f * l.r, 0.85f * l.g, 0.85f * l.b);
   rgb("diffuseBalls", 0.9f * l.r, 0.9f * l.g, 0.9f * l.b);
   rgb("specularTable", 0.6f * l.r, 0.6f * l.g, 0.6f * l.b);
-  s += "    <envBlendBallSpec>0.6</envBlendBallSpec>\n    <envBlendBallScale>1.0</envBlendBallScale>\n";
+  s += "    <envBlendBallSpec>" + Fmt(r.ballSpec) + "</envBlendBallSpec>\n";
+  s += "    <envBlendBallScale>" + Fmt(r.ballSpecScale) + "</envBlendBallScale>\n";
   s += "    <specMap>1</specMap>\n    <specCompute>1</specCompute>\n";
   s += "    <position x=\"0\" y=\"0\" z=\"" + Fmt(r.lightHeight) + "\"/>\n";  // height along +z
   s += "    <length>" + Fmt(r.lightLength) + "</length>\n";
-  s += "    <attenuation r=\"0.85\" g=\"0.0008\" b=\"0.00004\" a=\"0\"/>\n  </TableLight>\n</RH4SceneDesc>\n";
+  s += "    <attenuation r=\"" + Fmt(r.attenuation[0]) + "\" g=\"" + Fmt(r.attenuation[1]) + "\" b=\"" +
+       Fmt(r.attenuation[2]) + "\" a=\"0\"/>\n  </TableLight>\n</RH4SceneDesc>\n";
   return s;
 }
 

@@ -3,7 +3,8 @@
 // For every measured table writes, under DIR/art/tables/<name>.ark/, the table
 // description "<name>.xml" and one keys file "<name>_TableKeys_<variant>.dae" per
 // pocket variant, after building the engine's model of each variant: a table that
-// cannot be built is an error and nothing of it is written.
+// cannot be built is an error and nothing of it is written. The description's look
+// values come from the file's "#= key = value" lines (TableLook.h).
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "content/tools/tabledesign/TableLook.h"
 #include "physics/table/TableDesign.h"
 #include "physics/table/TableLog.h"
 #include "physics/table/TableModel.h"
@@ -22,37 +24,11 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kVariantNames[kPocketVariantCount] = {"Loose", "Normal", "Tight", "Narrow"};
-const char* const kTypeNames[6] = {"TABLE_POOL_CHAMP", "TABLE_SNOOKER",  "TABLE_BILLIARDS",
-                                   "TABLE_POOL_BAR",   "TABLE_POOL_PUB", "TABLE_POOL_TENFOOT"};
-const char* const kFeltNames[3] = {"FELT_TYPE_SMOOTH", "FELT_TYPE_FUZZY", "FELT_TYPE_SMOOTH_FINE"};
 
 int g_buildErrors = 0;
 void Log(int level, const char* text) {
   if (std::string(text).find("BDE Table Definition Error") != std::string::npos) ++g_buildErrors;
   if (level == 0) std::fprintf(stderr, "tabledesign: %s\n", text);
-}
-
-std::string XmlEscape(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
 }
 
 std::string KeysFile(const TableMeasurements& m, const TablePhysicsData& d) {
@@ -66,30 +42,6 @@ std::string KeysFile(const TableMeasurements& m, const TablePhysicsData& d) {
         << TablePhysicsData::FieldName(field) << ">\n";
   }
   out << "</PhysicsData>\n";
-  return out.str();
-}
-
-std::string Description(const TableMeasurements& m) {
-  std::ostringstream out;
-  out << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<RH4TableDesc>\n  <TableData>\n"
-      << "    <tableName>" << XmlEscape(m.name) << "</tableName>\n"
-      << "    <tableDisplayName>" << XmlEscape(m.displayName) << "</tableDisplayName>\n"
-      << "    <tableDesc>" << XmlEscape(m.description) << "</tableDesc>\n"
-      << "    <tableType>" << kTypeNames[m.tableType] << "</tableType>\n"
-      << "    <feltColor r=\"" << m.feltColor[0] << "\" g=\"" << m.feltColor[1] << "\" b=\"" << m.feltColor[2]
-      << "\"/>\n"
-      << "    <feltType>" << kFeltNames[m.feltType] << "</feltType>\n"
-      << "    <feltDetailAlpha>0.35</feltDetailAlpha>\n"
-      << "    <ballInfo type=\"" << XmlEscape(m.ballType) << "\" condition=\"" << XmlEscape(m.condition)
-      << "\" shinyness=\"" << m.shinyness << "\" useProCue=\"" << (m.tableType == TABLE_SNOOKER ? 1 : 0)
-      << "\"/>\n"
-      << "    <bottomBrightness r=\"0.1\" g=\"0.1\" b=\"0.1\"/>\n"
-      << "    <bottomContrast>1.25</bottomContrast>\n"
-      << "    <bedShadowContrast>1.0</bedShadowContrast>\n"
-      << "    <bedShadowBrightness r=\"0.0\" g=\"0.0\" b=\"0.0\"/>\n"
-      << "    <bedSpecularAdjust>1.0</bedSpecularAdjust>\n"
-      << "    <bedSpecularPowerAdjust>1.0</bedSpecularPowerAdjust>\n"
-      << "  </TableData>\n</RH4TableDesc>\n";
   return out.str();
 }
 
@@ -142,9 +94,11 @@ int main(int argc, char** argv) {
     std::stringstream text;
     text << f.rdbuf();
     TableMeasurements m;
+    tabledesign::TableLook look;
     std::string error;
-    if (!f || !m.Parse(text.str(), &error)) {
-      std::fprintf(stderr, "tabledesign: %s: %s\n", input.c_str(), f ? error.c_str() : "cannot read");
+    if (!f) error = input + ": cannot read";
+    if (!f || !tabledesign::ReadTableFile(input, text.str(), &m, &look, &error)) {
+      std::fprintf(stderr, "tabledesign: %s\n", error.c_str());
       ++failures;
       continue;
     }
@@ -168,7 +122,7 @@ int main(int argc, char** argv) {
     }
     const fs::path dir = fs::path(outDir) / "art" / "tables" / (m.name + ".ark");
     fs::create_directories(dir);
-    ok = WriteFile(dir / (m.name + ".xml"), Description(m));
+    ok = WriteFile(dir / (m.name + ".xml"), tabledesign::Description(m, look));
     for (int v = 0; v < kPocketVariantCount; ++v)
       ok = ok &&
            WriteFile(dir / (m.name + "_TableKeys_" + kVariantNames[v] + ".dae"), KeysFile(m, variants[v]));
