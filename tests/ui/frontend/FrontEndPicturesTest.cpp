@@ -4,6 +4,7 @@
 // folder for people to look at.
 #include <SDL2/SDL.h>
 
+#include "tests/ui/toolkit/CaptionFit.h"
 #include "tests/ui/toolkit/DisplayWindowFixture.h"
 #include "ui/frontend/FrontEndHost.h"
 #include "ui/frontend/gwAbout.h"
@@ -68,6 +69,7 @@ TEST_F(FrontEndPictures, MainMenuAboutCreditsAndAnEntryBox) {
   man.Push(menu, 0);
   std::vector<uint32_t> px = DrawTop(man);
   Save("frontend-main-menu.png", px);
+  for (const std::string& f : CaptionsThatDoNotFit(menu)) ADD_FAILURE() << "main menu: " << f;
   EXPECT_GT(Coloured(px, 0, 300, kW, kH), kW * 200) << "the hall behind the menu";
   EXPECT_GT(Gold(px, 20, 15, 390, 190), 800) << "the logo's gold letters";
   int white = 0;  // the menu's captions
@@ -80,6 +82,7 @@ TEST_F(FrontEndPictures, MainMenuAboutCreditsAndAnEntryBox) {
   man.Push(about, 0);
   px = DrawTop(man);
   Save("frontend-about.png", px);
+  for (const std::string& f : CaptionsThatDoNotFit(about)) ADD_FAILURE() << "about: " << f;
   EXPECT_GT(Gold(px, 820, 40, 1004, 100), 300) << "the About title";
 
   auto* roll = new gwCredits();
@@ -105,6 +108,7 @@ TEST_F(FrontEndPictures, MainMenuAboutCreditsAndAnEntryBox) {
   man.Push(entry, 0);
   px = DrawTop(man);
   Save("frontend-entry.png", px);
+  for (const std::string& f : CaptionsThatDoNotFit(entry)) ADD_FAILURE() << "entry box: " << f;
   man.PopAll(true);
   man.Tick(&tick);
 }
