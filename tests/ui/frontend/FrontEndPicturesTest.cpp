@@ -7,6 +7,7 @@
 #include "tests/ui/toolkit/CaptionFit.h"
 #include "tests/ui/toolkit/DisplayWindowFixture.h"
 #include "ui/frontend/FrontEndHost.h"
+#include "ui/frontend/feMessageBox.h"
 #include "ui/frontend/gwAbout.h"
 #include "ui/frontend/gwCredits.h"
 #include "ui/frontend/gwEntryMsgBox.h"
@@ -109,6 +110,28 @@ TEST_F(FrontEndPictures, MainMenuAboutCreditsAndAnEntryBox) {
   px = DrawTop(man);
   Save("frontend-entry.png", px);
   for (const std::string& f : CaptionsThatDoNotFit(entry)) ADD_FAILURE() << "entry box: " << f;
+  man.PopAll(true);
+  man.Tick(&tick);
+
+  // A three-button question and a large notice: their buttons hold their captions.
+  for (bool large : {false, true}) {
+    feMessageBoxArgs a;
+    a.title = "Quit Match?";
+    a.body =
+        large ? "Are you sure you want to leave the room? If you do you could forfeit the match. You should "
+                "stay until the match times out, then you get the win."
+              : "Are you sure you want to quit?";
+    a.first = large ? "Yes, Leave" : "Yes";
+    a.second = large ? "No, Stay" : "No";
+    a.third = large ? nullptr : "Save and Quit";
+    a.large = large;
+    ASSERT_GE(feMessageBox(&man, display, a), 0) << log.Text();
+    px = DrawTop(man);
+    Save(large ? "frontend-msgbox-large.png" : "frontend-msgbox.png", px);
+    for (const std::string& f : CaptionsThatDoNotFit(man.GetTop())) ADD_FAILURE() << "message box: " << f;
+    man.PopAll(true);
+    man.Tick(&tick);
+  }
   man.PopAll(true);
   man.Tick(&tick);
 }
