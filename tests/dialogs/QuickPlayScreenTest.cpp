@@ -153,9 +153,10 @@ TEST_F(QuickPlayScreen, InGameMenuAndRecordBarDrawnOverTheTable) {
 // Every label, button and selector row of the set-up dialogs fits its box in
 // the baked fonts at the smallest display, whichever rows a mode shows.
 TEST_F(QuickPlayScreen, EveryCaptionFitsItsBox) {
-  auto check = [&](uiDlg* d, const char* what) {
+  auto check = [&](uiDlg* d, const char* what, const char* picture = nullptr) {
     man.Push(d, 0);
-    Frame();  // places the selectors' arrows
+    const std::vector<uint32_t> px = Frame();  // places the selectors' arrows
+    if (picture) Save(picture, px);
     for (const std::string& f : uitest::CaptionsThatDoNotFit(d)) ADD_FAILURE() << what << ": " << f;
     man.PopAll(true);
     uiInputEvent e;
@@ -176,13 +177,13 @@ TEST_F(QuickPlayScreen, EveryCaptionFitsItsBox) {
     char names[2][128] = {"Player 1", "11 to 5"};
     auto* r = new gwGameRules(s, 2, &names[0][0], true, false);
     ASSERT_TRUE(r->CreateDlg(display, nullptr, nullptr, nullptr)) << log.Text();
-    check(r, ("rules, type " + std::to_string(type)).c_str());
+    check(r, ("rules, type " + std::to_string(type)).c_str(), type == 2 ? "quickplay-rules.png" : nullptr);
   }
   TableSettings t{};
   for (bool viewOnly : {false, true}) {
     auto* c = new gwCustomTable(0, 2, t, viewOnly);
     ASSERT_TRUE(c->CreateDlg(display, nullptr, nullptr, nullptr)) << log.Text();
-    check(c, viewOnly ? "table, view only" : "custom table");
+    check(c, viewOnly ? "table, view only" : "custom table", viewOnly ? nullptr : "quickplay-table.png");
   }
   auto* p = new gwNewPlayer(0);
   ASSERT_TRUE(p->CreateDlg(display, nullptr, nullptr, nullptr)) << log.Text();
