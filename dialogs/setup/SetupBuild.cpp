@@ -29,8 +29,17 @@ uiWnd* MakeWnd(uiWnd* w, geDisplay* display, uiWnd* parent, int type, const geRe
 uiPictureButton* MakeButton(geDisplay* display, uiWnd* parent, int id, const char* caption,
                             const geRect& layout, const char* picture, const char* font, uint32_t style,
                             uint32_t exStyle) {
-  return Make<uiPictureButton>(display, parent, UI_TYPE_PICTUREBUTTON, layout, id, caption, font, picture,
-                               style, exStyle);
+  uiPictureButton* b = Make<uiPictureButton>(display, parent, UI_TYPE_PICTUREBUTTON, layout, id, caption,
+                                             font, picture, style, exStyle);
+  if (b && (exStyle & UI_WSX_SHADOW)) {
+    // A soft, close, translucent shadow: the window's default (opaque black,
+    // sharp, 15% of the font height away) reads as the caption drawn twice
+    // over the button's dark lettering.
+    b->SetShadowColor(0x80000000);
+    b->SetShadowOffset(5, 8);
+    b->SetShadowMode(4);
+  }
+  return b;
 }
 
 void Row::Show(bool show) {

@@ -140,6 +140,10 @@ void Build() {
       p.realname = std::string(kFirst[r]) + " " + kLast[(5 * r + k) % 24];
       p.name = p.realname;
       p.nickname = std::string(kNickFirst[row % 12]) + " " + kNickLast[(row / 12) % 10];
+      if (row == 0) {
+        // The quick-play default opponent of a first start is known by this name only.
+        p.name = p.nickname = kDefaultOpponent;
+      }
       p.ideas = c.ideas;
       p.aim_max = c.aim[1] - (c.aim[1] - c.aim[0]) * t;
       p.english_max = c.english[1] - (c.english[1] - c.english[0]) * u;

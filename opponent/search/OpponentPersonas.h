@@ -7,6 +7,9 @@
 #include "opponent/OpponentProfile.h"
 
 constexpr int32_t kBuiltInProfiles = 118;
+// The first (weakest) persona's name: the second player of the quick-play
+// defaults, so a first start finds its computer opponent in the roster.
+constexpr const char* kDefaultOpponent = "11 to 5";
 
 // The table (built on first use; every id all ones, every state 1.0).
 const OpponentProfile* BuiltInProfiles();

@@ -4,8 +4,12 @@
 // mode stepped by its arrow and OK clicked start 9-Ball against the computer.
 #include "dialogs/ingame/gwInGame.h"
 #include "dialogs/ingame/gwRecord.h"
+#include "dialogs/setup/gwCustomTable.h"
+#include "dialogs/setup/gwGameRules.h"
+#include "dialogs/setup/gwNewPlayer.h"
 #include "dialogs/setup/gwQuickPlay2.h"
 #include "tests/dialogs/QuickPlayTestSupport.h"
+#include "tests/ui/toolkit/CaptionFit.h"
 #include "tests/ui/toolkit/DisplayWindowFixture.h"
 #include "tests/ui/toolkit/SdlTestEvents.h"
 #include "ui/toolkit/uiPictureButton.h"
@@ -144,6 +148,50 @@ TEST_F(QuickPlayScreen, InGameMenuAndRecordBarDrawnOverTheTable) {
   EXPECT_GT(b.top, kH * 3 / 4);
   ASSERT_FALSE(menu.Items().empty());
   EXPECT_EQ(menu.Items().back().label, "Resume");
+}
+
+// Every label, button and selector row of the set-up dialogs fits its box in
+// the baked fonts at the smallest display, whichever rows a mode shows.
+TEST_F(QuickPlayScreen, EveryCaptionFitsItsBox) {
+  auto check = [&](uiDlg* d, const char* what, const char* picture = nullptr) {
+    man.Push(d, 0);
+    const std::vector<uint32_t> px = Frame();  // places the selectors' arrows
+    if (picture) Save(picture, px);
+    for (const std::string& f : uitest::CaptionsThatDoNotFit(d)) ADD_FAILURE() << what << ": " << f;
+    man.PopAll(true);
+    uiInputEvent e;
+    man.Tick(&e);
+    man.DeleteDeferred();
+  };
+  for (int mode = 0; mode < 4; ++mode) {
+    QuickPlayLast().playMode = mode;
+    auto* q = new gwQuickPlay2();
+    ASSERT_TRUE(q->CreateDlg(display, nullptr, nullptr, nullptr)) << log.Text();
+    check(q, ("quick play, mode " + std::to_string(mode)).c_str());
+  }
+  for (int type : {2, 1, 7, 16, 20}) {
+    GameSettings s{};
+    s.gameType = type;
+    s.matchGoal = 5;
+    s.pointGoal = 25;
+    char names[2][128] = {"Player 1", "11 to 5"};
+    auto* r = new gwGameRules(s, 2, &names[0][0], true, false);
+    ASSERT_TRUE(r->CreateDlg(display, nullptr, nullptr, nullptr)) << log.Text();
+    check(r, ("rules, type " + std::to_string(type)).c_str(), type == 2 ? "quickplay-rules.png" : nullptr);
+  }
+  TableSettings t{};
+  for (bool viewOnly : {false, true}) {
+    auto* c = new gwCustomTable(0, 2, t, viewOnly);
+    ASSERT_TRUE(c->CreateDlg(display, nullptr, nullptr, nullptr)) << log.Text();
+    check(c, viewOnly ? "table, view only" : "custom table", viewOnly ? nullptr : "quickplay-table.png");
+  }
+  auto* p = new gwNewPlayer(0);
+  ASSERT_TRUE(p->CreateDlg(display, nullptr, nullptr, nullptr)) << log.Text();
+  check(p, "new player");
+  game_.h_PlayerCount = 2;
+  auto* m = new gwInGame();
+  ASSERT_TRUE(m->CreateDlg(display, nullptr, nullptr, nullptr)) << log.Text();
+  check(m, "in-game menu");
 }
 
 }  // namespace

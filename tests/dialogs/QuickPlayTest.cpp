@@ -333,7 +333,7 @@ TEST_F(QuickPlay, LocationAndTableRowsShowTheirIcons) {
 // A computer opponent of the built-in roster shows its painted portrait from
 // the interface archive; one without a portrait shows the silhouette.
 TEST_F(QuickPlay, TheComputerOpponentsShowTheirPortraits) {
-  AddOpponent("Orvin Quellmore", kNovice);
+  AddOpponent("11 to 5", kNovice);
   AddOpponent("Nina", kNovice);
   gwQuickPlay2* q = Open();
   Mode(q, 3);
@@ -345,9 +345,9 @@ TEST_F(QuickPlay, TheComputerOpponentsShowTheirPortraits) {
     return std::string(t && t->m_fileName ? t->m_fileName : "");
   };
   uiTextList* two = q->List(gwQuickPlay2::ID_PLAYER2);
-  Select(two, "Orvin Quellmore");
+  Select(two, "11 to 5");
   q->OnPlayer2SelChange();
-  EXPECT_EQ(picture(), "COPic/Orvin Quellmore.jpg") << log.Text();
+  EXPECT_EQ(picture(), "COPic/11 to 5.jpg") << log.Text();
   Select(two, "Nina");
   q->OnPlayer2SelChange();
   EXPECT_EQ(picture(), "silhouette.tga");

@@ -207,6 +207,22 @@ TEST_F(SearchTest, FindingProfilesByNameAndRealName) {
   EXPECT_EQ(o.FindProfileByName(p.realname.c_str()), -1) << "nicknames only";
 }
 
+// A first start's quick play names "11 to 5" as the computer opponent: the
+// roster holds it as its weakest persona, found by name and by nickname.
+TEST_F(SearchTest, TheQuickPlayDefaultOpponentIsInTheRoster) {
+  Game fresh;
+  const std::string name = fresh.h_QuickPlaySettings.names[1].name;
+  EXPECT_EQ(name, kDefaultOpponent);
+  Opponent& o = Make(2);
+  int found = -1;
+  for (int i = 0; i < o.ProfileCount() && found < 0; ++i)
+    if (o.Profile(i).name == name) found = i;
+  ASSERT_EQ(found, 0);
+  EXPECT_EQ(o.FindProfileByName(name.c_str()), 0);
+  EXPECT_EQ(o.Profile(0).ideas, I_SUCK_PLAYER_SHOT_IDEAS) << "the Rookie skill level";
+  EXPECT_NE(o.Profile(0).desc.find(name), std::string::npos);
+}
+
 TEST_F(SearchTest, ProfilesJoinThePlayersDatabaseOnce) {
   FakeDatabase db;
   Opponent::SetPlayersDatabase(&db);

@@ -17,6 +17,7 @@
 #include "profiles/dialogs/gwProfileStats.h"
 #include "tests/platform/GfxFixture.h"
 #include "tests/profiles_dialogs/ProfileDialogsTestSupport.h"
+#include "tests/ui/toolkit/CaptionFit.h"
 #include "tests/ui/toolkit/DisplayWindowFixture.h"
 #include "ui/toolkit/uiListBox.h"
 
@@ -80,6 +81,7 @@ TEST_F(ProfileDialogsGL, StatisticsAndLoadGameDrawn) {
   man.Push(stats, 0);
   std::vector<uint32_t> px = Frame();
   Save("profiles-stats.png", px);
+  for (const std::string& f : uitest::CaptionsThatDoNotFit(stats)) ADD_FAILURE() << "stats: " << f;
   // 9-Ball's page fills rows 4 to 15: both show text; the name box shows the nickname.
   EXPECT_GT(Bright(px, stats->FindChild(gwProfileStats::ValueId(4))->GetScreenRect()), 5);
   EXPECT_GT(Bright(px, stats->FindChild(gwProfileStats::ValueId(15))->GetScreenRect()), 5);
@@ -116,6 +118,7 @@ TEST_F(ProfileDialogsGL, StatisticsAndLoadGameDrawn) {
   load->List()->SetCurSel(1);
   px = Frame();
   Save("profiles-load-game.png", px);
+  for (const std::string& f : uitest::CaptionsThatDoNotFit(load)) ADD_FAILURE() << "load: " << f;
   // Rows are drawn with text in the list's upper part; the list below the last row stays dark.
   const geRect list = load->List()->GetScreenRect();
   const int rowHeight = std::max(1, load->List()->GetRowHeight());
@@ -130,6 +133,7 @@ TEST_F(ProfileDialogsGL, StatisticsAndLoadGameDrawn) {
   man.Push(create, 0);
   px = Frame();
   Save("profiles-new-profile.png", px);
+  for (const std::string& f : uitest::CaptionsThatDoNotFit(create)) ADD_FAILURE() << "create: " << f;
   const geRect advice = create->FindChild(gwNewProfile2::ID_ADVICE)->GetScreenRect();
   int orange = 0;
   for (int y = advice.top; y < advice.bottom; ++y)

@@ -220,10 +220,14 @@ std::vector<Output> SettingsPictures() {
                          "HUD"};
   for (const char* name : icons) out.push_back({std::string("icons/") + name + "_Icon.tga", tga(Icon(name))});
   // The row template: the value box, the label, and the mouse page's framed box.
+  // Box and label are drawn at the size of their layout rectangles on a
+  // 1024 x 768 display (one row is 2560 and 2645 units high): shown at their
+  // own size they sit on the rows without overlapping, and fitted to the
+  // rectangle they keep the full width a caption needs.
   out.push_back(
-      {"QuickPlay_Window.tga", tga(GlassBox(296, 40, {0.04f, 0.06f, 0.12f}, {0.85f, 0.75f, 0.30f}, 0.8f))});
+      {"QuickPlay_Window.tga", tga(GlassBox(300, 30, {0.04f, 0.06f, 0.12f}, {0.85f, 0.75f, 0.30f}, 0.8f))});
   out.push_back(
-      {"GreenGlassyTextBox.tga", tga(GlassBox(130, 41, {0.10f, 0.42f, 0.16f}, {0.55f, 0.90f, 0.55f}, 0.9f))});
+      {"GreenGlassyTextBox.tga", tga(GlassBox(132, 31, {0.10f, 0.42f, 0.16f}, {0.55f, 0.90f, 0.55f}, 0.9f))});
   {
     Img frame(302, 44);
     frame.Box(1, 1, 301, 43, 8, {0.06f, 0.06f, 0.06f}, 0.85f);

@@ -4,8 +4,10 @@
 // folder for people to look at.
 #include <SDL2/SDL.h>
 
+#include "tests/ui/toolkit/CaptionFit.h"
 #include "tests/ui/toolkit/DisplayWindowFixture.h"
 #include "ui/frontend/FrontEndHost.h"
+#include "ui/frontend/feMessageBox.h"
 #include "ui/frontend/gwAbout.h"
 #include "ui/frontend/gwCredits.h"
 #include "ui/frontend/gwEntryMsgBox.h"
@@ -68,6 +70,7 @@ TEST_F(FrontEndPictures, MainMenuAboutCreditsAndAnEntryBox) {
   man.Push(menu, 0);
   std::vector<uint32_t> px = DrawTop(man);
   Save("frontend-main-menu.png", px);
+  for (const std::string& f : CaptionsThatDoNotFit(menu)) ADD_FAILURE() << "main menu: " << f;
   EXPECT_GT(Coloured(px, 0, 300, kW, kH), kW * 200) << "the hall behind the menu";
   EXPECT_GT(Gold(px, 20, 15, 390, 190), 800) << "the logo's gold letters";
   int white = 0;  // the menu's captions
@@ -80,6 +83,7 @@ TEST_F(FrontEndPictures, MainMenuAboutCreditsAndAnEntryBox) {
   man.Push(about, 0);
   px = DrawTop(man);
   Save("frontend-about.png", px);
+  for (const std::string& f : CaptionsThatDoNotFit(about)) ADD_FAILURE() << "about: " << f;
   EXPECT_GT(Gold(px, 820, 40, 1004, 100), 300) << "the About title";
 
   auto* roll = new gwCredits();
@@ -105,6 +109,29 @@ TEST_F(FrontEndPictures, MainMenuAboutCreditsAndAnEntryBox) {
   man.Push(entry, 0);
   px = DrawTop(man);
   Save("frontend-entry.png", px);
+  for (const std::string& f : CaptionsThatDoNotFit(entry)) ADD_FAILURE() << "entry box: " << f;
+  man.PopAll(true);
+  man.Tick(&tick);
+
+  // A three-button question and a large notice: their buttons hold their captions.
+  for (bool large : {false, true}) {
+    feMessageBoxArgs a;
+    a.title = "Quit Match?";
+    a.body =
+        large ? "Are you sure you want to leave the room? If you do you could forfeit the match. You should "
+                "stay until the match times out, then you get the win."
+              : "Are you sure you want to quit?";
+    a.first = large ? "Yes, Leave" : "Yes";
+    a.second = large ? "No, Stay" : "No";
+    a.third = large ? nullptr : "Save and Quit";
+    a.large = large;
+    ASSERT_GE(feMessageBox(&man, display, a), 0) << log.Text();
+    px = DrawTop(man);
+    Save(large ? "frontend-msgbox-large.png" : "frontend-msgbox.png", px);
+    for (const std::string& f : CaptionsThatDoNotFit(man.GetTop())) ADD_FAILURE() << "message box: " << f;
+    man.PopAll(true);
+    man.Tick(&tick);
+  }
   man.PopAll(true);
   man.Tick(&tick);
 }

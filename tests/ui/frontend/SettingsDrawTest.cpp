@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/ui/frontend/SettingsTestSupport.h"
+#include "tests/ui/toolkit/CaptionFit.h"
 #include "tests/ui/toolkit/DisplayWindowFixture.h"
 #include "ui/frontend/settings/gwKeyMap.h"
 #include "ui/toolkit/uiDlgMan.h"
@@ -62,6 +63,7 @@ TEST_F(SettingsDraw, EveryPageDrawsOverTheDialog) {
     dlg->SelectPage(page);
     const std::vector<uint32_t> px = Draw(dlg);
     Save(std::string("settings_") + names[page] + ".png", px);
+    for (const std::string& f : uitest::CaptionsThatDoNotFit(dlg)) ADD_FAILURE() << f;
     // The OK button's glass, the info icon's disc and the dialog's background on every page.
     EXPECT_TRUE(blue(At(px, 866, 700))) << std::hex << At(px, 866, 700);
     EXPECT_TRUE(blue(At(px, 440, 567))) << std::hex << At(px, 440, 567);
