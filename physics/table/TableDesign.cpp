@@ -85,17 +85,23 @@ void StoreBedHoles(const BedHoles& h, const BedHoleFields& f, TablePhysicsData& 
   d[f.radiusBottom] = h.radiusBottom;
 }
 
+// How much wider a pocket's round back is at the bed than at the rail top. A back
+// that leans in over the hole turns a ball that crosses the hole at full pace down
+// into the pocket; one that opens upwards (a funnel) throws it up and out again.
+constexpr double kBackLean = 0.3;
+
 // Holes of a sharp-cut pocket: the edge lies at edge on the pocket axis and the circle
 // passes through the throat points (aT, +-hT); the centre offset is the axis offset
-// over axisScale. The round back sits a little further out.
+// over axisScale. The round back sits a little further out, its rail-top hole just
+// clear of the bed hole and the wall below leaning in by kBackLean.
 BedHoles SharpBedHoles(double edge, double aT, double hT, double axisScale) {
   BedHoles h;
   h.radius = std::fmax(HoleRadius(edge, aT, hT), 1.3);
   h.center = (edge + h.radius) / axisScale;
   h.backCenter = h.center + 0.15;
-  h.back = h.radius + 0.15;
-  h.backTop = h.back + 0.15;
-  h.backBottom = h.back - 0.25;
+  h.backTop = h.radius + 0.15;
+  h.back = h.backTop + kBackLean;
+  h.backBottom = h.radius - 0.1;
   h.radiusBottom = h.radius - 0.2;
   return h;
 }
@@ -123,9 +129,10 @@ bool DeriveRoundCorner(const TableMeasurements& m, double R, double Cu, double K
   const double Kh = Kc + 0.15;
   // The round back at the rail top and the nose height meets the throat faces
   // where they reach the rail-top edge, without a step.
-  const double Kbr = Kcr + 0.15, Khd = Kbr - 0.25, Kcd = Kcr - 0.2;
-  double Khr = std::fmax(hw + 0.02, Kcr + 0.05);
-  if (std::fabs(Khr - Kbr) < 1e-3) Khr += 0.01;  // the cone to the bed needs two radii
+  const double Khr = std::fmax(hw + 0.02, Kcr + 0.05);
+  // Below the nose the back leans in to the bed, never out: a ball thrown at it
+  // goes down into the pocket.
+  const double Kbr = std::fmax(Kcr + 0.15, Khr + 0.05), Khd = Kcr - 0.1, Kcd = Kcr - 0.2;
   if (Kcd <= 1.05) return false;
 
   const double sB = (Bx - Kb) / sq2;

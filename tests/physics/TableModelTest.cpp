@@ -82,6 +82,33 @@ TEST(TableModel, EveryTableKeepsRealWorldProportions) {
   }
 }
 
+// No pocket's round back opens upwards: from the rail top (or the nose height) to
+// the bed it leans in or stands straight, so a ball thrown at it is turned down
+// into the pocket. Every measured table and variant, and rounded corners whose
+// wide throat sets their rail-top hole.
+TEST(TableModel, NoPocketBackIsWiderAtTheRailTopThanAtTheBed) {
+  std::vector<TableMeasurements> tables;
+  for (const std::string& name : tabletest::TableNames()) tables.push_back(tabletest::LoadMeasurements(name));
+  for (const char* name : {"EnglishPub", "VovaRazova"}) {
+    TableMeasurements m = tabletest::LoadMeasurements(name);
+    m.name += " with big corner jaws";
+    m.cornerJawRadius = 1.0;
+    tables.push_back(m);
+  }
+  for (const TableMeasurements& m : tables) {
+    if (m.tableType == TABLE_BILLIARDS) continue;
+    for (int v = 0; v < kPocketVariantCount; ++v) {
+      std::string error;
+      TablePhysicsData d{};
+      ASSERT_TRUE(TableDesign::Derive(m, v, &d, &error)) << error;
+      EXPECT_GE(d[TPD_cornerBackRadius], d[TPD_cornerBackRadiusTop]) << m.name << " variant " << v;
+      EXPECT_GE(d[TPD_sideBackRadius], d[TPD_sideBackRadiusTop]) << m.name << " variant " << v;
+      ComputeNewTableModel(d, m.tableType);
+      EXPECT_EQ(GetLastTableDefinitionError(), 0) << m.name << " variant " << v;
+    }
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -331,6 +331,35 @@ TEST(TableShot, ABallThatReachedThePocketBottomIsPocketed) {
   EXPECT_GT(reached, 50);
 }
 
+// A straight pot stays down however hard it is struck, and a soft one still
+// drops: along a corner pocket's axis and straight across into a side pocket, on
+// every variant of every kind of table with pockets. The ball must end in that
+// pocket, under the bed, never back on the table or on the floor.
+TEST(TableShot, AStraightPotStaysDownSoftOrHard) {
+  for (const char* name : {"HardTimes", "Garage", "VadeRaviviv", "EnglishPub", "VovaRazova"})
+    for (int variant = 0; variant < kPocketVariantCount; ++variant) {
+      const TablePhysicsData d = BuildTable(name, variant);
+      for (int p : {0, 5}) {
+        double cx, cz;
+        PocketTarget(d, p, &cx, &cz);
+        // 20 radii out from the capture centre, towards the table.
+        const double bx = (cx > 0 ? -1.0 : 1.0) * (p < 4 ? 20.0 / std::sqrt(2.0) : 20.0);
+        const double bz = p < 4 ? (cz > 0 ? -1.0 : 1.0) * 20.0 / std::sqrt(2.0) : 0.0;
+        for (double stick : {20.0, 60.0, 120.0, 200.0, 300.0}) {
+          const Shot s = Strike(cx + bx, cz + bz, -bx, -bz, stick);
+          const std::string what = std::string(name) + " variant " + std::to_string(variant) + " pocket " +
+                                   std::to_string(p) + " stick " + std::to_string(stick);
+          ASSERT_EQ(s.rc, BDE_FINISHED) << what;
+          ASSERT_FALSE(s.events.empty()) << what;
+          EXPECT_TRUE(s.result.pocket_masks[p] & 1) << what;
+          EXPECT_FALSE(s.result.off_table_mask & 1) << what;
+          EXPECT_EQ(s.events.back().state, POCKETED) << what;
+          EXPECT_GT(s.events.back().location[1], 1.0) << "under the bed: " << what;
+        }
+      }
+    }
+}
+
 // A firm dead-straight pot along a corner pocket's axis flies over the hole and
 // meets the cone from the rail top to the bed at the hole's back. That contact,
 // on the real table, against the equations: the ball carried there by its
@@ -367,11 +396,12 @@ TEST(TableShot, AStraightPotMeetsTheBackOfTheCornerHoleAsTheConeResponseSays) {
   V[1] += G * dt;
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(wall->location[i], P[i], 1e-9) << i;
 
-  // The wall: a funnel about a vertical axis, r1 at y1 (rail top) to r2 at y2
-  // (bed). Its normal towards the ball leans inwards and up by the slope.
+  // The wall: a cone about a vertical axis, r1 at y1 (rail top) to r2 at y2 (bed),
+  // leaning in over the hole. Its normal towards the ball points inwards and down
+  // by the slope.
   const double* g = wall->object->geometry;
   const double y1 = g[CN_Y1], y2 = g[CN_Y2], r1 = g[CN_R1], r2 = g[CN_R2];
-  ASSERT_GT(r1, r2);
+  ASSERT_LT(r1, r2);
   const double slope = (r1 - r2) / (y2 - y1);
   double ax = g[CN_X] - P[0], az = g[CN_Z] - P[2];
   const double toAxis = std::hypot(ax, az);
