@@ -282,7 +282,7 @@ void BM_RackMisses(benchmark::State& state) {
   for (auto _ : state) {
     Opponent::SetSkillLevel(4);
     const unsigned seed = 23u;
-    const int racks = 4;
+    const int racks = 20;  // the racks of the strength figure
     Layout l(seed);
     for (int r = 0; r < racks; ++r) {
       m.StartGame(GT_NINE_BALL, kChampion);
@@ -369,44 +369,59 @@ int PlayGame(rhtest::HeadlessMatch& m, int first, int second, unsigned seed) {
   return 0;
 }
 
+// A rate over n trials with its standard error.
+void PrintRate(const char* what, double p, int n) {
+  std::printf("%s %.2f +- %.2f (%.0f of %d)", what, p, std::sqrt(p * (1 - p) / n), p * n, n);
+}
+
 void BM_Strength(benchmark::State& state) {
   rhtest::HeadlessMatch m(2);
   if (!m.TableLoaded()) {
     state.SkipWithError("table HardTimes not found");
     return;
   }
+  // One rack or game is a large share of a small sample: 20 of each keep the
+  // standard error of a clear or win rate near 0.1.
+  constexpr int kShots = 100, kRacks = 20, kGames = 20, kClassShots = 40, kClassRacks = 20;
   for (auto _ : state) {
     Opponent::SetSkillLevel(4);
     MissTypes misses;
-    const double pots = PotRate(m, kChampion, 100, 17, &misses);
-    const double alone = PotRate(m, kChampion, 100, 17, nullptr, true);
-    const double clears = ClearRate(m, kChampion, 4, 23);
+    const double pots = PotRate(m, kChampion, kShots, 17, &misses);
+    const double alone = PotRate(m, kChampion, kShots, 17, nullptr, true);
+    const double clears = ClearRate(m, kChampion, kRacks, 23);
     int wins = 0;
-    constexpr int kGames = 10;
     for (int i = 0; i < kGames; ++i)
       wins += PlayGame(m, kChampion, kWeakest, 300u + static_cast<unsigned>(i));
-    std::printf(
-        "strength: top skill pots %.0f of 100 straight shots, clears %.0f of 4 easy 9-Ball racks, wins %d of "
-        "%d 9-Ball games against I_SUCK\n",
-        pots * 100.0, clears * 4.0, wins, kGames);
+    const double winRate = static_cast<double>(wins) / kGames;
+    PrintRate("strength (CHAMPION, level 4): straight shots potted", pots, kShots);
+    PrintRate("; easy 9-Ball racks cleared", clears, kRacks);
+    PrintRate("; 9-Ball games won against I_SUCK", winRate, kGames);
+    std::printf("\n");
     misses.Print();
-    std::printf("strength: top skill pots %.0f of 100 straight shots on the game ball alone\n",
-                alone * 100.0);
+    PrintRate("strength (CHAMPION, level 4): straight shots on the game ball alone potted", alone, kShots);
+    std::printf("\n");
     state.counters["pots"] = pots;
     state.counters["pots_alone"] = alone;
     state.counters["clears"] = clears;
-    // Rates by class at level 4, and by level for the top class (40 shots, 8 racks each).
+    state.counters["wins"] = winRate;
+    // Rates by class at level 4, and by level for the top class.
     static const char* const kNames[6] = {"I_SUCK", "D", "C", "B", "A", "CHAMPION"};
+    char what[96];
     for (int c = 0; c < 6; ++c) {
-      const double p = PotRate(m, kClassRows[c], 40, 41), r = ClearRate(m, kClassRows[c], 8, 43);
-      std::printf("strength by class %-8s (level 4): pots %.2f +- %.2f, clears %.2f +- %.2f\n", kNames[c], p,
-                  std::sqrt(p * (1 - p) / 40), r, std::sqrt(r * (1 - r) / 8));
+      const double p = PotRate(m, kClassRows[c], kClassShots, 41),
+                   r = ClearRate(m, kClassRows[c], kClassRacks, 43);
+      std::snprintf(what, sizeof(what), "strength by class %-8s (level 4): pots", kNames[c]);
+      PrintRate(what, p, kClassShots);
+      PrintRate(", clears", r, kClassRacks);
+      std::printf("\n");
     }
     for (int level = 0; level <= 4; ++level) {
       Opponent::SetSkillLevel(level);
-      const double p = PotRate(m, kChampion, 40, 41), r = ClearRate(m, kChampion, 8, 43);
-      std::printf("strength by level %d (CHAMPION): pots %.2f +- %.2f, clears %.2f +- %.2f\n", level, p,
-                  std::sqrt(p * (1 - p) / 40), r, std::sqrt(r * (1 - r) / 8));
+      const double p = PotRate(m, kChampion, kClassShots, 41), r = ClearRate(m, kChampion, kClassRacks, 43);
+      std::snprintf(what, sizeof(what), "strength by level %d (CHAMPION): pots", level);
+      PrintRate(what, p, kClassShots);
+      PrintRate(", clears", r, kClassRacks);
+      std::printf("\n");
     }
     Opponent::SetSkillLevel(4);
   }
