@@ -8,10 +8,13 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -101,6 +104,62 @@ double PeakMegabytes(pid_t pid) {
   return kb / 1024.0;
 }
 
+// Resident memory of the process by where it lies, from /proc/<pid>/smaps:
+// allocations (heap and anonymous maps: the program's and the GL driver's
+// data, textures included), the code and data of each large library, and
+// shared maps. Printed largest first.
+void PrintResidentBreakdown(pid_t pid) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/smaps";
+  FILE* f = std::fopen(path.c_str(), "r");
+  if (!f) return;
+  std::map<std::string, double> kb;
+  std::string current = "other";
+  char line[1024];
+  while (std::fgets(line, sizeof(line), f)) {
+    unsigned long from = 0, to = 0;
+    char perms[8] = {}, name[768] = {};
+    int n = std::sscanf(line, "%lx-%lx %7s %*s %*s %*s %767[^\n]", &from, &to, perms, name);
+    if (n >= 3 && std::strchr(line, '-') && std::strchr(line, ':') && !std::isupper((unsigned char)line[0])) {
+      const std::string file = n == 4 ? name : "";
+      if (file.empty() || file == "[heap]")
+        current = "allocations (heap and anonymous maps)";
+      else if (file[0] == '[')
+        current = file;  // [stack], [vvar], [vdso]
+      else if (perms[3] == 's')
+        current = "shared maps";
+      else {
+        std::string base = file.substr(file.rfind('/') + 1);
+        const size_t so = base.find(".so");
+        if (so != std::string::npos) base.resize(so);
+        current = base;
+      }
+      continue;
+    }
+    double v = 0;
+    if (std::sscanf(line, "Rss: %lf kB", &v) == 1) kb[current] += v;
+  }
+  std::fclose(f);
+  std::vector<std::pair<double, std::string>> parts;
+  double small = 0;
+  for (const auto& [name, v] : kb)
+    if (v >= 4096)
+      parts.push_back({v, name});
+    else
+      small += v;
+  std::sort(parts.rbegin(), parts.rend());
+  std::printf("resident at the end of the match, by where it lies:\n");
+  for (const auto& [v, name] : parts) std::printf("  %7.1f MB  %s\n", v / 1024.0, name.c_str());
+  std::printf("  %7.1f MB  everything under 4 MB\n", small / 1024.0);
+}
+
+// The last figure the program logged for its textures, in megabytes, or -1.
+double LoggedTextureMegabytes(const std::string& log) {
+  const std::string key = "texture memory used = ";
+  const size_t at = log.rfind(key);
+  if (at == std::string::npos) return -1.0;
+  return std::atof(log.c_str() + at + key.size()) / (1024.0 * 1024.0);
+}
+
 // Peak memory of a running match: the menu, Quick Play, its OK (a 9-ball game
 // against the computer), then half a minute of the match.
 void BM_MatchPeakMemory(benchmark::State& state) {
@@ -113,23 +172,46 @@ void BM_MatchPeakMemory(benchmark::State& state) {
       state.SkipWithError(why.c_str());
       break;
     }
-    if (!run.Start({"-debug5"}) || run.WaitForLog(kMenuOpen, 300) == std::string::npos || !run.FindWindow()) {
+    size_t at = std::string::npos;
+    if (!run.Start({"-debug5"}) || (at = run.WaitForLog(kMenuOpen, 300)) == std::string::npos ||
+        !run.FindWindow()) {
       state.SkipWithError("the main menu did not open");
       break;
     }
     // The main menu's column and the quick-play set-up's OK, laid out on 1,024 x 768.
     const double sx = 1024.0 / run.WindowWidth(), sy = 768.0 / run.WindowHeight();
+    // The first start asks for the mouse calibration: Escape answers it, and
+    // the calibration is done as a player does it (the cursor moved onto OK,
+    // a click, the hand's distance typed in).
+    const bool calibrate = run.WaitForLog("Message box - Mouse Calibration", 10, at) != std::string::npos;
     run.Key("Escape");
     run.WaitForLog("never logged", 2);
+    if (calibrate) {
+      for (int i = 0; i < 20; ++i) run.MoveBy(static_cast<int>(0.845 * sx * run.WindowWidth() / 20), 0, 50);
+      run.Click(0.845 * sx, 0.55 * sy);
+      run.WaitForLog("Moved cursor", 20, at);
+      run.WaitForLog("never logged", 2);
+      run.Key("2");
+      run.Key("Return");
+      run.WaitForLog("Stroke = ", 20, at);
+      run.WaitForLog("never logged", 2);
+    }
     run.Click(0.5 * sx, (0.2025 + 0.0677 * 0.5) * sy);
     run.WaitForLog("never logged", 3);
     run.Click((51296 + 59552) / 2 / 65536.0 * sx, (58496 + 62506) / 2 / 65536.0 * sy);
-    if (run.WaitForLog("GameProc::NewGame - game type", 120) == std::string::npos) {
+    // The first start's graphics tuning also starts a game: only one after the menu counts.
+    if (run.WaitForLog("GameProc::NewGame - game type", 120, at) == std::string::npos) {
       state.SkipWithError("the quick game did not start");
       break;
     }
     run.WaitForLog("never logged", 30);
     peak = PeakMegabytes(run.Pid());
+    PrintResidentBreakdown(run.Pid());
+    try {
+      const double textures = LoggedTextureMegabytes(run.Log());
+      if (textures >= 0) std::printf("textures the display made (its own count): %.1f MB\n", textures);
+    } catch (...) {
+    }
     run.Signal(SIGTERM);
     run.Wait(60);
   }

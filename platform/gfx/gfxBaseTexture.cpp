@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "platform/gfx/gfxDevice.h"
 #include "platform/gfx/gfxDeviceImpl.h"
@@ -19,36 +20,52 @@ gfxBaseTexture::gfxBaseTexture(gfxDevice* device, bool cube, uint32_t width, uin
   for (uint32_t w = width, h = height; w > 1 || h > 1; w >>= 1, h >>= 1) ++full;
   if (m_levels == 0 || m_levels > full) m_levels = full;
   if (usage & GFXUSAGE_AUTOGENMIPMAP) m_levels = full;
-  uint32_t faces = cube ? 6 : 1;
+  const uint32_t faces = cube ? 6 : 1;
+  gfxDeviceImpl* d = device->Impl();
+  gfxGLFormat gf;
+  const bool native = gfxGetGLFormat(format, d->s3tc, &gf);
+  m_keepCopy = !native || gf.compressed;
   m_data.resize(faces * m_levels);
   m_locked.assign(faces * m_levels, 0);
+  m_blank.assign(faces * m_levels, 1);
   m_lockFlags.assign(faces * m_levels, 0);
-  for (uint32_t f = 0; f < faces; ++f)
-    for (uint32_t l = 0; l < m_levels; ++l)
-      m_data[f * m_levels + l].assign(
-          (size_t)gfxFormatPitch(format, LevelWidth(l)) * gfxFormatRows(format, LevelHeight(l)), 0);
+  for (uint32_t l = 0; l < m_levels; ++l) m_bytes += faces * LevelBytes(l);
+  if (m_keepCopy)
+    for (uint32_t f = 0; f < faces; ++f)
+      for (uint32_t l = 0; l < m_levels; ++l) m_data[f * m_levels + l].assign(LevelBytes(l), 0);
 
   device->MakeCurrent();
-  gfxDeviceImpl* d = device->Impl();
   GLenum target = cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
   glGenTextures(1, &m_gl);
   glActiveTexture(GL_TEXTURE0 + GFX_MAX_STAGES);  // a unit the stages never use
   glBindTexture(target, m_gl);
   glTexParameteri(target, GL_TEXTURE_BASE_LEVEL, 0);
   glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, (GLint)m_levels - 1);
-  gfxGLFormat gf;
-  if (gfxGetGLFormat(format, d->s3tc, &gf)) glTexParameteriv(target, GL_TEXTURE_SWIZZLE_RGBA, gf.swizzle);
-  for (uint32_t f = 0; f < faces; ++f)
-    for (uint32_t l = 0; l < m_levels; ++l) Upload(f, l);
+  if (native) glTexParameteriv(target, GL_TEXTURE_SWIZZLE_RGBA, gf.swizzle);
+  {
+    // Every level starts as zeros, as a fresh texture reads.
+    const std::vector<uint8_t> zeros(m_keepCopy ? 0 : LevelBytes(0), 0);
+    for (uint32_t f = 0; f < faces; ++f)
+      for (uint32_t l = 0; l < m_levels; ++l)
+        Upload(f, l, m_keepCopy ? m_data[f * m_levels + l].data() : zeros.data());
+  }
   glBindTexture(target, 0);
   glActiveTexture(GL_TEXTURE0);
-  d->textureMemory += (uint32_t)std::min<size_t>(m_data.size() * m_data[0].size(), 0x7FFFFFFF);
+  d->textureMemory += m_bytes;
 }
 
 gfxBaseTexture::~gfxBaseTexture() {
   m_device->MakeCurrent();
   if (m_gl) glDeleteTextures(1, &m_gl);
+  gfxDeviceImpl* d = m_device->Impl();
+  d->textureMemory -= std::min(d->textureMemory, m_bytes);
 }
+
+size_t gfxBaseTexture::LevelBytes(uint32_t level) const {
+  return (size_t)gfxFormatPitch(m_format, LevelWidth(level)) * gfxFormatRows(m_format, LevelHeight(level));
+}
+
+void gfxBaseTexture::MarkDrawn() { std::fill(m_blank.begin(), m_blank.end(), 0); }
 
 uint32_t gfxBaseTexture::LevelWidth(uint32_t level) const { return std::max(1u, m_width >> level); }
 uint32_t gfxBaseTexture::LevelHeight(uint32_t level) const { return std::max(1u, m_height >> level); }
@@ -81,6 +98,17 @@ GFXRESULT gfxBaseTexture::LockLevel(uint32_t face, uint32_t level, gfxLockedRect
                         : (uint32_t)rect->left * gfxFormatBytesPerPixel(m_format);
     offset = (size_t)row * pitch + col;
   }
+  if (!m_keepCopy) {
+    std::vector<uint8_t>& bytes = m_data[i];
+    try {
+      bytes.assign(LevelBytes(level), 0);
+    } catch (const std::bad_alloc&) {
+      return GFXE_OUTOFMEMORY;
+    }
+    // A discarding lock promises to write the whole level; a level never
+    // written is still zeros.
+    if (!m_blank[i] && !(flags & GFXLOCK_DISCARD)) ReadBack(face, level, bytes.data());
+  }
   m_locked[i] = 1;
   m_lockFlags[i] = flags;
   out->Pitch = (int32_t)pitch;
@@ -94,37 +122,54 @@ GFXRESULT gfxBaseTexture::UnlockLevel(uint32_t face, uint32_t level) {
   uint32_t i = face * m_levels + level;
   if (!m_locked[i]) return GFXERR_INVALIDCALL;
   m_locked[i] = 0;
-  if (m_lockFlags[i] & GFXLOCK_READONLY) return GFX_OK;
-  m_device->MakeCurrent();
-  GLenum target = m_cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
-  glActiveTexture(GL_TEXTURE0 + GFX_MAX_STAGES);
-  glBindTexture(target, m_gl);
-  Upload(face, level);
-  if (level == 0 && (m_usage & GFXUSAGE_AUTOGENMIPMAP) && !gfxFormatIsCompressed(m_format))
-    glGenerateMipmap(target);
-  glBindTexture(target, 0);
-  glActiveTexture(GL_TEXTURE0);
+  if (!(m_lockFlags[i] & GFXLOCK_READONLY)) {
+    m_device->MakeCurrent();
+    GLenum target = m_cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+    glActiveTexture(GL_TEXTURE0 + GFX_MAX_STAGES);
+    glBindTexture(target, m_gl);
+    Upload(face, level, m_data[i].data());
+    m_blank[i] = 0;
+    if (level == 0 && (m_usage & GFXUSAGE_AUTOGENMIPMAP) && !gfxFormatIsCompressed(m_format)) {
+      glGenerateMipmap(target);
+      for (uint32_t l = 1; l < m_levels; ++l) m_blank[face * m_levels + l] = 0;
+    }
+    glBindTexture(target, 0);
+    glActiveTexture(GL_TEXTURE0);
+  }
+  if (!m_keepCopy) std::vector<uint8_t>().swap(m_data[i]);
   return GFX_OK;
 }
 
-// Sends one level to GL; the texture is bound on the spare unit by the caller.
-void gfxBaseTexture::Upload(uint32_t face, uint32_t level) {
+void gfxBaseTexture::Upload(uint32_t face, uint32_t level, const uint8_t* bytes) {
   GLenum target = m_cube ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + face : GL_TEXTURE_2D;
   uint32_t w = LevelWidth(level), h = LevelHeight(level);
-  const std::vector<uint8_t>& bytes = m_data[face * m_levels + level];
   gfxGLFormat gf;
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   if (gfxGetGLFormat(m_format, m_device->Impl()->s3tc, &gf)) {
     if (gf.compressed)
       glCompressedTexImage2D(target, (GLint)level, (GLenum)gf.internal, (GLsizei)w, (GLsizei)h, 0,
-                             (GLsizei)bytes.size(), bytes.data());
+                             (GLsizei)LevelBytes(level), bytes);
     else
-      glTexImage2D(target, (GLint)level, gf.internal, (GLsizei)w, (GLsizei)h, 0, gf.format, gf.type,
-                   bytes.data());
+      glTexImage2D(target, (GLint)level, gf.internal, (GLsizei)w, (GLsizei)h, 0, gf.format, gf.type, bytes);
   } else {
     std::vector<uint8_t> rgba((size_t)w * h * 4);
-    gfxConvertToRGBA(m_format, bytes.data(), w, h, rgba.data());
+    gfxConvertToRGBA(m_format, bytes, w, h, rgba.data());
     glTexImage2D(target, (GLint)level, GL_RGBA8, (GLsizei)w, (GLsizei)h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  rgba.data());
   }
+}
+
+// What GL holds of one level, in the level's own format (only formats GL keeps unconverted).
+void gfxBaseTexture::ReadBack(uint32_t face, uint32_t level, uint8_t* bytes) {
+  gfxGLFormat gf;
+  if (!gfxGetGLFormat(m_format, m_device->Impl()->s3tc, &gf) || gf.compressed) return;
+  m_device->MakeCurrent();
+  const GLenum bind = m_cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+  const GLenum target = m_cube ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + face : GL_TEXTURE_2D;
+  glActiveTexture(GL_TEXTURE0 + GFX_MAX_STAGES);
+  glBindTexture(bind, m_gl);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glGetTexImage(target, (GLint)level, gf.format, gf.type, bytes);
+  glBindTexture(bind, 0);
+  glActiveTexture(GL_TEXTURE0);
 }

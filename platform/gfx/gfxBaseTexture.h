@@ -1,5 +1,6 @@
 #pragma once
 // Common part of 2-D and cube textures: format, size, mip levels and the GL object.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -20,23 +21,41 @@ class gfxBaseTexture : public gfxResource {
 
   // GL texture name; used by the device only.
   uint32_t GLName() const { return m_gl; }
+  // The device drew into a level of this texture: locks read it back from GL.
+  void MarkDrawn();
+  // Bytes the levels take on the device.
+  size_t DeviceBytes() const { return m_bytes; }
 
  protected:
   gfxBaseTexture(gfxDevice* device, bool cube, uint32_t width, uint32_t height, uint32_t levels,
                  uint32_t usage, uint32_t format, uint32_t pool);
   ~gfxBaseTexture() override;
 
-  // Lock and unlock of one face's level; the data lives in a system-memory copy
-  // that is sent to GL on unlock (converted when GL has no matching format).
+  // Lock and unlock of one face's level. The pixels live in GL alone: a lock
+  // gives a system-memory copy (read back from GL unless the level was never
+  // written or the lock discards it) that is sent to GL on unlock and freed.
+  // Formats GL holds converted (5:6:5, 24-bit, block-compressed without the
+  // extension) cannot be read back exactly: those keep their copy.
   GFXRESULT LockLevel(uint32_t face, uint32_t level, gfxLockedRect* out, const gfxRect* rect, uint32_t flags);
   GFXRESULT UnlockLevel(uint32_t face, uint32_t level);
-  void Upload(uint32_t face, uint32_t level);
 
+ private:
+  size_t LevelBytes(uint32_t level) const;
+  // Sends one level to GL; the texture is bound on the spare unit by the caller.
+  void Upload(uint32_t face, uint32_t level, const uint8_t* bytes);
+  void ReadBack(uint32_t face, uint32_t level, uint8_t* bytes);
+
+ protected:
   bool m_cube;
   uint32_t m_width, m_height, m_levels, m_usage, m_format;
   uint32_t m_gl = 0;
-  // [face * levels + level] -> bytes of that level.
+
+ private:
+  bool m_keepCopy = false;
+  size_t m_bytes = 0;
+  // [face * levels + level] -> bytes of that level while it is locked (always, with m_keepCopy).
   std::vector<std::vector<uint8_t>> m_data;
   std::vector<uint8_t> m_locked;  // per face/level lock flag
+  std::vector<uint8_t> m_blank;   // per face/level: still the zeros it was made with
   std::vector<uint32_t> m_lockFlags;
 };

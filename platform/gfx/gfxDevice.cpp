@@ -202,8 +202,8 @@ GFXRESULT gfxDevice::GetBackBufferDesc(gfxSurfaceDesc* desc) const {
 }
 
 uint32_t gfxDevice::GetAvailableTextureMem() const {
-  const uint32_t total = 512u << 20;
-  return m_impl->textureMemory >= total ? 0 : total - m_impl->textureMemory;
+  const size_t total = 512u << 20;
+  return m_impl->textureMemory >= total ? 0 : (uint32_t)(total - m_impl->textureMemory);
 }
 
 const gfxPresentParameters& gfxDevice::GetPresentParameters() const { return m_impl->pp; }

@@ -105,7 +105,7 @@ struct gfxDeviceImpl {
   bool rampDirty = true;
   bool rampLinear = true;  // the ramp changes nothing: Present copies without the ramp's pass
   uint32_t drawCalls = 0;
-  uint32_t textureMemory = 0;
+  size_t textureMemory = 0;  // bytes of the live textures
 };
 
 // GL format triple of a texture format; false when the layer converts it itself.
@@ -119,6 +119,8 @@ bool gfxGetGLFormat(uint32_t format, bool s3tc, gfxGLFormat* out);
 // Decodes one level of a 16-bit or block-compressed format into 32-bit
 // RGBA bytes (r, g, b, a order).
 void gfxConvertToRGBA(uint32_t format, const uint8_t* src, uint32_t w, uint32_t h, uint8_t* dst);
+// Compiles one stage; 0 with the log (labelled with the name and the stage) in errors on failure.
+GLuint gfxCompileShader(GLenum kind, const char* src, std::string* errors, const char* name);
 // Links a program from vertex and fragment source; 0 with the log in errors on failure.
 GLuint gfxLinkProgram(const char* vs, const char* fs, std::string* errors, const char* name);
 

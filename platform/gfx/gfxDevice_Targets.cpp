@@ -20,6 +20,7 @@ void gfxBindDrawTarget(gfxDeviceImpl* d) {
   if (d->targetDirty) {
     if (gfxSurface* rt = d->renderTarget) {
       gfxBaseTexture* t = rt->Texture();
+      t->MarkDrawn();
       const GLenum target = t->IsCube() ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + rt->Face() : GL_TEXTURE_2D;
       glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, target, t->GLName(), (GLint)rt->Level());
     } else if (d->msColor) {
@@ -140,6 +141,7 @@ GFXRESULT gfxTexture::GetSurfaceLevel(uint32_t level, gfxSurface** out) {
 
 void gfxBaseTexture::GenerateMipSubLevels() {
   if (m_levels < 2 || gfxFormatIsCompressed(m_format)) return;
+  MarkDrawn();
   m_device->MakeCurrent();
   const GLenum target = m_cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
   glActiveTexture(GL_TEXTURE0 + GFX_MAX_STAGES);

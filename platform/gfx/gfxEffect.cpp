@@ -209,7 +209,7 @@ void gfxEffect::ApplyParameters() {
   m_device->MakeCurrent();
   // The software rasteriser runs both sides of every branch: a program made
   // for the bools' values runs only the side they choose.
-  GLuint program = pass.program;
+  GLuint program = 0;
   const std::vector<GLint>* locations = &pass.locations;
   if (m_d->hasBools) {
     const uint32_t key = BoolKey();
@@ -230,11 +230,21 @@ void gfxEffect::ApplyParameters() {
       locations = &v->locations;
     }
   }
+  if (!program) {
+    if (!pass.linkTried) {
+      pass.linkTried = true;
+      std::string err;
+      if (!gfxEffectLinker::LinkPass(m_device, *m_d, tech, &pass, err))
+        std::fprintf(stderr, "gfxEffect: pass %s.%s does not link, the fixed-function program draws: %s\n",
+                     tech.name.c_str(), pass.name.c_str(), err.c_str());
+    }
+    program = pass.program;
+  }
   glUseProgram(program);
   m_device->BindEffectProgram(program);
   for (size_t i = 0; i < m_d->params.size(); ++i) {
     const gfxEffectParam& p = m_d->params[i];
-    GLint loc = (*locations)[i];
+    const GLint loc = i < locations->size() ? (*locations)[i] : -1;
     if (p.kind == gfxEffectParam::TEXTURE || p.kind == gfxEffectParam::TEXTURECUBE) {
       m_device->SetTexture(p.stage, p.texture);
       for (const auto& s : p.samplerStates) m_device->SetSamplerState(p.stage, s.first, s.second);

@@ -1,7 +1,7 @@
 #pragma once
 // What the effect compiler makes of an effect text: the parser reads the
-// parameters, shaders and techniques, the linker adds a GL program per pass
-// and the uniform of each parameter, and gfxEffect plays the passes.
+// parameters, shaders and techniques, the linker checks the stages and makes
+// each pass's GL programs when the pass first draws, and gfxEffect plays the passes.
 #include <epoxy/gl.h>
 
 #include <cstdint>
@@ -47,7 +47,8 @@ struct gfxEffectVariant {
 struct gfxEffectPass {
   std::string name;
   std::string vs, ps;
-  GLuint program = 0;            // bools as uniforms: checks the text, and the fallback
+  GLuint program = 0;            // bools as uniforms: the fallback of the variants; made on first use
+  bool linkTried = false;        // program 0 after a try: the pass does not link
   std::vector<GLint> locations;  // per parameter
   gfxEffectStates states;
   std::vector<gfxEffectVariant> variants;  // made on first use

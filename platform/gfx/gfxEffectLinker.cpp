@@ -73,14 +73,16 @@ bool FindStages(const gfxEffectDesc& desc, const gfxEffectTechnique& tech, const
   return false;
 }
 
+std::string StageSource(const std::string& uniforms, const gfxEffectShader& shader) {
+  return std::string(shader.vertex ? kVSPrelude : kPSPrelude) + uniforms + "#define main rh_main\n#line " +
+         std::to_string(shader.line) + "\n" + shader.code + (shader.vertex ? kVSEpilogue : kPSEpilogue);
+}
+
 GLuint LinkStages(const std::string& uniforms, const gfxEffectShader& vs, const gfxEffectShader& ps,
                   const std::string& label, std::string& err) {
-  std::string vsrc = std::string(kVSPrelude) + uniforms + "#define main rh_main\n#line " +
-                     std::to_string(vs.line) + "\n" + vs.code + kVSEpilogue;
-  std::string psrc = std::string(kPSPrelude) + uniforms + "#define main rh_main\n#line " +
-                     std::to_string(ps.line) + "\n" + ps.code + kPSEpilogue;
   std::string linkErr;
-  const GLuint program = gfxLinkProgram(vsrc.c_str(), psrc.c_str(), &linkErr, label.c_str());
+  const GLuint program = gfxLinkProgram(StageSource(uniforms, vs).c_str(), StageSource(uniforms, ps).c_str(),
+                                        &linkErr, label.c_str());
   if (!program) err += linkErr;
   return program;
 }
@@ -90,7 +92,8 @@ GLuint LinkStages(const std::string& uniforms, const gfxEffectShader& vs, const 
 bool gfxEffectLinker::Link(gfxDevice* device, gfxEffectDesc* desc, std::string& err) {
   bool ok = true;
   device->MakeCurrent();
-  std::string uniforms = Uniforms(desc->params);
+  const std::string uniforms = Uniforms(desc->params);
+  std::vector<const gfxEffectShader*> checked;
   for (gfxEffectTechnique& tech : desc->techniques)
     for (gfxEffectPass& pass : tech.passes) {
       const gfxEffectShader *vs = nullptr, *ps = nullptr;
@@ -98,21 +101,36 @@ bool gfxEffectLinker::Link(gfxDevice* device, gfxEffectDesc* desc, std::string& 
         ok = false;
         continue;
       }
-      pass.program = LinkStages(uniforms, *vs, *ps, tech.name + "." + pass.name, err);
-      if (!pass.program) {
-        ok = false;
-        continue;
+      // Each stage compiled once, named by the first pass that uses it.
+      for (const gfxEffectShader* stage : {vs, ps}) {
+        bool seen = false;
+        for (const gfxEffectShader* c : checked) seen = seen || c == stage;
+        if (seen) continue;
+        checked.push_back(stage);
+        const std::string label = tech.name + "." + pass.name;
+        const GLuint shader = gfxCompileShader(stage->vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER,
+                                               StageSource(uniforms, *stage).c_str(), &err, label.c_str());
+        if (shader)
+          glDeleteShader(shader);
+        else
+          ok = false;
       }
-      for (const gfxEffectParam& p : desc->params)
-        pass.locations.push_back(glGetUniformLocation(pass.program, p.name.c_str()));
     }
-  if (!ok)
-    for (gfxEffectTechnique& tech : desc->techniques)
-      for (gfxEffectPass& pass : tech.passes)
-        if (pass.program) glDeleteProgram(pass.program);
   return ok;
 }
 
+bool gfxEffectLinker::LinkPass(gfxDevice* device, const gfxEffectDesc& desc, const gfxEffectTechnique& tech,
+                               gfxEffectPass* pass, std::string& err) {
+  const gfxEffectShader *vs = nullptr, *ps = nullptr;
+  if (!FindStages(desc, tech, *pass, &vs, &ps, err)) return false;
+  device->MakeCurrent();
+  pass->program = LinkStages(Uniforms(desc.params), *vs, *ps, tech.name + "." + pass->name, err);
+  pass->locations.clear();
+  if (!pass->program) return false;
+  for (const gfxEffectParam& p : desc.params)
+    pass->locations.push_back(glGetUniformLocation(pass->program, p.name.c_str()));
+  return true;
+}
 gfxEffectVariant gfxEffectLinker::LinkVariant(gfxDevice* device, const gfxEffectDesc& desc,
                                               const gfxEffectTechnique& tech, const gfxEffectPass& pass,
                                               uint32_t key, std::string& err) {

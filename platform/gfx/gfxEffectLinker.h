@@ -1,7 +1,9 @@
 #pragma once
-// The last step of the effect compiler: one GL program per pass, made from
-// the pass's shaders with the parameters as uniforms and the layer's own
-// prelude and epilogue around each stage.
+// The last step of the effect compiler: GL programs for the passes, made
+// from the pass's shaders with the parameters as uniforms and the layer's own
+// prelude and epilogue around each stage. A program is linked when its pass
+// first draws: under the software rasteriser every linked program holds
+// megabytes, and most passes of an effect never draw in a session.
 #include <string>
 
 #include "platform/gfx/gfxEffectData.h"
@@ -10,9 +12,13 @@ class gfxDevice;
 
 class gfxEffectLinker {
  public:
-  // Links every pass on the device's context and finds each parameter's
-  // uniform; false with the messages added to err, and no program kept.
+  // Compiles every stage a pass uses, so that errors in the text are found
+  // when the effect is made; false with the messages added to err.
   static bool Link(gfxDevice* device, gfxEffectDesc* desc, std::string& err);
+  // Links the pass's program (bools as uniforms) and finds each parameter's
+  // uniform; false with the messages in err and program 0.
+  static bool LinkPass(gfxDevice* device, const gfxEffectDesc& desc, const gfxEffectTechnique& tech,
+                       gfxEffectPass* pass, std::string& err);
 
   // The pass's program with the first kMaxFixedBools bool parameters made
   // constants of the values in key (see gfxEffectVariant); program 0 and the

@@ -7,6 +7,7 @@
 #include "platform/gfx/gfxEffect.h"
 #include "platform/gfx/gfxIndexBuffer.h"
 #include "platform/gfx/gfxMath.h"
+#include "platform/gfx/gfxSurface.h"
 #include "platform/gfx/gfxTexture.h"
 #include "platform/gfx/gfxVertexBuffer.h"
 #include "platform/gfx/gfxVertexDeclaration.h"
@@ -149,6 +150,87 @@ TEST_F(GfxFixture, CompressedTextureDecodes) {
   dev->DrawPrimitiveUP(GFXPT_TRIANGLESTRIP, 2, q, sizeof(V));
   EXPECT_EQ(At(Back(), 2, 2), 0xFF00FF00u);
   tex->Release();
+}
+
+// Texture pixels live in GL: a lock reads back what was sent (a rectangle's
+// neighbours too), a fresh level is zeros, and formats GL holds converted keep
+// their own bytes.
+TEST_F(GfxFixture, LockedTexturesReadBackTheirLevels) {
+  struct Case {
+    uint32_t format;
+    uint32_t bytesPerTexel;  // 0: a DXT1 block per 4 x 4
+  } cases[] = {{GFXFMT_A8R8G8B8, 4}, {GFXFMT_X8R8G8B8, 4}, {GFXFMT_A4R4G4B4, 2}, {GFXFMT_A1R5G5B5, 2},
+               {GFXFMT_L8, 1},       {GFXFMT_A8, 1},       {GFXFMT_R5G6B5, 2},   {GFXFMT_DXT1, 0}};
+  for (const Case& c : cases) {
+    gfxTexture* tex = nullptr;
+    ASSERT_EQ(dev->CreateTexture(8, 8, 2, 0, c.format, GFXPOOL_MANAGED, &tex), GFX_OK);
+    for (uint32_t level = 0; level < 2; ++level) {
+      const uint32_t side = 8 >> level;
+      const size_t rowBytes = c.bytesPerTexel ? side * c.bytesPerTexel : (side / 4) * 8;
+      const uint32_t rows = c.bytesPerTexel ? side : side / 4;
+      gfxLockedRect lr;
+      ASSERT_EQ(tex->LockRect(level, &lr, nullptr, 0), GFX_OK);
+      for (uint32_t y = 0; y < rows; ++y)
+        for (size_t x = 0; x < rowBytes; ++x) {
+          uint8_t& b = static_cast<uint8_t*>(lr.pBits)[y * lr.Pitch + x];
+          EXPECT_EQ(b, 0) << "format " << c.format << " level " << level;
+          b = (uint8_t)(level * 100 + y * 16 + x + 1);
+        }
+      ASSERT_EQ(tex->UnlockRect(level), GFX_OK);
+    }
+    // One texel (one block) rewritten through a rectangle.
+    const gfxRect one{4, 4, 8, 8};
+    gfxLockedRect lr;
+    ASSERT_EQ(tex->LockRect(0, &lr, &one, 0), GFX_OK);
+    std::memset(lr.pBits, 0xEE, c.bytesPerTexel ? c.bytesPerTexel : 8);
+    ASSERT_EQ(tex->UnlockRect(0), GFX_OK);
+    for (uint32_t level = 0; level < 2; ++level) {
+      const uint32_t side = 8 >> level;
+      const size_t rowBytes = c.bytesPerTexel ? side * c.bytesPerTexel : (side / 4) * 8;
+      const uint32_t rows = c.bytesPerTexel ? side : side / 4;
+      ASSERT_EQ(tex->LockRect(level, &lr, nullptr, GFXLOCK_READONLY), GFX_OK);
+      for (uint32_t y = 0; y < rows; ++y)
+        for (size_t x = 0; x < rowBytes; ++x) {
+          const size_t texel = c.bytesPerTexel ? c.bytesPerTexel : 8;
+          const bool rewritten =
+              level == 0 && y == (c.bytesPerTexel ? 4u : 1u) && x >= rowBytes / 2 && x < rowBytes / 2 + texel;
+          const uint8_t want = rewritten ? 0xEE : (uint8_t)(level * 100 + y * 16 + x + 1);
+          EXPECT_EQ(static_cast<const uint8_t*>(lr.pBits)[y * lr.Pitch + x], want)
+              << "format " << c.format << " level " << level << " row " << y << " byte " << x;
+        }
+      ASSERT_EQ(tex->UnlockRect(level), GFX_OK);
+    }
+    tex->Release();
+  }
+}
+
+// A texture drawn into as a render target locks as drawn; the device's count
+// of texture memory gives back what a released texture took.
+TEST_F(GfxFixture, RenderTargetTexturesLockAsDrawnAndFreeTheirMemory) {
+  const uint32_t before = dev->GetAvailableTextureMem();
+  gfxTexture* tex = nullptr;
+  ASSERT_EQ(dev->CreateTexture(16, 8, 1, GFXUSAGE_RENDERTARGET, GFXFMT_A8R8G8B8, GFXPOOL_DEFAULT, &tex),
+            GFX_OK);
+  EXPECT_EQ(before - dev->GetAvailableTextureMem(), 16u * 8u * 4u);
+  gfxSurface* back = nullptr;
+  ASSERT_EQ(dev->GetRenderTarget(0, &back), GFX_OK);
+  gfxSurface* level = nullptr;
+  ASSERT_EQ(tex->GetSurfaceLevel(0, &level), GFX_OK);
+  ASSERT_EQ(dev->SetRenderTarget(0, level), GFX_OK);
+  level->Release();
+  dev->Clear(0, nullptr, GFXCLEAR_TARGET, 0xFF336699, 1.0f, 0);
+  dev->SetRenderTarget(0, back);  // none: the back buffer
+  if (back) back->Release();
+  gfxLockedRect lr;
+  ASSERT_EQ(tex->LockRect(0, &lr, nullptr, GFXLOCK_READONLY), GFX_OK);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 16; ++x)
+      ASSERT_EQ(reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(lr.pBits) + y * lr.Pitch)[x],
+                0xFF336699u)
+          << x << ", " << y;
+  tex->UnlockRect(0);
+  tex->Release();
+  EXPECT_EQ(dev->GetAvailableTextureMem(), before);
 }
 
 TEST_F(GfxFixture, IndexedDrawFromBuffersWithDeclaration) {

@@ -256,3 +256,41 @@ technique t { pass p0 { VertexShader = vs; PixelShader = ps; CullMode = None; ZE
   EXPECT_EQ(At(px, 3 * kW / 4, kH / 2), 0xFF00FF00u);
   fx->Release();
 }
+
+// Programs are linked when their pass first draws. Stages that compile but do
+// not link (the pixel stage calls a function it only declares)
+// make an effect whose pass falls back to the fixed-function program, with
+// and without bool parameters, and the other passes still draw.
+TEST_F(GfxFixture, APassThatDoesNotLinkFallsBackWhenItDraws) {
+  for (const char* bools : {"", "parameter bool flag;\n"}) {
+    const std::string text = std::string(bools) + R"FX(
+parameter float4 tint;
+vertexshader vs <<< void main() { gl_Position = vec4(inPosition.xy, 0.0, 1.0); } >>>
+pixelshader unfed <<<
+vec4 neverDefined();
+void main() { outColor = neverDefined(); }
+>>>
+pixelshader flat <<< void main() { outColor = tint; } >>>
+technique broken { pass p0 { VertexShader = vs; PixelShader = unfed; CullMode = None; ZEnable = false; } }
+technique fine { pass p0 { VertexShader = vs; PixelShader = flat; CullMode = None; ZEnable = false; } }
+)FX";
+    gfxEffect* fx = nullptr;
+    std::string errors;
+    ASSERT_EQ(gfxCreateEffect(dev, text.c_str(), (uint32_t)text.size(), 0, &fx, &errors), GFX_OK) << errors;
+    dev->SetFVF(GFXFVF_XYZRHW);
+    V quad[4] = {{-1, -1, 0, 1}, {-1, 1, 0, 1}, {1, -1, 0, 1}, {1, 1, 0, 1}};
+    const gfxVector4 blue{0, 0, 1, 1};
+    fx->SetVector("tint", &blue);
+    for (const char* technique : {"broken", "broken", "fine"}) {
+      ASSERT_EQ(fx->SetTechnique(technique), GFX_OK);
+      uint32_t passes = 0;
+      ASSERT_EQ(fx->Begin(&passes, 0), GFX_OK);
+      ASSERT_EQ(fx->BeginPass(0), GFX_OK);
+      EXPECT_EQ(dev->DrawPrimitiveUP(GFXPT_TRIANGLESTRIP, 2, quad, sizeof(V)), GFX_OK);
+      fx->EndPass();
+      fx->End();
+    }
+    EXPECT_EQ(At(Back(), kW / 2, kH / 2), 0xFF0000FFu) << bools;
+    fx->Release();
+  }
+}
