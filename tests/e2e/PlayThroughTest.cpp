@@ -2,6 +2,7 @@
 // by synthetic mouse and keys alone, photographed at each step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -43,6 +44,30 @@ struct Layout {
   double X(double f) const { return f * sx; }
   double Y(double f) const { return f * sy; }
 };
+
+// The cue's light maple in the table light: not the yellow balls (too little
+// blue), the cream diamonds (too much) or the dark rails.
+bool Maple(uint32_t p) {
+  const int r = Red(p), g = Green(p), b = Blue(p);
+  return r > 150 && g > r * 7 / 10 && g < r * 9 / 10 && b > r * 4 / 10 && b < r * 65 / 100;
+}
+
+// The computer's turn as the player watches it: once its shot is planned it
+// carries the cue ball, aims and takes practice strokes before the strike.
+// Pictures are taken until one shows the stick (or the strike comes); the
+// most stick pixels seen, or -1 when no planned shot came within the time.
+int g_stickSeen = -1;
+void WatchTheComputer(e2e::ProgramRun& run, int seconds) {
+  const size_t from = run.Log().size();
+  const size_t planned = run.WaitForLog("Shot variance", seconds, from);
+  if (planned == std::string::npos) return;
+  g_stickSeen = std::max(g_stickSeen, 0);
+  for (int look = 0; look < 120 && g_stickSeen < 150; ++look) {
+    const e2e::Shot shot = run.Screenshot("e2e-computer-stroke.png");
+    if (!shot.pixels.empty()) g_stickSeen = std::max(g_stickSeen, shot.Count(0.0, 0.1, 1.0, 0.9, Maple));
+    if (run.Log().find("RemoteShoot", planned) != std::string::npos) break;
+  }
+}
 
 int Differing(const e2e::Shot& a, const e2e::Shot& b) {
   if (a.width != b.width || a.height != b.height) return a.width * a.height;
@@ -241,7 +266,7 @@ TEST(PlayThrough, QuickGameAgainstTheComputerToTheMatchOver) {
       ++played;
       break;
     }
-    run.WaitForLog("never logged", 3);
+    WatchTheComputer(run, 3);
   }
   // Only a computer that runs the rack from its break leaves the player no turn.
   if (!played) {
@@ -274,7 +299,12 @@ TEST(PlayThrough, QuickGameAgainstTheComputerToTheMatchOver) {
       ++played;
       break;
     }
-    run.WaitForLog("never logged", 3);
+    WatchTheComputer(run, 3);
+  }
+  // The computer's stroke is shown with its stick behind the cue ball.
+  if (g_stickSeen >= 0) {
+    EXPECT_GE(g_stickSeen, 150) << "no cue stick while the computer took its stroke: " << rhtest::BinaryDir()
+                                << "/test-output/e2e-computer-stroke.png";
   }
   if (!MatchOver(run, matchStart)) {
     const size_t asked = PressWhenAvailable(run, "r", 594, 26, "Confirmation - Resign Game?");
