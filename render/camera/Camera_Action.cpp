@@ -40,6 +40,11 @@ void Camera::UpdateActionCamera(double maxDistance) {
     return;
   }
   if (m_actionState != ACTION_ARMED) return;
+  // The shot's events are generated over several frames; framed before the
+  // last of them, the view would only see where the balls start.
+  double simTime = 0.0;
+  BDEEventOut first{};
+  if (bde_get_time(0, &simTime) == BDE_OK && bde_get_first_event(0, 0, &first) == BDE_OK) return;
 
   // 1. Bounds of the event positions on the bed (not below it, not off the table).
   const double limX = g_TableData.tableWidth + g_TableData.cushionWidth;

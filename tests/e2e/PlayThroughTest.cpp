@@ -45,30 +45,6 @@ struct Layout {
   double Y(double f) const { return f * sy; }
 };
 
-// The cue's light maple in the table light: not the yellow balls (too little
-// blue), the cream diamonds (too much) or the dark rails.
-bool Maple(uint32_t p) {
-  const int r = Red(p), g = Green(p), b = Blue(p);
-  return r > 150 && g > r * 7 / 10 && g < r * 9 / 10 && b > r * 4 / 10 && b < r * 65 / 100;
-}
-
-// The computer's turn as the player watches it: once its shot is planned it
-// carries the cue ball, aims and takes practice strokes before the strike.
-// Pictures are taken until one shows the stick (or the strike comes); the
-// most stick pixels seen, or -1 when no planned shot came within the time.
-int g_stickSeen = -1;
-void WatchTheComputer(e2e::ProgramRun& run, int seconds) {
-  const size_t from = run.Log().size();
-  const size_t planned = run.WaitForLog("Shot variance", seconds, from);
-  if (planned == std::string::npos) return;
-  g_stickSeen = std::max(g_stickSeen, 0);
-  for (int look = 0; look < 120 && g_stickSeen < 150; ++look) {
-    const e2e::Shot shot = run.Screenshot("e2e-computer-stroke.png");
-    if (!shot.pixels.empty()) g_stickSeen = std::max(g_stickSeen, shot.Count(0.0, 0.1, 1.0, 0.9, Maple));
-    if (run.Log().find("RemoteShoot", planned) != std::string::npos) break;
-  }
-}
-
 int Differing(const e2e::Shot& a, const e2e::Shot& b) {
   if (a.width != b.width || a.height != b.height) return a.width * a.height;
   int n = 0;
@@ -93,6 +69,35 @@ void AnswerOtherBoxes(e2e::ProgramRun& run) {
   }
 }
 
+// The cue's light maple in the table light: not the yellow balls (too little
+// blue), the cream diamonds (too much) or the dark rails.
+bool Maple(uint32_t p) {
+  const int r = Red(p), g = Green(p), b = Blue(p);
+  return r > 150 && g > r * 7 / 10 && g < r * 9 / 10 && b > r * 4 / 10 && b < r * 65 / 100;
+}
+
+// The computer's turn as the player watches it: once its shot is planned it
+// carries the cue ball, aims and takes practice strokes before the strike.
+// Pictures are taken until one shows the stick (or the strike comes); the
+// most stick pixels seen, or -1 when no planned shot came within the time.
+int g_stickSeen = -1;
+void WatchTheComputer(e2e::ProgramRun& run, int seconds) {
+  size_t planned = std::string::npos;
+  for (int wait = 0; wait < seconds && planned == std::string::npos; ++wait) {
+    const std::string log = run.Log();
+    const size_t lastShot = log.rfind("RemoteShoot");
+    planned = log.find("Shot variance", lastShot == std::string::npos ? 0 : lastShot);
+    if (planned == std::string::npos) run.WaitForLog("never logged", 1);
+  }
+  if (planned == std::string::npos) return;
+  g_stickSeen = std::max(g_stickSeen, 0);
+  for (int look = 0; look < 120 && g_stickSeen < 150; ++look) {
+    const e2e::Shot shot = run.Screenshot("e2e-computer-stroke.png");
+    if (!shot.pixels.empty()) g_stickSeen = std::max(g_stickSeen, shot.Count(0.0, 0.1, 1.0, 0.9, Maple));
+    if (run.Log().find("RemoteShoot", planned) != std::string::npos) break;
+  }
+}
+
 // Presses Ctrl+key until the game takes the command: while the computer plays
 // (it may break first) or the balls move, the command is not available and
 // the key is refused; on a busy machine the frame reads keys late. Then the
@@ -106,6 +111,7 @@ size_t PressWhenAvailable(e2e::ProgramRun& run, const char* key, int code, int c
   for (int attempt = 0; attempt < 60; ++attempt) {
     if (MatchOver(run, start)) return std::string::npos;
     AnswerOtherBoxes(run);
+    WatchTheComputer(run, 1);
     const size_t from = run.Log().size();
     run.Key(key, true);
     // A box of the game's own may have taken the key.
@@ -262,6 +268,7 @@ TEST(PlayThrough, QuickGameAgainstTheComputerToTheMatchOver) {
   g_boxesSeen = matchStart;
   for (int attempt = 0; attempt < 60 && !played && !MatchOver(run, matchStart); ++attempt) {
     AnswerOtherBoxes(run);
+    WatchTheComputer(run, 1);
     if (PlayShot(run, 1, matchStart, &aim, &flight)) {
       ++played;
       break;
@@ -295,16 +302,12 @@ TEST(PlayThrough, QuickGameAgainstTheComputerToTheMatchOver) {
   // which ends the race to one; unless the computer has won it already.
   for (int attempt = 0; attempt < 60 && played < 2 && !MatchOver(run, matchStart); ++attempt) {
     AnswerOtherBoxes(run);
+    WatchTheComputer(run, 1);
     if (PlayShot(run, 2, matchStart, &aim, &flight)) {
       ++played;
       break;
     }
     WatchTheComputer(run, 3);
-  }
-  // The computer's stroke is shown with its stick behind the cue ball.
-  if (g_stickSeen >= 0) {
-    EXPECT_GE(g_stickSeen, 150) << "no cue stick while the computer took its stroke: " << rhtest::BinaryDir()
-                                << "/test-output/e2e-computer-stroke.png";
   }
   if (!MatchOver(run, matchStart)) {
     const size_t asked = PressWhenAvailable(run, "r", 594, 26, "Confirmation - Resign Game?");
@@ -321,6 +324,11 @@ TEST(PlayThrough, QuickGameAgainstTheComputerToTheMatchOver) {
   EXPECT_TRUE(result.find(" Resigns") != std::string::npos || result.find(" Wins") != std::string::npos)
       << result;
   ExpectBoxOverTheTable(WaitForBox(run, l, "e2e-06-match-over.png"), l);
+  // The computer's stroke is shown with its stick behind the cue ball.
+  if (g_stickSeen >= 0) {
+    EXPECT_GE(g_stickSeen, 150) << "no cue stick while the computer took its stroke: " << rhtest::BinaryDir()
+                                << "/test-output/e2e-computer-stroke.png";
+  }
   // The result counts in the players' statistics, written when the game ends.
   EXPECT_TRUE(std::filesystem::exists(run.DataFolder() + "/players.sts"));
   EXPECT_NE(rhtest::ReadWholeFile(run.DataFolder() + "/players.sts").find("Player 1"), std::string::npos);

@@ -233,6 +233,35 @@ TEST_F(ActionCamera, TheTargetViewSeesEveryPlaceTheBallsPass) {
   EXPECT_GT(ExpectEveryEventInView(t, camera), 3);
 }
 
+// The shot playback generates the events over several frames: the armed
+// camera waits for the last of them before it frames the shot.
+TEST_F(ActionCamera, ItWaitsForTheWholeShot) {
+  ctltest::ClearBalls();
+  g_BallStates[0].d_loc[2] = -20.0;
+  g_BallStates[0].d_status = BALL_AT_REST;
+  BDEBallInit init{};
+  init.state = STOPPED;
+  init.location[2] = -20.0;
+  init.orientation[0] = 1.0;
+  BDEStickVelocity stick{};
+  stick.velocity = 150.0;
+  stick.aim_z = 1.0;
+  stick.butt_cos = 1.0;
+  ASSERT_EQ(bde_gen_first_event(0, 1, &init, &stick), 0);
+  CameraView v = Camera::DefaultView();
+  Store(Vec3{0, 0, -20}, v.eye);
+  v.distance = 15.0;
+  camera.SetView(v);
+  camera.ArmActionCamera();
+  camera.UpdateActionCamera(300.0);
+  EXPECT_EQ(camera.GetActionState(), ACTION_ARMED) << "only the start of the shot is known";
+  while (bde_gen_next_events(0) == 0) {
+  }
+  camera.UpdateActionCamera(300.0);
+  ASSERT_EQ(camera.GetActionState(), ACTION_RUNNING) << "the ball runs up the table out of the close view";
+  EXPECT_GT(camera.ActionTransition().target.distance, 15.0);
+}
+
 // Looking straight down (y is up: the view axis has y = -1), the depths are
 // measured along the view axis and the view pulls back until the shot fits.
 TEST_F(ActionCamera, AViewFromAboveRisesUntilTheShotFits) {
