@@ -251,7 +251,8 @@ TEST(PlayThrough, QuickGameAgainstTheComputerToTheMatchOver) {
   at = run.WaitForLog("GameProc::NewGame - game type", 120, at);
   ASSERT_NE(at, std::string::npos);
   const size_t matchStart = at;
-  run.WaitForLog("never logged", 5);
+  // The computer may break first.
+  WatchTheComputer(run, 5);
   const e2e::Shot table = run.Screenshot("e2e-03-game.png");
   ASSERT_FALSE(table.pixels.empty());
   // The game leaves the menu: its column of captions is gone.
