@@ -83,11 +83,12 @@ bool Maple(uint32_t p) {
 int g_stickSeen = -1;
 void WatchTheComputer(e2e::ProgramRun& run, int seconds) {
   size_t planned = std::string::npos;
-  for (int wait = 0; wait < seconds && planned == std::string::npos; ++wait) {
+  for (int wait = 0;; ++wait) {
     const std::string log = run.Log();
     const size_t lastShot = log.rfind("RemoteShoot");
     planned = log.find("Shot variance", lastShot == std::string::npos ? 0 : lastShot);
-    if (planned == std::string::npos) run.WaitForLog("never logged", 1);
+    if (planned != std::string::npos || wait >= seconds) break;
+    run.WaitForLog("never logged", 1);
   }
   if (planned == std::string::npos) return;
   g_stickSeen = std::max(g_stickSeen, 0);
@@ -177,6 +178,8 @@ bool PlayShot(e2e::ProgramRun& run, int number, size_t matchStart, e2e::Shot* ai
   // early is not seen, so it is drawn again until the cue strikes.
   size_t struck = std::string::npos;
   for (int stroke = 0; stroke < 20 && struck == std::string::npos; ++stroke) {
+    // The key may have been read while the computer plays: its stroke is shown meanwhile.
+    WatchTheComputer(run, 0);
     for (int i = 0; i < 6; ++i) run.MoveBy(0, 8);
     for (int i = 0; i < 6; ++i) run.MoveBy(0, -40, 20);
     struck = run.WaitForLog("ShootTheBall", 3, at);
