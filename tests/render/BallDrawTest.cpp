@@ -283,7 +283,7 @@ TEST_F(BallDraw, AGlossyBallShowsItsOwnColourFaceOn) {
     if (ball == 0) {
       EXPECT_GT(std::min({c.r, c.g, c.b}), 170)
           << "the cue ball is white: " << c.r << "," << c.g << "," << c.b;
-      EXPECT_LT(c.g - std::min(c.r, c.b), 25) << "no cloth shows through";
+      EXPECT_LT(c.g - c.r, 20) << "no cloth shows through (the ivory itself is short of blue)";
     } else {
       EXPECT_GT(c.r, 170) << "ball 1 is yellow: " << c.r << "," << c.g << "," << c.b;
       EXPECT_GT(c.g, 120);
