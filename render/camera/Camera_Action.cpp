@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/log/geMessageLogger.h"
 #include "match/game/BallDisplayState.h"
 #include "physics/bde.h"
 #include "physics/table/TableData.h"
@@ -39,6 +40,11 @@ void Camera::UpdateActionCamera(double maxDistance) {
     return;
   }
   if (m_actionState != ACTION_ARMED) return;
+  // The shot's events are generated over several frames; framed before the
+  // last of them, the view would only see where the balls start.
+  double simTime = 0.0;
+  BDEEventOut first{};
+  if (bde_get_time(0, &simTime) == BDE_OK && bde_get_first_event(0, 0, &first) == BDE_OK) return;
 
   // 1. Bounds of the event positions on the bed (not below it, not off the table).
   const double limX = g_TableData.tableWidth + g_TableData.cushionWidth;
@@ -65,7 +71,9 @@ void Camera::UpdateActionCamera(double maxDistance) {
   double minDepth = kFloatMax, minH = 100000, maxH = -100000, minV = 100000, maxV = -100000;
   ForEachEventPosition([&](const double* p) {
     const Vec3 rel = Vec3{p[0], 0.0, p[2]} - eye;
-    const double depth = Z.y > 0.93969 ? Dot(rel, Z) : Dot(rel, A);
+    // Looking down steeper than 70 degrees (y is up here) the horizontal axis
+    // says nothing of the depth: measure it along the view.
+    const double depth = -Z.y > 0.93969 ? Dot(rel, Z) : Dot(rel, A);
     minDepth = std::min(minDepth, depth);
     if (depth < 1.0) return;
     const double h = Dot(rel, X), v = Dot(rel, Y);
@@ -88,6 +96,10 @@ void Camera::UpdateActionCamera(double maxDistance) {
     target.eye[1] = 0.0;
     target.eye[2] = centre.z - r * A.z;
     if (wanted > m_view.distance) target.distance = wanted;
+    const Vec3 to = EyeOf(target);
+    geLogPrintf(g_MessageLogger, 0, 5,
+                "Action camera - eye %.1f %.1f %.1f, look at %.1f %.1f %.1f, distance %.1f", to.x, to.y, to.z,
+                target.eye[0], target.eye[1], target.eye[2], target.distance);
     const bool immediate = g_Reorient == nullptr || g_Reorient->Start(m_actionTransition, target, 1.0);
     if (g_Reorient == nullptr) SetView(target);
     m_actionState = immediate ? ACTION_IDLE : ACTION_RUNNING;

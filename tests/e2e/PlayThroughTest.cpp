@@ -2,6 +2,7 @@
 // by synthetic mouse and keys alone, photographed at each step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -68,6 +69,36 @@ void AnswerOtherBoxes(e2e::ProgramRun& run) {
   }
 }
 
+// The cue's light maple in the table light: not the yellow balls (too little
+// blue), the cream diamonds (too much) or the dark rails.
+bool Maple(uint32_t p) {
+  const int r = Red(p), g = Green(p), b = Blue(p);
+  return r > 150 && g > r * 7 / 10 && g < r * 9 / 10 && b > r * 4 / 10 && b < r * 65 / 100;
+}
+
+// The computer's turn as the player watches it: once its shot is planned it
+// carries the cue ball, aims and takes practice strokes before the strike.
+// Pictures are taken until one shows the stick (or the strike comes); the
+// most stick pixels seen, or -1 when no planned shot came within the time.
+int g_stickSeen = -1;
+void WatchTheComputer(e2e::ProgramRun& run, int seconds) {
+  size_t planned = std::string::npos;
+  for (int wait = 0;; ++wait) {
+    const std::string log = run.Log();
+    const size_t lastShot = log.rfind("RemoteShoot");
+    planned = log.find("Shot variance", lastShot == std::string::npos ? 0 : lastShot);
+    if (planned != std::string::npos || wait >= seconds) break;
+    run.WaitForLog("never logged", 1);
+  }
+  if (planned == std::string::npos) return;
+  g_stickSeen = std::max(g_stickSeen, 0);
+  for (int look = 0; look < 120 && g_stickSeen < 150; ++look) {
+    const e2e::Shot shot = run.Screenshot("e2e-computer-stroke.png");
+    if (!shot.pixels.empty()) g_stickSeen = std::max(g_stickSeen, shot.Count(0.0, 0.1, 1.0, 0.9, Maple));
+    if (run.Log().find("RemoteShoot", planned) != std::string::npos) break;
+  }
+}
+
 // Presses Ctrl+key until the game takes the command: while the computer plays
 // (it may break first) or the balls move, the command is not available and
 // the key is refused; on a busy machine the frame reads keys late. Then the
@@ -81,6 +112,7 @@ size_t PressWhenAvailable(e2e::ProgramRun& run, const char* key, int code, int c
   for (int attempt = 0; attempt < 60; ++attempt) {
     if (MatchOver(run, start)) return std::string::npos;
     AnswerOtherBoxes(run);
+    WatchTheComputer(run, 1);
     const size_t from = run.Log().size();
     run.Key(key, true);
     // A box of the game's own may have taken the key.
@@ -146,6 +178,8 @@ bool PlayShot(e2e::ProgramRun& run, int number, size_t matchStart, e2e::Shot* ai
   // early is not seen, so it is drawn again until the cue strikes.
   size_t struck = std::string::npos;
   for (int stroke = 0; stroke < 20 && struck == std::string::npos; ++stroke) {
+    // The key may have been read while the computer plays: its stroke is shown meanwhile.
+    WatchTheComputer(run, 0);
     for (int i = 0; i < 6; ++i) run.MoveBy(0, 8);
     for (int i = 0; i < 6; ++i) run.MoveBy(0, -40, 20);
     struck = run.WaitForLog("ShootTheBall", 3, at);
@@ -220,7 +254,8 @@ TEST(PlayThrough, QuickGameAgainstTheComputerToTheMatchOver) {
   at = run.WaitForLog("GameProc::NewGame - game type", 120, at);
   ASSERT_NE(at, std::string::npos);
   const size_t matchStart = at;
-  run.WaitForLog("never logged", 5);
+  // The computer may break first.
+  WatchTheComputer(run, 5);
   const e2e::Shot table = run.Screenshot("e2e-03-game.png");
   ASSERT_FALSE(table.pixels.empty());
   // The game leaves the menu: its column of captions is gone.
@@ -237,11 +272,12 @@ TEST(PlayThrough, QuickGameAgainstTheComputerToTheMatchOver) {
   g_boxesSeen = matchStart;
   for (int attempt = 0; attempt < 60 && !played && !MatchOver(run, matchStart); ++attempt) {
     AnswerOtherBoxes(run);
+    WatchTheComputer(run, 1);
     if (PlayShot(run, 1, matchStart, &aim, &flight)) {
       ++played;
       break;
     }
-    run.WaitForLog("never logged", 3);
+    WatchTheComputer(run, 3);
   }
   // Only a computer that runs the rack from its break leaves the player no turn.
   if (!played) {
@@ -270,11 +306,12 @@ TEST(PlayThrough, QuickGameAgainstTheComputerToTheMatchOver) {
   // which ends the race to one; unless the computer has won it already.
   for (int attempt = 0; attempt < 60 && played < 2 && !MatchOver(run, matchStart); ++attempt) {
     AnswerOtherBoxes(run);
+    WatchTheComputer(run, 1);
     if (PlayShot(run, 2, matchStart, &aim, &flight)) {
       ++played;
       break;
     }
-    run.WaitForLog("never logged", 3);
+    WatchTheComputer(run, 3);
   }
   if (!MatchOver(run, matchStart)) {
     const size_t asked = PressWhenAvailable(run, "r", 594, 26, "Confirmation - Resign Game?");
@@ -291,6 +328,11 @@ TEST(PlayThrough, QuickGameAgainstTheComputerToTheMatchOver) {
   EXPECT_TRUE(result.find(" Resigns") != std::string::npos || result.find(" Wins") != std::string::npos)
       << result;
   ExpectBoxOverTheTable(WaitForBox(run, l, "e2e-06-match-over.png"), l);
+  // The computer's stroke is shown with its stick behind the cue ball.
+  if (g_stickSeen >= 0) {
+    EXPECT_GE(g_stickSeen, 150) << "no cue stick while the computer took its stroke: " << rhtest::BinaryDir()
+                                << "/test-output/e2e-computer-stroke.png";
+  }
   // The result counts in the players' statistics, written when the game ends.
   EXPECT_TRUE(std::filesystem::exists(run.DataFolder() + "/players.sts"));
   EXPECT_NE(rhtest::ReadWholeFile(run.DataFolder() + "/players.sts").find("Player 1"), std::string::npos);

@@ -306,17 +306,28 @@ TEST_F(ComputerTurn, WithBallInHandTheCueBallIsCarriedBeforeTheStrokes) {
   opponent.plan[PLAN_TARGET_Z] = -25.0;
   match.control->computerTurnPrepared = 1;
   const int starts = links.camera.starts;
+  links::Cues().ShowStick(false);
   int result = adv.Run(true);
-  bool lifted = false;
+  bool lifted = false, stickWhileCarried = false, strokeSeen = false;
   int frames = 0;
   while (result == 0 && frames < 1000) {
     clock.Frame(1.0 / 50.0);
     result = adv.Run(false);
-    lifted = lifted || g_BallStates[0].d_loc[1] == -2.0;
+    const bool carried = g_BallStates[0].d_loc[1] == -2.0;
+    lifted = lifted || carried;
+    stickWhileCarried = stickWhileCarried || (carried && links::Cues().IsStickVisible());
+    // The practice strokes: the stick drawn back behind the cue ball, and shown.
+    if (result == 0 && g.h_Stroke.stickDistance > 1.5) {
+      EXPECT_TRUE(links::Cues().IsStickVisible()) << "frame " << frames;
+      strokeSeen = true;
+    }
     ++frames;
   }
   ASSERT_EQ(result, 1);
   EXPECT_TRUE(lifted) << "carried two radii up";
+  EXPECT_FALSE(stickWhileCarried) << "the stick waits for the ball to be down";
+  EXPECT_TRUE(strokeSeen);
+  EXPECT_FALSE(links::Cues().IsStickVisible()) << "the strike hides it";
   EXPECT_EQ(g_BallStates[0].d_loc[0], -4.0);
   EXPECT_EQ(g_BallStates[0].d_loc[2], -25.0);
   EXPECT_EQ(g_BallStates[0].d_loc[1], 0.0);

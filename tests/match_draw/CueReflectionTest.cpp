@@ -76,7 +76,7 @@ class CueReflection : public ::testing::Test {
     light.attenuation[0] = 1.0f;
     BallD3D::SetTableLight(light, 44.0f, 1.0f);
     world.game->h_BallCount = 16;
-    renderer->SetBallInfo({0.8888889f, 0, 3, 0.3f, 0});  // shiny: a reflection range of 20
+    renderer->SetBallInfo({0.8888889f, 0, 3, 1.0f, 0});  // the tables' shininess: a reflection range of 20
     BallColorSetRecord colours;
     colours.colorSet = COLORSET_POOL;
     renderer->SetBallColors(colours);

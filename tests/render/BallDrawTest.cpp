@@ -266,6 +266,32 @@ TEST_F(BallDraw, APoolRackShowsEachBallsColourStripesAndNumbers) {
   EXPECT_GT(white, 20) << "the disc around it";
 }
 
+// The tables' balls are at shininess 1: still a lit ball in its own colour
+// face on (the room's reflection belongs at the rim), opaque over the cloth.
+TEST_F(BallDraw, AGlossyBallShowsItsOwnColourFaceOn) {
+  Set(COLORSET_POOL, 16, 0, 2, 1.0f);
+  Place(0, -3.0, 0.0);
+  Place(1, 3.0, 0.0);
+  Look(0.0, 0.0, 24.0, 1.0);
+  const auto px = Draw("balls-glossy.png");
+  for (int ball : {0, 1}) {
+    int x, y;
+    double r;
+    Project(ball, &x, &y, &r);
+    ASSERT_GT(r, 8.0);
+    const Rgb c = Split(At(px, x, y));
+    if (ball == 0) {
+      EXPECT_GT(std::min({c.r, c.g, c.b}), 170)
+          << "the cue ball is white: " << c.r << "," << c.g << "," << c.b;
+      EXPECT_LT(c.g - c.r, 20) << "no cloth shows through (the ivory itself is short of blue)";
+    } else {
+      EXPECT_GT(c.r, 170) << "ball 1 is yellow: " << c.r << "," << c.g << "," << c.b;
+      EXPECT_GT(c.g, 120);
+      EXPECT_LT(c.b, c.g - 60);
+    }
+  }
+}
+
 TEST_F(BallDraw, NothingIsDrawnBehindTheEye) {
   Set(COLORSET_POOL, 16, 0, 3, 0.05f);
   Look(0.0, 0.0, 30.0, 0.3);
@@ -368,7 +394,7 @@ namespace {
 // A ball large on screen reflects its neighbour: the cue ball's side toward a
 // red ball turns red, against the same view with the red ball off the table.
 TEST_F(BallDraw, ANeighbourIsSeenInTheReflection) {
-  Set(COLORSET_POOL, 16, 0, 3, 0.3f);
+  Set(COLORSET_POOL, 16, 0, 3, 1.0f);  // the tables' shininess: reflections strongest towards the rim
   Place(0, 0.0, 0.0);
   Place(3, 2.4, 0.4);
   Look(0.0, 0.0, 6.0, 0.1);

@@ -172,18 +172,14 @@ class ActionCamera : public ::testing::Test {
   Reorient reorient;
 };
 
-TEST_F(ActionCamera, TheTargetViewSeesEveryPlaceTheBallsPass) {
+// A hard shot from the cue ball at (0, -20) past ball 1 at (8, 15), on row 0.
+void SimulateHardShot() {
   ctltest::ClearBalls();
   g_BallStates[0].d_loc[2] = -20.0;
   g_BallStates[0].d_status = BALL_AT_REST;
   g_BallStates[1].d_loc[0] = 8.0;
   g_BallStates[1].d_loc[2] = 15.0;
   g_BallStates[1].d_status = BALL_AT_REST;
-  // A close view behind the cue ball, then a hard shot up the table.
-  CameraView v = Camera::DefaultView();
-  Store(Vec3{0, 0, -20}, v.eye);
-  v.distance = 15.0;
-  camera.SetView(v);
   BDEBallInit init[2] = {};
   for (int i = 0; i < 2; ++i) {
     init[i].state = STOPPED;
@@ -198,30 +194,90 @@ TEST_F(ActionCamera, TheTargetViewSeesEveryPlaceTheBallsPass) {
   ASSERT_EQ(bde_gen_first_event(0, 2, init, &stick), 0);
   while (bde_gen_next_events(0) == 0) {
   }
+}
+
+// Every event position on the bed lies inside the view; the count checked.
+int ExpectEveryEventInView(const CameraView& t, const Camera& camera) {
+  const Quat q = ToQuat(t.orient);
+  const Vec3 eye = Camera::EyeOf(t);
+  int checked = 0;
+  for (int b = 0; b < 2; ++b) {
+    BDEEventOut e{};
+    EXPECT_EQ(bde_get_first_event(0, b, &e), BDE_OK);
+    do {
+      if (e.location[1] > 0.0) continue;
+      const Vec3 rel = Vec3{e.location[0], 0.0, e.location[2]} - eye;
+      const double depth = Dot(rel, AxisZ(q));
+      EXPECT_GT(depth, 1.0);
+      EXPECT_LE(std::fabs(Dot(rel, AxisX(q))) / depth, camera.GetTanHalfFov() * 1.0001);
+      EXPECT_LE(std::fabs(Dot(rel, AxisY(q))) / depth, camera.GetTanHalfVFov(0) * 1.0001);
+      ++checked;
+    } while (bde_get_next_event(0, &e) == BDE_OK);
+  }
+  return checked;
+}
+
+TEST_F(ActionCamera, TheTargetViewSeesEveryPlaceTheBallsPass) {
+  SimulateHardShot();
+  // A close view behind the cue ball.
+  CameraView v = Camera::DefaultView();
+  Store(Vec3{0, 0, -20}, v.eye);
+  v.distance = 15.0;
+  camera.SetView(v);
   camera.ArmActionCamera();
   camera.UpdateActionCamera(300.0);
   ASSERT_NE(camera.GetActionState(), ACTION_ARMED);
   const CameraView& t = camera.ActionTransition().target;
   EXPECT_GE(t.distance, 15.0);
   EXPECT_EQ(t.eye[1], 0.0);
-  // Every event position on the bed lies inside the target's view.
-  const Quat q = ToQuat(t.orient);
-  const Vec3 eye = Camera::EyeOf(t);
-  int checked = 0;
-  for (int b = 0; b < 2; ++b) {
-    BDEEventOut e{};
-    ASSERT_EQ(bde_get_first_event(0, b, &e), BDE_OK);
-    do {
-      if (e.location[1] > 0.0) continue;
-      const Vec3 rel = Vec3{e.location[0], 0.0, e.location[2]} - eye;
-      const double depth = Dot(rel, AxisZ(q));
-      ASSERT_GT(depth, 1.0);
-      EXPECT_LE(std::fabs(Dot(rel, AxisX(q))) / depth, camera.GetTanHalfFov() * 1.0001);
-      EXPECT_LE(std::fabs(Dot(rel, AxisY(q))) / depth, camera.GetTanHalfVFov(0) * 1.0001);
-      ++checked;
-    } while (bde_get_next_event(0, &e) == BDE_OK);
+  EXPECT_GT(ExpectEveryEventInView(t, camera), 3);
+}
+
+// The shot playback generates the events over several frames: the armed
+// camera waits for the last of them before it frames the shot.
+TEST_F(ActionCamera, ItWaitsForTheWholeShot) {
+  ctltest::ClearBalls();
+  g_BallStates[0].d_loc[2] = -20.0;
+  g_BallStates[0].d_status = BALL_AT_REST;
+  BDEBallInit init{};
+  init.state = STOPPED;
+  init.location[2] = -20.0;
+  init.orientation[0] = 1.0;
+  BDEStickVelocity stick{};
+  stick.velocity = 150.0;
+  stick.aim_z = 1.0;
+  stick.butt_cos = 1.0;
+  ASSERT_EQ(bde_gen_first_event(0, 1, &init, &stick), 0);
+  CameraView v = Camera::DefaultView();
+  Store(Vec3{0, 0, -20}, v.eye);
+  v.distance = 15.0;
+  camera.SetView(v);
+  camera.ArmActionCamera();
+  camera.UpdateActionCamera(300.0);
+  EXPECT_EQ(camera.GetActionState(), ACTION_ARMED) << "only the start of the shot is known";
+  while (bde_gen_next_events(0) == 0) {
   }
-  EXPECT_GT(checked, 3);
+  camera.UpdateActionCamera(300.0);
+  ASSERT_EQ(camera.GetActionState(), ACTION_RUNNING) << "the ball runs up the table out of the close view";
+  EXPECT_GT(camera.ActionTransition().target.distance, 15.0);
+}
+
+// Looking straight down (y is up: the view axis has y = -1), the depths are
+// measured along the view axis and the view pulls back until the shot fits.
+TEST_F(ActionCamera, AViewFromAboveRisesUntilTheShotFits) {
+  SimulateHardShot();
+  CameraView v = Camera::DefaultView();
+  Store(Quat{-0.5, -0.5, 0.5, -0.5}, v.orient);
+  ASSERT_NEAR(AxisZ(ToQuat(v.orient)).y, -1.0, 1e-12);
+  Store(Vec3{0, 0, -20}, v.eye);
+  v.distance = 20.0;
+  camera.SetView(v);
+  camera.ArmActionCamera();
+  camera.UpdateActionCamera(300.0);
+  ASSERT_EQ(camera.GetActionState(), ACTION_RUNNING) << "the balls leave a close view from above";
+  const CameraView& t = camera.ActionTransition().target;
+  EXPECT_GT(t.distance, 20.0);
+  EXPECT_GT(ExpectEveryEventInView(t, camera), 3);
 }
 
 TEST_F(ActionCamera, WithNoPositionTheCentreFallsOnTheOrigin) {

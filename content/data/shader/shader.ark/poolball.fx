@@ -70,7 +70,8 @@ void main() {
   vec3 roomDir = normalize(r + vWorld / max(reflectPosDivisor, 1.0));
   vec3 room = texture(sceneEnv, roomDir).rgb + texture(specEnv, roomDir).rgb * 0.5;
   vec4 near = texture(ballEnv, r);
-  float fresnel = reflectivity + (1.0 - reflectivity) * pow(1.0 - max(dot(n, v), 0.0), 5.0) * 0.25;
+  // Lacquer reflects little face on and much at the rim; the shininess scales it.
+  float fresnel = reflectivity * (0.1 + 0.9 * pow(1.0 - max(dot(n, v), 0.0), 3.0));
   vec3 env = mix(room, near.rgb, clamp(near.a, 0.0, 1.0));
   lit = mix(lit, env, clamp(fresnel * (1.0 - 0.5 * dirt.a), 0.0, 0.6));
   outColor = vec4(lit, base.a * alpha.a);
@@ -99,7 +100,8 @@ void main() {
   lit += texture(specEnv, roomDir).rgb * specScale * (1.0 - dirt.a);
   vec4 near = texture(ballEnv, r);
   vec3 env = mix(texture(sceneEnv, roomDir).rgb, near.rgb, clamp(near.a, 0.0, 1.0));
-  lit = mix(lit, env, clamp(reflectivity * (1.0 - 0.5 * dirt.a), 0.0, 0.6));
+  float fresnel = reflectivity * (0.1 + 0.9 * pow(1.0 - max(dot(n, v), 0.0), 3.0));
+  lit = mix(lit, env, clamp(fresnel * (1.0 - 0.5 * dirt.a), 0.0, 0.6));
   outColor = vec4(lit, base.a * alpha.a);
 }
 >>>
