@@ -70,7 +70,8 @@ void main() {
   vec3 roomDir = normalize(r + vWorld / max(reflectPosDivisor, 1.0));
   vec3 room = texture(sceneEnv, roomDir).rgb + texture(specEnv, roomDir).rgb * 0.5;
   vec4 near = texture(ballEnv, r);
-  float fresnel = reflectivity + (1.0 - reflectivity) * pow(1.0 - max(dot(n, v), 0.0), 5.0) * 0.25;
+  float rim = 1.0 - max(dot(n, v), 0.0), rim2 = rim * rim;
+  float fresnel = reflectivity + (1.0 - reflectivity) * rim2 * rim2 * rim * 0.25;
   vec3 env = mix(room, near.rgb, clamp(near.a, 0.0, 1.0));
   lit = mix(lit, env, clamp(fresnel * (1.0 - 0.5 * dirt.a), 0.0, 0.6));
   outColor = vec4(lit, base.a * alpha.a);
