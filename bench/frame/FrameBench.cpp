@@ -8,8 +8,10 @@
 // the CPU time per frame measures the work on a busy machine.
 #include <benchmark/benchmark.h>
 #include <sched.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -35,6 +37,8 @@
 #include "render/SceneServices.h"
 #include "render/camera/Camera.h"
 #include "render/scene/Scene.h"
+#include "render/table/PoolTable.h"
+#include "render/table/PoolTableBed.h"
 
 namespace fs = std::filesystem;
 
@@ -170,6 +174,57 @@ void DrawMatchView(benchmark::State& state, const char* room, const char* table,
   state.counters["frames/s"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
 }
 
+// RH_FRAME_PARTS=1: what each part of the pool view costs, as the frame time
+// saved by leaving it out. CPU time of the process, so it holds on a busy
+// machine when the rasteriser draws on this thread (RH_FRAME_CORES=0); the
+// variants take turns and each keeps its fastest fifth, which the other
+// programs on the machine disturb least.
+double CpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+void PrintParts() {
+  if (!std::getenv("RH_FRAME_PARTS") || !g_match.ready || !g_match.Load("Hard Times", nullptr, false)) return;
+  for (int i = 0; i < 5; ++i) g_match.Frame();
+  LoadScene::Preferences& prefs = g_match.scene->Prefs();
+  PoolTable* table = g_match.scene->GetTableMesh();
+  PoolTableBed* bed = table ? table->Bed() : nullptr;
+  std::vector<BallDisplayState> kept(g_BallStates, g_BallStates + 16);
+  // Variant v leaves out: nothing, the room, the bed, the rails and top, the
+  // balls, all of them.
+  auto setUp = [&](int v) {
+    prefs.background = v == 1 || v == 5 ? 0 : 1;
+    if (bed) bed->m_visible = !(v == 2 || v == 5);
+    if (table) table->m_visible = !(v == 3 || v == 5);
+    for (int i = 0; i < 16; ++i)
+      g_BallStates[i].d_status = v == 4 || v == 5 ? (uint8_t)BALL_OFF_TABLE : kept[i].d_status;
+  };
+  constexpr int kVariants = 6, kRounds = 10, kFrames = 6;
+  std::vector<double> ms[kVariants];
+  for (int r = 0; r < kRounds; ++r)
+    for (int v = 0; v < kVariants; ++v) {
+      setUp(v);
+      g_match.Frame();
+      for (int f = 0; f < kFrames; ++f) {
+        const double t0 = CpuMs();
+        g_match.Frame();
+        ms[v].push_back(CpuMs() - t0);
+      }
+    }
+  setUp(0);
+  double best[kVariants];
+  for (int v = 0; v < kVariants; ++v) {
+    std::sort(ms[v].begin(), ms[v].end());
+    best[v] = ms[v][ms[v].size() / 5];
+  }
+  std::printf(
+      "pool view, CPU ms per frame: all %.1f; room %.1f, bed %.1f, rails and top %.1f, balls %.1f, rest "
+      "%.1f\n",
+      best[0], best[0] - best[1], best[0] - best[2], best[0] - best[3], best[0] - best[4], best[5]);
+}
+
 void PoolRack(benchmark::State& state) { DrawMatchView(state, "Hard Times", nullptr, false); }
 void SnookerSet(benchmark::State& state) { DrawMatchView(state, "Loch Lomond", "VovaRazova", true); }
 BENCHMARK(PoolRack)->UseManualTime()->MinTime(8.0)->Unit(benchmark::kMillisecond);
@@ -207,6 +262,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (!g_match.Open()) std::fprintf(stderr, "frame bench: no display or no shaders\n");
   benchmark::RunSpecifiedBenchmarks();
+  PrintParts();
   g_match.Close();
   benchmark::Shutdown();
   const double fps = g_seconds > 0 ? g_frames / g_seconds : 0.0;

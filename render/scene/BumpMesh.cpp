@@ -125,7 +125,7 @@ void BumpMesh::SetupEffect(const gfxMatrix* view) {
     s_effect->End();
   }
   const TableLightDesc& light = scenelighting::TableLight();
-  Check(s_effect->SetTechnique(ChooseTechnique(light.lightModel, s_maxGraphics)));
+  Check(s_effect->SetTechnique(m_depthPass ? "DepthOnly" : ChooseTechnique(light.lightModel, s_maxGraphics)));
   D3D()->GetDevice()->SetVertexDeclaration(m_secondUvLayout ? s_decl64 : s_decl56);
   m_mainView = view == nullptr;
   m_viewOverride = view ? *view : gfxMatrix{};
@@ -208,7 +208,7 @@ int BumpMesh::BeginSubmesh(geSubmesh* submesh) {
 }
 
 int BumpMesh::DrawSubset(gePart* part, geSubmesh* submesh) {
-  if (s_effect && part) {
+  if (s_effect && part && !m_depthPass) {
     geDisplayD3D* d = D3D();
     auto tex = [&](int slot) -> gfxBaseTexture* {
       geTexture* t = part->textures[slot];
@@ -232,6 +232,13 @@ int BumpMesh::DrawSubset(gePart* part, geSubmesh* submesh) {
     s_effect->CommitChanges();
   }
   return geMeshDX::DrawSubset(part, submesh);
+}
+
+int BumpMesh::RenderDepth() {
+  m_depthPass = true;
+  const int r = Render(true, false, nullptr, -1);
+  m_depthPass = false;
+  return r;
 }
 
 int BumpMesh::Render(bool opaque, bool transparent, void* view, int submesh) {

@@ -22,6 +22,7 @@
 #include "render/scene/Scene.h"
 #include "render/scene/SceneTrackingDraw.h"
 #include "render/table/PoolTable.h"
+#include "render/table/PoolTableBed.h"
 #include "render/table/TableGraphics.h"
 
 namespace {
@@ -110,7 +111,20 @@ void Draw3DScene() {
   Scene* room = ls->GetRoomModel();
   PoolTable* table = ls->GetTableMesh();
   BallRendererLink& balls = GetBallRendererLink();
-  if (prefs.background != 0) room->DrawRoom();
+  if (prefs.background != 0) {
+    // The cloth's depth first: the room behind the table then fails the depth
+    // test before it is shaded. Pushed back a little, so that the bed's own
+    // pass still passes at its place and leaves the depth it always did.
+    if (table && table->Bed() && table->IsLoaded()) {
+      dev->SetRenderState(GFXRS_COLORWRITEENABLE, 0);
+      SetDepthBias(dev, 1.0f, 16.0f / 16777216.0f);
+      table->Bed()->RenderDepth();
+      SetDepthBias(dev, 0.0f, 0.0f);
+      dev->SetRenderState(GFXRS_COLORWRITEENABLE, 0xF);
+      SceneStates(dev);
+    }
+    room->DrawRoom();
+  }
   SceneStates(dev);
   if (table) {
     table->SetDetailOn(prefs.feltDetail == 1);

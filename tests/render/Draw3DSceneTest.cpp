@@ -1,8 +1,8 @@
 // Frames of the 3-D world as the game draws them, with the generated cue on a
 // real table in its room: the near plane from the eye, the tracking aid's path
 // on the bed (installed as the program does) and the lag's second stick behind
-// the spare cue ball where they project and nowhere without them, and the
-// view tilt.
+// the spare cue ball where they project and nowhere without them, the view
+// tilt, and the cloth alike with and without the room.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -203,6 +203,14 @@ TEST_F(Draw3DSceneGL, TheNearPlaneTheTrackingPathTheLagStickAndTheTiltShowInTheF
 
   // The tracking ribbon runs from the cue ball up the table along x = 0.
   const auto plain = Frame("scene_frame_plain.png");
+  // The cloth's depth goes down before the room: the cloth shows the same
+  // with the room drawn as without it, near and far up the table.
+  scene->Prefs().background = 0;
+  const auto noRoom = Frame("scene_frame_no_room.png");
+  scene->Prefs().background = 1;
+  for (const double z : {-0.2 * L, 0.15 * L, 0.35 * L})
+    for (const double x : {-0.4 * W, 0.4 * W})
+      EXPECT_LT(Difference(plain, noRoom, x, -0.95, z), 6) << "the cloth at " << x << ", " << z;
   // The near plane follows the table objects nearest the eye (high over the
   // head of the table here, far from them); far 3000.
   const Vec3 eye = camera.GetEyePosition();

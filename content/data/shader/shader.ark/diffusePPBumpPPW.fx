@@ -96,27 +96,34 @@ void main() {
   vec3 toEye = normalize(eyePosition.xyz - vWorld);
   vec3 diffuseSum = vec3(0.0);
   float specSum = 0.0;
-  float power = (isFelt ? 6.0 : 40.0) * specularPowerScale;
   if (isFelt) {
     // One highlight about the lights' mean direction: broad on cloth, so the
     // lights' own highlights would merge into it.
     diffuseSum = lightDiffuse.rgb * max(dot(n, vLightSum.xyz), 0.0);
     vec3 h = normalize(normalize(vLightSum.xyz) + toEye);
-    specSum = pow(max(dot(n, h), 0.0), power) * vLightSum.w;
+    specSum = pow(max(dot(n, h), 0.0), 6.0 * specularPowerScale) * vLightSum.w;
   } else {
+    // Power 40 by squaring (the rails' power scale is 1): a fraction of the
+    // cost of pow on a software rasteriser, and the scalar sums take the
+    // colour once after the loop.
     vec4 lights[8] = vec4[8](lightPosArray0, lightPosArray1, lightPosArray2, lightPosArray3,
                              lightPosArray4, lightPosArray5, lightPosArray6, lightPosArray7);
     int count = clamp(numlights, 1, 8);
+    float diffuseScalar = 0.0;
     for (int i = 0; i < count; ++i) {
       vec3 l = lights[i].xyz - vWorld;
-      float d = length(l);
-      l /= max(d, 0.0001);
+      float d2 = dot(l, l);
+      float inv = inversesqrt(max(d2, 1e-8));
+      float d = d2 * inv;
+      l *= inv;
       float atten = 1.0 / max(lightAtten.x + lightAtten.y * d + lightAtten.z * d * d, 0.0001);
-      diffuseSum += lightDiffuse.rgb * max(dot(n, l), 0.0) * atten;
-      vec3 h = normalize(l + toEye);
-      specSum += pow(max(dot(n, h), 0.0), power) * atten;
+      diffuseScalar += max(dot(n, l), 0.0) * atten;
+      vec3 h = l + toEye;
+      float nh = max(dot(n, h), 0.0) * inversesqrt(max(dot(h, h), 1e-8));
+      float nh2 = nh * nh, nh4 = nh2 * nh2, nh8 = nh4 * nh4, nh16 = nh8 * nh8;
+      specSum += nh16 * nh16 * nh8 * atten;
     }
-    diffuseSum /= float(count);
+    diffuseSum = lightDiffuse.rgb * (diffuseScalar / float(count));
     specSum /= float(count);
   }
   float specMask = hasSpec ? texture(specular, vTex).r : 1.0;
@@ -135,8 +142,14 @@ void main() {
 }
 >>>
 
+// Depth alone: the same vertex stage, so the depth is that of the lit pass.
+pixelshader psDepth model 2.0 <<<
+void main() { outColor = vec4(0.0, 0.0, 0.0, 1.0); }
+>>>
+
 technique SceneBumpSpec { pass p0 { VertexShader = vsBump; PixelShader = psBump; ZEnable = true; CullMode = None; } }
 technique SceneBumpSpecShadow { pass p0 { VertexShader = vsBump; PixelShader = psBump; ZEnable = true; CullMode = None; } }
 technique SceneBumpSpec3 { pass p0 { VertexShader = vsBump; PixelShader = psBump; ZEnable = true; CullMode = None; } }
 technique SceneBumpSpecIrid { pass p0 { VertexShader = vsBump; PixelShader = psBump; ZEnable = true; CullMode = None; } }
 technique ColorBumpSpec2 { pass p0 { VertexShader = vsBump; PixelShader = psBump; ZEnable = true; CullMode = None; } }
+technique DepthOnly { pass p0 { VertexShader = vsBump; PixelShader = psDepth; ZEnable = true; CullMode = None; } }

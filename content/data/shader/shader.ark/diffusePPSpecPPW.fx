@@ -64,18 +64,26 @@ void main() {
   vec4 lights[8] = vec4[8](lightPosArray0, lightPosArray1, lightPosArray2, lightPosArray3,
                            lightPosArray4, lightPosArray5, lightPosArray6, lightPosArray7);
   vec3 toEye = normalize(eyePosition.xyz - vWorld);
-  vec3 diffuseSum = vec3(0.0);
+  // Power 30 by squaring: a fraction of the cost of pow on a software
+  // rasteriser; the diffuse colour is taken once after the loop.
+  float diffuseScalar = 0.0;
   float specSum = 0.0;
-  for (int i = 0; i < clamp(numlights, 1, 8); ++i) {
+  int count = clamp(numlights, 1, 8);
+  for (int i = 0; i < count; ++i) {
     vec3 l = lights[i].xyz - vWorld;
-    float d = length(l);
-    l /= max(d, 0.0001);
+    float d2 = dot(l, l);
+    float inv = inversesqrt(max(d2, 1e-8));
+    float d = d2 * inv;
+    l *= inv;
     float atten = 1.0 / max(lightAtten.x + lightAtten.y * d + lightAtten.z * d * d, 0.0001);
-    diffuseSum += lightDiffuse.rgb * abs(dot(n, l)) * atten;
-    specSum += pow(max(dot(n, normalize(l + toEye)), 0.0), 30.0) * atten;
+    diffuseScalar += abs(dot(n, l)) * atten;
+    vec3 h = l + toEye;
+    float nh = max(dot(n, h), 0.0) * inversesqrt(max(dot(h, h), 1e-8));
+    float nh2 = nh * nh, nh4 = nh2 * nh2, nh8 = nh4 * nh4, nh16 = nh8 * nh8;
+    specSum += nh16 * nh8 * nh4 * nh2 * atten;
   }
-  float lightCount = float(clamp(numlights, 1, 8));
-  diffuseSum /= lightCount;
+  float lightCount = float(count);
+  vec3 diffuseSum = lightDiffuse.rgb * (diffuseScalar / lightCount);
   specSum /= lightCount;
   outColor = vec4(base.rgb * (lightAmbient.rgb + diffuseSum) + lightSpecular.rgb * specSum * specularScale * 0.1,
                   base.a * alphaMod);
@@ -90,7 +98,9 @@ void main() {
   vec4 base = texture(diffuse, vTex);
   vec3 l = normalize(lightPosition.xyz - vWorld);
   vec3 toEye = normalize(eyePosition.xyz - vWorld);
-  float s = pow(max(dot(n, normalize(l + toEye)), 0.0), 30.0) * texture(specular, vTex).r;
+  float nh = max(dot(n, normalize(l + toEye)), 0.0);
+  float nh2 = nh * nh, nh4 = nh2 * nh2, nh8 = nh4 * nh4;
+  float s = nh8 * nh8 * nh8 * nh4 * nh2 * texture(specular, vTex).r;  // power 30
   outColor = vec4(base.rgb * (lightAmbient.rgb + lightDiffuse.rgb * abs(dot(n, l))) +
                   lightSpecular.rgb * s * specularScale * 0.1, base.a * alphaMod);
 }

@@ -71,7 +71,8 @@ void main() {
   vec3 room = texture(sceneEnv, roomDir).rgb + texture(specEnv, roomDir).rgb * 0.5;
   vec4 near = texture(ballEnv, r);
   // Lacquer reflects little face on and much at the rim; the shininess scales it.
-  float fresnel = reflectivity * (0.1 + 0.9 * pow(1.0 - max(dot(n, v), 0.0), 3.0));
+  float rim = 1.0 - max(dot(n, v), 0.0);
+  float fresnel = reflectivity * (0.1 + 0.9 * rim * rim * rim);
   vec3 env = mix(room, near.rgb, clamp(near.a, 0.0, 1.0));
   lit = mix(lit, env, clamp(fresnel * (1.0 - 0.5 * dirt.a), 0.0, 0.6));
   outColor = vec4(lit, base.a * alpha.a);
