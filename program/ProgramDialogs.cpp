@@ -4,13 +4,16 @@
 
 #include "app/FrameD3DApp.h"
 #include "app/GameLink.h"
+#include "app/game/FrontEndLink.h"
 #include "app/game/GameFrame.h"
 #include "app/game/GameProc.h"
 #include "dialogs/setup/SetupOpeners.h"
 #include "dialogs/status/StatusDisplay.h"
+#include "dialogs/status/gwStatus.h"
 #include "engine/lang/geLang.h"
 #include "engine/log/geMessageLogger.h"
 #include "match/aids/CommandAvailability.h"
+#include "match/game/GameStack.h"
 #include "program/ProgramProfiles.h"
 #include "ui/frontend/feMessageBox.h"
 #include "ui/frontend/gwMouseSet.h"
@@ -133,7 +136,28 @@ void ProgramDialogs::InvalidateTopDialog() {
 }
 
 bool ProgramDialogs::MessageBoxOrMenuOpen() {
+  // The in-game menu is a child of the status display, not on the dialog stack.
+  if (GetFrontEndLink()->InGameMenuShown()) return true;
   return g_DlgMan && (g_DlgMan->IsDialogOpen(kMessageBoxId, 3) || g_DlgMan->IsDialogOpen(1012, 3));
+}
+
+void ProgramDialogs::SetGameCursor(bool on) {
+  if (g_GameFrame) g_GameFrame->SetGameCursor(on);
+}
+
+void ProgramDialogs::SetGameStateAim() {
+  if (g_GameStack) g_GameStack->currentState = GS_AIM;
+}
+
+bool ProgramDialogs::QuickRefOpen() { return GetFrontEndLink()->QuickRefShown(); }
+void ProgramDialogs::ShowQuickRef(bool show) { GetFrontEndLink()->ShowQuickRef(show); }
+
+void ProgramDialogs::HideStatusBanner() {
+  if (g_Status) g_Status->HideStatusBanner();
+}
+
+void ProgramDialogs::UpdateRecordingIcon() {
+  if (g_Status) g_Status->UpdateRecordingIcon();
 }
 
 bool ProgramDialogs::TopIsMessageBox(int userValue) {

@@ -28,6 +28,12 @@ class ProgramDialogs : public DialogsLink {
   void Kibitz() override;
   void SpotBall(int ball) override;
   bool LoadGameFile(int mode, const char* path, int type) override;
+  void SetGameCursor(bool on) override;
+  void SetGameStateAim() override;
+  bool QuickRefOpen() override;
+  void ShowQuickRef(bool show) override;
+  void HideStatusBanner() override;
+  void UpdateRecordingIcon() override;
   void RequestRedraw() override;
 
   // The box answer handed to the callback stored for a box (tests call it as

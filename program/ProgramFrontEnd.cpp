@@ -7,6 +7,7 @@
 #include "dialogs/commands/PendingCommand.h"
 #include "dialogs/interface/IFFolders.h"
 #include "dialogs/status/StatusDisplay.h"
+#include "dialogs/status/gwStatus.h"
 #include "engine/lang/geLang.h"
 #include "engine/log/geMessageLogger.h"
 #include "engine/time/geGameClock.h"
@@ -14,6 +15,7 @@
 #include "ui/frontend/gwMainMenu.h"
 #include "ui/frontend/gwMsgBox.h"
 #include "ui/frontend/gwMsgBoxLarge.h"
+#include "ui/frontend/settings/SettingsHost.h"
 #include "ui/toolkit/uiDlgMan.h"
 
 void ProgramFrontEnd::SetPendingCommand(int id) { IFSetPendingCommand(id); }
@@ -79,4 +81,60 @@ bool ProgramFrontEnd::StatusAdjustClientRect(ViewRect* rect, double originX, dou
   if (statusInstalled && rect)
     ResizeStatusDisplay(rect->x, rect->y, rect->width, rect->height, rect->width, rect->height);
   return false;
+}
+
+namespace {
+gwStatus* Status(bool installed) { return installed ? g_Status : nullptr; }
+}  // namespace
+
+void ProgramFrontEnd::StatusSetDirty(int mask) {
+  if (gwStatus* s = Status(statusInstalled)) s->SetDirty((uint32_t)mask);
+}
+
+void ProgramFrontEnd::StatusResetPanels() {
+  if (gwStatus* s = Status(statusInstalled)) s->ResetPanels();
+}
+
+void ProgramFrontEnd::StatusSetDisplayMode(int mode) {
+  if (gwStatus* s = Status(statusInstalled)) s->SetDisplayMode(mode, false);
+}
+
+void ProgramFrontEnd::StatusUpdateRecordBar(int state) {
+  if (gwStatus* s = Status(statusInstalled)) s->UpdateRecordBar(state);
+}
+
+int ProgramFrontEnd::StatusMessage(int message, uint32_t button, uint32_t position, uint32_t time) {
+  (void)time;
+  gwStatus* s = Status(statusInstalled);
+  if (!s || message == 0) return -1;
+  return s->NotifyMsg((uint32_t)message, button, position);
+}
+
+void ProgramFrontEnd::StatusDisplayResize() {
+  if (gwStatus* s = Status(statusInstalled)) s->DisplayResize();
+}
+
+void ProgramFrontEnd::ShowInGameMenu(bool on) {
+  if (gwStatus* s = Status(statusInstalled)) s->ShowInGameMenu(on);
+}
+
+bool ProgramFrontEnd::InGameMenuShown() const {
+  const gwStatus* s = Status(statusInstalled);
+  return s && s->m_inGameMenu;
+}
+
+void ProgramFrontEnd::ShowQuickRef(bool on) {
+  if (gwStatus* s = Status(statusInstalled)) s->ShowQuickRef(on);
+}
+
+bool ProgramFrontEnd::QuickRefShown() const {
+  const gwStatus* s = Status(statusInstalled);
+  return s && s->m_quickRef;
+}
+
+void ProgramFrontEnd::ChoiceBoxTableView(bool on) { ToggleFullScreenPromptView(g_DlgMan, on); }
+
+void ProgramFrontEnd::OpenGraphicsSettings() {
+  if (!OpenSettingsDialog(g_DlgMan, g_Display, g_Input, g_LangUI, false, true))
+    geLogPrintf(g_MessageLogger, 0, 0, "OpenGraphicsSettings - the settings dialog could not be opened");
 }

@@ -23,6 +23,20 @@ class ProgramFrontEnd : public FrontEndLink {
   void StatusPaint(int mode) override;
   bool StatusDirty() const override;
   bool StatusAdjustClientRect(ViewRect* rect, double originX, double originY) override;
+  void StatusSetDirty(int mask) override;
+  void StatusResetPanels() override;
+  void StatusSetDisplayMode(int mode) override;
+  void StatusUpdateRecordBar(int state) override;
+  // An event no dialog took goes to the status display and its children (the
+  // in-game menu, the quick reference, the record bar).
+  int StatusMessage(int message, uint32_t button, uint32_t position, uint32_t time) override;
+  void StatusDisplayResize() override;
+  void ShowInGameMenu(bool on) override;
+  bool InGameMenuShown() const override;
+  void ShowQuickRef(bool on) override;
+  bool QuickRefShown() const override;
+  void ChoiceBoxTableView(bool on) override;
+  void OpenGraphicsSettings() override;
 
   // The quick-play set-up dialog's opener, when the build has one.
   MainMenuOpener quickPlaySetup = nullptr;

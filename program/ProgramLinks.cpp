@@ -21,6 +21,7 @@
 #include "program/ProgramFrontEnd.h"
 #include "program/ProgramGameSet.h"
 #include "program/ProgramHost.h"
+#include "program/ProgramInGame.h"
 #include "program/ProgramMatchState.h"
 #include "program/ProgramOpponentDb.h"
 #include "program/ProgramPlayers.h"
@@ -48,6 +49,7 @@ ProgramMatchState g_matchState;
 ProgramLocation g_location(&g_cueDisplay);
 bool g_displayParts = false;
 ProgramStatusInputs g_statusInputs;
+ProgramInGame g_inGame;
 
 void Log(const char* text) { geLogPrintf(g_MessageLogger, 0, 3, "Program - %s", text); }
 
@@ -122,6 +124,7 @@ void InstallProgramLinks() {
   InstallLink<GameSetLink>(&g_gameSet);
   InstallLink<CueDisplayLink>(&g_cueDisplay);
   InstallLink<MatchStateLink>(&g_matchState);
+  InstallLink<InGameLink>(&g_inGame);
   SetLocationLink(&g_location);
   // The stick's clearance against the faces of the table the scene loads.
   if (!g_CueIntersect) g_CueIntersect = new CueIntersect();
@@ -148,6 +151,7 @@ void RemoveProgramLinks() {
   delete g_CueIntersect;
   g_CueIntersect = nullptr;
   SetLocationLink(nullptr);
+  InstallLink<InGameLink>(nullptr);
   InstallLink<MatchStateLink>(nullptr);
   InstallLink<CueDisplayLink>(nullptr);
   InstallLink<GameSetLink>(nullptr);

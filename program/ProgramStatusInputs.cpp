@@ -53,6 +53,10 @@ void ProgramStatusInputs::SetGameCursor(bool on) {
 bool ProgramStatusInputs::DemoRunning() { return g_GameSet && g_GameSet->IsDemo(); }
 void ProgramStatusInputs::PutEscapeKey() { PutKeyCode(VK_ESCAPE); }
 
+void ProgramStatusInputs::CloseInGameMenu(uiDlg* menu) {
+  if (auto* m = dynamic_cast<gwInGame*>(menu)) m->CloseWithResume();
+}
+
 void ProgramStatusInputs::UpdateRecordBar(uiDlg* bar, int code) {
   if (auto* r = dynamic_cast<gwRecord*>(bar)) r->UpdateState(code);
 }

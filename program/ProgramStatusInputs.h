@@ -14,6 +14,7 @@ class ProgramStatusInputs : public StatusInputs {
   bool DemoRunning() override;
   void PutEscapeKey() override;
   uiDlg* CreateChild(int kind, geDisplay* display, geInput* input, geLang* lang, uiDlg* parent) override;
+  void CloseInGameMenu(uiDlg* menu) override;
   void UpdateRecordBar(uiDlg* bar, int code) override;
   void SetRenderMode(int mode) override;
   void UpdateQuickRefFonts(uiDlg* quickRef) override;

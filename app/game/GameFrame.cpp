@@ -510,12 +510,22 @@ bool GameFrame::NeedsRender() {
   FrontEndLink* fe = GetFrontEndLink();
   if (IsUIOnly()) {
     if (g_DlgMan && g_DlgMan->CheckRedraw()) return true;
-    if (dirty > 0) return true;
+    if (dirty > 0) {
+      // The frame clears the whole picture: the dialogs are painted again on it.
+      if (g_DlgMan) {
+        g_DlgMan->InvalidateTop();
+        g_DlgMan->CheckRedraw();
+      }
+      return true;
+    }
     return false;
   }
   if ((g_DlgMan && g_DlgMan->CheckRedraw()) || fe->StatusDirty()) MarkDirty();
   if (links::ViewControl().CameraChanged() || dirty > 0) {
-    if (g_DlgMan) g_DlgMan->InvalidateTop();
+    if (g_DlgMan) {
+      g_DlgMan->InvalidateTop();
+      g_DlgMan->CheckRedraw();
+    }
     return true;
   }
   return false;

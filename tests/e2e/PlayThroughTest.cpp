@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/e2e/ProgramRun.h"
 #include "tests/support/TestSupport.h"
@@ -194,6 +196,25 @@ bool PlayShot(e2e::ProgramRun& run, int number, size_t matchStart, e2e::Shot* ai
   return true;
 }
 
+// The first start's mouse question may stand over the menu: Escape answers
+// it, and the calibration follows as a player does it: the cursor moved from
+// the left edge onto OK, clicked, and the hand's distance typed in.
+void AnswerFirstStart(e2e::ProgramRun& run, const Layout& l) {
+  const bool calibrate = run.WaitForLog("Message box - Mouse Calibration", 10) != std::string::npos;
+  run.Key("Escape");
+  run.WaitForLog("never logged", 2);
+  if (!calibrate) return;
+  for (int i = 0; i < 20; ++i) run.MoveBy(static_cast<int>(l.X(0.845) * run.WindowWidth() / 20), 0, 50);
+  const size_t from = run.Log().size();
+  run.Click(l.X(0.845), l.Y(0.55));
+  EXPECT_NE(run.WaitForLog("Moved cursor", 20, from), std::string::npos) << "no calibration measured";
+  run.WaitForLog("never logged", 2);
+  run.Key("2");
+  run.Key("Return");
+  EXPECT_NE(run.WaitForLog("Stroke = ", 20, from), std::string::npos) << "the calibration stored nothing";
+  run.WaitForLog("never logged", 2);
+}
+
 TEST(PlayThrough, QuickGameAgainstTheComputerToTheMatchOver) {
   e2e::ProgramRun run;
   std::string why;
@@ -211,23 +232,7 @@ TEST(PlayThrough, QuickGameAgainstTheComputerToTheMatchOver) {
   ASSERT_GE(run.WindowWidth(), 1024);
   ASSERT_GE(run.WindowHeight(), 720);
   const Layout l(run);
-  // The first start's mouse question may stand over the menu: Escape answers
-  // it, and the calibration follows as a player does it: the cursor moved
-  // from the left edge onto OK, clicked, and the hand's distance typed in.
-  const bool calibrate = run.WaitForLog("Message box - Mouse Calibration", 10) != std::string::npos;
-  run.Key("Escape");
-  run.WaitForLog("never logged", 2);
-  if (calibrate) {
-    for (int i = 0; i < 20; ++i) run.MoveBy(static_cast<int>(l.X(0.845) * run.WindowWidth() / 20), 0, 50);
-    const size_t from = run.Log().size();
-    run.Click(l.X(0.845), l.Y(0.55));
-    EXPECT_NE(run.WaitForLog("Moved cursor", 20, from), std::string::npos) << "no calibration measured";
-    run.WaitForLog("never logged", 2);
-    run.Key("2");
-    run.Key("Return");
-    EXPECT_NE(run.WaitForLog("Stroke = ", 20, from), std::string::npos) << "the calibration stored nothing";
-    run.WaitForLog("never logged", 2);
-  }
+  AnswerFirstStart(run, l);
 
   const e2e::Shot menu = run.Screenshot("e2e-01-main-menu.png");
   ASSERT_FALSE(menu.pixels.empty());
@@ -354,6 +359,100 @@ TEST(PlayThrough, QuickGameAgainstTheComputerToTheMatchOver) {
   run.Click(l.X(0.5), l.Y(MenuRowCentre(kExitRow)));
   EXPECT_EQ(run.Wait(90), 0);
   EXPECT_NE(run.Log().find("WinMain - ShutDownWindowsApp"), std::string::npos);
+}
+
+// The in-game menu's items in the picture: rows of the window (top, bottom)
+// where the buttons' right ends show their blue, from the top down.
+std::vector<std::pair<int, int>> MenuItemRows(const e2e::Shot& shot) {
+  std::vector<std::pair<int, int>> rows;
+  if (shot.pixels.empty()) return rows;
+  const int x0 = (int)(0.63 * shot.width), x1 = (int)(0.645 * shot.width);
+  int top = -1;
+  for (int y = 0; y <= shot.height; ++y) {
+    int blue = 0;
+    for (int x = x0; y < shot.height && x < x1; ++x) {
+      const uint32_t p = shot.At(x, y);
+      blue += Blue(p) > 100 && Blue(p) > Red(p) + 50 ? 1 : 0;
+    }
+    const bool on = blue * 2 > x1 - x0;
+    if (on && top < 0) top = y;
+    if (!on && top >= 0) {
+      if (y - top >= 10) rows.push_back({top, y});
+      top = -1;
+    }
+  }
+  return rows;
+}
+
+// Escape over the running game opens the in-game menu; its items act (Quit
+// Match asks its question) and Resume takes it down.
+TEST(PlayThrough, InGameMenuOpensOverTheGameAndItsItemsAct) {
+  e2e::ProgramRun run;
+  std::string why;
+  if (!run.Usable(&why)) GTEST_SKIP() << why;
+  ASSERT_TRUE(run.Start({"-debug5"}));
+  struct SaveLog {
+    e2e::ProgramRun& run;
+    ~SaveLog() {
+      rhtest::WriteWholeFile(rhtest::BinaryDir() + "/test-output/e2e-menu-message.log", run.Log());
+    }
+  } saveLog{run};
+  size_t at = run.WaitForLog("OpenMainMenu - main menu open", 180);
+  ASSERT_NE(at, std::string::npos);
+  ASSERT_TRUE(run.FindWindow()) << "no window titled Rackhall 4";
+  const Layout l(run);
+  AnswerFirstStart(run, l);
+  run.Click(l.X(0.5), l.Y(MenuRowCentre(kQuickPlayRow)));
+  run.WaitForLog("never logged", 3);
+  run.Click(l.X(kSetupOkX), l.Y(kSetupOkY));
+  at = run.WaitForLog("GameProc::NewGame - game type", 120, at);
+  ASSERT_NE(at, std::string::npos);
+  run.WaitForLog("never logged", 5);
+  const e2e::Shot before = run.Screenshot("e2e-menu-01-game.png");
+  EXPECT_LT(MenuItemRows(before).size(), 5u) << before.path;
+
+  // The menu is drawn a frame or two after the key.
+  auto openMenu = [&](const std::string& name) {
+    g_boxesSeen = run.Log().size();
+    run.Key("Escape");
+    std::vector<std::pair<int, int>> rows;
+    for (int look = 0; look < 20 && rows.size() < 5; ++look) {
+      run.WaitForLog("never logged", 1);
+      rows = MenuItemRows(run.Screenshot(name));
+    }
+    return rows;
+  };
+  std::vector<std::pair<int, int>> rows = openMenu("e2e-menu-02-open.png");
+  ASSERT_GE(rows.size(), 5u) << "no in-game menu after Escape";
+  // The last items are "Quit Match" and "Resume".
+  auto choose = [&](std::pair<int, int> row) {
+    const double y = (row.first + row.second) / 2.0 / run.WindowHeight();
+    // The pointer over the item first, as a hand brings it there, then the click.
+    run.MoveTo(0.45, y - 0.01);
+    run.Click(0.5, y);
+  };
+  const size_t from = run.Log().size();
+  choose(rows[rows.size() - 2]);
+  const size_t asked = run.WaitForLog("Message box - Quit Match?", 60, from);
+  ASSERT_NE(asked, std::string::npos) << "Quit Match asked nothing";
+  ExpectBoxOverTheTable(WaitForBox(run, l, "e2e-menu-03-quit-question.png"), l);
+  // No: the match goes on, and the menu has gone with its item.
+  run.Key("Escape");
+  run.WaitForLog("never logged", 3);
+  EXPECT_EQ(run.Log().find("OpenMainMenu - main menu open", asked), std::string::npos);
+  const e2e::Shot closed = run.Screenshot("e2e-menu-04-closed.png");
+  EXPECT_LT(MenuItemRows(closed).size(), 5u) << closed.path;
+
+  rows = openMenu("e2e-menu-05-open-again.png");
+  ASSERT_GE(rows.size(), 5u) << "no in-game menu after the second Escape";
+  choose(rows.back());
+  std::vector<std::pair<int, int>> after = rows;
+  for (int look = 0; look < 20 && after.size() >= 5; ++look) {
+    run.WaitForLog("never logged", 1);
+    after = MenuItemRows(run.Screenshot("e2e-menu-06-resumed.png"));
+  }
+  EXPECT_LT(after.size(), 5u) << "Resume left the menu up";
+  EXPECT_EQ(run.Log().find("InGameLink - ", at), std::string::npos) << "an item was not available";
 }
 
 }  // namespace

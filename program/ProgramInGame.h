@@ -1,0 +1,17 @@
+#pragma once
+// The in-game menu's seam answered by the running game: its items post key
+// control's prompts, read the key-command table and the game font
+// preference, and close the menu through the game frame.
+#include "dialogs/ingame/InGameLink.h"
+
+class ProgramInGame : public InGameLink {
+ public:
+  void PostPrompt(int prompt) override;
+  void CallShot() override;
+  std::string CommandName(int command) override;
+  std::string CommandKeyText(int command) override;
+  int GameFontSize() override;
+  // 1 closes the menu in the frame's escape step.
+  void SetMenuRequest(int request) override;
+  bool OpenSettings() override;
+};
