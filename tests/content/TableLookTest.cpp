@@ -108,7 +108,7 @@ TEST(TableLook, AFileWithoutLookLinesGetsTheDefaultsAndTheDescriptionCarriesThem
   const char* order[] = {"<feltType>FELT_TYPE_SMOOTH</feltType>",
                          "<feltDetailAlpha>0.5</feltDetailAlpha>",
                          "<ballInfo type=\"BALL_POOL_STYLE3\" condition=\"BALL_CONDITION_NORMAL\" "
-                         "shinyness=\"0.14\" useProCue=\"1\"/>",
+                         "shinyness=\"0.5\" useProCue=\"1\"/>",
                          "<bottomBrightness r=\"0.07\" g=\"0.055\" b=\"0.045\"/>",
                          "<bottomContrast>1.1</bottomContrast>",
                          "<bedShadowContrast>1.15</bedShadowContrast>",
