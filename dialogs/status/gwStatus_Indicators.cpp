@@ -2,6 +2,7 @@
 // clock, the frame rate, the recording picture and the training texts.
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 
 #include "dialogs/status/StatusInputs.h"
@@ -50,10 +51,14 @@ void gwStatus::UpdateHelpText() {
     SetHelpLineText("");
     return;
   }
+  static const char kCursorHelp[] = "Press Alt to remove cursor and return to game control";
   if (in.GameCursorOn()) {
-    SetHelpLineText("Press Alt to remove cursor and return to game control");
+    SetHelpLineText(kCursorHelp);
     return;
   }
+  // The cursor's advice goes with the cursor, also in the modes that keep their text.
+  if (const uiWnd* help = GetDlgItem(ID_HELP); help && std::strcmp(help->GetCaption(), kCursorHelp) == 0)
+    SetHelpLineText("");
   const bool autoDistance = in.Pref(1) != 0;
   const bool autoActive = in.AutoDistanceActive();
   switch (in.ControlMode()) {

@@ -114,6 +114,13 @@ TEST_F(Rules, DefaultsAndLocksFollowTheGameType) {
   }
 }
 
+// The rule options' pictures (the information icon among them) are all in
+// the program folder: no load fails.
+TEST_F(Rules, EveryPictureOfTheRulesLoads) {
+  Open(2);
+  EXPECT_FALSE(log.Contains("Could not load texture")) << log.Text();
+}
+
 TEST_F(Rules, PushoutIsLockedOnNoPushoutsWithMoreThanTwoPlayers) {
   gwGameRules* d = Open(2, 3, true, 5, 25, {}, 0x20);
   EXPECT_EQ(Row(d->List(gwGameRules::ID_SPECIFIC3)), "No Pushouts");

@@ -272,6 +272,18 @@ TEST_F(StatusDisplay, HelpLineLegendAndIndicators) {
   EXPECT_EQ(Text(gwStatus::ID_HELP), "");
   EXPECT_FALSE(Shown(gwStatus::ID_HELP_CLOSE));
   calls.kinds[0] = PLAYER_LOCAL;
+  // The cursor's advice shows while the cursor is on and goes with it, also in
+  // a mode that otherwise keeps the text ("Quit", "Shoot", "Move Ball").
+  for (int mode : {2, 0, 3, 5}) {
+    in.mode = mode;
+    in.gameCursor = true;
+    status.UpdateHelpText();
+    EXPECT_EQ(Text(gwStatus::ID_HELP), "Press Alt to remove cursor and return to game control") << mode;
+    in.gameCursor = false;
+    status.UpdateHelpText();
+    EXPECT_NE(Text(gwStatus::ID_HELP), "Press Alt to remove cursor and return to game control") << mode;
+  }
+  in.mode = 2;
   // During a playback the line is hidden even with "Prompts" on.
   in.recorder = 5;
   status.UpdateHelpLine();

@@ -42,6 +42,7 @@ class Inputs : public StatusInputs {
   }
   void CloseInGameMenu(uiDlg*) override { menuResumed++; }
   void SetGameCursor(bool on) override { cursor.push_back(on); }
+  bool GameCursorOn() override { return gameCursor; }
   void UpdateQuickRefFonts(uiDlg* quickRef) override { quickRefFonts.push_back(quickRef); }
   void SetRenderMode(int mode) override { renderModes.push_back(mode); }
   std::vector<int> renderModes;
@@ -50,7 +51,7 @@ class Inputs : public StatusInputs {
   std::vector<bool> cursor;
   int menuResumed = 0;
   int mode = 2, mouse = 1, recorder = 0, rate = 0;
-  bool autoDistanceActive = false, cueAngleKey = false;
+  bool autoDistanceActive = false, cueAngleKey = false, gameCursor = false;
   double now = 100.0;
   std::vector<int> sounds;
 };

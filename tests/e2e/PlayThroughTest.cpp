@@ -456,3 +456,71 @@ TEST(PlayThrough, InGameMenuOpensOverTheGameAndItsItemsAct) {
 }
 
 }  // namespace
+
+namespace {
+
+// The saved-game file of that name anywhere under the folder, or "".
+std::string FindFile(const std::string& folder, const std::string& name) {
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+    if (it->path().filename() == name) return it->path().string();
+  return "";
+}
+
+// Save Game over a running game: the name typed on the keyboard (small
+// letters, as a player types) goes into the field, and Save writes the file.
+TEST(PlayThrough, SaveGameTakesATypedNameAndWritesTheFile) {
+  e2e::ProgramRun run;
+  std::string why;
+  if (!run.Usable(&why)) GTEST_SKIP() << why;
+  ASSERT_TRUE(run.Start({"-debug5"}));
+  struct SaveLog {
+    e2e::ProgramRun& run;
+    ~SaveLog() {
+      rhtest::WriteWholeFile(rhtest::BinaryDir() + "/test-output/e2e-save-message.log", run.Log());
+    }
+  } saveLog{run};
+  size_t at = run.WaitForLog("OpenMainMenu - main menu open", 180);
+  ASSERT_NE(at, std::string::npos);
+  ASSERT_TRUE(run.FindWindow()) << "no window titled Rackhall 4";
+  const Layout l(run);
+  AnswerFirstStart(run, l);
+  run.Click(l.X(0.5), l.Y(MenuRowCentre(kQuickPlayRow)));
+  run.WaitForLog("never logged", 3);
+  run.Click(l.X(kSetupOkX), l.Y(kSetupOkY));
+  at = run.WaitForLog("GameProc::NewGame - game type", 120, at);
+  ASSERT_NE(at, std::string::npos);
+  run.WaitForLog("never logged", 5);
+
+  // Ctrl+S (Save Game) until the game takes it: not while the computer plays.
+  bool opened = false;
+  for (int attempt = 0; attempt < 60 && !opened; ++attempt) {
+    AnswerOtherBoxes(run);
+    const size_t from = run.Log().size();
+    run.Key("s", true);
+    const size_t taken = run.WaitForLog("Control, key = 595", 20, from);
+    if (taken == std::string::npos) continue;
+    opened = run.WaitForLog("command 27 not available", 2, taken) == std::string::npos;
+    if (!opened) run.WaitForLog("never logged", 3);
+  }
+  ASSERT_TRUE(opened) << "Save Game never became available";
+  run.WaitForLog("never logged", 3);
+  for (const char* key : {"m", "y", "g", "a", "m", "e", "1"}) run.Key(key);
+  run.WaitForLog("never logged", 2);
+  const e2e::Shot typed = run.Screenshot("e2e-save-01-typed.png");
+  EXPECT_FALSE(typed.pixels.empty());
+  const double saveX = (51296 + 59552) / 2 / 65536.0, saveY = (58496 + 62506) / 2 / 65536.0;
+  run.MoveTo(l.X(saveX) - 0.01, l.Y(saveY));
+  run.Click(l.X(saveX), l.Y(saveY));
+  std::string saved;
+  for (int wait = 0; wait < 20 && saved.empty(); ++wait) {
+    run.WaitForLog("never logged", 1);
+    saved = FindFile(run.DocumentsFolder(), "mygame1.rhg");
+  }
+  EXPECT_FALSE(saved.empty()) << "no mygame1.rhg under " << run.DocumentsFolder() << "; " << typed.path;
+  EXPECT_EQ(run.Log().find("Name required", at), std::string::npos)
+      << "the typed name never reached the field";
+}
+
+}  // namespace

@@ -92,6 +92,8 @@ ProgramRun::ProgramRun() {
   m_env.push_back("XDG_CONFIG_HOME=" + m_config.str());
   m_env.push_back("XDG_DATA_HOME=" + m_data.str());
   m_env.push_back("XDG_RUNTIME_DIR=" + m_run.str());
+  // Saved games go to the documents folder: a folder of the run's, never the real home's.
+  m_env.push_back("XDG_DOCUMENTS_DIR=" + m_documents.str());
   m_env.push_back("SDL_AUDIODRIVER=dummy");
   m_env.push_back("LIBGL_ALWAYS_SOFTWARE=1");
   m_dataFolder = m_data.str() + "/Brennick/Rackhall 4";

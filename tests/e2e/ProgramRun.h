@@ -67,6 +67,8 @@ class ProgramRun {
   // The window's pixels, written to the test-output folder under the name.
   Shot Screenshot(const std::string& name);
   const std::string& DataFolder() const { return m_dataFolder; }
+  // The personal documents folder the program sees (saved games go below it).
+  std::string DocumentsFolder() const { return m_documents.str(); }
 
  private:
   int StartServer();
@@ -74,7 +76,7 @@ class ProgramRun {
   std::string m_exe;
   std::string m_displayName;
   pid_t m_server = -1;
-  rhtest::TempDir m_config, m_data, m_run;
+  rhtest::TempDir m_config, m_data, m_run, m_documents;
   std::string m_dataFolder;
   std::vector<std::string> m_env;
   pid_t m_pid = -1;

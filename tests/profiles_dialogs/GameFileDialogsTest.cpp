@@ -76,6 +76,32 @@ TEST_F(GameFileDialogs, SaveTrimsTheNameAsksBeforeOverwritingAndRefusesBadNames)
   EXPECT_TRUE(Exists(Folder(IF_FILE_SAVED) + "/v1.2 my-game_x.rhg"));
 }
 
+// Keys reach the field as the game frame sends them: the key in the high word,
+// the character it makes in the low one. A key making no character keeps its
+// code (F1 is 0x70, a small "p") and types nothing.
+TEST_F(GameFileDialogs, SaveTakesTheNameTypedOnTheKeyboard) {
+  auto* d = Open(new gwSaveGame(ProcessResult, 4, false));
+  // Every part, the name's frame too, stays on the dialog.
+  for (uint32_t i = 0; i < d->GetChildCount(); ++i)
+    EXPECT_LE(d->GetChild(i)->GetScreenRect().right, d->GetScreenRect().right) << "child " << i;
+  auto key = [&](uint32_t vk, uint32_t ch) {
+    uiInputEvent e;
+    e.message = WM_KEYUP;
+    e.wParam = vk << 16 | ch;
+    man.Tick(&e);
+  };
+  for (char c : std::string("my game")) key(c == ' ' ? ' ' : (uint32_t)(c - 'a' + 'A'), (uint32_t)c);
+  key('1', '1');
+  key(0xBD, '-');
+  key('X', 'X' | 0x400);  // with Shift
+  key(0x70, 0x70);
+  key(UI_KEY_BACKSPACE, UI_KEY_BACKSPACE);
+  EXPECT_STREQ(d->Name()->Text(), "my game1-");
+  EXPECT_EQ(d->SaveButton()->GetCheck(), UI_PB_NORMAL);
+  d->OnOK();
+  EXPECT_TRUE(Exists(Folder(IF_FILE_SAVED) + "/my game1-.rhg")) << log.Text();
+}
+
 TEST_F(GameFileDialogs, SaveAndPostIsOfferedOnlyWhenAskedAndSavesUnderRequest44) {
   auto* d = Open(new gwSaveGame(ProcessResult, 5, true));
   EXPECT_TRUE(Shown(d->PostButton()));

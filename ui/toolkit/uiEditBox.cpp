@@ -26,7 +26,9 @@ int CountChars(const char* s) {
 }
 
 // Key codes that produce a character in key mode: space, digits and letters.
-// Navigation and function keys share codes with punctuation and never type.
+// Navigation and function keys share codes with punctuation and never type;
+// a key the frame translated (the key in the high word, another character in
+// the low one: small letters, punctuation) types its character.
 bool TypesACharacter(uint32_t key) {
   return key == ' ' || (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z');
 }
@@ -199,7 +201,8 @@ int32_t uiEditBox::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t lParam)
       Finish(UI_CODE_EDITDONE, lParam);
     else if (key == UI_KEY_BACKSPACE)
       Backspace(lParam);
-    else if (TypesACharacter(key))
+    else if (TypesACharacter(key) ||
+             (key >= 0x20 && key < 0x7F && (wParam >> 16) && ((wParam >> 16) & 0xFF) != key))
       Insert((uint8_t)key, wParam, lParam);
     return 0;
   }

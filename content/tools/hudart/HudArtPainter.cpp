@@ -255,6 +255,8 @@ std::vector<Output> AllPictures() {
   out.push_back({"SpotPocketWhite.tga", ballTga(kCell, 0xF6F3EA, 0, false, false)});
   out.push_back({"GlassBall.tga", PaintGlassBall(kCell)});
   out.push_back({"0_large.tga", ballTga(100, 0xF6F3EA, 0, false, false)});
+  // Ball 1 in large: the picture of a chosen ball and the icon of the information panels.
+  out.push_back({"1_large.tga", ballTga(100, kPoolColours[1], 1, false, false)});
 
   // Group icons: a solid and a striped ball; the large form for the type column.
   out.push_back({"Solids_Icon.tga", ballTga(kIcon, 0xD0201C, 0, false, false)});
