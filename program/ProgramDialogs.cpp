@@ -14,6 +14,7 @@
 #include "engine/log/geMessageLogger.h"
 #include "match/aids/CommandAvailability.h"
 #include "match/game/GameStack.h"
+#include "match/record/MatchState.h"
 #include "program/ProgramProfiles.h"
 #include "ui/frontend/feMessageBox.h"
 #include "ui/frontend/gwMouseSet.h"
@@ -139,6 +140,11 @@ bool ProgramDialogs::MessageBoxOrMenuOpen() {
   // The in-game menu is a child of the status display, not on the dialog stack.
   if (GetFrontEndLink()->InGameMenuShown()) return true;
   return g_DlgMan && (g_DlgMan->IsDialogOpen(kMessageBoxId, 3) || g_DlgMan->IsDialogOpen(1012, 3));
+}
+
+bool ProgramDialogs::SaveGameState(uint8_t* buffer, int size) {
+  if (!buffer || size <= 0) return false;
+  return ::SaveGameState(buffer, (size_t)size);
 }
 
 void ProgramDialogs::SetGameCursor(bool on) {

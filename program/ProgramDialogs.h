@@ -28,6 +28,8 @@ class ProgramDialogs : public DialogsLink {
   void Kibitz() override;
   void SpotBall(int ball) override;
   bool LoadGameFile(int mode, const char* path, int type) override;
+  // The running game's match-state record for a saved game or position file.
+  bool SaveGameState(uint8_t* buffer, int size) override;
   void SetGameCursor(bool on) override;
   void SetGameStateAim() override;
   bool QuickRefOpen() override;

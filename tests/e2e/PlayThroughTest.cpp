@@ -493,19 +493,24 @@ TEST(PlayThrough, SaveGameTakesATypedNameAndWritesTheFile) {
   ASSERT_NE(at, std::string::npos);
   run.WaitForLog("never logged", 5);
 
-  // Ctrl+S (Save Game) until the game takes it: not while the computer plays.
+  // Ctrl+S (Save Game) until the dialog covers the table: the key is refused
+  // while the computer plays, and a prompt of the game's own may take its place.
+  auto tableShows = [&](const std::string& name) {
+    const e2e::Shot shot = run.Screenshot(name);
+    return shot.pixels.empty() || shot.Count(0.2, 0.45, 0.8, 0.8, Cloth) > shot.width * shot.height / 20;
+  };
   bool opened = false;
-  for (int attempt = 0; attempt < 60 && !opened; ++attempt) {
+  for (int attempt = 0; attempt < 40 && !opened; ++attempt) {
     AnswerOtherBoxes(run);
-    const size_t from = run.Log().size();
+    WatchTheComputer(run, 1);
     run.Key("s", true);
-    const size_t taken = run.WaitForLog("Control, key = 595", 20, from);
-    if (taken == std::string::npos) continue;
-    opened = run.WaitForLog("command 27 not available", 2, taken) == std::string::npos;
-    if (!opened) run.WaitForLog("never logged", 3);
+    for (int look = 0; look < 4 && !opened; ++look) {
+      run.WaitForLog("never logged", 1);
+      opened = !tableShows("e2e-save-00-dialog.png");
+    }
   }
-  ASSERT_TRUE(opened) << "Save Game never became available";
-  run.WaitForLog("never logged", 3);
+  ASSERT_TRUE(opened) << "Save Game never opened";
+  run.WaitForLog("never logged", 2);
   for (const char* key : {"m", "y", "g", "a", "m", "e", "1"}) run.Key(key);
   run.WaitForLog("never logged", 2);
   const e2e::Shot typed = run.Screenshot("e2e-save-01-typed.png");
@@ -519,6 +524,8 @@ TEST(PlayThrough, SaveGameTakesATypedNameAndWritesTheFile) {
     saved = FindFile(run.DocumentsFolder(), "mygame1.rhg");
   }
   EXPECT_FALSE(saved.empty()) << "no mygame1.rhg under " << run.DocumentsFolder() << "; " << typed.path;
+  // The whole match-state record, not an empty file.
+  if (!saved.empty()) EXPECT_EQ(std::filesystem::file_size(saved), 4096u) << saved;
   EXPECT_EQ(run.Log().find("Name required", at), std::string::npos)
       << "the typed name never reached the field";
 }
