@@ -525,7 +525,9 @@ TEST(PlayThrough, SaveGameTakesATypedNameAndWritesTheFile) {
   }
   EXPECT_FALSE(saved.empty()) << "no mygame1.rhg under " << run.DocumentsFolder() << "; " << typed.path;
   // The whole match-state record, not an empty file.
-  if (!saved.empty()) EXPECT_EQ(std::filesystem::file_size(saved), 4096u) << saved;
+  if (!saved.empty()) {
+    EXPECT_EQ(std::filesystem::file_size(saved), 4096u) << saved;
+  }
   EXPECT_EQ(run.Log().find("Name required", at), std::string::npos)
       << "the typed name never reached the field";
 }
