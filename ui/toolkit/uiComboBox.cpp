@@ -251,6 +251,9 @@ bool uiComboBox::OnLButtonUp(uint32_t wParam, uint32_t lParam) {
   uiWnd* child = m_hover;
   child->UpdateHover(p);
   if (m_capture == this && child == m_list && child->GetHover() != (uiWnd*)m_list->GetVerticalBar()) {
+    // A held button repeats its release; only the real one picks the row,
+    // else the list would close on the repeat before the row saw a click.
+    if (wParam & UI_REPEAT_BIT) return false;
     Invalidate(false);
     Close();
     return m_list->OnLButtonUp(wParam, lParam);
