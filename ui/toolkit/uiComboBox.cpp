@@ -255,8 +255,12 @@ bool uiComboBox::OnLButtonUp(uint32_t wParam, uint32_t lParam) {
     // else the list would close on the repeat before the row saw a click.
     if (wParam & UI_REPEAT_BIT) return false;
     Invalidate(false);
-    Close();
-    return m_list->OnLButtonUp(wParam, lParam);
+    // The row takes the release while the list is still shown (hiding the list
+    // hides its row buttons); its click closes the list through code 13, and
+    // any other release closes it here.
+    const bool handled = m_list->OnLButtonUp(wParam, lParam);
+    if (m_dropped) Close();
+    return handled;
   }
   SetCapture(this, 3);
   return child->OnLButtonUp(wParam, lParam);

@@ -140,18 +140,20 @@ class ComboBoxMouseTest : public ComboBoxTest {
 
 TEST_F(ComboBoxMouseTest, ClickingARowOfTheOpenListChoosesIt) {
   // Text rows and picture-button rows (the set-up's game list: no drop button,
-  // the face opens the list), each clicked with and without a move first.
+  // the face opens the list; its rows without pictures), each clicked with and
+  // without a move first, and held.
   struct Case {
     uint32_t style, exStyle;
-    bool moveFirst, held;
-  } cases[] = {{UI_WS_VISIBLE | 0x10, 0, true, false}, {UI_WS_VISIBLE | 0x10, 0, false, false},
-               {UI_WS_VISIBLE | 0x10, 0, true, true},  {0x10210041, 0x820, true, false},
-               {0x10210041, 0x820, false, false},      {0x10210041, 0x820, true, true}};
+    bool moveFirst, held, strips;  // strips: the row buttons carry pictures
+  } cases[] = {{UI_WS_VISIBLE | 0x10, 0, true, false, false}, {UI_WS_VISIBLE | 0x10, 0, false, false, false},
+               {UI_WS_VISIBLE | 0x10, 0, true, true, false},  {0x10210041, 0x820, true, false, true},
+               {0x10210041, 0x820, false, false, true},       {0x10210041, 0x820, true, true, true},
+               {0x10210041, 0x820, true, false, false},       {0x10210041, 0x820, true, true, false}};
   for (const Case& k : cases) {
     dlg = MakeDialog(geRect{0, 0, 1024, 768});
     man.Push(dlg, 0);
     auto* c = Add<uiComboBox>(dlg, UI_TYPE_COMBOBOX, geRect{100, 100, 300, 124}, 6, k.style, k.exStyle);
-    if (uiListBox* l = c->GetList()) l->SetBitmap("FadeOffBlue_Button.tga", kFolder, kArchive, 5);
+    if (k.strips) c->GetList()->SetBitmap("FadeOffBlue_Button.tga", kFolder, kArchive, 5);
     for (int i = 0; i < 5; ++i) c->AddString(("choice " + std::to_string(i)).c_str());
     c->SetCurSel(0);
     const geRect face = c->GetFaceRect();
@@ -173,10 +175,10 @@ TEST_F(ComboBoxMouseTest, ClickingARowOfTheOpenListChoosesIt) {
       x = (r.left + r.right) / 2, y = r.top + bw / 2 + bw + 3 * h + h / 2;
     }
     Click(x, y, k.moveFirst, k.held);
-    EXPECT_EQ(c->GetCurSel(), 3) << k.style << " " << k.moveFirst << k.held;
+    EXPECT_EQ(c->GetCurSel(), 3) << k.style << " " << k.moveFirst << k.held << k.strips;
     const std::vector<uint32_t> codes = dlg->Codes(6);
     EXPECT_NE(std::find(codes.begin(), codes.end(), 1u), codes.end())
-        << k.style << " " << k.moveFirst << k.held;
+        << k.style << " " << k.moveFirst << k.held << k.strips;
     EXPECT_FALSE(c->IsDropped());
     // The list let go of the mouse: a later click elsewhere reaches the dialog's other windows.
     EXPECT_EQ(dlg->GetCaptureWindow(), nullptr);
