@@ -196,6 +196,7 @@ class FrameD3DApp : public FrameApp, public geDisplayD3D {
   int64_t ActivationRule(bool isActivateApp, uint64_t wParam);
   void KeyDown(const rhMsg& msg);
   void MouseMessage(const rhMsg& msg);
+  void ReportMouse(const rhMsg& msg);
   void CloseSequence();
   void HandOverRule();
   void DropRule(const char* path);
@@ -234,6 +235,8 @@ class FrameD3DApp : public FrameApp, public geDisplayD3D {
   bool m_posting = false;
   uint16_t m_lastKey = 0;
   bool m_mouseCaptured = false;
+  // Where the last reported move left the pointer (lParam form); -1 before the first.
+  int64_t m_pointerAt = -1;
   float m_cursorScale = 1.0f;
   float m_framePeriod = 1.0f / 120.0f;
   int m_vsync = 1;

@@ -184,6 +184,23 @@ void FrameD3DApp::KeyDown(const rhMsg& msg) {
 void FrameD3DApp::MouseMessage(const rhMsg& msg) {
   if (!m_active || !InEventMode()) return;
   if (msg.message == WM_MOUSEMOVE && m_window && !m_window->HasInputFocus()) return;
+  const int64_t at = msg.lParam & 0xFFFFFFFF;
+  if (msg.message == WM_MOUSEMOVE) {
+    m_pointerAt = at;
+  } else if (msg.message != WM_MOUSEWHEEL && at != m_pointerAt) {
+    // The pointer reached the button unreported (it moved while the window had
+    // no focus, or jumped): the move comes first, so the dialogs and the drawn
+    // cursor take the press where it happened, not where the pointer last was.
+    rhMsg move = msg;
+    move.message = WM_MOUSEMOVE;
+    move.wParam = 0;
+    m_pointerAt = at;
+    ReportMouse(move);
+  }
+  ReportMouse(msg);
+}
+
+void FrameD3DApp::ReportMouse(const rhMsg& msg) {
   MouseRingEvent e;
   e.message = (uint16_t)msg.message;
   switch (msg.message) {

@@ -5,6 +5,7 @@
 #include "app/ShellServices.h"
 #include "app/UserPrefs.h"
 #include "app/WinMain.h"
+#include "app/game/GameFrame.h"
 #include "app/game/GameProc.h"
 #include "engine/time/geGameClock.h"
 
@@ -48,6 +49,10 @@ void ProgramHost::SetPref(int slot, int value) {
 
 void ProgramHost::SetCursorPosition(int x, int y) {
   if (g_FrmApp) g_FrmApp->SetGameCursorPosition(x, y);
+}
+
+void ProgramHost::SetGameCursor(bool on) {
+  if (g_GameFrame) g_GameFrame->SetGameCursor(on);
 }
 
 void ProgramHost::StartRawRecording() {

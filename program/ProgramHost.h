@@ -24,6 +24,7 @@ class ProgramHost : public FrontEndHost {
   void SetPref(int slot, int value) override;
 
   void SetCursorPosition(int x, int y) override;
+  void SetGameCursor(bool on) override;
   void StartRawRecording() override;
   void StopRawRecording() override;
   double RawInterval() override;

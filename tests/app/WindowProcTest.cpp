@@ -132,6 +132,30 @@ TEST_F(WindowProc, MouseMessagesBecomeEventsWithTheirDetail) {
   EXPECT_FALSE(app.GetMouseEventBuffer(&e));
 }
 
+TEST_F(WindowProc, AButtonAtAnUnreportedPlaceIsPrecededByAMoveThere) {
+  // The pointer moved while the window had no focus, or jumped: the press and
+  // release at the new place come without a move of their own.
+  Send(WM_MOUSEMOVE, 0, RH_MAKELPARAM(10, 10));
+  Send(WM_LBUTTONDOWN, MK_LBUTTON, RH_MAKELPARAM(300, 200));
+  Send(WM_LBUTTONUP, 0, RH_MAKELPARAM(300, 200));
+  Send(WM_RBUTTONDOWN, MK_RBUTTON, RH_MAKELPARAM(300, 200));
+  Send(WM_MOUSEWHEEL, (uint64_t)120 << 16, RH_MAKELPARAM(5, 5));  // wheels carry no place of their own
+  const struct {
+    uint32_t message;
+    int x, y;
+  } expect[] = {{WM_MOUSEMOVE, 10, 10},   {WM_MOUSEMOVE, 300, 200},   {WM_LBUTTONDOWN, 300, 200},
+                {WM_LBUTTONUP, 300, 200}, {WM_RBUTTONDOWN, 300, 200}, {WM_MOUSEWHEEL, 5, 5}};
+  for (const auto& x : expect) {
+    MouseRingEvent e;
+    ASSERT_TRUE(app.GetMouseEventBuffer(&e)) << std::hex << x.message;
+    EXPECT_EQ(e.message, x.message);
+    EXPECT_EQ(e.x, x.x) << std::hex << x.message;
+    EXPECT_EQ(e.y, x.y) << std::hex << x.message;
+  }
+  MouseRingEvent e;
+  EXPECT_FALSE(app.GetMouseEventBuffer(&e));
+}
+
 TEST_F(WindowProc, ARefusedCloseKeepsEverythingAndAnAcceptedOneShutsDownInOrder) {
   link.refuseClose = true;
   EXPECT_EQ(Send(WM_CLOSE), 0);

@@ -48,6 +48,8 @@ class FrontEndHost {
 
   // ---- mouse
   virtual void SetCursorPosition(int x, int y);
+  // Switches the drawn game cursor on or off over a running game.
+  virtual void SetGameCursor(bool on) { (void)on; }
   // The raw-mouse ring: emptied and recording switched on / off.
   virtual void StartRawRecording();
   virtual void StopRawRecording() {}

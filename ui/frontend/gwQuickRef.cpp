@@ -148,6 +148,8 @@ void gwQuickRef::Fill() {
     m_list->AttachControl(1, m_vbar);
     m_vbar->SetScrollRange(0, m_list->GetCount(), false);
   }
+  // The panel is worked with the mouse: its close tab needs the pointer.
+  FEHost().SetGameCursor(true);
 }
 
 int32_t gwQuickRef::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t lParam) {

@@ -251,9 +251,16 @@ bool uiComboBox::OnLButtonUp(uint32_t wParam, uint32_t lParam) {
   uiWnd* child = m_hover;
   child->UpdateHover(p);
   if (m_capture == this && child == m_list && child->GetHover() != (uiWnd*)m_list->GetVerticalBar()) {
+    // A held button repeats its release; only the real one picks the row,
+    // else the list would close on the repeat before the row saw a click.
+    if (wParam & UI_REPEAT_BIT) return false;
     Invalidate(false);
-    Close();
-    return m_list->OnLButtonUp(wParam, lParam);
+    // The row takes the release while the list is still shown (hiding the list
+    // hides its row buttons); its click closes the list through code 13, and
+    // any other release closes it here.
+    const bool handled = m_list->OnLButtonUp(wParam, lParam);
+    if (m_dropped) Close();
+    return handled;
   }
   SetCapture(this, 3);
   return child->OnLButtonUp(wParam, lParam);

@@ -1,8 +1,11 @@
 // The quick reference: the font by game font size, the priority rows with
-// help texts and shortened keys, hidden or help-less commands, the rest by name.
+// help texts and shortened keys, hidden or help-less commands, the rest by
+// name, and the game cursor switched on for it.
 #include <string>
+#include <vector>
 
 #include "tests/ui/toolkit/UiTestSupport.h"
+#include "ui/frontend/FrontEndHost.h"
 #include "ui/frontend/gwQuickRef.h"
 #include "ui/frontend/settings/SettingsHost.h"
 #include "ui/toolkit/uiListBox.h"
@@ -30,6 +33,11 @@ struct Keys : SettingsHost {
   void LoadEditKeys(bool) override {}
 };
 
+struct CursorHost : FrontEndHost {
+  void SetGameCursor(bool on) override { cursor.push_back(on); }
+  std::vector<bool> cursor;
+};
+
 class QuickRefTest : public UiFixture {};
 
 TEST_F(QuickRefTest, FontsFollowTheGameFontSize) {
@@ -43,6 +51,8 @@ TEST_F(QuickRefTest, FontsFollowTheGameFontSize) {
 TEST_F(QuickRefTest, PriorityRowsFirstThenTheNamedCommands) {
   Keys keys;
   SetSettingsHost(&keys);
+  CursorHost host;
+  SetFrontEndHost(&host);
   RecordingDlg* status = MakeDialog({0, 0, 1024, 768});
   auto* q = new gwQuickRef();
   ASSERT_TRUE(q->CreateDlg(&display, nullptr, nullptr, status)) << log.Text();
@@ -69,6 +79,9 @@ TEST_F(QuickRefTest, PriorityRowsFirstThenTheNamedCommands) {
             "FFF0F040Q\x03\tEnglish");
   EXPECT_NE(l->GetVerticalBar(), nullptr);
   EXPECT_NE(l->GetHorizontalBar(), nullptr);
+  // The panel is closed with the mouse, so filling it switches the game cursor on.
+  EXPECT_EQ(host.cursor, std::vector<bool>{true});
+  SetFrontEndHost(nullptr);
   SetSettingsHost(nullptr);
   delete status;
 }

@@ -1,5 +1,6 @@
 // Combo box: the list opening below or above the face and shortened to fit,
-// an empty list one row high, and a double click sending 1 then 9.
+// an empty list one row high, a double click sending 1 then 9, and a row of
+// the open list chosen by a click through the dialog manager, held or not.
 #include "tests/ui/toolkit/UiTestSupport.h"
 #include "ui/toolkit/uiComboBox.h"
 #include "ui/toolkit/uiListBox.h"
@@ -105,3 +106,87 @@ TEST_F(ComboBoxTest, FaceTextSpanFollowsTheMarginsAndTheInsetFrame) {
     }
   }
 }
+
+#include <algorithm>
+
+#include "ui/toolkit/uiDlgMan.h"
+#include "ui/toolkit/uiPictureButton.h"
+
+namespace {
+
+// The mouse as the running program hands it to the dialog manager, one event a tick.
+class ComboBoxMouseTest : public ComboBoxTest {
+ protected:
+  void Event(uint32_t message, int x, int y) {
+    uiInputEvent e;
+    e.message = message;
+    e.lParam = Point(x, y);
+    e.time = now += 16;
+    man.Tick(&e);
+    const geRect all = dlg->GetScreenRect();
+    dlg->Draw(&all);  // the frame's paint: the open list places its rows
+  }
+  // held: the button stays down for half a second, the frame repeating the
+  // press every frame as it does while a button is held over dialogs.
+  void Click(int x, int y, bool moveFirst, bool held = false) {
+    if (moveFirst) Event(WM_MOUSEMOVE, x, y);
+    Event(WM_LBUTTONDOWN, x, y);
+    for (int i = 0; held && i < 30; ++i) Event(WM_LBUTTONDOWN, x, y);
+    Event(WM_LBUTTONUP, x, y);
+  }
+  uiDlgMan man{nullptr};
+  uint32_t now = 1000;
+};
+
+TEST_F(ComboBoxMouseTest, ClickingARowOfTheOpenListChoosesIt) {
+  // Text rows and picture-button rows (the set-up's game list: no drop button,
+  // the face opens the list; its rows without pictures), each clicked with and
+  // without a move first, and held.
+  struct Case {
+    uint32_t style, exStyle;
+    bool moveFirst, held, strips;  // strips: the row buttons carry pictures
+  } cases[] = {{UI_WS_VISIBLE | 0x10, 0, true, false, false}, {UI_WS_VISIBLE | 0x10, 0, false, false, false},
+               {UI_WS_VISIBLE | 0x10, 0, true, true, false},  {0x10210041, 0x820, true, false, true},
+               {0x10210041, 0x820, false, false, true},       {0x10210041, 0x820, true, true, true},
+               {0x10210041, 0x820, true, false, false},       {0x10210041, 0x820, true, true, false}};
+  for (const Case& k : cases) {
+    dlg = MakeDialog(geRect{0, 0, 1024, 768});
+    man.Push(dlg, 0);
+    auto* c = Add<uiComboBox>(dlg, UI_TYPE_COMBOBOX, geRect{100, 100, 300, 124}, 6, k.style, k.exStyle);
+    if (k.strips) c->GetList()->SetBitmap("FadeOffBlue_Button.tga", kFolder, kArchive, 5);
+    for (int i = 0; i < 5; ++i) c->AddString(("choice " + std::to_string(i)).c_str());
+    c->SetCurSel(0);
+    const geRect face = c->GetFaceRect();
+    const int fx = (face.left + face.right) / 2, fy = (face.top + face.bottom) / 2;
+    if (k.exStyle & 0x20)
+      Click(fx, fy, k.moveFirst);
+    else
+      c->Click();
+    ASSERT_TRUE(c->IsDropped()) << k.style;
+    dlg->msgs.clear();
+    // Row 3's middle.
+    int x = 0, y = 0;
+    if (uiPictureButton* b = c->GetList()->IsButtonKind() ? c->GetList()->GetRowButton(3) : nullptr) {
+      const geRect& r = b->GetScreenRect();
+      x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    } else {
+      const geRect& r = c->GetList()->GetScreenRect();
+      const int bw = c->GetList()->GetBorderWidth(), h = c->GetItemHeight();
+      x = (r.left + r.right) / 2, y = r.top + bw / 2 + bw + 3 * h + h / 2;
+    }
+    Click(x, y, k.moveFirst, k.held);
+    EXPECT_EQ(c->GetCurSel(), 3) << k.style << " " << k.moveFirst << k.held << k.strips;
+    const std::vector<uint32_t> codes = dlg->Codes(6);
+    EXPECT_NE(std::find(codes.begin(), codes.end(), 1u), codes.end())
+        << k.style << " " << k.moveFirst << k.held << k.strips;
+    EXPECT_FALSE(c->IsDropped());
+    // The list let go of the mouse: a later click elsewhere reaches the dialog's other windows.
+    EXPECT_EQ(dlg->GetCaptureWindow(), nullptr);
+    man.PopAll(true);
+    uiInputEvent none;
+    man.Tick(&none);
+    dlg = nullptr;
+  }
+}
+
+}  // namespace

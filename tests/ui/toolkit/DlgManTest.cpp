@@ -212,3 +212,31 @@ TEST_F(DlgManTest, AutoRepeatTimeline) {
     Event(run.repeatMessage, 0, Point(300, 250), 5410);
   }
 }
+
+#include <algorithm>
+
+#include "ui/toolkit/uiButton.h"
+
+namespace {
+
+TEST_F(DlgManTest, APressAndReleaseWithoutAMoveClickTheButtonUnderThem) {
+  // The pointer last reported over one button; the click lands on the other
+  // with no move before it.
+  RecordingDlg* d = Dialog(40, {0, 0, 600, 400});
+  uiButton* a = Add<uiButton>(d, UI_TYPE_BUTTON, {100, 100, 200, 140}, 21);
+  uiButton* b = Add<uiButton>(d, UI_TYPE_BUTTON, {300, 100, 400, 140}, 22);
+  man.Push(d, 0);
+  Event(WM_MOUSEMOVE, 0, Point(150, 120), 100);
+  EXPECT_EQ(d->GetFocusedControl(), a);
+  d->msgs.clear();
+  Event(WM_LBUTTONDOWN, 0, Point(350, 120), 116);
+  EXPECT_EQ(d->GetFocusedControl(), b);
+  Event(WM_LBUTTONUP, 0, Point(350, 120), 132);
+  EXPECT_EQ(d->Codes(22), (std::vector<uint32_t>{6u, 2u, 0u}));  // focus, pressed, clicked
+  const std::vector<uint32_t> fromA = d->Codes(21);
+  EXPECT_EQ(std::count(fromA.begin(), fromA.end(), 0u), 0) << "the button the pointer left was clicked";
+  man.PopAll(true);
+  Event(0, 0, 0);
+}
+
+}  // namespace
