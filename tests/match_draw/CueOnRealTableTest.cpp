@@ -1,7 +1,5 @@
 // The cue clearance against a real table's obstacle faces, as the scene
 // loader builds them from the table mesh, with the generated cue.
-#include <png.h>
-
 #include <filesystem>
 #include <memory>
 
@@ -21,6 +19,7 @@
 #include "render/scene/SpecMesh.h"
 #include "tests/match/CueTestSupport.h"
 #include "tests/platform/GfxFixture.h"
+#include "tests/support/TestPicture.h"
 
 using namespace cuetest;
 
@@ -128,14 +127,7 @@ class CueRealTable : public ::testing::Test {
     std::vector<uint32_t> px((size_t)kW * kH);
     uint32_t w = 0, h = 0;
     dev->GetBackBufferData(px.data(), (uint32_t)px.size(), &w, &h);
-    for (uint32_t& p : px) p |= 0xFF000000u;
-    const std::filesystem::path dir = std::filesystem::path(rhtest::BinaryDir()) / "test-output";
-    std::filesystem::create_directories(dir);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = kW, image.height = kH;
-    image.format = PNG_FORMAT_BGRA;
-    png_image_write_to_file(&image, (dir / name).string().c_str(), 0, px.data(), kW * 4, nullptr);
+    rhtest::SavePicture(name, px, kW, kH);
   }
 
   static constexpr int kW = 480, kH = 270;

@@ -4,7 +4,6 @@
 // the spare cue ball where they project and nowhere without them, the view
 // tilt, and the cloth alike with and without the room.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +33,7 @@
 #include "render/scene/SpecMesh.h"
 #include "tests/match/CueTestSupport.h"
 #include "tests/platform/GfxFixture.h"
+#include "tests/support/TestPicture.h"
 
 namespace fs = std::filesystem;
 
@@ -131,13 +131,7 @@ class Draw3DSceneGL : public ::testing::Test {
     uint32_t w = 0, h = 0;
     dev->GetBackBufferData(px.data(), (uint32_t)px.size(), &w, &h);
     for (uint32_t& p : px) p |= 0xFF000000u;
-    const fs::path dir = fs::path(rhtest::BinaryDir()) / "test-output";
-    fs::create_directories(dir);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = kW, image.height = kH;
-    image.format = PNG_FORMAT_BGRA;
-    png_image_write_to_file(&image, (dir / name).string().c_str(), 0, px.data(), kW * 4, nullptr);
+    rhtest::SavePicture(name, px, kW, kH);
     return px;
   }
   // Where a table point (x across, height, z along) lands on the screen.
