@@ -17,7 +17,7 @@
 #include "render/scene/MeshFactory.h"
 #include "render/scene/Scene.h"
 #include "render/scene/SpecMesh.h"
-#include "tests/match/CueTestSupport.h"
+#include "tests/match_draw/CueSceneFixture.h"
 #include "tests/platform/GfxFixture.h"
 #include "tests/support/TestPicture.h"
 
@@ -25,49 +25,18 @@ using namespace cuetest;
 
 namespace {
 
-class CueRealTable : public ::testing::Test {
+class CueRealTable : public CueSceneFixture {
  protected:
   void SetUp() override {
-    game = rhtest::BinaryDir() + "/game";
-    if (!std::filesystem::is_directory(game + "/art/rooms") || !std::filesystem::exists(game + "/art/cues"))
-      GTEST_SKIP() << "content not built";
-    window = rhWindow::Create("cue table test", kW, kH, false);
-    ASSERT_NE(window, nullptr) << "no window (is DISPLAY set / Xvfb running?)";
-    display = new geDisplayD3D;
-    ASSERT_EQ(display->Init(window, kW, kH, 32, nullptr), 0) << world.log.Text();
-    PinLoadedLibraries();
-    display->m_arkMan->SetBasePath(game.c_str());
-    ASSERT_TRUE(LMMesh::CreateShaders(display));
-    ASSERT_TRUE(BumpMesh::CreateShaders(display));
-    ASSERT_TRUE(SpecMesh::CreateShaders(display));
-    scene = new LoadScene(game.c_str());
-    scene->SetDisplay(display);
-    InstallGameServices({&world.log.Logger(), scene});
-    factory = std::make_unique<MeshFactory>(display);
-    CueDrawHooks hooks;
-    hooks.createMesh = [this](const char* file, const char* folder, const char* archive, float scale) {
-      return factory->CreateInstance(file, folder, archive, MeshFactory::kAnyVertexType, 2, 1, scale,
-                                     nullptr);
-    };
-    InstallCueDrawing(display, hooks);
+    OpenScene("cue table test", kW, kH);
+    if (IsSkipped() || HasFatalFailure()) return;
     g_Camera = &camera;
   }
   void TearDown() override {
     g_Camera = nullptr;
     world.cues.reset();
     g_CueManager = nullptr;
-    UninstallCueDrawing();
-    RemoveGameServices();
-    delete scene;
-    factory.reset();
-    SpecMesh::ReleaseShaders();
-    BumpMesh::ReleaseShaders();
-    LMMesh::ReleaseShaders();
-    if (display) {
-      display->Term();
-      delete display;
-    }
-    delete window;
+    CloseScene();
   }
   // The generated default cue on the loaded table.
   void OpenCue() {
@@ -131,13 +100,7 @@ class CueRealTable : public ::testing::Test {
   }
 
   static constexpr int kW = 480, kH = 270;
-  CueWorld world;
   Camera camera;
-  std::string game;
-  rhWindow* window = nullptr;
-  geDisplayD3D* display = nullptr;
-  LoadScene* scene = nullptr;
-  std::unique_ptr<MeshFactory> factory;
 };
 
 TEST_F(CueRealTable, TheStickRisesJustEnoughToClearTheRealRails) {
