@@ -28,6 +28,7 @@
 #include "render/scene/SpecMesh.h"
 #include "tests/match/CueTestSupport.h"
 #include "tests/platform/GfxFixture.h"
+#include "tests/render/TestBallLight.h"
 
 using namespace cuetest;
 
@@ -334,17 +335,7 @@ TEST_F(CueOnCloth, TheStickLinesUpBehindTheDrawnCueBall) {
   auto renderer = std::make_unique<TRenderBall>(display);
   g_RenderBall = renderer.get();
   ASSERT_EQ(renderer->CreateBallMesh(), 1) << world.log.Text();
-  TableLightDesc light;
-  light.lightModel = LIGHTMODEL_TUBE;
-  const float amb[3] = {0.32f, 0.32f, 0.3f}, dif[3] = {0.75f, 0.75f, 0.72f}, spec[3] = {1, 1, 0.95f};
-  std::memcpy(light.ambientBalls, amb, sizeof(amb));
-  std::memcpy(light.diffuseBalls, dif, sizeof(dif));
-  std::memcpy(light.specularTable, spec, sizeof(spec));
-  light.specCompute = 1;
-  light.position[2] = 40.0f;
-  light.length = 30.0f;
-  light.attenuation[0] = 1.0f;
-  BallD3D::SetTableLight(light, 44.0f, 1.0f);
+  rhtest::SetTestBallLight();
   renderer->SetBallInfo({0.8888889f, 0, 2, 0.05f, 0});
   BallColorSetRecord colours;
   colours.colorSet = COLORSET_POOL;

@@ -1,7 +1,5 @@
 // The cue clearance against a real table's obstacle faces, as the scene
 // loader builds them from the table mesh, with the generated cue.
-#include <png.h>
-
 #include <filesystem>
 #include <memory>
 
@@ -19,56 +17,26 @@
 #include "render/scene/MeshFactory.h"
 #include "render/scene/Scene.h"
 #include "render/scene/SpecMesh.h"
-#include "tests/match/CueTestSupport.h"
+#include "tests/match_draw/CueSceneFixture.h"
 #include "tests/platform/GfxFixture.h"
+#include "tests/support/TestPicture.h"
 
 using namespace cuetest;
 
 namespace {
 
-class CueRealTable : public ::testing::Test {
+class CueRealTable : public CueSceneFixture {
  protected:
   void SetUp() override {
-    game = rhtest::BinaryDir() + "/game";
-    if (!std::filesystem::is_directory(game + "/art/rooms") || !std::filesystem::exists(game + "/art/cues"))
-      GTEST_SKIP() << "content not built";
-    window = rhWindow::Create("cue table test", kW, kH, false);
-    ASSERT_NE(window, nullptr) << "no window (is DISPLAY set / Xvfb running?)";
-    display = new geDisplayD3D;
-    ASSERT_EQ(display->Init(window, kW, kH, 32, nullptr), 0) << world.log.Text();
-    PinLoadedLibraries();
-    display->m_arkMan->SetBasePath(game.c_str());
-    ASSERT_TRUE(LMMesh::CreateShaders(display));
-    ASSERT_TRUE(BumpMesh::CreateShaders(display));
-    ASSERT_TRUE(SpecMesh::CreateShaders(display));
-    scene = new LoadScene(game.c_str());
-    scene->SetDisplay(display);
-    InstallGameServices({&world.log.Logger(), scene});
-    factory = std::make_unique<MeshFactory>(display);
-    CueDrawHooks hooks;
-    hooks.createMesh = [this](const char* file, const char* folder, const char* archive, float scale) {
-      return factory->CreateInstance(file, folder, archive, MeshFactory::kAnyVertexType, 2, 1, scale,
-                                     nullptr);
-    };
-    InstallCueDrawing(display, hooks);
+    OpenScene("cue table test", kW, kH);
+    if (IsSkipped() || HasFatalFailure()) return;
     g_Camera = &camera;
   }
   void TearDown() override {
     g_Camera = nullptr;
     world.cues.reset();
     g_CueManager = nullptr;
-    UninstallCueDrawing();
-    RemoveGameServices();
-    delete scene;
-    factory.reset();
-    SpecMesh::ReleaseShaders();
-    BumpMesh::ReleaseShaders();
-    LMMesh::ReleaseShaders();
-    if (display) {
-      display->Term();
-      delete display;
-    }
-    delete window;
+    CloseScene();
   }
   // The generated default cue on the loaded table.
   void OpenCue() {
@@ -128,24 +96,11 @@ class CueRealTable : public ::testing::Test {
     std::vector<uint32_t> px((size_t)kW * kH);
     uint32_t w = 0, h = 0;
     dev->GetBackBufferData(px.data(), (uint32_t)px.size(), &w, &h);
-    for (uint32_t& p : px) p |= 0xFF000000u;
-    const std::filesystem::path dir = std::filesystem::path(rhtest::BinaryDir()) / "test-output";
-    std::filesystem::create_directories(dir);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = kW, image.height = kH;
-    image.format = PNG_FORMAT_BGRA;
-    png_image_write_to_file(&image, (dir / name).string().c_str(), 0, px.data(), kW * 4, nullptr);
+    rhtest::SavePicture(name, px, kW, kH);
   }
 
   static constexpr int kW = 480, kH = 270;
-  CueWorld world;
   Camera camera;
-  std::string game;
-  rhWindow* window = nullptr;
-  geDisplayD3D* display = nullptr;
-  LoadScene* scene = nullptr;
-  std::unique_ptr<MeshFactory> factory;
 };
 
 TEST_F(CueRealTable, TheStickRisesJustEnoughToClearTheRealRails) {

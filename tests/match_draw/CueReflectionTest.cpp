@@ -2,7 +2,6 @@
 // renderer's cube-face pass draws the stick with each face's view, so the
 // stick shows on the ball's side towards it. Only the balls are drawn here, so
 // any change the stick makes to the frame comes from the reflection.
-#include <png.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -23,6 +22,8 @@
 #include "render/scene/SpecMesh.h"
 #include "tests/match/CueTestSupport.h"
 #include "tests/platform/GfxFixture.h"
+#include "tests/render/TestBallLight.h"
+#include "tests/support/TestPicture.h"
 
 using namespace cuetest;
 
@@ -64,17 +65,7 @@ class CueReflection : public ::testing::Test {
     renderer = std::make_unique<TRenderBall>(display);
     g_RenderBall = renderer.get();
     ASSERT_EQ(renderer->CreateBallMesh(), 1) << world.log.Text();
-    TableLightDesc light;
-    light.lightModel = LIGHTMODEL_TUBE;
-    const float amb[3] = {0.32f, 0.32f, 0.3f}, dif[3] = {0.75f, 0.75f, 0.72f}, spec[3] = {1, 1, 0.95f};
-    std::memcpy(light.ambientBalls, amb, sizeof(amb));
-    std::memcpy(light.diffuseBalls, dif, sizeof(dif));
-    std::memcpy(light.specularTable, spec, sizeof(spec));
-    light.specCompute = 1;
-    light.position[2] = 40.0f;
-    light.length = 30.0f;
-    light.attenuation[0] = 1.0f;
-    BallD3D::SetTableLight(light, 44.0f, 1.0f);
+    rhtest::SetTestBallLight();
     world.game->h_BallCount = 16;
     renderer->SetBallInfo({0.8888889f, 0, 3, 1.0f, 0});  // the tables' shininess: a reflection range of 20
     BallColorSetRecord colours;
@@ -124,13 +115,7 @@ class CueReflection : public ::testing::Test {
     std::vector<uint32_t> px((size_t)kW * kH);
     uint32_t w = 0, h = 0;
     EXPECT_EQ(dev->GetBackBufferData(px.data(), (uint32_t)px.size(), &w, &h), GFX_OK);
-    const std::filesystem::path dir = std::filesystem::path(rhtest::BinaryDir()) / "test-output";
-    std::filesystem::create_directories(dir);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = kW, image.height = kH;
-    image.format = PNG_FORMAT_BGRA;
-    png_image_write_to_file(&image, (dir / picture).string().c_str(), 0, px.data(), kW * 4, nullptr);
+    rhtest::SavePicture(picture, px, kW, kH, false);
     return px;
   }
   // Screen position of a table point (x, y, z; y down).

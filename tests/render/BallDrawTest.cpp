@@ -3,7 +3,6 @@
 // go to test-output/ for a person to look at; the pixel checks find each ball
 // where its centre projects.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -28,7 +27,9 @@
 #include "render/camera/ViewMath.h"
 #include "render/scene/SpecMesh.h"
 #include "tests/platform/GfxFixture.h"
+#include "tests/render/TestBallLight.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestPicture.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -69,17 +70,7 @@ class BallDraw : public ::testing::Test {
     renderer = std::make_unique<TRenderBall>(display);
     g_RenderBall = renderer.get();
     ASSERT_EQ(renderer->CreateBallMesh(), 1) << log.Text();
-    TableLightDesc light;
-    light.lightModel = LIGHTMODEL_TUBE;
-    const float amb[3] = {0.32f, 0.32f, 0.3f}, dif[3] = {0.75f, 0.75f, 0.72f}, spec[3] = {1, 1, 0.95f};
-    std::memcpy(light.ambientBalls, amb, sizeof(amb));
-    std::memcpy(light.diffuseBalls, dif, sizeof(dif));
-    std::memcpy(light.specularTable, spec, sizeof(spec));
-    light.specCompute = 1;
-    light.position[2] = 40.0f;
-    light.length = 30.0f;
-    light.attenuation[0] = 1.0f;
-    BallD3D::SetTableLight(light, 44.0f, 1.0f);
+    rhtest::SetTestBallLight();
     for (BallDisplayState& b : g_BallStates) b = {{100, 0, 100}, {1, 0, 0, 0}, 0, 0, BALL_OFF_TABLE, 0};
   }
   void TearDown() override {
@@ -151,18 +142,8 @@ class BallDraw : public ::testing::Test {
     std::vector<uint32_t> px((size_t)kW * kH);
     uint32_t w = 0, h = 0;
     EXPECT_EQ(dev->GetBackBufferData(px.data(), (uint32_t)px.size(), &w, &h), GFX_OK);
-    Save(picture, px);
+    rhtest::SavePicture(picture, px, kW, kH, false);
     return px;
-  }
-  static void Save(const char* name, const std::vector<uint32_t>& px) {
-    const std::filesystem::path dir = std::filesystem::path(rhtest::BinaryDir()) / "test-output";
-    std::filesystem::create_directories(dir);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = kW;
-    image.height = kH;
-    image.format = PNG_FORMAT_BGRA;
-    png_image_write_to_file(&image, (dir / name).string().c_str(), 0, px.data(), kW * 4, nullptr);
   }
   // Screen position of a ball's centre and its radius in pixels.
   void Project(int ball, int* sx, int* sy, double* r) {

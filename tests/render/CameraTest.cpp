@@ -166,6 +166,15 @@ class ActionCamera : public ::testing::Test {
     g_Camera = nullptr;
     g_Reorient = nullptr;
   }
+  // A close view behind the cue ball at (0, -20), then the camera armed and run for a frame.
+  void ArmFromCloseBehind() {
+    CameraView v = Camera::DefaultView();
+    Store(Vec3{0, 0, -20}, v.eye);
+    v.distance = 15.0;
+    camera.SetView(v);
+    camera.ArmActionCamera();
+    camera.UpdateActionCamera(300.0);
+  }
   ctltest::Links links;
   ctltest::Match match;
   Camera camera;
@@ -219,13 +228,7 @@ int ExpectEveryEventInView(const CameraView& t, const Camera& camera) {
 
 TEST_F(ActionCamera, TheTargetViewSeesEveryPlaceTheBallsPass) {
   SimulateHardShot();
-  // A close view behind the cue ball.
-  CameraView v = Camera::DefaultView();
-  Store(Vec3{0, 0, -20}, v.eye);
-  v.distance = 15.0;
-  camera.SetView(v);
-  camera.ArmActionCamera();
-  camera.UpdateActionCamera(300.0);
+  ArmFromCloseBehind();
   ASSERT_NE(camera.GetActionState(), ACTION_ARMED);
   const CameraView& t = camera.ActionTransition().target;
   EXPECT_GE(t.distance, 15.0);
@@ -248,12 +251,7 @@ TEST_F(ActionCamera, ItWaitsForTheWholeShot) {
   stick.aim_z = 1.0;
   stick.butt_cos = 1.0;
   ASSERT_EQ(bde_gen_first_event(0, 1, &init, &stick), 0);
-  CameraView v = Camera::DefaultView();
-  Store(Vec3{0, 0, -20}, v.eye);
-  v.distance = 15.0;
-  camera.SetView(v);
-  camera.ArmActionCamera();
-  camera.UpdateActionCamera(300.0);
+  ArmFromCloseBehind();
   EXPECT_EQ(camera.GetActionState(), ACTION_ARMED) << "only the start of the shot is known";
   while (bde_gen_next_events(0) == 0) {
   }

@@ -4,7 +4,6 @@
 // the spare cue ball where they project and nowhere without them, the view
 // tilt, and the cloth alike with and without the room.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -32,8 +31,9 @@
 #include "render/scene/Scene.h"
 #include "render/scene/SceneTrackingDraw.h"
 #include "render/scene/SpecMesh.h"
-#include "tests/match/CueTestSupport.h"
+#include "tests/match_draw/CueSceneFixture.h"
 #include "tests/platform/GfxFixture.h"
+#include "tests/support/TestPicture.h"
 
 namespace fs = std::filesystem;
 
@@ -51,32 +51,12 @@ struct ClipLink : CueDisplayLink {
   }
 };
 
-class Draw3DSceneGL : public ::testing::Test {
+class Draw3DSceneGL : public cuetest::CueSceneFixture {
  protected:
   static constexpr int kW = 480, kH = 360;
   void SetUp() override {
-    game = rhtest::BinaryDir() + "/game";
-    if (!fs::is_directory(game + "/art/rooms") || !fs::exists(game + "/art/cues"))
-      GTEST_SKIP() << "content not built";
-    window = rhWindow::Create("scene frame test", kW, kH, false);
-    ASSERT_NE(window, nullptr);
-    display = new geDisplayD3D;
-    ASSERT_EQ(display->Init(window, kW, kH, 32, nullptr), 0) << world.log.Text();
-    PinLoadedLibraries();
-    display->m_arkMan->SetBasePath(game.c_str());
-    ASSERT_TRUE(LMMesh::CreateShaders(display));
-    ASSERT_TRUE(BumpMesh::CreateShaders(display));
-    ASSERT_TRUE(SpecMesh::CreateShaders(display));
-    scene = new LoadScene(game.c_str());
-    scene->SetDisplay(display);
-    InstallGameServices({&world.log.Logger(), scene});
-    factory = std::make_unique<MeshFactory>(display);
-    CueDrawHooks hooks;
-    hooks.createMesh = [this](const char* file, const char* folder, const char* archive, float scale) {
-      return factory->CreateInstance(file, folder, archive, MeshFactory::kAnyVertexType, 2, 1, scale,
-                                     nullptr);
-    };
-    InstallCueDrawing(display, hooks);
+    OpenScene("scene frame test", kW, kH);
+    if (IsSkipped() || HasFatalFailure()) return;
     g_Camera = &camera;
     camera.SetViewport(0, 0, kW, kH);
     aid = std::make_unique<TrackingLinesDraw>(display);
@@ -95,18 +75,7 @@ class Draw3DSceneGL : public ::testing::Test {
     g_Camera = nullptr;
     world.cues.reset();
     g_CueManager = nullptr;
-    UninstallCueDrawing();
-    RemoveGameServices();
-    delete scene;
-    factory.reset();
-    SpecMesh::ReleaseShaders();
-    BumpMesh::ReleaseShaders();
-    LMMesh::ReleaseShaders();
-    if (display) {
-      display->Term();
-      delete display;
-    }
-    delete window;
+    CloseScene();
   }
   void Place(int ball, double x, double z) {
     g_BallStates[ball] = {{x, 0, z}, {1, 0, 0, 0}, 0, 0, BALL_AT_REST, 1};
@@ -131,13 +100,7 @@ class Draw3DSceneGL : public ::testing::Test {
     uint32_t w = 0, h = 0;
     dev->GetBackBufferData(px.data(), (uint32_t)px.size(), &w, &h);
     for (uint32_t& p : px) p |= 0xFF000000u;
-    const fs::path dir = fs::path(rhtest::BinaryDir()) / "test-output";
-    fs::create_directories(dir);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = kW, image.height = kH;
-    image.format = PNG_FORMAT_BGRA;
-    png_image_write_to_file(&image, (dir / name).string().c_str(), 0, px.data(), kW * 4, nullptr);
+    rhtest::SavePicture(name, px, kW, kH);
     return px;
   }
   // Where a table point (x across, height, z along) lands on the screen.
@@ -167,13 +130,7 @@ class Draw3DSceneGL : public ::testing::Test {
     return sum;
   }
 
-  cuetest::CueWorld world;
   Camera camera;
-  std::string game;
-  rhWindow* window = nullptr;
-  geDisplayD3D* display = nullptr;
-  LoadScene* scene = nullptr;
-  std::unique_ptr<MeshFactory> factory;
   std::unique_ptr<TrackingLinesDraw> aid;
   ClipLink clip;
 };

@@ -4,7 +4,6 @@
 // drawing tests share: racks, a fixed view, projection of table points onto
 // the picture, pixel reads and PNG saving into test-output/.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,6 +34,7 @@
 #include "render/table/PoolTable.h"
 #include "tests/platform/GfxFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestPicture.h"
 #include "tests/support/TestSupport.h"
 
 namespace roomscene {
@@ -172,16 +172,7 @@ class RoomSceneFixture : public ::testing::Test {
   static int G(uint32_t c) { return (c >> 8) & 255; }
   static int B(uint32_t c) { return c & 255; }
   static void Save(const std::string& name, const std::vector<uint32_t>& px) {
-    const std::filesystem::path dir = std::filesystem::path(rhtest::BinaryDir()) / "test-output";
-    std::filesystem::create_directories(dir);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = kW;
-    image.height = kH;
-    image.format = PNG_FORMAT_BGRA;
-    std::vector<uint32_t> opaque(px);
-    for (uint32_t& p : opaque) p |= 0xFF000000u;
-    png_image_write_to_file(&image, (dir / name).string().c_str(), 0, opaque.data(), kW * 4, nullptr);
+    rhtest::SavePicture(name, px, kW, kH);
   }
 
   rhtest::LogCapture log;
