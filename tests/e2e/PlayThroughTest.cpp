@@ -215,16 +215,46 @@ void AnswerFirstStart(e2e::ProgramRun& run, const Layout& l) {
   run.WaitForLog("never logged", 2);
 }
 
+// The program's log beside the screenshots, for people to read, however the run ends.
+struct SaveLog {
+  e2e::ProgramRun& run;
+  std::string name;
+  ~SaveLog() { rhtest::WriteWholeFile(rhtest::BinaryDir() + "/test-output/" + name, run.Log()); }
+};
+
+// From the first start to a quick-play game of the default set-up, its table on
+// screen; the log offset of the game's start, or npos (reported) when a step
+// never came.
+size_t StartDefaultQuickGame(e2e::ProgramRun& run) {
+  size_t at = run.WaitForLog("OpenMainMenu - main menu open", 180);
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "the main menu never opened";
+    return at;
+  }
+  if (!run.FindWindow()) {
+    ADD_FAILURE() << "no window titled Rackhall 4";
+    return std::string::npos;
+  }
+  const Layout l(run);
+  AnswerFirstStart(run, l);
+  run.Click(l.X(0.5), l.Y(MenuRowCentre(kQuickPlayRow)));
+  run.WaitForLog("never logged", 3);
+  run.Click(l.X(kSetupOkX), l.Y(kSetupOkY));
+  at = run.WaitForLog("GameProc::NewGame - game type", 120, at);
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "no game started from quick play";
+    return at;
+  }
+  run.WaitForLog("never logged", 5);
+  return at;
+}
+
 TEST(PlayThrough, QuickGameAgainstTheComputerToTheMatchOver) {
   e2e::ProgramRun run;
   std::string why;
   if (!run.Usable(&why)) GTEST_SKIP() << why;
   ASSERT_TRUE(run.Start({"-debug5"}));
-  // The program's log beside the screenshots, for people to read, however the run ends.
-  struct SaveLog {
-    e2e::ProgramRun& run;
-    ~SaveLog() { rhtest::WriteWholeFile(rhtest::BinaryDir() + "/test-output/e2e-message.log", run.Log()); }
-  } saveLog{run};
+  SaveLog saveLog{run, "e2e-message.log"};
   // The first start tunes the graphics (within its minute), then the menu opens.
   size_t at = run.WaitForLog("OpenMainMenu - main menu open", 180);
   ASSERT_NE(at, std::string::npos);
@@ -391,23 +421,10 @@ TEST(PlayThrough, InGameMenuOpensOverTheGameAndItsItemsAct) {
   std::string why;
   if (!run.Usable(&why)) GTEST_SKIP() << why;
   ASSERT_TRUE(run.Start({"-debug5"}));
-  struct SaveLog {
-    e2e::ProgramRun& run;
-    ~SaveLog() {
-      rhtest::WriteWholeFile(rhtest::BinaryDir() + "/test-output/e2e-menu-message.log", run.Log());
-    }
-  } saveLog{run};
-  size_t at = run.WaitForLog("OpenMainMenu - main menu open", 180);
+  SaveLog saveLog{run, "e2e-menu-message.log"};
+  size_t at = StartDefaultQuickGame(run);
   ASSERT_NE(at, std::string::npos);
-  ASSERT_TRUE(run.FindWindow()) << "no window titled Rackhall 4";
   const Layout l(run);
-  AnswerFirstStart(run, l);
-  run.Click(l.X(0.5), l.Y(MenuRowCentre(kQuickPlayRow)));
-  run.WaitForLog("never logged", 3);
-  run.Click(l.X(kSetupOkX), l.Y(kSetupOkY));
-  at = run.WaitForLog("GameProc::NewGame - game type", 120, at);
-  ASSERT_NE(at, std::string::npos);
-  run.WaitForLog("never logged", 5);
   const e2e::Shot before = run.Screenshot("e2e-menu-01-game.png");
   EXPECT_LT(MenuItemRows(before).size(), 5u) << before.path;
 
@@ -475,23 +492,10 @@ TEST(PlayThrough, SaveGameTakesATypedNameAndWritesTheFile) {
   std::string why;
   if (!run.Usable(&why)) GTEST_SKIP() << why;
   ASSERT_TRUE(run.Start({"-debug5"}));
-  struct SaveLog {
-    e2e::ProgramRun& run;
-    ~SaveLog() {
-      rhtest::WriteWholeFile(rhtest::BinaryDir() + "/test-output/e2e-save-message.log", run.Log());
-    }
-  } saveLog{run};
-  size_t at = run.WaitForLog("OpenMainMenu - main menu open", 180);
+  SaveLog saveLog{run, "e2e-save-message.log"};
+  size_t at = StartDefaultQuickGame(run);
   ASSERT_NE(at, std::string::npos);
-  ASSERT_TRUE(run.FindWindow()) << "no window titled Rackhall 4";
   const Layout l(run);
-  AnswerFirstStart(run, l);
-  run.Click(l.X(0.5), l.Y(MenuRowCentre(kQuickPlayRow)));
-  run.WaitForLog("never logged", 3);
-  run.Click(l.X(kSetupOkX), l.Y(kSetupOkY));
-  at = run.WaitForLog("GameProc::NewGame - game type", 120, at);
-  ASSERT_NE(at, std::string::npos);
-  run.WaitForLog("never logged", 5);
 
   // Ctrl+S (Save Game) until the dialog covers the table: the key is refused
   // while the computer plays, and a prompt of the game's own may take its place.
