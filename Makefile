@@ -30,13 +30,17 @@ configure-test: setup
 test: configure-test
 	@cmake --build $(TEST_DIR) -j $(JOBS)
 	@scripts/run-tests $(TEST_DIR) $(JOBS)
+	@$(MAKE) --no-print-directory tsan
 
-# The physics determinism test under ThreadSanitizer: slots simulated from
-# several threads at once. A build tree of its own, not part of `make test`.
+# The threaded code under ThreadSanitizer: physics slots simulated from several
+# threads at once, and the computer opponent's search on its worker threads.
+# A build tree of its own; `make test` runs it after the main suite.
 tsan: setup
 	@cmake -S . -B $(TSAN_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DRH_TSAN=ON -DRH_BUILD_TESTS=ON >/dev/null
-	@cmake --build $(TSAN_DIR) -j $(JOBS) --target test_physics
-	@TSAN_OPTIONS=$${TSAN_OPTIONS:-halt_on_error=1} $(TSAN_DIR)/tests/test_physics --gtest_filter='BdeDeterminism.*'
+	@cmake --build $(TSAN_DIR) -j $(JOBS) --target test_physics test_opponent
+	@TSAN_OPTIONS=$${TSAN_OPTIONS:-halt_on_error=1} $(TSAN_DIR)/tests/test_physics --gtest_filter='BdeDeterminism.*' --gtest_brief=1
+	@TSAN_OPTIONS=$${TSAN_OPTIONS:-halt_on_error=1} RH_SOURCE_DIR=$(CURDIR) RH_BINARY_DIR=$(CURDIR)/$(TSAN_DIR) \
+		$(TSAN_DIR)/tests/test_opponent --gtest_brief=1
 
 # The file readers under libFuzzer (clang, ASan and UBSan): every target for
 # FUZZ_SECONDS each from the project's own content; failures go to build/fuzz/crashes.
