@@ -152,7 +152,7 @@ struct MissTypes {
 };
 
 // With gameBall the straight ball is the 9 alone, so that the leave counts for
-// nothing; otherwise it is the 1 with the 9 left on the foot spot, where every
+// nothing; otherwise it is the 1 with the 9 by the foot cushion, where every
 // pot leaves a hard next shot and the search weighs the leave against the pot.
 double PotRate(rhtest::HeadlessMatch& m, int profile, int shots, unsigned seed, MissTypes* misses = nullptr,
                bool gameBall = false) {
@@ -386,22 +386,26 @@ void BM_Strength(benchmark::State& state) {
   for (auto _ : state) {
     Opponent::SetSkillLevel(4);
     MissTypes misses;
-    const double pots = PotRate(m, kChampion, kShots, 17, &misses);
-    const double alone = PotRate(m, kChampion, kShots, 17, nullptr, true);
+    // The pot on its own: the 9 straight in front of a pocket and nothing else
+    // on the table. Then the same shots on the 1 with the 9 to follow by the
+    // foot rail, where the search may rightly prefer a shot with a better leave.
+    const double pots = PotRate(m, kChampion, kShots, 17, nullptr, true);
+    const double leave = PotRate(m, kChampion, kShots, 17, &misses);
     const double clears = ClearRate(m, kChampion, kRacks, 23);
     int wins = 0;
     for (int i = 0; i < kGames; ++i)
       wins += PlayGame(m, kChampion, kWeakest, 300u + static_cast<unsigned>(i));
     const double winRate = static_cast<double>(wins) / kGames;
-    PrintRate("strength (CHAMPION, level 4): straight shots potted", pots, kShots);
+    PrintRate("strength (CHAMPION, level 4): clear straight shots potted", pots, kShots);
     PrintRate("; easy 9-Ball racks cleared", clears, kRacks);
     PrintRate("; 9-Ball games won against I_SUCK", winRate, kGames);
     std::printf("\n");
-    misses.Print();
-    PrintRate("strength (CHAMPION, level 4): straight shots on the game ball alone potted", alone, kShots);
+    PrintRate("strength (CHAMPION, level 4): straight shots on the 1 with the 9 to follow potted", leave,
+              kShots);
     std::printf("\n");
+    misses.Print();
     state.counters["pots"] = pots;
-    state.counters["pots_alone"] = alone;
+    state.counters["pots_9_to_follow"] = leave;
     state.counters["clears"] = clears;
     state.counters["wins"] = winRate;
     // Rates by class at level 4, and by level for the top class.
