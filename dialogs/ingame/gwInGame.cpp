@@ -243,9 +243,10 @@ bool gwInGame::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDlg
     const Item& item = m_items[i];
     if (item.dividerBefore) {
       // Stretched across the whole menu at the picture's own height, centred
-      // in the gap above the item: fitted to the picture's aspect it would
-      // shrink towards the menu's left edge.
-      const int centre = tops[i] - (pitch / 4 + 4) / 2;
+      // in the gap between the last item's bottom (30.5 below its top) and
+      // this item's top: fitted to the picture's aspect it would shrink
+      // towards the menu's left edge.
+      const int centre = tops[i] - (pitch + pitch / 4 - 31) / 2;
       ok = ok && setup::Make<uiPicture>(display, this, UI_TYPE_PICTURE,
                                         {0, rows(centre - 3), width, rows(centre + 3)}, 0, "", nullptr,
                                         "FadeDivider.tga", 0x10000A01);

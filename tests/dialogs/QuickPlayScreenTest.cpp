@@ -163,6 +163,9 @@ TEST_F(QuickPlayScreen, InGameMenuAndRecordBarDrawnOverTheTable) {
     const geRect d = c->GetScreenRect();
     EXPECT_NEAR(d.left + d.right, m.left + m.right, 2) << "divider " << dividers;
     EXPECT_GE(d.right - d.left, m.right - m.left - 2) << "divider " << dividers;
+    // Halfway between the items above and below it.
+    const geRect above = menu.GetChild(i - 1)->GetScreenRect(), below = menu.GetChild(i + 1)->GetScreenRect();
+    EXPECT_NEAR(d.top + d.bottom, above.bottom + below.top, 2) << "divider " << dividers;
     int bestRow = -1, bestLit = 0, bestL = 0, bestR = 0;
     for (int y = d.top; y < d.bottom; ++y) {
       int lit = 0, l = kW, r = -1;
