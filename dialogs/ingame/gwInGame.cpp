@@ -242,10 +242,14 @@ bool gwInGame::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDlg
   for (size_t i = 0; i < m_items.size(); ++i) {
     const Item& item = m_items[i];
     if (item.dividerBefore) {
-      const int dy = tops[i] - pitch / 4;
-      ok =
-          ok && setup::Make<uiPicture>(display, this, UI_TYPE_PICTURE, {0, rows(dy + 1), width, rows(dy + 3)},
-                                       0, "", nullptr, "FadeDivider.tga", 0x10000B11);
+      // Stretched across the whole menu at the picture's own height, centred
+      // in the gap between the last item's bottom (30.5 below its top) and
+      // this item's top: fitted to the picture's aspect it would shrink
+      // towards the menu's left edge.
+      const int centre = tops[i] - (pitch + pitch / 4 - 31) / 2;
+      ok = ok && setup::Make<uiPicture>(display, this, UI_TYPE_PICTURE,
+                                        {0, rows(centre - 3), width, rows(centre + 3)}, 0, "", nullptr,
+                                        "FadeDivider.tga", 0x10000A01);
     }
     const geRect r{2592, rows(tops[i] + 0.5), 23072, rows(tops[i] + 30.5)};
     uiPictureButton* b =

@@ -83,12 +83,21 @@ bool gwQuickPlay2::CreateDlg(geDisplay* display, geInput* input, geLang* lang, u
   need(m_game);
   if (m_game) {
     m_game->m_visibleRows = 16;
-    if (uiListBox* list = m_game->GetList()) {
-      const char* const art[5] = {"QuickPlay_Window.tga", "ScrollPosition_Button.tga",
-                                  "ScrollUpArrow_Button.tga", "ScrollDownArrow_Button.tga",
-                                  "QuickPlayGameSelect_Button.tga"};
-      for (int i = 0; i < 5; ++i) list->SetBitmap(art[i], setup::kArtFolder, setup::kArtArchive, i);
-    }
+    // Slot 0 is the face's own picture, the frame the other rows sit in; the
+    // rest go to the drop-down list: the scroll bar's thumb and arrows, then
+    // the even and odd row strips. The open list lies on the same frame, so
+    // that the page does not show through its translucent rows.
+    const struct {
+      const char* file;
+      int slot;
+    } art[] = {{"QuickPlay_Window.tga", 0},           {"ScrollPosition_Button.tga", 2},
+               {"ScrollUpArrow_Button.tga", 3},       {"ScrollDownArrow_Button.tga", 4},
+               {"QuickPlayGameSelect_Button.tga", 5}, {"QuickPlayGameSelect_Button.tga", 6}};
+    for (const auto& a : art) m_game->SetBitmap(a.file, setup::kArtFolder, setup::kArtArchive, a.slot);
+    if (uiListBox* list = m_game->GetList())
+      list->SetBitmap(art[0].file, setup::kArtFolder, setup::kArtArchive, 0);
+    // Light lettering as the selectors' values have: the face is dark.
+    m_game->SetTextColor(0xFFFFFFFF);
     m_game->SetMargins(3, 20, 0, 0, 0);
   }
   m_advanced =

@@ -2,6 +2,9 @@
 // program folder's fonts and art, saved for a person to look at, and driven
 // by SDL events through the window layer into the dialog manager: the play
 // mode stepped by its arrow and OK clicked start 9-Ball against the computer.
+#include <algorithm>
+#include <cstdlib>
+
 #include "dialogs/ingame/gwInGame.h"
 #include "dialogs/ingame/gwRecord.h"
 #include "dialogs/setup/gwCustomTable.h"
@@ -12,6 +15,8 @@
 #include "tests/ui/toolkit/CaptionFit.h"
 #include "tests/ui/toolkit/DisplayWindowFixture.h"
 #include "tests/ui/toolkit/SdlTestEvents.h"
+#include "ui/toolkit/uiComboBox.h"
+#include "ui/toolkit/uiListBox.h"
 #include "ui/toolkit/uiPictureButton.h"
 #include "ui/toolkit/uiTextList.h"
 
@@ -148,6 +153,92 @@ TEST_F(QuickPlayScreen, InGameMenuAndRecordBarDrawnOverTheTable) {
   EXPECT_GT(b.top, kH * 3 / 4);
   ASSERT_FALSE(menu.Items().empty());
   EXPECT_EQ(menu.Items().back().label, "Resume");
+  // The dividers between the groups run across the menu, centred on it: the
+  // lit part of each line's brightest row is as far from either edge.
+  int dividers = 0;
+  for (uint32_t i = 0; i < menu.GetChildCount(); ++i) {
+    uiWnd* c = menu.GetChild(i);
+    if (c->GetType() != UI_TYPE_PICTURE || c->GetId() != 0) continue;
+    ++dividers;
+    const geRect d = c->GetScreenRect();
+    EXPECT_NEAR(d.left + d.right, m.left + m.right, 2) << "divider " << dividers;
+    EXPECT_GE(d.right - d.left, m.right - m.left - 2) << "divider " << dividers;
+    // Halfway between the items above and below it.
+    const geRect above = menu.GetChild(i - 1)->GetScreenRect(), below = menu.GetChild(i + 1)->GetScreenRect();
+    EXPECT_NEAR(d.top + d.bottom, above.bottom + below.top, 2) << "divider " << dividers;
+    int bestRow = -1, bestLit = 0, bestL = 0, bestR = 0;
+    for (int y = d.top; y < d.bottom; ++y) {
+      int lit = 0, l = kW, r = -1;
+      for (int x = m.left; x < m.right; ++x)
+        if (Luma(At(px, x, y)) > Luma(At(px, x, d.top - 2)) + 30)
+          ++lit, l = std::min(l, x), r = std::max(r, x);
+      if (lit > bestLit) bestRow = y, bestLit = lit, bestL = l, bestR = r;
+    }
+    ASSERT_GE(bestRow, 0) << "divider " << dividers << " not drawn";
+    EXPECT_GT(bestR - bestL, (m.right - m.left) * 3 / 5) << "divider " << dividers;
+    EXPECT_NEAR(bestL - m.left, m.right - 1 - bestR, 4) << "divider " << dividers;
+  }
+  EXPECT_GE(dividers, 3);
+}
+
+// The chosen game on the combo box's face reads as the selectors' values do:
+// light lettering over the row frame. Its pixels are those that change when
+// the face's text is taken away; they must stand well above what they cover.
+// Opened, the list shows its rows over the page.
+TEST_F(QuickPlayScreen, TheChosenGameReadsLightOverItsFrameAndTheListOpens) {
+  auto* q = new gwQuickPlay2();
+  ASSERT_TRUE(q->CreateDlg(display, nullptr, nullptr, nullptr)) << log.Text();
+  man.Push(q, 0);
+  uiComboBox* game = q->GameCombo();
+  ASSERT_NE(game, nullptr);
+  ASSERT_GE(game->GetCurSel(), 0);
+  // The manager paints only what is invalid: every frame here repaints all.
+  auto repaint = [&] {
+    man.InvalidateTop();
+    man.CheckRedraw();
+    return Frame();
+  };
+  const std::vector<uint32_t> shown = Frame();
+  Save("quickplay-game-choice.png", shown);
+  const int sel = game->GetCurSel();
+  game->SetCurSel(-1);
+  game->SetWindowText("");
+  const std::vector<uint32_t> bare = repaint();
+  const geRect f = game->GetScreenRect();
+  int64_t ink = 0, under = 0, n = 0;
+  for (int y = f.top; y < f.bottom; ++y)
+    for (int x = f.left; x < f.right; ++x) {
+      const int a = Luma(At(shown, x, y)), b = Luma(At(bare, x, y));
+      if (std::abs(a - b) > 40) ink += a, under += b, ++n;
+    }
+  ASSERT_GT(n, 40) << "no text on the face";
+  EXPECT_GE((ink - under) / n, 110) << "text " << ink / n << " over " << under / n;
+  // The face is the row frame's picture, dark like the selectors' frames,
+  // drawn whole over the face's full width.
+  EXPECT_LT(under / n, 90);
+  game->ShowWindow(0);
+  const std::vector<uint32_t> page = repaint();
+  game->ShowWindow(5);
+  int covered = 0;
+  for (int x = f.left; x < f.right; ++x) {
+    bool differs = false;
+    for (int y = f.top; y < f.bottom && !differs; ++y) differs = At(bare, x, y) != At(page, x, y);
+    covered += differs;
+  }
+  EXPECT_GE(covered, (f.right - f.left) * 19 / 20)
+      << "the frame covers " << covered << " of the face's " << f.right - f.left << " columns";
+
+  game->SetCurSel(sel);
+  game->Click();
+  ASSERT_TRUE(game->IsDropped());
+  const std::vector<uint32_t> open = repaint();
+  Save("quickplay-game-list.png", open);
+  const geRect lr = game->GetList()->GetScreenRect();
+  ASSERT_GT(lr.bottom - lr.top, 0);
+  int changed = 0, all = 0;
+  for (int y = lr.top; y < lr.bottom; y += 2)
+    for (int x = lr.left; x < lr.right; x += 2) changed += At(open, x, y) != At(shown, x, y), ++all;
+  EXPECT_GT(changed, all * 3 / 4) << "the open list's rows cover the page";
 }
 
 // Every label, button and selector row of the set-up dialogs fits its box in

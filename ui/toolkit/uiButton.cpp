@@ -33,7 +33,13 @@ void uiButton::ReCalcLayout() {
   m_face = m_screen;
   const int32_t indent = ((m_style & UI_BS_FLAT) && !(m_exStyle & UI_BSX_FLATFRAME)) ? 0 : 4;
   const int32_t sw = m_screen.right - m_screen.left, sh = m_screen.bottom - m_screen.top;
-  switch (m_style & UI_BS_XMASK) {
+  const uint32_t xAlign = (m_style & UI_BS_XMASK) ? (m_style & UI_BS_XMASK)
+                          : m_captionCentred      ? UI_BS_HCENTER
+                                                  : 0;
+  const uint32_t yAlign = (m_style & UI_BS_YMASK) ? (m_style & UI_BS_YMASK)
+                          : m_captionCentred      ? UI_BS_VCENTER
+                                                  : 0;
+  switch (xAlign) {
     case UI_BS_LEFT:
       m_textOrigin.x = m_screen.left + fh / 4 + indent;
       break;
@@ -46,7 +52,7 @@ void uiButton::ReCalcLayout() {
     default:
       break;
   }
-  switch (m_style & UI_BS_YMASK) {
+  switch (yAlign) {
     case UI_BS_TOP:
       m_textOrigin.y = m_screen.top + 1 + indent;
       break;
@@ -59,6 +65,11 @@ void uiButton::ReCalcLayout() {
     default:
       break;
   }
+}
+
+void uiButton::SetCaptionCentred(bool centred) {
+  m_captionCentred = centred;
+  ReCalcLayout();
 }
 
 void uiButton::DrawButtonCaption(int32_t x, int32_t y, uint32_t colour, uint32_t background) {

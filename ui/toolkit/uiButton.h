@@ -38,6 +38,9 @@ class uiButton : public uiWnd {
   void SetState(int32_t state) { m_state = state; }
   const geRect& GetFaceRect() const { return m_face; }
   bool IsCheckable() const { return (m_style & (UI_BS_CHECKBOX | UI_BS_RADIO)) != 0; }
+  // A push button whose style leaves the caption at the window base's text
+  // origin centres it both ways instead (the on-screen keyboard's keys).
+  void SetCaptionCentred(bool centred);
 
  protected:
   void DrawButtonCaption(int32_t x, int32_t y, uint32_t colour, uint32_t background);
@@ -45,4 +48,5 @@ class uiButton : public uiWnd {
 
   int32_t m_state = 0;
   geRect m_face{0, 0, 0, 0};
+  bool m_captionCentred = false;
 };

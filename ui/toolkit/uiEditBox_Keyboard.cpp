@@ -67,6 +67,9 @@ void uiEditBox::CreateKeys() {
                 kFirstKeyId + i, 0);
     key->SetTextColor(i == KEY_DONE ? 0xffffff00u : 0xffffffffu);
     key->SetBkColor(0xff000000u);
+    // The key's style leaves its caption at the corner origin of a plain
+    // window, which puts a wide letter over the key's right edge.
+    key->SetCaptionCentred(true);
     m_keys[i] = key;
   }
   SetCapitals(true);

@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/display/geDisplayD3D.h"
 #include "engine/display/geFont.h"
@@ -486,3 +487,55 @@ TEST_F(RenderTest, EveryControlDrawnAndTextTypedThroughSdlEvents) {
   EXPECT_GT(texty, 15) << "the typed name is drawn";
   man.PopAll(true);
 }
+
+namespace {
+
+using namespace uitest;
+
+// The on-screen keyboard in the dialogs' font: every caption, wide letter or
+// narrow, sits centred in its key. The ink of each caption is found on the
+// drawn picture (the unfocused keys letter in the background colour, black,
+// over a light page) and its middle compared with the key's.
+TEST_F(RenderTest, OnScreenKeyboardCaptionsSitCentredInTheirKeys) {
+  auto* dlg = new uiDlg();
+  const geRect whole{0, 0, 65536, 65536};
+  ASSERT_TRUE(
+      dlg->Create(display, nullptr, &whole, "", UI_TYPE_DIALOG, UI_WS_VISIBLE, UI_WSX_NOBACKGROUND, 1, 0));
+  auto* e = new uiEditBox();
+  const geRect el = L(60, 80, 560, 112);
+  ASSERT_TRUE(e->Create(display, dlg, &el, "Name", UI_TYPE_EDITBOX, UI_WS_VISIBLE | UI_ES_FRAME, 0, 5, 0));
+  e->SetFontByName("Verdana11K0_AA", kFolder, kArchive);
+  ASSERT_TRUE(e->KeyboardShown());
+  for (int i = 0; i < uiEditBox::kKeyCount; ++i) e->Key(i)->SetShowFocus(false);
+
+  display->m_clearColour = 0xFFE8E8E8;
+  display->Clear();
+  display->BeginScene();
+  const geRect all = dlg->GetScreenRect();
+  dlg->Draw(&all);
+  display->EndScene();
+  const std::vector<uint32_t> px = Back();
+  Save("toolkit-keyboard.png", px);
+
+  for (int i = 0; i < uiEditBox::kKeyCount; ++i) {
+    uiButton* k = e->Key(i);
+    const geRect f = k->GetFaceRect();
+    // The fill inside the flat frame, away from the caption.
+    const int fill = Luma(At(px, f.left + 3, f.top + 3));
+    int l = kW, r = -1, t = kH, b = -1;
+    for (int y = f.top + 2; y < f.bottom - 2; ++y)
+      for (int x = f.left + 2; x < f.right - 2; ++x)
+        if (std::abs(Luma(At(px, x, y)) - fill) > 60) {
+          l = std::min(l, x), r = std::max(r, x), t = std::min(t, y), b = std::max(b, y);
+        }
+    ASSERT_GE(r, l) << k->GetCaption() << ": no caption drawn";
+    // Twice the offsets, so that half a pixel of rounding is one unit.
+    EXPECT_LE(std::abs((l + r + 1) - (f.left + f.right)), 3)
+        << k->GetCaption() << ": ink " << l << ".." << r << " in key " << f.left << ".." << f.right;
+    EXPECT_LE(std::abs((t + b + 1) - (f.top + f.bottom)), (f.bottom - f.top) / 3)
+        << k->GetCaption() << ": ink rows " << t << ".." << b << " in key " << f.top << ".." << f.bottom;
+  }
+  delete dlg;
+}
+
+}  // namespace
