@@ -567,6 +567,7 @@ int KeyControl::Press(int c, int state) {
       if (ctl) {
         savedMouseMode = ctl->mouseMode;
         savedMouseParam = ctl->aimMode;
+        zoomSaved = true;
       }
       break;
     case 48:
@@ -682,10 +683,13 @@ int KeyControl::HeldKeys(int state) {
   Control* ctl = g_Control;
   if (zoomHeld) {
     zoomHeld = IsCommandKeyDown(47) ? 1 : 0;
-    if (!zoomHeld && ctl) {
+    // Only modes saved at a press go back: the first release after the start
+    // would otherwise put the shot control into mode 0 with no mouse function.
+    if (!zoomHeld && ctl && zoomSaved) {
       ctl->mouseMode = savedMouseMode;
       ctl->aimMode = (int16_t)savedMouseParam;
     }
+    if (!zoomHeld) zoomSaved = false;
   }
   if (!IsCommandKeyDown(73) && !links::ViewControl().HasTemporaryView())
     GetFrontEndLink()->StatusSetDisplayMode(0);

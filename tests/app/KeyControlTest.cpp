@@ -57,6 +57,34 @@ TEST_F(KeyCommands, ModifiersMustMatchTheBinding) {
   EXPECT_FALSE(IsCommandKeyDown(47));
 }
 
+// The zoom-held flag starts on with nothing saved: the first key that names
+// no command (typed characters arrive with 0x100) must leave the shot
+// control's modes as they are, or the legend reads mode 0 ("Quit") with an
+// empty mouse box. A real Zoom View press saves them and its release puts
+// them back, once.
+TEST_F(KeyCommands, ZoomViewPutsBackOnlyTheModesItsPressSaved) {
+  g_Control->aimMode = AIM_AIMING;
+  g_Control->mouseMode = MM_AIMING;
+  for (int key : {0x173, 0}) {
+    K().Dispatch(GS_AIM_2, key);
+    EXPECT_EQ(g_Control->aimMode, AIM_AIMING) << key;
+    EXPECT_EQ(g_Control->mouseMode, MM_AIMING) << key;
+  }
+  g_GameFrame->heldButtons = KC_MOUSE_L;
+  K().Dispatch(GS_AIM_2, KC_MOUSE_L);
+  g_Control->aimMode = AIM_SHOT;
+  g_Control->mouseMode = MM_VIEW;
+  K().Dispatch(GS_AIM_2, 0);
+  EXPECT_EQ(g_Control->aimMode, AIM_SHOT) << "restored while still held";
+  g_GameFrame->heldButtons = 0;
+  K().Dispatch(GS_AIM_2, 0);
+  EXPECT_EQ(g_Control->aimMode, AIM_AIMING);
+  EXPECT_EQ(g_Control->mouseMode, MM_AIMING);
+  g_Control->aimMode = AIM_BALL_IN_HAND;
+  K().Dispatch(GS_AIM_2, 0x173);
+  EXPECT_EQ(g_Control->aimMode, AIM_BALL_IN_HAND) << "restored a second time";
+}
+
 TEST_F(KeyCommands, HeldViewAndMoveKeysStartTheirDragModes) {
   Press('V');
   EXPECT_EQ(K().Dispatch(GS_VIEW_1, 0), GS_CENTER_HAND);
