@@ -1,3 +1,5 @@
+#include <string>
+
 #include "app/keys/Input.h"
 #include "match/game/BallDisplayState.h"
 #include "tests/app/GameFixture.h"
@@ -201,6 +203,14 @@ TEST_F(KeyCommands, ReplayRateStaysBetweenNormalAndFiveHalvings) {
 TEST_F(KeyCommands, PromptsGoOutOnlyWhenTheirTestPasses) {
   K().Dispatch(GS_AIM_2, 0x251);  // Quit Match
   EXPECT_TRUE(frontEnd.prompts.empty());
+  // Save and Load Saved Game keep their prompt for the next step; refused
+  // (the balls still roll), they say so as every other command does.
+  for (int key : {0x253, 0x24C}) {
+    const int command = KM_FindCommand((uint16_t)key);
+    K().Dispatch(GS_AIM_2, key);
+    EXPECT_EQ(K().PendingPrompt(), -1) << key;
+    EXPECT_TRUE(log.Contains("command " + std::to_string(command) + " not available now")) << key;
+  }
   services.available = {CT_QUIT_MATCH, CT_SAVE_GAME};
   K().Dispatch(GS_AIM_2, 0x251);
   EXPECT_EQ(frontEnd.prompts, (std::vector<int>{12}));

@@ -15,6 +15,8 @@ int Red(uint32_t p) { return (int)(p >> 16 & 0xFF); }
 int Green(uint32_t p) { return (int)(p >> 8 & 0xFF); }
 int Blue(uint32_t p) { return (int)(p & 0xFF); }
 bool Bright(uint32_t p) { return Red(p) > 200 && Green(p) > 200 && Blue(p) > 200; }
+// The default table's cloth is green.
+bool Cloth(uint32_t p) { return Green(p) > 50 && Green(p) > Red(p) + 20 && Green(p) > Blue(p) + 10; }
 
 // Layout fractions (1,024 x 768, the menus unscaled): the main menu's Quick
 // Play row, the quick-play set-up's OK, the small box's title line.
@@ -161,6 +163,68 @@ TEST(InGamePrompts, AfterNoOrCancelTheLegendStillNamesWhatTheMouseDoes) {
   run.Click(l.X(kSaveCancelX), l.Y(kSetupOkY));
   EXPECT_GT(LegendAfter(run, "e2e-prompts-05-after-save-cancel.png"), 40)
       << "the mouse legend is empty after the save dialog was cancelled";
+}
+
+// The full-screen save dialog hides the table's cloth.
+bool TableCovered(const e2e::Shot& shot) {
+  return !shot.pixels.empty() && shot.Count(0.2, 0.45, 0.8, 0.8, Cloth) < shot.width * shot.height / 20;
+}
+
+// Save Game asked while the balls of a shot roll is refused, and says so in
+// the log as every refused command does (it was dropped without a word); once
+// they stop, the same key opens the dialog, and it stays open over the game
+// until the player leaves it.
+TEST(InGamePrompts, SaveWhileTheBallsRollIsRefusedAndOnceTheyStopItsDialogStays) {
+  e2e::ProgramRun run;
+  std::string why;
+  if (!run.Usable(&why)) GTEST_SKIP() << why;
+  ASSERT_TRUE(run.Start({"-debug5"}));
+  SaveLog saveLog{run, "e2e-prompts-save-message.log"};
+  const size_t start = StartQuickGame(run);
+  ASSERT_NE(start, std::string::npos) << "no game started from quick play";
+  const Layout l(run);
+
+  // The break: the computer's, or the player's own with Tracking Shoot (Space
+  // plays the stroke as it stands).
+  size_t struck = std::string::npos;
+  for (int wait = 0; wait < 120 && struck == std::string::npos; ++wait) {
+    const std::string log = run.Log();
+    struck = log.find("RemoteShoot", start);
+    if (struck == std::string::npos) struck = log.find("ShootTheBall", start);
+    if (struck == std::string::npos) {
+      if (wait % 5 == 4) run.Key("space");
+      Idle(run, 1);
+    }
+  }
+  ASSERT_NE(struck, std::string::npos) << "nobody broke";
+  size_t from = run.Log().size();
+  run.Key("s", true);
+  const size_t taken = run.WaitForLog("Control, key = 595", 20, from);
+  ASSERT_NE(taken, std::string::npos);
+  EXPECT_NE(run.WaitForLog("command 27 not available now", 3, taken), std::string::npos)
+      << "Save Game while the balls roll was neither refused nor opened";
+
+  bool opened = false;
+  for (int attempt = 0; attempt < 40 && !opened; ++attempt) {
+    run.Key("s", true);
+    for (int look = 0; look < 4 && !opened; ++look) {
+      Idle(run, 1);
+      opened = TableCovered(run.Screenshot("e2e-prompts-save-01-open.png"));
+    }
+  }
+  ASSERT_TRUE(opened) << "Save Game never opened";
+  Idle(run, 5);
+  const e2e::Shot later = run.Screenshot("e2e-prompts-save-02-still-open.png");
+  EXPECT_TRUE(TableCovered(later)) << "the save dialog did not stay open: " << later.path;
+  run.MoveTo(l.X(kSaveCancelX) - 0.01, l.Y(kSetupOkY));
+  run.Click(l.X(kSaveCancelX), l.Y(kSetupOkY));
+  bool back = false;
+  for (int look = 0; look < 10 && !back; ++look) {
+    Idle(run, 1);
+    const e2e::Shot shot = run.Screenshot("e2e-prompts-save-03-cancelled.png");
+    back = !shot.pixels.empty() && !TableCovered(shot);
+  }
+  EXPECT_TRUE(back) << "Cancel left the save dialog up";
 }
 
 }  // namespace
