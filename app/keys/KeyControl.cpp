@@ -690,8 +690,9 @@ int KeyControl::HeldKeys(int state) {
   Control* ctl = g_Control;
   if (zoomHeld) {
     zoomHeld = IsCommandKeyDown(47) ? 1 : 0;
-    // Only modes saved at a press go back: the first release after the start
-    // would otherwise put the shot control into mode 0 with no mouse function.
+    // Only modes saved at a press go back: the flag starts on with nothing
+    // saved, and the first key naming no command would put the shot control
+    // into mode 0 with no mouse function.
     if (!zoomHeld && ctl && zoomSaved) {
       ctl->mouseMode = savedMouseMode;
       ctl->aimMode = (int16_t)savedMouseParam;

@@ -93,6 +93,19 @@ size_t AskWhenAvailable(e2e::ProgramRun& run, const char* key, int code, int com
   return std::string::npos;
 }
 
+// Whether the player is to shoot: Fine Tune (the comma) is refused while the
+// computer shoots; taken, it is pressed again to leave the stroke as it was.
+bool PlayersTurn(e2e::ProgramRun& run) {
+  const size_t from = run.Log().size();
+  run.Key("comma");
+  const size_t at = run.WaitForLog("Control, key = 188", 20, from);
+  if (at == std::string::npos || run.WaitForLog("command 13 not available", 2, at) != std::string::npos)
+    return false;
+  run.Key("comma");
+  run.WaitForLog("Control, key = 188", 20, at + 1);
+  return true;
+}
+
 // The white letters of the legend's mouse-function text.
 int MouseLegendLetters(const e2e::Shot& shot) {
   if (shot.pixels.empty()) return -1;
@@ -110,9 +123,9 @@ int LegendAfter(e2e::ProgramRun& run, const std::string& name) {
   return letters;
 }
 
-// Every question asked over the game and answered No (Escape), and the save
-// dialog cancelled, leave the shot control's modes as they were: the legend
-// keeps its mode and mouse texts. The keys a player types meanwhile (the
+// Every question asked over the player's aim and answered No (Escape), and
+// the save dialog cancelled, leave the shot control's modes as they were: the
+// legend keeps its mode and mouse texts. The keys a player types meanwhile (the
 // Escape itself reaches the game as a character) must not wipe them.
 TEST(InGamePrompts, AfterNoOrCancelTheLegendStillNamesWhatTheMouseDoes) {
   e2e::ProgramRun run;
@@ -125,6 +138,14 @@ TEST(InGamePrompts, AfterNoOrCancelTheLegendStillNamesWhatTheMouseDoes) {
 
   const int before = LegendAfter(run, "e2e-prompts-01-game.png");
   ASSERT_GT(before, 40) << "no mouse legend at the start";
+  // The player's own turn: the computer's play writes its modes afresh at
+  // every step and would hide a legend wiped meanwhile.
+  bool players = false;
+  for (int attempt = 0; attempt < 90 && !players; ++attempt) {
+    players = PlayersTurn(run);
+    if (!players) Idle(run, 2);
+  }
+  ASSERT_TRUE(players) << "the player never had a turn";
 
   struct Question {
     const char* key;
