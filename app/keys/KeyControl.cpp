@@ -385,6 +385,13 @@ int KeyControl::Press(int c, int state) {
     else
       geLogPrintf(g_MessageLogger, 0, 4, "KeyControl - command %d not available now", c);
   };
+  // Refused like the others (while the balls roll, say), not dropped without a word.
+  auto pendIf = [&](CommandTest t, int id) {
+    if (tests->Test(t))
+      SetPendingPrompt(id);
+    else
+      geLogPrintf(g_MessageLogger, 0, 4, "KeyControl - command %d not available now", c);
+  };
   switch (c) {
     case 0:
       if (g_GameSet && g_GameSet->IsDemo()) g_GameSet->StopDemo();
@@ -478,7 +485,7 @@ int KeyControl::Press(int c, int state) {
       }
       break;
     case 22:
-      if (tests->Test(CT_LOAD_SAVED_GAME)) SetPendingPrompt(3);
+      pendIf(CT_LOAD_SAVED_GAME, 3);
       break;
     case 23:
       promptIf(CT_MISCALL, 22);
@@ -493,7 +500,7 @@ int KeyControl::Press(int c, int state) {
       promptIf(CT_RESIGN_GAME, 27);
       break;
     case 27:
-      if (tests->Test(CT_SAVE_GAME)) SetPendingPrompt(4);
+      pendIf(CT_SAVE_GAME, 4);
       break;
     case 28:
       promptIf(CT_CHANGE_TURN, 16);
@@ -567,6 +574,7 @@ int KeyControl::Press(int c, int state) {
       if (ctl) {
         savedMouseMode = ctl->mouseMode;
         savedMouseParam = ctl->aimMode;
+        zoomSaved = true;
       }
       break;
     case 48:
@@ -682,10 +690,14 @@ int KeyControl::HeldKeys(int state) {
   Control* ctl = g_Control;
   if (zoomHeld) {
     zoomHeld = IsCommandKeyDown(47) ? 1 : 0;
-    if (!zoomHeld && ctl) {
+    // Only modes saved at a press go back: the flag starts on with nothing
+    // saved, and the first key naming no command would put the shot control
+    // into mode 0 with no mouse function.
+    if (!zoomHeld && ctl && zoomSaved) {
       ctl->mouseMode = savedMouseMode;
       ctl->aimMode = (int16_t)savedMouseParam;
     }
+    if (!zoomHeld) zoomSaved = false;
   }
   if (!IsCommandKeyDown(73) && !links::ViewControl().HasTemporaryView())
     GetFrontEndLink()->StatusSetDisplayMode(0);

@@ -64,6 +64,9 @@ class KeyControl {
   int lastState = 0;
   int savedMouseMode = 0;
   int savedMouseParam = 0;
+  // Set while the two values above hold what Zoom View saved at its press:
+  // the zoom-held flag starts on with nothing saved.
+  bool zoomSaved = false;
 
  private:
   int Press(int command, int state);

@@ -1,3 +1,5 @@
+#include <string>
+
 #include "app/keys/Input.h"
 #include "match/game/BallDisplayState.h"
 #include "tests/app/GameFixture.h"
@@ -55,6 +57,34 @@ TEST_F(KeyCommands, ModifiersMustMatchTheBinding) {
   EXPECT_TRUE(IsCommandKeyDown(47));
   g_GameFrame->heldButtons = KC_MOUSE_L | KC_MOUSE_R;
   EXPECT_FALSE(IsCommandKeyDown(47));
+}
+
+// The zoom-held flag starts on with nothing saved: the first key that names
+// no command (typed characters arrive with 0x100) must leave the shot
+// control's modes as they are, or the legend reads mode 0 ("Quit") with an
+// empty mouse box. A real Zoom View press saves them and its release puts
+// them back, once.
+TEST_F(KeyCommands, ZoomViewPutsBackOnlyTheModesItsPressSaved) {
+  g_Control->aimMode = AIM_AIMING;
+  g_Control->mouseMode = MM_AIMING;
+  for (int key : {0x173, 0}) {
+    K().Dispatch(GS_AIM_2, key);
+    EXPECT_EQ(g_Control->aimMode, AIM_AIMING) << key;
+    EXPECT_EQ(g_Control->mouseMode, MM_AIMING) << key;
+  }
+  g_GameFrame->heldButtons = KC_MOUSE_L;
+  K().Dispatch(GS_AIM_2, KC_MOUSE_L);
+  g_Control->aimMode = AIM_SHOT;
+  g_Control->mouseMode = MM_VIEW;
+  K().Dispatch(GS_AIM_2, 0);
+  EXPECT_EQ(g_Control->aimMode, AIM_SHOT) << "restored while still held";
+  g_GameFrame->heldButtons = 0;
+  K().Dispatch(GS_AIM_2, 0);
+  EXPECT_EQ(g_Control->aimMode, AIM_AIMING);
+  EXPECT_EQ(g_Control->mouseMode, MM_AIMING);
+  g_Control->aimMode = AIM_BALL_IN_HAND;
+  K().Dispatch(GS_AIM_2, 0x173);
+  EXPECT_EQ(g_Control->aimMode, AIM_BALL_IN_HAND) << "restored a second time";
 }
 
 TEST_F(KeyCommands, HeldViewAndMoveKeysStartTheirDragModes) {
@@ -173,6 +203,14 @@ TEST_F(KeyCommands, ReplayRateStaysBetweenNormalAndFiveHalvings) {
 TEST_F(KeyCommands, PromptsGoOutOnlyWhenTheirTestPasses) {
   K().Dispatch(GS_AIM_2, 0x251);  // Quit Match
   EXPECT_TRUE(frontEnd.prompts.empty());
+  // Save and Load Saved Game keep their prompt for the next step; refused
+  // (the balls still roll), they say so as every other command does.
+  for (int key : {0x253, 0x24C}) {
+    const int command = KM_FindCommand((uint16_t)key);
+    K().Dispatch(GS_AIM_2, key);
+    EXPECT_EQ(K().PendingPrompt(), -1) << key;
+    EXPECT_TRUE(log.Contains("command " + std::to_string(command) + " not available now")) << key;
+  }
   services.available = {CT_QUIT_MATCH, CT_SAVE_GAME};
   K().Dispatch(GS_AIM_2, 0x251);
   EXPECT_EQ(frontEnd.prompts, (std::vector<int>{12}));

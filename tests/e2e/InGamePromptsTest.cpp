@@ -1,0 +1,251 @@
+// The in-game questions and dialogs as a player meets them: asked over the
+// running game, answered "No" or cancelled, and the game goes on as before,
+// its legend at the bottom included.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "tests/e2e/ProgramRun.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+int Red(uint32_t p) { return (int)(p >> 16 & 0xFF); }
+int Green(uint32_t p) { return (int)(p >> 8 & 0xFF); }
+int Blue(uint32_t p) { return (int)(p & 0xFF); }
+bool Bright(uint32_t p) { return Red(p) > 200 && Green(p) > 200 && Blue(p) > 200; }
+// The default table's cloth is green.
+bool Cloth(uint32_t p) { return Green(p) > 50 && Green(p) > Red(p) + 20 && Green(p) > Blue(p) + 10; }
+
+// Layout fractions (1,024 x 768, the menus unscaled): the main menu's Quick
+// Play row, the quick-play set-up's OK, the small box's title line.
+constexpr double kLayoutWidth = 1024.0, kLayoutHeight = 768.0;
+constexpr double kQuickPlayY = 0.2025 + 0.0677 * 0.5;
+constexpr double kSetupOkX = (51296 + 59552) / 2 / 65536.0, kSetupOkY = (58496 + 62506) / 2 / 65536.0;
+// The save dialog's Cancel (on the row of the set-up's OK).
+constexpr double kSaveCancelX = (23008 + 31264) / 2 / 65536.0;
+constexpr double kBoxTitleLeft = 0.17, kBoxTitleRight = 0.40, kBoxTitleTop = 0.26, kBoxTitleBottom = 0.31;
+// The status display follows the window: the legend's mouse-function text,
+// right of its "Mouse" box (whose caption is orange, not white).
+constexpr double kMouseTextLeft = 22800 / 65536.0, kMouseTextRight = 38560 / 65536.0;
+constexpr double kLegendTop = 62848 / 65536.0, kLegendBottom = 65066 / 65536.0;
+
+struct Layout {
+  double sx, sy;
+  explicit Layout(const e2e::ProgramRun& run)
+      : sx(kLayoutWidth / run.WindowWidth()), sy(kLayoutHeight / run.WindowHeight()) {}
+  double X(double f) const { return f * sx; }
+  double Y(double f) const { return f * sy; }
+};
+
+struct SaveLog {
+  e2e::ProgramRun& run;
+  std::string name;
+  ~SaveLog() { rhtest::WriteWholeFile(rhtest::BinaryDir() + "/test-output/" + name, run.Log()); }
+};
+
+void Idle(e2e::ProgramRun& run, int seconds) { run.WaitForLog("never logged", seconds); }
+
+// From the first start to quick play's default
+// game (9-Ball against the computer); the log offset of its start, or npos.
+size_t StartQuickGame(e2e::ProgramRun& run) {
+  if (run.WaitForLog("OpenMainMenu - main menu open", 180) == std::string::npos || !run.FindWindow())
+    return std::string::npos;
+  const Layout l(run);
+  // The first start's mouse question: any answer opens the calibration, done
+  // as a player does it (the cursor moved onto OK, clicked, the distance typed).
+  if (run.WaitForLog("Message box - Mouse Calibration", 10) != std::string::npos) {
+    run.Key("Escape");
+    Idle(run, 2);
+    for (int i = 0; i < 20; ++i) run.MoveBy(static_cast<int>(l.X(0.845) * run.WindowWidth() / 20), 0, 50);
+    const size_t from = run.Log().size();
+    run.Click(l.X(0.845), l.Y(0.55));
+    run.WaitForLog("Moved cursor", 20, from);
+    Idle(run, 2);
+    run.Key("2");
+    run.Key("Return");
+    run.WaitForLog("Stroke = ", 20, from);
+    Idle(run, 2);
+  }
+  run.Click(l.X(0.5), l.Y(kQuickPlayY));
+  Idle(run, 3);
+  run.Click(l.X(kSetupOkX), l.Y(kSetupOkY));
+  const size_t at = run.WaitForLog("GameProc::NewGame - game type", 120);
+  if (at != std::string::npos) Idle(run, 5);
+  return at;
+}
+
+// Ctrl+key until the game takes it (the computer's balls may roll, and then
+// the command is refused) and the box with that title goes up; its log offset.
+size_t AskWhenAvailable(e2e::ProgramRun& run, const char* key, int code, int command,
+                        const std::string& box) {
+  const std::string taken = "Control, key = " + std::to_string(code);
+  const std::string refused = "command " + std::to_string(command) + " not available";
+  for (int attempt = 0; attempt < 60; ++attempt) {
+    const size_t from = run.Log().size();
+    run.Key(key, true);
+    const size_t at = run.WaitForLog(taken, 20, from);
+    if (at != std::string::npos && run.WaitForLog(refused, 2, at) == std::string::npos)
+      return run.WaitForLog("Message box - " + box, 180, at);
+    Idle(run, 2);
+  }
+  return std::string::npos;
+}
+
+// Whether the player is to shoot: Fine Tune (the comma) is refused while the
+// computer shoots; taken, it is pressed again to leave the stroke as it was.
+bool PlayersTurn(e2e::ProgramRun& run) {
+  const size_t from = run.Log().size();
+  run.Key("comma");
+  const size_t at = run.WaitForLog("Control, key = 188", 20, from);
+  if (at == std::string::npos || run.WaitForLog("command 13 not available", 2, at) != std::string::npos)
+    return false;
+  run.Key("comma");
+  run.WaitForLog("Control, key = 188", 20, at + 1);
+  return true;
+}
+
+// The white letters of the legend's mouse-function text.
+int MouseLegendLetters(const e2e::Shot& shot) {
+  if (shot.pixels.empty()) return -1;
+  return shot.Count(kMouseTextLeft, kLegendTop, kMouseTextRight, kLegendBottom, Bright);
+}
+
+// The legend once the frame has painted it (the status display ticks a few
+// times a second); the largest count of letters seen.
+int LegendAfter(e2e::ProgramRun& run, const std::string& name) {
+  int letters = -1;
+  for (int look = 0; look < 6 && letters < 40; ++look) {
+    Idle(run, 1);
+    letters = std::max(letters, MouseLegendLetters(run.Screenshot(name)));
+  }
+  return letters;
+}
+
+// Every question asked over the player's aim and answered No (Escape), and
+// the save dialog cancelled, leave the shot control's modes as they were: the
+// legend keeps its mode and mouse texts. The keys a player types meanwhile (the
+// Escape itself reaches the game as a character) must not wipe them.
+TEST(InGamePrompts, AfterNoOrCancelTheLegendStillNamesWhatTheMouseDoes) {
+  e2e::ProgramRun run;
+  std::string why;
+  if (!run.Usable(&why)) GTEST_SKIP() << why;
+  ASSERT_TRUE(run.Start({"-debug5"}));
+  SaveLog saveLog{run, "e2e-prompts-message.log"};
+  ASSERT_NE(StartQuickGame(run), std::string::npos) << "no game started from quick play";
+  const Layout l(run);
+
+  const int before = LegendAfter(run, "e2e-prompts-01-game.png");
+  ASSERT_GT(before, 40) << "no mouse legend at the start";
+  // The player's own turn: the computer's play writes its modes afresh at
+  // every step and would hide a legend wiped meanwhile.
+  bool players = false;
+  for (int attempt = 0; attempt < 90 && !players; ++attempt) {
+    players = PlayersTurn(run);
+    if (!players) Idle(run, 2);
+  }
+  ASSERT_TRUE(players) << "the player never had a turn";
+
+  struct Question {
+    const char* key;
+    int code, command;
+    const char* box;
+    const char* picture;
+  } questions[] = {
+      {"q", 0x251, 25, "Quit Match?", "e2e-prompts-02-after-quit-no.png"},
+      {"r", 0x252, 26, "Confirmation - Resign Game?", "e2e-prompts-03-after-resign-no.png"},
+  };
+  for (const Question& q : questions) {
+    const size_t shown = AskWhenAvailable(run, q.key, q.code, q.command, q.box);
+    ASSERT_NE(shown, std::string::npos) << "no " << q.box << " box";
+    for (int look = 0; look < 20; ++look) {
+      Idle(run, 1);
+      const e2e::Shot box = run.Screenshot("e2e-prompts-box.png");
+      if (!box.pixels.empty() && box.Count(l.X(kBoxTitleLeft), l.Y(kBoxTitleTop), l.X(kBoxTitleRight),
+                                           l.Y(kBoxTitleBottom), Bright) > 150)
+        break;
+    }
+    run.Key("Escape");
+    Idle(run, 2);
+    EXPECT_EQ(run.Log().find("MATCH OVER", shown), std::string::npos) << "No ended the match";
+    EXPECT_GT(LegendAfter(run, q.picture), 40)
+        << "the mouse legend is empty after " << q.box << " No: " << rhtest::BinaryDir() << "/test-output/"
+        << q.picture;
+  }
+
+  // The save dialog covers the table; its Cancel and the game goes on.
+  const size_t from = run.Log().size();
+  run.Key("s", true);
+  ASSERT_NE(run.WaitForLog("Control, key = 595", 20, from), std::string::npos);
+  Idle(run, 3);
+  run.Screenshot("e2e-prompts-04-save.png");
+  run.MoveTo(l.X(kSaveCancelX) - 0.01, l.Y(kSetupOkY));
+  run.Click(l.X(kSaveCancelX), l.Y(kSetupOkY));
+  EXPECT_GT(LegendAfter(run, "e2e-prompts-05-after-save-cancel.png"), 40)
+      << "the mouse legend is empty after the save dialog was cancelled";
+}
+
+// The full-screen save dialog hides the table's cloth.
+bool TableCovered(const e2e::Shot& shot) {
+  return !shot.pixels.empty() && shot.Count(0.2, 0.45, 0.8, 0.8, Cloth) < shot.width * shot.height / 20;
+}
+
+// Save Game asked while the balls of a shot roll is refused, and says so in
+// the log as every refused command does (it was dropped without a word); once
+// they stop, the same key opens the dialog, and it stays open over the game
+// until the player leaves it.
+TEST(InGamePrompts, SaveWhileTheBallsRollIsRefusedAndOnceTheyStopItsDialogStays) {
+  e2e::ProgramRun run;
+  std::string why;
+  if (!run.Usable(&why)) GTEST_SKIP() << why;
+  ASSERT_TRUE(run.Start({"-debug5"}));
+  SaveLog saveLog{run, "e2e-prompts-save-message.log"};
+  const size_t start = StartQuickGame(run);
+  ASSERT_NE(start, std::string::npos) << "no game started from quick play";
+  const Layout l(run);
+
+  // The break: the computer's, or the player's own with Tracking Shoot (Space
+  // plays the stroke as it stands).
+  size_t struck = std::string::npos;
+  for (int wait = 0; wait < 120 && struck == std::string::npos; ++wait) {
+    const std::string log = run.Log();
+    struck = log.find("RemoteShoot", start);
+    if (struck == std::string::npos) struck = log.find("ShootTheBall", start);
+    if (struck == std::string::npos) {
+      if (wait % 5 == 4) run.Key("space");
+      Idle(run, 1);
+    }
+  }
+  ASSERT_NE(struck, std::string::npos) << "nobody broke";
+  size_t from = run.Log().size();
+  run.Key("s", true);
+  const size_t taken = run.WaitForLog("Control, key = 595", 20, from);
+  ASSERT_NE(taken, std::string::npos);
+  EXPECT_NE(run.WaitForLog("command 27 not available now", 3, taken), std::string::npos)
+      << "Save Game while the balls roll was neither refused nor opened";
+
+  bool opened = false;
+  for (int attempt = 0; attempt < 40 && !opened; ++attempt) {
+    run.Key("s", true);
+    for (int look = 0; look < 4 && !opened; ++look) {
+      Idle(run, 1);
+      opened = TableCovered(run.Screenshot("e2e-prompts-save-01-open.png"));
+    }
+  }
+  ASSERT_TRUE(opened) << "Save Game never opened";
+  Idle(run, 5);
+  const e2e::Shot later = run.Screenshot("e2e-prompts-save-02-still-open.png");
+  EXPECT_TRUE(TableCovered(later)) << "the save dialog did not stay open: " << later.path;
+  run.MoveTo(l.X(kSaveCancelX) - 0.01, l.Y(kSetupOkY));
+  run.Click(l.X(kSaveCancelX), l.Y(kSetupOkY));
+  bool back = false;
+  for (int look = 0; look < 10 && !back; ++look) {
+    Idle(run, 1);
+    const e2e::Shot shot = run.Screenshot("e2e-prompts-save-03-cancelled.png");
+    back = !shot.pixels.empty() && !TableCovered(shot);
+  }
+  EXPECT_TRUE(back) << "Cancel left the save dialog up";
+}
+
+}  // namespace
