@@ -62,7 +62,8 @@ Row MakeRow(geDisplay* display, uiWnd* parent, const char* caption, int labelId,
   r.list = Make<uiTextList>(display, parent, UI_TYPE_TEXTLIST, list, listId, "", "Verdana11K0_AA", nullptr,
                             0x10010041, 0xA11020);
   if (r.list) {
-    r.list->SetBitmap("ButtonHighlight.tga", kArtFolder, kArtArchive, 0);
+    // Slot 1 is the selector's focus highlight, drawn behind the value.
+    r.list->SetBitmap("ButtonHighlight.tga", kArtFolder, kArtArchive, 1);
     r.list->SetBitmap("LeftArrow_Button.tga", kArtFolder, kArtArchive, 2);
     r.list->SetBitmap("RightArrow_Button.tga", kArtFolder, kArtArchive, 3);
   }

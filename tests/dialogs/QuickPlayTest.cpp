@@ -354,3 +354,20 @@ TEST_F(QuickPlay, TheComputerOpponentsShowTheirPortraits) {
 }
 
 }  // namespace
+
+// Every selector of the set-up holds its highlight in the slot a selector
+// draws behind its value while it shows the focus, and nothing in slot 0.
+TEST_F(QuickPlay, EverySelectorHoldsItsHighlightInTheFocusSlot) {
+  gwQuickPlay2* q = Open();
+  int lists = 0;
+  for (uint32_t i = 0; i < q->GetChildCount(); ++i) {
+    uiWnd* c = q->GetChild(i);
+    if (c->GetType() != UI_TYPE_TEXTLIST) continue;
+    ++lists;
+    geTexture* t = c->GetBitmap(1);
+    ASSERT_NE(t, nullptr) << "selector " << c->GetId() << ": " << log.Text();
+    EXPECT_STREQ(t->m_fileName, "ButtonHighlight.tga") << "selector " << c->GetId();
+    EXPECT_EQ(c->GetBitmap(0), nullptr) << "selector " << c->GetId();
+  }
+  EXPECT_EQ(lists, 11);
+}

@@ -137,7 +137,7 @@ bool uiButton::Draw(const geRect* update) {
     if (!flat) DrawRaisedBevel(&m_face);
   } else {
     if (m_showFocus) {
-      if (geTexture* hover = m_bitmaps[1]) m_display->DrawTexture(hover, &m_screen, nullptr, 0, true);
+      if (geTexture* hover = m_bitmaps[1]) DrawImage(hover, m_screen);
       DrawButtonCaption(m_textOrigin.x, m_textOrigin.y, m_textColour, m_bkColour);
     } else {
       DrawButtonCaption(m_textOrigin.x, m_textOrigin.y, m_bkColour, m_textColour);

@@ -300,7 +300,7 @@ bool uiComboBox::Draw(const geRect* update) {
     if (!(m_exStyle & UI_WSX_NOBACKGROUND))
       m_display->FillRect(&m_face, 1, m_bkColour);
     else if (m_bitmaps[0])
-      m_display->DrawTexture(m_bitmaps[0], &m_face, nullptr, 0, true);
+      DrawImage(m_bitmaps[0], m_face);
     else if (m_exStyle & UI_WSX_TRANSLUCENT)
       m_display->FillRect(&m_face, 5, m_shadowColour);
     char text[257] = "";
@@ -311,7 +311,7 @@ bool uiComboBox::Draw(const geRect* update) {
       const int32_t h = TextHeightOf(sel >= 0 ? text : m_caption.c_str());
       geRect focus = m_face;
       focus.left -= (h - 1) / 2 + m_borderWidth;
-      m_display->DrawTexture(m_bitmaps[1], &focus, nullptr, 0, true);
+      DrawImage(m_bitmaps[1], focus);
     }
     if ((m_style & UI_WS_CAPTION) == UI_WS_CAPTION)
       DrawRaisedBevel(&m_face);

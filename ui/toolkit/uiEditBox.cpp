@@ -274,7 +274,7 @@ bool uiEditBox::Draw(const geRect* update) {
     if (m_exStyle & UI_WSX_TRANSLUCENT) m_display->FillRect(&m_field, 5, m_bkColour);
     uint32_t colour = m_textColour;
     if ((!m_showFocus && !m_bitmaps[1]) || (m_style & UI_ES_READONLY)) colour = ScaleColor(colour, 0.55f);
-    if (m_showFocus && m_bitmaps[1]) m_display->DrawTexture(m_bitmaps[1], &m_screen, nullptr, 0, false);
+    if (m_showFocus && m_bitmaps[1]) DrawImage(m_bitmaps[1], m_screen);
     if (m_style & UI_ES_FRAME) DrawFlatFrame(&m_field);
     const int32_t m = m_font->GetTextWidth("M"), h = m_font->GetHeight();
     const int32_t y = m_field.top + (m_field.bottom - m_field.top - h) / 2 + 1;

@@ -397,7 +397,7 @@ bool uiListBox::Draw(const geRect* update) {
     if (!(m_exStyle & UI_WSX_NOBACKGROUND))
       m_display->FillRect(&m_screen, 1, m_frame[2]);
     else if (m_bitmaps[0])
-      m_display->DrawTexture(m_bitmaps[0], &m_screen, nullptr, 0, true);
+      DrawImage(m_bitmaps[0], m_screen);
     const int32_t shift = m_hbar ? m_hbar->GetScrollPos() : 0;
     const int32_t n = IsButtonKind() ? 0 : std::min(m_visibleRows, GetCount() - m_top);
     if (IsButtonKind() && GetCount() > 0) PlaceRowButtons();

@@ -8,13 +8,6 @@
 
 uiPicture::uiPicture() { m_margins[0] = m_margins[1] = 2 * m_borderWidth; }
 
-int32_t uiPicture::ImageWidth(const geTexture* t) {
-  return t ? (t->m_imageWidth ? t->m_imageWidth : t->m_width) : 0;
-}
-int32_t uiPicture::ImageHeight(const geTexture* t) {
-  return t ? (t->m_imageHeight ? t->m_imageHeight : t->m_height) : 0;
-}
-
 bool uiPicture::ContentSize(int32_t* w, int32_t* h) {
   if (!m_bitmaps[0]) return false;
   *w = ImageWidth(m_bitmaps[0]);
@@ -108,7 +101,7 @@ void uiPicture::DrawHoverImage() {
   const int32_t w = ImageWidth(hover), h = ImageHeight(hover);
   const int32_t cx = (m_screen.left + m_screen.right) / 2, cy = (m_screen.top + m_screen.bottom) / 2;
   const geRect target{cx - w / 2, cy - h / 2, cx - w / 2 + w, cy - h / 2 + h};
-  m_display->DrawTexture(hover, &target, nullptr, 0, true);
+  DrawImage(hover, target);
 }
 
 void uiPicture::DrawCaptionText() {

@@ -29,8 +29,6 @@ class uiPicture : public uiWnd {
   virtual void SetImageScale(float x, float y);
 
   const geRect& GetCaptionRect() const { return m_captionRect; }
-  static int32_t ImageWidth(const geTexture* t);
-  static int32_t ImageHeight(const geTexture* t);
 
  protected:
   // The size the window lays itself out for: the image's, or a button's largest frame.

@@ -60,13 +60,10 @@ bool uiText::Draw(const geRect* update) {
   ApplyTransform();
   if (!(m_exStyle & UI_WSX_NOBACKGROUND)) {
     if (geTexture* bg = m_bitmaps[0]) {
-      const geRect target{m_screen.left, m_screen.top, m_screen.left + bg->m_width,
-                          m_screen.top + bg->m_height};
+      const geRect target{m_screen.left, m_screen.top, m_screen.left + ImageWidth(bg),
+                          m_screen.top + ImageHeight(bg)};
       m_display->PushClipRect(&m_screen);
-      if (m_exStyle & UI_WSX_TEXTOPTION)
-        m_display->DrawTextureEx(bg, &target, nullptr, 0, true);
-      else
-        m_display->DrawTexture(bg, &target, nullptr, 0, true);
+      DrawImage(bg, target, (m_exStyle & UI_WSX_TEXTOPTION) != 0);
       m_display->PopClipRect();
     } else {
       m_display->FillRect(&m_screen, 0, m_frame[2]);

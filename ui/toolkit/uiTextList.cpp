@@ -265,7 +265,7 @@ int32_t uiTextList::HalfArrow(bool next) const {
       geTexture* prev = m_bitmaps[2];
       geTexture* nxt = m_bitmaps[3];
       if (!prev || !nxt) return 16;
-      return (next ? nxt->m_imageWidth : prev->m_imageWidth) / 2;
+      return ImageWidth(next ? nxt : prev) / 2;
     }
     case UI_TLS_BUTTONS: {
       const uiWnd* w = next ? static_cast<uiWnd*>(m_next) : static_cast<uiWnd*>(m_prev);
@@ -346,7 +346,7 @@ bool uiTextList::Draw(const geRect* update) {
       }
       if (m_showFocus && m_bitmaps[1]) {
         const geRect hl{x, m_screen.top, x + tw, m_screen.bottom};
-        m_display->DrawTexture(m_bitmaps[1], &hl, nullptr, 0, false);
+        DrawImage(m_bitmaps[1], hl);
       }
       const geRect clip = ClientOnScreen();
       TextOptions v = o;
@@ -385,10 +385,9 @@ bool uiTextList::Draw(const geRect* update) {
             (m_style & UI_TLS_HIDEATEND) && (i ? m_current >= m_highest : m_current <= m_lowest);
         if (hide) continue;
         const gePoint c = i ? m_nextCentre : m_prevCentre;
-        const geRect r{c.x - t->m_imageWidth / 2, c.y - t->m_imageHeight / 2,
-                       c.x - t->m_imageWidth / 2 + t->m_imageWidth,
-                       c.y - t->m_imageHeight / 2 + t->m_imageHeight};
-        m_display->DrawTexture(t, &r, nullptr, 0, false);
+        const int32_t w = ImageWidth(t), h = ImageHeight(t);
+        const geRect r{c.x - w / 2, c.y - h / 2, c.x - w / 2 + w, c.y - h / 2 + h};
+        DrawImage(t, r);
         (i ? m_nextHit : m_prevHit) = r;
       }
     } else if (GetCount() > 0 && Kind() == UI_TLS_BUTTONS && m_prev && m_next) {

@@ -122,6 +122,12 @@ class uiWnd {
   void DrawArrow(const geRect* rect, int direction);  // 1 up, 2 right, 3 down, 4 left
   static geRect UnionRect(const geRect& a, const geRect& b);
   static bool IsRectEmpty(const geRect& r) { return r.left >= r.right || r.top >= r.bottom; }
+  // A picture's own size and the rectangle it takes in its texture: textures
+  // are padded up to powers of two, and drawing the whole texture shows the
+  // picture shrunk into part of the target.
+  static int32_t ImageWidth(const geTexture* t);
+  static int32_t ImageHeight(const geTexture* t);
+  static geRect ImageRect(const geTexture* t) { return geRect{0, 0, ImageWidth(t), ImageHeight(t)}; }
   void SetFocusLink(int which, uiWnd* window) { m_links[which] = window; }
   uiWnd* GetFocusLink(int which) const { return m_links[which]; }
   void SetFocusLinks(uiWnd* prev, uiWnd* next) {
@@ -201,6 +207,9 @@ class uiWnd {
   };
   void DrawTextLine(int32_t x, int32_t y, const char* text, const TextOptions& options);
   void DrawChildren(const geRect* update);
+  // Draws the whole picture, none of its texture's padding, stretched over
+  // the target; fixedFunction takes the display's fixed-function form.
+  void DrawImage(geTexture* t, const geRect& target, bool fixedFunction = false);
   void ApplyTransform();
   // The update rectangle with nothing to paint: the screen rectangle turned inside out.
   void ClearUpdate();

@@ -7,6 +7,22 @@
 #include "engine/image/geTexture.h"
 #include "ui/toolkit/uiWnd.h"
 
+int32_t uiWnd::ImageWidth(const geTexture* t) {
+  return t ? (t->m_imageWidth ? t->m_imageWidth : t->m_width) : 0;
+}
+int32_t uiWnd::ImageHeight(const geTexture* t) {
+  return t ? (t->m_imageHeight ? t->m_imageHeight : t->m_height) : 0;
+}
+
+void uiWnd::DrawImage(geTexture* t, const geRect& target, bool fixedFunction) {
+  if (!t || !m_display) return;
+  const geRect source = ImageRect(t);
+  if (fixedFunction)
+    m_display->DrawTextureEx(t, &target, &source, 0, false);
+  else
+    m_display->DrawTexture(t, &target, &source, 0, false);
+}
+
 void uiWnd::ApplyTransform() {
   if (m_display) m_display->SetTransform2D(&m_transform);
 }
@@ -22,8 +38,8 @@ bool uiWnd::Draw(const geRect* update) {
       }
     } else if (geTexture* bg = m_bitmaps[0]) {
       // The image at its own size from the top-left corner, cropped to the window.
-      const int32_t w = std::min<int32_t>(bg->m_width, m_screen.right - m_screen.left);
-      const int32_t h = std::min<int32_t>(bg->m_height, m_screen.bottom - m_screen.top);
+      const int32_t w = std::min<int32_t>(ImageWidth(bg), m_screen.right - m_screen.left);
+      const int32_t h = std::min<int32_t>(ImageHeight(bg), m_screen.bottom - m_screen.top);
       const geRect target{m_screen.left, m_screen.top, m_screen.left + w, m_screen.top + h};
       const geRect source{0, 0, w, h};
       m_display->PushClipRect(&m_screen);

@@ -539,3 +539,102 @@ TEST_F(RenderTest, OnScreenKeyboardCaptionsSitCentredInTheirKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace uitest;
+
+// Columns of r (clipped to the window) in which any pixel differs between a and b.
+int ColumnsDiffering(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, const geRect& r) {
+  int n = 0;
+  for (int x = std::max(0, r.left); x < std::min(kW, r.right); ++x) {
+    bool differs = false;
+    for (int y = std::max(0, r.top); y < std::min(kH, r.bottom) && !differs; ++y)
+      differs = (a[(size_t)y * kW + x] & 0xFFFFFF) != (b[(size_t)y * kW + x] & 0xFFFFFF);
+    n += differs;
+  }
+  return n;
+}
+
+// Focus pictures, highlights and bitmap arrows are drawn whole over their
+// targets, not their textures' power-of-two padding: the 160 x 30 highlight
+// sits in a 256 x 32 texture, and drawn over the padded size it would cover
+// only five eighths of the target's width. Each picture's pixels are those
+// that change when it is taken away (or, for the arrows, that differ from the
+// page behind them).
+TEST_F(RenderTest, FocusPicturesHighlightsAndBitmapArrowsCoverTheirTargetsWhole) {
+  auto* dlg = new uiDlg();
+  const geRect whole{0, 0, 65536, 65536};
+  ASSERT_TRUE(
+      dlg->Create(display, nullptr, &whole, "", UI_TYPE_DIALOG, UI_WS_VISIBLE, UI_WSX_NOBACKGROUND, 1, 0));
+  // An edit box whose focus picture is drawn over its whole rectangle.
+  auto* edit = new uiEditBox();
+  const geRect el = L(60, 80, 560, 112);
+  ASSERT_TRUE(edit->Create(display, dlg, &el, "", UI_TYPE_EDITBOX, UI_WS_VISIBLE | UI_ES_NOKEYBOARD,
+                           UI_WSX_NOBACKGROUND, 5, 0));
+  edit->SetFontByName("Verdana11K0_AA", kFolder, kArchive);
+  edit->SetTextColor(0xFFFFFFFFu);
+  edit->SetText("Shark");
+  ASSERT_TRUE(edit->SetBitmap("ButtonHighlight.tga", kFolder, kArchive, 1)) << log.Text();
+  // A selector as the set-up dialogs build it: picture-button arrows, the
+  // value centred between them on its highlight.
+  auto* sel = new uiTextList();
+  const geRect sl = L(60, 200, 560, 236);
+  ASSERT_TRUE(sel->Create(display, dlg, &sl, "", UI_TYPE_TEXTLIST, 0x10010041, 0xA11020, 6, 0));
+  sel->SetFontByName("Verdana11K0_AA", kFolder, kArchive);
+  for (const char* r : {"Winner Breaks", "Loser Breaks", "Alternate"}) sel->AddString(r);
+  sel->SetCurSel(0);
+  ASSERT_TRUE(sel->SetBitmap("ButtonHighlight.tga", kFolder, kArchive, 1)) << log.Text();
+  ASSERT_TRUE(sel->SetBitmap("LeftArrow_Button.tga", kFolder, kArchive, 2)) << log.Text();
+  ASSERT_TRUE(sel->SetBitmap("RightArrow_Button.tga", kFolder, kArchive, 3)) << log.Text();
+  // A selector whose arrows are its own bitmaps, drawn at their own size; the
+  // highlight picture stands in for an arrow whose sides are no powers of two.
+  auto* arrows = new uiTextList();
+  const geRect al = L(60, 320, 760, 356);
+  ASSERT_TRUE(arrows->Create(display, dlg, &al, "", UI_TYPE_TEXTLIST, UI_WS_VISIBLE | UI_TLS_BITMAPS | 1,
+                             UI_WSX_NOBACKGROUND | UI_TLSX_RIGHTARROW, 7, 0));
+  arrows->SetFontByName("Verdana11K0_AA", kFolder, kArchive);
+  for (const char* r : {"Slow", "Medium", "Fast"}) arrows->AddString(r);
+  arrows->SetCurSel(1);
+  ASSERT_TRUE(arrows->SetBitmap("ButtonHighlight.tga", kFolder, kArchive, 2)) << log.Text();
+  ASSERT_TRUE(arrows->SetBitmap("ButtonHighlight.tga", kFolder, kArchive, 3)) << log.Text();
+  edit->SetShowFocus(true);
+  sel->SetShowFocus(true);
+
+  auto draw = [&] {
+    display->m_clearColour = 0xFF203040;
+    display->Clear();
+    display->BeginScene();
+    const geRect all = dlg->GetScreenRect();
+    dlg->Draw(&all);
+    display->EndScene();
+    return Back();
+  };
+  const std::vector<uint32_t> shown = draw();
+  Save("toolkit-focus-pictures.png", shown);
+  geTexture* editFocus = edit->GetBitmap(1);
+  geTexture* highlight = sel->GetBitmap(1);
+  edit->SetBitmapTexture(nullptr, false, 1);
+  sel->SetBitmapTexture(nullptr, false, 1);
+  const std::vector<uint32_t> bare = draw();
+  edit->SetBitmapTexture(editFocus, false, 1);
+  sel->SetBitmapTexture(highlight, false, 1);
+
+  const geRect e = edit->GetScreenRect();
+  const int ew = e.right - e.left;
+  EXPECT_GE(ColumnsDiffering(shown, bare, e), ew * 19 / 20) << "the edit box's focus picture over " << ew;
+  const int tw = sel->GetTextWidth(sel->GetCurSel());
+  ASSERT_GT(tw, 40);
+  const int lit = ColumnsDiffering(shown, bare, sel->GetScreenRect());
+  EXPECT_GE(lit, tw * 19 / 20) << "the highlight behind the " << tw << "-pixel value";
+  EXPECT_LE(lit, tw + 2) << "the highlight spans the value only";
+  // The arrows against the page: every column of each drawn picture.
+  const std::vector<uint32_t> page(shown.size(), At(shown, 4, kH - 4));
+  for (const geRect& hit : {arrows->GetPrevHit(), arrows->GetNextHit()}) {
+    ASSERT_EQ(hit.right - hit.left, 160);
+    EXPECT_GE(ColumnsDiffering(shown, page, hit), 160 * 19 / 20) << "arrow at " << hit.left;
+  }
+  delete dlg;
+}
+
+}  // namespace
