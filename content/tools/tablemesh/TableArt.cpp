@@ -418,8 +418,9 @@ Image BedShadowPicture(const Dims& k, int w, int h) {
     double at, lo, hi;  // the nose line and its extent along the other axis
   };
   std::vector<Wall> walls;
-  const double sideEnd = k.pockets ? k.sm : -k.L, cornerZ = k.pockets ? k.L - k.cm : k.L,
-               cornerX = k.pockets ? k.W - k.cm : k.W;
+  // Without pockets the cushions meet in the corners and run to the bed's edge.
+  const double sideEnd = k.pockets ? k.sm : -(k.L + k.cw), cornerZ = k.pockets ? k.L - k.cm : k.L + k.cw,
+               cornerX = k.pockets ? k.W - k.cm : k.W + k.cw;
   for (int s : {-1, 1}) {
     walls.push_back({true, s * k.W, sideEnd, cornerZ});
     if (k.pockets) walls.push_back({true, s * k.W, -cornerZ, -sideEnd});
