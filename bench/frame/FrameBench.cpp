@@ -192,16 +192,18 @@ void PrintParts() {
   PoolTable* table = g_match.scene->GetTableMesh();
   PoolTableBed* bed = table ? table->Bed() : nullptr;
   std::vector<BallDisplayState> kept(g_BallStates, g_BallStates + 16);
+  const uint8_t bedShadow = bed ? bed->m_occlusionMap : 0;
   // Variant v leaves out: nothing, the room, the bed, the rails and top, the
-  // balls, all of them.
+  // balls, all of them, the bed's shadow map.
   auto setUp = [&](int v) {
     prefs.background = v == 1 || v == 5 ? 0 : 1;
     if (bed) bed->m_visible = !(v == 2 || v == 5);
+    if (bed) bed->m_occlusionMap = v == 6 ? 0 : bedShadow;
     if (table) table->m_visible = !(v == 3 || v == 5);
     for (int i = 0; i < 16; ++i)
       g_BallStates[i].d_status = v == 4 || v == 5 ? (uint8_t)BALL_OFF_TABLE : kept[i].d_status;
   };
-  constexpr int kVariants = 6, kRounds = 10, kFrames = 6;
+  constexpr int kVariants = 7, kRounds = 10, kFrames = 6;
   std::vector<double> ms[kVariants];
   for (int r = 0; r < kRounds; ++r)
     for (int v = 0; v < kVariants; ++v) {
@@ -220,9 +222,10 @@ void PrintParts() {
     best[v] = ms[v][ms[v].size() / 5];
   }
   std::printf(
-      "pool view, CPU ms per frame: all %.1f; room %.1f, bed %.1f, rails and top %.1f, balls %.1f, rest "
-      "%.1f\n",
-      best[0], best[0] - best[1], best[0] - best[2], best[0] - best[3], best[0] - best[4], best[5]);
+      "pool view, CPU ms per frame: all %.1f; room %.1f, bed %.1f (its shadow map %.1f), rails and top %.1f, "
+      "balls %.1f, rest %.1f\n",
+      best[0], best[0] - best[1], best[0] - best[2], best[0] - best[6], best[0] - best[3], best[0] - best[4],
+      best[5]);
 }
 
 void PoolRack(benchmark::State& state) { DrawMatchView(state, "Hard Times", nullptr, false); }

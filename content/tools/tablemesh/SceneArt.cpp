@@ -133,6 +133,11 @@ int SceneMesh::AddMaterial(const std::string& name, Colour diffuse, const std::s
   return (int)m_materials.size() - 1;
 }
 
+void SceneMesh::SetTexture(int material, int slot, const std::string& name) {
+  if (material >= 0 && material < (int)m_materials.size() && slot >= 0 && slot < GE_MESH_TEXTURE_SLOTS)
+    m_materials[(size_t)material].tex[slot] = name;
+}
+
 void SceneMesh::Use(int material) {
   m_current = -1;
   for (size_t i = 0; i < m_parts.size(); ++i)
@@ -211,6 +216,9 @@ bool SceneMesh::Write(const std::string& path, bool swapYZ, uint32_t sceneFlags,
         break;
       case 4:
         f = {p.x, p.y, p.z, s.u, s.v, s.u1, s.v1};
+        break;
+      case 8:
+        f = {p.x, p.y, p.z, n.x, n.y, n.z, s.u, s.v, t.x, t.y, t.z, b.x, b.y, b.z, s.u1, s.v1};
         break;
       default:  // 7
         f = {p.x, p.y, p.z, n.x, n.y, n.z, s.u, s.v, t.x, t.y, t.z, b.x, b.y, b.z};

@@ -1,7 +1,8 @@
 #pragma once
 // What the table and room generators share: pictures written as TGA files,
 // procedural patterns, and meshes of the scene vertex types (0 specular,
-// 4 light-mapped, 7 bump-mapped) written in the engine's mesh format.
+// 4 light-mapped, 7 bump-mapped, 8 bump-mapped with a second coordinate set)
+// written in the engine's mesh format.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,7 +42,7 @@ struct SceneVertex {
   Vector3 p;
   Vector3 n{0, 0, -1};
   float u = 0, v = 0;    // texture coordinates 0
-  float u1 = 0, v1 = 0;  // texture coordinates 1 (light map)
+  float u1 = 0, v1 = 0;  // texture coordinates 1 (light map, occlusion map)
   Vector3 t{1, 0, 0}, b{0, 1, 0};
 };
 
@@ -54,6 +55,9 @@ class SceneMesh {
                   const std::string& lightmap = "", const std::string& bump = "",
                   const std::string& emissive = "", const std::string& detail = "",
                   const std::string& specular = "");
+  // Any texture slot of a material (GE_SLOT_...), such as the occlusion map
+  // that a bump mesh of vertex type 8 reads from the iridescence slot.
+  void SetTexture(int material, int slot, const std::string& name);
   // Following triangles go into the part of that material.
   void Use(int material);
   uint32_t Add(const SceneVertex& v);

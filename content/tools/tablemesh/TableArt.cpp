@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "content/tools/tablemesh/SceneArt.h"
@@ -223,29 +224,52 @@ struct Circle {
   double x, z, r;
 };
 
+// The cuts of a..b into pieces of at most cell, plus the given lines inside it.
+std::vector<double> Cuts(double a, double b, double cell, const std::vector<double>& lines) {
+  std::vector<double> out;
+  const int n = std::max(1, (int)std::ceil((b - a) / cell - 1e-9));
+  for (int i = 0; i <= n; ++i) out.push_back(a + (b - a) * i / n);
+  for (double l : lines)
+    if (l > a + 1e-3 && l < b - 1e-3) out.push_back(l);
+  std::sort(out.begin(), out.end());
+  std::vector<double> kept;
+  for (double c : out)
+    if (kept.empty() || c - kept.back() > 1e-3) kept.push_back(c);
+  kept.back() = b;
+  return kept;
+}
+
 // The flat rectangle x0..x1, z0..z1 at height h minus the circles, which must
 // not overlap one another. Away from the circles the rectangle is cut into
-// cells of at most cell; across a circle's extent along z it is cut into thin
-// slices, each split round the circles' chords, so the cut edge follows the
-// circles. Texture coordinates run from (u0, v0) at uvScale per unit.
+// cells of at most cell and along the lines xLines and zLines; across a
+// circle's extent along z it is cut into thin slices, each split round the
+// circles' chords, so the cut edge follows the circles. Texture coordinates
+// run from (u0, v0) at uvScale per unit. With partAt, each cell goes into the
+// part it names for the cell's middle.
 void FlatWithHoles(SceneMesh& m, double x0, double x1, double z0, double z1, double h,
                    const std::vector<Circle>& circles, double cell, float uvScale, double u0, double v0,
-                   const Vector3& n, const Vector3& t) {
+                   const Vector3& n, const Vector3& t, const std::vector<double>& xLines = {},
+                   const std::vector<double>& zLines = {},
+                   const std::function<int(double x, double z)>& partAt = nullptr) {
+  // The part a cell goes into, by its middle.
+  auto use = [&](double x, double z) {
+    if (partAt) m.Use(partAt(x, z));
+  };
   auto vertex = [&](double x, double z) {
     return V(P(x, h, z), n, (float)((x - u0) * uvScale), (float)((z - v0) * uvScale), t);
   };
   auto quad = [&](double xa, double xb, double za, double zb) {
     if (xb - xa < 1e-6 || zb - za < 1e-6) return;
+    use((xa + xb) / 2, (za + zb) / 2);
     m.Quad(vertex(xa, za), vertex(xb, za), vertex(xb, zb), vertex(xa, zb));
   };
+  const std::vector<double> xs = Cuts(x0, x1, cell, xLines);
   // A plain band z0..z1 of the rectangle in cells.
   auto plain = [&](double za, double zb) {
-    const int nx = std::max(1, (int)std::ceil((x1 - x0) / cell - 1e-9));
-    const int nz = std::max(1, (int)std::ceil((zb - za) / cell - 1e-9));
-    for (int i = 0; i < nx; ++i)
-      for (int j = 0; j < nz; ++j)
-        quad(x0 + (x1 - x0) * i / nx, x0 + (x1 - x0) * (i + 1) / nx, za + (zb - za) * j / nz,
-             za + (zb - za) * (j + 1) / nz);
+    if (zb - za < 1e-6) return;
+    const std::vector<double> zs = Cuts(za, zb, cell, zLines);
+    for (size_t i = 0; i + 1 < xs.size(); ++i)
+      for (size_t j = 0; j + 1 < zs.size(); ++j) quad(xs[i], xs[i + 1], zs[j], zs[j + 1]);
   };
   // The circles that reach into the rectangle, and the z spans they cut.
   struct Span {
@@ -292,11 +316,14 @@ void FlatWithHoles(SceneMesh& m, double x0, double x1, double z0, double z1, dou
       for (size_t c = 0; c <= ca.size(); ++c) {
         const double ra = c < ca.size() ? ca[c].first : x1, rb = c < cb.size() ? cb[c].first : x1;
         if (ra - la > 1e-6 || rb - lb > 1e-6) {
-          // Split along x at most a cell wide: the bed's cloth light is summed
-          // at the vertices.
-          const int parts = std::max(1, (int)std::ceil(std::max(ra - la, rb - lb) / cell - 1e-9));
-          for (int p = 0; p < parts; ++p) {
-            const double f0 = (double)p / parts, f1 = (double)(p + 1) / parts;
+          // Split along x at the cells and lines of the wider edge: the bed's
+          // cloth light and shadow are taken at the vertices.
+          const bool top = ra - la >= rb - lb;
+          const double wa = top ? la : lb, wb = top ? ra : rb;
+          const std::vector<double> cuts = Cuts(wa, wb, cell, xLines);
+          for (size_t p = 0; p + 1 < cuts.size(); ++p) {
+            const double f0 = (cuts[p] - wa) / (wb - wa), f1 = (cuts[p + 1] - wa) / (wb - wa);
+            use((la + lb + (ra - la + rb - lb) * (f0 + f1) / 2) / 2, (za + zb) / 2);
             m.Quad(vertex(la + (ra - la) * f0, za), vertex(la + (ra - la) * f1, za),
                    vertex(lb + (rb - lb) * f1, zb), vertex(lb + (rb - lb) * f0, zb));
           }
@@ -377,6 +404,82 @@ void BuildPocket(SceneMesh& m, const Dims& k, const Pocket& p, int liner, int bo
   Disc(m, p.hx, p.hz, p.bottom, -depth, segments);
 }
 
+// How far from the cushions' noses the bed's shadow reaches (radii).
+constexpr double kBedShadowBand = 4.5;
+
+// The bed's shadow (occlusion) map over the bed rectangle |x| <= W + cw,
+// |z| <= L + cw: the share of the sky each point of the cloth sees past the
+// cushions, cosine weighted. Every cushion is a wall along its nose line, as
+// high as the nose there and as the rail top one jaw depth behind it, broken
+// at the pocket mouths; under the cushions the cloth lies in their shadow.
+Image BedShadowPicture(const Dims& k, int w, int h) {
+  struct Wall {
+    bool alongZ;        // the long cushions (nose at x = +-W) run along z
+    double at, lo, hi;  // the nose line and its extent along the other axis
+  };
+  std::vector<Wall> walls;
+  // Without pockets the cushions meet in the corners and run to the bed's edge.
+  const double sideEnd = k.pockets ? k.sm : -(k.L + k.cw), cornerZ = k.pockets ? k.L - k.cm : k.L + k.cw,
+               cornerX = k.pockets ? k.W - k.cm : k.W + k.cw;
+  for (int s : {-1, 1}) {
+    walls.push_back({true, s * k.W, sideEnd, cornerZ});
+    if (k.pockets) walls.push_back({true, s * k.W, -cornerZ, -sideEnd});
+    walls.push_back({false, s * k.L, -cornerX, cornerX});
+  }
+  const double X = k.W + k.cw, Z = k.L + k.cw, reach = kBedShadowBand;
+  constexpr int kDirections = 48;
+  double dx[kDirections], dz[kDirections];
+  for (int i = 0; i < kDirections; ++i)
+    dx[i] = std::cos(2 * M_PI * (i + 0.5) / kDirections),
+    dz[i] = std::sin(2 * M_PI * (i + 0.5) / kDirections);
+  // The horizon of a wall seen over a horizontal distance r: the larger of the
+  // nose's and the rail top's elevation, as sin^2 of the angle.
+  auto horizon = [&](double r) {
+    const double n = k.hn * k.hn / (k.hn * k.hn + r * r),
+                 t = k.ht * k.ht / (k.ht * k.ht + (r + k.dG) * (r + k.dG));
+    return std::max(n, t);
+  };
+  Image img(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const double px = -X + 2 * X * (x + 0.5) / w, pz = -Z + 2 * Z * (y + 0.5) / h;
+      // Beyond a nose line where a cushion stands (not in a pocket's mouth).
+      bool under = false;
+      for (const Wall& wl : walls) {
+        const double across = wl.alongZ ? px : pz, along = wl.alongZ ? pz : px;
+        under = under || (across * wl.at > 0 && std::fabs(across) > std::fabs(wl.at) && along >= wl.lo &&
+                          along <= wl.hi);
+      }
+      float open = 1.0f;
+      if (under) {
+        open = 0.25f;
+      } else if (std::fabs(px) > k.W - reach || std::fabs(pz) > k.L - reach) {
+        // Cosine-weighted: a direction whose horizon lies at elevation a hides
+        // sin^2(a) of its share of the hemisphere.
+        double hidden = 0.0;
+        for (int i = 0; i < kDirections; ++i) {
+          double best = 0.0;
+          for (const Wall& wl : walls) {
+            const double toward = wl.alongZ ? dx[i] : dz[i], gap = wl.at - (wl.alongZ ? px : pz);
+            if (toward * gap <= 0.0) continue;
+            const double t = gap / toward;  // the distance along the direction to the nose line
+            const double along = (wl.alongZ ? pz : px) + t * (wl.alongZ ? dz[i] : dx[i]);
+            if (t > reach * 4 || along < wl.lo || along > wl.hi) continue;
+            best = std::max(best, horizon(t));
+          }
+          hidden += best;
+        }
+        // Faded out to nothing at the band's inner edge, where the cloth
+        // without the map begins.
+        const double inside = std::min(k.W - std::fabs(px), k.L - std::fabs(pz));
+        const double fade = std::clamp((reach - inside) / (0.4 * reach), 0.0, 1.0);
+        open = (float)(1.0 - hidden / kDirections * fade * fade * (3.0 - 2.0 * fade));
+      }
+      img.Set(x, y, {open, open, open, 1});
+    }
+  return img;
+}
+
 Image ClothPicture(int size, int seed) {
   Image img(size, size);
   for (int y = 0; y < size; ++y)
@@ -427,6 +530,115 @@ Image PearlPicture(int size) {
       const float r = std::sqrt(dx * dx + dy * dy) * 2.0f;
       const float sheen = 0.85f + 0.15f * (float)std::sin((dx * 3 + dy * 5) * 6.0);
       img.Set(x, y, {0.95f * sheen, 0.93f * sheen, 0.86f * sheen + 0.05f * r, 1});
+    }
+  return img;
+}
+
+// The table icon: the table seen from above, its long axis across the
+// picture, on a clear ground: the rails in the table's wood round the cloth
+// in its own colour, the cushions a shade darker, the pockets where the table
+// has them (round backs cut into the rails, as the top mesh has them), the
+// sight marks, and the cloth's markings (the baulk line and "D" of a snooker
+// table, the baulk line of a pub table, the spots of pool and carom tables).
+// The longest table fills the width; smaller ones show smaller, in proportion.
+Image TableIcon(const TableMeasurements& m, const Dims& k, Colour woodDark, Colour woodLight) {
+  constexpr int kSize = 64, kSub = 4;
+  // The largest table (a full-size snooker table with its rails) spans 62 pixels.
+  constexpr double kLongestInches = 156.0, kSpan = 62.0;
+  const double ipr = TableDesign::InchesPerRadius(m.tableType);
+  const double outerZ = k.L + k.cw + k.rail, outerX = k.W + k.cw + k.rail;
+  const double lengthInches = 2 * outerZ * ipr;
+  // Pixels per radius: a 7-foot table still keeps four fifths of the span.
+  const double size = std::clamp(0.55 + 0.45 * lengthInches / kLongestInches, 0.55, 1.0);
+  const double ppr = kSpan * size / (2 * outerZ);
+  const double corner = std::clamp(m.outerCornerRadius / ipr, 0.0, k.rail);
+  const Colour cloth{m.feltColor[0], m.feltColor[1], m.feltColor[2], 1};
+  const Colour cushion{cloth.r * 0.72f, cloth.g * 0.72f, cloth.b * 0.72f, 1};
+  const Colour line{0.92f, 0.92f, 0.88f, 1}, hole{0.03f, 0.03f, 0.03f, 1}, pearl{0.95f, 0.93f, 0.85f, 1};
+  // The pockets' round backs, drawn a little larger than life so that they
+  // read at this size.
+  struct Round {
+    double z, x, r;
+  };
+  std::vector<Round> pockets;
+  if (k.pockets) {
+    const double minR = 1.0 / ppr;
+    for (int sz : {-1, 1})
+      for (int sx : {-1, 1}) pockets.push_back({sz * (k.L + k.cornerH), sx * (k.W + k.cornerH), k.cornerTop});
+    for (int sx : {-1, 1}) pockets.push_back({0.0, sx * (k.W + k.sideH), k.sideTop});
+    for (Round& p : pockets) p.r = std::max(p.r * 1.5, minR);
+  }
+  // Sight marks on the rails' middles: 3 between pockets on each long rail
+  // half, 3 on each end rail.
+  std::vector<Round> marks;
+  const double railMid = k.cw + k.rail * 0.5, markR = std::max(0.35 / ppr, 0.3);
+  for (int i = 1; i < 8; ++i) {
+    if (i == 4) continue;
+    for (int sx : {-1, 1}) marks.push_back({-k.L + 2 * k.L * i / 8.0, sx * (k.W + railMid), markR});
+  }
+  for (int i = 1; i < 4; ++i)
+    for (int sz : {-1, 1}) marks.push_back({sz * (k.L + railMid), -k.W + 2 * k.W * i / 4.0, markR});
+  const double lineW = 0.45 / ppr;
+  const bool snooker = m.tableType == TABLE_SNOOKER, pub = m.tableType == TABLE_POOL_PUB;
+  const double baulk = snooker ? -k.L + 29.0 / ipr : -k.L + 2 * k.L / 5;  // a pub table's at a fifth
+  const double dRadius = 11.5 / ipr;
+  std::vector<Round> spots;
+  if (m.tableType == TABLE_BILLIARDS) {
+    for (double z : {-k.L / 2, 0.0, k.L / 2}) spots.push_back({z, 0.0, 0.8 / ppr});
+  } else if (!snooker && !pub) {
+    spots.push_back({k.L / 2, 0.0, 0.8 / ppr});
+  }
+  // The colour at a table point (z along, x across) or none (alpha 0).
+  auto at = [&](double z, double x) -> Colour {
+    const double az = std::fabs(z), ax = std::fabs(x);
+    if (az > outerZ || ax > outerX) return {0, 0, 0, 0};
+    const double cz = az - (outerZ - corner), cx = ax - (outerX - corner);
+    if (cz > 0 && cx > 0 && cz * cz + cx * cx > corner * corner) return {0, 0, 0, 0};
+    for (const Round& p : pockets)
+      if ((z - p.z) * (z - p.z) + (x - p.x) * (x - p.x) < p.r * p.r) return hole;
+    if (az > k.L + k.cw || ax > k.W + k.cw) {
+      for (const Round& mk : marks)
+        if ((z - mk.z) * (z - mk.z) + (x - mk.x) * (x - mk.x) < mk.r * mk.r) return pearl;
+      // Grain along the rail.
+      const double along = az > k.L + k.cw && ax <= k.W + k.cw ? x : z;
+      const float t = 0.5f + 0.2f * (float)std::sin(along * ppr * 1.3 + 3.0 * std::sin(along * ppr * 0.23));
+      return {woodDark.r + (woodLight.r - woodDark.r) * t, woodDark.g + (woodLight.g - woodDark.g) * t,
+              woodDark.b + (woodLight.b - woodDark.b) * t, 1};
+    }
+    if (az > k.L || ax > k.W) return cushion;
+    for (const Round& sp : spots)
+      if ((z - sp.z) * (z - sp.z) + (x - sp.x) * (x - sp.x) < sp.r * sp.r) return line;
+    if ((snooker || pub) && std::fabs(z - baulk) < lineW / 2) return line;
+    if (snooker && z < baulk) {
+      const double r = std::hypot(z - baulk, x);
+      if (std::fabs(r - dRadius) < lineW / 2) return line;
+    }
+    // A soft pool of light in the middle of the cloth.
+    const float light = (float)(1.06 - 0.12 * std::min(1.0, (z * z) / (k.L * k.L) + (x * x) / (k.W * k.W)));
+    return {cloth.r * light, cloth.g * light, cloth.b * light, 1};
+  };
+  Image img(kSize, kSize, {0, 0, 0, 0});
+  const double cxp = kSize / 2.0, cyp = kSize / 2.0;
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      float r = 0, g = 0, b = 0, a = 0, shadow = 0;
+      for (int sy = 0; sy < kSub; ++sy)
+        for (int sx = 0; sx < kSub; ++sx) {
+          const double px = x + (sx + 0.5) / kSub, py = y + (sy + 0.5) / kSub;
+          const Colour c = at((px - cxp) / ppr, (py - cyp) / ppr);
+          r += c.r * c.a, g += c.g * c.a, b += c.b * c.a, a += c.a;
+          // The table's shadow on the ground, a pixel down and right.
+          shadow += at((px - 1.2 - cxp) / ppr, (py - 1.6 - cyp) / ppr).a;
+        }
+      const float n = kSub * kSub;
+      a /= n, shadow = shadow / n * 0.45f;
+      if (a > 0) {
+        r /= a * n, g /= a * n, b /= a * n;
+      }
+      // The table over its shadow.
+      const float outA = a + shadow * (1 - a);
+      if (outA <= 0) continue;
+      img.Set(x, y, {r * a / outA, g * a / outA, b * a / outA, outA});
     }
   return img;
 }
@@ -493,17 +705,35 @@ bool WriteTable(const std::string& dir, const TableMeasurements& m, const TableP
     const std::string topName = name + "_TableTop_" + kVariantNames[v] + ".dae";
     ok &= Check(top.Write(dir + "/" + topName, false, 0x10, inches), topName);
 
-    SceneMesh bed(7);
+    // The bed carries its shadow map in a second coordinate set over the whole
+    // bed (vertex type 8, flagged iridescent: an occlusion-mapped bump mesh).
+    // Only the band along the cushions where the shadow lies has the map: the
+    // open cloth inside it, most of what the player sees, reads no more
+    // textures than before.
+    SceneMesh bed(8);
     const int felt =
         bed.AddMaterial("Table_Bed", {1, 1, 1}, "Cloth.tga", "", "ClothNormal.tga", "", "ClothDetail.tga");
-    bed.Use(felt);
+    const int edge = bed.AddMaterial("Table_Bed_Edge", {1, 1, 1}, "Cloth.tga", "", "ClothNormal.tga", "",
+                                     "ClothDetail.tga");
+    const std::string shadowName = std::string("BedShadow_") + kVariantNames[v] + ".tga";
+    bed.SetTexture(edge, GE_SLOT_IRIDESCENCE, shadowName);
+    ok &= Check(sceneart::WriteTGA(dir + "/" + shadowName, BedShadowPicture(k, 128, 256)), shadowName);
     // The bed and its shelf under the cushions, open over the pockets' bed
     // holes, in cells of 8 radii: the cloth's light is summed at the vertices,
     // and fewer, larger triangles cost the rasteriser far less.
-    const double X = k.W + k.cw, Z = k.L + k.cw;
-    FlatWithHoles(bed, -X, X, -Z, Z, 0.0, captures, 8.0, 0.25f, 0.0, 0.0, {0, 0, -1}, {1, 0, 0});
+    const double X = k.W + k.cw, Z = k.L + k.cw, band = kBedShadowBand;
+    const std::vector<double> xLines{-(k.W - band), k.W - band}, zLines{-(k.L - band), k.L - band};
+    FlatWithHoles(bed, -X, X, -Z, Z, 0.0, captures, 8.0, 0.25f, 0.0, 0.0, {0, 0, -1}, {1, 0, 0}, xLines,
+                  zLines, [&](double x, double z) {
+                    return std::fabs(x) < k.W - band && std::fabs(z) < k.L - band ? felt : edge;
+                  });
+    for (SceneVertex& sv : bed.Vertices()) {
+      sv.u1 = (float)((sv.p.x + X) / (2 * X));
+      sv.v1 = (float)((sv.p.y + Z) / (2 * Z));
+    }
     const std::string bedName = name + "_TableBed_" + kVariantNames[v] + ".dae";
-    ok &= Check(bed.Write(dir + "/" + bedName, false, 0x10, inches), bedName);
+    // Flags: second coordinate set (bit 3), specular (bit 4), occlusion map (bit 6).
+    ok &= Check(bed.Write(dir + "/" + bedName, false, 0x58, inches), bedName);
 
     if (v == 1 || (m.tableType != TABLE_BILLIARDS && v == 0)) {
       if (v == 1 || m.tableType == TABLE_BILLIARDS) {
@@ -540,14 +770,7 @@ bool WriteTable(const std::string& dir, const TableMeasurements& m, const TableP
   Disc(dot, 0, 0, 0.45, 0.0, 16);
   ok &= Check(dot.Write(dir + "/TableDot.dae", false, 0, inches), "TableDot.dae");
 
-  // The icon: the table from above on a dark ground.
-  Image icon(64, 64, {0.08f, 0.08f, 0.1f, 1});
-  for (int y = 6; y < 58; ++y)
-    for (int x = 16; x < 48; ++x) {
-      const bool rail = x < 19 || x >= 45 || y < 9 || y >= 55;
-      icon.Set(x, y,
-               rail ? wood.Get(x * 2, y * 4) : Colour{m.feltColor[0], m.feltColor[1], m.feltColor[2], 1});
-    }
+  const Image icon = TableIcon(m, DimsOf(variants[1], m.tableType), woodDark, woodLight);
   ok &= Check(sceneart::WriteTGA(dir + "/" + name + "_Table_Icon.tga", icon), "icon");
   return ok;
 }

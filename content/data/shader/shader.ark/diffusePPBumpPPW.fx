@@ -37,7 +37,7 @@ parameter texture diffuse { MinFilter = Linear; MagFilter = Linear; MipFilter = 
 parameter texture bump { MinFilter = Linear; MagFilter = Linear; MipFilter = Linear; AddressU = Wrap; AddressV = Wrap; }
 parameter texture specular { MinFilter = Linear; MagFilter = Linear; MipFilter = Linear; AddressU = Wrap; AddressV = Wrap; }
 parameter texture detail { MinFilter = Linear; MagFilter = Linear; MipFilter = Linear; AddressU = Wrap; AddressV = Wrap; }
-parameter texture iridescense { MinFilter = Linear; MagFilter = Linear; MipFilter = Linear; AddressU = Wrap; AddressV = Wrap; }
+parameter texture iridescense { MinFilter = Linear; MagFilter = Linear; MipFilter = None; AddressU = Clamp; AddressV = Clamp; }
 parameter texture reflection { MinFilter = Linear; MagFilter = Linear; MipFilter = Linear; AddressU = Wrap; AddressV = Wrap; }
 parameter texture gradient { MinFilter = Linear; MagFilter = Linear; AddressU = Clamp; AddressV = Clamp; }
 parameter texturecube environment { MinFilter = Linear; MagFilter = Linear; MipFilter = Linear; }
@@ -48,6 +48,7 @@ parameter texturecube environment { MinFilter = Linear; MagFilter = Linear; MipF
 vertexshader vsBump model 2.0 <<<
 out vec3 vWorld;
 out vec2 vTex;
+out vec2 vTex1;
 out vec3 vN;
 out vec3 vT;
 out vec3 vB;
@@ -60,6 +61,7 @@ void main() {
   vT = (vec4(inTangent, 0.0) * matWorld).xyz;
   vB = (vec4(inBinormal, 0.0) * matWorld).xyz;
   vTex = inTexCoord0;
+  vTex1 = inTexCoord1;
   vLightSum = vec4(0.0);
   if (isFelt) {
     vec4 lights[8] = vec4[8](lightPosArray0, lightPosArray1, lightPosArray2, lightPosArray3,
@@ -78,6 +80,7 @@ void main() {
 pixelshader psBump model 3.0 <<<
 in vec3 vWorld;
 in vec2 vTex;
+in vec2 vTex1;
 in vec3 vN;
 in vec3 vT;
 in vec3 vB;
@@ -92,7 +95,10 @@ void main() {
   vec4 base = texture(diffuse, vTex);
   if (isFelt) base.rgb *= feltColor.rgb * 1.25;
   if (hasDetail) base.rgb *= 0.75 + 0.5 * texture(detail, vTex * 6.0).r;
-  if (hasAO) base.rgb *= texture(iridescense, vTex).rgb * contrast.rgb + brightness.rgb;
+  // The occlusion map (the bed's shadow by the cushions, over the second
+  // coordinate set): contrast deepens the shadow, brightness lightens it per
+  // colour; open cloth (1) keeps its colour, so the map may end anywhere.
+  if (hasAO) base.rgb *= (texture(iridescense, vTex1).rgb - 1.0) * (contrast.rgb - brightness.rgb) + 1.0;
   vec3 toEye = normalize(eyePosition.xyz - vWorld);
   vec3 diffuseSum = vec3(0.0);
   float specSum = 0.0;
