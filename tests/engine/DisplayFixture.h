@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/display/geDisplayD3D.h"
+#include "engine/image/geImageLimits.h"
 #include "engine/log/geMessageLogger.h"
 #include "platform/gfx/gfxDevice.h"
 #include "platform/window/rhWindow.h"
@@ -34,6 +35,19 @@ class RecordingDisplay : public geDisplayD3D {
     calls.push_back("init");
     return geDisplayD3D::InitDeviceObjects();
   }
+};
+
+// A display sets the image readers' size limit to its device's largest
+// texture and leaves it there; the tests after it expect the default back.
+class ImageLimitRestore {
+ public:
+  ImageLimitRestore() : m_side(geImageMaxSide()) {}
+  ~ImageLimitRestore() { geSetImageMaxSide(m_side); }
+  ImageLimitRestore(const ImageLimitRestore&) = delete;
+  ImageLimitRestore& operator=(const ImageLimitRestore&) = delete;
+
+ private:
+  int m_side;
 };
 
 class DisplayFixture : public ::testing::Test {
@@ -83,6 +97,7 @@ class DisplayFixture : public ::testing::Test {
     return path;
   }
 
+  ImageLimitRestore imageLimit;
   rhtest::LogCapture log;
   rhWindow* window = nullptr;
   RecordingDisplay* display = nullptr;

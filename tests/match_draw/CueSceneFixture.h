@@ -9,6 +9,7 @@
 
 #include "engine/display/geDisplayD3D.h"
 #include "engine/files/geARKMan.h"
+#include "engine/math/geRandom.h"
 #include "match/draw/CueDrawing.h"
 #include "platform/window/rhWindow.h"
 #include "render/GameServices.h"
@@ -36,6 +37,11 @@ class CueSceneFixture : public ::testing::Test {
     ASSERT_EQ(display->Init(window, w, h, 32, nullptr), 0) << world.log.Text();
     PinLoadedLibraries();
     display->m_arkMan->SetBasePath(game.c_str());
+    // Loading a table turns its sight marks by the shared generator, which the
+    // tests before this one have drawn from: a fixed seed draws the same frame
+    // whatever ran first.
+    savedSeed = g_RandomSeed;
+    RandomSeed(1);
     ASSERT_TRUE(LMMesh::CreateShaders(display));
     ASSERT_TRUE(BumpMesh::CreateShaders(display));
     ASSERT_TRUE(SpecMesh::CreateShaders(display));
@@ -66,6 +72,7 @@ class CueSceneFixture : public ::testing::Test {
     }
     delete window;
     window = nullptr;
+    g_RandomSeed = savedSeed;
   }
 
   CueWorld world;
@@ -74,6 +81,7 @@ class CueSceneFixture : public ::testing::Test {
   geDisplayD3D* display = nullptr;
   LoadScene* scene = nullptr;
   std::unique_ptr<MeshFactory> factory;
+  int savedSeed = g_RandomSeed;
 };
 
 }  // namespace cuetest

@@ -12,9 +12,21 @@ namespace {
 
 constexpr int kWeak = 18;  // a weak class: its break variance is the widest
 
+// Starting a game draws the players' form from the shared generator before
+// each break reseeds it: a fixed seed first gives the same form whatever ran
+// before.
+class BreakPlay : public ::testing::Test {
+ protected:
+  void SetUp() override { RandomSeed(1); }
+  void TearDown() override { g_RandomSeed = m_savedSeed; }
+
+ private:
+  int m_savedSeed = g_RandomSeed;
+};
+
 }  // namespace
 
-TEST(BreakPlay, CowboyOnePocketAndPracticeBreaksAreLegal) {
+TEST_F(BreakPlay, CowboyOnePocketAndPracticeBreaksAreLegal) {
   rhtest::HeadlessMatch match(2);
   ASSERT_TRUE(match.TableLoaded());
   Opponent::SetSkillLevel(1);

@@ -4,6 +4,7 @@
 // that the frame is tested apart from the evaluation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -16,6 +17,12 @@
 #include "opponent/search/OppScorer.h"
 #include "opponent/search/Opponent.h"
 #include "tests/opponent/OppTestSupport.h"
+
+// The ideas module's tables, which context 0's enumeration writes and every
+// evaluation reads.
+int8_t* IdeasClusterCodes();
+uint16_t* IdeasBallClasses();
+int32_t* IdeasSpotRegionCount();
 
 namespace searchtest {
 
@@ -76,6 +83,11 @@ class SearchTest : public ::testing::Test {
     game->h_Flags = 0;
     game->h_CalledBall = -1;
     RandomSeed(11);
+    // An earlier test's enumeration leaves its cluster codes and ball classes;
+    // the tests that set up a choice by hand read them as a fresh process has them.
+    std::fill_n(IdeasClusterCodes(), kGeometryBalls, int8_t{0});
+    std::fill_n(IdeasBallClasses(), kGeometryBalls, uint16_t{0});
+    *IdeasSpotRegionCount() = 0;
   }
   void TearDown() override {
     opp.reset();

@@ -41,6 +41,7 @@ class TableDataTest : public ::testing::Test {
     SetCurrentTableSettings(s);
   }
   void TearDown() override { SetTableLogSink(nullptr); }
+  tabletest::PhysicsStateRestore physics;
 };
 
 TEST_F(TableDataTest, PocketSizesAreLoggedInInchesAfterTheCut) {

@@ -28,7 +28,13 @@ void SetCut(float cut) {
 Vec3 SegA(const BDEObject* o) { return {o->geometry[0], o->geometry[1], o->geometry[2]}; }
 Vec3 SegB(const BDEObject* o) { return {o->geometry[3], o->geometry[4], o->geometry[5]}; }
 
-TEST(TableGeometry, DiagonalMapFixesTheCornerAndSwapsOffsets) {
+// The tests set the cushion cut of the current settings.
+class TableGeometry : public ::testing::Test {
+ protected:
+  tabletest::PhysicsStateRestore physics;
+};
+
+TEST_F(TableGeometry, DiagonalMapFixesTheCornerAndSwapsOffsets) {
   SetCut(0.25f);
   const TablePhysicsData d = Variant("HardTimes");
   ComputeNewTableModel(d, TABLE_POOL_CHAMP);
@@ -62,7 +68,7 @@ TEST(TableGeometry, DiagonalMapFixesTheCornerAndSwapsOffsets) {
 }
 
 // A nose line is one-sided: its normal (e.z, -e.x) must face the playing area.
-TEST(TableGeometry, EveryNoseLineFacesThePlayingArea) {
+TEST_F(TableGeometry, EveryNoseLineFacesThePlayingArea) {
   SetCut(0.25f);
   for (const std::string& name : tabletest::TableNames()) {
     const TableMeasurements m = tabletest::LoadMeasurements(name);
@@ -82,7 +88,7 @@ TEST(TableGeometry, EveryNoseLineFacesThePlayingArea) {
   }
 }
 
-TEST(TableGeometry, ReducedObjectsShareTheFullListsRecords) {
+TEST_F(TableGeometry, ReducedObjectsShareTheFullListsRecords) {
   SetCut(0.25f);
   for (const char* name : {"HardTimes", "VovaRazova", "EnglishPub"}) {
     ComputeNewTableModel(Variant(name), tabletest::LoadMeasurements(name).tableType);
@@ -104,7 +110,7 @@ TEST(TableGeometry, ReducedObjectsShareTheFullListsRecords) {
   }
 }
 
-TEST(TableGeometry, CushionCutMovesPoolAndPubJawsOnly) {
+TEST_F(TableGeometry, CushionCutMovesPoolAndPubJawsOnly) {
   const TablePhysicsData pool = Variant("HardTimes");
   SetCut(0.2f);  // c - 0.2 = 0: the side mouth as recorded
   ComputeNewTableModel(pool, TABLE_POOL_CHAMP);
@@ -149,7 +155,7 @@ TEST(TableGeometry, CushionCutMovesPoolAndPubJawsOnly) {
   SetCut(0.25f);
 }
 
-TEST(TableGeometry, CushionCutThatIsNotANumberPlaysTheStandardCut) {
+TEST_F(TableGeometry, CushionCutThatIsNotANumberPlaysTheStandardCut) {
   const TablePhysicsData pub = Variant("EnglishPub");
   SetCut(0.25f);
   ComputeNewTableModel(pub, TABLE_POOL_PUB);
@@ -161,7 +167,7 @@ TEST(TableGeometry, CushionCutThatIsNotANumberPlaysTheStandardCut) {
   SetCut(0.25f);
 }
 
-TEST(TableGeometry, BaulkLineLies29InchesFromTheBaulkCushion) {
+TEST_F(TableGeometry, BaulkLineLies29InchesFromTheBaulkCushion) {
   SetCut(0.25f);
   const TablePhysicsData d = Variant("VovaRazova");
   ComputeNewTableModel(d, TABLE_SNOOKER);
@@ -175,7 +181,7 @@ TEST(TableGeometry, BaulkLineLies29InchesFromTheBaulkCushion) {
   EXPECT_EQ(GetTableModelLists().reduced[0], baulk);
 }
 
-TEST(TableGeometry, UnknownTypeKeepsThePreviousBuild) {
+TEST_F(TableGeometry, UnknownTypeKeepsThePreviousBuild) {
   SetCut(0.25f);
   ComputeNewTableModel(Variant("MonteCarlo"), TABLE_BILLIARDS);
   ComputeNewTableModel(Variant("HardTimes"), 6);
@@ -186,7 +192,7 @@ TEST(TableGeometry, UnknownTypeKeepsThePreviousBuild) {
   EXPECT_EQ(GetLastTableDefinitionError(), 0);
 }
 
-TEST(TableGeometry, GroupBoundTakesTheLargerHoleRadius) {
+TEST_F(TableGeometry, GroupBoundTakesTheLargerHoleRadius) {
   SetCut(0.25f);
   TablePhysicsData d = Variant("HardTimes");
   d[TPD_cornerPocketRadius] = d[TPD_cornerBackRadius] + 0.5;

@@ -9,6 +9,7 @@
 #include "physics/table/TableLog.h"
 #include "physics/table/TableParameters.h"
 #include "physics/table/TableSceneLink.h"
+#include "tests/physics/TableTestSupport.h"
 
 namespace {
 
@@ -23,7 +24,11 @@ class TableParameters : public ::testing::Test {
     SetCurrentTableSettings(GetPhysicalDefaults());
     SetTableSceneLink(nullptr);
   }
-  void TearDown() override { SetTableLogSink(nullptr); }
+  void TearDown() override {
+    SetTableSceneLink(nullptr);
+    SetTableLogSink(nullptr);
+  }
+  tabletest::PhysicsStateRestore physics;
 };
 
 TEST_F(TableParameters, DefaultsHoldTheClubPoolValues) {

@@ -72,7 +72,13 @@ void PocketTarget(const TablePhysicsData& d, int p, double* cx, double* cz) {
   *cz = targets[p][1];
 }
 
-TEST(TableShot, SlowBallAtEachPocketCentreDropsInThatPocket) {
+// The tests set the cushion cut of the current settings.
+class TableShot : public ::testing::Test {
+ protected:
+  tabletest::PhysicsStateRestore physics;
+};
+
+TEST_F(TableShot, SlowBallAtEachPocketCentreDropsInThatPocket) {
   for (const char* name : {"HardTimes", "Garage", "VadeRaviviv", "VovaRazova", "EnglishPub"}) {
     const TablePhysicsData d = BuildTable(name);
     for (int p = 0; p < 6; ++p) {
@@ -106,7 +112,7 @@ TEST(TableShot, SlowBallAtEachPocketCentreDropsInThatPocket) {
   }
 }
 
-TEST(TableShot, BallAtAJawOffCentreRattlesOrIsRejected) {
+TEST_F(TableShot, BallAtAJawOffCentreRattlesOrIsRejected) {
   for (const char* name : {"HardTimes", "VovaRazova", "EnglishPub"}) {
     const TablePhysicsData d = BuildTable(name);
     const double W = d[TPD_tableWidth];
@@ -145,7 +151,7 @@ TEST(TableShot, BallAtAJawOffCentreRattlesOrIsRejected) {
 // Rounded corner jaws close the pocket: balls rolled into corner pocket 0 across
 // the whole mouth, and along its long cushion, never get behind a post, through a
 // throat face or wider than the mouth while they are on the bed.
-TEST(TableShot, BallsRolledIntoARoundedCornerStayBetweenItsJaws) {
+TEST_F(TableShot, BallsRolledIntoARoundedCornerStayBetweenItsJaws) {
   for (const char* name : {"VovaRazova", "EnglishPub"}) {
     const TablePhysicsData d = BuildTable(name);
     const double W = d[TPD_tableWidth], L = d[TPD_tableLength], r = d[TPD_cornerBumperRadius];
@@ -221,7 +227,7 @@ double Lookup(const float* velocity, const float* value, int n, double s) {
   return value[n - 1];
 }
 
-TEST(TableShot, LongCushionRebound) {
+TEST_F(TableShot, LongCushionRebound) {
   const TablePhysicsData d = BuildTable("HardTimes");
   const double W = d[TPD_tableWidth], Yn = d[TPD_noseHeight];
   // Into cushion 2 (x = -W, z > 0) at 30 degrees from the normal.
@@ -276,7 +282,7 @@ TEST(TableShot, LongCushionRebound) {
               0.03 * std::hypot(vin[0], vin[2]));
 }
 
-TEST(TableShot, HardStrikeAtTheRailCanLeaveTheTable) {
+TEST_F(TableShot, HardStrikeAtTheRailCanLeaveTheTable) {
   const TablePhysicsData d = BuildTable("HardTimes");
   const double W = d[TPD_tableWidth];
   bool off = false;
@@ -295,7 +301,7 @@ TEST(TableShot, HardStrikeAtTheRailCanLeaveTheTable) {
 // A ball that has reached a pocket's bottom has fallen in that pocket, however
 // hard it came and wherever it bounces from there: hard pots into every corner
 // and side pocket of the pool tables, from many angles and with spin.
-TEST(TableShot, ABallThatReachedThePocketBottomIsPocketed) {
+TEST_F(TableShot, ABallThatReachedThePocketBottomIsPocketed) {
   int reached = 0;
   for (const char* name : {"HardTimes", "Garage"}) {
     const TablePhysicsData d = BuildTable(name);
@@ -335,7 +341,7 @@ TEST(TableShot, ABallThatReachedThePocketBottomIsPocketed) {
 // drops: along a corner pocket's axis and straight across into a side pocket, on
 // every variant of every kind of table with pockets. The ball must end in that
 // pocket, under the bed, never back on the table or on the floor.
-TEST(TableShot, AStraightPotStaysDownSoftOrHard) {
+TEST_F(TableShot, AStraightPotStaysDownSoftOrHard) {
   for (const char* name : {"HardTimes", "Garage", "VadeRaviviv", "EnglishPub", "VovaRazova"})
     for (int variant = 0; variant < kPocketVariantCount; ++variant) {
       const TablePhysicsData d = BuildTable(name, variant);
@@ -367,7 +373,7 @@ TEST(TableShot, AStraightPotStaysDownSoftOrHard) {
 // leaves it as the damping response of the pocket-cone material says (all
 // motion scaled by its damping table, restitution 0.35, friction 1.5, then the
 // lift-off guarantee at 2 radii/s).
-TEST(TableShot, AStraightPotMeetsTheBackOfTheCornerHoleAsTheConeResponseSays) {
+TEST_F(TableShot, AStraightPotMeetsTheBackOfTheCornerHoleAsTheConeResponseSays) {
   using namespace bdegeom;
   const TablePhysicsData d = BuildTable("HardTimes");
   double cx, cz;

@@ -6,9 +6,34 @@
 
 #include "physics/bde.h"
 #include "physics/table/TableDesign.h"
+#include "physics/table/TableParameters.h"
 #include "tests/support/TestSupport.h"
 
 namespace tabletest {
+
+// The engine's core, cushion and ball records and the current table settings
+// are process-wide; a test that changes them puts back what it found, so the
+// tests after it build and strike on the values they expect.
+class PhysicsStateRestore {
+ public:
+  PhysicsStateRestore()
+      : m_core(*GetBDECorePhysics()), m_rail(*GetBDERailPhysics()), m_ball(*GetBDEBallMaterial()) {
+    GetCurrentTableSettings(&m_settings);
+  }
+  ~PhysicsStateRestore() {
+    SetCurrentTableSettings(m_settings);
+    *GetBDECorePhysics() = m_core;
+    *GetBDERailPhysics() = m_rail;
+    *GetBDEBallMaterial() = m_ball;
+  }
+  PhysicsStateRestore(const PhysicsStateRestore&) = delete;
+  PhysicsStateRestore& operator=(const PhysicsStateRestore&) = delete;
+
+ private:
+  BDECorePhysics m_core;
+  BDEMaterial m_rail, m_ball;
+  TableSettings m_settings;
+};
 
 inline const std::vector<std::string>& TableNames() {
   static const std::vector<std::string> names = {"Garage",      "HawgPen",    "PitStop",

@@ -15,6 +15,7 @@
 
 #include "engine/display/geDisplayD3D.h"
 #include "engine/files/geARKMan.h"
+#include "engine/math/geRandom.h"
 #include "match/game/BallDisplayState.h"
 #include "match/game/Game.h"
 #include "match/game/GameSet.h"
@@ -54,6 +55,10 @@ class RoomSceneFixture : public ::testing::Test {
     ASSERT_EQ(display->Init(window, kW, kH, 32, nullptr), 0) << log.Text();
     PinLoadedLibraries();
     display->m_arkMan->SetBasePath(GameDir().c_str());
+    // Dirt maps and a table's sight marks draw from the shared generator, which
+    // the tests before this one have drawn from: a fixed seed draws the same
+    // frames whatever ran first.
+    RandomSeed(1);
     // One dirt cache per process: ctest runs the drawing tests side by side.
     cache =
         std::filesystem::path(rhtest::BinaryDir()) / "test-work" / ("room-dirt-" + std::to_string(getpid()));
@@ -88,6 +93,7 @@ class RoomSceneFixture : public ::testing::Test {
       delete display;
     }
     delete window;
+    g_RandomSeed = savedSeed;
   }
   // Looks at (x, 0, z) of the table from distance, pitched down by pitch (the aim views).
   void Look(double pitch, double distance, double x = 0.0, double z = 0.0) {
@@ -181,6 +187,7 @@ class RoomSceneFixture : public ::testing::Test {
   LoadScene* scene = nullptr;
   Game game;
   std::filesystem::path cache;
+  int savedSeed = g_RandomSeed;
 };
 
 }  // namespace roomscene

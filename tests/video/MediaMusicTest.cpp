@@ -44,6 +44,8 @@ class MediaMusicTest : public ::testing::Test {
     MediaSetMixer(&mixer);
   }
   void TearDown() override {
+    // The volume outlives a close; the next test starts at full.
+    OnMediaVolume(100);
     OnMediaClose();
     MediaSetMixer(nullptr);
   }

@@ -22,6 +22,12 @@ std::vector<std::string> Since(const std::vector<std::string>& calls, size_t fro
   return std::vector<std::string>(calls.begin() + (long)from, calls.end());
 }
 
+// The creation tests make their own displays.
+class DisplayDeviceCreation : public ::testing::Test {
+ protected:
+  ImageLimitRestore imageLimit;
+};
+
 }  // namespace
 
 TEST_F(DisplayFixture, CreationRestoresOnceAndASecondRestoreCompilesNothing) {
@@ -345,7 +351,7 @@ TEST_F(DisplayFixture, EnumerationNeedsAModeOfAtLeast640By400) {
   display->GetDirect()->OverrideModes(nullptr, 0);
 }
 
-TEST(DisplayDeviceCreation, MultisampleIndexIsClampedToTheSupportedTypes) {
+TEST_F(DisplayDeviceCreation, MultisampleIndexIsClampedToTheSupportedTypes) {
   rhtest::LogCapture log;
   rhWindow* window = rhWindow::Create("display test", 64, 48, false);
   ASSERT_NE(window, nullptr);
@@ -377,7 +383,7 @@ TEST_F(DisplayFixture, EffectCompileFailureIsLoggedWithTheCompilersText) {
   EXPECT_TRUE(log.Contains("Shader Compile Errors: effect(1):"));
 }
 
-TEST(DisplayDeviceCreation, NoWindowFailsCleanlyWithTheTwoMessages) {
+TEST_F(DisplayDeviceCreation, NoWindowFailsCleanlyWithTheTwoMessages) {
   rhtest::LogCapture log;
   geDisplayD3D* display = new geDisplayD3D;
   EXPECT_EQ(display->Init(nullptr, 64, 48, 32, nullptr), GE_E_FAIL);
@@ -425,7 +431,7 @@ TEST(DisplayTextureRules, BitsPerPixelAndBoxAverages) {
   }
 }
 
-TEST(DisplayDeviceCreation, MultisampleTypesByIndex) {
+TEST_F(DisplayDeviceCreation, MultisampleTypesByIndex) {
   geDisplayD3D display;
   display.m_adapterCount = 1;
   DeviceInfo& di = display.m_adapters[0].devices[0];
