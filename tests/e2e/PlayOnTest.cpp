@@ -1,0 +1,317 @@
+// More of the program as a player meets it: other games from quick play
+// played through, the main menu's dialogs, and a saved game loaded again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "tests/e2e/PlayHelpers.h"
+#include "tests/e2e/ProgramRun.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using namespace play;
+
+// The quick-play set-up's game list: its box, and the rows of the games in it.
+constexpr double kGameBoxX = 0.17, kGameBoxY = 0.435;
+constexpr int kEightBallRow = 1, kSnookerRow = 2, kThreeCushionRow = 23;
+// The main menu's Load Game row, and the first row of that dialog's list of files.
+constexpr int kSettingsRow = 4, kLoadGameRow = 5, kAboutRow = 9;
+constexpr double kFirstFileRowY = 190 / kLayoutHeight;
+
+// From the first start through the quick-play set-up with the game of that
+// row of the list (against the computer, a race to one game where the game
+// has games); the log offset of the game's start, or npos.
+size_t StartQuickGame(e2e::ProgramRun& run, int gameRow, const std::string& shots) {
+  size_t at = run.WaitForLog("OpenMainMenu - main menu open", 180);
+  if (at == std::string::npos || !run.FindWindow()) {
+    ADD_FAILURE() << "the main menu never opened";
+    return std::string::npos;
+  }
+  const Layout l(run);
+  AnswerFirstStart(run, l);
+  run.Click(l.X(0.5), l.Y(MenuRowCentre(kQuickPlayRow)));
+  run.WaitForLog("never logged", 3);
+  // The list drops down, the arrow keys step through it, and a click on the box closes it.
+  run.Click(l.X(kGameBoxX), l.Y(kGameBoxY));
+  run.WaitForLog("never logged", 2);
+  for (int i = 0; i < gameRow; ++i) {
+    run.Key("Down");
+    run.WaitForLog("never logged", 0);
+  }
+  // Return picks the row under the caret.
+  run.Key("Return");
+  run.WaitForLog("never logged", 2);
+  run.Screenshot(shots + "-00-game-list.png");
+  run.Click(l.X(kGameBoxX), l.Y(kGameBoxY));
+  run.WaitForLog("never logged", 2);
+  run.Click(l.X(kMatchGoalLessX), l.Y(kMatchGoalY));
+  run.Click(l.X(kMatchGoalLessX), l.Y(kMatchGoalY));
+  run.WaitForLog("never logged", 1);
+  run.Screenshot(shots + "-01-setup.png");
+  run.Click(l.X(kSetupOkX), l.Y(kSetupOkY));
+  at = run.WaitForLog("GameProc::NewGame - game type", 120, at);
+  if (at == std::string::npos) ADD_FAILURE() << "no game started from quick play";
+  return at;
+}
+
+// The main menu's dialogs as a person opens them and leaves them again:
+// Settings with each of its pages, the quick-play set-up's Create Player and
+// Edit Player, About and Load Game; then Exit ends the program.
+TEST(PlayOn, MainMenuDialogsOpenAndCloseAndExitEnds) {
+  e2e::ProgramRun run;
+  std::string why;
+  if (!run.Usable(&why)) GTEST_SKIP() << why;
+  ASSERT_TRUE(run.Start({"-debug5"}));
+  SaveLog saveLog{run, "e2e-dialogs-message.log"};
+  ASSERT_NE(run.WaitForLog("OpenMainMenu - main menu open", 180), std::string::npos);
+  ASSERT_TRUE(run.FindWindow());
+  const Layout l(run);
+  AnswerFirstStart(run, l);
+  auto captions = [&](const e2e::Shot& shot) {
+    return shot.pixels.empty() ? 0
+                               : shot.Count(l.X(kMenuLeft), l.Y(kMenuTop), l.X(kMenuRight),
+                                            l.Y(kMenuTop + 11 * kMenuRow), Bright);
+  };
+  const e2e::Shot menu = run.Screenshot("e2e-dialogs-00-menu.png");
+  const int menuCaptions = captions(menu);
+  ASSERT_GT(menuCaptions, 500) << menu.path;
+  // A dialog is up when most of the window differs from the menu; it is gone
+  // when the menu's captions are back.
+  auto opened = [&](const std::string& name) {
+    e2e::Shot shot;
+    for (int look = 0; look < 10; ++look) {
+      run.WaitForLog("never logged", 1);
+      shot = run.Screenshot(name);
+      if (Differing(menu, shot) > menu.width * menu.height / 4) return true;
+    }
+    ADD_FAILURE() << "no dialog: " << shot.path;
+    return false;
+  };
+  auto closed = [&](const std::string& name) {
+    e2e::Shot shot;
+    for (int look = 0; look < 10; ++look) {
+      run.WaitForLog("never logged", 1);
+      shot = run.Screenshot(name);
+      if (captions(shot) > menuCaptions / 2) return true;
+    }
+    ADD_FAILURE() << "the menu is not back: " << shot.path;
+    return false;
+  };
+  const double cancelX = 555 / kLayoutWidth, cancelY = 708 / kLayoutHeight;
+
+  // Settings: its pages are buttons down the left; Cancel leaves from any page.
+  run.Click(l.X(0.5), l.Y(MenuRowCentre(kSettingsRow)));
+  ASSERT_TRUE(opened("e2e-dialogs-01-settings.png"));
+  const char* pages[7] = {"graphics", "camera", "mouse", "sound", "keys", "misc", "tracking"};
+  e2e::Shot before = run.Screenshot("e2e-dialogs-01-settings.png");
+  for (int i = 0; i < 7; ++i) {
+    run.Click(l.X(167 / kLayoutWidth), l.Y((140 + 57 * i) / kLayoutHeight));
+    run.WaitForLog("never logged", 3);
+    const e2e::Shot page = run.Screenshot(std::string("e2e-dialogs-02-settings-") + pages[i] + ".png");
+    EXPECT_GT(Differing(before, page), page.width * page.height / 100)
+        << "the page did not change: " << page.path;
+    before = page;
+  }
+  run.Click(l.X(cancelX), l.Y(cancelY));
+  ASSERT_TRUE(closed("e2e-dialogs-03-settings-closed.png"));
+
+  // The player dialogs of the quick-play set-up, each left with Cancel, then the set-up itself.
+  run.Click(l.X(0.5), l.Y(MenuRowCentre(kQuickPlayRow)));
+  ASSERT_TRUE(opened("e2e-dialogs-04-quick-play.png"));
+  const e2e::Shot setup = run.Screenshot("e2e-dialogs-04-quick-play.png");
+  for (const auto& [name, y] :
+       {std::pair<std::string, double>{"create", 12672 / 65536.0}, {"edit", 17450 / 65536.0}}) {
+    run.Click(l.X(37376 / 65536.0), l.Y(y));
+    run.WaitForLog("never logged", 3);
+    const e2e::Shot player = run.Screenshot("e2e-dialogs-05-" + name + "-player.png");
+    EXPECT_GT(Differing(setup, player), player.width * player.height / 10)
+        << "no " << name << " dialog: " << player.path;
+    run.Click(l.X(cancelX), l.Y(cancelY));
+    run.WaitForLog("never logged", 3);
+    const e2e::Shot back = run.Screenshot("e2e-dialogs-06-" + name + "-cancelled.png");
+    EXPECT_LT(Differing(setup, back), back.width * back.height / 10)
+        << "the set-up is not back: " << back.path;
+  }
+  run.Click(l.X(kSetupCancelX), l.Y(kSetupOkY));
+  ASSERT_TRUE(closed("e2e-dialogs-07-quick-play-closed.png"));
+
+  // About closes with its OK (Return), Load Game with its Cancel.
+  run.Click(l.X(0.5), l.Y(MenuRowCentre(kAboutRow)));
+  ASSERT_TRUE(opened("e2e-dialogs-08-about.png"));
+  run.Key("Return");
+  ASSERT_TRUE(closed("e2e-dialogs-09-about-closed.png"));
+  run.Click(l.X(0.5), l.Y(MenuRowCentre(kLoadGameRow)));
+  ASSERT_TRUE(opened("e2e-dialogs-10-load-game.png"));
+  run.Click(l.X(cancelX), l.Y(cancelY));
+  ASSERT_TRUE(closed("e2e-dialogs-11-load-game-closed.png"));
+
+  run.Click(l.X(0.5), l.Y(MenuRowCentre(kExitRow)));
+  EXPECT_EQ(run.Wait(90), 0);
+  EXPECT_NE(run.Log().find("WinMain - ShutDownWindowsApp"), std::string::npos);
+}
+
+// Turns of both sides as a person plays them, until the player has taken the
+// shots or the match is over: on the player's turn, Move Mode (M held) when
+// it is available carries the cue ball in hand, then the view turns somewhere
+// new and the stroke is played; the computer's turns are watched. Pictures at
+// the player's shots under the prefix; the shots played.
+struct Turns {
+  int played = 0, inHand = 0, fromHand = 0;  // shots, cue balls carried, shots struck after carrying
+};
+Turns PlayTurns(e2e::ProgramRun& run, size_t start, int shots, const std::string& prefix) {
+  Turns t;
+  g_boxesSeen = std::max(g_boxesSeen, start);
+  e2e::Shot aim, flight;
+  for (int attempt = 0; attempt < 400 && t.played < shots && !MatchOver(run, start); ++attempt) {
+    AnswerOtherBoxes(run);
+    WatchTheComputer(run, 1);
+    const size_t from = run.Log().size();
+    run.KeyDown("m");
+    const size_t key = run.WaitForLog("Control, key = 77", 10, from);
+    const bool inHand =
+        key != std::string::npos && run.WaitForLog("command 9 not available", 2, key) == std::string::npos;
+    if (inHand) {
+      run.MoveTo(0.5, 0.5);
+      for (int i = 0; i < 5; ++i) run.MoveBy(attempt % 2 ? 12 : -12, -10);
+      if (t.inHand++ < 3) run.Screenshot(prefix + "-in-hand-" + std::to_string(t.inHand) + ".png");
+    }
+    run.KeyUp("m");
+    run.MoveTo(0.5, 0.5);
+    for (int i = 0; i < attempt % 7; ++i) run.MoveBy(20, 0, 50);
+    if (PlayShot(run, 0, start, &aim, &flight)) {
+      ++t.played;
+      t.fromHand += inHand ? 1 : 0;
+      if (t.played <= 8) {
+        std::filesystem::copy_file(
+            flight.path,
+            rhtest::BinaryDir() + "/test-output/" + prefix + "-shot" + std::to_string(t.played) + ".png",
+            std::filesystem::copy_options::overwrite_existing);
+      }
+    }
+    WatchTheComputer(run, 3);
+  }
+  return t;
+}
+
+// A whole game of 8-Ball against the computer, both sides playing until one wins.
+TEST(PlayOn, EightBallAgainstTheComputerToItsEnd) {
+  e2e::ProgramRun run;
+  std::string why;
+  if (!run.Usable(&why)) GTEST_SKIP() << why;
+  ASSERT_TRUE(run.Start({"-debug5"}));
+  SaveLog saveLog{run, "e2e-8ball-message.log"};
+  const size_t start = StartQuickGame(run, kEightBallRow, "e2e-8ball");
+  ASSERT_NE(start, std::string::npos);
+  const Turns t = PlayTurns(run, start, 1000, "e2e-8ball");
+  const size_t over = run.WaitForLog("Message box - MATCH OVER - ", 300, start);
+  ASSERT_NE(over, std::string::npos) << "the game never ended; shots played " << t.played;
+  WaitForBox(run, Layout(run), "e2e-8ball-match-over.png");
+  const std::string log = run.Log();
+  std::cerr << "shots " << t.played << " in hand " << t.inHand << ": "
+            << log.substr(over, log.find('\n', over) - over) << "\n";
+}
+
+TEST(PlayOn, SnookerShotsOfBothSides) {
+  e2e::ProgramRun run;
+  std::string why;
+  if (!run.Usable(&why)) GTEST_SKIP() << why;
+  ASSERT_TRUE(run.Start({"-debug5"}));
+  SaveLog saveLog{run, "e2e-snooker-message.log"};
+  const size_t start = StartQuickGame(run, kSnookerRow, "e2e-snooker");
+  ASSERT_NE(start, std::string::npos);
+  const Turns t = PlayTurns(run, start, 6, "e2e-snooker");
+  WatchTheComputer(run, 20);
+  run.Screenshot("e2e-snooker-after.png");
+  std::cerr << "shots " << t.played << " in hand " << t.inHand << "\n";
+}
+
+TEST(PlayOn, ThreeCushionShotsOfBothSides) {
+  e2e::ProgramRun run;
+  std::string why;
+  if (!run.Usable(&why)) GTEST_SKIP() << why;
+  ASSERT_TRUE(run.Start({"-debug5"}));
+  SaveLog saveLog{run, "e2e-carom-message.log"};
+  const size_t start = StartQuickGame(run, kThreeCushionRow, "e2e-carom");
+  ASSERT_NE(start, std::string::npos);
+  const Turns t = PlayTurns(run, start, 4, "e2e-carom");
+  WatchTheComputer(run, 20);
+  run.Screenshot("e2e-carom-after.png");
+  // The in-game menu over the table.
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    run.Key("Escape");
+    run.WaitForLog("never logged", 3);
+    if (MenuItemRows(run.Screenshot("e2e-carom-menu.png")).size() >= 5) break;
+  }
+  std::cerr << "shots " << t.played << "\n";
+}
+
+// A game saved with Ctrl+S, the match quit, and the saved game loaded again
+// from the main menu's Load Game: the table is back.
+TEST(PlayOn, SavedGameLoadsFromTheMainMenu) {
+  e2e::ProgramRun run;
+  std::string why;
+  if (!run.Usable(&why)) GTEST_SKIP() << why;
+  ASSERT_TRUE(run.Start({"-debug5"}));
+  SaveLog saveLog{run, "e2e-load-message.log"};
+  size_t at = StartDefaultQuickGame(run);
+  ASSERT_NE(at, std::string::npos);
+  const Layout l(run);
+  auto tableShows = [&](const std::string& name) {
+    const e2e::Shot shot = run.Screenshot(name);
+    return shot.pixels.empty() || shot.Count(0.2, 0.45, 0.8, 0.8, Cloth) > shot.width * shot.height / 20;
+  };
+  bool opened = false;
+  for (int attempt = 0; attempt < 40 && !opened; ++attempt) {
+    AnswerOtherBoxes(run);
+    WatchTheComputer(run, 1);
+    run.Key("s", true);
+    for (int look = 0; look < 4 && !opened; ++look) {
+      run.WaitForLog("never logged", 1);
+      opened = !tableShows("e2e-load-00-save-dialog.png");
+    }
+  }
+  ASSERT_TRUE(opened) << "Save Game never opened";
+  run.WaitForLog("never logged", 2);
+  for (const char* key : {"k", "e", "e", "p", "m", "e"}) run.Key(key);
+  run.WaitForLog("never logged", 1);
+  run.MoveTo(l.X(kSetupOkX) - 0.01, l.Y(kSetupOkY));
+  run.Click(l.X(kSetupOkX), l.Y(kSetupOkY));
+  std::string saved;
+  for (int wait = 0; wait < 20 && saved.empty(); ++wait) {
+    run.WaitForLog("never logged", 1);
+    saved = FindFile(run.DocumentsFolder(), "keepme.rhg");
+  }
+  ASSERT_FALSE(saved.empty()) << "no keepme.rhg under " << run.DocumentsFolder();
+  run.WaitForLog("never logged", 2);
+
+  // Quit Match, answered Yes: the menu comes back with the quick-play set-up over it.
+  const size_t asked = PressWhenAvailable(run, "q", 593, 25, "Quit Match?");
+  ASSERT_NE(asked, std::string::npos);
+  run.Key("Return");
+  at = run.WaitForLog("OpenMainMenu - main menu open", 120, asked);
+  ASSERT_NE(at, std::string::npos) << "Quit Match never came back to the menu";
+  run.WaitForLog("never logged", 3);
+  run.Screenshot("e2e-load-01-after-quit.png");
+  run.Click(l.X(kSetupCancelX), l.Y(kSetupOkY));
+  run.WaitForLog("never logged", 2);
+  run.Click(l.X(0.5), l.Y(MenuRowCentre(kLoadGameRow)));
+  run.WaitForLog("never logged", 3);
+  const e2e::Shot list = run.Screenshot("e2e-load-02-load-game.png");
+  // The saved game's row, then Load.
+  run.Click(l.X(0.2), l.Y(kFirstFileRowY));
+  run.WaitForLog("never logged", 1);
+  run.Screenshot("e2e-load-03-chosen.png");
+  const size_t from = run.Log().size();
+  run.Click(l.X(kSetupOkX), l.Y(kSetupOkY));
+  const size_t loaded = run.WaitForLog("(loaded game) - tableIdx", 120, from);
+  run.WaitForLog("never logged", 5);
+  const e2e::Shot table = run.Screenshot("e2e-load-04-loaded.png");
+  EXPECT_NE(loaded, std::string::npos) << "the saved game never loaded: " << list.path;
+  EXPECT_GT(table.Count(0.0, 0.0, 1.0, 1.0, Cloth), table.width * table.height / 20) << table.path;
+}
+
+}  // namespace
