@@ -163,7 +163,23 @@ TEST(PlayOn, MainMenuDialogsOpenAndCloseAndExitEnds) {
 // the player's shots under the prefix; the shots played.
 struct Turns {
   int played = 0, inHand = 0, fromHand = 0;  // shots, cue balls carried, shots struck after carrying
+  int choices = 0;                           // choices after a foul answered
 };
+// The full-screen choice after a foul ("Opp Play" / "Play"), put up over the
+// table: answered Play, as a player takes the table. True when it was up.
+bool AnswerPlayChoice(e2e::ProgramRun& run) {
+  const e2e::Shot shot = run.Screenshot("e2e-play-choice.png");
+  if (shot.pixels.empty()) return false;
+  auto blue = [](uint32_t p) { return Blue(p) > 120 && Blue(p) > Red(p) + 50; };
+  const Layout l(run);
+  const double x0 = l.X(820 / kLayoutWidth), x1 = l.X(980 / kLayoutWidth);
+  const double y0 = l.Y(715 / kLayoutHeight), y1 = l.Y(750 / kLayoutHeight);
+  if (shot.Count(x0, y0, x1, y1, blue) * 2 < (x1 - x0) * (y1 - y0) * shot.width * shot.height) return false;
+  run.Click((x0 + x1) / 2, (y0 + y1) / 2);
+  run.WaitForLog("never logged", 2);
+  return true;
+}
+
 Turns PlayTurns(e2e::ProgramRun& run, size_t start, int shots, const std::string& prefix) {
   Turns t;
   g_boxesSeen = std::max(g_boxesSeen, start);
@@ -171,6 +187,7 @@ Turns PlayTurns(e2e::ProgramRun& run, size_t start, int shots, const std::string
   for (int attempt = 0; attempt < 400 && t.played < shots && !MatchOver(run, start); ++attempt) {
     AnswerOtherBoxes(run);
     WatchTheComputer(run, 1);
+    t.choices += AnswerPlayChoice(run) ? 1 : 0;
     // Not at the break: the cue ball carried behind the head string there
     // leaves no stroke that strikes (a fault left open).
     const bool broken = run.Log().find("ShootTheBall", start) != std::string::npos;
