@@ -229,8 +229,11 @@ int ComputerShots(const e2e::ProgramRun& run, size_t from) {
   return n;
 }
 
-// A whole game of 8-Ball against the computer, both sides playing until one wins.
-TEST(PlayOn, EightBallAgainstTheComputerToItsEnd) {
+// A whole game of 8-Ball against the computer, both sides playing until one
+// wins. The player's shots are not aimed, so a rack takes many turns (over
+// half an hour in the sanitized build): run by hand with
+// --gtest_also_run_disabled_tests.
+TEST(PlayOn, DISABLED_EightBallAgainstTheComputerToItsEnd) {
   e2e::ProgramRun run;
   std::string why;
   if (!run.Usable(&why)) GTEST_SKIP() << why;
