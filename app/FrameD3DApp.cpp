@@ -460,6 +460,7 @@ void FrameD3DApp::ClearKeyState() {
   std::memset(m_keyDown, 0, sizeof m_keyDown);
   std::memset(m_sysKeyDown, 0, sizeof m_sysKeyDown);
   m_lastKey = 0;
+  m_lastKeyRepeats = false;
 }
 
 void FrameD3DApp::SetActive(int state) {

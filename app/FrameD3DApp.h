@@ -234,6 +234,8 @@ class FrameD3DApp : public FrameApp, public geDisplayD3D {
   int m_renderMode = -1;
   bool m_posting = false;
   uint16_t m_lastKey = 0;
+  // The last key down was an auto-repeat: the character it types repeats too.
+  bool m_lastKeyRepeats = false;
   bool m_mouseCaptured = false;
   // Where the last reported move left the pointer (lParam form); -1 before the first.
   int64_t m_pointerAt = -1;

@@ -72,13 +72,16 @@ int64_t FrameD3DApp::WndProc(const rhMsg& msg) {
       break;
     case WM_KEYUP:
       m_keyDown[msg.wParam & 0xFF] = 0;
+      m_lastKeyRepeats = false;
       geLogPrintf(g_MessageLogger, 0, 6, "WM_KEYUP = %x, %x", (unsigned)msg.wParam, (unsigned)msg.lParam);
       break;
     case WM_CHAR:
       geLogPrintf(g_MessageLogger, 0, 5, "WM_CHAR = %x, %x", (unsigned)msg.wParam, (unsigned)msg.lParam);
-      if (link->ChatActive() && IsChatDialog(link->TopDialogId()))
-        link->ChatCharacter((uint32_t)msg.wParam);
-      else
+      if (link->ChatActive() && IsChatDialog(link->TopDialogId())) link->ChatCharacter((uint32_t)msg.wParam);
+      // A held key's repeated characters are kept only where they are typed, as
+      // its repeated key codes are: over the table they are read one a frame,
+      // and on a slow frame they would fill the queue and crowd out the next key.
+      else if (!m_lastKeyRepeats || link->ChatActive() || link->DialogsOpen())
         link->PutKey((uint16_t)((msg.wParam & 0xFFFF) | 0x100));
       break;
     case WM_SYSKEYDOWN:
@@ -164,6 +167,7 @@ void FrameD3DApp::KeyDown(const rhMsg& msg) {
   GameLink* link = GetGameLink();
   const uint16_t v = (uint16_t)(msg.wParam & 0xFF);
   m_keyDown[v] = 1;
+  m_lastKeyRepeats = (msg.lParam & RH_KF_REPEAT) != 0;
   // AltGr arrives as Ctrl then Alt: the Ctrl is not the player's.
   if (m_lastKey == VK_CONTROL && v == VK_MENU) {
     m_keyDown[VK_CONTROL] = 0;

@@ -746,8 +746,9 @@ int KeyControl::HeldKeys(int state) {
       MarkDirty();
       return PopBase();
     case GS_BALL_IN_HAND_1:
-      if (released(9) && g_BallControl) g_BallControl->RestoreHeldBall();
-      return state;
+      if (!released(9)) return state;
+      if (g_BallControl) g_BallControl->RestoreHeldBall();
+      return PopBase();
     case GS_VIEW_1:
       if (IsCommandKeyDown(8)) {
         Push(state);

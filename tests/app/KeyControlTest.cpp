@@ -40,6 +40,22 @@ TEST_F(KeyCommands, MomentaryModesLastWhileTheirKeyIsHeld) {
   }
 }
 
+// Ball in hand: M held carries the cue ball, and letting it go returns to
+// aiming, where the stroke is taken (it is refused while the ball is carried).
+TEST_F(KeyCommands, BallInHandLastsWhileMoveModeIsHeld) {
+  g_GameStack->Clear();
+  Players({PLAYER_LOCAL, PLAYER_COMPUTER});
+  g_Game->h_Flags |= GF_BALL_IN_HAND;
+  Press('M');
+  EXPECT_EQ(K().Dispatch(GS_AIM_2, 'M'), GS_BALL_IN_HAND);
+  EXPECT_EQ(K().Dispatch(GS_BALL_IN_HAND_1, 0), GS_BALL_IN_HAND_1);
+  Release('M');
+  EXPECT_EQ(K().Dispatch(GS_BALL_IN_HAND_1, 0), GS_AIM);
+  EXPECT_TRUE(g_GameStack->IsEmpty());
+  Press('S');
+  EXPECT_EQ(K().Dispatch(GS_AIM, 'S'), GS_SHOOT);
+}
+
 TEST_F(KeyCommands, ModifiersMustMatchTheBinding) {
   // Declare Draw is Ctl-D: D alone, or with Shift too, is not it.
   Press('D');

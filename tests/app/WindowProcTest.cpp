@@ -100,6 +100,30 @@ TEST_F(WindowProc, CharactersAndTheAltKeyBecomeKeyCodes) {
   EXPECT_EQ(link.keys, (std::vector<uint16_t>{0x100 | 'z', 0x100}));
 }
 
+// A held key repeats its character as well as its key code; over the table
+// the repeats would fill the queue (read one a frame) and crowd out the next
+// key, so they go only where they are typed.
+TEST_F(WindowProc, RepeatedCharactersReachTheQueueOnlyWhereTyped) {
+  for (bool dialogs : {false, true}) {
+    link.keys.clear();
+    link.dialogs = dialogs;
+    app.ClearKeyState();
+    Send(WM_KEYDOWN, 'M');
+    Send(WM_CHAR, 'm');
+    for (int i = 0; i < 3; ++i) {
+      Send(WM_KEYDOWN, 'M', RH_KF_REPEAT);
+      Send(WM_CHAR, 'm');
+    }
+    Send(WM_KEYUP, 'M');
+    Send(WM_KEYDOWN, 'S');
+    Send(WM_CHAR, 's');
+    const std::vector<uint16_t> over = {'M', 0x100 | 'm', 'S', 0x100 | 's'};
+    const std::vector<uint16_t> typed = {'M',         0x100 | 'm', 'M',         0x100 | 'm', 'M',
+                                         0x100 | 'm', 'M',         0x100 | 'm', 'S',         0x100 | 's'};
+    EXPECT_EQ(link.keys, dialogs ? typed : over) << dialogs;
+  }
+}
+
 TEST_F(WindowProc, MouseMessagesBecomeEventsWithTheirDetail) {
   struct Case {
     uint32_t message;

@@ -1,0 +1,286 @@
+#pragma once
+// A player's ways through the running program, shared by the play-through
+// tests: where the menus' choices are, how a shot is played and the
+// computer's turn watched, and how the boxes the game puts up are answered.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/e2e/ProgramRun.h"
+#include "tests/support/TestSupport.h"
+
+namespace play {
+
+inline int Red(uint32_t p) { return (int)(p >> 16 & 0xFF); }
+inline int Green(uint32_t p) { return (int)(p >> 8 & 0xFF); }
+inline int Blue(uint32_t p) { return (int)(p & 0xFF); }
+inline bool Bright(uint32_t p) { return Red(p) > 200 && Green(p) > 200 && Blue(p) > 200; }
+// Anything the scene draws, even dark wood in shadow; not the black of an empty frame.
+inline bool Drawn(uint32_t p) { return Red(p) + Green(p) + Blue(p) > 30; }
+// The default table's cloth is green.
+inline bool Cloth(uint32_t p) { return Green(p) > 50 && Green(p) > Red(p) + 20 && Green(p) > Blue(p) + 10; }
+
+// The dialogs are laid out on 1,024 x 768 pixels from the window's top left
+// corner (menus unscaled, the default). The column of the main menu's choices
+// in fractions of that layout:
+constexpr double kLayoutWidth = 1024.0, kLayoutHeight = 768.0;
+constexpr double kMenuLeft = 0.31, kMenuRight = 0.69, kMenuTop = 0.2025, kMenuRow = 0.0677;
+inline double MenuRowCentre(int row) { return kMenuTop + kMenuRow * (row + 0.5); }
+constexpr int kQuickPlayRow = 0, kExitRow = 10;
+// The quick-play set-up's OK and Cancel buttons and the Match Goal row's left arrow.
+constexpr double kSetupOkX = (51296 + 59552) / 2 / 65536.0, kSetupOkY = (58496 + 62506) / 2 / 65536.0;
+constexpr double kSetupCancelX = (31328 + 39584) / 2 / 65536.0;
+constexpr double kMatchGoalLessX = 43 / kLayoutWidth, kMatchGoalY = 491 / kLayoutHeight;
+// The small message box: its title line, and the band below it that the box
+// never covers.
+constexpr double kBoxTitleLeft = 0.17, kBoxTitleRight = 0.40, kBoxTitleTop = 0.26, kBoxTitleBottom = 0.31;
+constexpr double kBelowBoxTop = 0.76, kBelowBoxBottom = 0.94;
+
+// A point of the layout as fractions of the window.
+struct Layout {
+  double sx, sy;
+  explicit Layout(const e2e::ProgramRun& run)
+      : sx(kLayoutWidth / run.WindowWidth()), sy(kLayoutHeight / run.WindowHeight()) {}
+  double X(double f) const { return f * sx; }
+  double Y(double f) const { return f * sy; }
+};
+
+inline int Differing(const e2e::Shot& a, const e2e::Shot& b) {
+  if (a.width != b.width || a.height != b.height) return a.width * a.height;
+  int n = 0;
+  for (size_t i = 0; i < a.pixels.size(); ++i) n += a.pixels[i] != b.pixels[i] ? 1 : 0;
+  return n;
+}
+
+inline bool MatchOver(const e2e::ProgramRun& run, size_t from) {
+  return run.Log().find("Message box - MATCH OVER", from) != std::string::npos;
+}
+
+// Boxes the game puts up on its own (a warning of fouls, a notice) are read
+// and answered with their first button; the log's offset past those seen.
+inline size_t g_boxesSeen = 0;
+inline void AnswerOtherBoxes(e2e::ProgramRun& run) {
+  const std::string log = run.Log();
+  for (size_t at = log.find("Message box - ", g_boxesSeen); at != std::string::npos;
+       at = log.find("Message box - ", at + 1)) {
+    g_boxesSeen = at + 1;
+    if (log.compare(at, 24, "Message box - MATCH OVER") == 0) continue;
+    run.Key("Return");
+  }
+}
+
+// The cue's light maple in the table light: not the yellow balls (too little
+// blue), the cream diamonds (too much) or the dark rails.
+inline bool Maple(uint32_t p) {
+  const int r = Red(p), g = Green(p), b = Blue(p);
+  return r > 150 && g > r * 7 / 10 && g < r * 9 / 10 && b > r * 4 / 10 && b < r * 65 / 100;
+}
+
+// The computer's turn as the player watches it: once its shot is planned it
+// carries the cue ball, aims and takes practice strokes before the strike.
+// Pictures are taken until one shows the stick (or the strike comes); the
+// most stick pixels seen, or -1 when no planned shot came within the time.
+inline int g_stickSeen = -1;
+inline void WatchTheComputer(e2e::ProgramRun& run, int seconds) {
+  size_t planned = std::string::npos;
+  for (int wait = 0;; ++wait) {
+    const std::string log = run.Log();
+    const size_t lastShot = log.rfind("RemoteShoot");
+    planned = log.find("Shot variance", lastShot == std::string::npos ? 0 : lastShot);
+    if (planned != std::string::npos || wait >= seconds) break;
+    run.WaitForLog("never logged", 1);
+  }
+  if (planned == std::string::npos) return;
+  g_stickSeen = std::max(g_stickSeen, 0);
+  for (int look = 0; look < 120 && g_stickSeen < 150; ++look) {
+    const e2e::Shot shot = run.Screenshot("e2e-computer-stroke.png");
+    if (!shot.pixels.empty()) g_stickSeen = std::max(g_stickSeen, shot.Count(0.0, 0.1, 1.0, 0.9, Maple));
+    if (run.Log().find("RemoteShoot", planned) != std::string::npos) break;
+  }
+}
+
+// Presses Ctrl+key until the game takes the command: while the computer plays
+// (it may break first) or the balls move, the command is not available and
+// the key is refused; on a busy machine the frame reads keys late. Then the
+// question goes up by itself (once the balls stop, when they moved); its
+// offset in the log, or npos when the match ended first.
+inline size_t PressWhenAvailable(e2e::ProgramRun& run, const char* key, int code, int command,
+                                 const std::string& box) {
+  const std::string taken = "Control, key = " + std::to_string(code);
+  const std::string refused = "command " + std::to_string(command) + " not available";
+  const size_t start = run.Log().size();
+  for (int attempt = 0; attempt < 60; ++attempt) {
+    if (MatchOver(run, start)) return std::string::npos;
+    AnswerOtherBoxes(run);
+    WatchTheComputer(run, 1);
+    const size_t from = run.Log().size();
+    run.Key(key, true);
+    // A box of the game's own may have taken the key.
+    const size_t at = run.WaitForLog(taken, 20, from);
+    if (at == std::string::npos) continue;
+    // A refusal is logged right after the key.
+    if (run.WaitForLog(refused, 2, at) == std::string::npos) {
+      const size_t shown = run.WaitForLog("Message box - " + box, 180, at);
+      EXPECT_NE(shown, std::string::npos) << "no " << box << " box";
+      if (shown != std::string::npos) g_boxesSeen = shown;
+      return shown;
+    }
+    run.WaitForLog("never logged", 3);
+  }
+  ADD_FAILURE() << "the command never became available";
+  return std::string::npos;
+}
+
+// A message box up over the running game: its title is there, and the table
+// stays drawn around it.
+inline void ExpectBoxOverTheTable(const e2e::Shot& shot, const Layout& l) {
+  ASSERT_FALSE(shot.pixels.empty());
+  EXPECT_GT(
+      shot.Count(l.X(kBoxTitleLeft), l.Y(kBoxTitleTop), l.X(kBoxTitleRight), l.Y(kBoxTitleBottom), Bright),
+      150)
+      << "no box title: " << shot.path;
+  const double band = (l.Y(kBelowBoxBottom) - l.Y(kBelowBoxTop)) * shot.height * shot.width;
+  EXPECT_GT(shot.Count(0.0, l.Y(kBelowBoxTop), 1.0, l.Y(kBelowBoxBottom), Drawn), band / 4)
+      << "the scene is not drawn behind the box: " << shot.path;
+}
+
+// The window once a box's title shows (the frame draws it a little after it opens).
+inline e2e::Shot WaitForBox(e2e::ProgramRun& run, const Layout& l, const std::string& name) {
+  e2e::Shot shot;
+  for (int look = 0; look < 20; ++look) {
+    run.WaitForLog("never logged", 1);
+    shot = run.Screenshot(name);
+    if (!shot.pixels.empty() && shot.Count(l.X(kBoxTitleLeft), l.Y(kBoxTitleTop), l.X(kBoxTitleRight),
+                                           l.Y(kBoxTitleBottom), Bright) > 150)
+      break;
+  }
+  return shot;
+}
+
+// One shot of the player's as a person plays it: a turn of the view to aim,
+// then the stroke key held while the mouse draws the cue back and pushes it
+// through. False when it was not the player's turn (the key is refused) or
+// the match ended meanwhile.
+inline bool PlayShot(e2e::ProgramRun& run, int number, size_t matchStart, e2e::Shot* aim, e2e::Shot* flight) {
+  run.MoveTo(0.5, 0.5);
+  run.MoveBy(number % 2 ? 15 : -15, 0);
+  const std::string name = "e2e-shot" + std::to_string(number);
+  *aim = run.Screenshot(name + "-aim.png");
+  const size_t from = run.Log().size();
+  run.KeyDown("s");
+  const size_t at = run.WaitForLog("Control, key = 83", 20, from);
+  if (at == std::string::npos || run.WaitForLog("command 39 not available", 2, at) != std::string::npos ||
+      MatchOver(run, matchStart)) {
+    run.KeyUp("s");
+    return false;
+  }
+  // The stroke reads the motion once its state has begun: a stroke drawn too
+  // early is not seen, so it is drawn again until the cue strikes.
+  size_t struck = std::string::npos;
+  for (int stroke = 0; stroke < 20 && struck == std::string::npos; ++stroke) {
+    // The key may have been read while the computer plays: its stroke is shown meanwhile.
+    WatchTheComputer(run, 0);
+    for (int i = 0; i < 6; ++i) run.MoveBy(0, 8);
+    for (int i = 0; i < 6; ++i) run.MoveBy(0, -40, 20);
+    struck = run.WaitForLog("ShootTheBall", 3, at);
+    // The pointer back where it was for the next stroke (the cue only goes further back).
+    if (struck == std::string::npos)
+      for (int i = 0; i < 6; ++i) run.MoveBy(0, 32);
+  }
+  run.KeyUp("s");
+  EXPECT_NE(struck, std::string::npos) << "the stroke never struck the ball";
+  if (struck == std::string::npos) return false;
+  *flight = run.Screenshot(name + "-in-flight.png");
+  return true;
+}
+
+// The first start's mouse question may stand over the menu: Escape answers
+// it, and the calibration follows as a player does it: the cursor moved from
+// the left edge onto OK, clicked, and the hand's distance typed in.
+inline void AnswerFirstStart(e2e::ProgramRun& run, const Layout& l) {
+  const bool calibrate = run.WaitForLog("Message box - Mouse Calibration", 10) != std::string::npos;
+  run.Key("Escape");
+  run.WaitForLog("never logged", 2);
+  if (!calibrate) return;
+  for (int i = 0; i < 20; ++i) run.MoveBy(static_cast<int>(l.X(0.845) * run.WindowWidth() / 20), 0, 50);
+  const size_t from = run.Log().size();
+  run.Click(l.X(0.845), l.Y(0.55));
+  EXPECT_NE(run.WaitForLog("Moved cursor", 20, from), std::string::npos) << "no calibration measured";
+  run.WaitForLog("never logged", 2);
+  run.Key("2");
+  run.Key("Return");
+  EXPECT_NE(run.WaitForLog("Stroke = ", 20, from), std::string::npos) << "the calibration stored nothing";
+  run.WaitForLog("never logged", 2);
+}
+
+// The program's log beside the screenshots, for people to read, however the run ends.
+struct SaveLog {
+  e2e::ProgramRun& run;
+  std::string name;
+  ~SaveLog() { rhtest::WriteWholeFile(rhtest::BinaryDir() + "/test-output/" + name, run.Log()); }
+};
+
+// From the first start to a quick-play game of the default set-up, its table on
+// screen; the log offset of the game's start, or npos (reported) when a step
+// never came.
+inline size_t StartDefaultQuickGame(e2e::ProgramRun& run) {
+  size_t at = run.WaitForLog("OpenMainMenu - main menu open", 180);
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "the main menu never opened";
+    return at;
+  }
+  if (!run.FindWindow()) {
+    ADD_FAILURE() << "no window titled Rackhall 4";
+    return std::string::npos;
+  }
+  const Layout l(run);
+  AnswerFirstStart(run, l);
+  run.Click(l.X(0.5), l.Y(MenuRowCentre(kQuickPlayRow)));
+  run.WaitForLog("never logged", 3);
+  run.Click(l.X(kSetupOkX), l.Y(kSetupOkY));
+  at = run.WaitForLog("GameProc::NewGame - game type", 120, at);
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "no game started from quick play";
+    return at;
+  }
+  run.WaitForLog("never logged", 5);
+  return at;
+}
+
+// The in-game menu's items in the picture: rows of the window (top, bottom)
+// where the buttons' right ends show their blue, from the top down.
+inline std::vector<std::pair<int, int>> MenuItemRows(const e2e::Shot& shot) {
+  std::vector<std::pair<int, int>> rows;
+  if (shot.pixels.empty()) return rows;
+  const int x0 = (int)(0.63 * shot.width), x1 = (int)(0.645 * shot.width);
+  int top = -1;
+  for (int y = 0; y <= shot.height; ++y) {
+    int blue = 0;
+    for (int x = x0; y < shot.height && x < x1; ++x) {
+      const uint32_t p = shot.At(x, y);
+      blue += Blue(p) > 100 && Blue(p) > Red(p) + 50 ? 1 : 0;
+    }
+    const bool on = blue * 2 > x1 - x0;
+    if (on && top < 0) top = y;
+    if (!on && top >= 0) {
+      if (y - top >= 10) rows.push_back({top, y});
+      top = -1;
+    }
+  }
+  return rows;
+}
+
+// The saved-game file of that name anywhere under the folder, or "".
+inline std::string FindFile(const std::string& folder, const std::string& name) {
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+    if (it->path().filename() == name) return it->path().string();
+  return "";
+}
+
+}  // namespace play

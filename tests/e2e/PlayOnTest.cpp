@@ -1,0 +1,363 @@
+// More of the program as a player meets it: other games from quick play
+// played through, the main menu's dialogs, and a saved game loaded again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "tests/e2e/PlayHelpers.h"
+#include "tests/e2e/ProgramRun.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using namespace play;
+
+// The quick-play set-up's game list: its box, and the rows of the games in it.
+constexpr double kGameBoxX = 0.17, kGameBoxY = 0.435;
+constexpr double kGameListTop = 350 / kLayoutHeight, kGameListRow = 18 / kLayoutHeight;
+constexpr int kGameListRows = 16;
+constexpr int kEightBallRow = 1, kSnookerRow = 2, kThreeCushionRow = 23;
+// The main menu's Load Game row, and the first row of that dialog's list of files.
+constexpr int kSettingsRow = 4, kLoadGameRow = 5, kAboutRow = 9;
+constexpr double kFirstFileRowY = 190 / kLayoutHeight;
+
+// From the first start through the quick-play set-up with the game of that
+// row of the list (against the computer, a race to one game where the game
+// has games); the log offset of the game's start, or npos.
+size_t StartQuickGame(e2e::ProgramRun& run, int gameRow, const std::string& shots) {
+  size_t at = run.WaitForLog("OpenMainMenu - main menu open", 180);
+  if (at == std::string::npos || !run.FindWindow()) {
+    ADD_FAILURE() << "the main menu never opened";
+    return std::string::npos;
+  }
+  const Layout l(run);
+  AnswerFirstStart(run, l);
+  run.Click(l.X(0.5), l.Y(MenuRowCentre(kQuickPlayRow)));
+  run.WaitForLog("never logged", 3);
+  // The list drops down and a click picks its row (the arrow keys only move
+  // the caret, scrolling the rows below the first sixteen into view at the bottom).
+  run.Click(l.X(kGameBoxX), l.Y(kGameBoxY));
+  run.WaitForLog("never logged", 2);
+  for (int i = 0; i < gameRow && gameRow >= kGameListRows; ++i) {
+    run.Key("Down");
+    run.WaitForLog("never logged", 0);
+  }
+  run.WaitForLog("never logged", 2);
+  run.Screenshot(shots + "-00-game-list.png");
+  const int shown = gameRow < kGameListRows ? gameRow : kGameListRows - 1;
+  run.Click(l.X(kGameBoxX), l.Y(kGameListTop + kGameListRow * (shown + 0.5)));
+  run.WaitForLog("never logged", 2);
+  run.Click(l.X(kMatchGoalLessX), l.Y(kMatchGoalY));
+  run.Click(l.X(kMatchGoalLessX), l.Y(kMatchGoalY));
+  run.WaitForLog("never logged", 1);
+  run.Screenshot(shots + "-01-setup.png");
+  run.Click(l.X(kSetupOkX), l.Y(kSetupOkY));
+  at = run.WaitForLog("GameProc::NewGame - game type", 120, at);
+  if (at == std::string::npos) ADD_FAILURE() << "no game started from quick play";
+  return at;
+}
+
+// The main menu's dialogs as a person opens them and leaves them again:
+// Settings with each of its pages, the quick-play set-up's Create Player and
+// Edit Player, About and Load Game; then Exit ends the program.
+TEST(PlayOn, MainMenuDialogsOpenAndCloseAndExitEnds) {
+  e2e::ProgramRun run;
+  std::string why;
+  if (!run.Usable(&why)) GTEST_SKIP() << why;
+  ASSERT_TRUE(run.Start({"-debug5"}));
+  SaveLog saveLog{run, "e2e-dialogs-message.log"};
+  ASSERT_NE(run.WaitForLog("OpenMainMenu - main menu open", 180), std::string::npos);
+  ASSERT_TRUE(run.FindWindow());
+  const Layout l(run);
+  AnswerFirstStart(run, l);
+  auto captions = [&](const e2e::Shot& shot) {
+    return shot.pixels.empty() ? 0
+                               : shot.Count(l.X(kMenuLeft), l.Y(kMenuTop), l.X(kMenuRight),
+                                            l.Y(kMenuTop + 11 * kMenuRow), Bright);
+  };
+  const e2e::Shot menu = run.Screenshot("e2e-dialogs-00-menu.png");
+  const int menuCaptions = captions(menu);
+  ASSERT_GT(menuCaptions, 500) << menu.path;
+  // A dialog is up when most of the window differs from the menu; it is gone
+  // when the menu's captions are back.
+  auto opened = [&](const std::string& name) {
+    e2e::Shot shot;
+    for (int look = 0; look < 10; ++look) {
+      run.WaitForLog("never logged", 1);
+      shot = run.Screenshot(name);
+      if (Differing(menu, shot) > menu.width * menu.height / 4) return true;
+    }
+    ADD_FAILURE() << "no dialog: " << shot.path;
+    return false;
+  };
+  auto closed = [&](const std::string& name) {
+    e2e::Shot shot;
+    for (int look = 0; look < 10; ++look) {
+      run.WaitForLog("never logged", 1);
+      shot = run.Screenshot(name);
+      if (captions(shot) > menuCaptions / 2) return true;
+    }
+    ADD_FAILURE() << "the menu is not back: " << shot.path;
+    return false;
+  };
+  const double cancelX = 555 / kLayoutWidth, cancelY = 708 / kLayoutHeight;
+
+  // Settings: its pages are buttons down the left; Cancel leaves from any page.
+  run.Click(l.X(0.5), l.Y(MenuRowCentre(kSettingsRow)));
+  ASSERT_TRUE(opened("e2e-dialogs-01-settings.png"));
+  const char* pages[7] = {"graphics", "camera", "mouse", "sound", "keys", "misc", "tracking"};
+  e2e::Shot before = run.Screenshot("e2e-dialogs-01-settings.png");
+  for (int i = 0; i < 7; ++i) {
+    run.Click(l.X(167 / kLayoutWidth), l.Y((140 + 57 * i) / kLayoutHeight));
+    run.WaitForLog("never logged", 3);
+    const e2e::Shot page = run.Screenshot(std::string("e2e-dialogs-02-settings-") + pages[i] + ".png");
+    EXPECT_GT(Differing(before, page), page.width * page.height / 100)
+        << "the page did not change: " << page.path;
+    before = page;
+  }
+  run.Click(l.X(cancelX), l.Y(cancelY));
+  ASSERT_TRUE(closed("e2e-dialogs-03-settings-closed.png"));
+
+  // The player dialogs of the quick-play set-up, each left with Cancel, then the set-up itself.
+  run.Click(l.X(0.5), l.Y(MenuRowCentre(kQuickPlayRow)));
+  ASSERT_TRUE(opened("e2e-dialogs-04-quick-play.png"));
+  const e2e::Shot setup = run.Screenshot("e2e-dialogs-04-quick-play.png");
+  for (const auto& [name, y] :
+       {std::pair<std::string, double>{"create", 12672 / 65536.0}, {"edit", 17450 / 65536.0}}) {
+    run.Click(l.X(37376 / 65536.0), l.Y(y));
+    run.WaitForLog("never logged", 3);
+    const e2e::Shot player = run.Screenshot("e2e-dialogs-05-" + name + "-player.png");
+    EXPECT_GT(Differing(setup, player), player.width * player.height / 10)
+        << "no " << name << " dialog: " << player.path;
+    run.Click(l.X(cancelX), l.Y(cancelY));
+    run.WaitForLog("never logged", 3);
+    const e2e::Shot back = run.Screenshot("e2e-dialogs-06-" + name + "-cancelled.png");
+    EXPECT_LT(Differing(setup, back), back.width * back.height / 10)
+        << "the set-up is not back: " << back.path;
+  }
+  run.Click(l.X(kSetupCancelX), l.Y(kSetupOkY));
+  ASSERT_TRUE(closed("e2e-dialogs-07-quick-play-closed.png"));
+
+  // About closes with its OK (Return), Load Game with its Cancel.
+  run.Click(l.X(0.5), l.Y(MenuRowCentre(kAboutRow)));
+  ASSERT_TRUE(opened("e2e-dialogs-08-about.png"));
+  run.Key("Return");
+  ASSERT_TRUE(closed("e2e-dialogs-09-about-closed.png"));
+  run.Click(l.X(0.5), l.Y(MenuRowCentre(kLoadGameRow)));
+  ASSERT_TRUE(opened("e2e-dialogs-10-load-game.png"));
+  run.Click(l.X(cancelX), l.Y(cancelY));
+  ASSERT_TRUE(closed("e2e-dialogs-11-load-game-closed.png"));
+
+  run.Click(l.X(0.5), l.Y(MenuRowCentre(kExitRow)));
+  EXPECT_EQ(run.Wait(90), 0);
+  EXPECT_NE(run.Log().find("WinMain - ShutDownWindowsApp"), std::string::npos);
+}
+
+// Turns of both sides as a person plays them, until the player has taken the
+// shots or the match is over: on the player's turn, Move Mode (M held) when
+// it is available carries the cue ball in hand, then the view turns somewhere
+// new and the stroke is played; the computer's turns are watched. Pictures at
+// the player's shots under the prefix; the shots played.
+struct Turns {
+  int played = 0, inHand = 0, fromHand = 0;  // shots, cue balls carried, shots struck after carrying
+  int choices = 0;                           // choices after a foul answered
+};
+// The full-screen choice after a foul ("Opp Play" / "Play"), put up over the
+// table: answered Play, as a player takes the table. True when it was up.
+bool AnswerPlayChoice(e2e::ProgramRun& run) {
+  const e2e::Shot shot = run.Screenshot("e2e-play-choice.png");
+  if (shot.pixels.empty()) return false;
+  auto blue = [](uint32_t p) { return Blue(p) > 120 && Blue(p) > Red(p) + 50; };
+  const Layout l(run);
+  const double x0 = l.X(820 / kLayoutWidth), x1 = l.X(980 / kLayoutWidth);
+  const double y0 = l.Y(715 / kLayoutHeight), y1 = l.Y(750 / kLayoutHeight);
+  if (shot.Count(x0, y0, x1, y1, blue) * 2 < (x1 - x0) * (y1 - y0) * shot.width * shot.height) return false;
+  run.Click((x0 + x1) / 2, (y0 + y1) / 2);
+  run.WaitForLog("never logged", 2);
+  return true;
+}
+
+Turns PlayTurns(e2e::ProgramRun& run, size_t start, int shots, const std::string& prefix) {
+  Turns t;
+  g_boxesSeen = std::max(g_boxesSeen, start);
+  e2e::Shot aim, flight;
+  for (int attempt = 0; attempt < 400 && t.played < shots && !MatchOver(run, start); ++attempt) {
+    AnswerOtherBoxes(run);
+    WatchTheComputer(run, 1);
+    t.choices += AnswerPlayChoice(run) ? 1 : 0;
+    // Not at the break: the cue ball carried behind the head string there
+    // leaves no stroke that strikes (a fault left open).
+    const bool broken = run.Log().find("ShootTheBall", start) != std::string::npos;
+    const size_t from = run.Log().size();
+    if (broken) run.KeyDown("m");
+    const size_t key = broken ? run.WaitForLog("Control, key = 77", 10, from) : std::string::npos;
+    const bool inHand =
+        key != std::string::npos && run.WaitForLog("command 9 not available", 2, key) == std::string::npos;
+    if (inHand) {
+      run.MoveTo(0.5, 0.5);
+      for (int i = 0; i < 5; ++i) run.MoveBy(attempt % 2 ? 12 : -12, -10);
+      if (t.inHand++ < 3) run.Screenshot(prefix + "-in-hand-" + std::to_string(t.inHand) + ".png");
+    }
+    if (broken) run.KeyUp("m");
+    run.MoveTo(0.5, 0.5);
+    for (int i = 0; i < attempt % 7; ++i) run.MoveBy(20, 0, 50);
+    if (PlayShot(run, 0, start, &aim, &flight)) {
+      ++t.played;
+      t.fromHand += inHand ? 1 : 0;
+      if (t.played <= 8) {
+        std::filesystem::copy_file(
+            flight.path,
+            rhtest::BinaryDir() + "/test-output/" + prefix + "-shot" + std::to_string(t.played) + ".png",
+            std::filesystem::copy_options::overwrite_existing);
+      }
+    }
+    WatchTheComputer(run, 3);
+  }
+  return t;
+}
+
+// The computer's strokes since the log offset.
+int ComputerShots(const e2e::ProgramRun& run, size_t from) {
+  const std::string log = run.Log();
+  int n = 0;
+  for (size_t at = log.find("RemoteShoot", from); at != std::string::npos;
+       at = log.find("RemoteShoot", at + 1))
+    ++n;
+  return n;
+}
+
+// A whole game of 8-Ball against the computer, both sides playing until one
+// wins. The player's shots are not aimed, so a rack takes many turns (over
+// half an hour in the sanitized build): run by hand with
+// --gtest_also_run_disabled_tests.
+TEST(PlayOn, DISABLED_EightBallAgainstTheComputerToItsEnd) {
+  e2e::ProgramRun run;
+  std::string why;
+  if (!run.Usable(&why)) GTEST_SKIP() << why;
+  ASSERT_TRUE(run.Start({"-debug5"}));
+  SaveLog saveLog{run, "e2e-8ball-message.log"};
+  const size_t start = StartQuickGame(run, kEightBallRow, "e2e-8ball");
+  ASSERT_NE(start, std::string::npos);
+  const Turns t = PlayTurns(run, start, 1000, "e2e-8ball");
+  const size_t over = run.WaitForLog("Message box - MATCH OVER - ", 300, start);
+  ASSERT_NE(over, std::string::npos) << "the game never ended; shots played " << t.played;
+  WaitForBox(run, Layout(run), "e2e-8ball-match-over.png");
+  const std::string log = run.Log();
+  const std::string result = log.substr(over, log.find('\n', over) - over);
+  EXPECT_NE(result.find(" Wins"), std::string::npos) << result;
+  EXPECT_GT(ComputerShots(run, start), 0);
+  // The cue ball carried in hand (M held) is then struck from where it was put.
+  if (t.inHand > 0) {
+    EXPECT_GT(t.fromHand, 0) << "no stroke after the ball was carried in hand";
+  }
+  std::cerr << "shots " << t.played << ", in hand " << t.inHand << ", struck from hand " << t.fromHand << ": "
+            << result << "\n";
+}
+
+TEST(PlayOn, SnookerShotsOfBothSides) {
+  e2e::ProgramRun run;
+  std::string why;
+  if (!run.Usable(&why)) GTEST_SKIP() << why;
+  ASSERT_TRUE(run.Start({"-debug5"}));
+  SaveLog saveLog{run, "e2e-snooker-message.log"};
+  const size_t start = StartQuickGame(run, kSnookerRow, "e2e-snooker");
+  ASSERT_NE(start, std::string::npos);
+  const Turns t = PlayTurns(run, start, 6, "e2e-snooker");
+  WatchTheComputer(run, 20);
+  run.Screenshot("e2e-snooker-after.png");
+  EXPECT_GT(t.played, 0) << "the player never struck";
+  EXPECT_GT(ComputerShots(run, start), 0) << "the computer never replied";
+}
+
+TEST(PlayOn, ThreeCushionShotsOfBothSides) {
+  e2e::ProgramRun run;
+  std::string why;
+  if (!run.Usable(&why)) GTEST_SKIP() << why;
+  ASSERT_TRUE(run.Start({"-debug5"}));
+  SaveLog saveLog{run, "e2e-carom-message.log"};
+  const size_t start = StartQuickGame(run, kThreeCushionRow, "e2e-carom");
+  ASSERT_NE(start, std::string::npos);
+  const Turns t = PlayTurns(run, start, 4, "e2e-carom");
+  WatchTheComputer(run, 20);
+  run.Screenshot("e2e-carom-after.png");
+  // The in-game menu over the table.
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    run.Key("Escape");
+    run.WaitForLog("never logged", 3);
+    if (MenuItemRows(run.Screenshot("e2e-carom-menu.png")).size() >= 5) break;
+  }
+  EXPECT_GT(t.played, 0) << "the player never struck";
+  EXPECT_GT(ComputerShots(run, start), 0) << "the computer never replied";
+  // A few shots of a race to 25 points cannot end the match.
+  EXPECT_FALSE(MatchOver(run, start)) << "the match ended after " << t.played << " shots of the player's";
+}
+
+// A game saved with Ctrl+S, the match quit, and the saved game loaded again
+// from the main menu's Load Game: the table is back.
+TEST(PlayOn, SavedGameLoadsFromTheMainMenu) {
+  e2e::ProgramRun run;
+  std::string why;
+  if (!run.Usable(&why)) GTEST_SKIP() << why;
+  ASSERT_TRUE(run.Start({"-debug5"}));
+  SaveLog saveLog{run, "e2e-load-message.log"};
+  size_t at = StartDefaultQuickGame(run);
+  ASSERT_NE(at, std::string::npos);
+  const Layout l(run);
+  auto tableShows = [&](const std::string& name) {
+    const e2e::Shot shot = run.Screenshot(name);
+    return shot.pixels.empty() || shot.Count(0.2, 0.45, 0.8, 0.8, Cloth) > shot.width * shot.height / 20;
+  };
+  bool opened = false;
+  for (int attempt = 0; attempt < 40 && !opened; ++attempt) {
+    AnswerOtherBoxes(run);
+    WatchTheComputer(run, 1);
+    run.Key("s", true);
+    for (int look = 0; look < 4 && !opened; ++look) {
+      run.WaitForLog("never logged", 1);
+      opened = !tableShows("e2e-load-00-save-dialog.png");
+    }
+  }
+  ASSERT_TRUE(opened) << "Save Game never opened";
+  run.WaitForLog("never logged", 2);
+  for (const char* key : {"k", "e", "e", "p", "m", "e"}) run.Key(key);
+  run.WaitForLog("never logged", 1);
+  run.MoveTo(l.X(kSetupOkX) - 0.01, l.Y(kSetupOkY));
+  run.Click(l.X(kSetupOkX), l.Y(kSetupOkY));
+  std::string saved;
+  for (int wait = 0; wait < 20 && saved.empty(); ++wait) {
+    run.WaitForLog("never logged", 1);
+    saved = FindFile(run.DocumentsFolder(), "keepme.rhg");
+  }
+  ASSERT_FALSE(saved.empty()) << "no keepme.rhg under " << run.DocumentsFolder();
+  run.WaitForLog("never logged", 2);
+
+  // Quit Match, answered Yes: the menu comes back with the quick-play set-up over it.
+  const size_t asked = PressWhenAvailable(run, "q", 593, 25, "Quit Match?");
+  ASSERT_NE(asked, std::string::npos);
+  run.Key("Return");
+  at = run.WaitForLog("OpenMainMenu - main menu open", 120, asked);
+  ASSERT_NE(at, std::string::npos) << "Quit Match never came back to the menu";
+  run.WaitForLog("never logged", 3);
+  run.Screenshot("e2e-load-01-after-quit.png");
+  run.Click(l.X(kSetupCancelX), l.Y(kSetupOkY));
+  run.WaitForLog("never logged", 2);
+  run.Click(l.X(0.5), l.Y(MenuRowCentre(kLoadGameRow)));
+  run.WaitForLog("never logged", 3);
+  const e2e::Shot list = run.Screenshot("e2e-load-02-load-game.png");
+  // The saved game's row, then Load.
+  run.Click(l.X(0.2), l.Y(kFirstFileRowY));
+  run.WaitForLog("never logged", 1);
+  run.Screenshot("e2e-load-03-chosen.png");
+  const size_t from = run.Log().size();
+  run.Click(l.X(kSetupOkX), l.Y(kSetupOkY));
+  const size_t loaded = run.WaitForLog("(loaded game) - tableIdx", 120, from);
+  run.WaitForLog("never logged", 5);
+  const e2e::Shot table = run.Screenshot("e2e-load-04-loaded.png");
+  EXPECT_NE(loaded, std::string::npos) << "the saved game never loaded: " << list.path;
+  EXPECT_GT(table.Count(0.0, 0.0, 1.0, 1.0, Cloth), table.width * table.height / 20) << table.path;
+}
+
+}  // namespace
