@@ -6,75 +6,31 @@
 #include <algorithm>
 #include <string>
 
+#include "tests/e2e/PlayHelpers.h"
 #include "tests/e2e/ProgramRun.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
-int Red(uint32_t p) { return (int)(p >> 16 & 0xFF); }
-int Green(uint32_t p) { return (int)(p >> 8 & 0xFF); }
-int Blue(uint32_t p) { return (int)(p & 0xFF); }
-bool Bright(uint32_t p) { return Red(p) > 200 && Green(p) > 200 && Blue(p) > 200; }
-// The default table's cloth is green.
-bool Cloth(uint32_t p) { return Green(p) > 50 && Green(p) > Red(p) + 20 && Green(p) > Blue(p) + 10; }
+using play::Bright;
+using play::Cloth;
+using play::kBoxTitleBottom;
+using play::kBoxTitleLeft;
+using play::kBoxTitleRight;
+using play::kBoxTitleTop;
+using play::kSetupOkX;
+using play::kSetupOkY;
+using play::Layout;
+using play::SaveLog;
 
-// Layout fractions (1,024 x 768, the menus unscaled): the main menu's Quick
-// Play row, the quick-play set-up's OK, the small box's title line.
-constexpr double kLayoutWidth = 1024.0, kLayoutHeight = 768.0;
-constexpr double kQuickPlayY = 0.2025 + 0.0677 * 0.5;
-constexpr double kSetupOkX = (51296 + 59552) / 2 / 65536.0, kSetupOkY = (58496 + 62506) / 2 / 65536.0;
 // The save dialog's Cancel (on the row of the set-up's OK).
 constexpr double kSaveCancelX = (23008 + 31264) / 2 / 65536.0;
-constexpr double kBoxTitleLeft = 0.17, kBoxTitleRight = 0.40, kBoxTitleTop = 0.26, kBoxTitleBottom = 0.31;
 // The status display follows the window: the legend's mouse-function text,
 // right of its "Mouse" box (whose caption is orange, not white).
 constexpr double kMouseTextLeft = 22800 / 65536.0, kMouseTextRight = 38560 / 65536.0;
 constexpr double kLegendTop = 62848 / 65536.0, kLegendBottom = 65066 / 65536.0;
 
-struct Layout {
-  double sx, sy;
-  explicit Layout(const e2e::ProgramRun& run)
-      : sx(kLayoutWidth / run.WindowWidth()), sy(kLayoutHeight / run.WindowHeight()) {}
-  double X(double f) const { return f * sx; }
-  double Y(double f) const { return f * sy; }
-};
-
-struct SaveLog {
-  e2e::ProgramRun& run;
-  std::string name;
-  ~SaveLog() { rhtest::WriteWholeFile(rhtest::BinaryDir() + "/test-output/" + name, run.Log()); }
-};
-
 void Idle(e2e::ProgramRun& run, int seconds) { run.WaitForLog("never logged", seconds); }
-
-// From the first start to quick play's default
-// game (9-Ball against the computer); the log offset of its start, or npos.
-size_t StartQuickGame(e2e::ProgramRun& run) {
-  if (run.WaitForLog("OpenMainMenu - main menu open", 180) == std::string::npos || !run.FindWindow())
-    return std::string::npos;
-  const Layout l(run);
-  // The first start's mouse question: any answer opens the calibration, done
-  // as a player does it (the cursor moved onto OK, clicked, the distance typed).
-  if (run.WaitForLog("Message box - Mouse Calibration", 10) != std::string::npos) {
-    run.Key("Escape");
-    Idle(run, 2);
-    for (int i = 0; i < 20; ++i) run.MoveBy(static_cast<int>(l.X(0.845) * run.WindowWidth() / 20), 0, 50);
-    const size_t from = run.Log().size();
-    run.Click(l.X(0.845), l.Y(0.55));
-    run.WaitForLog("Moved cursor", 20, from);
-    Idle(run, 2);
-    run.Key("2");
-    run.Key("Return");
-    run.WaitForLog("Stroke = ", 20, from);
-    Idle(run, 2);
-  }
-  run.Click(l.X(0.5), l.Y(kQuickPlayY));
-  Idle(run, 3);
-  run.Click(l.X(kSetupOkX), l.Y(kSetupOkY));
-  const size_t at = run.WaitForLog("GameProc::NewGame - game type", 120);
-  if (at != std::string::npos) Idle(run, 5);
-  return at;
-}
 
 // Ctrl+key until the game takes it (the computer's balls may roll, and then
 // the command is refused) and the box with that title goes up; its log offset.
@@ -133,7 +89,7 @@ TEST(InGamePrompts, AfterNoOrCancelTheLegendStillNamesWhatTheMouseDoes) {
   if (!run.Usable(&why)) GTEST_SKIP() << why;
   ASSERT_TRUE(run.Start({"-debug5"}));
   SaveLog saveLog{run, "e2e-prompts-message.log"};
-  ASSERT_NE(StartQuickGame(run), std::string::npos) << "no game started from quick play";
+  ASSERT_NE(play::StartDefaultQuickGame(run), std::string::npos) << "no game started from quick play";
   const Layout l(run);
 
   const int before = LegendAfter(run, "e2e-prompts-01-game.png");
@@ -201,7 +157,7 @@ TEST(InGamePrompts, SaveWhileTheBallsRollIsRefusedAndOnceTheyStopItsDialogStays)
   if (!run.Usable(&why)) GTEST_SKIP() << why;
   ASSERT_TRUE(run.Start({"-debug5"}));
   SaveLog saveLog{run, "e2e-prompts-save-message.log"};
-  const size_t start = StartQuickGame(run);
+  const size_t start = play::StartDefaultQuickGame(run);
   ASSERT_NE(start, std::string::npos) << "no game started from quick play";
   const Layout l(run);
 
