@@ -17,7 +17,8 @@ using namespace play;
 
 // The quick-play set-up's game list: its box, and the rows of the games in it.
 constexpr double kGameBoxX = 0.17, kGameBoxY = 0.435;
-constexpr double kGameListTop = 350 / kLayoutHeight, kGameListRow = 18 / kLayoutHeight;
+// Rows take the height of their strip picture, "QuickPlayGameSelect_Button.tga".
+constexpr double kGameListTop = 350 / kLayoutHeight, kGameListRow = 24 / kLayoutHeight;
 constexpr int kGameListRows = 16;
 constexpr int kEightBallRow = 1, kSnookerRow = 2, kThreeCushionRow = 23;
 // The main menu's Load Game row, and the first row of that dialog's list of files.
