@@ -65,6 +65,23 @@ class ProfileDialogsGL : public uitest::DisplayWindowFixture {
     return n;
   }
 
+  // Shown windows that run past the display's right edge, and shown pictures
+  // whose image is wider than the window (drawn cut from the top-left, so a
+  // frame loses its right edge).
+  static void CutOff(uiWnd* w, std::vector<std::string>* out, bool parentShown = true) {
+    const bool shown = parentShown && (w->GetStyle() & UI_WS_VISIBLE);
+    if (!shown) return;
+    const geRect& r = w->GetScreenRect();
+    const std::string what = std::string(w->GetCaption()) + " (id " + std::to_string(w->GetId()) + ")";
+    if (r.right > kW) out->push_back(what + " ends at x " + std::to_string(r.right));
+    const geTexture* image = w->GetBitmap(0);
+    if (w->GetType() == UI_TYPE_PICTURE && image && !(w->GetExStyle() & UI_WSX_NOBACKGROUND) &&
+        uiWnd::ImageWidth(image) > r.right - r.left)
+      out->push_back(what + " image " + std::to_string(uiWnd::ImageWidth(image)) + " px in " +
+                     std::to_string(r.right - r.left) + " at x " + std::to_string(r.left));
+    for (uint32_t i = 0; i < w->GetChildCount(); ++i) CutOff(w->GetChild(i), out, shown);
+  }
+
   rhtest::UserFolders folders;
   rhtest::RecordingDialogsLink dialogs;
   FakeProfileDialogsLink profileLink;
@@ -119,6 +136,9 @@ TEST_F(ProfileDialogsGL, StatisticsAndLoadGameDrawn) {
   px = Frame();
   Save("profiles-load-game.png", px);
   for (const std::string& f : uitest::CaptionsThatDoNotFit(load)) ADD_FAILURE() << "load: " << f;
+  std::vector<std::string> cut;
+  CutOff(load, &cut);
+  for (const std::string& f : cut) ADD_FAILURE() << "load: " << f;
   // Rows are drawn with text in the list's upper part; the list below the last row stays dark.
   const geRect list = load->List()->GetScreenRect();
   const int rowHeight = std::max(1, load->List()->GetRowHeight());
