@@ -423,8 +423,10 @@ bool gwQuickPlay2::ValidateOpponents() {
 
 bool gwQuickPlay2::StartGame() {
   SetupLink& link = links::Setup();
+  // A game chosen with the keys (Return in the list) sends no change notice:
+  // take on the shown game's rules and goals before starting it.
   const int type = GameTypeOfRow(m_game ? m_game->GetCurSel() : -1);
-  if (type >= 0) m_settings.gameType = type;
+  if (type >= 0 && type != m_settings.gameType) OnGameSelChange();
   const int t = m_settings.gameType;
   if (qp::HasPointGoal(t) && m_pointGoalRow.list)
     m_settings.pointGoal = qp::PointGoalValue(t, m_pointGoalRow.list->GetCurSel());

@@ -6,6 +6,7 @@
 #include "dialogs/setup/gwQuickPlay2.h"
 #include "tests/dialogs/QuickPlayTestSupport.h"
 #include "ui/toolkit/uiComboBox.h"
+#include "ui/toolkit/uiListBox.h"
 #include "ui/toolkit/uiTextList.h"
 
 using namespace qptest;
@@ -266,6 +267,41 @@ INSTANTIATE_TEST_SUITE_P(Modes, QuickPlayStart,
                              if (ch == ' ') ch = '_';
                            return n;
                          });
+
+// Return in the game list picks the highlighted row without a change notice;
+// OK must still start the shown game with that game's own rules and goals.
+TEST_F(QuickPlay, AGameChosenByKeysStartsWithItsOwnSettings) {
+  AddPlayers({"Player 1", "Player 2"});
+  AddOpponent("Carl", kPro);
+  QuickPlayLast().last.gameType = 2;
+  QuickPlayLast().last.matchGoal = 1;
+  QuickPlayLast().rules[16].breakOrder = 2;
+  QuickPlayLast().handicaps[16] = HandicapOptions{2, 1, {0, 0}, 5};
+  gwQuickPlay2* q = Open();
+  Mode(q, 3);
+  q->List(gwQuickPlay2::ID_SKILL)->SetCurSel(4);
+  q->OnSkillSelChange();
+
+  uiComboBox* combo = q->GameCombo();
+  combo->Click();
+  for (int i = 0; i < combo->GetCount() && q->GameTypeOfRow(combo->GetList()->GetCaretIndex()) != 16; ++i)
+    combo->NotifyMsg(WM_KEYUP, UI_KEY_DOWN, 0);
+  combo->NotifyMsg(WM_KEYUP, UI_KEY_ENTER, 0);
+  ASSERT_EQ(q->GameTypeOfRow(combo->GetCurSel()), 16);
+
+  q->NotifyMsg(WM_COMMAND, uiCommand(UI_CODE_CLICKED, gwQuickPlay2::ID_OK), 0);
+  ASSERT_EQ(link.starts.size(), 1u) << log.Text();
+  const GameSettings& s = link.starts[0].settings;
+  EXPECT_EQ(s.gameType, 16);
+  EXPECT_EQ(s.rules.breakOrder, 2);
+  EXPECT_EQ(s.handicap.type, 2);
+  EXPECT_EQ(s.handicap.level, 5);
+  // The goals are the rows the 3 Cushion lists show, kept from the last game.
+  EXPECT_EQ(Row(q->List(gwQuickPlay2::ID_POINT_GOAL)), "25 Points");
+  EXPECT_EQ(s.pointGoal, 25);
+  EXPECT_EQ(s.matchGoal, 1);
+  EXPECT_EQ(QuickPlayLast().last.gameType, 16);
+}
 
 TEST_F(QuickPlay, AComputerWithNoOpponentToPlayIsRefused) {
   AddPlayers({"Player 1", "Player 2"});

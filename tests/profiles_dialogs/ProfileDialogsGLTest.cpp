@@ -15,6 +15,7 @@
 #include "profiles/dialogs/gwLoadGame.h"
 #include "profiles/dialogs/gwNewProfile2.h"
 #include "profiles/dialogs/gwProfileStats.h"
+#include "profiles/dialogs/gwSaveGame.h"
 #include "tests/platform/GfxFixture.h"
 #include "tests/profiles_dialogs/ProfileDialogsTestSupport.h"
 #include "tests/ui/toolkit/CaptionFit.h"
@@ -63,6 +64,23 @@ class ProfileDialogsGL : public uitest::DisplayWindowFixture {
         if (((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 200 && (p & 0xFF) > 200) ++n;
       }
     return n;
+  }
+
+  // Shown windows that run past the display's right edge, and shown pictures
+  // whose image is wider than the window (drawn cut from the top-left, so a
+  // frame loses its right edge).
+  static void CutOff(uiWnd* w, std::vector<std::string>* out, bool images = true, bool parentShown = true) {
+    const bool shown = parentShown && (w->GetStyle() & UI_WS_VISIBLE);
+    if (!shown) return;
+    const geRect& r = w->GetScreenRect();
+    const std::string what = std::string(w->GetCaption()) + " (id " + std::to_string(w->GetId()) + ")";
+    if (r.right > kW) out->push_back(what + " ends at x " + std::to_string(r.right));
+    const geTexture* image = w->GetBitmap(0);
+    if (images && w->GetType() == UI_TYPE_PICTURE && image && !(w->GetExStyle() & UI_WSX_NOBACKGROUND) &&
+        uiWnd::ImageWidth(image) > r.right - r.left)
+      out->push_back(what + " image " + std::to_string(uiWnd::ImageWidth(image)) + " px in " +
+                     std::to_string(r.right - r.left) + " at x " + std::to_string(r.left));
+    for (uint32_t i = 0; i < w->GetChildCount(); ++i) CutOff(w->GetChild(i), out, images, shown);
   }
 
   rhtest::UserFolders folders;
@@ -119,11 +137,27 @@ TEST_F(ProfileDialogsGL, StatisticsAndLoadGameDrawn) {
   px = Frame();
   Save("profiles-load-game.png", px);
   for (const std::string& f : uitest::CaptionsThatDoNotFit(load)) ADD_FAILURE() << "load: " << f;
+  std::vector<std::string> cut;
+  CutOff(load, &cut);
+  for (const std::string& f : cut) ADD_FAILURE() << "load: " << f;
   // Rows are drawn with text in the list's upper part; the list below the last row stays dark.
   const geRect list = load->List()->GetScreenRect();
   const int rowHeight = std::max(1, load->List()->GetRowHeight());
   EXPECT_GT(Bright(px, {list.left, list.top, list.right - 30, list.top + 4 * rowHeight}), 40);
   EXPECT_EQ(Bright(px, {list.left + 20, list.top + 6 * rowHeight, list.right - 40, list.bottom - 20}), 0);
+  man.PopAll(true);
+  man.Tick(&e);
+
+  // The save dialog's side column stays inside the display. (Its name frame
+  // shares its art with the wider entry boxes, so only the edge is checked.)
+  auto* save = new gwSaveGame(nullptr, 4, false);
+  ASSERT_TRUE(save->CreateDlg(display, nullptr, nullptr, nullptr));
+  man.Push(save, 0);
+  Save("profiles-save-game.png", Frame());
+  for (const std::string& f : uitest::CaptionsThatDoNotFit(save)) ADD_FAILURE() << "save: " << f;
+  cut.clear();
+  CutOff(save, &cut, false);
+  for (const std::string& f : cut) ADD_FAILURE() << "save: " << f;
   man.PopAll(true);
   man.Tick(&e);
 

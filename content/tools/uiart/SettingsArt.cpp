@@ -229,9 +229,12 @@ std::vector<Output> SettingsPictures() {
   out.push_back(
       {"GreenGlassyTextBox.tga", tga(GlassBox(132, 31, {0.10f, 0.42f, 0.16f}, {0.55f, 0.90f, 0.55f}, 0.9f))});
   {
-    Img frame(302, 44);
-    frame.Box(1, 1, 301, 43, 8, {0.06f, 0.06f, 0.06f}, 0.85f);
-    frame.Frame(1.5f, 1.5f, 300.5f, 42.5f, 8, 2, {0.70f, 0.70f, 0.75f}, 0.9f);
+    // As wide as its narrowest use (the load dialog's side column): a picture
+    // shows its image cut to the window from the top-left, so a wider frame
+    // loses its right edge there; the wider mouse-settings box stretches it.
+    Img frame(251, 44);
+    frame.Box(1, 1, 250, 43, 8, {0.06f, 0.06f, 0.06f}, 0.85f);
+    frame.Frame(1.5f, 1.5f, 249.5f, 42.5f, 8, 2, {0.70f, 0.70f, 0.75f}, 0.9f);
     out.push_back({"TeamVersus_Window.tga", tga(frame.ToPicture())});
   }
   return out;
