@@ -61,8 +61,10 @@ int Control::Run(int state, const MouseEvent& m, int key) {
   if (state != GS_INITIALIZE) {
     if (!g_GameSet || g_GameSet->IsIdle()) return state;
     if (key != 0) geLogPrintf(g_MessageLogger, 0, 5, "Control, key = %d", key);
-    // A held prompt goes out on the first step it may, with or without a key.
-    if (key != 0 || links::Shell().PromptPending()) state = links::Shell().HandleInput(key, state);
+    // Every step, with or without a key: a held prompt goes out on the first
+    // step it may, and a held mode ends on the step its key is found up (a
+    // released key sends no code).
+    state = links::Shell().HandleInput(key, state);
   }
   links::Camera().UpdateActionCamera(links::Scene().IsTableLoaded() ? links::Scene().MaxViewDistance()
                                                                     : 300.0);

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "app/keys/Input.h"
+#include "match/control/BallControl.h"
 #include "match/game/BallDisplayState.h"
 #include "tests/app/GameFixture.h"
 
@@ -54,6 +55,44 @@ TEST_F(KeyCommands, BallInHandLastsWhileMoveModeIsHeld) {
   EXPECT_TRUE(g_GameStack->IsEmpty());
   Press('S');
   EXPECT_EQ(K().Dispatch(GS_AIM, 'S'), GS_SHOOT);
+}
+
+// Through the state machine: a released key sends no key code, so the step
+// that ends a held mode runs on the frames without one, and the stroke key
+// that follows is a stroke, not a key refused while the ball is carried.
+TEST_F(KeyCommands, LettingGoOfAHeldModeIsSeenWithoutAnotherKey) {
+  Players({PLAYER_LOCAL, PLAYER_COMPUTER});
+  BallControl hand;
+  g_BallControl = &hand;
+  struct Case {
+    uint16_t vk;
+    int from, mode;
+    uint32_t flags;
+  } cases[] = {
+      {'M', GS_AIM_2, GS_BALL_IN_HAND_1, GF_BALL_IN_HAND | GF_BEHIND_HEAD_STRING},
+      {'M', GS_AIM_2, GS_BALL_IN_HAND_1, GF_BALL_IN_HAND},
+      {'E', GS_AIM_2, GS_ENGLISH, 0},
+  };
+  for (const Case& c : cases) {
+    g_GameStack->Clear();
+    g_Game->h_Flags = c.flags;
+    Press(c.vk);
+    int state = g_Control->Run(c.from, MouseEvent{}, c.vk);
+    for (int i = 0; i < 5 && state != c.mode; ++i) state = g_Control->Run(state, MouseEvent{}, 0);
+    ASSERT_EQ(state, c.mode) << c.vk;
+    Release(c.vk);
+    state = g_Control->Run(state, MouseEvent{}, 0);
+    EXPECT_EQ(GameStack::BaseState(state), GS_AIM) << c.vk << " " << state;
+    EXPECT_TRUE(g_GameStack->IsEmpty()) << c.vk;
+    EXPECT_NE(g_Control->aimMode, AIM_PLACING) << c.vk;
+    EXPECT_EQ(g_Control->mouseMode, MM_AIMING) << c.vk;
+    for (int i = 0; i < 5 && state != GS_AIM_2; ++i) state = g_Control->Run(state, MouseEvent{}, 0);
+    Press('S');
+    state = g_Control->Run(state, MouseEvent{}, 'S');
+    EXPECT_TRUE(state == GS_SHOOT || state == GS_SHOOT_1) << c.vk << " " << state;
+    Release('S');
+  }
+  g_BallControl = nullptr;
 }
 
 TEST_F(KeyCommands, ModifiersMustMatchTheBinding) {

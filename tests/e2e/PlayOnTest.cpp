@@ -189,12 +189,9 @@ Turns PlayTurns(e2e::ProgramRun& run, size_t start, int shots, const std::string
     AnswerOtherBoxes(run);
     WatchTheComputer(run, 1);
     t.choices += AnswerPlayChoice(run) ? 1 : 0;
-    // Not at the break: the cue ball carried behind the head string there
-    // leaves no stroke that strikes (a fault left open).
-    const bool broken = run.Log().find("ShootTheBall", start) != std::string::npos;
     const size_t from = run.Log().size();
-    if (broken) run.KeyDown("m");
-    const size_t key = broken ? run.WaitForLog("Control, key = 77", 10, from) : std::string::npos;
+    run.KeyDown("m");
+    const size_t key = run.WaitForLog("Control, key = 77", 10, from);
     const bool inHand =
         key != std::string::npos && run.WaitForLog("command 9 not available", 2, key) == std::string::npos;
     if (inHand) {
@@ -202,7 +199,7 @@ Turns PlayTurns(e2e::ProgramRun& run, size_t start, int shots, const std::string
       for (int i = 0; i < 5; ++i) run.MoveBy(attempt % 2 ? 12 : -12, -10);
       if (t.inHand++ < 3) run.Screenshot(prefix + "-in-hand-" + std::to_string(t.inHand) + ".png");
     }
-    if (broken) run.KeyUp("m");
+    run.KeyUp("m");
     run.MoveTo(0.5, 0.5);
     for (int i = 0; i < attempt % 7; ++i) run.MoveBy(20, 0, 50);
     if (PlayShot(run, 0, start, &aim, &flight)) {
