@@ -103,6 +103,27 @@ inline void WatchTheComputer(e2e::ProgramRun& run, int seconds) {
   }
 }
 
+// Ctrl+S (Save Game) until the dialog covers the table: the key is refused
+// while the computer plays, and a prompt of the game's own may take its place.
+// Whether it opened; each look is saved as the named picture.
+inline bool OpenSaveDialog(e2e::ProgramRun& run, const std::string& picture) {
+  auto tableShows = [&]() {
+    const e2e::Shot shot = run.Screenshot(picture);
+    return shot.pixels.empty() || shot.Count(0.2, 0.45, 0.8, 0.8, Cloth) > shot.width * shot.height / 20;
+  };
+  bool opened = false;
+  for (int attempt = 0; attempt < 40 && !opened; ++attempt) {
+    AnswerOtherBoxes(run);
+    WatchTheComputer(run, 1);
+    run.Key("s", true);
+    for (int look = 0; look < 4 && !opened; ++look) {
+      run.WaitForLog("never logged", 1);
+      opened = !tableShows();
+    }
+  }
+  return opened;
+}
+
 // Presses Ctrl+key until the game takes the command: while the computer plays
 // (it may break first) or the balls move, the command is not available and
 // the key is refused; on a busy machine the frame reads keys late. Then the

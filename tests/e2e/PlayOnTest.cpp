@@ -304,20 +304,7 @@ TEST(PlayOn, SavedGameLoadsFromTheMainMenu) {
   size_t at = StartDefaultQuickGame(run);
   ASSERT_NE(at, std::string::npos);
   const Layout l(run);
-  auto tableShows = [&](const std::string& name) {
-    const e2e::Shot shot = run.Screenshot(name);
-    return shot.pixels.empty() || shot.Count(0.2, 0.45, 0.8, 0.8, Cloth) > shot.width * shot.height / 20;
-  };
-  bool opened = false;
-  for (int attempt = 0; attempt < 40 && !opened; ++attempt) {
-    AnswerOtherBoxes(run);
-    WatchTheComputer(run, 1);
-    run.Key("s", true);
-    for (int look = 0; look < 4 && !opened; ++look) {
-      run.WaitForLog("never logged", 1);
-      opened = !tableShows("e2e-load-00-save-dialog.png");
-    }
-  }
+  const bool opened = OpenSaveDialog(run, "e2e-load-00-save-dialog.png");
   ASSERT_TRUE(opened) << "Save Game never opened";
   run.WaitForLog("never logged", 2);
   for (const char* key : {"k", "e", "e", "p", "m", "e"}) run.Key(key);
