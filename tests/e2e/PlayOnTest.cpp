@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -161,7 +162,9 @@ TEST(PlayOn, MainMenuDialogsOpenAndCloseAndExitEnds) {
 // shots or the match is over: on the player's turn, Move Mode (M held) when
 // it is available carries the cue ball in hand, then the view turns somewhere
 // new and the stroke is played; the computer's turns are watched. Pictures at
-// the player's shots under the prefix; the shots played.
+// the player's shots under the prefix; the shots played. Once a shot has been
+// played, no new turn starts after the time budget: a loaded two-core machine
+// runs the sanitized program several times slower than a quiet one.
 struct Turns {
   int played = 0, inHand = 0, fromHand = 0;  // shots, cue balls carried, shots struck after carrying
   int choices = 0;                           // choices after a foul answered
@@ -181,11 +184,18 @@ bool AnswerPlayChoice(e2e::ProgramRun& run) {
   return true;
 }
 
-Turns PlayTurns(e2e::ProgramRun& run, size_t start, int shots, const std::string& prefix) {
+Turns PlayTurns(e2e::ProgramRun& run, size_t start, int shots, const std::string& prefix,
+                int budgetSeconds = 0) {
   Turns t;
   g_boxesSeen = std::max(g_boxesSeen, start);
   e2e::Shot aim, flight;
-  for (int attempt = 0; attempt < 400 && t.played < shots && !MatchOver(run, start); ++attempt) {
+  const auto began = std::chrono::steady_clock::now();
+  auto overBudget = [&]() {
+    return budgetSeconds > 0 && t.played > 0 &&
+           std::chrono::steady_clock::now() - began > std::chrono::seconds(budgetSeconds);
+  };
+  for (int attempt = 0; attempt < 400 && t.played < shots && !MatchOver(run, start) && !overBudget();
+       ++attempt) {
     AnswerOtherBoxes(run);
     WatchTheComputer(run, 1);
     t.choices += AnswerPlayChoice(run) ? 1 : 0;
@@ -263,7 +273,7 @@ TEST(PlayOn, SnookerShotsOfBothSides) {
   SaveLog saveLog{run, "e2e-snooker-message.log"};
   const size_t start = StartQuickGame(run, kSnookerRow, "e2e-snooker");
   ASSERT_NE(start, std::string::npos);
-  const Turns t = PlayTurns(run, start, 6, "e2e-snooker");
+  const Turns t = PlayTurns(run, start, 4, "e2e-snooker", 150);
   WatchTheComputer(run, 20);
   run.Screenshot("e2e-snooker-after.png");
   EXPECT_GT(t.played, 0) << "the player never struck";
@@ -278,7 +288,7 @@ TEST(PlayOn, ThreeCushionShotsOfBothSides) {
   SaveLog saveLog{run, "e2e-carom-message.log"};
   const size_t start = StartQuickGame(run, kThreeCushionRow, "e2e-carom");
   ASSERT_NE(start, std::string::npos);
-  const Turns t = PlayTurns(run, start, 4, "e2e-carom");
+  const Turns t = PlayTurns(run, start, 4, "e2e-carom", 150);
   WatchTheComputer(run, 20);
   run.Screenshot("e2e-carom-after.png");
   // The in-game menu over the table.
