@@ -227,15 +227,16 @@ Turns PlayTurns(e2e::ProgramRun& run, size_t start, int shots, const std::string
   return t;
 }
 
-// The computer's strokes since the log offset.
-int ComputerShots(const e2e::ProgramRun& run, size_t from) {
+// How often the text was logged since the log offset.
+int CountLogged(const e2e::ProgramRun& run, size_t from, const std::string& text) {
   const std::string log = run.Log();
   int n = 0;
-  for (size_t at = log.find("RemoteShoot", from); at != std::string::npos;
-       at = log.find("RemoteShoot", at + 1))
-    ++n;
+  for (size_t at = log.find(text, from); at != std::string::npos; at = log.find(text, at + 1)) ++n;
   return n;
 }
+// The computer's strokes, and its finished searches (a stroke planned).
+int ComputerShots(const e2e::ProgramRun& run, size_t from) { return CountLogged(run, from, "RemoteShoot"); }
+int ComputerTurns(const e2e::ProgramRun& run, size_t from) { return CountLogged(run, from, "Shot variance"); }
 
 // A whole game of 8-Ball against the computer, both sides playing until one
 // wins. The player's shots are not aimed, so a rack takes many turns (over
@@ -277,7 +278,10 @@ TEST(PlayOn, SnookerShotsOfBothSides) {
   WatchTheComputer(run, 20);
   run.Screenshot("e2e-snooker-after.png");
   EXPECT_GT(t.played, 0) << "the player never struck";
-  EXPECT_GT(ComputerShots(run, start), 0) << "the computer never replied";
+  // After a foul the computer may hand the table back (the offender plays
+  // again) when it sees no good shot, so its reply is a stroke or that choice:
+  // either way its search has finished a turn.
+  EXPECT_GT(ComputerTurns(run, start), 0) << "the computer never replied";
 }
 
 TEST(PlayOn, ThreeCushionShotsOfBothSides) {
