@@ -76,10 +76,13 @@ bool PlayerDialogBase::CreatePage(geDisplay* display, geInput* input, geLang* la
   m_helpText = Make<uiText>(display, this, UI_TYPE_TEXT, {36448, 44330, 63712, 56362}, ID_HELP_TEXT, "",
                             "Verdana11K0_AA", nullptr, 0x10000001, UI_WSX_NOBACKGROUND);
   need(m_helpPicture), need(m_helpText);
+  // The nickname's frame reaches under its label: drawn first, the label sits on its left end.
+  uiPicture* frame = Make<uiPicture>(display, this, UI_TYPE_PICTURE, frameRect, 0, "", nullptr,
+                                     "OvalTextBox.tga", 0x10000A01);
+  if (frame) frame->SetStretchedMiddle(true);
+  need(frame);
   need(Make<uiPicture>(display, this, UI_TYPE_PICTURE, labelRect, 0, "Nickname", "Verdana11K0_AA",
                        "GreenGlassyTextBoxSmall.tga", 0x10000B11));
-  need(Make<uiPicture>(display, this, UI_TYPE_PICTURE, frameRect, 0, "", nullptr, "OvalTextBox.tga",
-                       0x10000B11));
   m_picture = Make<uiPicture>(display, this, UI_TYPE_PICTURE, {3616, 28714, 11808, 39637}, ID_PICTURE, "",
                               nullptr, "silhouette.tga", 0x10800B11);
   need(m_picture);

@@ -79,7 +79,10 @@ bool gwNewProfile2::CreateDlg(geDisplay* display, geInput* input, geLang* lang, 
   need(m_helpPicture), need(m_helpText);
   need(MakePicture(display, this, 0, "GreenGlassyTextBoxSmall.tga", {864, 14890, 8032, 17536}, 0x10000B11,
                    IFText("Nickname"), "Verdana11K0_AA"));
-  need(MakePicture(display, this, 0, "OvalTextBox.tga", {8096, 14976, 31776, 17536}, 0x10000B11));
+  uiPicture* frame =
+      MakePicture(display, this, 0, "OvalTextBox.tga", {8096, 14976, 31776, 17536}, 0x10000A01);
+  if (frame) frame->SetStretchedMiddle(true);
+  need(frame);
   m_nickname = Make<uiEditBox>(display, this, UI_TYPE_EDITBOX, {10656, 14549, 31456, 17877}, ID_NICKNAME, "",
                                "Verdana11K0_AA", nullptr, 0x10018000, 0x900020);
   need(m_nickname);

@@ -23,21 +23,32 @@ bool gwRenameFile::CreateDlg(geDisplay* display, geInput* input, geLang* lang, u
   SetFontByName("Verdana11K0_AA", kArtFolder, kArtArchive);
   SetBitmap("MessageBox_Window.tga", kArtFolder, kArtArchive, 0);
   geDisplay* d = display;
-  // Children are laid out in the dialog's own 16.16 space.
-  m_title = MakeText(d, this, ID_TITLE, "Rename File", {2000, 2000, 63536, 10000}, 0x10000201, 0xFFFFFFFF,
+  // Children are placed in the dialog's own 16.16 space; windows take their
+  // rectangles in fractions of the display, offset from the dialog.
+  const int64_t w = rect.right - rect.left, h = rect.bottom - rect.top;
+  auto in = [&](int32_t l, int32_t t, int32_t r, int32_t b) {
+    return geRect{(int32_t)(l * w >> 16), (int32_t)(t * h >> 16), (int32_t)(r * w >> 16),
+                  (int32_t)(b * h >> 16)};
+  };
+  // The dialog draws no background of its own (extended style 32): its panel is a picture.
+  bool ok = MakePicture(d, this, 0, "MessageBox_Window.tga", in(0, 0, 65536, 65536), 0x10000A01) != nullptr;
+  m_title = MakeText(d, this, ID_TITLE, "Rename File", in(2000, 2000, 63536, 10000), 0x10000201, 0xFFFFFFFF,
                      "Verdana20K0_AA");
-  bool ok = m_title != nullptr;
-  ok = ok && MakePicture(d, this, 0, "Divider.tga", {2000, 10500, 63536, 11500}, 0x10000B11);
-  m_instruction = MakeText(d, this, ID_INSTRUCTION, "", {3000, 13000, 62536, 25000}, 0x10000001, 0xFFFFFFFF);
+  ok = ok && m_title != nullptr;
+  ok = ok && MakePicture(d, this, 0, "Divider.tga", in(2000, 10500, 63536, 11500), 0x10000B11);
+  m_instruction =
+      MakeText(d, this, ID_INSTRUCTION, "", in(3000, 13000, 62536, 25000), 0x10000001, 0xFFFFFFFF);
   ok = ok && m_instruction;
-  ok = ok && MakePicture(d, this, 0, "GreenGlassyTextBox.tga", {3000, 28000, 20000, 34000}, 0x10000B11,
+  ok = ok && MakePicture(d, this, 0, "GreenGlassyTextBox.tga", in(3000, 28000, 20000, 34000), 0x10000B11,
                          IFText("New Name"), "Verdana11K0_AA");
-  ok = ok && MakePicture(d, this, 0, "OvalTextBox.tga", {20000, 28000, 62536, 34000});
-  m_name = Make<uiEditBox>(d, this, UI_TYPE_EDITBOX, {22000, 28000, 61000, 34000}, ID_NAME, "",
+  uiPicture* frame = MakePicture(d, this, 0, "OvalTextBox.tga", in(20000, 28000, 62536, 34000), 0x10000A01);
+  if (frame) frame->SetStretchedMiddle(true);
+  ok = ok && frame;
+  m_name = Make<uiEditBox>(d, this, UI_TYPE_EDITBOX, in(22000, 28000, 61000, 34000), ID_NAME, "",
                            "Verdana11K0_AA", nullptr, 0x10018000, 0x900020);
-  uiWnd* cancel = MakeGlassButton(d, this, ID_CANCEL, "Cancel", {6000, 50000, 26000, 61000},
+  uiWnd* cancel = MakeGlassButton(d, this, ID_CANCEL, "Cancel", in(6000, 50000, 26000, 61000),
                                   "Glassy_Button.tga", "Times New Roman18K0_AA");
-  uiWnd* rename = MakeGlassButton(d, this, ID_RENAME, "Rename", {39536, 50000, 59536, 61000},
+  uiWnd* rename = MakeGlassButton(d, this, ID_RENAME, "Rename", in(39536, 50000, 59536, 61000),
                                   "Glassy_Button.tga", "Times New Roman18K0_AA");
   ok = ok && m_name && cancel && rename;
   uiWnd* const ring[] = {rename, cancel, m_name};

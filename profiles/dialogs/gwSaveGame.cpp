@@ -32,9 +32,11 @@ bool gwSaveGame::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiD
   ok = ok && m_list;
   ok = ok && MakePicture(d, this, 0, "GreenGlassyTextBoxSmall.tga", {48288, 15146, 57056, 17792}, 0x10000B11,
                          IFText("File Name"), "Verdana11K0_AA");
-  // The frame is drawn to the narrow column beside the list, not at the picture's
-  // own width (made for the wider rename box), which runs off the screen's edge.
-  ok = ok && MakePicture(d, this, 0, "OvalTextBox.tga", {48288, 17920, 64352, 20480}, 0x10000A01);
+  // The name frame's art is shared with wider boxes: it is stretched to the
+  // narrow column beside the list with its round ends kept.
+  uiPicture* frame = MakePicture(d, this, 0, "OvalTextBox.tga", {48288, 17920, 64352, 20480}, 0x10000A01);
+  if (frame) frame->SetStretchedMiddle(true);
+  ok = ok && frame;
   m_name = Make<uiEditBox>(d, this, UI_TYPE_EDITBOX, {49312, 17493, 63328, 20821}, ID_NAME, "",
                            "Verdana11K0_AA", nullptr, 0x10018000, 0x900020);
   ok = ok && m_name;

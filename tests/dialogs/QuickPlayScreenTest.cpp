@@ -278,7 +278,7 @@ TEST_F(QuickPlayScreen, EveryCaptionFitsItsBox) {
   }
   auto* p = new gwNewPlayer(0);
   ASSERT_TRUE(p->CreateDlg(display, nullptr, nullptr, nullptr)) << log.Text();
-  check(p, "new player");
+  check(p, "new player", "quickplay-new-player.png");
   game_.h_PlayerCount = 2;
   auto* m = new gwInGame();
   ASSERT_TRUE(m->CreateDlg(display, nullptr, nullptr, nullptr)) << log.Text();

@@ -2,7 +2,9 @@
 // display under Xvfb with the program folder's fonts and art, saved for a
 // person to look at (test-output/profiles-stats.png, profiles-load-game.png)
 // and checked at pixels: shown rows carry text, hidden rows none. The new
-// profile dialog is saved beside them (profiles-new-profile.png).
+// profile dialog is saved beside them (profiles-new-profile.png). The name
+// frames of Save Game, New Profile and Rename File keep both round ends and
+// their rims inside their boxes (profiles-*-frame.png).
 #include <utime.h>
 
 #include <filesystem>
@@ -15,12 +17,14 @@
 #include "profiles/dialogs/gwLoadGame.h"
 #include "profiles/dialogs/gwNewProfile2.h"
 #include "profiles/dialogs/gwProfileStats.h"
+#include "profiles/dialogs/gwRenameFile.h"
 #include "profiles/dialogs/gwSaveGame.h"
 #include "tests/platform/GfxFixture.h"
 #include "tests/profiles_dialogs/ProfileDialogsTestSupport.h"
 #include "tests/ui/toolkit/CaptionFit.h"
 #include "tests/ui/toolkit/DisplayWindowFixture.h"
 #include "ui/toolkit/uiListBox.h"
+#include "ui/toolkit/uiPicture.h"
 
 using namespace profdlgtest;
 
@@ -68,7 +72,7 @@ class ProfileDialogsGL : public uitest::DisplayWindowFixture {
 
   // Shown windows that run past the display's right edge, and shown pictures
   // whose image is wider than the window (drawn cut from the top-left, so a
-  // frame loses its right edge).
+  // frame loses its right edge) unless they stretch their middle to fit.
   static void CutOff(uiWnd* w, std::vector<std::string>* out, bool images = true, bool parentShown = true) {
     const bool shown = parentShown && (w->GetStyle() & UI_WS_VISIBLE);
     if (!shown) return;
@@ -76,11 +80,65 @@ class ProfileDialogsGL : public uitest::DisplayWindowFixture {
     const std::string what = std::string(w->GetCaption()) + " (id " + std::to_string(w->GetId()) + ")";
     if (r.right > kW) out->push_back(what + " ends at x " + std::to_string(r.right));
     const geTexture* image = w->GetBitmap(0);
+    const auto* picture = dynamic_cast<const uiPicture*>(w);
     if (images && w->GetType() == UI_TYPE_PICTURE && image && !(w->GetExStyle() & UI_WSX_NOBACKGROUND) &&
-        uiWnd::ImageWidth(image) > r.right - r.left)
+        !(picture && picture->HasStretchedMiddle()) && uiWnd::ImageWidth(image) > r.right - r.left)
       out->push_back(what + " image " + std::to_string(uiWnd::ImageWidth(image)) + " px in " +
                      std::to_string(r.right - r.left) + " at x " + std::to_string(r.left));
     for (uint32_t i = 0; i < w->GetChildCount(); ++i) CutOff(w->GetChild(i), out, images, shown);
+  }
+
+  static uiPicture* StretchedFrame(uiWnd* w) {
+    for (uint32_t i = 0; i < w->GetChildCount(); ++i) {
+      auto* p = dynamic_cast<uiPicture*>(w->GetChild(i));
+      if (p && p->GetType() == UI_TYPE_PICTURE && p->HasStretchedMiddle()) return p;
+      if (uiPicture* inner = StretchedFrame(w->GetChild(i))) return inner;
+    }
+    return nullptr;
+  }
+
+  // The dialog's name frame drawn over what lies behind it: its box stays in
+  // its dialog, its four corners show the background (the ends are round),
+  // and the dark rim shows at both ends and along the top and bottom (not cut).
+  template <class Dialog>
+  void CheckNameFrame(Dialog* d, const char* what, const char* picture) {
+    SCOPED_TRACE(what);
+    ASSERT_TRUE(d->CreateDlg(display, nullptr, nullptr, nullptr)) << log.Text();
+    man.Push(d, 0);
+    uiPicture* frame = StretchedFrame(d);
+    ASSERT_NE(frame, nullptr) << "no name frame";
+    const std::vector<uint32_t> px = Frame();
+    Save(picture, px);
+    frame->SetStyle(frame->GetStyle() & ~UI_WS_VISIBLE);
+    man.InvalidateTop();
+    man.CheckRedraw();
+    const std::vector<uint32_t> bare = Frame();
+    frame->SetStyle(frame->GetStyle() | UI_WS_VISIBLE);
+    const geRect r = frame->GetScreenRect(), box = d->GetScreenRect();
+    EXPECT_TRUE(r.left >= box.left && r.top >= box.top && r.right <= box.right && r.bottom <= box.bottom &&
+                r.right <= kW && r.bottom <= kH)
+        << "frame " << r.left << "," << r.top << "-" << r.right << "," << r.bottom;
+    ASSERT_TRUE(r.right - r.left > 20 && r.bottom - r.top > 10);
+    const int midX = (r.left + r.right) / 2, midY = (r.top + r.bottom) / 2;
+    const int fill = Luma(At(px, midX, midY));
+    EXPECT_GT(fill, 150) << "the frame's middle is light";
+    for (const auto& [x, y] : {std::pair{r.left, r.top}, std::pair{r.right - 1, r.top},
+                               std::pair{r.left, r.bottom - 1}, std::pair{r.right - 1, r.bottom - 1}})
+      EXPECT_EQ(At(px, x, y), At(bare, x, y)) << "corner " << x << "," << y << " is drawn over";
+    // A rim pixel within three pixels of an edge, starting at (x, y) and stepping by (dx, dy).
+    auto rim = [&](int x, int y, int dx, int dy) {
+      for (int i = 0; i < 3; ++i, x += dx, y += dy)
+        if (At(px, x, y) != At(bare, x, y) && Luma(At(px, x, y)) < fill * 6 / 10) return true;
+      return false;
+    };
+    EXPECT_TRUE(rim(r.left, midY, 1, 0)) << "left end";
+    EXPECT_TRUE(rim(r.right - 1, midY, -1, 0)) << "right end";
+    EXPECT_TRUE(rim(midX, r.top, 0, 1)) << "top edge";
+    EXPECT_TRUE(rim(midX, r.bottom - 1, 0, -1)) << "bottom edge";
+    man.PopAll(true);
+    uiInputEvent e;
+    man.Tick(&e);
+    man.DeleteDeferred();
   }
 
   rhtest::UserFolders folders;
@@ -148,15 +206,14 @@ TEST_F(ProfileDialogsGL, StatisticsAndLoadGameDrawn) {
   man.PopAll(true);
   man.Tick(&e);
 
-  // The save dialog's side column stays inside the display. (Its name frame
-  // shares its art with the wider entry boxes, so only the edge is checked.)
+  // The save dialog's side column stays inside the display, its pictures whole.
   auto* save = new gwSaveGame(nullptr, 4, false);
   ASSERT_TRUE(save->CreateDlg(display, nullptr, nullptr, nullptr));
   man.Push(save, 0);
   Save("profiles-save-game.png", Frame());
   for (const std::string& f : uitest::CaptionsThatDoNotFit(save)) ADD_FAILURE() << "save: " << f;
   cut.clear();
-  CutOff(save, &cut, false);
+  CutOff(save, &cut);
   for (const std::string& f : cut) ADD_FAILURE() << "save: " << f;
   man.PopAll(true);
   man.Tick(&e);
@@ -177,6 +234,12 @@ TEST_F(ProfileDialogsGL, StatisticsAndLoadGameDrawn) {
           ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 140 && ((p >> 8) & 0xFF) < 220 && (p & 0xFF) < 120;
     }
   EXPECT_GT(orange, 20);
+}
+
+TEST_F(ProfileDialogsGL, NameFramesKeepTheirRoundEnds) {
+  CheckNameFrame(new gwSaveGame(nullptr, 4, false), "save game", "profiles-save-game-frame.png");
+  CheckNameFrame(new gwNewProfile2(CAREER_ZARAROR), "new profile", "profiles-new-profile-frame.png");
+  CheckNameFrame(new gwRenameFile(IF_FILE_SAVED, "Club night.rhg"), "rename", "profiles-rename-frame.png");
 }
 
 }  // namespace

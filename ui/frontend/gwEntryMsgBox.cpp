@@ -13,9 +13,10 @@ bool gwEntryMsgBox::CreateDlg(geDisplay* display, geInput* input, geLang* lang, 
   bool ok = fe::BuildMsgBox(this, display, parent, 1040, false, true, &m_c);
   SetInputObjects(input, lang);
   if (!ok && !GetDisplay()) return false;
-  ok = fe::Make<uiPicture>(display, this, UI_TYPE_PICTURE, fe::Frac(0.05, 0.265, 0.67, 0.315), 0, "", nullptr,
-                           "OvalTextBox.tga") != nullptr &&
-       ok;
+  uiPicture* frame = fe::Make<uiPicture>(display, this, UI_TYPE_PICTURE, fe::Frac(0.05, 0.265, 0.67, 0.315),
+                                         0, "", nullptr, "OvalTextBox.tga");
+  if (frame) frame->SetStretchedMiddle(true);
+  ok = frame != nullptr && ok;
   m_labelControl = fe::Make<uiPicture>(display, this, UI_TYPE_PICTURE, fe::Frac(0.055, 0.27, 0.22, 0.31), 40,
                                        "Entry", "Verdana11K0_AA", "GreenGlassyTextBox.tga");
   m_entry = fe::Make<uiEditBox>(display, this, UI_TYPE_EDITBOX, fe::Frac(0.23, 0.27, 0.66, 0.31), 41, "",

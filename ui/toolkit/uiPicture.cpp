@@ -119,6 +119,25 @@ void uiPicture::DrawCaptionText() {
   DrawTextLine(x, m_textOrigin.y, m_caption.c_str(), o);
 }
 
+void uiPicture::DrawStretchedMiddle(geTexture* image) {
+  const int32_t iw = ImageWidth(image), ih = ImageHeight(image);
+  const int32_t sw = m_screen.right - m_screen.left, sh = m_screen.bottom - m_screen.top;
+  if (iw <= 0 || ih <= 0 || sw <= 0 || sh <= 0) return;
+  const int32_t end = std::min(ih / 2, iw / 2);
+  // Each end keeps its shape at the window's height; a window narrower than
+  // its two ends shares its width between them.
+  const int32_t drawn = std::min((int32_t)((int64_t)end * sh / ih), sw / 2);
+  const int32_t l = m_screen.left, r = m_screen.right, t = m_screen.top, b = m_screen.bottom;
+  const geRect parts[3][2] = {
+      {{0, 0, end, ih}, {l, t, l + drawn, b}},
+      {{end, 0, iw - end, ih}, {l + drawn, t, r - drawn, b}},
+      {{iw - end, 0, iw, ih}, {r - drawn, t, r, b}},
+  };
+  for (const auto& [source, target] : parts)
+    if (target.right > target.left && source.right > source.left)
+      m_display->DrawTexture(image, &target, &source, 0, false);
+}
+
 bool uiPicture::Draw(const geRect* update) {
   if (!(m_style & UI_WS_VISIBLE) || !update || IsRectEmpty(*update) || !m_display) return true;
   const bool own = m_parent == nullptr;
@@ -132,7 +151,9 @@ bool uiPicture::Draw(const geRect* update) {
       DrawFlatFrame(&m_screen);
   }
   if (!(m_exStyle & UI_WSX_NOBACKGROUND)) {
-    if (geTexture* image = m_bitmaps[0]) {
+    if (geTexture* image = m_bitmaps[0]; image && m_stretchedMiddle) {
+      DrawStretchedMiddle(image);
+    } else if (image) {
       const int32_t sw = m_screen.right - m_screen.left, sh = m_screen.bottom - m_screen.top;
       const geRect source{0, 0, std::min(sw, ImageWidth(image)), std::min(sh, ImageHeight(image))};
       m_display->DrawTexture(image, &m_screen, &source, 0, false);

@@ -27,6 +27,12 @@ class uiPicture : public uiWnd {
   bool OnSetFocus(uiWnd* previous, bool fromKeyboard) override;
   bool OnKillFocus() override;
   virtual void SetImageScale(float x, float y);
+  // A frame shared by boxes of different sizes: the image is drawn over the
+  // whole window, each end (as wide as half the image's height, the round end
+  // of a bar) scaled to the window's height and the middle stretched between
+  // them, so the ends stay whole whatever the box's size.
+  void SetStretchedMiddle(bool on) { m_stretchedMiddle = on; }
+  bool HasStretchedMiddle() const { return m_stretchedMiddle; }
 
   const geRect& GetCaptionRect() const { return m_captionRect; }
 
@@ -37,6 +43,7 @@ class uiPicture : public uiWnd {
   virtual bool KeepsFittedSize() const { return false; }
   void DrawHoverImage();
   void DrawCaptionText();
+  void DrawStretchedMiddle(geTexture* image);
   bool IsRepeatRefused(uint32_t wParam) const {
     return (wParam & UI_REPEAT_BIT) && !(m_exStyle & UI_WSX_REPEATCLICKS);
   }
@@ -44,4 +51,5 @@ class uiPicture : public uiWnd {
   int32_t m_imageOffset[2] = {0, 0};
   float m_imageScale[2] = {1.0f, 1.0f};
   geRect m_captionRect{0, 0, 0, 0};
+  bool m_stretchedMiddle = false;
 };

@@ -6,6 +6,7 @@
 
 #include "tests/ui/toolkit/UiTestSupport.h"
 #include "ui/toolkit/uiButton.h"
+#include "ui/toolkit/uiPicture.h"
 #include "ui/toolkit/uiPictureButton.h"
 #include "ui/toolkit/uiText.h"
 
@@ -111,6 +112,48 @@ TEST_F(UiFixture, PictureFitsItsImageKeepingTheAspectRatio) {
                       0);
   EXPECT_EQ(p->GetScreenRect().right - p->GetScreenRect().left, 50);
   EXPECT_EQ(p->GetScreenRect().bottom - p->GetScreenRect().top, 100);
+  delete d;
+}
+
+// A frame with a stretched middle fills its window whatever the sizes: its ends
+// (half the image's height wide) scale with the window's height, its middle
+// takes the rest; a plain picture is still cut from the image's top-left.
+TEST_F(UiFixture, StretchedFrameKeepsItsEndsInAnyWindow) {
+  RecordingDlg* d = MakeDialog({0, 0, 1000, 700});
+  std::vector<uint32_t> px(636 * 38, 0xFFEEEEDDu);
+  struct Case {
+    int width, height;
+    bool stretched;
+    std::vector<std::array<int, 4>> sourceAndTargetX;  // source left, right; target left, right
+  } cases[] = {
+      {251, 30, true, {{0, 19, 100, 115}, {19, 617, 115, 336}, {617, 636, 336, 351}}},  // narrower, lower
+      {800, 57, true, {{0, 19, 100, 128}, {19, 617, 128, 872}, {617, 636, 872, 900}}},  // wider, higher
+      {20, 30, true, {{0, 19, 100, 110}, {617, 636, 110, 120}}},  // narrower than its ends: no middle
+      {251, 30, false, {{0, 251, 100, 351}}},
+  };
+  for (const Case& c : cases) {
+    uiPicture* p = Add<uiPicture>(d, UI_TYPE_PICTURE, {100, 50, 100 + c.width, 50 + c.height}, 1,
+                                  UI_WS_VISIBLE | UI_PS_CENTER | UI_PS_NOHOVER | UI_PS_SINGLELINE);
+    p->SetBitmapTexture(display.CreateTexture(6, 6, px.data(), nullptr, 636, 38, 32, 0, "pill", false), true,
+                        0);
+    p->SetStretchedMiddle(c.stretched);
+    display.Forget();
+    geRect update = d->GetScreenRect();
+    p->Draw(&update);
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    ASSERT_EQ(display.blits.size(), c.sourceAndTargetX.size());
+    for (size_t i = 0; i < display.blits.size(); ++i) {
+      const auto& b = display.blits[i];
+      const auto& want = c.sourceAndTargetX[i];
+      EXPECT_EQ((std::array<int, 4>{b.source.left, b.source.right, b.target.left, b.target.right}), want)
+          << i;
+      EXPECT_EQ(b.target.top, 50);
+      EXPECT_EQ(b.target.bottom, 50 + c.height);
+      EXPECT_EQ(b.source.top, 0);
+      EXPECT_EQ(b.source.bottom, c.stretched ? 38 : 30);
+    }
+    d->RemoveChild(p, false);
+  }
   delete d;
 }
 
