@@ -8,6 +8,7 @@
 #include "dialogs/ingame/gwInGame.h"
 #include "dialogs/ingame/gwRecord.h"
 #include "dialogs/setup/gwCustomTable.h"
+#include "dialogs/setup/gwEditPlayer.h"
 #include "dialogs/setup/gwGameRules.h"
 #include "dialogs/setup/gwNewPlayer.h"
 #include "dialogs/setup/gwQuickPlay2.h"
@@ -283,6 +284,63 @@ TEST_F(QuickPlayScreen, EveryCaptionFitsItsBox) {
   auto* m = new gwInGame();
   ASSERT_TRUE(m->CreateDlg(display, nullptr, nullptr, nullptr)) << log.Text();
   check(m, "in-game menu");
+}
+
+// The new- and edit-player dialogs' help icon has a box 31 pixels square at
+// this display size: every icon their focus handlers show is drawn whole in
+// it (a picture larger than its window would be cut to the window from its
+// top-left corner, leaving the icon's middle in the box's far corner).
+TEST_F(QuickPlayScreen, PlayerDialogsDrawTheirHelpIconsWhole) {
+  auto check = [&](PlayerDialogBase* d, const char* what, const char* picture = nullptr) {
+    SCOPED_TRACE(std::string(what) + " " + d->HelpIcon());
+    uiWnd* icon = d->GetDlgItem(PlayerDialogBase::ID_HELP_ICON);
+    ASSERT_NE(icon, nullptr);
+    const geRect r = icon->GetScreenRect();
+    const geTexture* image = icon->GetBitmap(0);
+    ASSERT_NE(image, nullptr) << log.Text();
+    EXPECT_LE(uiWnd::ImageWidth(image), r.right - r.left);
+    EXPECT_LE(uiWnd::ImageHeight(image), r.bottom - r.top);
+    auto paint = [&] {
+      display->Clear();
+      display->BeginScene();
+      d->SetUpdateRect(d->GetScreenRect(), false);
+      d->OnPaint(&d->GetScreenRect(), true);
+      display->EndScene();
+      return Back();
+    };
+    const std::vector<uint32_t> shown = paint();
+    if (picture) Save(picture, shown);
+    icon->ShowWindow(0);
+    const std::vector<uint32_t> hidden = paint();
+    icon->ShowWindow(5);
+    // The disc covers the middle and leaves the four corners to the panel behind it.
+    const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+    EXPECT_NE(At(shown, cx, cy), At(hidden, cx, cy));
+    for (const gePoint& p : {gePoint{r.left + 1, r.top + 1}, gePoint{r.right - 2, r.top + 1},
+                             gePoint{r.left + 1, r.bottom - 2}, gePoint{r.right - 2, r.bottom - 2}})
+      EXPECT_EQ(At(shown, p.x, p.y), At(hidden, p.x, p.y)) << "corner " << p.x << ", " << p.y;
+  };
+  auto* create = new gwNewPlayer(1);
+  ASSERT_TRUE(create->CreateDlg(display, nullptr, nullptr, nullptr)) << log.Text();
+  man.Push(create, 0);
+  create->OnNicknameFocus();
+  check(create, "new player, nickname", "new-player.png");
+  create->OnSetPictureFocus();
+  check(create, "new player, set picture");
+  man.PopAll(true);
+  uiInputEvent e;
+  man.Tick(&e);
+  man.DeleteDeferred();
+
+  auto* edit = new gwEditPlayer(1, "Carl");
+  ASSERT_TRUE(edit->CreateDlg(display, nullptr, nullptr, nullptr)) << log.Text();
+  man.Push(edit, 0);
+  edit->OnNicknameFocus();
+  check(edit, "edit player, nickname");
+  edit->OnSetPictureFocus();
+  check(edit, "edit player, set picture");
+  edit->OnDeleteFocus();
+  check(edit, "edit player, delete", "edit-player.png");
 }
 
 }  // namespace

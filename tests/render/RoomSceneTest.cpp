@@ -338,3 +338,37 @@ TEST_F(RoomScene, TheRendererKeepsAProgramsGameSetLink) {
   ASSERT_TRUE(InstallSceneRenderer(display));
   EXPECT_NE(LinkSlot<GameSetLink>::Installed(), nullptr);
 }
+
+// The garage's tool board on the wall beside the table, seen from the table's
+// middle: a pegboard with tools hung on it, not a plain grey panel.
+TEST_F(RoomScene, TheGaragesToolBoardShowsItsTools) {
+  TableSettings requested;
+  ASSERT_EQ(scene->LoadLocation("Garage", 0, 1, &requested), 0) << log.Text();
+  // Turned a quarter about the vertical towards the board, pitched a little down.
+  const double yaw = M_PI / 2, pitch = 0.15;
+  CameraView v = Camera::DefaultView();
+  v.eye[0] = v.eye[1] = v.eye[2] = 0.0;
+  v.orient[0] = std::cos(yaw / 2) * std::cos(pitch / 2);
+  v.orient[1] = std::cos(yaw / 2) * std::sin(pitch / 2);
+  v.orient[2] = std::sin(yaw / 2) * std::cos(pitch / 2);
+  v.orient[3] = -std::sin(yaw / 2) * std::sin(pitch / 2);
+  v.distance = 60.0;
+  v.centerX = v.centerY = 0.5;
+  g_Camera->SetView(v);
+  const auto px = DrawFrame();
+  Save("room_garage_tool_board.png", px);
+  // The board fills the top of the view above the workbench: the pegboard's
+  // brown, its dark holes and outlines, and the tools' coloured handles.
+  int board = 0, dark = 0, handles = 0;
+  for (int y = 4; y < 60; ++y)
+    for (int x = 60; x < 260; ++x) {
+      const uint32_t c = At(px, x, y);
+      const int r = R(c), g = G(c), b = B(c);
+      board += r > g + 12 && g > b + 12 && r > 90;
+      dark += std::max({r, g, b}) < 50;
+      handles += (r > g + 70 && r > b + 70) || (g > r + 30 && g > b + 30) || (b > r + 50 && b > g + 20);
+    }
+  EXPECT_GT(board, 2000) << "the pegboard";
+  EXPECT_GT(dark, 300) << "holes and painted outlines";
+  EXPECT_GT(handles, 40) << "coloured handles";
+}

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -499,6 +500,97 @@ Image WindowPicture(Colour sky) {
 }
 
 // The thirteen pictures of the television: bold shapes in changing colours.
+// The garage's tool board: a pegboard with the tools hung on it, each over its
+// painted outline (a plain board reads as an empty grey panel on the wall).
+// Drawn in a 288 x 96 plan (3:1 like the board, the tools hanging from
+// their top ends) and stored 256 x 128: textures are padded to
+// powers of two, and the mesh maps the picture once over the board's face.
+Image ToolBoardPicture() {
+  const int w = 256, h = 128;
+  const float sx = 288.0f / w, sy = 96.0f / h;
+  Image img(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const float px = (x + 0.5f) * sx, py = (y + 0.5f) * sy;
+      const float n = 1.0f + 0.12f * (sceneart::Fractal(px / 10.0f, py / 10.0f, 3, 17) - 0.5f);
+      Colour c{0.58f * n, 0.45f * n, 0.30f * n, 1};
+      const float hx = std::fmod(px, 8.0f) - 4.0f, hy = std::fmod(py, 8.0f) - 4.0f;
+      if (hx * hx + hy * hy < 1.6f) c = {0.12f, 0.09f, 0.06f, 1};  // peg holes
+      img.Set(x, y, c);
+    }
+  // Signed distances: a capsule (segment with a half width) and a box.
+  auto capsule = [](float px, float py, float ax, float ay, float bx, float by, float r) {
+    const float vx = bx - ax, vy = by - ay;
+    const float t = std::clamp(((px - ax) * vx + (py - ay) * vy) / (vx * vx + vy * vy), 0.0f, 1.0f);
+    return std::hypot(px - ax - t * vx, py - ay - t * vy) - r;
+  };
+  auto box = [](float px, float py, float x0, float y0, float x1, float y1) {
+    const float qx = std::max(x0 - px, px - x1), qy = std::max(y0 - py, py - y1);
+    return std::max(qx, qy);
+  };
+  struct Part {
+    std::function<float(float, float)> d;
+    Colour c;
+  };
+  const Colour steel{0.62f, 0.64f, 0.68f, 1}, dark{0.25f, 0.26f, 0.28f, 1}, wood{0.55f, 0.33f, 0.14f, 1};
+  std::vector<Part> parts;
+  // Hammer: a wooden handle under a steel head.
+  parts.push_back({[&](float x, float y) { return capsule(x, y, 22, 18, 22, 84, 3.5f); }, wood});
+  parts.push_back({[&](float x, float y) { return box(x, y, 8, 8, 40, 19); }, dark});
+  // Saw: a steel blade narrowing downwards with a red handle at the top.
+  parts.push_back({[&](float x, float y) {
+                     const float half = 15.0f - (y - 26) * 0.12f;
+                     return std::max(box(x, y, 50, 26, 100, 86), std::fabs(x - 75) - half);
+                   },
+                   steel});
+  parts.push_back({[&](float x, float y) { return box(x, y, 62, 8, 88, 28); }, {0.70f, 0.12f, 0.10f, 1}});
+  // Three spanners, shortest last, each with a ring at both ends.
+  for (int k = 0; k < 3; ++k) {
+    const float x = 118 + k * 16.0f, top = 12, bottom = 84 - k * 12.0f;
+    parts.push_back({[=](float px, float py) {
+                       return std::min({capsule(px, py, x, top, x, bottom, 2.5f),
+                                        std::fabs(std::hypot(px - x, py - top) - 4.5f) - 1.8f,
+                                        std::fabs(std::hypot(px - x, py - bottom) - 4.0f) - 1.8f});
+                     },
+                     steel});
+  }
+  // Four screwdrivers with coloured handles.
+  const Colour handles[4] = {
+      {0.80f, 0.15f, 0.10f, 1}, {0.90f, 0.75f, 0.10f, 1}, {0.15f, 0.35f, 0.80f, 1}, {0.15f, 0.60f, 0.25f, 1}};
+  for (int k = 0; k < 4; ++k) {
+    const float x = 176 + k * 14.0f;
+    parts.push_back({[=](float px, float py) { return capsule(px, py, x, 12, x, 38, 4.0f); }, handles[k]});
+    parts.push_back(
+        {[=](float px, float py) { return capsule(px, py, x, 38, x, 80 - k * 6.0f, 1.2f); }, steel});
+  }
+  // Pliers: two crossing arms with red grips.
+  parts.push_back({[&](float x, float y) { return capsule(x, y, 250, 12, 266, 84, 2.5f); }, steel});
+  parts.push_back({[&](float x, float y) { return capsule(x, y, 266, 12, 250, 84, 2.5f); }, steel});
+  parts.push_back({[&](float x, float y) {
+                     return std::min(capsule(x, y, 255, 56, 250, 84, 3.5f),
+                                     capsule(x, y, 261, 56, 266, 84, 3.5f));
+                   },
+                   {0.70f, 0.12f, 0.10f, 1}});
+  // The painted outlines first, then the tools over them with a little shading.
+  for (const Part& part : parts)
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (part.d((x + 0.5f) * sx, (y + 0.5f) * sy) < 2.5f) img.Set(x, y, {0.10f, 0.10f, 0.12f, 1});
+  for (const Part& part : parts)
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const float d = part.d((x + 0.5f) * sx, (y + 0.5f) * sy);
+        if (d >= 0.5f) continue;
+        const float shade = std::clamp(1.0f + 0.25f * d, 0.7f, 1.0f);  // darker at the edges
+        img.Set(x, y, {part.c.r * shade, part.c.g * shade, part.c.b * shade, 1});
+      }
+  // The face's v runs up the wall from its lower edge: store the rows bottom first.
+  Image flipped(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) flipped.Set(x, y, img.Get(x, h - 1 - y));
+  return flipped;
+}
+
 Image LogoPicture(int k) {
   Image img(64, 48, {0.05f, 0.05f, 0.1f, 1});
   const Colour hue{0.5f + 0.5f * (float)std::sin(k * 1.3), 0.5f + 0.5f * (float)std::sin(k * 1.3 + 2.1),
@@ -593,7 +685,12 @@ bool WriteRoom(const std::string& outDir, const Room& r) {
                                                            {"Fabric", base + "_Fabric.tga"},
                                                            {"TV", "LogoTV1.tga"},
                                                            {"Metal", base + "_Metal.tga"}};
-  enum { Fl, Wa, Ce, Tr, Wo, Wi, Fa, Tv, Me };
+  enum { Fl, Wa, Ce, Tr, Wo, Wi, Fa, Tv, Me, Tb };
+  if (r.furniture & kTools) {
+    mats.push_back({"ToolBoard", base + "_ToolBoard.tga"});
+    ok &= Check(sceneart::WriteTGA((dir / (base + "_ToolBoard.tga")).string(), ToolBoardPicture()),
+                "tool board");
+  }
   ok &= Check(sceneart::WriteTGA((dir / floorTex).string(), FloorPicture(r)), floorTex);
   ok &= Check(sceneart::WriteTGA((dir / (base + "_Wall.tga")).string(), Plain(r.wall, 3, 0.25f)), "wall");
   ok &=
@@ -674,6 +771,8 @@ bool WriteRoom(const std::string& outDir, const Room& r) {
   if (r.furniture & kTools) {
     b.AddBox({X - 28, X - 4, -60, 60, 0, 36}, Wo, 1.0f / 24.0f);
     b.AddBox({X - 6, X - 4, -60, 60, 40, 80}, Me, 1.0f / 24.0f);
+    // The tools on the board's face, the picture once over it.
+    b.AddQuad({X - 6.1f, 60, 40}, {X - 6.1f, -60, 40}, {X - 6.1f, -60, 80}, {X - 6.1f, 60, 80}, Tb, 0.0f);
   }
   if (r.furniture & kPlants)
     for (float s : {-1.0f, 1.0f})

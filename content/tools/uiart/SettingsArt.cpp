@@ -148,10 +148,12 @@ Picture Icon(const std::string& name) {
     img.Disc(48, 48, 9, Rgb{0.08f, 0.16f, 0.30f}, 1);
   } else if (name == "AudioSettings") {
     img.Box(22, 38, 36, 58, 2, kInk, 1);
-    img.Shape([](float x, float y) { return std::max(36.0f - x, std::fabs(y - 48) - (x - 36) * 0.9f - 10); },
-              kInk, 1);
-    img.Shape([](float x, float y) { return std::max(std::max(std::fabs(y - 48) - 30, 56 - x), x - 80); },
-              kInk, 0);
+    // The cone flares from the box to x 48, short of the waves; unbounded it would fill the disc's right.
+    img.Shape(
+        [](float x, float y) {
+          return std::max(std::max(36.0f - x, x - 48.0f), std::fabs(y - 48) - (x - 36) * 0.9f - 10);
+        },
+        kInk, 1);
     for (float r : {14.0f, 24.0f})
       img.Shape(
           [r](float x, float y) { return std::max(std::fabs(std::hypot(x - 50, y - 48) - r) - 2, 52 - x); },

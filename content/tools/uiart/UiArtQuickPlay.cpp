@@ -137,7 +137,7 @@ Picture Icon(int size, const std::string& name, const std::string& text) {
   DrawDisc(&p, c, c, c - 1, 0xFFE8E8E8);
   DrawDisc(&p, c, c, c - 3, TintOf(name));
   DrawDisc(&p, c, c * 0.75f, c * 0.55f, 0x30FFFFFF);
-  int scale = std::max(1, size / 16);
+  int scale = std::max(1, (size + 4) / 16);
   while (scale > 1 && LabelWidth(text.c_str(), scale) > size - 8) --scale;
   DrawLabel(&p, text.c_str(), (size - LabelWidth(text.c_str(), scale)) / 2, (size - 7 * scale) / 2, scale,
             0xFFFFFFFF);
@@ -297,8 +297,17 @@ void AddQuickPlayPictures(std::vector<Output>* out) {
       "BankPool", "BasicPocketBilliards", "Bowlliards", "Cowboy", "Cribbage", "EnglishBilliards",
       "FourBallCarom", "Honolulu", "OneCushionBilliards", "OnePocket", "Rotation", "Snooker", "StraightPool",
       "Straightrail", "ThreeCushionBilliards"};
-  for (const char* stem : icons)
-    add(std::string("icons/") + stem + "_Icon.tga", Icon(64, stem, Initials(stem)));
+  // A picture larger than its window is shown cut to the window, a smaller one
+  // stretched to it: the icons the player dialogs show in their help box
+  // (2,048 x 2,730 units, 31 pixels square on the smallest display, 1024 x 768)
+  // are drawn a pixel inside it.
+  constexpr int kPlayerHelpIcon = 30;
+  for (const char* stem : icons) {
+    const bool playerHelp = std::strcmp(stem, "Nickname") == 0 || std::strcmp(stem, "HeadShot") == 0 ||
+                            std::strcmp(stem, "DeletePlayer") == 0;
+    const int size = playerHelp ? kPlayerHelpIcon : 64;
+    add(std::string("icons/") + stem + "_Icon.tga", Icon(size, stem, Initials(stem)));
+  }
   const int goals[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 25, 50, 100, 150, 300, 500};
   for (int g : goals) {
     char name[64];

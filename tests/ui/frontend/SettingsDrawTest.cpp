@@ -1,6 +1,8 @@
 // The settings dialog drawn by the device display under Xvfb on each of its
 // pages, with the program folder's fonts and interface art, checked at chosen
 // pixels and saved to the test-output folder for a person to look at.
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,43 @@ TEST_F(SettingsDraw, EveryPageDrawsOverTheDialog) {
   EXPECT_TRUE(red(At(px, 420, 180))) << std::hex << At(px, 420, 180);
   EXPECT_TRUE(red(At(px, 420, 200))) << std::hex << At(px, 420, 200);
   EXPECT_TRUE(blue(At(px, 420, 220))) << std::hex << At(px, 420, 220);
+}
+
+// Every icon of the info area is drawn on a disc: nothing of it may reach the
+// corners of its picture outside the disc's rim (radius 44 of 96, ring 2.5 wide).
+TEST_F(SettingsDraw, InfoIconsStayInsideTheirDiscs) {
+  man = new uiDlgMan(nullptr);
+  auto* dlg = new gwSettings2();
+  ASSERT_TRUE(dlg->CreateDlg(display, nullptr, nullptr, nullptr)) << log.Text();
+  man->Push(dlg, 0);
+  uiWnd* icon = dlg->GetDlgItem(50);
+  ASSERT_NE(icon, nullptr);
+  for (const char* name :
+       {"CameraSettings", "GraphicsSettings", "MouseSettings", "MiscSettings", "AudioSettings", "KeyMapping",
+        "TrackingLines", "TrackingPaths", "TrackingGhostBalls", "TrackingGhostPath", "HUD"}) {
+    SCOPED_TRACE(name);
+    dlg->SetInfo((std::string("icons/") + name + "_Icon.tga").c_str(), "");
+    ASSERT_EQ(dlg->InfoIcon(), std::string("icons/") + name + "_Icon.tga");
+    icon->ShowWindow(5);
+    const std::vector<uint32_t> shown = Draw(dlg);
+    if (std::string(name) == "AudioSettings") Save("settings_sound_icon.png", shown);
+    icon->ShowWindow(0);
+    const std::vector<uint32_t> hidden = Draw(dlg);
+    icon->ShowWindow(5);
+    const geRect r = icon->GetScreenRect();
+    const float scale = (r.right - r.left) / 96.0f;
+    const float cx = r.left + 48 * scale, cy = r.top + 48 * scale, rim = 46.5f * scale;
+    int outside = 0, inside = 0;
+    for (int y = std::max(0, r.top); y < std::min(kH, r.bottom); ++y)
+      for (int x = std::max(0, r.left); x < std::min(kW, r.right); ++x) {
+        const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
+        const bool differs = At(shown, x, y) != At(hidden, x, y);
+        if (d > rim) outside += differs;
+        if (d < rim - 4 * scale) inside += differs;
+      }
+    EXPECT_EQ(outside, 0) << "pixels drawn outside the disc";
+    EXPECT_GT(inside, 1000) << "the disc itself";
+  }
 }
 
 }  // namespace
