@@ -1,9 +1,9 @@
 // Losing the X server: the process ends once, with one line, from whichever
 // thread notices first. Each case runs in a child process of its own, since
 // ending the process is the behaviour under test.
-#include <gtest/gtest.h>
 #include <SDL.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -71,7 +71,8 @@ int StartServer(pid_t* server) {
   int fds[2];
   if (pipe(fds) != 0) return -1;
   const std::string fd = std::to_string(fds[1]);
-  const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "320x240x24", "-nolisten", "tcp", nullptr};
+  const char* argv[] = {"Xvfb",       "-displayfd", fd.c_str(), "-screen", "0",
+                        "320x240x24", "-nolisten",  "tcp",      nullptr};
   if (posix_spawnp(server, "Xvfb", nullptr, nullptr, (char* const*)argv, environ) != 0) {
     close(fds[0]);
     close(fds[1]);
