@@ -5,9 +5,9 @@
 // connection fails again. So the process has one I/O error handler for all its
 // X connections (the window system's and the raw mouse's): the first thread to
 // see the loss logs one line and ends the process without the exit handlers;
-// any other thread waits for that. Nothing the user keeps is lost by skipping
-// them: players, profiles and preferences are written whole (temporary file and
-// rename) at the moments they change or on closing, never by an exit handler.
+// any other thread waits for that. No exit handler saves anything: players and
+// profiles are written whole (temporary file and rename) when they change, and
+// the preferences by the closing sequence, which cannot run without the display.
 class rhDisplayLoss {
  public:
   using LogHook = void (*)(const char* text);
