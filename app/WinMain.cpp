@@ -26,6 +26,7 @@
 #include "platform/registry/rhRegistryKey.h"
 #include "platform/sys/PlatformFolders.h"
 #include "platform/sys/rhSingleInstance.h"
+#include "platform/window/rhDisplayLoss.h"
 #include "platform/window/rhEventPump.h"
 #include "platform/window/rhWindow.h"
 #include "render/GameServices.h"
@@ -358,6 +359,7 @@ int WinMain(int argc, char** argv) {
   g_MessageLogger = new geMessageLogger(GetUserDataFolder(), "message.log", title, true, false, true);
   rhRegistryKey::SetLogHook(PlatformLog);
   rhSingleInstance::SetLogHook(PlatformLog);
+  rhDisplayLoss::SetLogHook(PlatformLog);
   // The services the lower layers reach the game through. The scene loader
   // joins with the game procedure.
   GameServices services;

@@ -16,11 +16,32 @@
 
 using namespace geDisplayD3DDetail;
 
+namespace {
+geDisplayD3D::ClosingHook g_closingHooks[4] = {};
+}  // namespace
+
+void geDisplayD3D::AddClosingHook(ClosingHook hook) {
+  for (ClosingHook& h : g_closingHooks) {
+    if (h == hook) return;
+    if (!h) {
+      h = hook;
+      return;
+    }
+  }
+  Log(0, "geDisplayD3D::AddClosingHook - no room for another hook");
+}
+
+void geDisplayD3D::NotifyClosing() {
+  for (ClosingHook h : g_closingHooks)
+    if (h) h(this);
+}
+
 geDisplayD3D::geDisplayD3D() : m_adapters(new AdapterInfo[10]()) {
   m_viewMatrix = m_projMatrix = m_worldMatrix = Matrix44::Identity();
 }
 
 geDisplayD3D::~geDisplayD3D() {
+  NotifyClosing();
   if (m_device || m_d3d) Term();
   delete[] m_adapters;
 }

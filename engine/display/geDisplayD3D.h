@@ -145,6 +145,12 @@ class geDisplayD3D : public geDisplay {
                               int targetWidth, int targetHeight, int bytesPerPixel);
   static void GenerateMipmaps(gfxTexture* texture, int pixelType);
 
+  // Told at the start of Term and of the destructor, while the device still
+  // stands: state kept beside a display (objects made on its device, the
+  // display's address) lets go of it there. Up to four; adding one twice keeps one.
+  using ClosingHook = void (*)(geDisplayD3D* display);
+  static void AddClosingHook(ClosingHook hook);
+
   gfxDevice* GetDevice() const { return m_device; }
   gfxDirect* GetDirect() const { return m_d3d; }
   // The device texture of a texture (none until created).
@@ -199,6 +205,7 @@ class geDisplayD3D : public geDisplay {
 
  private:
   void ReleaseSharedDeclarations();
+  void NotifyClosing();
   void DrawQuad(const geRect* target, uint32_t colour, const gePointF* tri);
   void QuadCoords(geTexture* texture, const geRect* source, bool whole, float* u0, float* v0, float* u1,
                   float* v1);

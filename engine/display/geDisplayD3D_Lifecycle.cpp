@@ -105,6 +105,7 @@ void geDisplayD3D::ReleaseSharedDeclarations() {
 }
 
 int geDisplayD3D::Term() {
+  NotifyClosing();
   InvalidateDeviceObjects();
   DeleteDeviceObjects();
   ReleaseSharedDeclarations();

@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+#include "platform/window/rhDisplayLoss.h"
+
 namespace {
 
 uint16_t ButtonFlag(int button, bool down) {
@@ -50,6 +52,8 @@ rhRawMouse::~rhRawMouse() {
 }
 
 bool rhRawMouse::Open(const char* displayName) {
+  // A lost server ends the program from this connection as from the window system's.
+  rhDisplayLoss::Install();
   Display* d = XOpenDisplay(displayName);
   if (!d) {
     m_error = "no X display";

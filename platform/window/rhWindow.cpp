@@ -4,11 +4,14 @@
 
 #include <cstdio>
 
+#include "platform/window/rhDisplayLoss.h"
+
 rhWindow* rhWindow::Create(const char* title, int width, int height, bool visible) {
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "rhWindow: SDL video failed: %s\n", SDL_GetError());
     return nullptr;
   }
+  rhDisplayLoss::Install();
   // The device draws into its own buffers; the window needs colour only.
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -119,5 +122,6 @@ bool rhWindow::InitVideo(const char** error) {
     if (error) *error = SDL_GetError();
     return false;
   }
+  rhDisplayLoss::Install();
   return true;
 }

@@ -51,7 +51,8 @@ class rhWindow {
   // is 32); 0 when it cannot be read.
   static int GetDesktopBitsPerPixel();
   // Starts the window system for the program (what registering the window
-  // class stands for): SIGTERM and SIGINT then arrive as close requests.
+  // class stands for): SIGTERM and SIGINT then arrive as close requests, and
+  // losing the X server ends the program (rhDisplayLoss).
   // False, with SDL's reason, when there is no display.
   static bool InitVideo(const char** error);
   // A Shift key is held now.

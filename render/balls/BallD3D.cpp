@@ -72,6 +72,24 @@ void ScenePosition(int index, float out[3]) {
 
 gfxDevice* Device() { return s.display ? s.display->GetDevice() : nullptr; }
 
+// The display's device goes: what was made on it goes too, and the state forgets
+// the display (a later one may sit at the same address).
+void DisplayClosing(geDisplayD3D* display) {
+  if (display != s.display) return;
+  BallD3D::InvalidateSharedObjects();
+  BallD3D::ReleaseShaders();
+  s.sceneEnv = s.specEnv = nullptr;
+  s.cubePassActive = 0;
+  s.display = nullptr;
+}
+
+void Adopt(geDisplayD3D* display) {
+  static bool hooked = false;
+  if (!hooked) geDisplayD3D::AddClosingHook(DisplayClosing);
+  hooked = true;
+  s.display = display;
+}
+
 }  // namespace
 
 BallD3D::BallD3D(geDisplay* display) : DXMesh(0, display) {
@@ -91,7 +109,7 @@ int BallD3D::Load(const char* file, const char* folder, const char* archive, flo
 // ---- shaders
 
 bool BallD3D::CreateShaders(geDisplayD3D* display) {
-  s.display = display;
+  Adopt(display);
   gfxDevice* device = Device();
   if (!device) return false;
   const gfxVertexElement ball[] = {{0, 0, GFXDECLTYPE_FLOAT3, 0, GFXDECLUSAGE_POSITION, 0},
@@ -134,12 +152,12 @@ gfxCubeTexture* BallD3D::DirtCube(int ball) {
 }
 bool BallD3D::CubePassActive() { return s.cubePassActive != 0; }
 geDisplayD3D* BallD3D::Display() { return s.display; }
-void BallD3D::SetDisplay(geDisplayD3D* display) { s.display = display; }
+void BallD3D::SetDisplay(geDisplayD3D* display) { Adopt(display); }
 
 // ---- device objects
 
 void BallD3D::RestoreSharedObjects(geDisplayD3D* display, int ballCount, bool gameInProgress) {
-  s.display = display;
+  Adopt(display);
   gfxDevice* device = Device();
   if (!device || !display->IsDeviceReady() || s.envCube) return;
   if (GFX_FAILED(device->CreateDepthStencilSurface(kEnvSize, kEnvSize, GFXFMT_D16, &s.envDepth)))

@@ -48,7 +48,8 @@ class BallD3D : public DXMesh {
   static gfxEffect* DirtEffect();
   static gfxVertexDeclaration* DirtDeclaration();
   static bool CubePassActive();
-  // The display the shared state was made on.
+  // The display the shared state was made on; none once that display's device
+  // closes or the display is deleted (the state's device objects go with it).
   static geDisplayD3D* Display();
   static void SetDisplay(geDisplayD3D* display);
 

@@ -146,6 +146,16 @@ int ProgramRun::Wait(int seconds) {
   return -1000;
 }
 
+void ProgramRun::StopServer() {
+  if (m_display) XCloseDisplay(m_display);
+  m_display = nullptr;
+  if (m_server > 0) {
+    kill(m_server, SIGKILL);
+    waitpid(m_server, nullptr, 0);
+  }
+  m_server = -1;
+}
+
 void ProgramRun::Signal(int signal) {
   if (m_pid > 0) kill(m_pid, signal);
 }

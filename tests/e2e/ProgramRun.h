@@ -43,6 +43,8 @@ class ProgramRun {
   int Wait(int seconds);
   // Sends the running program a signal (SIGTERM asks it to close).
   void Signal(int signal);
+  // Ends the run's X server under the program (the run's own connection closed first).
+  void StopServer();
   // The running program's process id, or -1.
   pid_t Pid() const { return m_pid; }
   std::string Log() const;

@@ -400,3 +400,71 @@ TEST_F(BallDraw, ANeighbourIsSeenInTheReflection) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shared shading state outlives the display it was made on: deleting that
+// display leaves it holding nothing of it (no address, no device objects), and
+// a new display gets its own and draws the balls.
+TEST_F(BallDraw, ANewDisplayAfterADeletedOneDrawsTheBalls) {
+  g_RenderBall = nullptr;
+  renderer.reset();
+  g_Camera = nullptr;
+  camera.reset();
+  SpecMesh::ReleaseShaders();
+  shadows = false;
+  ASSERT_NE(BallD3D::DirtCube(1), nullptr);
+  display->Term();
+  delete display;
+  display = nullptr;
+  EXPECT_EQ(BallD3D::Display(), nullptr);
+  EXPECT_EQ(BallD3D::DirtCube(1), nullptr);
+  EXPECT_EQ(BallD3D::DirtEffect(), nullptr);
+  // What reaches the device through the state finds none now.
+  BallD3D::SetLightParams();
+  BallD3D::ResetShaderState();
+  GenerateDirtCubeMaps(16, 0);
+
+  display = new geDisplayD3D;
+  const std::string game = rhtest::BinaryDir() + "/game";
+  std::snprintf(display->m_baseFolder, sizeof(display->m_baseFolder), "%s", game.c_str());
+  ASSERT_EQ(display->Init(window, kW, kH, 32, nullptr), 0) << log.Text();
+  camera = std::make_unique<Camera>(display);
+  g_Camera = camera.get();
+  camera->SetViewport(0, 0, kW, kH);
+  camera->SetFOV(40.0f);
+  ASSERT_TRUE(BallD3D::CreateShaders(display)) << log.Text();
+  BallD3D::RestoreSharedObjects(display, 0, false);
+  EXPECT_EQ(BallD3D::Display(), display);
+  ASSERT_NE(BallD3D::DirtCube(1), nullptr);
+  EXPECT_EQ(BallD3D::DirtCube(1)->GetDevice(), display->GetDevice());
+  renderer = std::make_unique<TRenderBall>(display);
+  g_RenderBall = renderer.get();
+  ASSERT_EQ(renderer->CreateBallMesh(), 1) << log.Text();
+  rhtest::SetTestBallLight();
+
+  Set(COLORSET_POOL, 16, 0, 0, 0.05f);  // dirty: the dirt maps are painted on the new device
+  for (int i = 1; i <= 4; ++i) Place(i, -6.0 + 3.0 * (i - 1), 0.0);
+  Look(-1.5, 0.0, 20.0, 0.4);
+  const auto px = Draw("balls-second-display.png");
+  std::vector<uint32_t> solids;
+  for (int i = 1; i <= 4; ++i) solids.push_back(renderer->GetBallColor(i));
+  for (int i = 1; i <= 4; ++i) {
+    int x, y;
+    double r;
+    Project(i, &x, &y, &r);
+    ASSERT_GT(r, 8.0);
+    // The mean of a patch: a speck of dirt under one pixel says nothing of the colour.
+    int sum[3] = {};
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx) {
+        const Rgb c = Split(At(px, x + dx, y + (int)(0.3 * r) + dy));
+        sum[0] += c.r, sum[1] += c.g, sum[2] += c.b;
+      }
+    const uint32_t mean =
+        (uint32_t)(sum[0] / 25) << 16 | (uint32_t)(sum[1] / 25) << 8 | (uint32_t)(sum[2] / 25);
+    EXPECT_EQ(Nearest(mean, solids), i - 1) << "ball " << i;
+  }
+}
+
+}  // namespace
