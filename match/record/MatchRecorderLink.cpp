@@ -28,10 +28,17 @@ class MatchRecorderLink : public RecorderLink {
   double StrokeGetSpeed() override { return Stroke_GetSpeed(); }
 };
 
+// The switches are the tracking aid's own: the computer's turn switching the
+// lines off must stop the preview, which simulates on row 2 on the main thread
+// while search context 0 uses the same row on its worker.
 class TrackingAimAidsLink : public AimAidsLink {
  public:
   double GetTrackingLineInterval() override { return GetTrackingSampleStep(); }
   void SetTrackingLineInterval(double seconds) override { SetTrackingSampleStep(seconds); }
+  bool TrackingLines() override { return TrackingLinesOn(); }
+  void SetTrackingLines(bool on) override { ::SetTrackingLines(on); }
+  bool CueBallOnlyTracking() override { return TrackCueBallOnly(); }
+  void SetCueBallOnlyTracking(bool on) override { SetTrackCueBallOnly(on); }
 };
 
 MatchRecorderLink g_RecorderLink;

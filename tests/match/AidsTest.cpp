@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "match/aids/TrackingLines.h"
+#include "match/links/AimAidsLink.h"
 #include "match/links/CueLink.h"
+#include "match/record/Recorder.h"
 #include "physics/bde.h"
 #include "tests/match/FlowTestSupport.h"
 
@@ -261,6 +263,61 @@ TEST_F(Aids, BallImagesAlongThePathsAndTheTablePutBack) {
   EXPECT_EQ(std::memcmp(&g_BallStates[9], &before, sizeof(before)), 0);
   SetTrackingSampleStep(0.3);
   EXPECT_DOUBLE_EQ(GetTrackingSampleStep(), 0.3);
+}
+
+// The computer switches the aids off through its link when it prepares its
+// turn; its search context 0 then owns row 2, so the preview must not
+// simulate there until the lines are switched on again.
+TEST_F(Aids, TheComputersSwitchOffKeepsThePreviewOffItsSearchRow) {
+  InstallMatchRecorder();
+  struct Uninstall {
+    ~Uninstall() { RemoveMatchRecorder(); }
+  } uninstall;
+  AimAidsLink& aids = links::AimAids();
+  EXPECT_TRUE(aids.TrackingLines());
+  SetTrackCueBallOnly(true);
+  EXPECT_TRUE(aids.CueBallOnlyTracking());
+  aids.SetCueBallOnlyTracking(false);
+  EXPECT_FALSE(TrackCueBallOnly());
+
+  // A search stroke of its own on row 2, part-way through when a frame is drawn.
+  const auto searchStroke = [] {
+    BDEEventSpec spec{0, BDE_EV_INSTANT_POCKET, nullptr, 0.0, 0};
+    bde_set_event_spec(kTrackSimulationRow, &spec);
+    BDEBallInit balls[2]{};
+    for (BDEBallInit& b : balls) b.state = STOPPED, b.orientation[0] = 1.0;
+    balls[0].location[0] = 10.0, balls[0].location[2] = 20.0;
+    balls[1].location[0] = 10.0, balls[1].location[2] = 40.0;
+    BDEStickVelocity v{};
+    v.velocity = 150.0, v.aim_z = 1.0, v.butt_cos = 1.0;
+    return bde_gen_first_event(kTrackSimulationRow, 2, balls, &v);
+  };
+  const auto finish = [] {
+    int32_t rc = BDE_OK;
+    for (int i = 0; i < 20000 && rc == BDE_OK; ++i) rc = bde_gen_next_events(kTrackSimulationRow);
+    return rc;
+  };
+  ASSERT_EQ(searchStroke(), BDE_OK);
+  ASSERT_EQ(finish(), BDE_FINISHED);
+  const std::vector<BDEEventOut> alone = Events(1);
+  ASSERT_GT(alone.size(), 1u);
+
+  aids.SetTrackingLines(false);
+  EXPECT_FALSE(TrackingLinesOn());
+  EXPECT_FALSE(TrackingLinesShown());
+  ASSERT_EQ(searchStroke(), BDE_OK);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(bde_gen_next_events(kTrackSimulationRow), BDE_OK);
+  EXPECT_FALSE(BuildTrackingPaths(paths.get(), TRACK_RIBBONS, false));
+  ASSERT_EQ(finish(), BDE_FINISHED);
+  const std::vector<BDEEventOut> shared = Events(1);
+  ASSERT_EQ(shared.size(), alone.size());
+  for (size_t i = 0; i < alone.size(); ++i) {
+    EXPECT_EQ(shared[i].time, alone[i].time) << i;
+    EXPECT_EQ(shared[i].location[2], alone[i].location[2]) << i;
+  }
+
+  aids.SetTrackingLines(true);
+  EXPECT_TRUE(TrackingLinesShown());
 }
 
 }  // namespace
