@@ -19,6 +19,9 @@ class AimAidsLink {
   virtual bool CueBallOnlyTracking() { return cueBallOnly; }
   virtual void SetCueBallOnlyTracking(bool on) { cueBallOnly = on; }
   virtual void SaveSwitches() {}
+  // The opponent's search runs context 0 on the tracking preview's physics
+  // row: the preview holds off while a search is prepared.
+  virtual void SetSearchInProgress(bool) {}
   // ---- end rulesb ----
 
  protected:

@@ -39,6 +39,7 @@ class TrackingAimAidsLink : public AimAidsLink {
   void SetTrackingLines(bool on) override { ::SetTrackingLines(on); }
   bool CueBallOnlyTracking() override { return TrackCueBallOnly(); }
   void SetCueBallOnlyTracking(bool on) override { SetTrackCueBallOnly(on); }
+  void SetSearchInProgress(bool busy) override { SetTrackingSearchInProgress(busy); }
 };
 
 MatchRecorderLink g_RecorderLink;

@@ -8,6 +8,7 @@
 #include "engine/thread/geThread.h"
 #include "match/cues/CueIntersect.h"
 #include "match/game/Game.h"
+#include "match/links/AimAidsLink.h"
 #include "match/links/PlayersLink.h"
 #include "opponent/ideas/Ideas.h"
 
@@ -25,9 +26,15 @@ Opponent::Opponent(int32_t processorCount, OppScorerFactory factory) {
 }
 
 Opponent::~Opponent() {
+  if (m_Prepared) SetPrepared(0);
   StopThreads();
   DeleteContexts();
   if (g_Opponent == this) g_Opponent = nullptr;
+}
+
+void Opponent::SetPrepared(int32_t prepared) {
+  m_Prepared = prepared;
+  links::AimAids().SetSearchInProgress(prepared != 0);
 }
 
 void Opponent::DeleteContexts() {

@@ -176,6 +176,8 @@ class Opponent : public OpponentLink {
   void PrepareSearch();
 
  private:
+  // A prepared search holds the tracking preview off its physics row.
+  void SetPrepared(int32_t prepared);
   friend class OpponentContext;
   struct WorkerStart {
     Opponent* owner;

@@ -301,7 +301,7 @@ int32_t Opponent::CanPlayBallOn(const int* ballsOn, int count, int32_t request) 
   if (g_Game == nullptr) return 0;
   Game& g = *g_Game;
   OpponentContext& ctx = *m_Contexts[0];
-  m_Prepared = 1;
+  SetPrepared(1);
   m_SeedSaved = (g.h_ModeFlags & 0x8) != 0;
   if (m_SeedSaved) m_SavedSeed = g_RandomSeed;
   m_SavedProfileIndex = m_ProfileIndex;
@@ -356,7 +356,7 @@ int32_t Opponent::CanPlayBallOn(const int* ballsOn, int count, int32_t request) 
   CheckStack();
   RestoreSavedState();
   m_Mode = savedMode;
-  m_Prepared = 0;
+  SetPrepared(0);
   return found;
 }
 

@@ -65,7 +65,7 @@ void Opponent::PrepareSearch() {
   m_Mode = (g_Game->h_Flags & 0x20000) ? 2 : 0;
   BuildSnapshot();
   m_State = 0;
-  m_Prepared = 1;
+  SetPrepared(1);
   m_PushOutSearched = false;
   m_ContextZeroShare = 1.0;
   m_ThinkFrames = 0;
@@ -94,7 +94,7 @@ int32_t Opponent::Prepare() {
       PopBytes(g_BallStates, sizeof(g_BallStates));
       CheckStack();
       RestoreSavedState();
-      m_Prepared = 0;
+      SetPrepared(0);
       return code;
     }
   }
@@ -107,7 +107,7 @@ int32_t Opponent::Prepare() {
   m_Mode = (g_Game->h_Flags & 0x20000) ? 2 : 0;
   BuildSnapshot();
   m_State = 0;
-  m_Prepared = 1;
+  SetPrepared(1);
   m_PushOutSearched = false;
   // The turn logic prepares in one frame and thinks in the next ones: the
   // first think measures its frame from here, so that the first batch is
@@ -235,7 +235,7 @@ void Opponent::Finish(int32_t result, bool decisions) {
   m_LowestSpotted = 0;
   m_SpotLowestForReal = false;
   RestoreSavedState();
-  m_Prepared = 0;
+  SetPrepared(0);
 }
 
 void Opponent::RestoreSavedState() {

@@ -9,12 +9,24 @@
 #include "match/control/Control.h"
 #include "match/game/BallDisplayState.h"
 #include "match/game/Game.h"
+#include "match/links/AimAidsLink.h"
 #include "match/rules/GameOption.h"
 #include "opponent/geometry/Geometry.h"
 #include "opponent/search/Opponent.h"
 #include "tests/support/HeadlessMatch.h"
 
 namespace {
+
+// Records what the search tells the tracking preview.
+class SearchWatch : public AimAidsLink {
+ public:
+  void SetSearchInProgress(bool busy) override {
+    busyNow = busy;
+    if (busy) ++started;
+  }
+  bool busyNow = false;
+  int started = 0;
+};
 
 TEST(Kibitz, TheStrongestOpponentShowsAShotThatPlaysTheBallOn) {
   rhtest::HeadlessMatch match(2);
@@ -38,9 +50,18 @@ TEST(Kibitz, TheStrongestOpponentShowsAShotThatPlaysTheBallOn) {
       strongest = k;
   ASSERT_NE(strongest, own);
 
+  // The hint's search runs context 0 on the preview's row while the player
+  // aims: the preview is held off from the first frame to the last.
+  SearchWatch watch;
+  InstallLink<AimAidsLink>(&watch);
+  struct Uninstall {
+    ~Uninstall() { InstallLink<AimAidsLink>(nullptr); }
+  } uninstall;
+
   GameOption option;
   ASSERT_EQ(option.FindKibitzOpponent(), strongest);
   bool done = option.Kibitz(true);
+  EXPECT_TRUE(watch.busyNow || done) << "the preview runs beside the search";
   EXPECT_EQ(opponent.CurrentProfile(), strongest) << "the strongest persona thinks";
   EXPECT_TRUE(opponent.Kibitz());
   EXPECT_TRUE(g.h_Flags & GF_KIBITZ);
@@ -49,6 +70,8 @@ TEST(Kibitz, TheStrongestOpponentShowsAShotThatPlaysTheBallOn) {
   int frames = 0;
   for (; !done && frames < 2000000; ++frames) done = option.Kibitz(false);
   ASSERT_TRUE(done);
+  EXPECT_GT(watch.started, 0);
+  EXPECT_FALSE(watch.busyNow) << "the preview left off after the search";
   EXPECT_EQ(option.KibitzStep(), KIBITZ_DONE);
   EXPECT_EQ(opponent.CurrentProfile(), own) << "the player's persona back";
   EXPECT_FALSE(opponent.Kibitz());
