@@ -43,6 +43,7 @@ void SceneMatchLink::ShowPickMarker(int kind, bool show, double x, double z) {
     at.m[3][1] = 0.0f;
     at.m[3][2] = (float)z;
     marker->SetTransform(at);
+    marker->m_useMeshTransform = true;
   }
   marker->m_visible = show;
 }
