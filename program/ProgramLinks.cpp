@@ -11,6 +11,7 @@
 #include "engine/log/geMessageLogger.h"
 #include "match/cues/CueIntersect.h"
 #include "match/draw/CueDrawing.h"
+#include "match/draw/CuePicking.h"
 #include "match/game/Game.h"
 #include "match/links/PlayersLink.h"
 #include "opponent/search/Opponent.h"
@@ -31,6 +32,7 @@
 #include "program/ProgramStatusInputs.h"
 #include "render/LoadScene.h"
 #include "render/scene/MeshFactory.h"
+#include "render/scene/SceneMatchLink.h"
 #include "ui/frontend/FrontEndHost.h"
 #include "ui/frontend/gwMainMenu.h"
 #include "ui/toolkit/uiDlgMan.h"
@@ -78,6 +80,9 @@ void DisplayReady() {
       g_FrmApp->SetAnisotropicFilter();
   };
   InstallCueDrawing(g_Display, hooks);
+  // The call-shot prompt's clicks on the table overview.
+  SceneMatchLink::SetPicker(
+      [](const Matrix44& view, int x, int y) { return PickBallOrPocket(CueDrawingDisplay(), view, x, y); });
   g_cueDisplay.InstallTrackingDraw(g_Display);
   if (!UI_Read_Database()) Log("players database could not be read: starting with an empty one");
   // The built-in opponents are computer players of the database.
@@ -103,6 +108,7 @@ void DisplayClosing() {
   Opponent::SetCallShotDialog(nullptr);
   Opponent::SetPlayersDatabase(nullptr);
   g_cueDisplay.RemoveTrackingDraw();
+  SceneMatchLink::SetPicker(nullptr);
   UninstallCueDrawing();
   g_frontEnd->statusInstalled = false;
   RemoveStatusDisplay();

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/display/geDisplayD3D.h"
+#include "engine/math/Matrix44.h"
 #include "match/draw/CueDrawing.h"
 #include "match/game/BallDisplayState.h"
 #include "match/game/Game.h"
@@ -33,9 +34,16 @@ int PickBallOrPocket(int x, int y) { return PickBallOrPocket(CueDrawingDisplay()
 
 int PickBallOrPocket(geDisplay* display, int x, int y) {
   geDisplayD3D* d = dynamic_cast<geDisplayD3D*>(display);
+  if (d == nullptr) return -1;
+  return PickBallOrPocket(display, *d->GetViewMatrix(), x, y);
+}
+
+int PickBallOrPocket(geDisplay* display, const Matrix44& view, int x, int y) {
+  geDisplayD3D* d = dynamic_cast<geDisplayD3D*>(display);
   if (d == nullptr || !d->IsDeviceReady() || g_Game == nullptr) return -1;
   Projector pr;
-  std::memcpy(pr.view.m, d->GetViewMatrix()->m, sizeof(pr.view.m));
+  static_assert(sizeof pr.view.m == sizeof view.m);
+  std::memcpy(pr.view.m, view.m, sizeof(pr.view.m));
   std::memcpy(pr.proj.m, d->GetProjectionMatrix()->m, sizeof(pr.proj.m));
   std::memset(&pr.world, 0, sizeof(pr.world));
   for (int i = 0; i < 4; ++i) pr.world.m[i][i] = 1.0f;

@@ -46,6 +46,8 @@ bool OnlineLagShown() {
 }
 
 SceneTrackingDrawFn g_trackingDraw = nullptr;
+Matrix44 g_lastSceneView;
+bool g_haveSceneView = false;
 
 void SetDepthBias(gfxDevice* dev, float slope, float bias) {
   uint32_t bits = 0;
@@ -58,6 +60,11 @@ void SetDepthBias(gfxDevice* dev, float slope, float bias) {
 }  // namespace
 
 void SetSceneTrackingDraw(SceneTrackingDrawFn draw) { g_trackingDraw = draw; }
+
+bool LastSceneView(Matrix44* out) {
+  if (g_haveSceneView && out) *out = g_lastSceneView;
+  return g_haveSceneView;
+}
 
 void Draw3DScene() {
   LoadScene* ls = g_LoadScene;
@@ -92,6 +99,8 @@ void Draw3DScene() {
   }
   Camera::SceneViewMatrixOf(drawn, viewMatrix.m, CenterHeadEyeShift());
   d->SetViewMatrix(&viewMatrix);
+  g_lastSceneView = viewMatrix;
+  g_haveSceneView = true;
   dev->SetTransform(GFXTS_VIEW, reinterpret_cast<const gfxMatrix*>(&viewMatrix));
   // The 2-D passes of the last frame leave their own projection and viewport:
   // the scene sets its perspective every frame, over the display's viewport.

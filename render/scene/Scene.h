@@ -8,6 +8,8 @@
 
 #include "render/scene/LMMesh.h"
 
+struct Matrix44;
+
 class geTexture;
 class gfxCubeTexture;
 class gfxSurface;
@@ -68,3 +70,6 @@ class Scene : public LMMesh {
 // The per-frame drawing of the whole 3-D world (room, table, markings,
 // shadows, cue, balls, aids, pick meshes) in its fixed order.
 void Draw3DScene();
+// The view matrix the last Draw3DScene drew with; false before the first. The
+// frame's 2-D passes set the display's own view matrix to identity after it.
+bool LastSceneView(Matrix44* out);

@@ -21,15 +21,17 @@ constexpr double kGameBoxX = 0.17, kGameBoxY = 0.435;
 // Rows take the height of their strip picture, "QuickPlayGameSelect_Button.tga".
 constexpr double kGameListTop = 350 / kLayoutHeight, kGameListRow = 24 / kLayoutHeight;
 constexpr int kGameListRows = 16;
-constexpr int kEightBallRow = 1, kSnookerRow = 2, kThreeCushionRow = 23;
+constexpr int kEightBallRow = 1, kSnookerRow = 2, kOnePocketRow = 6, kThreeCushionRow = 23;
+constexpr double kPlayModeLessX = 43 / kLayoutWidth, kPlayModeY = 176 / kLayoutHeight;
 // The main menu's Load Game row, and the first row of that dialog's list of files.
 constexpr int kSettingsRow = 4, kLoadGameRow = 5, kAboutRow = 9;
 constexpr double kFirstFileRowY = 190 / kLayoutHeight;
 
 // From the first start through the quick-play set-up with the game of that
-// row of the list (against the computer, a race to one game where the game
-// has games); the log offset of the game's start, or npos.
-size_t StartQuickGame(e2e::ProgramRun& run, int gameRow, const std::string& shots) {
+// row of the list (against the computer unless the play mode is stepped back,
+// a race to one game where the game has games); the log offset of the game's
+// start, or npos.
+size_t StartQuickGame(e2e::ProgramRun& run, int gameRow, const std::string& shots, int playModeSteps = 0) {
   size_t at = run.WaitForLog("OpenMainMenu - main menu open", 180);
   if (at == std::string::npos || !run.FindWindow()) {
     ADD_FAILURE() << "the main menu never opened";
@@ -54,6 +56,11 @@ size_t StartQuickGame(e2e::ProgramRun& run, int gameRow, const std::string& shot
   run.WaitForLog("never logged", 2);
   run.Click(l.X(kMatchGoalLessX), l.Y(kMatchGoalY));
   run.Click(l.X(kMatchGoalLessX), l.Y(kMatchGoalY));
+  // The Play Mode row steps back from "Computer Opponent" ("Play Another Human" one step back).
+  for (int i = 0; i < playModeSteps; ++i) {
+    run.Click(l.X(kPlayModeLessX), l.Y(kPlayModeY));
+    run.WaitForLog("never logged", 1);
+  }
   run.WaitForLog("never logged", 1);
   run.Screenshot(shots + "-01-setup.png");
   run.Click(l.X(kSetupOkX), l.Y(kSetupOkY));
@@ -178,7 +185,9 @@ bool AnswerPlayChoice(e2e::ProgramRun& run) {
   const Layout l(run);
   const double x0 = l.X(820 / kLayoutWidth), x1 = l.X(980 / kLayoutWidth);
   const double y0 = l.Y(715 / kLayoutHeight), y1 = l.Y(750 / kLayoutHeight);
-  if (shot.Count(x0, y0, x1, y1, blue) * 2 < (x1 - x0) * (y1 - y0) * shot.width * shot.height) return false;
+  // The caption's white letters and the button's dark lower half take nearly
+  // half of it: a third of its pixels blue is the button.
+  if (shot.Count(x0, y0, x1, y1, blue) * 3 < (x1 - x0) * (y1 - y0) * shot.width * shot.height) return false;
   run.Click((x0 + x1) / 2, (y0 + y1) / 2);
   run.WaitForLog("never logged", 2);
   return true;
@@ -357,6 +366,45 @@ TEST(PlayOn, SavedGameLoadsFromTheMainMenu) {
   const e2e::Shot table = run.Screenshot("e2e-load-04-loaded.png");
   EXPECT_NE(loaded, std::string::npos) << "the saved game never loaded: " << list.path;
   EXPECT_GT(table.Count(0.0, 0.0, 1.0, 1.0, Cloth), table.width * table.height / 20) << table.path;
+}
+
+// One Pocket between two people: before the break the shooter picks his pocket
+// on the table overview. The prompt's OK is greyed until a foot pocket is
+// clicked; then OK closes it and the table takes keys again.
+TEST(PlayOn, OnePocketsPocketIsPickedOnTheTable) {
+  e2e::ProgramRun run;
+  std::string why;
+  if (!run.Usable(&why)) GTEST_SKIP() << why;
+  ASSERT_TRUE(run.Start({"-debug5"}));
+  SaveLog saveLog{run, "e2e-onepocket-message.log"};
+  const size_t start = StartQuickGame(run, kOnePocketRow, "e2e-onepocket", 1);
+  ASSERT_NE(start, std::string::npos);
+  const Layout l(run);
+  const double x0 = l.X(820 / kLayoutWidth), x1 = l.X(980 / kLayoutWidth);
+  const double y0 = l.Y(715 / kLayoutHeight), y1 = l.Y(750 / kLayoutHeight);
+  auto okReady = [&](const std::string& name) {
+    const e2e::Shot shot = run.Screenshot(name);
+    auto blue = [](uint32_t p) { return Blue(p) > 120 && Blue(p) > Red(p) + 50; };
+    return !shot.pixels.empty() &&
+           shot.Count(x0, y0, x1, y1, blue) * 3 >= (x1 - x0) * (y1 - y0) * shot.width * shot.height;
+  };
+  run.WaitForLog("never logged", 5);
+  EXPECT_FALSE(okReady("e2e-onepocket-02-prompt.png")) << "OK is ready before a pocket was picked";
+  // The foot corner pocket on the left of the overview.
+  run.Click(l.X(285 / kLayoutWidth), l.Y(239 / kLayoutHeight));
+  bool ready = false;
+  for (int look = 0; look < 10 && !ready; ++look) {
+    run.WaitForLog("never logged", 1);
+    ready = okReady("e2e-onepocket-03-picked.png");
+  }
+  ASSERT_TRUE(ready) << "the click on the foot pocket picked nothing";
+  run.Click((x0 + x1) / 2, (y0 + y1) / 2);
+  run.WaitForLog("never logged", 3);
+  run.Screenshot("e2e-onepocket-04-after-ok.png");
+  // The game reads its keys once the prompt is gone.
+  const size_t from = run.Log().size();
+  run.Key("m");
+  EXPECT_NE(run.WaitForLog("Control, key = 77", 20, from), std::string::npos) << "the prompt never closed";
 }
 
 }  // namespace

@@ -459,4 +459,20 @@ TEST_F(CueOnCloth, PickingFindsBallsBeforePocketsAndNeverAnOffTableBall) {
   EXPECT_EQ(PickBallOrPocket(nullptr, sx, sy), -1);
 }
 
+// In the running game a pick comes between frames, after the 2-D passes have
+// left the display's view matrix at identity: the scene's view still holds.
+TEST_F(CueOnCloth, PickingWithTheSceneViewAfterTheTwoDPasses) {
+  g_BallStates[3].d_loc[0] = 5.0, g_BallStates[3].d_loc[1] = 0.0, g_BallStates[3].d_loc[2] = 30.0;
+  g_BallStates[3].d_status = BALL_AT_REST;
+  int ballX, ballY, pocketX, pocketY;
+  Screen(5.0, 0.0, 30.0, &ballX, &ballY);
+  Screen(-22.8, 0.0, 45.0, &pocketX, &pocketY);
+  const Matrix44 scene = *display->GetViewMatrix();
+  const Matrix44 identity = Matrix44::Identity();
+  display->SetViewMatrix(&identity);
+  EXPECT_EQ(PickBallOrPocket(display, scene, ballX, ballY), 3);
+  EXPECT_EQ(PickBallOrPocket(display, scene, pocketX, pocketY), 23 + 2);
+  EXPECT_EQ(PickBallOrPocket(pocketX, pocketY), -1) << "the display's identity view should miss";
+}
+
 }  // namespace

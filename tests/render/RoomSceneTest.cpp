@@ -163,6 +163,47 @@ TEST_F(RoomScene, WithoutBackgroundOnlyTheTableIsDrawn) {
   EXPECT_NE(At(px, x, y) & 0xFFFFFF, 0u);
 }
 
+// The call-shot prompt's picks go to the program's picker with the view the
+// scene was drawn with (the 2-D passes reset the display's own afterwards);
+// its pocket marker is placed at the pocket and shown, then hidden.
+TEST_F(RoomScene, PicksReachThePickerWithTheDrawnViewAndMarkersShow) {
+  TableSettings requested;
+  SceneMatchLink link;
+  ASSERT_EQ(scene->LoadLocation("Garage", 0, 1, &requested), 0) << log.Text();
+  Draw(0.6, 85.0);
+  const Matrix44 drawn = *display->GetViewMatrix();
+  const Matrix44 identity = Matrix44::Identity();
+  display->SetViewMatrix(&identity);
+  EXPECT_EQ(link.PickBallOrPocket(10, 20), -1) << "no picker given";
+  static Matrix44 seen;
+  static int seenX, seenY;
+  SceneMatchLink::SetPicker([](const Matrix44& view, int x, int y) {
+    seen = view, seenX = x, seenY = y;
+    return 23 + 2;
+  });
+  EXPECT_EQ(link.PickBallOrPocket(10, 20), 23 + 2);
+  SceneMatchLink::SetPicker(nullptr);
+  EXPECT_EQ(std::memcmp(seen.m, drawn.m, sizeof seen.m), 0)
+      << "the picker had another view than the drawn one";
+  EXPECT_EQ(seenX, 10);
+  EXPECT_EQ(seenY, 20);
+
+  double x = 0, z = 0;
+  ASSERT_TRUE(link.PocketAimPoint(2, &x, &z));
+  EXPECT_EQ(x, g_TableData.pocketCenters[2].x);
+  EXPECT_EQ(z, g_TableData.pocketCenters[2].z);
+  EXPECT_FALSE(link.PocketAimPoint(6, &x, &z));
+  geMeshDX* marker = scene->GetPocketPick();
+  ASSERT_NE(marker, nullptr);
+  link.ShowPickMarker(1, true, x, z);
+  EXPECT_TRUE(marker->m_visible);
+  EXPECT_TRUE(marker->m_useMeshTransform);
+  EXPECT_FLOAT_EQ(marker->m_transform.m[3][0], (float)x);
+  EXPECT_FLOAT_EQ(marker->m_transform.m[3][2], (float)z);
+  link.ShowPickMarker(1, false, 0, 0);
+  EXPECT_FALSE(marker->m_visible);
+}
+
 // The generated pool tables against the physics and the pocket setting: the
 // cushion noses on the cushion lines, the openings as the table data has them,
 // every pocket code tagged, and a pocket change that moves the tagged
