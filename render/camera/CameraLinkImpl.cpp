@@ -1,5 +1,6 @@
 #include "render/camera/CameraLinkImpl.h"
 
+#include "match/game/BallDisplayState.h"
 #include "render/camera/Camera.h"
 #include "render/camera/Reorient.h"
 #include "render/camera/ViewControl.h"
@@ -107,6 +108,22 @@ void CameraLinkImpl::SaveView() {
 
 void CameraLinkImpl::RestoreView() {
   if (g_ViewControl) g_ViewControl->RestoreView();
+}
+
+void CameraLinkImpl::PushTableOverview(int bandHeight) {
+  if (g_ViewControl == nullptr) return;
+  CameraView overview;
+  g_ViewControl->GetStartView(&overview, false, bandHeight);
+  g_ViewControl->PushView(overview, true);
+}
+
+void CameraLinkImpl::PopTempView() {
+  if (g_ViewControl) g_ViewControl->PopView(true);
+}
+
+// The view's look-at point is its "eye": the free view turns about the cue ball.
+void CameraLinkImpl::EyeAtCueBall() {
+  if (g_Camera) g_Camera->MoveLookAt(g_BallStates[0].d_loc);
 }
 
 void CameraLinkImpl::PopView() {

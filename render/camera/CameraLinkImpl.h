@@ -33,6 +33,9 @@ class CameraLinkImpl : public CameraLink {
   void PopView() override;
   void InitializeViews(bool flag) override;
   void SetOverheadFlag() override;
+  void PushTableOverview(int bandHeight) override;
+  void PopTempView() override;
+  void EyeAtCueBall() override;
 
   // The shot control's own transition record.
   CameraTransition transition;

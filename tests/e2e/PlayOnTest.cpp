@@ -390,8 +390,8 @@ TEST(PlayOn, OnePocketsPocketIsPickedOnTheTable) {
   };
   run.WaitForLog("never logged", 5);
   EXPECT_FALSE(okReady("e2e-onepocket-02-prompt.png")) << "OK is ready before a pocket was picked";
-  // The foot corner pocket on the left of the overview.
-  run.Click(l.X(285 / kLayoutWidth), l.Y(239 / kLayoutHeight));
+  // The upper foot corner pocket of the overview (the rack lies at the right).
+  run.Click(l.X(835 / kLayoutWidth), l.Y(253 / kLayoutHeight));
   bool ready = false;
   for (int look = 0; look < 10 && !ready; ++look) {
     run.WaitForLog("never logged", 1);

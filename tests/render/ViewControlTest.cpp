@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "render/camera/Camera.h"
+#include "render/camera/CameraLinkImpl.h"
 #include "render/camera/Reorient.h"
 #include "render/camera/ViewControl.h"
 #include "render/camera/ViewMath.h"
@@ -70,6 +71,30 @@ TEST_F(Views, PanIgnoresTheEdgeRowsAndColumnsPerAxis) {
   camera.GetCentrePixel(&x, &y);
   EXPECT_EQ(x, 1);
   EXPECT_EQ(y, 766);
+}
+
+// The full-screen prompts reach the view control through the camera link: the
+// overview fitted between their bands replaces the view until they end it,
+// and the free 3-D view turns about the cue ball.
+TEST_F(Views, PromptsShowTheTableOverviewThroughTheCameraLink) {
+  CameraLinkImpl link;
+  const CameraView before = camera.GetView();
+  CameraView want;
+  views.GetStartView(&want, false, 160);
+  ASSERT_FALSE(Same(want, before));
+  link.PushTableOverview(160);
+  EXPECT_TRUE(Same(camera.GetView(), want));
+  EXPECT_TRUE(views.temporaryView);
+  link.PopTempView();
+  EXPECT_TRUE(Same(camera.GetView(), before));
+  EXPECT_FALSE(views.temporaryView);
+
+  const auto cueBall = g_BallStates[0];
+  g_BallStates[0].d_loc[0] = 7.0, g_BallStates[0].d_loc[1] = 1.0, g_BallStates[0].d_loc[2] = -9.0;
+  link.EyeAtCueBall();
+  g_BallStates[0] = cueBall;
+  EXPECT_DOUBLE_EQ(camera.GetView().eye[0], 7.0);
+  EXPECT_DOUBLE_EQ(camera.GetView().eye[2], -9.0);
 }
 
 TEST_F(Views, ASecondPushIsIgnoredAndPopReturnsTheFirstView) {
