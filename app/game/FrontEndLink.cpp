@@ -19,6 +19,7 @@ FrontEndLink* g_link = &g_base;
 
 FrontEndLink* GetFrontEndLink() { return g_link; }
 void SetFrontEndLink(FrontEndLink* link) { g_link = link ? link : &g_base; }
+bool FrontEndInstalled() { return g_link != &g_base; }
 
 void FrontEndLink::SetPendingCommand(int id) {
   geLogPrintf(g_MessageLogger, 0, 3, "ProcessCommand - prompt %d not available in this build", id);

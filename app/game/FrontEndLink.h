@@ -83,6 +83,8 @@ class FrontEndLink {
 FrontEndLink* GetFrontEndLink();
 // Null restores the base.
 void SetFrontEndLink(FrontEndLink* link);
+// True once the screens have installed their link.
+bool FrontEndInstalled();
 
 // Screenshot names in a folder: one above the highest "<prefix>_NNN.<ext>" there.
 bool NextScreenShotName(const char* folder, const char* prefix, const char* extension, char* out, int size);

@@ -1,5 +1,6 @@
 #include "app/game/GameShellLink.h"
 
+#include "app/FrameD3DApp.h"
 #include "app/Registry.h"
 #include "app/game/FrontEndLink.h"
 #include "app/game/GameFrame.h"
@@ -98,4 +99,12 @@ bool GameShellLink::LoadGameFile(int type, const char* path) {
   // Saved games (1) load as kind 0, positions (2) as kind 0 with the game cursor, recordings as kind 2.
   const int kind = type == 6 ? 2 : type == 2 ? 1 : 0;
   return g_GameProc->LoadGameFile(kind, path, type) == 1;
+}
+
+bool GameShellLink::GameMessageBox(const char* title, const char* text) {
+  // The game's own box once the screens and a display device exist; before
+  // that (or without them) the caller falls back to a system box.
+  if (!FrontEndInstalled() || !g_Display || !g_Display->IsDeviceReady()) return false;
+  GetFrontEndLink()->MessageBox(title, text, "OK");
+  return true;
 }

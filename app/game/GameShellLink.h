@@ -25,6 +25,7 @@ class GameShellLink : public GameLink {
   void ClearHeldButtons() override;
   void PutKey(uint16_t code) override;
   bool LoadGameFile(int type, const char* path) override;
+  bool GameMessageBox(const char* title, const char* text) override;
 };
 
 // Creates the game procedure and installs this link and the match's links.

@@ -3,6 +3,8 @@
 #include "app/FrameD3DApp.h"
 #include "app/RenderHelpers.h"
 #include "app/WinMain.h"
+#include "app/game/FrontEndLink.h"
+#include "app/game/GameShellLink.h"
 #include "tests/app/AppFixture.h"
 
 namespace {
@@ -101,6 +103,39 @@ TEST_F(FrameHelpers, ShellBoxesBeforeTheDisplayAreSystemBoxes) {
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0].caption, "Up To Date");
   EXPECT_EQ(Boxes()[0].text, "Your version of Rackhall 4 is up to date.");
+}
+
+// Once the screens and a display device exist, the shell's boxes (the main
+// menu's "Check For Update" among them) are the game's own: a system box
+// cannot be shown on a full-screen display, nor where no window manager runs.
+TEST_F(FrameHelpers, ShellBoxesWithTheScreensAndADeviceAreTheGamesOwn) {
+  struct ReadyDisplay : geDisplay {
+    bool IsDeviceReady() override { return true; }
+  } display;
+  struct Screens : FrontEndLink {
+    std::vector<std::string> shown;
+    void MessageBox(const char* title, const char* text, const char* button) override {
+      shown.push_back(std::string(title) + "|" + text + "|" + button);
+    }
+  } screens;
+  GameShellLink shell;
+  SetGameLink(&shell);
+  geDisplay* const saved = g_Display;
+  CheckForNewVersion(1);  // no screens yet: the system box
+  EXPECT_EQ(Boxes().size(), 1u);
+  SetFrontEndLink(&screens);
+  CheckForNewVersion(1);  // screens but no display: still the system box
+  EXPECT_EQ(Boxes().size(), 2u);
+  g_Display = &display;
+  CheckForNewVersion(1);
+  InformationMessage("note");
+  g_Display = saved;
+  SetFrontEndLink(nullptr);
+  SetGameLink(&link);
+  EXPECT_EQ(Boxes().size(), 2u);
+  EXPECT_EQ(screens.shown,
+            (std::vector<std::string>{"Up To Date|Your version of Rackhall 4 is up to date.|OK",
+                                      "Information|note|OK"}));
 }
 
 TEST(ShellHelpers, VersionTextsAndRectangles) {

@@ -282,7 +282,7 @@ bool uiEditBox::Draw(const geRect* update) {
     const geRect clip = ClientOnScreen();
     TextOptions o;
     o.clip = &clip;
-    o.shadow = true;
+    o.shadow = (m_exStyle & UI_WSX_SHADOW) != 0;
     o.background = m_bkColour;
     if (!m_caption.empty()) {
       x = m_field.left + m_insets.x + 2 * m;

@@ -150,4 +150,24 @@ TEST_F(EditBoxTest, PasswordShowsStarsAndTheCaretFollowsThem) {
   EXPECT_EQ(caret.x - text.x, e->GetFont()->GetTextWidth("****"));
 }
 
+// The text's shadow pass is the window's shadow flag, as for every other
+// caption: a field without it (the player dialogs' nicknames) draws its text
+// once, not twice a few pixels apart in the default opaque shadow.
+TEST_F(EditBoxTest, TextHasAShadowPassOnlyWithTheShadowFlag) {
+  if (!dlg) dlg = MakeDialog(geRect{0, 0, 1024, 768});
+  for (const uint32_t exStyle : {0u, UI_WSX_SHADOW}) {
+    auto* e = Add<uiEditBox>(dlg, UI_TYPE_EDITBOX,
+                             geRect{100, 100 + (int)(exStyle >> 16), 400, 130 + (int)(exStyle >> 16)}, 6,
+                             UI_WS_VISIBLE | UI_ES_CHARS | UI_ES_NOKEYBOARD, exStyle);
+    Type(e, "bob");
+    auto* f = static_cast<RecordingFont*>(e->GetFont());
+    f->calls.clear();
+    const geRect all = e->GetScreenRect();
+    e->Draw(&all);
+    int passes = 0;
+    for (const auto& c : f->calls) passes += c.codes == std::vector<uint32_t>{'b', 'o', 'b'} ? 1 : 0;
+    EXPECT_EQ(passes, exStyle ? 2 : 1) << "extended style " << std::hex << exStyle;
+  }
+}
+
 }  // namespace
