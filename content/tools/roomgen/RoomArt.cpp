@@ -50,7 +50,10 @@ struct Room {
   int furniture;
   const char* lightModel;
   float lightLength;  // ball radii
-  float lightHeight;  // ball radii above the bed
+  // Ball radii above the bed: high enough that the near plane, which stays
+  // about 60 radii short of the nearest pocket, cuts the lamp out of the
+  // overhead overview.
+  float lightHeight;
   Colour lightColour;
   float brightness, contrast, zoomLimit;
   Colour sky;
@@ -77,7 +80,7 @@ const Room kRooms[8] = {
      kTools | kShelves,
      "LIGHTMODEL_1_LIGHT",
      0,
-     55,
+     67,
      {1.0f, 0.95f, 0.85f},
      0.02f,
      1.05f,
@@ -102,7 +105,7 @@ const Room kRooms[8] = {
      kBar | kBench,
      "LIGHTMODEL_2_LIGHT",
      18,
-     52,
+     64,
      {1.0f, 0.88f, 0.7f},
      0.03f,
      1.1f,
@@ -127,7 +130,7 @@ const Room kRooms[8] = {
      kCabinet | kBench,
      "LIGHTMODEL_3_LIGHT",
      20,
-     50,
+     62,
      {0.95f, 0.97f, 1.0f},
      0.04f,
      1.0f,
@@ -152,7 +155,7 @@ const Room kRooms[8] = {
      kShelves | kCabinet | kPlants,
      "LIGHTMODEL_3_LIGHT",
      22,
-     56,
+     68,
      {1.0f, 0.9f, 0.75f},
      0.03f,
      1.1f,
@@ -177,7 +180,7 @@ const Room kRooms[8] = {
      kBar | kBench,
      "LIGHTMODEL_TUBE",
      20,
-     50,
+     62,
      {0.92f, 1.0f, 0.92f},
      0.03f,
      1.05f,
@@ -202,7 +205,7 @@ const Room kRooms[8] = {
      kTV | kBench | kPlants,
      "LIGHTMODEL_2_LIGHT",
      16,
-     54,
+     66,
      {1.0f, 0.97f, 0.9f},
      0.06f,
      1.0f,
@@ -227,7 +230,7 @@ const Room kRooms[8] = {
      kShelves | kCabinet,
      "LIGHTMODEL_TUBE",
      30,
-     52,
+     64,
      {1.0f, 0.93f, 0.8f},
      0.03f,
      1.1f,
@@ -252,7 +255,7 @@ const Room kRooms[8] = {
      kCabinet | kPlants,
      "LIGHTMODEL_CIRCLE",
      0,
-     58,
+     70,
      {1.0f, 0.95f, 0.85f},
      0.05f,
      1.0f,
