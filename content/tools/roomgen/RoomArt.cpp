@@ -24,7 +24,8 @@ namespace {
 // Rooms are drawn in inches: x across the table, y along it, h up from the
 // floor; the table's centre stands over the origin with its bed kBed high.
 constexpr float kBed = 32.0f;
-constexpr float kRadius = 1.125f;  // inches per ball radius of the pool table the room is lit for
+constexpr float kRadius = 1.125f;    // inches per ball radius of the pool table the room is lit for
+constexpr float kShadeLift = 12.0f;  // ball radii from a room's light up to its shade's rim
 
 enum Floor { kPlanks, kConcrete, kTiles, kCarpet, kStone };
 enum Furniture {
@@ -50,10 +51,7 @@ struct Room {
   int furniture;
   const char* lightModel;
   float lightLength;  // ball radii
-  // Ball radii above the bed: high enough that the near plane, which stays
-  // about 60 radii short of the nearest pocket, cuts the lamp out of the
-  // overhead overview.
-  float lightHeight;
+  float lightHeight;  // ball radii above the bed
   Colour lightColour;
   float brightness, contrast, zoomLimit;
   Colour sky;
@@ -80,7 +78,7 @@ const Room kRooms[8] = {
      kTools | kShelves,
      "LIGHTMODEL_1_LIGHT",
      0,
-     67,
+     55,
      {1.0f, 0.95f, 0.85f},
      0.02f,
      1.05f,
@@ -105,7 +103,7 @@ const Room kRooms[8] = {
      kBar | kBench,
      "LIGHTMODEL_2_LIGHT",
      18,
-     64,
+     52,
      {1.0f, 0.88f, 0.7f},
      0.03f,
      1.1f,
@@ -130,7 +128,7 @@ const Room kRooms[8] = {
      kCabinet | kBench,
      "LIGHTMODEL_3_LIGHT",
      20,
-     62,
+     50,
      {0.95f, 0.97f, 1.0f},
      0.04f,
      1.0f,
@@ -155,7 +153,7 @@ const Room kRooms[8] = {
      kShelves | kCabinet | kPlants,
      "LIGHTMODEL_3_LIGHT",
      22,
-     68,
+     56,
      {1.0f, 0.9f, 0.75f},
      0.03f,
      1.1f,
@@ -180,7 +178,7 @@ const Room kRooms[8] = {
      kBar | kBench,
      "LIGHTMODEL_TUBE",
      20,
-     62,
+     50,
      {0.92f, 1.0f, 0.92f},
      0.03f,
      1.05f,
@@ -205,7 +203,7 @@ const Room kRooms[8] = {
      kTV | kBench | kPlants,
      "LIGHTMODEL_2_LIGHT",
      16,
-     66,
+     54,
      {1.0f, 0.97f, 0.9f},
      0.06f,
      1.0f,
@@ -230,7 +228,7 @@ const Room kRooms[8] = {
      kShelves | kCabinet,
      "LIGHTMODEL_TUBE",
      30,
-     64,
+     52,
      {1.0f, 0.93f, 0.8f},
      0.03f,
      1.1f,
@@ -255,7 +253,7 @@ const Room kRooms[8] = {
      kCabinet | kPlants,
      "LIGHTMODEL_CIRCLE",
      0,
-     70,
+     58,
      {1.0f, 0.95f, 0.85f},
      0.05f,
      1.0f,
@@ -825,7 +823,10 @@ bool WriteRoom(const std::string& outDir, const Room& r) {
     }
     lamp.Quad(q[0], q[1], q[2], q[3]);
   };
-  const float h0 = lampH, h1 = lampH + 8;
+  // The shade hangs a little above its light: the near plane, which stays
+  // about 60 radii short of the nearest pocket, then cuts it out of the
+  // overhead overview (the lights, and so the lighting, stay where they were).
+  const float h0 = lampH + kShadeLift * kRadius, h1 = h0 + 8;
   for (float s : {-1.0f, 1.0f}) {
     lampQuad({-shadeW / 2, s * shadeL / 2, h0}, {shadeW / 2, s * shadeL / 2, h0},
              {shadeW / 2 - 4, s * shadeL / 2, h1}, {-shadeW / 2 + 4, s * shadeL / 2, h1}, 0.2f);
