@@ -245,11 +245,10 @@ struct SaveLog {
   ~SaveLog() { rhtest::WriteWholeFile(rhtest::BinaryDir() + "/test-output/" + name, run.Log()); }
 };
 
-// From the first start to a quick-play game of the default set-up, its table on
-// screen; the log offset of the game's start, or npos (reported) when a step
-// never came.
-inline size_t StartDefaultQuickGame(e2e::ProgramRun& run) {
-  size_t at = run.WaitForLog("OpenMainMenu - main menu open", 180);
+// From the first start to the quick-play set-up on screen; the log offset of
+// the main menu's opening, or npos (reported) when a step never came.
+inline size_t OpenQuickPlaySetup(e2e::ProgramRun& run) {
+  const size_t at = run.WaitForLog("OpenMainMenu - main menu open", 180);
   if (at == std::string::npos) {
     ADD_FAILURE() << "the main menu never opened";
     return at;
@@ -262,6 +261,16 @@ inline size_t StartDefaultQuickGame(e2e::ProgramRun& run) {
   AnswerFirstStart(run, l);
   run.Click(l.X(0.5), l.Y(MenuRowCentre(kQuickPlayRow)));
   run.WaitForLog("never logged", 3);
+  return at;
+}
+
+// From the first start to a quick-play game of the default set-up, its table on
+// screen; the log offset of the game's start, or npos (reported) when a step
+// never came.
+inline size_t StartDefaultQuickGame(e2e::ProgramRun& run) {
+  size_t at = OpenQuickPlaySetup(run);
+  if (at == std::string::npos) return at;
+  const Layout l(run);
   run.Click(l.X(kSetupOkX), l.Y(kSetupOkY));
   at = run.WaitForLog("GameProc::NewGame - game type", 120, at);
   if (at == std::string::npos) {

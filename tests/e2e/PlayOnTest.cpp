@@ -32,15 +32,9 @@ constexpr double kFirstFileRowY = 190 / kLayoutHeight;
 // a race to one game where the game has games); the log offset of the game's
 // start, or npos.
 size_t StartQuickGame(e2e::ProgramRun& run, int gameRow, const std::string& shots, int playModeSteps = 0) {
-  size_t at = run.WaitForLog("OpenMainMenu - main menu open", 180);
-  if (at == std::string::npos || !run.FindWindow()) {
-    ADD_FAILURE() << "the main menu never opened";
-    return std::string::npos;
-  }
+  size_t at = OpenQuickPlaySetup(run);
+  if (at == std::string::npos) return at;
   const Layout l(run);
-  AnswerFirstStart(run, l);
-  run.Click(l.X(0.5), l.Y(MenuRowCentre(kQuickPlayRow)));
-  run.WaitForLog("never logged", 3);
   // The list drops down and a click picks its row (the arrow keys only move
   // the caret, scrolling the rows below the first sixteen into view at the bottom).
   run.Click(l.X(kGameBoxX), l.Y(kGameBoxY));
