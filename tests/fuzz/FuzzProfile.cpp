@@ -43,6 +43,7 @@ const std::string& WrittenProfile(const std::string& name) {
     }
     UI_ResetPlayers();
     UI_Free_Database();
+    rhfuzz::WriteSeed("profile.ppf", out.data(), out.size());
     return out;
   }();
   return bytes;
