@@ -3,7 +3,8 @@
 // offset and value pairs then a cut, so the fuzzer starts past the header.
 // A database that reads is used as a match uses it: its first two players sit
 // down, the statistics hooks book shots, balls, points, fouls and the end of a
-// turn, each game type's game over rates both players (ratings from the file),
+// turn in three game types, whose game over rates both players (ratings from
+// the file),
 // the statistics dialog's rows are made from every block, two ratings give a
 // win expectancy and a handicap, and the database is written back.
 #include <cstdio>
@@ -56,7 +57,7 @@ struct MatchLink : ProfilesLink {
   bool StatsSuspended() override { return false; }
 };
 
-void PlayMatches(UIDatabase& db, const std::string& path) {
+void PlayMatches(UIDatabase& db, const std::string& path, size_t salt) {
   static MatchLink link;
   InstallLink<ProfilesLink>(&link);
   std::swap(g_UIDatabase.records, db.records);
@@ -68,7 +69,10 @@ void PlayMatches(UIDatabase& db, const std::string& path) {
   UI_SetPlayers(2, slots);
   UIPlayerInfo* a = g_UIPlayers[0].record;
   UIPlayerInfo* b = g_UIPlayers[1].record;
-  for (int c = 1; c <= kUIStatBlocks && a && b; ++c) {
+  // Three game codes an input: every game over writes the database.
+  const int codes[] = {1 + int(salt % kUIStatBlocks), 1 + int(salt / kUIStatBlocks % kUIStatBlocks), 15};
+  for (int c : codes) {
+    if (!a || !b) break;
     UI_Stats_Save();
     UI_Stats_Shot(0, c);
     UI_Stats_BallsMade(0, c, 2);
@@ -118,6 +122,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool read = ui_ReadInfoFile(&db, path.c_str());
   if (std::getenv("RH_FUZZ_VERBOSE"))
     std::fprintf(stderr, "read %d, %d players (%zu bytes)\n", read, db.count(), bytes.size());
-  if (read && db.count() > 0) PlayMatches(db, path);
+  if (read && db.count() > 0) PlayMatches(db, path, size);
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/Registry.h"
+#include "app/ShellServices.h"
 #include "app/UserPrefs.h"
 #include "app/WinMain.h"
 #include "app/keys/KeymapStore.h"
@@ -16,12 +17,15 @@
 
 namespace {
 void Quiet(const char*) {}
+// The boxes a damaged store raises are answered "No" here, never shown.
+int NoBox(rhWindow*, const char*, const char*, uint32_t) { return RH_IDNO; }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool once = [] {
     setenv("XDG_CONFIG_HOME", (rhfuzz::ScratchDir() / "config").c_str(), 1);
     rhRegistryKey::SetLogHook(Quiet);
+    SetSystemMessageBoxFunction(NoBox);
     if (rhfuzz::SeedDir()) {  // the store as the close writes it, defaults and a changed key
       for (int round = 0; round < 2; ++round) {
         ResetRegistryRunState();

@@ -17,9 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rhfuzz::ClearScratch();
   rhfuzz::WriteInput("config/user-dirs.dirs", data, size);
   std::string folder;
-  GetUserFolder(kFolderPersonal, "Rackhall 4/Saved Games", false, &folder);
+  platform::GetUserFolder(platform::kFolderPersonal, "Rackhall 4/Saved Games", false, &folder);
   // Made only inside the scratch folder: the file may name any path.
   if (folder.rfind(rhfuzz::ScratchDir().string() + "/", 0) == 0 && folder.find("/..") == std::string::npos)
-    GetUserFolder(kFolderPersonal, "Rackhall 4/Saved Games", true, &folder);
+    platform::GetUserFolder(platform::kFolderPersonal, "Rackhall 4/Saved Games", true, &folder);
   return 0;
 }
