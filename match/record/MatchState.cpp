@@ -235,7 +235,9 @@ bool Apply(const MatchStateRecord& r, bool headerOnly, bool fullRecordRules) {
     if (shaft[0] && g_CueManager->FindCue(shaft) < 0) shaft[0] = 0;
   }
 
-  double bedX = g_TableData.tableWidth, bedZ = g_TableData.tableLength;
+  // The bed of the record's table; a table the catalogue does not size (the
+  // game type's default) keeps the reader's check against the largest bed.
+  double bedX = 0.0, bedZ = 0.0;
   if (!table.IsDefaultName()) link.TableBed(table.tableName, &bedX, &bedZ);
   if (!headerOnly && !OnTheBed(r, bedX, bedZ)) {
     geLogPrintf(g_MessageLogger, 0, 0, "Match state record refused - a ball off the bed");

@@ -5,11 +5,17 @@
 // power-of-two size. The device upload itself needs a GL context.
 #include <algorithm>
 
+#include "engine/image/geImageLimits.h"
 #include "engine/image/gePixelType.h"
 #include "engine/image/geTexture.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // The readers check a declared size the same way at any limit; a side of
+  // 1024 keeps each input fast under the sanitizers (a garbage stream
+  // announcing 2049 x 1297 takes seconds to decode there).
+  static const bool limited = (geSetImageMaxSide(1024), true);
+  (void)limited;
   for (int type : {GE_PIXEL_BGRA32, GE_PIXEL_RGB565}) {
     geTexture t;
     if (t.LoadFromMemory(data, size, type) != 0 || t.m_width == 0 || t.m_height == 0) continue;

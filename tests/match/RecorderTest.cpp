@@ -362,9 +362,9 @@ TEST_F(RecorderFiles, ARefusedRecordingLeavesTheGameAndTheRecordingAsTheyWere) {
   EXPECT_EQ(std::memcmp(&undo, &w->game->h_Undo, sizeof(undo)), 0);
   EXPECT_EQ(std::memcmp(balls, g_BallStates, sizeof(balls)), 0);
   EXPECT_EQ(w->control->recorderState, RECORDER_RECORDING);
-  ASSERT_TRUE(Record_Save(RECORD_SAVE_SHOT));
+  Shot(-2.0);  // recorded as the first was
   ASSERT_TRUE(Record_Save(RECORD_SAVE_EOF));
-  EXPECT_EQ(RecordTypes(rhtest::ReadWholeFile(recording)), (std::vector<int>{1, 2, 5}));
+  EXPECT_EQ(RecordTypes(rhtest::ReadWholeFile(recording)), (std::vector<int>{1, 2, 2, 5}));
 }
 
 TEST_F(RecorderFiles, FileNamesComeFromThePlayersWithinTheFolder) {

@@ -130,6 +130,7 @@ TEST_F(PlayersDatabase, RatingsOutOfRangeStartAgain) {
   std::string profile = OldRecord(6, "Pro", -1);
   Put16(profile, 128, 4);
   Put32(profile, 240, INT32_MIN);
+  rhtest::LogCapture log;
   ASSERT_TRUE(ReadFixture(6, {r, profile}));
   EXPECT_EQ(Block(0, 1).v[STAT_RATING], 1500);
   EXPECT_EQ(Block(0, 2).v[STAT_RATING], 1500);
