@@ -5,10 +5,10 @@
 // whose cue ball drops after striking the rack.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstring>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/math/geRandom.h"
 #include "tests/match/RulesPocketShots.h"
@@ -134,6 +134,9 @@ void Judge(const Row& row, Kind k, const Expect& e) {
   EXPECT_EQ(g.h_Flags & e.flagsOff, 0u) << std::hex << g.h_Flags;
   EXPECT_EQ(g.h_Shooter, e.shooter);
   EXPECT_EQ(g.h_GamesWon[0] + g.h_GamesWon[1], 0) << "no break decides the game";
+  if (row.type == GT_STRAIGHT_POOL && k == kSoft) {
+    EXPECT_EQ(g.h_Score[0], -2) << "the bad opening break costs two";
+  }
 }
 
 }  // namespace
