@@ -7,6 +7,7 @@
 #include "app/WinMain.h"
 #include "app/game/GameFrame.h"
 #include "app/game/GameProc.h"
+#include "app/sound/SoundRoom.h"
 #include "engine/time/geGameClock.h"
 
 void ProgramHost::RenderNow() {
@@ -31,6 +32,13 @@ std::string ProgramHost::ProductVersion() {
   char text[128];
   GetVersionText(text, sizeof text, true);
   return text;
+}
+
+// The main menu opens on the front end's sound set and music.
+void ProgramHost::FrontEndSounds() {
+  if (!g_SoundRoom) return;
+  g_SoundRoom->LoadRoomSounds(SoundRoom::kDefaultRoom);
+  g_SoundRoom->PlayMusic();
 }
 
 void ProgramHost::StartDemo() {
