@@ -48,6 +48,9 @@ class ProgramRun {
   // The exit code of that copy (-100 - the signal when one ended it), or
   // -1000 when it had not ended within the time.
   static int WaitFor(pid_t pid, int seconds);
+  // Before Start: the program's sound goes to this file (SDL's disk driver,
+  // in real time, as the device's 16-bit stereo frames) instead of nowhere.
+  void CaptureAudio(const std::string& path);
   // The exit code, or -1000 when it had not ended within the time.
   int Wait(int seconds);
   // Sends the running program a signal (SIGTERM asks it to close).
