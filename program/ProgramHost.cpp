@@ -56,7 +56,9 @@ void ProgramHost::SetPref(int slot, int value) {
 }
 
 void ProgramHost::SetCursorPosition(int x, int y) {
-  if (g_FrmApp) g_FrmApp->SetGameCursorPosition(x, y);
+  // The system pointer too: the measurement starts at the left edge, wherever
+  // the click that opened it left the pointer.
+  if (g_FrmApp) g_FrmApp->PlaceCursor(x, y);
 }
 
 void ProgramHost::SetGameCursor(bool on) {

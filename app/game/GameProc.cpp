@@ -16,6 +16,7 @@
 #include "app/keys/Input.h"
 #include "app/keys/KeyControl.h"
 #include "app/keys/MatchServices.h"
+#include "app/keys/ViewControlLinkImpl.h"
 #include "app/sound/SoundRoom.h"
 #include "app/sound/SoundSystem.h"
 #include "engine/log/geMessageLogger.h"
@@ -147,6 +148,8 @@ GameProc::~GameProc() {
 int GameProc::GameDeviceInit() {
   // The ball renderer, camera, transitions and view control, with their links.
   if (g_FrmApp && !InstallSceneRenderer(g_FrmApp)) Absent("TRenderBall");
+  // The key commands' view link and the view control's hooks into the keys.
+  InstallViewControlLink();
   // The device came up before the renderer was installed: its shaders and
   // device objects are made now.
   if (g_FrmApp && SceneRendererInstalled()) {
