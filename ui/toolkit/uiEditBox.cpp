@@ -117,9 +117,9 @@ void uiEditBox::Tell(uint32_t code, uint32_t lParam) {
   if (m_parent) m_parent->NotifyMsg(WM_COMMAND, uiCommand(code, m_id), lParam);
 }
 
-void uiEditBox::Insert(uint8_t code, uint32_t keyValue, uint32_t lParam) {
-  char seq[4];
-  const int n = code ? EncodeWestern(code, seq) : 0;
+void uiEditBox::Insert(uint32_t code, uint32_t keyValue, uint32_t lParam) {
+  char seq[5];
+  const int n = !code ? 0 : code <= 0xFF ? EncodeWestern((uint8_t)code, seq) : geCodePointToUtf8(seq, code);
   seq[n] = 0;
   const int bytes = (int)std::strlen(m_text);
   // The sequence and the terminator must fit the text.
@@ -207,7 +207,16 @@ int32_t uiEditBox::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t lParam)
     return 0;
   }
   if (message == WM_CHAR) {
-    if (!(m_style & UI_ES_CHARS) || (m_style & UI_ES_READONLY) || !repeatsOk) return 0;
+    if ((m_style & UI_ES_READONLY) || !repeatsOk) return 0;
+    if (!(m_style & UI_ES_CHARS)) {
+      // Key mode types its characters from the key codes, but no key code
+      // stands for an accented letter: those come only as characters, which
+      // the frame marks with 0x100 (a code point under 0x200 keeps its low byte).
+      const uint32_t v = wParam & 0xFFFF;
+      const uint32_t cp = v < 0x200 ? (v & 0xFF) : v;
+      if (cp >= 0x80) Insert(cp, wParam, lParam);
+      return 0;
+    }
     const uint8_t c = (uint8_t)(wParam & 0xFF);
     if (c == UI_KEY_ENTER)
       Finish(UI_CODE_EDITDONE, lParam);

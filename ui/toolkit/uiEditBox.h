@@ -75,7 +75,7 @@ class uiEditBox : public uiWnd {
  private:
   int ByteOf(int32_t charIndex) const;
   bool FitsWidth(const char* piece) const;
-  void Insert(uint8_t code, uint32_t keyValue, uint32_t lParam);
+  void Insert(uint32_t code, uint32_t keyValue, uint32_t lParam);
   void Backspace(uint32_t lParam);
   void Finish(uint32_t code, uint32_t lParam);
   void Tell(uint32_t code, uint32_t lParam);

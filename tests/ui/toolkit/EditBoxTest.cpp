@@ -114,6 +114,36 @@ TEST_F(EditBoxTest, KeyModeTypesOnlyCharacterKeys) {
   EXPECT_STREQ(r->Text(), "");
 }
 
+// In key mode the frame sends each key (the key code in the high word, its
+// character in the low one) and each typed character marked with 0x100; an
+// accented letter has no key code, so only its character carries it, and it
+// goes in as UTF-8 instead of being dropped. ASCII characters are typed once.
+TEST_F(EditBoxTest, KeyModeKeepsTheAccentedLettersOnlyCharactersCarry) {
+  uiEditBox* e = Edit();
+  const uint32_t shift = 0x400;
+  auto key = [&](uint32_t vk, uint32_t ch, uint32_t flags = 0) {
+    e->NotifyMsg(WM_KEYUP, (vk | flags) << 16 | ch, 0);
+    e->NotifyMsg(WM_CHAR, (ch | 0x100) << 16 | (ch | 0x100), 0);
+  };
+  auto character = [&](uint32_t cp) { e->NotifyMsg(WM_CHAR, (cp | 0x100) << 16 | (cp | 0x100), 0); };
+  key('Z', 'Z', shift);
+  key('O', 'o');
+  character(0xEB);  // e-diaeresis
+  key(' ', ' ');
+  character(0xDC);  // U-umlaut
+  key('N', 'n');
+  key('A', 'a');
+  key('L', 'l');
+  EXPECT_STREQ(e->Text(), "Zo\xC3\xAB \xC3\x9Cnal");
+  EXPECT_EQ(e->GetLength(), 8);
+  // A code point past the Western page goes in whole; a read-only field takes none.
+  character(0x3A9);  // Omega
+  EXPECT_STREQ(e->Text(), "Zo\xC3\xAB \xC3\x9Cnal\xCE\xA9");
+  uiEditBox* r = Edit(UI_ES_READONLY);
+  r->NotifyMsg(WM_CHAR, 0x1EB << 16 | 0x1EB, 0);
+  EXPECT_STREQ(r->Text(), "");
+}
+
 TEST_F(EditBoxTest, ClickActivatesTabHandsTheFocusBackEnterFinishes) {
   uiEditBox* e = Edit(UI_ES_CHARS);
   e->Click();
