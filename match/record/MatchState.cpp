@@ -307,6 +307,14 @@ bool Apply(const MatchStateRecord& r, bool headerOnly, bool fullRecordRules) {
   } else {
     if (!roomBefore && g_Control) g_Control->Reset(true, false);
     link.SetMatchPlayers(r.playerCount, r.players);
+    // The status panels, banner and prompts name the players from the
+    // quick-play names the set-up wrote at the start: the loaded match's own.
+    if (r.playerCount > 0)
+      for (int i = 0; i < kMaxPlayers; ++i) {
+        QuickPlayName& shown = g.h_QuickPlaySettings.names[i];
+        std::snprintf(shown.name, sizeof(shown.name), "%.31s", i < r.playerCount ? r.players[i].name : "");
+        shown.value = i < r.playerCount ? r.players[i].kind : 0;
+      }
     g.h_PlayerCount = r.playerCount;
     g.UpdatePlayerKinds();
     CameraView cam{};

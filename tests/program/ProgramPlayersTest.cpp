@@ -177,6 +177,31 @@ TEST_F(ProgramPlayersTest, ASavedMatchSeatsItsPlayersAgainAndCountsNothingUntilT
   EXPECT_EQ(Stat("Bob", STAT_GAMES_PLAYED), 1);
 }
 
+// A saved match loaded by the program's own loader in a fresh run names its
+// players where the status shows them, not the defaults of the run.
+TEST_F(ProgramPlayersTest, ALoadedMatchShowsTheSavedPlayersNames) {
+  ASSERT_EQ(Start({Chosen(ann, "Ann"), Chosen(bob, "Bob")}), 1);
+  std::vector<uint8_t> saved(kMatchStateSize);
+  ASSERT_TRUE(SaveGameState(saved.data(), saved.size()));
+  saved.resize(WriteGameState(saved.data(), saved.size()));
+  const std::string path = std::string(std::getenv("XDG_DATA_HOME")) + "/names.sav";
+  rhtest::WriteWholeFile(path, std::string(saved.begin(), saved.end()));
+  g_MatchPlayers.Reset();
+  g_Game->ResetQuickPlaySettings();
+  ASSERT_STREQ(g_Game->h_QuickPlaySettings.names[0].name, "Player 1");
+  MatchServices real;  // the program's own, not the fixture's stand-in
+  SetMatchServices(&real);
+  const int loaded = proc->LoadGameFile(0, path.c_str(), 0);
+  SetMatchServices(&services);
+  ASSERT_EQ(loaded, 1);
+  const QuickPlayName* shown = g_Game->h_QuickPlaySettings.names;
+  EXPECT_STREQ(shown[0].name, "Ann");
+  EXPECT_STREQ(shown[1].name, "Bob");
+  for (int i = 2; i < kMaxPlayers; ++i) EXPECT_STREQ(shown[i].name, "") << i;
+  EXPECT_STREQ(links::Players().Name(0), "Ann");
+  std::remove(path.c_str());
+}
+
 // A small file system of its own over the data folder, as a full or a
 // read-only disk is: real ENOSPC and EROFS for the writer, even for root.
 class DataFolderMount {
