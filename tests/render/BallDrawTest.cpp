@@ -325,6 +325,9 @@ TEST_F(BallDraw, DirtyBallsAreMarkedAndTheCacheRestoresThem) {
   EXPECT_GT(stats.skips, 0);
   for (int f = 0; f < 6; ++f) EXPECT_TRUE(std::filesystem::exists(DirtCacheFile(15, f))) << f;
   EXPECT_FALSE(std::filesystem::exists(DirtCacheFile(16, 0)));
+  // A dirt map for each ball of the game, none beyond.
+  EXPECT_NE(BallD3D::DirtCube(15), nullptr);
+  EXPECT_EQ(BallD3D::DirtCube(16), nullptr);
   EXPECT_TRUE(log.Contains("dirt draws = "));
   // The painted faces as they stand, then the same after a reset restores them from the cache.
   auto readFace = [&](int ball, int face) {
@@ -436,14 +439,14 @@ TEST_F(BallDraw, ANewDisplayAfterADeletedOneDrawsTheBalls) {
   ASSERT_TRUE(BallD3D::CreateShaders(display)) << log.Text();
   BallD3D::RestoreSharedObjects(display, 0, false);
   EXPECT_EQ(BallD3D::Display(), display);
-  ASSERT_NE(BallD3D::DirtCube(1), nullptr);
-  EXPECT_EQ(BallD3D::DirtCube(1)->GetDevice(), display->GetDevice());
   renderer = std::make_unique<TRenderBall>(display);
   g_RenderBall = renderer.get();
   ASSERT_EQ(renderer->CreateBallMesh(), 1) << log.Text();
   rhtest::SetTestBallLight();
 
   Set(COLORSET_POOL, 16, 0, 0, 0.05f);  // dirty: the dirt maps are painted on the new device
+  ASSERT_NE(BallD3D::DirtCube(1), nullptr);
+  EXPECT_EQ(BallD3D::DirtCube(1)->GetDevice(), display->GetDevice());
   for (int i = 1; i <= 4; ++i) Place(i, -6.0 + 3.0 * (i - 1), 0.0);
   Look(-1.5, 0.0, 20.0, 0.4);
   const auto px = Draw("balls-second-display.png");
