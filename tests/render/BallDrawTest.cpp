@@ -410,6 +410,7 @@ namespace {
 // display leaves it holding nothing of it (no address, no device objects), and
 // a new display gets its own and draws the balls.
 TEST_F(BallDraw, ANewDisplayAfterADeletedOneDrawsTheBalls) {
+  Set(COLORSET_POOL, 16, 0, 0, 0.05f);  // the dirt maps are made as the balls are painted
   g_RenderBall = nullptr;
   renderer.reset();
   g_Camera = nullptr;
