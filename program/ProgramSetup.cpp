@@ -4,8 +4,11 @@
 #include <cstring>
 
 #include "app/Registry.h"
+#include "app/ShellServices.h"
 #include "app/game/GameFrame.h"
+#include "dialogs/interface/IFPictures.h"
 #include "dialogs/setup/QuickPlayMemory.h"
+#include "dialogs/status/gwStatus.h"
 #include "engine/log/geMessageLogger.h"
 #include "match/game/GameSet.h"
 #include "opponent/search/Opponent.h"
@@ -199,4 +202,14 @@ bool ProgramSetup::RequestGameStart(const GameSetup& setup) {
   geLogPrintf(g_MessageLogger, 0, 3, "Quick Play - game type %d requested for %d players",
               setup.settings.gameType, count);
   return true;
+}
+
+bool ProgramSetup::ChoosePlayerPicture(const char* outPath) {
+  return ::ChoosePlayerPicture(outPath, [](const char* picture, const char* out) {
+    return IFMakeThumbnailFile(picture, out) != nullptr;
+  });
+}
+
+int ProgramSetup::NameFieldWidth() {
+  return g_Status ? g_Status->GetNameFieldWidth() : SetupLink::NameFieldWidth();
 }

@@ -9,6 +9,7 @@
 #include "dialogs/status/gwStatus.h"
 #include "match/game/GameSet.h"
 #include "platform/window/rhMessages.h"
+#include "profiles/players/UIPlayer.h"
 #include "ui/frontend/gwQuickRef.h"
 
 namespace {
@@ -84,4 +85,12 @@ void ProgramStatusInputs::SetRenderMode(int mode) {
 
 void ProgramStatusInputs::UpdateQuickRefFonts(uiDlg* quickRef) {
   if (quickRef) static_cast<gwQuickRef*>(quickRef)->UpdateFonts();
+}
+
+geTexture* ProgramStatusInputs::SlotPicture(int slot, bool* transparent) {
+  if (transparent) *transparent = false;
+  if (slot < 0 || slot >= kUIPlayerSlots) return nullptr;
+  const UIPlayer& p = g_UIPlayers[slot];
+  if (transparent) *transparent = (p.pictureFlags & 1) != 0;
+  return static_cast<geTexture*>(p.picture);
 }

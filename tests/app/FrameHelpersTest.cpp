@@ -167,7 +167,8 @@ TEST_F(FrameHelpers, TheFileChooserGetsItsArgumentsAsTheyAreAndCancelMeansNone) 
   rhtest::WriteWholeFile(m_data.file("cancel"), "");
   path[0] = 0;
   EXPECT_FALSE(ChooseFile(nullptr, ".jpg", path));
-  EXPECT_FALSE(ChoosePlayerPicture());
+  EXPECT_FALSE(
+      ChoosePlayerPicture(m_data.file("chosen.jpg").c_str(), [](const char*, const char*) { return true; }));
   SetFileChooserProgram("/nonexistent/chooser");
   EXPECT_FALSE(ChooseFile(nullptr, ".jpg", path));
   SetFileChooserProgram(nullptr);
