@@ -1,0 +1,290 @@
+// The in-game commands through the program's own links: a key of the command
+// table goes through the key handler to the pending prompt, the frame hands it
+// to the prompt handler, and the questions are answered in the game's boxes,
+// which call the program's dialogs link back.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/game/GameProc.h"
+#include "app/keys/CommandTable.h"
+#include "dialogs/commands/PendingCommand.h"
+#include "dialogs/interface/IFFolders.h"
+#include "dialogs/interface/IFGameFiles.h"
+#include "dialogs/interface/IFGameTypes.h"
+#include "match/game/BallDisplayState.h"
+#include "match/game/GameSet.h"
+#include "match/game/GameStack.h"
+#include "match/record/Recorder.h"
+#include "physics/table/TableParameters.h"
+#include "program/ProgramDialogs.h"
+#include "program/ProgramFrontEnd.h"
+#include "program/ProgramInGame.h"
+#include "render/GameServices.h"
+#include "render/LoadScene.h"
+#include "tests/app/GameFixture.h"
+#include "tests/match/FlowTestSupport.h"
+#include "tests/ui/toolkit/UiTestSupport.h"
+#include "ui/toolkit/uiDlg.h"
+#include "ui/toolkit/uiDlgMan.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every game on the real champion-pool table (the scene's loader is the
+// display's; the match needs only the table's physics).
+struct HardTimes : LocationLink {
+  int LoadLocation(const char* r, int type, const TableSettings& t) override {
+    flowtest::LoadTable("HardTimes");
+    loaded = true;
+    std::snprintf(room, sizeof room, "%s", r);
+    gameType = type;
+    table = t;
+    return 0;
+  }
+};
+
+class ProgramCommands : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    const std::string game = rhtest::BinaryDir() + "/game";
+    GE_strcpy_s(display.m_baseFolder, sizeof(display.m_baseFolder), game.c_str());
+    ASSERT_EQ(display.Init(nullptr, 1024, 768, 32, nullptr), 0);
+    savedManager = g_DlgMan;
+    savedDisplay = g_Display;
+    g_DlgMan = &man;
+    g_Display = &display;
+    // The real command tests, prompt handler and dialogs link.
+    SetMatchServices(nullptr);
+    SetFrontEndLink(&programFrontEnd);
+    InstallLink<DialogsLink>(&dialogs);
+    InstallLink<InGameLink>(&inGame);
+    SetLocationLink(&location);
+    proc = new GameProc;
+    ASSERT_EQ(proc->GameInit(), 1);
+  }
+  void TearDown() override {
+    man.PopAll(true);
+    proc->GameTerm();
+    delete proc;
+    g_KeyControl = nullptr;
+    SetLocationLink(nullptr);
+    InstallLink<InGameLink>(nullptr);
+    InstallLink<DialogsLink>(nullptr);
+    g_DlgMan = savedManager;
+    g_Display = savedDisplay;
+    IFSetPendingCommand(-1);
+    GameFixture::TearDown();
+  }
+  // A game of local players.
+  void Start(int type, int players) {
+    GameStartSettings s;
+    s.gameType = type;
+    std::vector<PendingPlayer> p(players);
+    ASSERT_EQ(proc->NewGame(s, nullptr, players, p.data(), 0, 7, true), 1);
+    g_GameStack->currentState = GS_AIM;
+  }
+  // The command's key as the player presses it, then the frame's prompt step.
+  void Command(int command) {
+    const uint16_t key = KM_GetCommandKey(command);
+    ASSERT_NE(key, 0) << command;
+    g_GameStack->currentState = g_KeyControl->Dispatch(g_GameStack->currentState, key);
+    GetFrontEndLink()->ProcessCommand();
+  }
+  // The top box's title, "" when none.
+  std::string TopBox() {
+    uiDlg* top = man.GetTop();
+    if (!top || top->GetId() != 1031) return "";
+    char text[256] = {};
+    top->GetWindowText(text, sizeof text);
+    return text;
+  }
+  // The top box answered with its first button (Yes).
+  void AnswerYes() {
+    uiDlg* top = man.GetTop();
+    ASSERT_NE(top, nullptr);
+    ASSERT_EQ(top->GetId(), 1031);
+    top->EndDialog(1);
+    uiInputEvent e;
+    e.time = 10;
+    man.Tick(&e);
+  }
+  // The shot just struck, judged as the game does at its end (no ball moved).
+  void Judge() {
+    g_Game->h_ShotFlags = g_Game->h_Flags;
+    g_Game->ProcessShotResult();
+  }
+
+  uitest::HeadlessDisplay display;
+  uiDlgMan man{nullptr};
+  uiDlgMan* savedManager = nullptr;
+  geDisplay* savedDisplay = nullptr;
+  ProgramFrontEnd programFrontEnd;
+  ProgramDialogs dialogs;
+  ProgramInGame inGame;
+  HardTimes location;
+  GameProc* proc = nullptr;
+};
+
+// After a legal break the player to shoot may push out; the push is judged as
+// a push: no foul, and the other player chooses whether to play the table.
+TEST_F(ProgramCommands, APushOutAfterTheBreakHandsTheChoiceToTheOtherPlayer) {
+  Start(GT_NINE_BALL, 2);
+  // As the break's judging leaves it: push out allowed, player 0 to shoot.
+  g_Game->h_Flags = GF_PUSH_OUT_AVAILABLE;
+  g_Game->h_Shooter = 0;
+  Command(48);
+  EXPECT_TRUE(g_Game->h_Flags & GF_PUSH_OUT_DECLARED);
+  EXPECT_EQ(g_Game->h_ResultCode, 10);
+  // Pressed again the declaration is taken back, and once more made.
+  Command(48);
+  EXPECT_FALSE(g_Game->h_Flags & GF_PUSH_OUT_DECLARED);
+  Command(48);
+  ASSERT_TRUE(g_Game->h_Flags & GF_PUSH_OUT_DECLARED);
+  Judge();
+  EXPECT_EQ(g_Game->h_ResultCode, 7);  // a push
+  EXPECT_EQ(g_Game->h_Shooter, 1);
+  EXPECT_EQ(g_Game->h_ResultDetail, 0) << "no foul";
+  // The other player is asked: play the table or give it back.
+  EXPECT_TRUE(g_Game->h_Flags & 0x20u);
+  // Outside the 9-ball family there is nothing to push.
+  Start(GT_EIGHT_BALL_US_BAR, 2);
+  g_Game->h_Flags = GF_PUSH_OUT_AVAILABLE;
+  Command(48);
+  EXPECT_FALSE(g_Game->h_Flags & GF_PUSH_OUT_DECLARED);
+}
+
+// 8-Ball (world rules, call shot): a declared safety marks the shot; a ball
+// of the shooter's group made on it does not keep the table.
+TEST_F(ProgramCommands, ASafetyInEightBallKeepsTheTurnRules) {
+  Start(GT_EIGHT_BALL_WORLD, 2);
+  g_Game->h_RuleOptions.callShot = 2;
+  g_Game->h_Flags = 0;
+  g_Game->h_Shooter = 0;
+  Command(52);
+  ASSERT_TRUE(g_Game->h_Flags & GF_SAFETY);
+  EXPECT_EQ(g_Game->h_ResultCode, RC_SAFETY);
+  Command(52);
+  EXPECT_FALSE(g_Game->h_Flags & GF_SAFETY) << "pressed again: taken back";
+  Command(52);
+  ASSERT_TRUE(g_Game->h_Flags & GF_SAFETY);
+  Judge();
+  EXPECT_EQ(g_Game->h_Shooter, 1) << "a safety ends the visit";
+  EXPECT_FALSE(g_Game->h_Flags & GF_SAFETY);
+}
+
+// The miscall question's Yes gives the table back to the opponent.
+TEST_F(ProgramCommands, AMiscallsYesPassesTheTurn) {
+  Start(GT_NINE_BALL, 2);
+  g_Game->h_RuleOptions.callShot = 2;
+  g_Game->h_Shooter = 0;
+  g_Game->SaveUndo();
+  g_Game->h_ShotFlags = 0;
+  g_Game->h_Pocketed = 1u << 3;
+  g_Game->h_ResultCode = 0;
+  g_Game->h_PrevCalledBall = -1;
+  Command(23);
+  ASSERT_EQ(TopBox(), "Confirmation") << log.Text();
+  AnswerYes();
+  EXPECT_EQ(g_Game->h_Shooter, 1);
+}
+
+// Re-rack in trick mode: the balls go back to the rack.
+TEST_F(ProgramCommands, ReRackRacksTheBallsAgain) {
+  Start(GT_NINE_BALL, 1);
+  g_Game->h_ModeFlags |= 1;
+  std::vector<double> rack;
+  for (const BallDisplayState& b : g_BallStates) rack.insert(rack.end(), {b.d_loc[0], b.d_loc[2]});
+  g_BallStates[1].d_status = BALL_OFF_TABLE;
+  g_BallStates[2].d_loc[0] += 0.3;
+  Command(79);
+  std::vector<double> again;
+  for (const BallDisplayState& b : g_BallStates) again.insert(again.end(), {b.d_loc[0], b.d_loc[2]});
+  EXPECT_NE(g_BallStates[1].d_status, BALL_OFF_TABLE);
+  EXPECT_EQ(again, rack);
+  EXPECT_EQ(g_GameStack->currentState, GS_AIM);
+}
+
+// Start Recording, a shot, Stop Recording; Load Game plays the file back from
+// its start with the shot in it.
+TEST_F(ProgramCommands, ARecordingMadeFromTheMenuPlaysBackFromLoadGame) {
+  Start(GT_NINE_BALL, 2);
+  Command(83);
+  ASSERT_EQ(TopBox(), "Recording") << log.Text();
+  AnswerYes();
+  ASSERT_EQ(g_Control->recorderState, RECORDER_RECORDING) << log.Text();
+  const std::string path = Record_GetFileName();
+  ASSERT_FALSE(path.empty());
+  std::vector<double> start;
+  for (const BallDisplayState& b : g_BallStates) start.insert(start.end(), {b.d_loc[0], b.d_loc[2]});
+  Judge();
+  Command(84);
+  ASSERT_EQ(TopBox(), "Recording");
+  AnswerYes();
+  EXPECT_EQ(g_Control->recorderState, RECORDER_NONE);
+  // The table moves on, then the recording is loaded as Load Game does.
+  g_BallStates[3].d_loc[0] += 0.2;
+  const std::string name = fs::path(path).filename().string();
+  ASSERT_TRUE(IFLoadGameFile(IF_FILE_RECORDING, name.c_str(), false)) << log.Text();
+  EXPECT_TRUE(dialogs.IsPlaybackActive());
+  EXPECT_EQ(g_GameStack->currentState, GS_VIEW);
+  // The full record, the shot and the end.
+  EXPECT_EQ(Record_PositionCount(), 4);
+  std::vector<double> played;
+  for (const BallDisplayState& b : g_BallStates) played.insert(played.end(), {b.d_loc[0], b.d_loc[2]});
+  EXPECT_EQ(played, start);
+  EXPECT_EQ(TopBox(), "");
+  EXPECT_FALSE(log.Contains("Can't Load Recorded File"));
+}
+
+// A table chosen by name: accepted for the games of its kind, refused (with
+// the set-up's box) for the others.
+class ProgramTableChoice : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const fs::path dir = fs::path(rhtest::BinaryDir()) / "game";
+    if (!fs::is_directory(dir / "art" / "tables")) GTEST_SKIP() << "no built program folder";
+    scene = new LoadScene(dir.string().c_str());
+    InstallGameServices({nullptr, scene});
+    InstallLink<DialogsLink>(&dialogs);
+  }
+  void TearDown() override {
+    InstallLink<DialogsLink>(nullptr);
+    RemoveGameServices();
+    delete scene;
+  }
+  rhtest::LogCapture log;
+  LoadScene* scene = nullptr;
+  ProgramDialogs dialogs;
+};
+
+TEST_F(ProgramTableChoice, ASnookerTableIsForSnookerAndAPoolTableForPool) {
+  ASSERT_GE(dialogs.TableIndex("VovaRazova"), 0);
+  EXPECT_EQ(dialogs.TableKind(dialogs.TableIndex("VovaRazova")), TABLE_SNOOKER);
+  EXPECT_EQ(dialogs.TableIndex("NoSuchTable"), -1);
+  struct Case {
+    const char* table;
+    int gameType;
+    bool accepted;
+  } cases[] = {
+      {"VovaRazova", GT_SNOOKER, true},
+      {"VovaRazova", GT_NINE_BALL, false},
+      {"HardTimes", GT_NINE_BALL, true},
+      {"HardTimes", GT_EIGHT_BALL_US_BAR, true},
+      {"HardTimes", GT_SNOOKER, false},
+      {"MonteCarlo", 16, true},
+      {"MonteCarlo", GT_NINE_BALL, false},
+      {"EnglishPub", 20, true},
+      {"HardTimes", 20, false},
+      {"DefaultTable", GT_SNOOKER, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(IFValidateTable(c.table, c.gameType), c.accepted) << c.table << " " << c.gameType;
+}
+
+}  // namespace
