@@ -6,6 +6,7 @@
 #include "app/Registry.h"
 #include "app/ShellServices.h"
 #include "app/game/GameFrame.h"
+#include "dialogs/interface/IFFolders.h"
 #include "dialogs/interface/IFPictures.h"
 #include "dialogs/setup/QuickPlayMemory.h"
 #include "dialogs/status/gwStatus.h"
@@ -199,6 +200,8 @@ bool ProgramSetup::RequestGameStart(const GameSetup& setup) {
       break;
     }
   f.quickGameRequest = true;
+  // A new game is no file: Re-Rack racks it rather than reloading the last file.
+  IFSetFileType(0);
   geLogPrintf(g_MessageLogger, 0, 3, "Quick Play - game type %d requested for %d players",
               setup.settings.gameType, count);
   return true;

@@ -4,6 +4,8 @@
 // which call the program's dialogs link back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -23,6 +25,8 @@
 #include "program/ProgramDialogs.h"
 #include "program/ProgramFrontEnd.h"
 #include "program/ProgramInGame.h"
+#include "program/ProgramMatchState.h"
+#include "program/ProgramSetup.h"
 #include "render/GameServices.h"
 #include "render/LoadScene.h"
 #include "tests/app/GameFixture.h"
@@ -52,6 +56,8 @@ class ProgramCommands : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
+    // Saved games and recordings go to a documents folder of the test's own.
+    m_env.Set("XDG_DOCUMENTS_DIR", documents.str());
     const std::string game = rhtest::BinaryDir() + "/game";
     GE_strcpy_s(display.m_baseFolder, sizeof(display.m_baseFolder), game.c_str());
     ASSERT_EQ(display.Init(nullptr, 1024, 768, 32, nullptr), 0);
@@ -64,6 +70,7 @@ class ProgramCommands : public GameFixture {
     SetFrontEndLink(&programFrontEnd);
     InstallLink<DialogsLink>(&dialogs);
     InstallLink<InGameLink>(&inGame);
+    InstallLink<MatchStateLink>(&matchState);
     SetLocationLink(&location);
     proc = new GameProc;
     ASSERT_EQ(proc->GameInit(), 1);
@@ -74,6 +81,7 @@ class ProgramCommands : public GameFixture {
     delete proc;
     g_KeyControl = nullptr;
     SetLocationLink(nullptr);
+    InstallLink<MatchStateLink>(nullptr);
     InstallLink<InGameLink>(nullptr);
     InstallLink<DialogsLink>(nullptr);
     g_DlgMan = savedManager;
@@ -81,13 +89,31 @@ class ProgramCommands : public GameFixture {
     IFSetPendingCommand(-1);
     GameFixture::TearDown();
   }
-  // A game of local players.
+  // A game of local players, started as the set-up's OK does: the request,
+  // then the frame's deferred step.
   void Start(int type, int players) {
-    GameStartSettings s;
-    s.gameType = type;
-    std::vector<PendingPlayer> p(players);
-    ASSERT_EQ(proc->NewGame(s, nullptr, players, p.data(), 0, 7, true), 1);
+    GameSetup setup;
+    setup.settings.gameType = type;
+    setup.settings.matchGoal = 3;
+    setup.playerCount = players;
+    for (int i = 0; i < players; ++i)
+      std::snprintf(setup.slots[i].name, sizeof setup.slots[i].name, "P%d", i);
+    ASSERT_TRUE(programSetup.RequestGameStart(setup));
+    GameFrame& f = *g_GameFrame;
+    ASSERT_TRUE(f.quickGameRequest);
+    f.quickGameRequest = false;
+    ASSERT_EQ(proc->NewGame(f.pendingSettings, &f.pendingTable, f.pendingPlayerCount, f.pendingPlayers, 0, 7,
+                            false),
+              1);
+    ASSERT_TRUE(g_GameSet->IsGameActive()) << log.Text();
     g_GameStack->currentState = GS_AIM;
+  }
+  static std::vector<std::pair<double, double>> Places() {
+    std::vector<std::pair<double, double>> p;
+    for (const BallDisplayState& b : g_BallStates)
+      if (b.d_status != BALL_OFF_TABLE) p.push_back({b.d_loc[0], b.d_loc[2]});
+    std::sort(p.begin(), p.end());
+    return p;
   }
   // The command's key as the player presses it, then the frame's prompt step.
   void Command(int command) {
@@ -95,14 +121,6 @@ class ProgramCommands : public GameFixture {
     ASSERT_NE(key, 0) << command;
     g_GameStack->currentState = g_KeyControl->Dispatch(g_GameStack->currentState, key);
     GetFrontEndLink()->ProcessCommand();
-  }
-  // The top box's title, "" when none.
-  std::string TopBox() {
-    uiDlg* top = man.GetTop();
-    if (!top || top->GetId() != 1031) return "";
-    char text[256] = {};
-    top->GetWindowText(text, sizeof text);
-    return text;
   }
   // The top box answered with its first button (Yes).
   void AnswerYes() {
@@ -127,6 +145,9 @@ class ProgramCommands : public GameFixture {
   ProgramFrontEnd programFrontEnd;
   ProgramDialogs dialogs;
   ProgramInGame inGame;
+  ProgramSetup programSetup;
+  ProgramMatchState matchState;
+  rhtest::TempDir documents;
   HardTimes location;
   GameProc* proc = nullptr;
 };
@@ -189,7 +210,7 @@ TEST_F(ProgramCommands, AMiscallsYesPassesTheTurn) {
   g_Game->h_ResultCode = 0;
   g_Game->h_PrevCalledBall = -1;
   Command(23);
-  ASSERT_EQ(TopBox(), "Confirmation") << log.Text();
+  ASSERT_TRUE(log.Contains("Message box - Confirmation - Declare Your Last Shot a Miscall?")) << log.Text();
   AnswerYes();
   EXPECT_EQ(g_Game->h_Shooter, 1);
 }
@@ -198,15 +219,20 @@ TEST_F(ProgramCommands, AMiscallsYesPassesTheTurn) {
 TEST_F(ProgramCommands, ReRackRacksTheBallsAgain) {
   Start(GT_NINE_BALL, 1);
   g_Game->h_ModeFlags |= 1;
-  std::vector<double> rack;
-  for (const BallDisplayState& b : g_BallStates) rack.insert(rack.end(), {b.d_loc[0], b.d_loc[2]});
+  const auto rack = Places();
+  ASSERT_EQ(rack.size(), 10u);
   g_BallStates[1].d_status = BALL_OFF_TABLE;
-  g_BallStates[2].d_loc[0] += 0.3;
+  g_BallStates[2].d_loc[0] += 10.0;
+  g_BallStates[2].d_loc[2] -= 20.0;
   Command(79);
-  std::vector<double> again;
-  for (const BallDisplayState& b : g_BallStates) again.insert(again.end(), {b.d_loc[0], b.d_loc[2]});
-  EXPECT_NE(g_BallStates[1].d_status, BALL_OFF_TABLE);
-  EXPECT_EQ(again, rack);
+  // Every ball back on a spot of the rack (a rack is laid with a little play).
+  const auto again = Places();
+  ASSERT_EQ(again.size(), rack.size()) << log.Text();
+  for (const auto& [x, z] : again) {
+    double nearest = 1e9;
+    for (const auto& [rx, rz] : rack) nearest = std::min(nearest, std::hypot(x - rx, z - rz));
+    EXPECT_LT(nearest, 0.5) << x << ", " << z;
+  }
   EXPECT_EQ(g_GameStack->currentState, GS_AIM);
 }
 
@@ -215,30 +241,32 @@ TEST_F(ProgramCommands, ReRackRacksTheBallsAgain) {
 TEST_F(ProgramCommands, ARecordingMadeFromTheMenuPlaysBackFromLoadGame) {
   Start(GT_NINE_BALL, 2);
   Command(83);
-  ASSERT_EQ(TopBox(), "Recording") << log.Text();
+  ASSERT_TRUE(log.Contains("Message box - Recording - Do you want to start recording this match?"))
+      << log.Text();
   AnswerYes();
   ASSERT_EQ(g_Control->recorderState, RECORDER_RECORDING) << log.Text();
   const std::string path = Record_GetFileName();
   ASSERT_FALSE(path.empty());
-  std::vector<double> start;
-  for (const BallDisplayState& b : g_BallStates) start.insert(start.end(), {b.d_loc[0], b.d_loc[2]});
+  const auto start = Places();
   Judge();
   Command(84);
-  ASSERT_EQ(TopBox(), "Recording");
+  ASSERT_TRUE(log.Contains("Message box - Recording - Do you want to stop the recording?"));
   AnswerYes();
   EXPECT_EQ(g_Control->recorderState, RECORDER_NONE);
   // The table moves on, then the recording is loaded as Load Game does.
   g_BallStates[3].d_loc[0] += 0.2;
-  const std::string name = fs::path(path).filename().string();
-  ASSERT_TRUE(IFLoadGameFile(IF_FILE_RECORDING, name.c_str(), false)) << log.Text();
+  ASSERT_TRUE(IFLoadGameFile(IF_FILE_RECORDING, path.c_str(), true)) << log.Text();
   EXPECT_TRUE(dialogs.IsPlaybackActive());
   EXPECT_EQ(g_GameStack->currentState, GS_VIEW);
   // The full record, the shot and the end.
   EXPECT_EQ(Record_PositionCount(), 4);
-  std::vector<double> played;
-  for (const BallDisplayState& b : g_BallStates) played.insert(played.end(), {b.d_loc[0], b.d_loc[2]});
-  EXPECT_EQ(played, start);
-  EXPECT_EQ(TopBox(), "");
+  const auto played = Places();
+  ASSERT_EQ(played.size(), start.size());
+  for (size_t i = 0; i < played.size(); ++i) {
+    EXPECT_NEAR(played[i].first, start[i].first, 1e-4) << i;
+    EXPECT_NEAR(played[i].second, start[i].second, 1e-4) << i;
+  }
+  EXPECT_EQ(man.GetTop(), nullptr) << "the loading splash is gone";
   EXPECT_FALSE(log.Contains("Can't Load Recorded File"));
 }
 
