@@ -22,6 +22,7 @@
 #include "match/game/GameStack.h"
 #include "match/record/Recorder.h"
 #include "physics/table/TableParameters.h"
+#include "profiles/dialogs/gwSaveGame.h"
 #include "program/ProgramDialogs.h"
 #include "program/ProgramFrontEnd.h"
 #include "program/ProgramInGame.h"
@@ -34,6 +35,8 @@
 #include "tests/ui/toolkit/UiTestSupport.h"
 #include "ui/toolkit/uiDlg.h"
 #include "ui/toolkit/uiDlgMan.h"
+#include "ui/toolkit/uiEditBox.h"
+#include "ui/toolkit/uiMessages.h"
 
 namespace fs = std::filesystem;
 
@@ -268,6 +271,37 @@ TEST_F(ProgramCommands, ARecordingMadeFromTheMenuPlaysBackFromLoadGame) {
   }
   EXPECT_EQ(man.GetTop(), nullptr) << "the loading splash is gone";
   EXPECT_FALSE(log.Contains("Can't Load Recorded File"));
+}
+
+// Save Last Shot from the in-game menu: the save dialog over the game, a
+// name, Save; Load Game reads the file back and the table is as it was saved.
+TEST_F(ProgramCommands, SaveLastShotWritesAFileThatLoadGameLoadsBack) {
+  Start(GT_NINE_BALL, 2);
+  // Offered only while the shot control holds a last shot: none at the start.
+  inGame.PostPrompt(5);
+  GetFrontEndLink()->ProcessCommand();
+  EXPECT_EQ(man.GetTop(), nullptr);
+  g_Control->undoBlocked = 0;  // as a played shot leaves it
+  inGame.PostPrompt(5);
+  GetFrontEndLink()->ProcessCommand();
+  auto* save = dynamic_cast<gwSaveGame*>(man.GetTop());
+  ASSERT_NE(save, nullptr) << log.Text();
+  ASSERT_NE(save->Name(), nullptr);
+  save->Name()->SetText("last shot");
+  save->NotifyMsg(WM_COMMAND, uiCommand(UI_CODE_CLICKED, gwSaveGame::ID_SAVE), 0);
+  const fs::path file = fs::path(IFGetDataFolder(IF_FILE_SAVED)) / "last shot.rhg";
+  ASSERT_TRUE(fs::exists(file)) << log.Text();
+  const auto saved = Places();
+  g_BallStates[4].d_loc[0] += 0.5;
+  g_BallStates[5].d_status = BALL_OFF_TABLE;
+  ASSERT_TRUE(IFLoadGameFile(IF_FILE_SAVED, "last shot.rhg", false)) << log.Text();
+  const auto loaded = Places();
+  ASSERT_EQ(loaded.size(), saved.size());
+  for (size_t i = 0; i < loaded.size(); ++i) {
+    EXPECT_NEAR(loaded[i].first, saved[i].first, 1e-4) << i;
+    EXPECT_NEAR(loaded[i].second, saved[i].second, 1e-4) << i;
+  }
+  EXPECT_FALSE(log.Contains("Can't Load Game File"));
 }
 
 // A table chosen by name: accepted for the games of its kind, refused (with
