@@ -215,7 +215,9 @@ void ProgramDialogs::SpotBall(int ball) {
 
 bool ProgramDialogs::LoadGameFile(int mode, const char* path, int type) {
   if (!g_GameProc) return DialogsLink::LoadGameFile(mode, path, type);
-  return g_GameProc->LoadGameFile(type, path, mode) != 0;
+  // The interface functions' mode is the procedure's load kind (0, a match
+  // state); the file type is kept as its load mode, for "Load Next Shot".
+  return g_GameProc->LoadGameFile(mode, path, type) != 0;
 }
 
 void ProgramDialogs::RequestRedraw() {

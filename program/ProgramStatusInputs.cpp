@@ -6,7 +6,9 @@
 #include "app/keys/Input.h"
 #include "dialogs/ingame/gwInGame.h"
 #include "dialogs/ingame/gwRecord.h"
+#include "dialogs/interface/IFFolders.h"
 #include "dialogs/status/gwStatus.h"
+#include "match/aids/CommandAvailability.h"
 #include "match/game/GameSet.h"
 #include "platform/window/rhMessages.h"
 #include "profiles/players/UIPlayer.h"
@@ -93,4 +95,8 @@ geTexture* ProgramStatusInputs::SlotPicture(int slot, bool* transparent) {
   const UIPlayer& p = g_UIPlayers[slot];
   if (transparent) *transparent = (p.pictureFlags & 1) != 0;
   return static_cast<geTexture*>(p.picture);
+}
+
+const char* ProgramStatusInputs::NextShotTitle() {
+  return CMD_CanLoadNextShot() ? IFGetLastShotFileName() : "";
 }
