@@ -5,6 +5,7 @@
 
 #include "app/FrameD3DApp.h"
 #include "engine/display/geDisplay.h"
+#include "engine/files/geARKMan.h"
 #include "engine/image/geTexture.h"
 #include "match/cues/CueManager.h"
 #include "opponent/search/Opponent.h"
@@ -24,7 +25,14 @@ void* ProgramProfilesLink::LoadPicture(const char* folder, const char* file, flo
     while (!path.empty() && path.back() == '/') path.pop_back();
     texture = g_Display->LoadTexture(file, path.c_str(), "res.ark", 0, false, false);
   } else {
-    texture = g_Display->LoadTexture(file, folder, nullptr, 0, false, false);
+    // The folder is the archive manager's base for this one load: a folder
+    // joined below the program's base would name no file.
+    std::string base = folder;
+    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    geARKMan* files = g_Display->m_arkMan;
+    if (files) files->PushBasePath(base.c_str());
+    texture = g_Display->LoadTexture(file, files ? "" : folder, nullptr, 0, false, false);
+    if (files) files->PopBasePath();
   }
   if (texture && transparentFraction) *transparentFraction = texture->GetTransparentFraction();
   return texture;
