@@ -27,10 +27,13 @@ run: configure-run
 configure-test: setup
 	@cmake -S . -B $(TEST_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DRH_SANITIZE=ON -DRH_BUILD_TESTS=ON >/dev/null
 
-test: configure-test
-	@cmake --build $(TEST_DIR) -j $(JOBS)
-	@scripts/run-tests $(TEST_DIR) $(JOBS)
-	@$(MAKE) --no-print-directory tsan
+# Every stage, each timed (scripts/run-tests --all): the sanitizer build and
+# its suite (headless, then GL), the whole-match cases in an optimised build
+# with assertions (build/opt), ThreadSanitizer, and a short fuzz of every
+# reader (TEST_FUZZ_SECONDS each, 0 for none).
+TEST_FUZZ_SECONDS ?= 30
+test: setup
+	@RH_FUZZ_SECONDS=$(TEST_FUZZ_SECONDS) scripts/run-tests --all $(JOBS)
 
 # The threaded code under ThreadSanitizer: physics slots simulated from several
 # threads at once, and the computer opponent's search on its worker threads.
@@ -47,7 +50,7 @@ tsan: setup
 fuzz:
 	@scripts/setup fuzz
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DRH_FUZZ=ON -DRH_BUILD_TESTS=OFF >/dev/null
-	@cmake --build $(FUZZ_DIR) -j $(JOBS)
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target rh_fuzz_targets
 	@scripts/run-fuzz $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_JOBS) $(FUZZ_TARGETS)
 
 configure-release: setup

@@ -40,6 +40,11 @@ constexpr double kMatchGoalLessX = 43 / kLayoutWidth, kMatchGoalY = 491 / kLayou
 constexpr double kBoxTitleLeft = 0.17, kBoxTitleRight = 0.40, kBoxTitleTop = 0.26, kBoxTitleBottom = 0.31;
 constexpr double kBelowBoxTop = 0.76, kBelowBoxBottom = 0.94;
 
+// Clocks for ProgramRun::FixClock that give the same rack every run: in
+// 9-Ball the computer breaks and misses before the rack is run, in 8-Ball
+// the player breaks.
+constexpr long long kComputerBreaksClock = 1700000000, kEightBallClock = 1700000000;
+
 // A point of the layout as fractions of the window.
 struct Layout {
   double sx, sy;

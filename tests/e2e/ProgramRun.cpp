@@ -123,6 +123,21 @@ bool ProgramRun::Usable(std::string* why) const {
   return true;
 }
 
+void ProgramRun::FixClock(long long seconds) {
+#ifdef RH_E2E_FIXED_CLOCK
+  m_env.push_back(std::string("LD_PRELOAD=") + RH_E2E_FIXED_CLOCK);
+  m_env.push_back("RH_E2E_TIME=" + std::to_string(seconds));
+  // The preloaded library comes before the sanitizer's runtime in the list of
+  // libraries, which the runtime refuses unless told it may.
+  bool asan = false;
+  for (std::string& e : m_env)
+    if (e.rfind("ASAN_OPTIONS=", 0) == 0) e += ":verify_asan_link_order=0", asan = true;
+  if (!asan) m_env.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
+#else
+  (void)seconds;
+#endif
+}
+
 bool ProgramRun::Start(const std::vector<std::string>& args) {
   std::vector<std::string> a = args;
   a.insert(a.begin(), m_exe);

@@ -39,6 +39,9 @@ class ProgramRun {
   // False (with the reason) when the program or the display is missing.
   bool Usable(std::string* why) const;
   bool Start(const std::vector<std::string>& args);
+  // Before Start: the program's time() answers these seconds since 1970, so
+  // that its clock-seeded random numbers (the rack, who breaks) repeat.
+  void FixClock(long long seconds);
   // The exit code, or -1000 when it had not ended within the time.
   int Wait(int seconds);
   // Sends the running program a signal (SIGTERM asks it to close).
