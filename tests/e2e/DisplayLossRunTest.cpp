@@ -16,6 +16,7 @@ TEST(DisplayLossRun, TheProgramEndsOnceWithOneLineWhenTheXServerGoes) {
   e2e::ProgramRun run;
   std::string why;
   if (!run.Usable(&why)) RH_SKIP() << why;
+  run.SkipFirstStart();
   ASSERT_TRUE(run.Start({"-debug5"}));
   ASSERT_NE(run.WaitForLog("WinMain - Run", 120), std::string::npos) << run.Log();
   run.WaitForLog("never logged", 2);

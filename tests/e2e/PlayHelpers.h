@@ -228,6 +228,7 @@ inline bool PlayShot(e2e::ProgramRun& run, int number, size_t matchStart, e2e::S
 // it, and the calibration follows as a player does it: the cursor moved from
 // the left edge onto OK, clicked, and the hand's distance typed in.
 inline void AnswerFirstStart(e2e::ProgramRun& run, const Layout& l) {
+  if (!run.FirstStart()) return;
   const bool calibrate = run.WaitForLog("Message box - Mouse Calibration", 10) != std::string::npos;
   run.Key("Escape");
   run.WaitForLog("never logged", 2);

@@ -71,6 +71,7 @@ TEST(PlayOn, MainMenuDialogsOpenAndCloseAndExitEnds) {
   e2e::ProgramRun run;
   std::string why;
   if (!run.Usable(&why)) RH_SKIP() << why;
+  run.SkipFirstStart();
   ASSERT_TRUE(run.Start({"-debug5"}));
   SaveLog saveLog{run, "e2e-dialogs-message.log"};
   ASSERT_NE(run.WaitForLog("OpenMainMenu - main menu open", 180), std::string::npos);
@@ -251,6 +252,7 @@ TEST(PlayMatch, EightBallAgainstTheComputerToItsEnd) {
   e2e::ProgramRun run;
   std::string why;
   if (!run.Usable(&why)) RH_SKIP() << why;
+  run.SkipFirstStart();
   run.FixClock(kEightBallClock);
   ASSERT_TRUE(run.Start({"-debug5"}));
   SaveLog saveLog{run, "e2e-8ball-message.log"};
@@ -295,6 +297,7 @@ TEST(PlayOn, SnookerShotsOfBothSides) {
   e2e::ProgramRun run;
   std::string why;
   if (!run.Usable(&why)) RH_SKIP() << why;
+  run.SkipFirstStart();
   ASSERT_TRUE(run.Start({"-debug5"}));
   SaveLog saveLog{run, "e2e-snooker-message.log"};
   const size_t start = StartQuickGame(run, kSnookerRow, "e2e-snooker");
@@ -313,6 +316,7 @@ TEST(PlayOn, ThreeCushionShotsOfBothSides) {
   e2e::ProgramRun run;
   std::string why;
   if (!run.Usable(&why)) RH_SKIP() << why;
+  run.SkipFirstStart();
   ASSERT_TRUE(run.Start({"-debug5"}));
   SaveLog saveLog{run, "e2e-carom-message.log"};
   const size_t start = StartQuickGame(run, kThreeCushionRow, "e2e-carom");
@@ -338,6 +342,7 @@ TEST(PlayOn, SavedGameLoadsFromTheMainMenu) {
   e2e::ProgramRun run;
   std::string why;
   if (!run.Usable(&why)) RH_SKIP() << why;
+  run.SkipFirstStart();
   ASSERT_TRUE(run.Start({"-debug5"}));
   SaveLog saveLog{run, "e2e-load-message.log"};
   size_t at = StartDefaultQuickGame(run);
@@ -391,6 +396,7 @@ TEST(PlayOn, OnePocketsPocketIsPickedOnTheTable) {
   e2e::ProgramRun run;
   std::string why;
   if (!run.Usable(&why)) RH_SKIP() << why;
+  run.SkipFirstStart();
   ASSERT_TRUE(run.Start({"-debug5"}));
   SaveLog saveLog{run, "e2e-onepocket-message.log"};
   const size_t start = StartQuickGame(run, kOnePocketRow, "e2e-onepocket", 1);

@@ -161,6 +161,7 @@ TEST(PlayThrough, InGameMenuOpensOverTheGameAndItsItemsAct) {
   e2e::ProgramRun run;
   std::string why;
   if (!run.Usable(&why)) RH_SKIP() << why;
+  run.SkipFirstStart();
   ASSERT_TRUE(run.Start({"-debug5"}));
   SaveLog saveLog{run, "e2e-menu-message.log"};
   size_t at = StartDefaultQuickGame(run);
@@ -225,6 +226,7 @@ TEST(PlayThrough, SaveGameTakesATypedNameAndWritesTheFile) {
   e2e::ProgramRun run;
   std::string why;
   if (!run.Usable(&why)) RH_SKIP() << why;
+  run.SkipFirstStart();
   ASSERT_TRUE(run.Start({"-debug5"}));
   SaveLog saveLog{run, "e2e-save-message.log"};
   size_t at = StartDefaultQuickGame(run);
