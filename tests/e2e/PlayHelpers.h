@@ -270,6 +270,33 @@ inline size_t OpenQuickPlaySetup(e2e::ProgramRun& run) {
   return at;
 }
 
+// On the quick-play set-up, a race to one game: the Match Goal row stepped
+// down twice from its default 3 Games. Each click is waited for until the
+// row's caption changes (a busy machine may read two quick clicks as one).
+inline void SetRaceToOne(e2e::ProgramRun& run) {
+  const Layout l(run);
+  auto caption = [&]() { return run.Screenshot("e2e-match-goal.png"); };
+  for (int step = 0; step < 2; ++step) {
+    const e2e::Shot before = caption();
+    run.Click(l.X(kMatchGoalLessX), l.Y(kMatchGoalY));
+    for (int look = 0; look < 20; ++look) {
+      run.WaitForLog("never logged", 0);
+      const e2e::Shot after = caption();
+      if (after.pixels.empty() || before.pixels.empty()) break;
+      // The caption's row only: the pointer moves over the arrow meanwhile.
+      const int y0 = (int)(l.Y(kMatchGoalY - 0.012) * after.height),
+                y1 = (int)(l.Y(kMatchGoalY + 0.012) * after.height);
+      const int x0 = (int)(l.X(100 / kLayoutWidth) * after.width),
+                x1 = (int)(l.X(260 / kLayoutWidth) * after.width);
+      int changed = 0;
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) changed += before.At(x, y) != after.At(x, y) ? 1 : 0;
+      if (changed > 50) break;
+      run.WaitForLog("never logged", 1);
+    }
+  }
+}
+
 // From the first start to a quick-play game of the default set-up, its table on
 // screen; the log offset of the game's start, or npos (reported) when a step
 // never came.

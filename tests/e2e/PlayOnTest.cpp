@@ -49,8 +49,7 @@ size_t StartQuickGame(e2e::ProgramRun& run, int gameRow, const std::string& shot
   const int shown = gameRow < kGameListRows ? gameRow : kGameListRows - 1;
   run.Click(l.X(kGameBoxX), l.Y(kGameListTop + kGameListRow * (shown + 0.5)));
   run.WaitForLog("never logged", 2);
-  run.Click(l.X(kMatchGoalLessX), l.Y(kMatchGoalY));
-  run.Click(l.X(kMatchGoalLessX), l.Y(kMatchGoalY));
+  SetRaceToOne(run);
   // The Play Mode row steps back from "Computer Opponent" ("Play Another Human" one step back).
   for (int i = 0; i < playModeSteps; ++i) {
     run.Click(l.X(kPlayModeLessX), l.Y(kPlayModeY));

@@ -49,8 +49,7 @@ TEST(PlayThrough, QuickGameAgainstTheComputerToTheMatchOver) {
   run.Click(l.X(0.5), l.Y(MenuRowCentre(kQuickPlayRow)));
   run.WaitForLog("never logged", 3);
   // A race to one game: the Match Goal row steps down from its default 3 Games.
-  run.Click(l.X(kMatchGoalLessX), l.Y(kMatchGoalY));
-  run.Click(l.X(kMatchGoalLessX), l.Y(kMatchGoalY));
+  SetRaceToOne(run);
   run.WaitForLog("never logged", 1);
   const e2e::Shot setup = run.Screenshot("e2e-02-quick-play.png");
   ASSERT_FALSE(setup.pixels.empty());

@@ -137,6 +137,8 @@ void ProgramRun::SkipFirstStart() {
     key->SetValue(name, type, bytes, 4);
   };
   set("Installed", RH_REG_DWORD, 1);
+  // A key without the remote game's set-up is taken for an old one and replaced.
+  set("Remote Game", RH_REG_DWORD, 2);
   set("Mouse Velocity Comp", RH_REG_DWORD, 1);
   set("Graphics Background", RH_REG_BINARY, 0);
   set("Poly Count", RH_REG_BINARY, 0);
