@@ -106,6 +106,11 @@ inline void WatchTheComputer(e2e::ProgramRun& run, int seconds) {
     if (!shot.pixels.empty()) g_stickSeen = std::max(g_stickSeen, shot.Count(0.0, 0.1, 1.0, 0.9, Maple));
     if (run.Log().find("RemoteShoot", planned) != std::string::npos) break;
   }
+  // The balls under way after the strike.
+  if (run.WaitForLog("RemoteShoot", 5, planned) != std::string::npos) {
+    run.WaitForLog("never logged", 0);
+    run.Screenshot("e2e-computer-in-flight.png");
+  }
 }
 
 // Ctrl+S (Save Game) until the dialog covers the table: the key is refused

@@ -260,19 +260,26 @@ TEST(PlayMatch, EightBallAgainstTheComputerToItsEnd) {
   // The break, whoever takes it: its picture once the cue ball is struck.
   int broke = -1;  // 0 the player, 1 the computer
   e2e::Shot aim, flight;
+  std::error_code copied;
   for (int attempt = 0; attempt < 60 && broke < 0; ++attempt) {
     WatchTheComputer(run, 1);
     if (run.Log().find("RemoteShoot", start) != std::string::npos) {
-      run.Screenshot("e2e-8ball-break.png");
+      std::filesystem::copy_file(rhtest::BinaryDir() + "/test-output/e2e-computer-in-flight.png",
+                                 rhtest::BinaryDir() + "/test-output/e2e-8ball-break.png",
+                                 std::filesystem::copy_options::overwrite_existing, copied);
       broke = 1;
     } else if (PlayShot(run, 0, start, &aim, &flight)) {
       std::filesystem::copy_file(flight.path, rhtest::BinaryDir() + "/test-output/e2e-8ball-break.png",
-                                 std::filesystem::copy_options::overwrite_existing);
+                                 std::filesystem::copy_options::overwrite_existing, copied);
       broke = 0;
     }
   }
   ASSERT_GE(broke, 0) << "nobody broke";
   const Turns t = PlayTurns(run, start, 1000, "e2e-8ball");
+  // A shot in flight: the computer's last.
+  std::filesystem::copy_file(rhtest::BinaryDir() + "/test-output/e2e-computer-in-flight.png",
+                             rhtest::BinaryDir() + "/test-output/e2e-8ball-in-flight.png",
+                             std::filesystem::copy_options::overwrite_existing, copied);
   const size_t over = run.WaitForLog("Message box - MATCH OVER - ", 300, start);
   ASSERT_NE(over, std::string::npos) << "the game never ended; shots played " << t.played;
   const e2e::Shot result = WaitForBox(run, Layout(run), "e2e-8ball-result.png");

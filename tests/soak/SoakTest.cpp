@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "match/game/Game.h"
@@ -62,6 +63,9 @@ const SoakCase kCases[] = {
     {GT_PUB_WORLD, "PubWorld", 0, 300, true},
     {GT_BLACK_BALL, "BlackBall", 0, 300, true},
 };
+
+// The case's name where the test names show its parameter.
+void PrintTo(const SoakCase& c, std::ostream* os) { *os << c.name; }
 
 // A weak class of the built-in profiles, and the first of the strongest class.
 constexpr int kWeakProfile = 18, kStrongProfile = 114;
