@@ -286,7 +286,8 @@ TEST(PlayMatch, EightBallAgainstTheComputerToItsEnd) {
   ExpectBoxOverTheTable(result, Layout(run));
   const std::string log = run.Log();
   const std::string line = log.substr(over, log.find('\n', over) - over);
-  EXPECT_NE(line.find(" Wins"), std::string::npos) << line;
+  // Won, or lost by a foul on the 8 ball.
+  EXPECT_TRUE(line.find(" Wins") != std::string::npos || line.find(" Loses") != std::string::npos) << line;
   EXPECT_GT(t.played + (broke == 0 ? 1 : 0), 0) << "the player never shot";
   EXPECT_GT(ComputerShots(run, start), 0) << "the computer never shot";
   // The cue ball carried in hand (M held) is then struck from where it was put.
