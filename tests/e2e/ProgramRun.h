@@ -49,6 +49,9 @@ class ProgramRun {
   // Before Start: the program's time() answers these seconds since 1970, so
   // that its clock-seeded random numbers (the rack, who breaks) repeat.
   void FixClock(long long seconds);
+  // Before Start: the program's sound goes to this file (SDL's disk driver,
+  // in real time, as the device's 16-bit stereo frames) instead of nowhere.
+  void CaptureAudio(const std::string& path);
   // The exit code, or -1000 when it had not ended within the time.
   int Wait(int seconds);
   // Sends the running program a signal (SIGTERM asks it to close).
