@@ -1,5 +1,11 @@
 // The match's players as records of the players database: a finished game is
 // credited to the records the set-up chose, written at once and read back.
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,7 +19,10 @@
 #include "program/ProgramOpponentDb.h"
 #include "program/ProgramPlayers.h"
 #include "tests/app/GameFixture.h"
+#include "tests/dialogs/DialogsTestSupport.h"
 #include "tests/match/FlowTestSupport.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/Skip.h"
 
 namespace {
 
@@ -167,6 +176,110 @@ TEST_F(ProgramPlayersTest, ASavedMatchSeatsItsPlayersAgainAndCountsNothingUntilT
   g_Game->h_Shooter = 0;
   ASSERT_EQ(proc->Resign(0), 1);
   EXPECT_EQ(Stat("Bob", STAT_GAMES_PLAYED), 1);
+}
+
+// A small file system of its own over the data folder, as a full or a
+// read-only disk is: real ENOSPC and EROFS for the writer, even for root.
+class DataFolderMount {
+ public:
+  DataFolderMount(const std::string& folder, const char* options) : m_folder(folder) {
+    m_mounted = mount("tmpfs", folder.c_str(), "tmpfs", 0, options) == 0;
+    if (!m_mounted) m_why = std::strerror(errno);
+  }
+  ~DataFolderMount() {
+    if (m_mounted) umount(m_folder.c_str());
+  }
+  bool Mounted() const { return m_mounted; }
+  bool ReadOnly() { return mount("tmpfs", m_folder.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0; }
+  const std::string& Why() const { return m_why; }
+
+ private:
+  std::string m_folder, m_why;
+  bool m_mounted = false;
+};
+
+// A result the players file cannot take (the disk full, then read-only) is
+// told to the player once, with the system's reason, not only logged; what
+// was on disk before stays as it was.
+TEST_F(ProgramPlayersTest, AResultThatCannotBeWrittenIsToldOnce) {
+  const std::string folder = std::string(std::getenv("XDG_DATA_HOME")) + "/Brennick/Rackhall 4";
+  ASSERT_TRUE(UI_Write_Database());
+  const std::string before = rhtest::ReadWholeFile(folder + "/players.sts");
+  ASSERT_FALSE(before.empty());
+  rhtest::RecordingDialogsLink dialogs;
+  {
+    DataFolderMount full(folder, "size=16k");
+    if (!full.Mounted()) RH_SKIP() << "no tmpfs here: " << full.Why();
+    // Fill the little disk: the players file (about 9 kB) no longer fits.
+    rhtest::WriteWholeFile(folder + "/filler", std::string(12 * 1024, 'x'));
+    ASSERT_EQ(Start({Chosen(ann, "Ann"), Chosen(bob, "Bob")}), 1);
+    g_Game->h_Shooter = 0;
+    ASSERT_EQ(proc->Resign(0), 1);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.LastBox().title, "Result Not Recorded");
+    EXPECT_EQ(
+        dialogs.LastBox().body,
+        "The result of this game could not be recorded: the players file cannot be written (No space left "
+        "on device).");
+    ASSERT_TRUE(full.ReadOnly());
+    ASSERT_EQ(Start({Chosen(ann, "Ann"), Chosen(bob, "Bob")}), 1);
+    g_Game->h_Shooter = 0;
+    ASSERT_EQ(proc->Resign(0), 1);
+    EXPECT_TRUE(log.Contains("Players - the players database could not be written"));
+    EXPECT_EQ(dialogs.boxes.size(), 1u) << "told once a run";
+  }
+  EXPECT_EQ(rhtest::ReadWholeFile(folder + "/players.sts"), before);
+}
+
+// A saved match damaged in its seats or its balls is refused by the program's
+// own loader with the reader's message; the match in play stays as it was, and
+// the undamaged file loads.
+TEST_F(ProgramPlayersTest, ADamagedSavedMatchIsRefusedAndTheMatchInPlayStays) {
+  ASSERT_EQ(Start({Chosen(ann, "Ann"), Chosen(bob, "Bob")}), 1);
+  std::vector<uint8_t> saved(kMatchStateSize);
+  ASSERT_TRUE(SaveGameState(saved.data(), saved.size()));
+  saved.resize(WriteGameState(saved.data(), saved.size()));
+  const size_t partner = 55 + 16 + 36 + 16 + 2, balls = 1311;
+  auto f32 = [](std::vector<uint8_t>& b, size_t at, float v) { std::memcpy(&b[at], &v, 4); };
+  struct Case {
+    const char* what;
+    void (*damage)(std::vector<uint8_t>&, size_t, size_t, decltype(f32)&);
+    const char* message;
+  };
+  const Case cases[] = {
+      {"next partner 126", [](std::vector<uint8_t>& b, size_t p, size_t, decltype(f32)&) { b[p] = 126; },
+       "a next partner out of range"},
+      {"the cue ball at (1e7, -1e7)",
+       [](std::vector<uint8_t>& b, size_t, size_t at, decltype(f32)& put) {
+         put(b, at, 1e7f);
+         put(b, at + 8, -1e7f);
+         b[at + 30] = BALL_AT_REST;
+       },
+       "a ball off the bed"},
+      {"every ball on one spot",
+       [](std::vector<uint8_t>& b, size_t, size_t at, decltype(f32)& put) {
+         for (int i = 0; i < 16; ++i) {
+           put(b, at + 32 * size_t(i), 1.0f);
+           put(b, at + 32 * size_t(i) + 8, 2.0f);
+           b[at + 32 * size_t(i) + 30] = BALL_AT_REST;
+         }
+       },
+       "two balls in one another"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto bad = saved;
+    c.damage(bad, partner, balls, f32);
+    const GameLiveBlock undo = g_Game->h_Undo;
+    const int16_t type = g_Game->h_GameType;
+    rhtest::LogCapture log;
+    EXPECT_FALSE(LoadGameState(bad.data(), bad.size(), false));
+    EXPECT_TRUE(log.Contains(std::string("Match state record refused - ") + c.message)) << log.Text();
+    EXPECT_EQ(std::memcmp(&undo, &g_Game->h_Undo, sizeof(undo)), 0);
+    EXPECT_EQ(g_Game->h_GameType, type);
+    EXPECT_STREQ(links::Players().Name(1), "Bob");
+  }
+  EXPECT_TRUE(LoadGameState(saved.data(), saved.size(), false));
 }
 
 }  // namespace
