@@ -6,6 +6,7 @@
 
 #include "tests/e2e/PlayHelpers.h"
 #include "tests/e2e/ProgramRun.h"
+#include "tests/support/Skip.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ constexpr double kPlayModeLessX = 43 / kLayoutWidth, kPlayModeY = 176 / kLayoutH
 TEST(AimViewsRun, OverheadAndMomentaryOverheadChangeTheAimView) {
   e2e::ProgramRun run;
   std::string why;
-  if (!run.Usable(&why)) GTEST_SKIP() << why;
+  if (!run.Usable(&why)) RH_SKIP() << why;
   ASSERT_TRUE(run.Start({"-debug5"}));
   SaveLog saveLog{run, "e2e-aim-views-message.log"};
   size_t at = OpenQuickPlaySetup(run);
