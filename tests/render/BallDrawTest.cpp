@@ -29,6 +29,7 @@
 #include "tests/platform/GfxFixture.h"
 #include "tests/render/TestBallLight.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/Skip.h"
 #include "tests/support/TestPicture.h"
 #include "tests/support/TestSupport.h"
 
@@ -357,7 +358,7 @@ TEST_F(BallDraw, DirtyBallsAreMarkedAndTheCacheRestoresThem) {
 }
 
 TEST_F(BallDraw, ABallDroppingIntoAPocketKeepsItsShadow) {
-  if (!shadows) GTEST_SKIP() << "the detail effect is not available";
+  if (!shadows) RH_SKIP() << "the detail effect is not available";
   Set(COLORSET_POOL, 16, 0, 2, 0.05f);
   Place(1, 0.0, 0.0);
   Place(2, 4.0, 0.0);
