@@ -134,6 +134,8 @@ GameProc::~GameProc() {
 int GameProc::GameDeviceInit() {
   // The ball renderer, camera, transitions and view control, with their links.
   if (g_FrmApp && !InstallSceneRenderer(g_FrmApp)) Absent("TRenderBall");
+  // The view control is made with the renderer: the stored views reach it now.
+  ApplyStoredViews();
   // The device came up before the renderer was installed: its shaders and
   // device objects are made now.
   if (g_FrmApp && SceneRendererInstalled()) {

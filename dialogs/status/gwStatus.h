@@ -176,6 +176,7 @@ class gwStatus : public uiDlg {
   void CheckShotClock();
   void DrawShotClock();
   void SetFrameRate(float fps);
+  void ShowFrameRate(bool on);
   void UpdateRecordingIcon();
   void SetTrainingText(const char* title, const char* body);
   void ShowTrainingText(bool show);
