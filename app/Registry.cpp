@@ -161,6 +161,8 @@ std::map<std::string, Carried> MakeDefaults() {
   std::vector<uint8_t> distances(kViewDistanceBytes);
   for (size_t i = 0; i < 6; ++i) std::memcpy(distances.data() + 4 * i, &kDefaultAimDistance, 4);
   d["View Distance"] = Carried{RH_REG_BINARY, std::move(distances)};
+  // The first match player's name: none until a match has been played.
+  d["Player Name"] = Carried{RH_REG_SZ, {0}};
   return d;
 }
 std::map<std::string, Carried> g_defaults = MakeDefaults();
