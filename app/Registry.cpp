@@ -148,7 +148,7 @@ struct Carried {
 // Name -> value, and the names in the order the writer stores them.
 std::map<std::string, Carried> g_carried;
 std::vector<std::string> g_carriedOrder;
-// What a carried value that was never stored is written as.
+// Run before every write (the owners above the shell).
 void (*g_writeHook)() = nullptr;
 
 static_assert(sizeof(CameraView) == 80, "a stored view is ten doubles");
@@ -156,6 +156,7 @@ constexpr size_t kViewDistanceBytes = 24, kUserViewsBytes = 162;
 constexpr uint16_t kUserViewsCount = 160;
 constexpr float kDefaultAimDistance = 30.0f;
 
+// What a carried value that was never stored is written as.
 std::map<std::string, Carried> MakeDefaults() {
   std::map<std::string, Carried> d;
   std::vector<uint8_t> distances(kViewDistanceBytes);
