@@ -12,6 +12,7 @@
 #include "app/UserPrefs.h"
 #include "app/WinMain.h"
 #include "app/keys/Input.h"
+#include "app/keys/ViewControlLinkImpl.h"
 #include "engine/input/geCursor.h"
 #include "engine/input/geInput.h"
 #include "engine/lang/geLang.h"
@@ -352,6 +353,7 @@ int FrameD3DApp::Term() {
   // and so does the scene's renderer.
   if (GetProgramHooks().displayClosing) GetProgramHooks().displayClosing();
   SetViewportLink(nullptr);
+  RemoveViewControlLink();
   RemoveSceneRenderer();
   delete g_DlgMan;
   g_DlgMan = nullptr;

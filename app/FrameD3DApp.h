@@ -104,6 +104,9 @@ class FrameD3DApp : public FrameApp, public geDisplayD3D {
   void EmptyMouseEventBuffer() { m_eventRing.Empty(); }
   void GameCursor(bool on, const gePoint* position = nullptr);
   void SetGameCursorPosition(int x, int y);
+  // The cursor and the system pointer put at a point of the client (the
+  // pointer follows through the cursor's notification).
+  void PlaceCursor(int x, int y);
   void DrawGameCursor(bool force);
   void CenterSystemCursor();
   bool IsMouseCaptured() const { return m_mouseCaptured; }

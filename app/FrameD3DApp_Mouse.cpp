@@ -171,6 +171,14 @@ void FrameD3DApp::SetGameCursorPosition(int x, int y) {
   GetGameLink()->RedrawTopDialog();
 }
 
+void FrameD3DApp::PlaceCursor(int x, int y) {
+  if (m_cursor)
+    m_cursor->SetPosition(x, y, true);
+  else if (m_window)
+    m_window->WarpPointer(x, y);
+  GetGameLink()->RedrawTopDialog();
+}
+
 void FrameD3DApp::DrawGameCursor(bool force) {
   if (!m_mouseCaptured || m_posting || !m_cursor) return;
   const GameLink* link = GetGameLink();

@@ -1,7 +1,9 @@
 #include "app/Registry.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -206,12 +208,26 @@ bool QueryRect(const rhRegistryKey* key, const char* name, PrefRect* out) {
   char text[256] = {};
   uint32_t size = sizeof text - 1;
   if (!QueryTyped(key, name, RH_REG_SZ, text, &size)) return false;
-  PrefRect r;
-  if (std::sscanf(text, "%d %d %d %d", &r.left, &r.top, &r.right, &r.bottom) != 4) {
-    Missing(name);
+  // Four whole numbers inside the screens' limits, the corners in order; any
+  // other text keeps the default (a damaged file must not size the window).
+  long long v[4];
+  const char* p = text;
+  for (long long& c : v) {
+    char* end = nullptr;
+    errno = 0;
+    c = std::strtoll(p, &end, 10);
+    if (end == p || errno != 0 || c < -kScreenLimit || c > kScreenLimit) {
+      geLogPrintf(g_MessageLogger, 0, 0, "Registry - \"%s\" is not a rectangle on the screens: %s", name,
+                  text);
+      return false;
+    }
+    p = end;
+  }
+  if (v[2] < v[0] || v[3] < v[1]) {
+    geLogPrintf(g_MessageLogger, 0, 0, "Registry - \"%s\" is not a rectangle on the screens: %s", name, text);
     return false;
   }
-  *out = r;
+  *out = PrefRect{int32_t(v[0]), int32_t(v[1]), int32_t(v[2]), int32_t(v[3])};
   return true;
 }
 

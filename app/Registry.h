@@ -18,6 +18,9 @@ class rhRegistryKey;
 extern const char* const kProgramRegistryKey;  // "Software\Brennick\Rackhall 4\Current Version"
 extern const char* const kOnlineRegistryKey;   // "Software\Brennick\Rackhall 4 Online\Current Version"
 
+// A stored rectangle's corners lie within this many pixels of the origin.
+constexpr int32_t kScreenLimit = 32767;
+
 struct PrefRect {
   int32_t left = 0, top = 0, right = 0, bottom = 0;
   int32_t Width() const { return right - left; }

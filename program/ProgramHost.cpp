@@ -7,6 +7,7 @@
 #include "app/WinMain.h"
 #include "app/game/GameFrame.h"
 #include "app/game/GameProc.h"
+#include "app/sound/SoundRoom.h"
 #include "engine/time/geGameClock.h"
 
 void ProgramHost::RenderNow() {
@@ -33,6 +34,13 @@ std::string ProgramHost::ProductVersion() {
   return text;
 }
 
+// The main menu opens on the front end's sound set and music.
+void ProgramHost::FrontEndSounds() {
+  if (!g_SoundRoom) return;
+  g_SoundRoom->LoadRoomSounds(SoundRoom::kDefaultRoom);
+  g_SoundRoom->PlayMusic();
+}
+
 void ProgramHost::StartDemo() {
   if (g_GameProc) g_GameProc->StartDemo();
 }
@@ -48,7 +56,9 @@ void ProgramHost::SetPref(int slot, int value) {
 }
 
 void ProgramHost::SetCursorPosition(int x, int y) {
-  if (g_FrmApp) g_FrmApp->SetGameCursorPosition(x, y);
+  // The system pointer too: the measurement starts at the left edge, wherever
+  // the click that opened it left the pointer.
+  if (g_FrmApp) g_FrmApp->PlaceCursor(x, y);
 }
 
 void ProgramHost::SetGameCursor(bool on) {

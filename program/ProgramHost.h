@@ -17,6 +17,7 @@ class ProgramHost : public FrontEndHost {
   std::string ProductName() override;
   std::string ProductVersion() override;
 
+  void FrontEndSounds() override;
   void StartDemo() override;
   void RaiseWindow() override;
 

@@ -58,6 +58,15 @@ bool ProgramMatchState::IsKnownTable(const char* name) {
   return g_LoadScene && name && g_LoadScene->GetTableIndex(name) >= 0;
 }
 
+bool ProgramMatchState::TableBed(const char* name, double* halfWidth, double* halfLength) {
+  const TableDesc* desc =
+      g_LoadScene && name ? g_LoadScene->GetTable(g_LoadScene->GetTableIndex(name)) : nullptr;
+  if (!desc) return false;
+  *halfWidth = desc->physics[0][TPD_tableWidth];
+  *halfLength = desc->physics[0][TPD_tableLength];
+  return true;
+}
+
 bool ProgramMatchState::IsRoomLoaded() { return GetLocationLink()->AnyLoaded(); }
 
 int ProgramMatchState::LoadLocation(const char* room, int gameType, const TableSettings& settings) {

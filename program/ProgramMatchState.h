@@ -14,6 +14,7 @@ class ProgramMatchState : public MatchStateLink {
   bool IsKnownRoom(const char* name) override;
   const char* RoomNameOfId(int id) override;
   bool IsKnownTable(const char* name) override;
+  bool TableBed(const char* name, double* halfWidth, double* halfLength) override;
   bool IsRoomLoaded() override;
   int LoadLocation(const char* room, int gameType, const TableSettings& settings) override;
   const char* GameTypeName(int code) override;

@@ -392,8 +392,12 @@ bool GameFrame::CheckFrontEnd(bool frontEnd, int k) {
     }
   }
   frontEndTarget = 0;
-  if (result && g_SoundRoom && g_SoundRoom->GetRoomSet() != SoundRoom::kDefaultRoom)
+  // Back at the front end: its sound set, and its music in place of the
+  // room's (a career's screens and a menu left open start none of their own).
+  if (g_SoundRoom) {
     g_SoundRoom->LoadRoomSounds(SoundRoom::kDefaultRoom);
+    g_SoundRoom->PlayMusic();
+  }
   heldButtons = 0;
   return result;
 }

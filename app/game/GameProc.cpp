@@ -16,6 +16,7 @@
 #include "app/keys/Input.h"
 #include "app/keys/KeyControl.h"
 #include "app/keys/MatchServices.h"
+#include "app/keys/ViewControlLinkImpl.h"
 #include "app/sound/SoundRoom.h"
 #include "app/sound/SoundSystem.h"
 #include "engine/log/geMessageLogger.h"
@@ -79,6 +80,19 @@ void SetTrainingAids(int level) {
   }
 }
 
+// A location's room sounds and music follow the scene: loading (or finding
+// loaded) a room switches to its sound set and starts its music; unloading it
+// stops them.
+void RoomSounds(int32_t room, int32_t what) {
+  if (!g_SoundRoom) return;
+  if (what == 0) {
+    g_SoundRoom->UnloadRoomSounds();
+    return;
+  }
+  g_SoundRoom->LoadRoomSounds(room);
+  g_SoundRoom->PlayMusic();
+}
+
 }  // namespace
 
 LocationLink* GetLocationLink() { return g_location; }
@@ -134,6 +148,8 @@ GameProc::~GameProc() {
 int GameProc::GameDeviceInit() {
   // The ball renderer, camera, transitions and view control, with their links.
   if (g_FrmApp && !InstallSceneRenderer(g_FrmApp)) Absent("TRenderBall");
+  // The key commands' view link and the view control's hooks into the keys.
+  InstallViewControlLink();
   // The view control is made with the renderer: the stored views reach it now.
   ApplyStoredViews();
   // The device came up before the renderer was installed: its shaders and
@@ -193,6 +209,7 @@ int GameProc::GameInit() {
     InstallGameServices(services);
     m_ownsScene = true;
   }
+  if (g_LoadScene) g_LoadScene->SetRoomSoundHook(RoomSounds);
   Step("GameProc::GameInit - UI_Read_Database");
   if (!LinkSlot<OpponentLink>::Installed()) Absent("players database");
   Step("GameProc::GameInit - SetOpponentDefaultDB");
@@ -256,6 +273,7 @@ void GameProc::GameTerm() {
   InstallLink<CueLink>(nullptr);
   delete g_CueManager;
   g_CueManager = nullptr;
+  if (!m_ownsScene && g_LoadScene) g_LoadScene->SetRoomSoundHook(nullptr);
   if (m_ownsScene) {
     LoadScene* scene = g_LoadScene;
     GameServices services;
@@ -275,12 +293,12 @@ void GameProc::AppActive(bool active) {
   if (!g_DlgMan) return;
   const bool music = g_SoundRoom && g_SoundRoom->GetMusicFactor() * 100.0f >= 1.0f;
   if (active) {
-    if (music) g_SoundRoom->PlayMusic();
+    if (music) g_SoundRoom->HoldMusicInactive(false);
     geLogPrintf(g_MessageLogger, 0, 6, "GameProc::AppActive - force render");
     if (g_GameFrame) g_GameFrame->ForceRedraw();
     g_DlgMan->InvalidateTop();
   } else if (music) {
-    g_SoundRoom->StopMusic();
+    g_SoundRoom->HoldMusicInactive(true);
   }
 }
 

@@ -37,6 +37,12 @@ SoundRoomMusicHooks g_music = {
     [](int volume) { OnMediaVolume(volume); },
     [] { return OnMediaPlay(); },
     [] { OnMediaStop(); },
+    [](int reason, bool on) {
+      if (on)
+        OnMediaPauseFor(reason);
+      else
+        OnMediaResumeFor(reason);
+    },
 };
 
 // This program plays no online match; ambient sounds never wait for one.
@@ -118,6 +124,7 @@ void SoundRoom::PlayMusic() {
   g_music.open(path, true);
   g_music.volume(static_cast<int>(m_musicFactor * 60.0f));
   g_music.play();
+  geLogPrintf(g_MessageLogger, 0, 3, "SoundRoom::PlayMusic - %s", file);
 }
 
 void SoundRoom::StopMusic() {
@@ -125,6 +132,8 @@ void SoundRoom::StopMusic() {
   m_musicPlaying = false;
   CancelInterfaceSounds();
   g_music.stop();
+  const char* file = MusicFile(m_roomSet);
+  geLogPrintf(g_MessageLogger, 0, 3, "SoundRoom::StopMusic - %s", file ? file : "");
 }
 
 void SoundRoom::SetMusicVolume(int volume) {
@@ -139,6 +148,10 @@ void SoundRoom::SetMusicVolume(int volume) {
   }
 }
 
+void SoundRoom::HoldMusicInactive(bool hold) {
+  if (g_music.hold) g_music.hold(kMediaHoldInactive, hold);
+}
+
 void SoundRoom::PlayAmbientSounds() {
   if (OnlineMatchRuns() || !m_musicPlaying) return;
   const uint32_t now = NowMs();
@@ -147,7 +160,9 @@ void SoundRoom::PlayAmbientSounds() {
     std::vector<AmbientRecord>& records = m_sets[m_roomSet].records;
     for (size_t i = 0; i < records.size(); ++i) {
       AmbientRecord& r = records[i];
-      if (r.period == 0 || r.period + r.lastPlay >= now) continue;
+      // Differences of the 32-bit stamps stay right when the clock's count
+      // wraps (every few minutes at the timer's rate times 1,000).
+      if (r.period == 0 || now - r.lastPlay <= r.period) continue;
       if (RandomFloat() < 1000.0f / static_cast<float>(r.period)) {
         for (int j = 0; j < r.repeats; ++j)
           PlayInterfaceSound(r.sound.slot, static_cast<int>(m_musicFactor * r.sound.volume), j * r.spacing);

@@ -15,6 +15,8 @@ struct SoundRoomMusicHooks {
   void (*volume)(int volume);  // 0 to 100
   bool (*play)();
   void (*stop)();
+  // Holds the music paused for a reason, or releases that hold; null: no holds.
+  void (*hold)(int reason, bool on);
 };
 
 class SoundRoom {
@@ -79,6 +81,9 @@ class SoundRoom {
   void PlayMusic();
   void StopMusic();
   void SetMusicVolume(int volume);
+  // The application inactive holds the music where it is; active again, it
+  // plays on from there.
+  void HoldMusicInactive(bool hold);
   void PlayAmbientSounds();
 
   static SoundRecord* EffectRecords();

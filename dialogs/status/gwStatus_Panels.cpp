@@ -196,8 +196,10 @@ void gwStatus::UpdateScores() {
         if (!rowShown) break;
         SetText(kScoreIds[r][0], Padded(g.h_Score[s]).c_str());
         SetText(kScoreIds[r][1], Padded(g.h_GamesWon[s]).c_str());
-        // The run of the side at the table; the other side's run is over.
-        SetText(kScoreIds[r][2], Padded(side(g.h_Shooter) == s ? g.h_RunCount : 0).c_str());
+        // Each side's run or break: the one at the table counts up, the
+        // other's last one stands until that side comes back to the table.
+        // A foul can take a Straight Pool run below zero.
+        SetText(kScoreIds[r][2], Padded(static_cast<int16_t>(g.h_PendingSpots[s])).c_str());
         break;
       case 3:
       case 9:

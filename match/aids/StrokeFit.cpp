@@ -19,6 +19,12 @@ struct StrokeState {
   uint32_t startTime = 0;
   uint32_t lastTime = 0;
   int32_t pending = 0;
+  // The current stroke's reports: the position sum before its first forward
+  // movement, that report's time and the time it moved over.
+  int32_t reportStart = 0;
+  uint32_t firstReport = 0;
+  int64_t reportSpan = 0;
+  bool reported = false;
   // Method 1: over entries; method 2: over the velocity samples.
   double sumA = 0, sumB = 0, sumC = 0, sumD = 0;
 };
@@ -73,8 +79,15 @@ void RemoveOldest() {
   --s.count;
 }
 
-void StartStroke(uint32_t time) {
+constexpr int32_t kReportInterval = 8000;  // 8 ms, the common mouse report period
+
+void StartStroke(uint32_t time, int movement) {
   ClearWindow();
+  const int32_t interval = s.accumulation > 0 ? s.accumulation : kReportInterval;
+  const int64_t gap = s.reported ? int64_t(uint32_t(time - s.lastTime)) : interval;
+  s.reportStart = s.positionSum - movement;
+  s.firstReport = time;
+  s.reportSpan = gap > 0 && gap < interval ? gap : interval;
   s.startTime = time;
   s.ring[0] = {s.positionSum, 0};
   s.count = 1;
@@ -106,6 +119,8 @@ void Stroke_Begin(int windowTicks, int accumulationTicks, int method) {
   s.method = method;
   s.positionSum = 0;
   s.lastTime = 0;
+  s.reported = false;
+  s.reportStart = 0;
   ClearWindow();
 }
 
@@ -115,12 +130,13 @@ void Stroke_AddSample(int movement, uint32_t time) {
   if (movement > 0) {  // drawn back: the forward stroke starts again
     ClearWindow();
     s.lastTime = time;
+    s.reported = true;
     return;
   }
   if (s.count == 0) {
-    StartStroke(time);
+    StartStroke(time, movement);
   } else if (int64_t(time) - int64_t(s.lastTime) > s.window) {
-    StartStroke(time);
+    StartStroke(time, movement);
   } else {
     s.pending += int32_t(time - s.lastTime);
     if (s.pending >= s.accumulation) {
@@ -129,6 +145,7 @@ void Stroke_AddSample(int movement, uint32_t time) {
     }
   }
   s.lastTime = time;
+  s.reported = true;
 }
 
 double Stroke_GetSpeed() {
@@ -159,6 +176,13 @@ double Stroke_GetSpeed() {
   }
   return (double(oldest.p) - double(newest.p)) * kStrokeTicksPerSecond /
          (double(newest.t) - double(oldest.t));
+}
+
+double Stroke_GetReportSpeed() {
+  const double moved = double(s.reportStart) - double(s.positionSum);
+  if (s.count == 0 || moved <= 0.0) return kStrokeNoSpeed;
+  const double span = double(uint32_t(s.lastTime - s.firstReport)) + double(s.reportSpan);
+  return span > 0.0 ? moved * kStrokeTicksPerSecond / span : kStrokeNoSpeed;
 }
 
 int Stroke_SampleCount() { return s.count; }

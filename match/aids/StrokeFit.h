@@ -21,5 +21,12 @@ void Stroke_Begin(int windowTicks, int accumulationTicks, int method);
 void Stroke_AddSample(int movement, uint32_t time);
 // The fitted speed, or kStrokeNoSpeed without a usable fit.
 double Stroke_GetSpeed();
+// The forward motion of the stroke over the time its reports took, for a push
+// too quick for a fit (one report, or reports merged into one entry): counts
+// per second, or kStrokeNoSpeed without forward motion. The first forward
+// report moved over the time since the report before it, taken as at most one
+// report interval (the accumulation time, 8 ms when that is 0): a hand at rest
+// sends no reports.
+double Stroke_GetReportSpeed();
 // Entries in the window (at most kStrokeRingSize).
 int Stroke_SampleCount();

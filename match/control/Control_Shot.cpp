@@ -161,7 +161,11 @@ void Control::UpdateStroke(const MouseEvent&) {
     }
     if (s.stickDistance <= s.tipDepth) {
       s.stickDistance = s.tipDepth;
-      const double measured = links::Recorder().StrokeGetSpeed();
+      // A push too quick for the fit (one or two reports) is measured over
+      // the reports it came in; only a stroke without forward motion gets the
+      // default.
+      double measured = links::Recorder().StrokeGetSpeed();
+      if (measured <= 0.0) measured = links::Recorder().StrokeGetReportSpeed();
       ShootTheBall(measured > 0.0 ? MouseToSpeed(measured) : 10.0);
       strokeReached = 1;
     }

@@ -127,7 +127,10 @@ class CueManager : public CueLink {
     PlaceCurrentStick(aim, tip, buttAngle);
   }
   double AxialDistance(const double point[3], double axis[3], double tip[3]) override;
-  void GetContactOffset(const double in[3], double out[3]) override { GetContactOffset(-1, in, out); }
+  // The readout's question: the tip of the cue in the player's hand.
+  void GetContactOffset(const double in[3], double out[3]) override {
+    GetContactOffset(m_currentCue, in, out);
+  }
   void AdjustButtAngle(double record[5], double extraLength, const double* balls,
                        bool keepTipOffset) override;
   double NearestStickHit(bool pivot) override;

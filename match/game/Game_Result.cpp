@@ -93,7 +93,7 @@ void Game::ProcessShotResult() {
       if (!(h_Flags & GF_BREAK)) h_TeamShot[s] = 1;
       if (h_TeamPlay == 2) {
         h_NextPartner[s] ^= 1;
-        if (team == s) h_Shooter = int8_t(2 * s + h_NextPartner[s]);
+        if (team == s) h_Shooter = int8_t(2 * s + (h_NextPartner[s] & 1));
       } else if (h_TeamPlay == 1 && team != s) {
         h_NextPartner[s] ^= 1;
       }

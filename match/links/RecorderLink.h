@@ -45,6 +45,8 @@ class RecorderLink {
     (void)time;
   }
   virtual double StrokeGetSpeed() { return -4000.0; }
+  // The stroke's forward motion over its reports' time (no fit needed).
+  virtual double StrokeGetReportSpeed() { return -4000.0; }
 
   // In-game options.
   virtual bool Kibitz(bool start) {

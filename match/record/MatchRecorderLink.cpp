@@ -26,6 +26,7 @@ class MatchRecorderLink : public RecorderLink {
   }
   void StrokeAddSample(int movement, unsigned time) override { Stroke_AddSample(movement, time); }
   double StrokeGetSpeed() override { return Stroke_GetSpeed(); }
+  double StrokeGetReportSpeed() override { return Stroke_GetReportSpeed(); }
 };
 
 // The switches are the tracking aid's own: the computer's turn switching the

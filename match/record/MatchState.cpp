@@ -192,6 +192,23 @@ bool NameKnown(const char* name, bool (MatchStateLink::*known)(const char*)) {
   return name[0] == 0 || (links::MatchState().*known)(name);
 }
 
+// The record's balls on the table against the bed of its table (half width
+// and length in ball radii); a ball may hang in a pocket's jaws a little past
+// the cushions.
+bool OnTheBed(const MatchStateRecord& r, double halfWidth, double halfLength) {
+  if (!(halfWidth > 0.0) || !(halfLength > 0.0)) return true;
+  constexpr double kJaws = 3.0;  // ball radii
+  const int count = GameSet::BallCountFor(r.gameType, uint32_t(r.rules.variant));
+  for (int i = 0; i < count && i < kRecordBalls; ++i) {
+    const RecordBall& b = r.balls[i];
+    if (b.status == BALL_OFF_TABLE) continue;
+    if (std::fabs(b.pos[0]) > halfWidth + kJaws || std::fabs(b.pos[2]) > halfLength + kJaws ||
+        std::fabs(b.pos[1]) > kJaws)
+      return false;
+  }
+  return true;
+}
+
 // Everything a record changes, applied only once the whole record decoded and
 // its location loaded.
 bool Apply(const MatchStateRecord& r, bool headerOnly, bool fullRecordRules) {
@@ -216,6 +233,15 @@ bool Apply(const MatchStateRecord& r, bool headerOnly, bool fullRecordRules) {
   if (g_CueManager) {
     if (cue[0] && g_CueManager->FindCue(cue) < 0) cue[0] = 0;
     if (shaft[0] && g_CueManager->FindCue(shaft) < 0) shaft[0] = 0;
+  }
+
+  // The bed of the record's table; a table the catalogue does not size (the
+  // game type's default) keeps the reader's check against the largest bed.
+  double bedX = 0.0, bedZ = 0.0;
+  if (!table.IsDefaultName()) link.TableBed(table.tableName, &bedX, &bedZ);
+  if (!headerOnly && !OnTheBed(r, bedX, bedZ)) {
+    geLogPrintf(g_MessageLogger, 0, 0, "Match state record refused - a ball off the bed");
+    return false;
   }
 
   bool active = true;

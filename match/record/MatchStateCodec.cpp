@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "engine/log/geMessageLogger.h"
+#include "match/game/GameSet.h"
 #include "match/game/GameStack.h"
 #include "match/record/MatchState.h"
 #include "match/record/MatchStateRecord.h"
@@ -633,6 +634,50 @@ bool ReadTourney(In& in, MatchStateRecord& r, MatchStateLink& link) {
   return true;
 }
 
+// The seats: every byte of the Game block that later names a player slot or a
+// side, against the record's players (a practice names none: its slots are
+// only the views').
+bool CheckSeats(const MatchStateRecord& r) {
+  const GameLiveBlock& b = r.block;
+  const int seats = r.playerCount > 0 ? r.playerCount : kMaxPlayers;
+  if (b.h_TeamPlay > 2) return Refuse("unknown team-play mode"), false;
+  for (uint8_t partner : b.h_NextPartner)
+    if (partner > 1 && partner != 0xFF) return Refuse("a next partner out of range"), false;
+  if (b.h_TeamPlay != 0 && r.playerCount != 4) return Refuse("team play without four players"), false;
+  if (b.h_Shooter < 0 || b.h_Shooter >= seats || b.h_Breaker < 0 || b.h_Breaker >= seats)
+    return Refuse("shooter or breaker out of range"), false;
+  if (b.h_ResultPlayer < -1 || b.h_ResultPlayer >= seats || b.h_BreakShooter < -1 ||
+      b.h_BreakShooter >= seats)
+    return Refuse("a result's player out of range"), false;
+  if (r.gameType == GT_BOWLLIARDS)
+    for (uint8_t frame : b.h_BallsOwed)
+      if (frame >= kFrameSheetFrames) return Refuse("a frame outside the frame sheet"), false;
+  return true;
+}
+
+// The balls of the game type that are on the table: inside the largest bed any
+// table has, and no two in one another.
+constexpr double kLargestBed = 100.0;  // ball radii from the centre spot
+constexpr double kOverlap = 1.8;       // centres closer than this (touching is 2) overlap
+
+bool CheckPositions(const MatchStateRecord& r) {
+  const int count = GameSet::BallCountFor(r.gameType, uint32_t(r.rules.variant));
+  const int n = count < 0 ? 0 : (count > kRecordBalls ? kRecordBalls : count);
+  for (int i = 0; i < n; ++i) {
+    const RecordBall& a = r.balls[i];
+    if (a.status == BALL_OFF_TABLE) continue;
+    for (double c : a.pos)
+      if (std::fabs(c) > kLargestBed) return Refuse("a ball off the bed"), false;
+    for (int j = 0; j < i; ++j) {
+      const RecordBall& o = r.balls[j];
+      if (o.status == BALL_OFF_TABLE) continue;
+      const double dx = a.pos[0] - o.pos[0], dz = a.pos[2] - o.pos[2];
+      if (dx * dx + dz * dz < kOverlap * kOverlap) return Refuse("two balls in one another"), false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 size_t EncodeMatchState(const MatchStateRecord& r, uint8_t* buffer, size_t capacity) {
@@ -672,7 +717,8 @@ bool DecodeMatchState(const uint8_t* buffer, size_t length, const MatchStateReco
   if (in.v >= 36 && in.U8() != 0) return Refuse("an online save"), false;
   if (in.v >= 20 && in.v <= 41) in.Skip(4);
   r.modeBits = int32_t(in.U32());
-  if (!ReadGameBlock(in, r) || !ReadBalls(in, r) || !ReadSettings(in, r) || !ReadTourney(in, r, link))
+  if (!ReadGameBlock(in, r) || !ReadBalls(in, r) || !ReadSettings(in, r) || !ReadTourney(in, r, link) ||
+      !CheckSeats(r) || !CheckPositions(r))
     return false;
   *out = r;
   return true;
@@ -716,7 +762,7 @@ bool DecodeShotRecord(const uint8_t* buffer, size_t length, int version, const M
     if (b.status > BALL_MOVING) return Refuse("a ball status of the shot is unknown"), false;
   }
   if (in.bad) return Refuse("the shot record runs past the data"), false;
-  if (!ReadGameBlock(in, r) || !ReadCue(in, r)) return false;
+  if (!ReadGameBlock(in, r) || !ReadCue(in, r) || !CheckSeats(r) || !CheckPositions(r)) return false;
   *out = r;
   return true;
 }

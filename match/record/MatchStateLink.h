@@ -66,6 +66,14 @@ class MatchStateLink {
     (void)name;
     return false;
   }
+  // The bed of a known table: its half width and half length in ball radii;
+  // false when the catalogue does not have it.
+  virtual bool TableBed(const char* name, double* halfWidth, double* halfLength) {
+    (void)name;
+    (void)halfWidth;
+    (void)halfLength;
+    return false;
+  }
   virtual bool IsRoomLoaded() { return false; }
   // The scene loader's result: 0 done, 1 already loaded, else a failure.
   virtual int LoadLocation(const char* room, int gameType, const TableSettings& settings) {

@@ -75,7 +75,8 @@ bool DecodeMatchState(const uint8_t* buffer, size_t length, const MatchStateReco
 
 // The shot record of a recording: the 22 balls (positions as doubles), the
 // Game block and the cue block; read with the version of the recording's full
-// record. Checked like the Game block of a full record.
+// record. Checked like the Game block of a full record, its seats and balls
+// against the players and game type of the base.
 size_t EncodeShotRecord(const MatchStateRecord& record, uint8_t* buffer, size_t capacity);
 bool DecodeShotRecord(const uint8_t* buffer, size_t length, int version, const MatchStateRecord& base,
                       MatchStateRecord* out);

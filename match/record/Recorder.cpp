@@ -283,6 +283,10 @@ void PlayShot(size_t length, int* state, bool quiet) {
   Game& g = *g_Game;
   auto base = std::make_unique<MatchStateRecord>();
   base->block = g.Live();
+  // The shot is checked against the match the recording's head set up.
+  base->playerCount = g.h_PlayerCount;
+  base->gameType = g.h_GameType;
+  base->rules = g.h_RuleOptions;
   auto r = std::make_unique<MatchStateRecord>();
   if (!DecodeShotRecord(m.buffer.get() + 4, length - 4, m.version, *base, r.get()))
     return Corrupt(state, quiet);
@@ -385,7 +389,31 @@ void PlayIndex(int index, int* state, bool quiet, int* reported) {
   PlayRecord(type, length, state, quiet, reported);
 }
 
+// The recording's head read and checked whole before anything of the running
+// game or of the recorder changes: a refused file leaves both as they were.
+bool HeadReads(const char* path) {
+  FILE* f = std::fopen(path, "rb");
+  if (!f) return false;
+  uint8_t head[8];
+  bool ok =
+      std::fread(head, 1, 8, f) == 8 && Get32(head) == kRecordingMagic && std::fread(head, 1, 4, f) == 4;
+  const uint32_t length = Get32(head) & 0xFFFFFF;
+  ok = ok && (Get32(head) >> 24) == RECORD_SAVE_FULL && length >= 4 && length <= kBufferSize;
+  std::vector<uint8_t> body(ok ? length - 4 : 0);
+  ok = ok && std::fread(body.data(), 1, body.size(), f) == body.size();
+  std::fclose(f);
+  if (!ok || !g_Game) return false;
+  auto base = std::make_unique<MatchStateRecord>();
+  base->block = g_Game->h_Undo;
+  auto record = std::make_unique<MatchStateRecord>();
+  return DecodeMatchState(body.data(), body.size(), *base, links::MatchState(), record.get());
+}
+
 bool OpenPlayback(const char* path, int* state) {
+  if (!HeadReads(path)) {
+    geLogPrintf(g_MessageLogger, 0, 0, "Record_Play - %s is no recording this program can play", path);
+    return false;
+  }
   FreeAll();
   m.file = std::fopen(path, "rb");
   if (!m.file) return false;

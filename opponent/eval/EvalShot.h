@@ -106,6 +106,7 @@ class EvalShot {
   void FindCaromPotPairs(const GameSnapshot& snap, int32_t mode, const int32_t* list, int32_t count,
                          NextShot* rec);
   void PositionValue(const GameSnapshot& snap, const NextShot& rec, int32_t flags);
+  double ScratchMargin() const;
   void RouteFactor(const GameSnapshot& snap, const NextShot& rec);
   void JudgeLeave(const GameSnapshot& snap, const NextShot& rec, int32_t flags) {
     PositionValue(snap, rec, flags);

@@ -2,6 +2,7 @@
 // the position value of the shooter's next shot, the defensive value of the
 // other player's best chance, the hide quality, the route factor, the family
 // search and the run bonus.
+#include <algorithm>
 #include <cmath>
 
 #include "match/game/Game.h"
@@ -322,6 +323,33 @@ double EvalShot::ClusterFactor(const GameSnapshot& snap, int32_t k, const NextSh
   return 0.1;
 }
 
+// 1 while the cue ball's simulated path after it left its first point stays
+// clear of every pocket, falling to 0 as the path nears a pocket's capture
+// centre: at kScratchCertain radii the cue ball drops for sure, beyond
+// kScratchClear it is safe.
+double EvalShot::ScratchMargin() const {
+  constexpr double kScratchCertain = 1.5, kScratchClear = 6.0;
+  const OppPlayShot& shot = *m_PlayShot;
+  const GeometryTableValues& tv = Geometry::Tables().table;
+  const int32_t n = std::min<int32_t>(shot.pointCount[0], OppPlayShot::kPathPoints);
+  if (n < 2) return 1.0;
+  double nearest = 1e30;
+  const auto segment = [&](const Vec2& a, const Vec2& b) {
+    const Vec2 d = b - a;
+    const double l2 = Dot(d, d);
+    for (const Vec2& c : tv.pocketCenters) {
+      double t = l2 > 1e-12 ? Dot(c - a, d) / l2 : 0.0;
+      t = Clamp(t, 0.0, 1.0);
+      const Vec2 x{a.x + d.x * t - c.x, a.y + d.y * t - c.y};
+      nearest = Min(nearest, std::sqrt(Dot(x, x)));
+    }
+  };
+  // From the second point on: the cue ball's way after its first contact.
+  for (int32_t i = 2; i < n; ++i) segment(shot.path[0][i - 1], shot.path[0][i]);
+  segment(shot.path[0][n - 1], m_Geometry->Ball(0));
+  return Clamp((nearest - kScratchCertain) / (kScratchClear - kScratchCertain), 0.0, 1.0);
+}
+
 void EvalShot::PositionValue(const GameSnapshot& snap, const NextShot& rec, int32_t flags) {
   const OpponentProfile& p = *m_Profile;
   const OppPlayShot& shot = *m_PlayShot;
@@ -380,6 +408,10 @@ void EvalShot::PositionValue(const GameSnapshot& snap, const NextShot& rec, int3
   } else {
     q = h;
     if (m_Stroke.speed < 100.0) q *= 0.5;
+    // The win is only as good as the cue ball's safety: one that the
+    // simulation leaves hanging at a pocket drops there once the stroke's
+    // variance adds a little follow or speed, and that scratch loses.
+    q *= ScratchMargin();
   }
 
   if (cue.jawContacts > 0) q *= 0.3;

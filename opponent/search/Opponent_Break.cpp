@@ -141,10 +141,6 @@ CueIntersect* GameClearance(OpponentContext& ctx) {
   return g_CueIntersect != nullptr ? g_CueIntersect : &ctx.Clearance();
 }
 
-// One Pocket and Practice rack fifteen balls as 15-Ball does and break them
-// with its stroke; the break table itself has no entry for them.
-bool BreaksLikeFifteenBall(int32_t game) { return game == GT_ONE_POCKET || game == GT_PRACTICE; }
-
 // Cowboy's break must strike the 3 first; the 1 and the 5 stand on the long
 // axis between it and the kitchen, so the cue ball goes to its own start spot
 // beside them and plays the 3 full, with a little draw to stay off its path.
@@ -211,7 +207,6 @@ void Opponent::Determine_Opening_Break(OpponentContext& ctx) {
   const PlannedStroke* entry = BreakEntry(table, game);
   if ((game == GT_BANK_POOL || game == GT_HONOLULU) && variant == 2 && entry != nullptr)
     entry = BreakEntry(table, GT_NINE_BALL);
-  if (entry == nullptr && BreaksLikeFifteenBall(game)) entry = BreakEntry(table, GT_FIFTEEN_BALL);
   bool aimAtSmallestY = false;
   bool aimAtThree = false;
   if (game == GT_COWBOY) {

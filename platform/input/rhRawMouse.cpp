@@ -60,7 +60,9 @@ bool rhRawMouse::Open(const char* displayName) {
     return false;
   }
   int event = 0, error = 0;
-  int major = 2, minor = 0;
+  // 2.1 or later: raw events reach this connection also while another client
+  // (the game's window, with a button held) has the pointer grabbed.
+  int major = 2, minor = 2;
   if (!XQueryExtension(d, "XInputExtension", &m_opcode, &event, &error) ||
       XIQueryVersion(d, &major, &minor) != Success) {
     XCloseDisplay(d);

@@ -260,6 +260,24 @@ void SoundMixer::MixVoice(SoundVoice& v, float* mix, uint32_t frames) {
   v.cursor.store(static_cast<uint32_t>(v.position >> 32), std::memory_order_release);
 }
 
+// The summed voices pass untouched while they stay under the ceiling; a frame
+// above it (a break sounds a dozen collisions at once) lowers the gain of both
+// channels at once to just fit, and the gain then recovers smoothly, so the
+// mix never reaches full scale and a burst does not crackle.
+void SoundMixer::Limit(float* mix, uint32_t frames) {
+  static const float kRelease = static_cast<float>(1.0 - std::exp(-1.0 / (kLimitReleaseSeconds * kMixRate)));
+  const float ceiling = kLimitCeiling;
+  for (uint32_t i = 0; i < frames; ++i) {
+    float& l = mix[i * 2];
+    float& r = mix[i * 2 + 1];
+    m_limitGain += (1.0f - m_limitGain) * kRelease;
+    const float peak = std::max(std::fabs(l), std::fabs(r));
+    if (peak * m_limitGain > ceiling) m_limitGain = ceiling / peak;
+    l *= m_limitGain;
+    r *= m_limitGain;
+  }
+}
+
 void SoundMixer::Mix(int16_t* out, uint32_t frames) {
   Drain();
   while (frames > 0) {
@@ -269,6 +287,7 @@ void SoundMixer::Mix(int16_t* out, uint32_t frames) {
     for (SoundVoice* v : m_voices)
       if (v->active) MixVoice(*v, mix, n);
     for (SoundStream* st : m_streams) st->MixInto(mix, n);
+    Limit(mix, n);
     for (uint32_t i = 0; i < n * 2; ++i) {
       const float x = std::nearbyint(mix[i]);
       out[i] = static_cast<int16_t>(x > 32767.0f ? 32767 : (x < -32768.0f ? -32768 : static_cast<int>(x)));

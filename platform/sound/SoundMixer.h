@@ -26,6 +26,10 @@ class SoundMixer {
   static constexpr uint32_t kMixRate = 48000;
   static constexpr int kMaxVoices = 2048;
   static constexpr int kMaxStreams = 8;
+  // The mix is limited to half a decibel under full scale; a limited burst
+  // gives the gain back with this time constant.
+  static constexpr float kLimitCeiling = 30935.0f;
+  static constexpr double kLimitReleaseSeconds = 0.1;
 
   struct Caps {
     bool primaryStereo = true;
@@ -80,6 +84,7 @@ class SoundMixer {
   void Apply(const Command& command);
   void Collect();
   void MixVoice(SoundVoice& voice, float* mix, uint32_t frames);
+  void Limit(float* mix, uint32_t frames);
   std::unique_ptr<SoundBuffer> Register(SoundVoice* voice);
   void Retire(SoundVoice* voice);
   static void DeviceCallback(void* user, uint8_t* stream, int len);
@@ -108,6 +113,7 @@ class SoundMixer {
   std::vector<SoundVoice*> m_voices;
   std::vector<SoundStream*> m_streams;
   std::vector<float> m_scratch;
+  float m_limitGain = 1.0f;
 };
 
 }  // namespace platform

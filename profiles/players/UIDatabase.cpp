@@ -130,6 +130,32 @@ void ConvertRecord(int version, const uint8_t* old, UIPlayerInfo* r) {
   for (auto& cue : r->cues) cue[kUICueSize - 1] = 0;
 }
 
+// A rating no game can give is damage: that game type starts again from the
+// starting rating; the rest of the record stands. A counter that no run of
+// games could reach is damage too, and starts again from 0 (the hooks add to
+// the counters without further checks).
+void CheckRatings(UIPlayerInfo* r, const char* path) {
+  constexpr int32_t kCounterLimit = 1 << 30;
+  for (int b = 0; b < kUIStatBlocks; ++b) {
+    int32_t& rating = r->stats[b].v[STAT_RATING];
+    if (rating < kUIRatingMin || rating > kUIRatingMax) {
+      const int start = r->kind != 4 ? 1500 : 1400;
+      geLogPrintf(g_MessageLogger, 0, 0,
+                  "ui_ReadInfoFile - rating %d of game code %d out of range, set to %d (%s)", int(rating),
+                  b + 1, start, path);
+      rating = start;
+    }
+    for (int k = STAT_RATING + 1; k < kUIStatCounters; ++k) {
+      int32_t& counter = r->stats[b].v[k];
+      if (counter >= -kCounterLimit && counter <= kCounterLimit) continue;
+      geLogPrintf(g_MessageLogger, 0, 0,
+                  "ui_ReadInfoFile - counter %d of game code %d out of range (%d), set to 0 (%s)", k, b + 1,
+                  int(counter), path);
+      counter = 0;
+    }
+  }
+}
+
 enum ReadResult { READ_OK, READ_MISSING, READ_DAMAGED, READ_NEWER };
 
 ReadResult ReadFile(UIDatabase* db, const char* path) {
@@ -159,6 +185,7 @@ ReadResult ReadFile(UIDatabase* db, const char* path) {
     UI_InitRecord(record.get());
     ConvertRecord(version, data + 8 + static_cast<size_t>(i) * size, record.get());
     if (version <= 1) record->reserved3 = -1;
+    CheckRatings(record.get(), path);
     record->id = static_cast<int16_t>(i);
     db->records.push_back(std::move(record));
   }

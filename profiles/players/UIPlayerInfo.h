@@ -10,6 +10,12 @@ constexpr int kUICueCount = 6;
 constexpr int kUICueSize = 16;
 constexpr int kUINameSize = 128;
 
+// The ratings the rating changes can reach from the starting ratings (a
+// 16-bit change a game, never below 100 but for a penalty); a stored rating
+// outside them is damage.
+constexpr int kUIRatingMin = 0;
+constexpr int kUIRatingMax = 32767;
+
 // Counter indices of a statistics block.
 enum UIStatIndex : int {
   STAT_RATING = 0,

@@ -68,24 +68,27 @@ struct RateSide {
   bool won;
 };
 
+// In 64 bits and held to the ratings' range: a rating read from a damaged
+// file must not overflow the sums.
 int NewRating(const RateSide& s, bool career) {
   const int K = career ? 64 : 32;
-  int bonus = 0;
-  const int divisor = (s.played + 15) / 2;
+  const int64_t own = s.own, other = s.other;
+  int64_t bonus = 0;
+  const int64_t divisor = (int64_t(s.played) + 15) / 2;
   if (s.kind == 0 && s.played < 24 && s.won) {
-    bonus = (s.other - s.own) / divisor;
+    bonus = (other - own) / divisor;
     if (bonus < 0) bonus = 0;
   } else if (!career && s.played < 24 && !s.won) {
-    bonus = -((s.own - s.other) / divisor);
+    bonus = -((own - other) / divisor);
     if (bonus > 0) bonus = 0;
   }
   double k = K;
   if (!career && s.otherPlayed < 12 && s.played > 12) k = K * s.otherPlayed / 12.0;
-  const double expectancy = 1.0 / (1.0 + std::pow(10.0, (s.other - s.own) / 800.0));
+  const double expectancy = 1.0 / (1.0 + std::pow(10.0, double(other - own) / 800.0));
   const int16_t change = static_cast<int16_t>(k * ((s.won ? 1.0 : 0.0) - expectancy));
-  int rating = s.own + change;
+  int64_t rating = own + change;
   if (rating < 100) rating = 100;
-  return rating + bonus;
+  return int(std::clamp<int64_t>(rating + bonus, kUIRatingMin, kUIRatingMax));
 }
 
 }  // namespace

@@ -176,15 +176,18 @@ bool PlayerProfile::LoadFile(int i) {
 }
 
 bool PlayerProfile::Load(int i) {
+  // The file is read and checked whole before anything changes: a refused one
+  // leaves the profile already loaded, the file and its backups as they were
+  // (a backup made first would rotate a good one out for the damaged file).
+  std::vector<uint8_t> kept;
+  kept.swap(m_data);
+  if (!LoadFile(i)) {
+    m_data.swap(kept);
+    return false;
+  }
   m_playerId = -1;
   if (!m_io->BackupByIndex(i))
     geLogPrintf(g_MessageLogger, 0, 0, "PlayerProfile::Load - Whut Whoa - backup failed");
-  if (!LoadFile(i)) {
-    // No half-read profile stays behind.
-    m_data.clear();
-    m_fileName.clear();
-    return false;
-  }
   // Saves go to the file the profile was read from, whatever name it holds inside.
   m_fileName = m_io->Name(i);
   m_playerId = UI_AddPlayer(GetProfileName().c_str(), 4);

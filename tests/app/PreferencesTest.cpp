@@ -5,6 +5,7 @@
 
 #include "app/Registry.h"
 #include "app/UserPrefs.h"
+#include "app/WinMain.h"
 #include "app/keys/CommandTable.h"
 #include "app/keys/KeymapStore.h"
 #include "match/control/AdversaryControl.h"
@@ -69,6 +70,34 @@ TEST_F(Preferences, EachValueIsReadByItsTypeAndAMistypedOneKeepsItsDefault) {
   // The refresh rate is always stored as 0.
   WritePreferencesToRegistry();
   EXPECT_TRUE(Has(KeyText(), "number \"Full Screen Refresh\" 0"));
+}
+
+// A stored rectangle is used only when its corners are on the screens and in
+// order; anything else keeps the default, and the window's size never overflows.
+TEST_F(Preferences, DamagedRectanglesKeepTheDefaults) {
+  const char* bad[] = {"-2147483648 0 2147483647 800",
+                       "0 0 99999999999 800",
+                       "0 0 40000 800",
+                       "1200 0 100 800",
+                       "0 900 1040 100",
+                       "0 0 1040",
+                       "0 0 1040 +x"};
+  for (const char* text : bad) {
+    SCOPED_TRACE(text);
+    WriteKey(std::string("number \"Installed\" 1\nstring \"Window Rect\" \"") + text +
+             "\"\nstring \"Client Rect\" \"" + text + "\"\n");
+    ResetPreferences();
+    log.Logged();
+    ReadPreferencesFromRegistry(nullptr);
+    EXPECT_EQ(g_VideoSettings.windowRect.right, 1040);
+    EXPECT_EQ(g_VideoSettings.clientRect.right, 1024);
+    EXPECT_NE(log.Logged().find("is not a rectangle on the screens"), std::string::npos);
+    const PrefRect client = StartupClientRect(g_VideoSettings.windowRect, g_VideoSettings.clientRect);
+    EXPECT_GE(client.Width(), 1024);
+  }
+  WriteKey("number \"Installed\" 1\nstring \"Window Rect\" \"-32767 -100 32767 700\"\n");
+  ReadPreferencesFromRegistry(nullptr);
+  EXPECT_EQ(g_VideoSettings.windowRect.Width(), 65534);
 }
 
 TEST_F(Preferences, AMissingVelocityCompensationAsksForTheMouseCalibration) {

@@ -10,7 +10,10 @@
 
 #include "app/sound/CollisionSounds.h"
 #include "app/sound/SoundRoom.h"
+#include "engine/time/geFrameTimers.h"
 #include "engine/time/geGameClock.h"
+#include "engine/time/geTimer.h"
+#include "platform/time/PerformanceCounter.h"
 #include "tests/app/SoundTestWave.h"
 
 namespace {
@@ -30,6 +33,9 @@ const SoundRoomMusicHooks kRecorder = {
       return true;
     },
     [] { g_calls.calls.push_back("stop"); },
+    [](int reason, bool on) {
+      g_calls.calls.push_back((on ? "hold " : "release ") + std::to_string(reason));
+    },
 };
 
 class SoundRoomTest : public rhtest::SoundFixture {
@@ -250,4 +256,58 @@ TEST_F(SoundRoomTest, AmbientSoundsOfARoomSet) {
   EXPECT_FALSE(record.loaded);
   EXPECT_EQ(SoundGetObject(slot), nullptr);
   EXPECT_EQ(room->GetRoomSet(), SoundRoom::kNoSet);
+}
+
+namespace {
+int64_t g_fakeTicks = 0;
+int64_t ReadFakeTicks() { return g_fakeTicks; }
+}  // namespace
+
+// The ambient stamps are the game timer's tick times 1,000 in 32 bits (ten
+// million a second), so they wrap every 429.5 s of the timer; the room's
+// sounds play on across the wrap as before it.
+TEST_F(SoundRoomTest, AmbientSoundsPlayOnAcrossTheClockWrap) {
+  std::filesystem::create_directories(log.Dir().path() / "sound" / "Garage");
+  rhtest::WriteWholeFile(log.Dir().file("sound/Garage/birds.wav"), rhtest::ConstantWave(4800));
+  // A period of 1,000 (a tenth of a millisecond): due at every frame and,
+  // with a chance of 1,000 / period, always played when due.
+  room->RoomSets()[0].records.push_back({false, true, 1000, 1, 0.0, 0, {"birds.wav", 1, 80, -1, 0}});
+  room->LoadRoomSounds(0);
+  room->SetMusicVolume(50);
+  const int slot = room->RoomSets()[0].records[0].sound.slot;
+  g_fakeTicks = 0;
+  platform::SetPerformanceCounterSource(&ReadFakeTicks, 10000);
+  auto timer = std::make_unique<geTimer>(geFrameTimers::kGameTimerResolution);
+  geFrameTimers::SetGameTimer(timer.get());
+  int before = 0, after = 0;
+  bool wrapped = false;
+  uint32_t last = 0;
+  // 427.5 s to 437 s of the timer in half-second frames: every frame is due.
+  for (int frame = 0; frame < 20; ++frame) {
+    g_fakeTicks = 4275000 + frame * 5000;
+    GameClockTick();
+    const uint32_t now = GameClockGetLastTick() * 1000u;
+    wrapped = wrapped || now < last;
+    last = now;
+    room->PlayAmbientSounds();
+    if (Playing(slot) > 0) ++(wrapped ? after : before);
+    for (auto& b : SoundGetObject(slot)->buffers) b->Stop();
+  }
+  EXPECT_TRUE(wrapped) << "the stamps wrapped within the run";
+  EXPECT_EQ(before + after, 20) << before << " before the wrap";
+  geFrameTimers::SetGameTimer(nullptr);
+  platform::SetPerformanceCounterSource(nullptr, 0);
+}
+
+// The application going inactive holds the music where it is and coming back
+// releases it (the player resumes it); neither stops nor restarts the track.
+TEST_F(SoundRoomTest, AnInactiveApplicationHoldsTheMusic) {
+  room->SetMusicVolume(50);
+  room->LoadRoomSounds(SoundRoom::kDefaultRoom);
+  room->PlayMusic();
+  TakeCalls();
+  room->HoldMusicInactive(true);
+  room->HoldMusicInactive(false);
+  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"hold 1", "release 1"}));
+  EXPECT_TRUE(room->IsMusicPlaying());
 }

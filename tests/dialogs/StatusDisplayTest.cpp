@@ -91,7 +91,7 @@ TEST_F(StatusDisplay, HeadersAndScoresFollowTheGameType) {
     MatchRecord m(c.type);
     m.game.h_Score[0] = 42;
     m.game.h_GamesWon[0] = 2;
-    m.game.h_RunCount = 7;
+    m.game.h_PendingSpots[0] = 7;
     status.ResetPanels();
     EXPECT_EQ(Text(gwStatus::ID_HEAD_TYPE), c.type64);
     EXPECT_EQ(Text(gwStatus::ID_HEAD_COL1), c.cols[0]);

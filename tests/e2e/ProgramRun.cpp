@@ -123,6 +123,12 @@ bool ProgramRun::Usable(std::string* why) const {
   return true;
 }
 
+void ProgramRun::CaptureAudio(const std::string& path) {
+  for (std::string& e : m_env)
+    if (e == "SDL_AUDIODRIVER=dummy") e = "SDL_AUDIODRIVER=disk";
+  m_env.push_back("SDL_DISKAUDIOFILE=" + path);
+}
+
 bool ProgramRun::Start(const std::vector<std::string>& args) {
   std::vector<std::string> a = args;
   a.insert(a.begin(), m_exe);

@@ -39,6 +39,9 @@ class ProgramRun {
   // False (with the reason) when the program or the display is missing.
   bool Usable(std::string* why) const;
   bool Start(const std::vector<std::string>& args);
+  // Before Start: the program's sound goes to this file (SDL's disk driver,
+  // in real time, as the device's 16-bit stereo frames) instead of nowhere.
+  void CaptureAudio(const std::string& path);
   // The exit code, or -1000 when it had not ended within the time.
   int Wait(int seconds);
   // Sends the running program a signal (SIGTERM asks it to close).

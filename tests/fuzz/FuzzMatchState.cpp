@@ -1,16 +1,21 @@
 // The match-state record (saved games, career saves, the head of every
 // recording): the reader takes any bytes. Half the inputs are read as they
 // come; the other half patch a real record written by this build (offset and
-// value pairs, then a cut), so the fuzzer reaches the deep fields at once.
+// value pairs, then a cut), so the fuzzer reaches the deep fields at once. A
+// record that loads is played on as the game would: three shot results judged
+// by the rules, the turn passed, the next breaker chosen, with the shooter
+// checked to be one of the players after each.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "match/aids/ShotClock.h"
 #include "match/record/MatchState.h"
 #include "match/record/MatchStateLink.h"
+#include "tests/fuzz/FuzzSupport.h"
 #include "tests/match/FlowTestSupport.h"
 #include "tests/match/RecordTestSupport.h"
 
@@ -19,7 +24,7 @@ namespace {
 struct World {
   flowtest::MatchWorld match;
   recordtest::FakeStateLink link;
-  std::vector<uint8_t> record;
+  std::vector<uint8_t> record;  // a team-play match of four
   BDECorePhysics core{};
   BDEMaterial rail{};
   World() {
@@ -28,20 +33,43 @@ struct World {
     rail = *GetBDERailPhysics();
     InstallLink<MatchStateLink>(&link);
     ShotClock_ResetModule();
-    match.StartMatch(GT_EIGHT_BALL_WORLD, 2);
-    link.playingCount = 2;
-    std::snprintf(link.playing[0].name, 128, "Ann");
-    std::snprintf(link.playing[1].name, 128, "Bob");
-    link.playing[1].kind = PLAYER_COMPUTER;
-    match.game->RackNewGame(GT_EIGHT_BALL_WORLD);
-    match.game->h_ReturnState = GS_AIM;
+    link.playingCount = 4;
+    const char* names[] = {"Ann", "Bob", "Cy", "Di"};
+    for (int i = 0; i < 4; ++i) {
+      std::snprintf(link.playing[i].name, 128, "%s", names[i]);
+      link.playing[i].kind = i % 2 ? PLAYER_COMPUTER : PLAYER_LOCAL;
+    }
+    record = Write(GT_EIGHT_BALL_WORLD, 4, 2);
+    if (rhfuzz::SeedDir()) {
+      Seed("team-play-eight-ball", record);
+      Seed("two-player-nine-ball", Write(GT_NINE_BALL, 2, 0));
+      Seed("snooker", Write(GT_SNOOKER, 2, 0));
+      Seed("bowlliards", Write(GT_BOWLLIARDS, 2, 0));
+      Seed("one-pocket-per-inning-teams", Write(GT_ONE_POCKET, 4, 1));
+      record = Write(GT_EIGHT_BALL_WORLD, 4, 2);
+    }
+  }
+  static void Seed(const char* name, const std::vector<uint8_t>& bytes) {
+    rhfuzz::WriteSeed(name, bytes.data(), bytes.size());
+  }
+  std::vector<uint8_t> Write(int type, int players, int teamPlay) {
+    match.StartMatch(type, players);
+    link.playingCount = players;
+    Game& g = *match.game;
+    g.h_TeamPlay = uint8_t(teamPlay);
+    g.RackNewGame(type);
+    g.h_Shooter = int8_t(players - 1);
+    g.h_Breaker = 0;
+    g.h_ReturnState = GS_AIM;
     ShotClock_Setup(30, 1, 20);
-    record.resize(kMatchStateSize);
-    record.resize(WriteGameState(record.data(), record.size()));
+    std::vector<uint8_t> out(kMatchStateSize);
+    out.resize(WriteGameState(out.data(), out.size()));
+    return out;
   }
   // A read that succeeded changed the game: put the written record back.
   void Restore() {
     LoadGameState(record.data(), record.size(), false);
+    match.game->RestoreUndo();
     SetBDECorePhysics(core);
     SetBDERailPhysics(rail);
   }
@@ -50,6 +78,31 @@ struct World {
 World& TheWorld() {
   static World* world = new World;  // outlives every input; never torn down mid-run
   return *world;
+}
+
+// A shooter outside the players is the fault this target looks for.
+void CheckSeated(const Game& g, const char* after) {
+  const int seats = g.h_PlayerCount > 0 ? g.h_PlayerCount : kMaxPlayers;
+  if (g.h_Shooter < 0 || g.h_Shooter >= seats) {
+    std::fprintf(stderr, "shooter %d of %d players after %s\n", g.h_Shooter, int(g.h_PlayerCount), after);
+    std::abort();
+  }
+}
+
+void PlayOn(World& w) {
+  Game& g = *w.match.game;
+  g.RestoreUndo();
+  CheckSeated(g, "the load");
+  for (int shot = 0; shot < 3 && g_GameSet->IsGameActive(); ++shot) {
+    g.h_ShotFlags = g.h_Flags;
+    g.ProcessShotResult();
+    CheckSeated(g, "a shot");
+  }
+  if (!g_GameSet->IsGameActive() || g.h_PlayerCount == 0) return;
+  g.PassTurn(false, false);
+  CheckSeated(g, "passing the turn");
+  g.PassTurn(true, false);
+  CheckSeated(g, "the next break");
 }
 
 }  // namespace
@@ -69,7 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bytes.assign(data, data + size);
   }
   const bool header = ReadGameState(bytes.data(), bytes.size(), true);
-  const bool full = ReadGameState(bytes.data(), bytes.size(), false);
+  const bool full = LoadGameState(bytes.data(), bytes.size(), false);
+  if (full) PlayOn(w);
   if (header || full) w.Restore();
   if (std::getenv("RH_FUZZ_VERBOSE")) std::fprintf(stderr, "header %d full %d\n", header, full);
   return 0;

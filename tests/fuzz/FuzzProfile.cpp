@@ -1,8 +1,10 @@
 // Player profiles ("<name>.ppf"): a file in the profile folder is listed and
-// loaded, of any version (older ones are upgraded on load).
+// loaded, of any version (older ones are upgraded on load); a refused one must
+// leave the folder (the file and its backups) as it was.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "dialogs/interface/IFFolders.h"
@@ -43,9 +45,25 @@ const std::string& WrittenProfile(const std::string& name) {
     }
     UI_ResetPlayers();
     UI_Free_Database();
+    rhfuzz::WriteSeed("profile.ppf", out.data(), out.size());
     return out;
   }();
   return bytes;
+}
+
+std::map<std::string, std::string> FolderFiles(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+    std::string bytes;
+    if (FILE* f = std::fopen(e.path().c_str(), "rb")) {
+      char buffer[4096];
+      for (size_t n; (n = std::fread(buffer, 1, sizeof(buffer), f)) > 0;) bytes.append(buffer, n);
+      std::fclose(f);
+    }
+    files[e.path().filename().string()] = bytes;
+  }
+  return files;
 }
 
 }  // namespace
@@ -80,7 +98,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   PlayerProfile profile;
   profile.io().Scan();
+  const auto before = FolderFiles(folder);
   const bool loaded = profile.LoadByName(name.c_str());
+  // A refused file leaves the stored profile, its backups included, as it was.
+  if (!loaded && FolderFiles(folder) != before) {
+    std::fprintf(stderr, "a refused profile changed the profile folder\n");
+    std::abort();
+  }
   if (std::getenv("RH_FUZZ_VERBOSE")) std::fprintf(stderr, "loaded %d (%zu bytes)\n", loaded, bytes.size());
   if (loaded) {
     profile.GetNickname();

@@ -61,6 +61,7 @@ struct World {
     Record_Save(RECORD_EVENT_CHANGE_TURN, 1);
     Record_Save(RECORD_SAVE_EOF);
     recording = rhtest::ReadWholeFile(Record_GetFileName());
+    rhfuzz::WriteSeed("recording.rhr", recording.data(), recording.size());
   }
 
   void Tick() {
@@ -104,7 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       w.Tick();
       if (w.state == GS_RECORD_SHOOT) {
         w.state = w.match->control->Run(w.state, MouseEvent{0, 0}, 0);
-        flowtest::PlayToIdle(1.0 / 60.0, 3000);
+        // Coarse frames: the shot's events do not depend on the frame rate.
+        flowtest::PlayToIdle(0.25, 400);
         int reported = 0;
         Record_SetPlaybackDelay(1000, &reported);
         w.state = GS_VIEW;

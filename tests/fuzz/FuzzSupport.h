@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -38,6 +39,22 @@ inline std::string WriteInput(const std::string& relative, const uint8_t* data, 
     std::fclose(f);
   }
   return path.string();
+}
+
+// The folder a target writes the seeds its own writers make to
+// (RH_FUZZ_SEED_DIR; scripts/run-fuzz sets it for one run), or null.
+inline const char* SeedDir() {
+  const char* dir = std::getenv("RH_FUZZ_SEED_DIR");
+  return dir && *dir ? dir : nullptr;
+}
+
+inline void WriteSeed(const std::string& name, const void* data, size_t size) {
+  const char* dir = SeedDir();
+  if (!dir || size == 0) return;
+  if (FILE* f = std::fopen((std::filesystem::path(dir) / ("seed-" + name)).c_str(), "wb")) {
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+  }
 }
 
 // Removes the scratch folder when the process ends.

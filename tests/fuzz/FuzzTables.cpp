@@ -1,12 +1,15 @@
 // Table descriptions and their keys files, read from a table archive as the
 // catalogue reads them at start-up. The first byte picks which file of the
-// generated Garage table the rest of the input replaces.
+// generated Garage table the rest of the input replaces. Every table that
+// loads is then put into the physics model in each pocket variant, as a
+// match on it does.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
 
+#include "physics/table/TableData.h"
 #include "render/LoadScene.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/support/ArkWriter.h"
@@ -39,6 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::filesystem::create_directories(tables);
   rhtest::WriteArk((tables / "Garage.ark").string(), members);
   LoadScene scene(rhfuzz::ScratchDir().c_str());
-  for (int i = 0; i < scene.GetTableCount(); ++i) scene.GetTable(i);
+  for (int i = 0; i < scene.GetTableCount(); ++i)
+    if (const TableDesc* desc = scene.GetTable(i))
+      for (int variant = 0; variant < kPocketVariantCount; ++variant)
+        g_TableData.ComputeNewTable(*desc, variant);
   return 0;
 }

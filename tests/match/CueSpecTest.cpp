@@ -1,7 +1,11 @@
 // The physics stick record, the top stroke speed and the contact offset
 // of the cue on the table.
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include "match/control/Control.h"
+#include "match/links/ChatLink.h"
 #include "physics/table/TableData.h"
 #include "tests/match/CueTestSupport.h"
 
@@ -150,4 +154,39 @@ TEST(CueSpec, ContactOffsetOnRoundAndFlatTips) {
     EXPECT_NEAR(out[1], in[1] * k.scale, 1e-6) << (k.cue ? k.cue : "none") << " " << k.offset;
     EXPECT_EQ(out[2], 2.5);
   }
+}
+
+// The shot readout asks the cue link, which the cue manager is in the game,
+// for the contact offset of the cue in the player's hand: a break cue's flat
+// tip takes 0.15 to 0, a play cue's dome to 0.15 / 1.3.
+TEST(CueSpec, TheReadoutShowsTheContactOfTheCueInHand) {
+  struct Chat : ChatLink {
+    bool IsOpen() override { return true; }
+    void Show() override {}
+    void AddMessage(const char*, const char* text, uint32_t, bool) override { lines.push_back(text); }
+    std::vector<std::string> lines;
+  } chat;
+  InstallLink<ChatLink>(&chat);
+  SpecWorld w;
+  InstallLink<CueLink>(w.cues.get());
+  w.control->readout = 1;
+  const double savedInches = g_TableData.inchesPerRadius;
+  g_TableData.inchesPerRadius = 1.0;
+  w.game->h_Stroke.englishX = 0.09;
+  w.game->h_Stroke.englishY = -0.12;
+  const struct {
+    const char* cue;
+    const char* inches;  // the contact offset, in inches on the table
+  } cases[] = {{"b200", "Tip Inches (x, y, total) = 0.00, 0.00, 0.00"},
+               {"c120", "Tip Inches (x, y, total) = 0.07, 0.09, 0.12"}};
+  for (const auto& k : cases) {
+    ASSERT_TRUE(w.cues->SelectCue(w.Index(k.cue), w.Index("standard")));
+    chat.lines.clear();
+    w.control->ShowShotReadout();
+    ASSERT_EQ(chat.lines.size(), 1u);
+    EXPECT_NE(chat.lines[0].find(k.inches), std::string::npos) << k.cue << ": " << chat.lines[0];
+  }
+  g_TableData.inchesPerRadius = savedInches;
+  InstallLink<CueLink>(nullptr);
+  InstallLink<ChatLink>(nullptr);
 }

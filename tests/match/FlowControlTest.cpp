@@ -3,12 +3,17 @@
 // turn's line-up and the reset.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "match/links/AimAidsLink.h"
 #include "match/links/CameraLink.h"
 #include "match/links/CueLink.h"
 #include "match/links/OnlineLink.h"
+#include "match/record/Recorder.h"
 #include "tests/match/FlowTestSupport.h"
 
 namespace {
@@ -205,6 +210,75 @@ TEST_F(FlowControl, StrokeWithoutAMeasurementStrikesAtTen) {
   w->shell.rawRead = 0;
   EXPECT_EQ(Run(GS_SHOOT_1), GS_ACTION);
   EXPECT_DOUBLE_EQ(g.h_Stroke.speed, 10.0);
+}
+
+// A forward push pulled back 40 counts and driven 60 counts through the ball
+// in n evenly spaced reports at v counts per second: the ball's speed is the
+// stroke fit's over its entries (an entry once 8 ms have gathered), or, with
+// fewer than two entries, the push over the time its reports took (the first
+// one's own time at most 8 ms); converted and held to the cue's limit. The
+// harder the push, the faster the ball, whatever the count of reports.
+TEST_F(FlowControl, StrokeSpeedFollowsThePushInAnyNumberOfReports) {
+  // The program's recorder link, on the stroke fit itself.
+  struct RealFit {
+    explicit RealFit(RecorderLink* fake) : fake(fake) { InstallMatchRecorder(); }
+    ~RealFit() {
+      InstallLink<AimAidsLink>(nullptr);
+      InstallLink<RecorderLink>(fake);
+    }
+    RecorderLink* fake;
+  } real(&w->recorder);
+  Game& g = *w->game;
+  constexpr int kBack = 40, kPush = 60;
+  constexpr double kAccum = 8000.0, kTicks = 1e6;
+  // Time over position, least squares, inverted (forward positive).
+  auto fit = [](const std::vector<std::pair<double, double>>& e) {
+    double sp = 0, sp2 = 0, st = 0, spt = 0;
+    const double n = double(e.size());
+    for (auto [p, t] : e) sp += p, sp2 += p * p, st += t, spt += p * t;
+    return -(n * sp2 - sp * sp) / (n * spt - sp * st) * kTicks;
+  };
+  for (int n : {1, 2, 3, 5}) {
+    double last = 0.0;
+    for (double v : {300.0, 700.0, 1500.0, 3000.0, 6000.0, 12000.0, 25000.0, 60000.0}) {
+      flowtest::SetStroke(0.0, 1.0, 0.0);
+      Run(GS_SHOOT);
+      Run(GS_SHOOT_1);
+      const uint32_t dt = uint32_t(std::lround(kTicks * kPush / n / v));
+      const uint32_t t0 = 5000000;
+      w->shell.raw = {{0, 0, kBack, t0}};
+      for (int k = 1; k <= n; ++k) w->shell.raw.push_back({0, 0, -kPush / n, t0 + uint32_t(k) * dt});
+      w->shell.rawRead = 0;
+      ASSERT_EQ(Run(GS_SHOOT_1), GS_ACTION) << n << " " << v;
+      // The fit's entries: (position, time since the first forward report).
+      std::vector<std::pair<double, double>> entries{{double(kBack - kPush / n), 0.0}};
+      double pending = 0.0;
+      for (int k = 2; k <= n; ++k) {
+        pending += dt;
+        if (pending >= kAccum) {
+          entries.push_back({double(kBack - k * (kPush / n)), double((k - 1) * dt)});
+          pending = 0.0;
+        }
+      }
+      if (pending > 0.0 && entries.size() >= 2) {
+        entries.back().first = kBack - kPush;
+        entries.back().second += pending;
+      }
+      double counts = 0.0;
+      if (entries.size() > 2)
+        counts = fit(entries);
+      else if (entries.size() == 2)
+        counts = (entries[0].first - entries[1].first) * kTicks / (entries[1].second - entries[0].second);
+      else
+        counts = kPush * kTicks / ((n - 1) * double(dt) + std::min(double(dt), kAccum));
+      const double want = std::min(g_Control->MouseToSpeed(counts), cue.maxSpeed);
+      EXPECT_NEAR(g.h_Stroke.speed, want, want * 1e-9) << n << " reports at " << v;
+      EXPECT_NE(g.h_Stroke.speed, 10.0) << n << " reports at " << v;
+      EXPECT_GE(g.h_Stroke.speed, last) << n << " reports at " << v;
+      last = g.h_Stroke.speed;
+    }
+    EXPECT_EQ(last, cue.maxSpeed) << n << " reports: the hardest push reaches the limit";
+  }
 }
 
 TEST_F(FlowControl, StrokeSpeedLimits) {

@@ -322,6 +322,48 @@ TEST(FlowResult, TeamRotation) {
   EXPECT_EQ(g.h_Shooter, 1);
 }
 
+// Whatever partner bytes a damaged save left, team play seats only its four
+// players: through judged shots, shots the team keeps (no rules to take the
+// turn away), passed turns, turns to the teammate and the next break.
+TEST(FlowResult, TeamPlayNeverSeatsAShooterOutsideItsPlayers) {
+  MatchWorld w;
+  Game& g = *w.game;
+  for (int mode : {1, 2})
+    for (int partner : {0, 1, 0x7F, 126, 0xFE, 0xFF})
+      for (int shooter = 0; shooter < 4; ++shooter) {
+        SCOPED_TRACE(testing::Message()
+                     << "team play " << mode << ", partner byte " << partner << ", shooter " << shooter);
+        w.StartMatch(GT_EIGHT_BALL_WORLD, 4);
+        g.h_TeamPlay = uint8_t(mode);
+        g.h_NextPartner[0] = g.h_NextPartner[1] = uint8_t(partner);
+        g.h_Shooter = int8_t(shooter);
+        g.h_Breaker = int8_t(shooter);
+        auto seated = [&] { return g.h_Shooter >= 0 && g.h_Shooter < 4; };
+        for (int shot = 0; shot < 3; ++shot) {
+          g.h_Flags = 0;
+          g.ProcessShotResult();
+          ASSERT_TRUE(seated()) << "judged shot " << shot << ": " << int(g.h_Shooter);
+        }
+        GameRules* rules = g_GameRules;
+        g_GameRules = nullptr;
+        for (int shot = 0; shot < 2; ++shot) {
+          g.ProcessShotResult();
+          ASSERT_TRUE(seated()) << "kept shot " << shot << ": " << int(g.h_Shooter);
+        }
+        g_GameRules = rules;
+        g.PassTurn(false, false);
+        ASSERT_TRUE(seated()) << int(g.h_Shooter);
+        g.PassTurn(false, true);
+        ASSERT_TRUE(seated()) << int(g.h_Shooter);
+        g.PassTurn(true, false);
+        ASSERT_TRUE(seated()) << int(g.h_Shooter);
+        EXPECT_GE(g.h_Breaker, 0);
+        EXPECT_LT(g.h_Breaker, 4);
+        const int prev = g.PrevPlayer(g.h_Shooter);
+        EXPECT_TRUE(prev >= 0 && prev < 4) << prev;
+      }
+}
+
 // The two-foul warning appears only where a third foul loses by a rule in force.
 TEST(FlowResult, FoulStreakWarnings) {
   MatchWorld w;

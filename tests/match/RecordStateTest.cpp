@@ -59,7 +59,8 @@ struct OldWriter {
 constexpr double kOrient[4] = {0.5, 0.25, -0.75, 0.125};
 constexpr double kEnglishX = 0.25;
 
-std::vector<uint8_t> OldRecord(int v, int gameType = GT_NINE_BALL) {
+// Two teams of two, alternate shot; without teams two players.
+std::vector<uint8_t> OldRecord(int v, int gameType = GT_NINE_BALL, bool teams = true) {
   OldWriter w{v, {}};
   w.U32(2u | uint32_t(v) << 16);
   for (int i = 0; i < 46; ++i) w.U8(0);
@@ -73,10 +74,10 @@ std::vector<uint8_t> OldRecord(int v, int gameType = GT_NINE_BALL) {
   if (v >= 46)
     for (double t : {0.125, 0.0, 2.0}) w.S(t);
   for (double s : {0.25, 0.5, 0.75, 96.0}) w.S(s);
-  w.U8(1);                        // shooter
-  if (v >= 52) w.U8(0);           // paired slot
-  if (v >= 38) w.U8(0), w.U8(1);  // partner turns
-  if (v >= 53) w.U8(1), w.U8(0), w.U8(2);
+  w.U8(1);                                                             // shooter
+  if (v >= 52) w.U8(0);                                                // paired slot
+  if (v >= 38) teams ? (w.U8(0), w.U8(1)) : (w.U8(0xFF), w.U8(0xFF));  // partner turns
+  if (v >= 53) teams ? (w.U8(1), w.U8(0), w.U8(2)) : (w.U8(0), w.U8(0), w.U8(0));
   w.U8(0);  // breaker
   w.I16(9);
   w.I16(5);
@@ -111,7 +112,7 @@ std::vector<uint8_t> OldRecord(int v, int gameType = GT_NINE_BALL) {
     for (int f = 0; f < 13; ++f) w.I16(f), w.U8(0xFF), w.U8(0xFF), w.U8(0xFF), w.U8(0), w.U8(0xFF);
   // Balls.
   for (int i = 0; i < 22; ++i) {
-    for (double p : {double(i), 0.0, -double(i)}) w.S(p);
+    for (double p : {2.5 * i - 10.0, 0.0, -double(i)}) w.S(p);  // apart, on the bed
     for (double q : {1.0, 0.0, 0.0, 0.0}) w.S(q);
     w.U8(i % 8), w.U8(i >= 9), w.U8(i == 3 ? 16 : 1), w.U8(0);
   }
@@ -127,10 +128,11 @@ std::vector<uint8_t> OldRecord(int v, int gameType = GT_NINE_BALL) {
   }
   w.S(80.0);
   w.I16(4), w.I16(AIM_AIMING);
-  w.U8(2);
+  w.U8(teams ? 4 : 2);
   const size_t nameSize = v >= 29 ? 128 : 32;
   w.Name("Ann!x", nameSize), w.U32(0);
   w.Name("Bob", nameSize), w.U32(1);
+  if (teams) w.Name("Cy", nameSize), w.U32(0), w.Name("Di", nameSize), w.U32(1);
   if (v >= 41) w.Name("KnownTable", 32);
   if (v >= 42) {
     w.U32(1);
@@ -383,7 +385,7 @@ TEST_F(RecordState, EveryLayoutVersionReads) {
     EXPECT_EQ(r->rules.callShot, v >= 33 ? 2 : 0);
     EXPECT_EQ(r->handicap.kind, v >= 34 ? 5 : 0);
     EXPECT_DOUBLE_EQ(r->strokeSpeed, 80.0);
-    EXPECT_EQ(r->playerCount, 2);
+    EXPECT_EQ(r->playerCount, 4);
     EXPECT_STREQ(r->players[0].name, "Ann!x");
     EXPECT_EQ(r->players[1].kind, 1);
     EXPECT_STREQ(r->tableName, v >= 41 ? "KnownTable" : "DefaultTable");
@@ -437,7 +439,7 @@ TEST_F(RecordState, AnOldRecordLoadsIntoTheGame) {
     EXPECT_EQ(w.game->h_Undo.h_Score[1], 11);
     EXPECT_EQ(w.game->h_UndoBallStates[3].d_status, BALL_OFF_TABLE);
     EXPECT_EQ(w.game->h_UndoBallStates[22].d_status, BALL_OFF_TABLE);
-    EXPECT_EQ(w.game->h_PlayerCount, 2);
+    EXPECT_EQ(w.game->h_PlayerCount, 4);
   }
 }
 
@@ -445,7 +447,7 @@ TEST_F(RecordState, AnOldRecordLoadsIntoTheGame) {
 TEST_F(RecordState, BowlliardsGivesTheShotToTheSideBehindInFrames) {
   for (int behind : {0, 3}) {
     SCOPED_TRACE(behind);
-    auto bytes = OldRecord(57, GT_BOWLLIARDS);
+    auto bytes = OldRecord(57, GT_BOWLLIARDS, false);
     const size_t slots = 207, perSlot = 93, ballsOwed = 9;
     bytes[129] = 0;                              // no team play
     bytes[slots + ballsOwed] = uint8_t(behind);  // slot 0's frame number
@@ -471,47 +473,87 @@ TEST_F(RecordState, DamagedRecordsAreRefusedWithNothingChanged) {
   const size_t settings = balls + 22 * 32;
   const size_t playerCount = settings + 2 + 8 + 6 + 4 + 4;
   const size_t firstKind = playerCount + 1 + 128;
-  const size_t tableName = playerCount + 1 + 2 * 132;
+  const size_t tableName = playerCount + 1 + 4 * 132;
   const size_t physics = tableName + 32 + 32 + 64 + 36;
   const size_t roomName = physics + 4 + 84 + 2 * 132 + 2;
-  struct Case {
-    const char* what;
+  const size_t ballsOwed = slotViews - 2;  // of slot 0
+  struct Patch {
     size_t offset;
     std::vector<uint8_t> bytes;
   };
-  const float nan = std::nanf("");
-  uint8_t nanBytes[4];
-  std::memcpy(nanBytes, &nan, 4);
-  const std::vector<uint8_t> nanV(nanBytes, nanBytes + 4);
+  struct Case {
+    const char* what;
+    std::vector<Patch> patches;
+    const char* message;
+  };
+  auto f32 = [](float f) {
+    uint8_t b[4];
+    std::memcpy(b, &f, 4);
+    return std::vector<uint8_t>(b, b + 4);
+  };
+  const std::vector<uint8_t> nanV = f32(std::nanf(""));
+  // Ball i's x and z of a version-57 record.
+  auto ballAt = [&](int i, float x, float z) {
+    return std::vector<Patch>{{balls + 32 * size_t(i), f32(x)}, {balls + 32 * size_t(i) + 8, f32(z)}};
+  };
+  std::vector<Patch> oneSpot;
+  for (int i = 0; i < 10; ++i)
+    for (const Patch& p : ballAt(i, 1.0f, 2.0f)) oneSpot.push_back(p);
   const std::vector<Case> cases = {
-      {"version 58", 2, {58, 0}},
-      {"format id 3", 0, {3}},
-      {"an online-save marker", 50, {1}},
-      {"shooter 6", shooter, {6}},
-      {"shooter negative", shooter, {0xFF}},
-      {"breaker 6", breaker, {6}},
-      {"negative games to win", gamesToWin, {0xFF, 0xFF}},
-      {"a view that is not finite", slotViews + 4, nanV},
-      {"a ball that is not finite", balls, nanV},
-      {"a ball status of 9", balls + 30, {9}},
-      {"game type 31", settings, {31, 0}},
-      {"handicap kind 6", settings + 2 + 8, {6}},
-      {"7 players", playerCount, {7}},
-      {"player kind 5", firstKind, {5, 0, 0, 0}},
-      {"unknown table", tableName, {'X'}},
-      {"core physics block of 83 bytes", physics, {83}},
-      {"unknown room", roomName, {'X'}},
+      {"version 58", {{2, {58, 0}}}, "unknown format or version"},
+      {"format id 3", {{0, {3}}}, "unknown format or version"},
+      {"an online-save marker", {{50, {1}}}, "an online save"},
+      {"shooter 6", {{shooter, {6}}}, "shooter or breaker out of range"},
+      {"shooter negative", {{shooter, {0xFF}}}, "shooter or breaker out of range"},
+      {"shooter 4 of four players", {{shooter, {4}}}, "shooter or breaker out of range"},
+      {"breaker 6", {{breaker, {6}}}, "shooter or breaker out of range"},
+      {"breaker 4 of four players", {{breaker, {4}}}, "shooter or breaker out of range"},
+      {"next partner 126", {{shooter + 2, {126}}}, "a next partner out of range"},
+      {"next partner 2 of side 1", {{shooter + 3, {2}}}, "a next partner out of range"},
+      {"team play 3", {{shooter + 6, {3}}}, "unknown team-play mode"},
+      {"the result's player 4", {{shooter + 12, {4}}}, "a result's player out of range"},
+      {"the break shooter 5", {{shooter + 82, {5}}}, "a result's player out of range"},
+      {"bowlliards frame 13",
+       {{settings, {GT_BOWLLIARDS, 0}}, {ballsOwed, {13}}},
+       "a frame outside the frame sheet"},
+      {"negative games to win", {{gamesToWin, {0xFF, 0xFF}}}, "negative games to win"},
+      {"a view that is not finite", {{slotViews + 4, nanV}}, "a view is not finite"},
+      {"a ball that is not finite", {{balls, nanV}}, "a ball is not finite"},
+      {"a ball status of 9", {{balls + 30, {9}}}, "a ball status is unknown"},
+      {"the cue ball at (1e7, -1e7)", ballAt(0, 1e7f, -1e7f), "a ball off the bed"},
+      {"a ball past the cushions of this table", ballAt(2, 0.0f, 60.0f), "a ball off the bed"},
+      {"a ball above the bed", {{balls + 4, f32(-10.0f)}}, "a ball off the bed"},
+      {"every ball on one spot", oneSpot, "two balls in one another"},
+      {"two balls half a radius apart", ballAt(5, 2.5f * 4 - 10.0f, -4.5f), "two balls in one another"},
+      {"game type 31", {{settings, {31, 0}}}, "game type outside 0-30"},
+      {"handicap kind 6", {{settings + 2 + 8, {6}}}, "unknown handicap kind"},
+      {"7 players", {{playerCount, {7}}}, "more than 6 players"},
+      {"two players for two teams", {{playerCount, {2}}}, "refused"},
+      {"player kind 5", {{firstKind, {5, 0, 0, 0}}}, "unknown player kind"},
+      {"unknown table", {{tableName, {'X'}}}, "unknown table"},
+      {"core physics block of 83 bytes", {{physics, {83}}}, "core physics block of a wrong size"},
+      {"unknown room", {{roomName, {'X'}}}, "unknown room"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto bad = good;
-    ASSERT_LE(c.offset + c.bytes.size(), bad.size());
-    std::memcpy(bad.data() + c.offset, c.bytes.data(), c.bytes.size());
+    for (const Patch& p : c.patches) {
+      ASSERT_LE(p.offset + p.bytes.size(), bad.size());
+      std::memcpy(bad.data() + p.offset, p.bytes.data(), p.bytes.size());
+    }
     const Snapshot before(*this);
     rhtest::LogCapture log;
     EXPECT_FALSE(ReadGameState(bad.data(), bad.size(), false));
     EXPECT_TRUE(before.Same(*this));
-    EXPECT_TRUE(log.Contains("refused"));
+    EXPECT_TRUE(log.Contains("Match state record refused")) << log.Text();
+    EXPECT_TRUE(log.Contains(c.message)) << log.Text();
+  }
+  // Balls touching, and a ball in a pocket's jaws, are a position.
+  {
+    auto touching = good;
+    for (const Patch& p : ballAt(5, 2.5f * 4 - 10.0f, -4.0f + 2.0f))
+      std::memcpy(touching.data() + p.offset, p.bytes.data(), p.bytes.size());
+    EXPECT_TRUE(ReadGameState(touching.data(), touching.size(), false));
   }
   // Every shorter length runs past the data somewhere.
   for (size_t n = 0; n < good.size(); ++n) {
@@ -523,6 +565,28 @@ TEST_F(RecordState, DamagedRecordsAreRefusedWithNothingChanged) {
   link.loadResult = 5;
   EXPECT_FALSE(ReadGameState(good.data(), good.size(), false));
   EXPECT_FALSE(w.set->IsGameActive());
+}
+
+// The fuzzers' find: a saved team-play game whose next partner of side 0 reads
+// 126 seated shooter 127. Refused with the reader's message, nothing changed;
+// with the byte put back the same file loads.
+TEST_F(RecordState, ASavedGameWithANextPartnerOutOfRangeIsRefused) {
+  const std::string file =
+      rhtest::ReadWholeFile(rhtest::SourceDir() + "/tests/fuzz/regress/matchstate/next-partner-126.bin");
+  std::vector<uint8_t> bytes(file.begin(), file.end());
+  const size_t partner = 55 + 16 + 36 + 16 + 2;
+  ASSERT_GT(bytes.size(), partner);
+  ASSERT_EQ(bytes[partner], 126);
+  link.playingCount = 4;
+  const Snapshot before(*this);
+  rhtest::LogCapture log;
+  EXPECT_FALSE(LoadGameState(bytes.data(), bytes.size(), false));
+  EXPECT_TRUE(log.Contains("Match state record refused - a next partner out of range"));
+  EXPECT_TRUE(before.Same(*this));
+  bytes[partner] = 0;
+  ASSERT_TRUE(LoadGameState(bytes.data(), bytes.size(), false));
+  EXPECT_EQ(w.game->h_Undo.h_TeamPlay, 2);
+  EXPECT_EQ(w.game->h_PlayerCount, 4);
 }
 
 TEST_F(RecordState, TournamentBracketsAreChecked) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "match/record/MatchStateLink.h"
+#include "physics/table/TableData.h"
 
 namespace recordtest {
 
@@ -38,6 +39,13 @@ struct FakeStateLink : MatchStateLink {
   bool IsKnownRoom(const char* name) override { return std::strcmp(name, "KnownRoom") == 0; }
   const char* RoomNameOfId(int id) override { return id == 2 ? "KnownRoom" : "Elsewhere"; }
   bool IsKnownTable(const char* name) override { return std::strcmp(name, "KnownTable") == 0; }
+  // The known table has the bed of the table loaded.
+  bool TableBed(const char* name, double* halfWidth, double* halfLength) override {
+    if (!IsKnownTable(name)) return false;
+    *halfWidth = g_TableData.tableWidth;
+    *halfLength = g_TableData.tableLength;
+    return true;
+  }
   bool IsRoomLoaded() override { return true; }
   int LoadLocation(const char*, int, const TableSettings&) override {
     ++loads;

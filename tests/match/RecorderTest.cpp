@@ -342,6 +342,31 @@ TEST_F(RecorderFiles, DamagedRecordingsEndInOrder) {
   EXPECT_EQ(PlayOut(dir.file("missing.rhr")).first, "not opened");
 }
 
+// A recording whose head is refused changes nothing: the game keeps its undo
+// copy and balls, and the match being recorded goes on into its own file.
+TEST_F(RecorderFiles, ARefusedRecordingLeavesTheGameAndTheRecordingAsTheyWere) {
+  std::string bad = Minimal();
+  const size_t shooter = 8 + 4 + 55 + 16 + 36 + 16;  // file head, record head, the Game block's shooter
+  bad[shooter] = 6;
+  const std::string path = Put(bad);
+  ASSERT_TRUE(StartRecording());
+  const std::string recording = Record_GetFileName();
+  Shot(0.0);
+  const GameLiveBlock undo = w->game->h_Undo;
+  BallDisplayState balls[kBallDisplayCount];
+  std::memcpy(balls, g_BallStates, sizeof(balls));
+  rhtest::LogCapture log;
+  EXPECT_FALSE(Record_Play(path.c_str(), &state, false, false));
+  EXPECT_TRUE(log.Contains("Match state record refused - shooter or breaker out of range"));
+  EXPECT_TRUE(log.Contains("is no recording this program can play"));
+  EXPECT_EQ(std::memcmp(&undo, &w->game->h_Undo, sizeof(undo)), 0);
+  EXPECT_EQ(std::memcmp(balls, g_BallStates, sizeof(balls)), 0);
+  EXPECT_EQ(w->control->recorderState, RECORDER_RECORDING);
+  Shot(-2.0);  // recorded as the first was
+  ASSERT_TRUE(Record_Save(RECORD_SAVE_EOF));
+  EXPECT_EQ(RecordTypes(rhtest::ReadWholeFile(recording)), (std::vector<int>{1, 2, 2, 5}));
+}
+
 TEST_F(RecorderFiles, FileNamesComeFromThePlayersWithinTheFolder) {
   std::snprintf(link.playing[0].name, 128, "../../evil!tag");
   std::snprintf(link.playing[1].name, 128, "a/b\\c:d*?");

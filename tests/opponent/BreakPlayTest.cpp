@@ -6,7 +6,9 @@
 #include "engine/math/geRandom.h"
 #include "match/game/Game.h"
 #include "opponent/search/Opponent.h"
+#include "physics/table/TableData.h"
 #include "tests/support/HeadlessMatch.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -26,12 +28,12 @@ class BreakPlay : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(BreakPlay, CowboyOnePocketAndPracticeBreaksAreLegal) {
+TEST_F(BreakPlay, CowboyAndPracticeBreaksAreLegal) {
   rhtest::HeadlessMatch match(2);
   ASSERT_TRUE(match.TableLoaded());
   Opponent::SetSkillLevel(1);
   int seed = 5;
-  for (int type : {GT_COWBOY, GT_ONE_POCKET, GT_PRACTICE}) {
+  for (int type : {GT_COWBOY, GT_PRACTICE}) {
     // Both sides of the mirror: four seeds each.
     for (int i = 0; i < 4; ++i) {
       SCOPED_TRACE(testing::Message() << "game " << type << " break " << i);
@@ -46,10 +48,40 @@ TEST_F(BreakPlay, CowboyOnePocketAndPracticeBreaksAreLegal) {
       if (type == GT_COWBOY) {
         EXPECT_EQ(GetFirstBallHit(), 3);
       }
-      if (type == GT_ONE_POCKET) {
-        EXPECT_NE(g.h_OnePocket[0], 255) << "the breaker chose a pocket";
-        EXPECT_EQ(g.h_OnePocket[0] + g.h_OnePocket[1], 5);
-      }
     }
+  }
+}
+
+// One Pocket has no break of its own on any table: the computer logs the
+// break it does not know and plays the 9-Ball stroke placed for the table, a
+// full break into the fifteen balls (a weak player's variance scratches now
+// and then, as a break can), and the breaker picks its pocket.
+TEST_F(BreakPlay, OnePocketBreaksWithTheNineBallStrokePlacedForTheTable) {
+  for (const char* table : {"HardTimes", "Garage"}) {
+    SCOPED_TRACE(table);
+    rhtest::LogCapture log;
+    rhtest::HeadlessMatch match(2, table);
+    ASSERT_TRUE(match.TableLoaded());
+    Opponent::SetSkillLevel(1);
+    int fouls = 0;
+    for (int i = 0; i < 12; ++i) {
+      SCOPED_TRACE(testing::Message() << "break " << i);
+      match.StartGame(GT_ONE_POCKET, kWeak);
+      Game& g = match.GetGame();
+      RandomSeed(100 + i);
+      g.RackNewGame(GT_ONE_POCKET);
+      const rhtest::HeadlessTurn t = match.PlayTurn();
+      ASSERT_EQ(t.result, OPP_SHOT_READY);
+      EXPECT_NE(GetFirstBallHit(), 0);
+      EXPECT_GE(g_ShotResult.rail_after_hit_count, 4) << "a full break";
+      if (t.foul) {
+        ++fouls;
+        EXPECT_EQ(g.h_ResultDetail, 10) << "only the cue ball's scratch";
+      }
+      EXPECT_NE(g.h_OnePocket[0], 255) << "the breaker chose a pocket";
+      EXPECT_EQ(g.h_OnePocket[0] + g.h_OnePocket[1], 5);
+    }
+    EXPECT_LE(fouls, 3) << "of 12";
+    EXPECT_TRUE(log.Contains("seems to be break for game CO does not know"));
   }
 }

@@ -1,5 +1,6 @@
 // Opening breaks from the table of strokes, and the lag.
 #include <cmath>
+#include <tuple>
 #include <utility>
 
 #include "match/game/SetupBallLayouts.h"
@@ -163,21 +164,23 @@ TEST_F(BreakTest, BreaksWithoutAnEntryFallBackAndAimAtTheNearestRackBall) {
   EXPECT_NEAR(s.aimY, d.y / l, 1e-9);
 }
 
-// One Pocket and Practice rack fifteen balls and break them with the 15-Ball
-// stroke of the table, aimed at the apex; Cowboy plays the 3 from the cue
-// ball's start spot. None of them is a break the computer does not know.
-TEST_F(BreakTest, OnePocketPracticeAndCowboyHaveBreaksOfTheirOwn) {
-  rhtest::LogCapture log;
-  for (const auto& [table, type] : {std::pair{0, GT_ONE_POCKET}, {0, GT_PRACTICE}, {3, GT_ONE_POCKET}}) {
+// One Pocket and Practice have no entry of their own: the break the computer
+// does not know, logged, with the 9-Ball stroke placed for the table and aimed
+// at the apex. Cowboy plays the 3 from the cue ball's start spot.
+TEST_F(BreakTest, OnePocketAndPracticeTakeTheScaledNineBallBreakCowboyItsOwn) {
+  for (const auto& [table, type, scale] :
+       {std::tuple{0, GT_ONE_POCKET, 1.0}, {0, GT_PRACTICE, 1.0}, {3, GT_ONE_POCKET, 0.76}}) {
     SCOPED_TRACE(testing::Message() << "table " << table << " game " << type);
-    const PlannedStroke& fifteen = *Opponent::BreakEntry(table, GT_FIFTEEN_BALL);
+    rhtest::LogCapture log;
     const PlannedStroke s = Break(table, type, CHAMPION_PLAYER_SHOT_IDEAS);
-    EXPECT_NEAR(std::fabs(s.cueBallX), fifteen.cueBallX, 1e-9);
-    EXPECT_NEAR(s.cueBallY, fifteen.cueBallY, 1e-9);
-    EXPECT_NEAR(s.speed, fifteen.speed, 1e-9) << "no speed cut";
+    EXPECT_TRUE(log.Contains("seems to be break for game CO does not know"));
+    EXPECT_NEAR(std::fabs(s.cueBallX), 19.3 * scale, 1e-9);
+    EXPECT_NEAR(s.cueBallY, -22.21875 * scale, 1e-9);
+    EXPECT_NEAR(s.speed, 280.0, 1e-9) << "no speed cut";
     const Vec2 d{0.0 - s.cueBallX, 25.0 - s.cueBallY};
     EXPECT_NEAR(s.aimX, d.x / std::hypot(d.x, d.y), 1e-9) << "aimed at the apex";
   }
+  rhtest::LogCapture log;
   // Cowboy: the 1, 5 and 3 on the long axis, the cue ball on its spot beside them.
   for (int b = 1; b <= 15; ++b) g_BallStates[b].d_status = BALL_OFF_TABLE;
   SetupBallLayouts();

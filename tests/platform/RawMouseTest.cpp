@@ -70,6 +70,56 @@ TEST(RawMouse, DeviceMotionAndButtonsInjectedByXTestArriveRaw) {
   EXPECT_TRUE(ours());
 }
 
+// A button held over a window grabs the pointer for that window's client (the
+// game's window when the left button zooms): the motion and the release still
+// arrive raw.
+TEST(RawMouse, MotionAndReleaseArriveWhileAWindowHoldsThePointer) {
+  Display* injector = XOpenDisplay(nullptr);
+  if (!injector) GTEST_SKIP() << "no X display";
+  int ev = 0, er = 0, major = 0, minor = 0;
+  if (!XTestQueryExtension(injector, &ev, &er, &major, &minor)) {
+    XCloseDisplay(injector);
+    GTEST_SKIP() << "no XTEST";
+  }
+  const int screen = DefaultScreen(injector);
+  XSetWindowAttributes a{};
+  a.override_redirect = True;
+  a.event_mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+  const Window w = XCreateWindow(injector, RootWindow(injector, screen), 0, 0, DisplayWidth(injector, screen),
+                                 DisplayHeight(injector, screen), 0, CopyFromParent, InputOutput,
+                                 CopyFromParent, CWOverrideRedirect | CWEventMask, &a);
+  XMapRaised(injector, w);
+  XSync(injector, False);
+  rhRawMouse raw;
+  ASSERT_TRUE(raw.Open(nullptr)) << raw.Error();
+  Collector got;
+  std::thread reader([&] { raw.Run(Collector::Sink, &got); });
+  usleep(100000);
+  XTestFakeMotionEvent(injector, screen, 100, 100, CurrentTime);
+  XTestFakeButtonEvent(injector, 1, True, CurrentTime);
+  XSync(injector, False);
+  usleep(50000);
+  XTestFakeRelativeMotionEvent(injector, 11, 13, CurrentTime);
+  XTestFakeButtonEvent(injector, 1, False, CurrentTime);
+  XSync(injector, False);
+  auto ours = [&got] {
+    std::lock_guard<std::mutex> hold(got.lock);
+    bool moved = false, down = false, up = false;
+    for (const Report& r : got.reports) {
+      moved = moved || (r.dx == 11 && r.dy == 13);
+      down = down || r.flags == 1;
+      up = up || (down && r.flags == 2);
+    }
+    return moved && up;
+  };
+  for (int i = 0; i < 300 && !ours(); ++i) usleep(10000);
+  raw.Stop();
+  reader.join();
+  XDestroyWindow(injector, w);
+  XCloseDisplay(injector);
+  EXPECT_TRUE(ours());
+}
+
 TEST(RawMouse, WithoutADisplayOpenFailsWithAReason) {
   rhRawMouse raw;
   EXPECT_FALSE(raw.Open(":999"));

@@ -118,25 +118,40 @@ TEST(SoundMixer, DoubledFrequencyHalvesTheLength) {
   EXPECT_EQ(b->GetFrequency(), SoundMixer::kMixRate);
 }
 
-TEST(SoundMixer, OverlappingSoundsSumAndSaturate) {
+TEST(SoundMixer, OverlappingSoundsSumUnderTheLimitersCeiling) {
   SoundMixer mixer;
-  auto a = MonoBuffer(mixer, Constant(20000, 100));
-  auto b = MonoBuffer(mixer, Constant(10000, 100));
-  auto c = MonoBuffer(mixer, Constant(-30000, 100));
+  const int ceiling = static_cast<int>(SoundMixer::kLimitCeiling);
+  auto a = MonoBuffer(mixer, Constant(20000, 48000));
+  auto b = MonoBuffer(mixer, Constant(10000, 48000));
+  auto c = MonoBuffer(mixer, Constant(-30000, 48000));
   a->Play(false);
   b->Play(false);
-  EXPECT_EQ(MixFrames(mixer, 1)[0], 30000);
+  EXPECT_EQ(MixFrames(mixer, 1)[0], 30000) << "under the ceiling the sum is exact";
   auto d = mixer.DuplicateBuffer(*a);  // shares a's samples
   ASSERT_TRUE(d);
   d->Play(false);
-  EXPECT_EQ(MixFrames(mixer, 1)[0], 32767);
+  auto out = MixFrames(mixer, 100);
+  EXPECT_EQ(out[0], ceiling) << "50,000 held at the ceiling, never full scale";
+  EXPECT_EQ(out[198], ceiling);
   a->Stop();
   b->Stop();
   d->Stop();
   c->Play(false);
   auto e = mixer.DuplicateBuffer(*c);
   e->Play(false);
-  EXPECT_EQ(MixFrames(mixer, 1)[0], -32768);
+  out = MixFrames(mixer, 1);
+  EXPECT_EQ(out[0], -ceiling);
+  EXPECT_EQ(out[1], -ceiling) << "both channels take the same gain";
+  c->Stop();
+  e->Stop();
+  // The gain comes back smoothly: a 10,000 sound just after the burst is
+  // lowered, and back to its level within a few time constants.
+  b->Play(true);
+  out = MixFrames(mixer, 48000);
+  EXPECT_LT(out[0], 6000);
+  EXPECT_GT(out[0], 4000);
+  EXPECT_LT(out[2 * 2400], out[2 * 4800]) << "rising";
+  EXPECT_NEAR(out[2 * 47999], 10000, 2) << "and a second on, at its level";
 }
 
 TEST(SoundMixer, LoopingStopRewindAndCursor) {

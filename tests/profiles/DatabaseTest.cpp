@@ -119,6 +119,28 @@ TEST_F(PlayersDatabase, NamesAndCuesEndInsideTheirFields) {
   for (int c = 0; c < 6; ++c) EXPECT_EQ(std::strlen(UI_GetPlayerRecord(0)->cues[c]), 15u);
 }
 
+// A rating no game gives starts that game type again from the starting
+// rating, a counter no games reach from 0; every other value stands.
+TEST_F(PlayersDatabase, RatingsOutOfRangeStartAgain) {
+  std::string r = OldRecord(6, "Ann", -1);
+  Put32(r, 240, -5);               // game code 1
+  Put32(r, 240 + 140, INT32_MAX);  // game code 2
+  Put32(r, 240 + 2 * 140, 32767);  // game code 3: the highest there is
+  Put32(r, 240 + 140 + 4 * STAT_SHOTS, INT32_MAX);
+  std::string profile = OldRecord(6, "Pro", -1);
+  Put16(profile, 128, 4);
+  Put32(profile, 240, INT32_MIN);
+  rhtest::LogCapture log;
+  ASSERT_TRUE(ReadFixture(6, {r, profile}));
+  EXPECT_EQ(Block(0, 1).v[STAT_RATING], 1500);
+  EXPECT_EQ(Block(0, 2).v[STAT_RATING], 1500);
+  EXPECT_EQ(Block(0, 2).v[STAT_GAMES_PLAYED], 1001);
+  EXPECT_EQ(Block(0, 2).v[STAT_SHOTS], 0);  // a counter no games reach
+  EXPECT_EQ(Block(0, 3).v[STAT_RATING], 32767);
+  EXPECT_EQ(Block(1, 1).v[STAT_RATING], 1400);
+  EXPECT_TRUE(log.Contains("rating 2147483647 of game code 2 out of range, set to 1500"));
+}
+
 TEST_F(PlayersDatabase, OnlinePlayersDoNotSurviveARestart) {
   std::string a = OldRecord(6, "Remote", -1), b = OldRecord(6, "Online", -1);
   Put16(a, 128, 3);

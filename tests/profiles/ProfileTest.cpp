@@ -240,26 +240,35 @@ TEST_F(PlayerProfiles, SavesGoToTheScannedFile) {
   EXPECT_FALSE(fs::exists(folders.Local() + "/outside.ppf"));
 }
 
+// A refused file changes nothing: the profile loaded before stays loaded with
+// its player, the damaged file and the backups stay as they were (no rotation
+// pushes a good backup out for the damaged file).
 TEST_F(PlayerProfiles, DamagedFilesAreNotLoaded) {
   ASSERT_TRUE(profile->Create("Ann", 2, 0, CAREER_ZARAROR));
   const std::string path = File("Ann! Zararor Career! 9-Ball! Easy");
   const std::string good = rhtest::ReadWholeFile(path);
+  const int player = profile->playerId();
   rhtest::LogCapture log;
-  rhtest::WriteWholeFile(path, good.substr(0, 3000));  // cut inside the match state
-  EXPECT_FALSE(profile->Load(0));
-  EXPECT_EQ(profile->playerId(), -1);
-  EXPECT_FALSE(profile->HasData());
-  EXPECT_FALSE(profile->Save());
   std::string odd = good;
   const int32_t kind = 9;
   std::memcpy(&odd[4], &kind, 4);
-  rhtest::WriteWholeFile(path, odd);
-  EXPECT_FALSE(profile->Load(0));
-  rhtest::WriteWholeFile(path, "abc");
-  EXPECT_FALSE(profile->Load(0));
+  for (const std::string& bad : {good.substr(0, 3000), odd, std::string("abc")}) {
+    rhtest::WriteWholeFile(path, bad);
+    EXPECT_FALSE(profile->Load(0));
+    EXPECT_EQ(rhtest::ReadWholeFile(path), bad);
+    EXPECT_EQ(profile->playerId(), player);
+    EXPECT_TRUE(profile->HasData());
+    EXPECT_EQ(profile->GetNickname(), std::string("Ann"));
+  }
   EXPECT_TRUE(log.Contains("PlayerProfile::Load - Whut Whoa - get version and type failed"));
-  // The backups kept the good file: three loads ago.
-  EXPECT_TRUE(rhtest::ReadWholeFile(path + ".bak_3") == good);
+  EXPECT_TRUE(log.Contains("unknown career kind 9"));
+  EXPECT_EQ(rhtest::ReadWholeFile(path + ".bak_0"), good);
+  EXPECT_FALSE(fs::exists(path + ".bak_1"));
+  // A fresh profile that reads nothing holds nothing to save.
+  PlayerProfile fresh;
+  EXPECT_FALSE(fresh.Load(0));
+  EXPECT_FALSE(fresh.HasData());
+  EXPECT_FALSE(fresh.Save());
 }
 
 TEST_F(PlayerProfiles, FailedSaveKeepsTheOldFile) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "profiles/players/UIDatabase.h"
 #include "profiles/players/UIPlayer.h"
@@ -60,6 +61,10 @@ TEST_F(PlayerStats, RatingExamples) {
       {110, 86, 0, 30, 0, 0, 1, false, 97, 100},         // ... but the penalty may take it below
       {1500, 1500, 30, 30, 0, 0, 0, true, 1532, 1468},   // K 64 in a career
       {1500, 1500, 30, 5, 0, 0, 0, false, 1500 + static_cast<int>(32.0 * 6 / 12 * 0.5), 1484},
+      // Ratings no game gives (a damaged file) stay in range without overflowing the sums.
+      {INT32_MAX, INT32_MIN, 10, 10, 0, 0, 0, false, kUIRatingMax, 100},
+      {INT32_MIN, INT32_MAX, 10, 10, 0, 0, 0, false, kUIRatingMax, kUIRatingMax},
+      {kUIRatingMax, 1500, 30, 30, 0, 0, 0, false, kUIRatingMax, 1500},
   };
   for (const Case& c : cases) {
     A(2).v[STAT_RATING] = c.ra;

@@ -1,5 +1,6 @@
 // The match's players as records of the players database: a finished game is
 // credited to the records the set-up chose, written at once and read back.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "program/ProgramPlayers.h"
 #include "tests/app/GameFixture.h"
 #include "tests/match/FlowTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -167,6 +169,57 @@ TEST_F(ProgramPlayersTest, ASavedMatchSeatsItsPlayersAgainAndCountsNothingUntilT
   g_Game->h_Shooter = 0;
   ASSERT_EQ(proc->Resign(0), 1);
   EXPECT_EQ(Stat("Bob", STAT_GAMES_PLAYED), 1);
+}
+
+// A saved match damaged in its seats or its balls is refused by the program's
+// own loader with the reader's message; the match in play stays as it was, and
+// the undamaged file loads.
+TEST_F(ProgramPlayersTest, ADamagedSavedMatchIsRefusedAndTheMatchInPlayStays) {
+  ASSERT_EQ(Start({Chosen(ann, "Ann"), Chosen(bob, "Bob")}), 1);
+  std::vector<uint8_t> saved(kMatchStateSize);
+  ASSERT_TRUE(SaveGameState(saved.data(), saved.size()));
+  saved.resize(WriteGameState(saved.data(), saved.size()));
+  const size_t partner = 55 + 16 + 36 + 16 + 2, balls = 1311;
+  auto f32 = [](std::vector<uint8_t>& b, size_t at, float v) { std::memcpy(&b[at], &v, 4); };
+  struct Case {
+    const char* what;
+    void (*damage)(std::vector<uint8_t>&, size_t, size_t, decltype(f32)&);
+    const char* message;
+  };
+  const Case cases[] = {
+      {"next partner 126", [](std::vector<uint8_t>& b, size_t p, size_t, decltype(f32)&) { b[p] = 126; },
+       "a next partner out of range"},
+      {"the cue ball at (1e7, -1e7)",
+       [](std::vector<uint8_t>& b, size_t, size_t at, decltype(f32)& put) {
+         put(b, at, 1e7f);
+         put(b, at + 8, -1e7f);
+         b[at + 30] = BALL_AT_REST;
+       },
+       "a ball off the bed"},
+      {"every ball on one spot",
+       [](std::vector<uint8_t>& b, size_t, size_t at, decltype(f32)& put) {
+         for (int i = 0; i < 16; ++i) {
+           put(b, at + 32 * size_t(i), 1.0f);
+           put(b, at + 32 * size_t(i) + 8, 2.0f);
+           b[at + 32 * size_t(i) + 30] = BALL_AT_REST;
+         }
+       },
+       "two balls in one another"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto bad = saved;
+    c.damage(bad, partner, balls, f32);
+    const GameLiveBlock undo = g_Game->h_Undo;
+    const int16_t type = g_Game->h_GameType;
+    rhtest::LogCapture log;
+    EXPECT_FALSE(LoadGameState(bad.data(), bad.size(), false));
+    EXPECT_TRUE(log.Contains(std::string("Match state record refused - ") + c.message)) << log.Text();
+    EXPECT_EQ(std::memcmp(&undo, &g_Game->h_Undo, sizeof(undo)), 0);
+    EXPECT_EQ(g_Game->h_GameType, type);
+    EXPECT_STREQ(links::Players().Name(1), "Bob");
+  }
+  EXPECT_TRUE(LoadGameState(saved.data(), saved.size(), false));
 }
 
 }  // namespace

@@ -66,7 +66,8 @@ void gwMouseSet::Measured() {
   while (h.TakeRawReport(&buttons, &dx, &dy))
     if (buttons == 0) m_mickeys += dx;
   geLogPrintf(g_MessageLogger, 0, 3, "Moved cursor %d pixels, mickeys = %d", m_cursor[0], (int)m_mickeys);
-  if (m_mickeys < 0) {
+  // No rightward motion is no measurement either (the mickeys per inch would be 0).
+  if (m_mickeys <= 0) {
     feMessageBoxArgs a;
     a.title = "Error";
     a.body = "The mouse calibration failed, try again and keep the cursor within the RH4 window.";

@@ -1,7 +1,7 @@
 #pragma once
 // The one-line text entry: a UTF-8 text of at most 1,023 bytes with a caret
 // counted in characters, limits on characters and on drawn width, password
-// stars, key or character input and read only, and the 40-key on-screen
+// stars, key or character input and read only, and the 41-key on-screen
 // keyboard under the field for play without a physical keyboard.
 #include <cstdint>
 
@@ -21,9 +21,10 @@ class uiEditBox : public uiWnd {
  public:
   static constexpr int kTextBytes = 1024;
 
-  static constexpr int kKeyCount = 40;
+  static constexpr int kKeyCount = 41;
   static constexpr int32_t kFirstKeyId = 1000;
-  enum KeyIndex { KEY_DEL = 10, KEY_DONE = 21, KEY_SHIFT = 31, KEY_SPACE = 39 };
+  // KEY_POINT types the decimal point a number needs (a distance in inches).
+  enum KeyIndex { KEY_DEL = 10, KEY_DONE = 21, KEY_SHIFT = 31, KEY_SPACE = 39, KEY_POINT = 40 };
 
   uiEditBox();
   ~uiEditBox() override;

@@ -1,6 +1,6 @@
-// The edit box's on-screen keyboard: forty push buttons in four rows under
-// the field, typing digits, letters with automatic capitals, a space and
-// DEL, ending with Done; the current key moves to the nearest key with the
+// The edit box's on-screen keyboard: forty-one push buttons in four rows
+// under the field, typing digits, a decimal point, letters with automatic
+// capitals, a space and DEL, ending with Done; the current key moves to the nearest key with the
 // arrow keys and Enter presses it.
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +26,9 @@ char LetterOf(int index) {
 }
 
 char DigitOf(int index) { return index < 9 ? (char)('1' + index) : index == 9 ? '0' : 0; }
+
+// A character other than a letter: the digits and the point.
+char SignOf(int index) { return index == uiEditBox::KEY_POINT ? '.' : DigitOf(index); }
 
 const char* WordOf(int index) {
   switch (index) {
@@ -61,7 +64,7 @@ void uiEditBox::CreateKeys() {
     if (const char* word = WordOf(i))
       std::snprintf(caption, sizeof caption, "%s", word);
     else
-      std::snprintf(caption, sizeof caption, "%c", LetterOf(i) ? LetterOf(i) : DigitOf(i));
+      std::snprintf(caption, sizeof caption, "%c", LetterOf(i) ? LetterOf(i) : SignOf(i));
     auto* key = new uiButton();
     key->Create(m_display, this, &provisional, caption, UI_TYPE_BUTTON, kKeyStyle, kKeyExStyle,
                 kFirstKeyId + i, 0);
@@ -105,6 +108,8 @@ void uiEditBox::LayoutKeys() {
   place(KEY_SHIFT, w / 2 + w / 4 + 9 * s, 2, 3 * w + w / 2);
   for (int i = 0; i < 7; ++i) place(32 + i, 2 * w + w / 4 + i * s, 3, w);
   place(KEY_SPACE, 2 * w + w / 4 + 7 * s, 3, 4 * w);
+  // The point in the free place at the start of the last row, under "K".
+  place(KEY_POINT, w / 2 + w / 4, 3, w);
 }
 
 void uiEditBox::ShowKeys(bool show) {
@@ -132,7 +137,7 @@ void uiEditBox::KeyCommand(int index, uint32_t lParam) {
     Finish(UI_CODE_EDITDONE, lParam);
     return;
   }
-  const char digit = DigitOf(index), letter = LetterOf(index);
+  const char digit = SignOf(index), letter = LetterOf(index);
   if (digit) {
     const char piece[2] = {digit, 0};
     if (FitsWidth(piece)) Append(digit);

@@ -43,12 +43,7 @@ std::unique_ptr<MusicDecoder> MusicDecoder::Open(const char* path, bool loop, st
     error = "cannot open the decoder";
     return nullptr;
   }
-  AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-  AVChannelLayout in = d->m_codec->ch_layout;
-  if (in.order == AV_CHANNEL_ORDER_UNSPEC) av_channel_layout_default(&in, in.nb_channels);
-  if (swr_alloc_set_opts2(&d->m_swr, &stereo, AV_SAMPLE_FMT_S16, platform::SoundMixer::kMixRate, &in,
-                          d->m_codec->sample_fmt, d->m_codec->sample_rate, 0, nullptr) < 0 ||
-      swr_init(d->m_swr) < 0) {
+  if (!d->SetInput(d->m_codec->sample_fmt, d->m_codec->sample_rate, d->m_codec->ch_layout.nb_channels)) {
     error = "cannot convert the samples";
     return nullptr;
   }
@@ -75,10 +70,36 @@ void MusicDecoder::Start() {
   if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
 }
 
+bool MusicDecoder::SetInput(int format, int rate, int channels) {
+  if (rate <= 0 || channels <= 0 || channels > 64) return false;
+  swr_free(&m_swr);
+  AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+  AVChannelLayout in{};
+  av_channel_layout_default(&in, channels);
+  const bool ok = swr_alloc_set_opts2(&m_swr, &stereo, AV_SAMPLE_FMT_S16, platform::SoundMixer::kMixRate, &in,
+                                      AVSampleFormat(format), rate, 0, nullptr) >= 0 &&
+                  swr_init(m_swr) >= 0;
+  av_channel_layout_uninit(&in);
+  if (!ok) swr_free(&m_swr);
+  m_inFormat = format;
+  m_inRate = rate;
+  m_inChannels = channels;
+  return ok;
+}
+
 bool MusicDecoder::DecodeMore() {
   for (;;) {
     const int got = avcodec_receive_frame(m_codec, m_frame);
     if (got == 0) {
+      // A damaged stream may change its layout from one frame to the next: the
+      // resampler follows, and a frame it cannot take is passed over.
+      const AVFrame& f = *m_frame;
+      if (f.format != m_inFormat || f.sample_rate != m_inRate || f.ch_layout.nb_channels != m_inChannels)
+        SetInput(f.format, f.sample_rate, f.ch_layout.nb_channels);
+      if (!m_swr || f.nb_samples <= 0 || !f.extended_data || !f.extended_data[0]) {
+        av_frame_unref(m_frame);
+        continue;
+      }
       const int capacity = swr_get_out_samples(m_swr, m_frame->nb_samples);
       m_pending.resize(static_cast<size_t>(capacity > 0 ? capacity : 0) * 2);
       uint8_t* out = reinterpret_cast<uint8_t*>(m_pending.data());
@@ -86,6 +107,7 @@ bool MusicDecoder::DecodeMore() {
                                 m_frame->nb_samples);
       m_pending.resize(static_cast<size_t>(n > 0 ? n : 0) * 2);
       m_pendingAt = 0;
+      m_passFrames += size_t(n > 0 ? n : 0);
       av_frame_unref(m_frame);
       return true;
     }
@@ -114,10 +136,14 @@ void MusicDecoder::Run() {
         ++m_completions;
         // Looping goes on from the start through the same resampler, so the
         // wrap has no gap and no edge.
-        if (m_loop && Rewind()) continue;
+        // A pass that gave no sound would spin for ever: it ends the music.
+        if (m_loop && m_passFrames > 0 && Rewind()) {
+          m_passFrames = 0;
+          continue;
+        }
         m_pending.resize(4096 * 2);  // the resampler's tail
         uint8_t* out = reinterpret_cast<uint8_t*>(m_pending.data());
-        const int n = swr_convert(m_swr, &out, 4096, nullptr, 0);
+        const int n = m_swr ? swr_convert(m_swr, &out, 4096, nullptr, 0) : 0;
         m_pending.resize(static_cast<size_t>(n > 0 ? n : 0) * 2);
         m_pendingAt = 0;
         while (!m_quit && m_pendingAt * 2 < m_pending.size()) {

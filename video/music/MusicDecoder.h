@@ -39,6 +39,9 @@ class MusicDecoder {
   // Decodes the next frames into m_pending; false at the end of the file.
   bool DecodeMore();
   bool Rewind();
+  // A resampler from frames of this sample format, rate and channel count to
+  // the stream's; false (none) when it cannot be made.
+  bool SetInput(int format, int rate, int channels);
 
   platform::SoundStream m_stream;
   AVFormatContext* m_format = nullptr;
@@ -47,9 +50,11 @@ class MusicDecoder {
   AVPacket* m_packet = nullptr;
   AVFrame* m_frame = nullptr;
   int m_streamIndex = -1;
+  int m_inFormat = -1, m_inRate = 0, m_inChannels = 0;  // what the resampler takes
   bool m_loop = false;
   std::vector<int16_t> m_pending;  // converted frames not yet in the stream
   size_t m_pendingAt = 0;          // in frames
+  size_t m_passFrames = 0;         // frames made since the file's start
   std::atomic<bool> m_quit{false};
   std::atomic<bool> m_eof{false};
   std::atomic<int> m_completions{0};

@@ -1,6 +1,6 @@
 // The mouse calibration dialog over a host that feeds raw reports: OK counts
 // the button-free reports, the typed distance sets the five preferences and
-// tells the page, a leftward sum or a bad distance starts over.
+// tells the page, a leftward or empty sum or a bad distance starts over.
 #include <cstring>
 #include <map>
 #include <vector>
@@ -116,6 +116,7 @@ TEST_F(MouseSetTest, DoOverABadDistanceAndALeftwardSumAllMeasureAgain) {
   Answer("", false);  // Do Over
   EXPECT_EQ(host.starts, 2);
   EXPECT_EQ(page->closes, 0);
+  host.reports = {{0, 800}};
   set->NotifyMsg(WM_COMMAND, uiCommand(UI_CODE_CLICKED, 5), 0);
   Answer("none", true);  // not a number: the invalid-distance box, measuring again
   EXPECT_EQ(host.starts, 3);
@@ -123,15 +124,19 @@ TEST_F(MouseSetTest, DoOverABadDistanceAndALeftwardSumAllMeasureAgain) {
   man.GetTop()->NotifyMsg(WM_COMMAND, uiCommand(UI_CODE_CLICKED, 32), 0);  // OK on the error box
   Tick();
   Tick();
-  // A leftward sum: the failure box, then measuring again.
-  host.reports = {{0, -300}};
-  set->NotifyMsg(WM_COMMAND, uiCommand(UI_CODE_CLICKED, 5), 0);
-  EXPECT_EQ(host.starts, 4);
-  EXPECT_EQ(dynamic_cast<gwEntryMsgBox*>(man.GetTop()), nullptr) << "no distance asked";
-  man.GetTop()->NotifyMsg(WM_COMMAND, uiCommand(UI_CODE_CLICKED, 32), 0);
-  Tick();
-  Tick();
-  EXPECT_EQ(man.GetTop(), set) << "the calibration again";
+  // A leftward sum, or none at all: the failure box, then measuring again.
+  int starts = host.starts;
+  for (int sum : {-300, 0}) {
+    host.reports = {{0, sum}};
+    set->NotifyMsg(WM_COMMAND, uiCommand(UI_CODE_CLICKED, 5), 0);
+    EXPECT_EQ(host.starts, ++starts) << sum;
+    ASSERT_NE(man.GetTop(), set) << sum;
+    EXPECT_EQ(dynamic_cast<gwEntryMsgBox*>(man.GetTop()), nullptr) << sum << ": no distance asked";
+    man.GetTop()->NotifyMsg(WM_COMMAND, uiCommand(UI_CODE_CLICKED, 32), 0);
+    Tick();
+    Tick();
+    EXPECT_EQ(man.GetTop(), set) << sum << ": the calibration again";
+  }
   EXPECT_EQ(page->closes, 0);
   EXPECT_EQ(page->stored, 0);
 }

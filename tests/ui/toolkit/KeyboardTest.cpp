@@ -44,14 +44,14 @@ class KeyboardTest : public UiFixture {
 
 enum { K1 = 0, K0 = 9, A = 11, B = 12, H = 18, O = 26, T = 32, W = 35 };
 
-TEST_F(KeyboardTest, FortyKeysInFourRowsUnderTheField) {
+TEST_F(KeyboardTest, FortyOneKeysInFourRowsUnderTheField) {
   ASSERT_TRUE(e->GetStyle() & UI_ES_KEYBOARD);
   ASSERT_TRUE(e->KeysCreated());
   EXPECT_TRUE(e->KeyboardShown());
-  const char* captions[uiEditBox::kKeyCount] = {"1",   "2",     "3", "4", "5", "6", "7", "8", "9", "0",
-                                                "DEL", "A",     "B", "C", "D", "E", "F", "G", "H", "I",
-                                                "J",   "Done",  "K", "L", "M", "N", "O", "P", "Q", "R",
-                                                "S",   "SHIFT", "T", "U", "V", "W", "X", "Y", "Z", "SPACE"};
+  const char* captions[uiEditBox::kKeyCount] = {
+      "1", "2", "3", "4",     "5", "6", "7", "8",    "9", "0", "DEL", "A",     "B", "C",
+      "D", "E", "F", "G",     "H", "I", "J", "Done", "K", "L", "M",   "N",     "O", "P",
+      "Q", "R", "S", "SHIFT", "T", "U", "V", "W",    "X", "Y", "Z",   "SPACE", "."};
   for (int i = 0; i < uiEditBox::kKeyCount; ++i) {
     uiButton* k = e->Key(i);
     ASSERT_NE(k, nullptr);
@@ -88,7 +88,8 @@ TEST_F(KeyboardTest, FortyKeysInFourRowsUnderTheField) {
                {uiEditBox::KEY_SHIFT, w / 2 + w / 4 + 9 * s, 2, 3 * w + w / 2},
                {T, 2 * w + w / 4, 3, w},
                {38, 2 * w + w / 4 + 6 * s, 3, w},
-               {uiEditBox::KEY_SPACE, 2 * w + w / 4 + 7 * s, 3, 4 * w}};
+               {uiEditBox::KEY_SPACE, 2 * w + w / 4 + 7 * s, 3, 4 * w},
+               {uiEditBox::KEY_POINT, w / 2 + w / 4, 3, w}};
   for (const Case& c : cases) {
     const geRect& k = e->Key(c.key)->GetRect();
     EXPECT_EQ(k.left, c.x) << c.key;
@@ -111,6 +112,7 @@ TEST_F(KeyboardTest, CapitalsComeAfterASpaceAndGoAfterALetter) {
       {"a space brings capitals back", {H, uiEditBox::KEY_SPACE, W, O}, "H Wo", 1},
       {"SHIFT flips them", {uiEditBox::KEY_SHIFT, A, uiEditBox::KEY_SHIFT, B}, "aB", 1},
       {"digits leave the case alone", {K1, K0, A}, "10A", 1},
+      {"a decimal number, as the mouse calibration asks", {K0, uiEditBox::KEY_POINT, 1, 4}, "0.25", 0},
       {"DEL after a letter: small", {A, uiEditBox::KEY_SPACE, B, uiEditBox::KEY_DEL}, "A ", 0},
       {"DEL back to a letter", {A, uiEditBox::KEY_SPACE, uiEditBox::KEY_DEL}, "A", 1},
       {"DEL on an empty text", {uiEditBox::KEY_DEL, uiEditBox::KEY_SHIFT, uiEditBox::KEY_DEL}, "", 1},
@@ -188,7 +190,8 @@ TEST_F(KeyboardTest, ArrowsMoveToTheNearestKeyAndEnterPressesIt) {
                {uiEditBox::KEY_DEL, UI_KEY_DOWN, uiEditBox::KEY_DONE},
                {uiEditBox::KEY_DONE, UI_KEY_DOWN, uiEditBox::KEY_SHIFT},
                {uiEditBox::KEY_SPACE, UI_KEY_UP, uiEditBox::KEY_SHIFT},
-               {T, UI_KEY_LEFT, 23},
+               {T, UI_KEY_LEFT, uiEditBox::KEY_POINT},  // the point, at the start of its row
+               {uiEditBox::KEY_POINT, UI_KEY_UP, 22},
                {uiEditBox::KEY_SPACE, UI_KEY_DOWN, uiEditBox::KEY_SPACE}};
   for (const Case& c : cases) {
     // Start from the case's key, reached the way the pointer reaches it.

@@ -1,0 +1,66 @@
+// The views of the aim as a player asks for them in the running program: O
+// for the table from above, X held for a moment's look from above, the left
+// button held for the zoom.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/e2e/PlayHelpers.h"
+#include "tests/e2e/ProgramRun.h"
+
+namespace {
+
+using namespace play;
+
+constexpr double kPlayModeLessX = 43 / kLayoutWidth, kPlayModeY = 176 / kLayoutHeight;
+
+TEST(AimViewsRun, OverheadMomentaryOverheadAndZoomChangeTheAimView) {
+  e2e::ProgramRun run;
+  std::string why;
+  if (!run.Usable(&why)) GTEST_SKIP() << why;
+  ASSERT_TRUE(run.Start({"-debug5"}));
+  SaveLog saveLog{run, "e2e-aim-views-message.log"};
+  size_t at = OpenQuickPlaySetup(run);
+  ASSERT_NE(at, std::string::npos);
+  const Layout l(run);
+  // Two players at this computer: the view stays the player's own.
+  run.Click(l.X(kPlayModeLessX), l.Y(kPlayModeY));
+  run.WaitForLog("never logged", 1);
+  run.Click(l.X(kSetupOkX), l.Y(kSetupOkY));
+  at = run.WaitForLog("GameProc::NewGame - game type", 120, at);
+  ASSERT_NE(at, std::string::npos);
+  run.WaitForLog("never logged", 6);
+  const e2e::Shot aim = run.Screenshot("e2e-aim-views-1-aim.png");
+  ASSERT_FALSE(aim.pixels.empty());
+  const int area = aim.width * aim.height;
+
+  // Held X: the table from above while the key is down, the aim back after.
+  run.KeyDown("x");
+  run.WaitForLog("never logged", 2);
+  const e2e::Shot held = run.Screenshot("e2e-aim-views-2-x-held.png");
+  run.KeyUp("x");
+  run.WaitForLog("never logged", 2);
+  const e2e::Shot back = run.Screenshot("e2e-aim-views-3-x-released.png");
+  EXPECT_GT(Differing(aim, held), area / 5) << held.path;
+  EXPECT_LT(Differing(aim, back), area / 50) << back.path;
+
+  // The left button held while the mouse moves back: the eye goes away from the table.
+  run.MoveTo(0.5, 0.5);
+  run.Button(1, true);
+  for (int i = 0; i < 6; ++i) run.MoveBy(0, -30, 100);
+  run.Button(1, false);
+  run.WaitForLog("never logged", 2);
+  const e2e::Shot zoomed = run.Screenshot("e2e-aim-views-4-zoomed.png");
+  EXPECT_GT(Differing(back, zoomed), area / 10) << zoomed.path;
+
+  // O: the overview, reached by a transition and kept.
+  run.Key("o");
+  run.WaitForLog("never logged", 4);
+  const e2e::Shot over = run.Screenshot("e2e-aim-views-5-overhead.png");
+  EXPECT_GT(Differing(zoomed, over), area / 5) << over.path;
+  EXPECT_GT(over.Count(0.0, 0.0, 1.0, 1.0, Cloth), area / 6) << "the cloth from above: " << over.path;
+  run.Signal(15);
+  run.Wait(60);
+}
+
+}  // namespace
