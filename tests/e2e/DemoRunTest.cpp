@@ -73,12 +73,13 @@ TEST(DemoRun, AtTwelveEightyByTenTwentyFourTheMenuTakesClicksAndDemoMatchesFollo
 
   run.Click(l.X(0.5), l.Y(MenuRowCentre(kDemoRow)));
   ASSERT_TRUE(WaitForCount(run, "Demo - game type 5", 1, 60)) << "the Demo choice took no click";
-  // The first match to its end, then the second.
-  ASSERT_TRUE(WaitForCount(run, "Demo - game type 5", 2, 900)) << "no second demo match";
-  run.WaitForLog("never logged", 8);
+  // The first match to its end, then the second on its own table, to its end too.
+  const std::string started = "GameProc::NewGame - game type 5";
+  ASSERT_TRUE(WaitForCount(run, started, 2, 900)) << "no second demo match";
+  run.WaitForLog("never logged", 5);
   ExpectTableDrawn(run.Screenshot("e2e-demo-02-second-match.png"));
-  ASSERT_TRUE(WaitForCount(run, "Demo - game type 5", 3, 900)) << "the second demo match never ended";
-  run.WaitForLog("never logged", 8);
+  ASSERT_TRUE(WaitForCount(run, started, 3, 900)) << "the second demo match never ended";
+  run.WaitForLog("never logged", 5);
   ExpectTableDrawn(run.Screenshot("e2e-demo-03-third-match.png"));
 
   // A key ends the demo and the menu is back.
