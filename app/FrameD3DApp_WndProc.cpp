@@ -53,7 +53,13 @@ int64_t FrameD3DApp::WndProc(const rhMsg& msg) {
       break;
     case WM_CLOSE:
       if (m_closed) break;
-      if (!link->CloseRequest()) return 0;
+      if (msg.wParam == RH_CLOSE_SESSION_ENDS) {
+        geLogPrintf(g_MessageLogger, 0, 0,
+                    "WM_CLOSE - the session ends: the match is quit and the program closes");
+        link->SessionEnds();
+      } else if (!link->CloseRequest()) {
+        return 0;
+      }
       CloseSequence();
       break;
     case WM_QUIT:

@@ -17,6 +17,9 @@ class GameLink {
   virtual void GameTerm();
   // False while a game runs: the quit prompt is posted instead of closing.
   virtual bool CloseRequest() { return true; }
+  // The session ends (SIGTERM at logout or shut-down): a running match ends
+  // as its quit would end it, without asking, before the window closes.
+  virtual void SessionEnds() {}
   virtual void AppActive(bool active);
   virtual void DisplayResize() { MarkChanged(); }
   // Minimised or deactivated in full screen: a running shot's animation is

@@ -60,19 +60,13 @@ void ErrorMessage(const char* text) { GameBox("Error", RH_MB_ICONERROR, text); }
 void FatalErrorMessage(const char* text) { GameBox("Fatal Error", RH_MB_ICONERROR, text); }
 
 int CheckForNewVersion(int confirm) {
-  // Nothing fills the newest-version text, so the running version is never
-  // the lower one.
-  static const char newest[64] = "";
-  char version[64];
-  GetVersionText(version, sizeof version, true);
-  if (std::strcmp(version, newest) < 0) {
-    if (!GetGameLink()->GameMessageBox("New Version", "A new version of Rackhall 4 is available."))
-      SystemMessageBox(GetMainWindow(), "A new version of Rackhall 4 is available.", "New Version", RH_MB_OK);
-  } else if (confirm) {
-    if (!GetGameLink()->GameMessageBox("Up To Date", "Your version of Rackhall 4 is up to date."))
-      SystemMessageBox(GetMainWindow(), "Your version of Rackhall 4 is up to date.", "Up To Date",
-                       RH_MB_OK | RH_MB_ICONINFORMATION);
-  }
+  // This build has no update service to ask: the start's silent check finds
+  // nothing, and a check the player asked for says so rather than claiming
+  // the version is current.
+  if (!confirm) return 0;
+  const char* text = "This version of Rackhall 4 cannot check for updates.";
+  if (!GetGameLink()->GameMessageBox("Check For Update", text))
+    SystemMessageBox(GetMainWindow(), text, "Check For Update", RH_MB_OK | RH_MB_ICONINFORMATION);
   return 0;
 }
 

@@ -28,6 +28,7 @@ void WarningMessage(const char* text);
 void ErrorMessage(const char* text);
 void FatalErrorMessage(const char* text);
 
+// With confirm (the main menu's "Check For Update"): says that this build cannot check.
 int CheckForNewVersion(int confirm);
 // The open-file chooser for files ending in extension; the chosen path
 // (260 characters) in path. False when cancelled or no chooser is installed.

@@ -197,22 +197,35 @@ void RestoreMainWindow() {
   if (g_MainWindow) g_MainWindow->RestoreAndRaise();
 }
 
+namespace {
+// A second start that could not reach the running copy ends, but not in
+// silence: the player would otherwise see nothing happen at all.
+void TellNoHandOver(const char* why) {
+  const char* text =
+      "Rackhall 4 is already running for this user (perhaps on another display) and did not answer. "
+      "Close the running copy, or switch to it, and try again.";
+  geLogPrintf(g_MessageLogger, 0, 0, "AppExists - %s: %s", why, text);
+  SystemMessageBox(nullptr, text, "Already Running", RH_MB_OK | RH_MB_ICONWARNING);
+}
+}  // namespace
+
 bool AppExists() {
   delete g_InstanceMapping;
   g_InstanceMapping = new rhSingleInstance("RH4 Frame Map");
   const rhSingleInstance::Result r = g_InstanceMapping->Acquire();
   geLogPrintf(g_MessageLogger, 0, 4, "Last Error = %d", r == rhSingleInstance::kOtherRuns ? 183 : 0);
   if (r == rhSingleInstance::kFailed) {
-    geLogPrintf(g_MessageLogger, 0, 2, "AppExists, Error creating file mapping");
+    geLogPrintf(g_MessageLogger, 0, 0, "AppExists, Error creating file mapping");
+    TellNoHandOver("the single-instance lock could not be taken");
     return true;
   }
   if (r == rhSingleInstance::kFirst) return false;
-  geLogPrintf(g_MessageLogger, 0, 2, "AppExists");
+  geLogPrintf(g_MessageLogger, 0, 0, "AppExists - another copy runs for this user: handing over to it");
   geLogPrintf(g_MessageLogger, 0, 2, "Setting startup file %s", g_StartupFile);
   if (g_StartupFile[0]) {
-    LoadCmdLineFile(nullptr);
+    if (!LoadCmdLineFile(nullptr)) TellNoHandOver("the file could not be handed over");
   } else if (!g_InstanceMapping->Send(kHandOverRestore, 10000)) {
-    geLogPrintf(g_MessageLogger, 0, 2, "AppExists - the running instance did not answer");
+    TellNoHandOver("the running instance did not answer");
   }
   return true;
 }
@@ -221,20 +234,20 @@ void PollSecondStart() {
   if (g_InstanceMapping) g_InstanceMapping->Poll(OnSecondStart, nullptr);
 }
 
-void LoadCmdLineFile(rhWindow* target) {
-  if (!g_StartupFile[0]) return;
+bool LoadCmdLineFile(rhWindow* target) {
+  if (!g_StartupFile[0]) return true;
   const char* path = GetHandOverPath();
   // Only this user may read or replace it.
   int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {
     geLogPrintf(g_MessageLogger, 0, 0, "LoadCmdLineFile - cannot write %s", path);
-    return;
+    return false;
   }
   fchmod(fd, 0600);
   const size_t n = std::strlen(g_StartupFile);
   const bool ok = write(fd, g_StartupFile, n) == (ssize_t)n;
   close(fd);
-  if (!ok) return;
+  if (!ok) return false;
   geLogPrintf(g_MessageLogger, 0, 0, "LoadCmdLineFile - stored file %s", g_StartupFile);
   if (target && g_FrmApp) {
     rhMsg m;
@@ -242,8 +255,10 @@ void LoadCmdLineFile(rhWindow* target) {
     m.message = WM_USER_LOAD_FILE;
     g_FrmApp->WndProc(m);
   } else if (g_InstanceMapping && !g_InstanceMapping->Send(kHandOverLoad, 10000)) {
-    geLogPrintf(g_MessageLogger, 0, 2, "LoadCmdLineFile - the running instance did not answer");
+    geLogPrintf(g_MessageLogger, 0, 0, "LoadCmdLineFile - the running instance did not answer");
+    return false;
   }
+  return true;
 }
 
 bool CopyOnlineProgramFiles(const char* programFolder) {

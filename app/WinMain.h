@@ -19,7 +19,8 @@ bool AppExists();
 // Writes the start-up file's name into the hand-over file and has the window
 // procedure load it: through the running instance's socket from a second
 // start, or straight to this program's own window.
-void LoadCmdLineFile(rhWindow* target);
+// False when it could not be stored or handed over.
+bool LoadCmdLineFile(rhWindow* target);
 bool CopyOnlineProgramFiles(const char* programFolder);
 void ShutDownWindowsApp();
 void RestartApp();

@@ -11,6 +11,7 @@
 #include "engine/lang/geLang.h"
 #include "engine/log/geMessageLogger.h"
 #include "engine/time/geGameClock.h"
+#include "program/ProgramStartChecks.h"
 #include "ui/frontend/feMessageBox.h"
 #include "ui/frontend/gwMainMenu.h"
 #include "ui/frontend/gwMsgBox.h"
@@ -42,6 +43,8 @@ bool ProgramFrontEnd::OpenMainMenu(bool withQuickPlay) {
   // After a quick game the set-up opens again over the menu, ready for the
   // next; the stand-in without a set-up would start a game at once instead.
   if (withQuickPlay && quickPlaySetup) quickPlaySetup(menu);
+  // What the start found to say shows over the first menu.
+  ShowStartNotices();
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include "dialogs/interface/DialogsLink.h"
 #include "dialogs/setup/SetupOpeners.h"
 #include "dialogs/status/StatusDisplay.h"
+#include "engine/display/geDisplay.h"
 #include "engine/lang/geLang.h"
 #include "engine/log/geMessageLogger.h"
 #include "match/cues/CueIntersect.h"
@@ -29,6 +30,7 @@
 #include "program/ProgramProfiles.h"
 #include "program/ProgramSettingsHost.h"
 #include "program/ProgramSetup.h"
+#include "program/ProgramStartChecks.h"
 #include "program/ProgramStatusInputs.h"
 #include "render/LoadScene.h"
 #include "render/scene/MeshFactory.h"
@@ -60,6 +62,9 @@ void Log(const char* text) { geLogPrintf(g_MessageLogger, 0, 3, "Program - %s", 
 void DisplayReady() {
   if (g_displayParts) return;
   g_displayParts = true;
+  // Only this copy runs now: what a killed save left behind can go.
+  RemoveStaleTemporaries();
+  if (!CheckProgramContent(g_Display ? g_Display->m_arkMan : nullptr)) QuitMessage();
   RestoreQuickPlayMemory();
   SetSetupDialogContext(g_DlgMan, g_Display, g_Input, g_LangUI);
   InstallLink<StatusInputs>(&g_statusInputs);
@@ -85,6 +90,10 @@ void DisplayReady() {
       [](const Matrix44& view, int x, int y) { return PickBallOrPocket(CueDrawingDisplay(), view, x, y); });
   g_cueDisplay.InstallTrackingDraw(g_Display);
   if (!UI_Read_Database()) Log("players database could not be read: starting with an empty one");
+  if (!UI_DatabaseNotice().empty()) {
+    QueueStartNotice("Players", UI_DatabaseNotice());
+    UI_ClearDatabaseNotice();
+  }
   // The built-in opponents are computer players of the database.
   Opponent::SetPlayersDatabase(&g_opponentDb);
   Opponent::SetCallShotDialog(&g_callShot);

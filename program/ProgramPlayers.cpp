@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "dialogs/interface/IFFolders.h"
+#include "dialogs/interface/IFMessageBox.h"
 #include "engine/log/geMessageLogger.h"
 #include "profiles/players/UIDatabase.h"
 #include "profiles/players/UIPlayer.h"
@@ -58,8 +60,17 @@ int ProgramPlayers::Rating(int slot, int gameType) {
 void ProgramPlayers::StatsGameOver(int playerA, int playerB, int gameType, int winner) {
   ProfilesPlayersLink::StatsGameOver(playerA, playerB, gameType, winner);
   // A finished game's figures are kept even if the program ends before it closes.
-  if (!UI_Write_Database())
-    geLogPrintf(g_MessageLogger, 0, 0, "Players - the players database could not be written");
+  if (UI_Write_Database()) return;
+  geLogPrintf(g_MessageLogger, 0, 0, "Players - the players database could not be written");
+  // Said once a run: every later game would fail the same way.
+  static bool told = false;
+  if (told) return;
+  told = true;
+  const std::string why = IFErrorText(UI_LastWriteError());
+  const std::string text =
+      "The result of this game could not be recorded: the players file cannot be written" +
+      (why.empty() ? std::string(".") : " (" + why + ").");
+  IFMessageBoxOK("Result Not Recorded", text.c_str());
 }
 
 void ProgramPlayers::Install(ProgramPlayers* players) {

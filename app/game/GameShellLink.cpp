@@ -12,6 +12,7 @@
 #include "engine/log/geMessageLogger.h"
 #include "match/game/GameSet.h"
 #include "match/links/GameProcLink.h"
+#include "match/links/OnlineLink.h"
 #include "match/links/PlayersLink.h"
 #include "match/links/ShellLink.h"
 
@@ -51,6 +52,10 @@ bool GameShellLink::CloseRequest() {
     return true;
   }
   return g_GameProc->CloseRequest();
+}
+void GameShellLink::SessionEnds() {
+  // What the "Quit Match?" prompt's Yes does.
+  if (g_GameProc) g_GameProc->QuitGame(255, links::Online().IsOnline() ? 1 : 0);
 }
 void GameShellLink::AppActive(bool active) {
   if (g_GameProc) g_GameProc->AppActive(active);

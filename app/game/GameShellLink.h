@@ -8,6 +8,7 @@ class GameShellLink : public GameLink {
   bool GameInit() override;
   void GameTerm() override;
   bool CloseRequest() override;
+  void SessionEnds() override;
   void AppActive(bool active) override;
   void DisplayResize() override;
   void FinishShotAndPopState() override;

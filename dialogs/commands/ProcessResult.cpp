@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -20,14 +21,27 @@ char g_SavePath[260] = "";
 
 namespace {
 
+bool s_SaveFailed = false;
+
+// "Can't Save Game File <name>", with the system's reason when there is one.
+void SaveFailureBox(const char* name, int error) {
+  char body[512];
+  const std::string why = IFErrorText(error);
+  if (why.empty())
+    GE_snprintf(body, sizeof(body), "%s %s", IFText("Can't Save Game File"), name);
+  else
+    GE_snprintf(body, sizeof(body), "%s %s (%s)", IFText("Can't Save Game File"), name, why.c_str());
+  IFMessageBox(nullptr, 0, "Save Game", body, "OK", nullptr, nullptr, false, false, 0, true, false, 1);
+  s_SaveFailed = true;
+}
+
 // A save that failed is told to the player; nothing after it acts as if it had worked.
 bool SavePosition(const char* path) {
-  if (path && *path && IFSavePositionFile(path)) return true;
+  int error = 0;
+  if (path && *path && IFSavePositionFile(path, &error)) return true;
   char name[260] = "";
   if (path) geGetFileName(path, name);
-  char body[512];
-  GE_snprintf(body, sizeof(body), "%s %s", IFText("Can't Save Game File"), name);
-  IFMessageBox(nullptr, 0, "Save Game", body, "OK", nullptr, nullptr, false, false, 0, true, false, 1);
+  SaveFailureBox(name, error);
   return false;
 }
 
@@ -61,20 +75,29 @@ std::string PlayerPicture(const std::string& folder, int slot) {
   return path;
 }
 
-}  // namespace
-
-bool IFCheckOverwrite(const char* name, int requestId, int option) {
-  (void)option;
+bool CheckOverwrite(const char* name, int requestId) {
   // The name becomes a file of the saved-games folder: a name that could leave it is refused.
   if (!IFIsLegalName(name)) {
     geLogPrintf(g_MessageLogger, 0, 0, "IFCheckOverwrite - Whut Whoa - illegal file name");
     IFMessageBoxOK("Save Game", "Can't Save Game File");
+    s_SaveFailed = true;
+    g_SavePath[0] = 0;
+    return false;
+  }
+  // A file where the saved-games folder should be (or no folder at all) is no
+  // folder to save in: the name would otherwise land at the root.
+  const std::string folder = IFGetDataFolder(IF_FILE_SAVED);
+  if (folder.empty()) {
+    geLogPrintf(g_MessageLogger, 0, 0, "IFCheckOverwrite - Whut Whoa - no saved-games folder (%d)",
+                IFLastFolderError());
+    SaveFailureBox(name, IFLastFolderError() ? IFLastFolderError() : ENOENT);
     g_SavePath[0] = 0;
     return false;
   }
   char path[260];
-  if (!IFFormatPath(path, sizeof(path), "%s/%s", IFGetDataFolder(IF_FILE_SAVED), name)) {
+  if (!IFFormatPath(path, sizeof(path), "%s/%s", folder.c_str(), name)) {
     IFMessageBoxOK("Save Game", "Can't Save Game File");
+    s_SaveFailed = true;
     g_SavePath[0] = 0;
     return false;
   }
@@ -82,6 +105,7 @@ bool IFCheckOverwrite(const char* name, int requestId, int option) {
   char full[260];
   if (!IFFormatPath(full, sizeof(full), "%s%s", path, IFGetSaveExtension(false))) {
     IFMessageBoxOK("Save Game", "Can't Save Game File");
+    s_SaveFailed = true;
     g_SavePath[0] = 0;
     return false;
   }
@@ -97,6 +121,15 @@ bool IFCheckOverwrite(const char* name, int requestId, int option) {
   }
   ProcessResult(1, requestId);
   return true;
+}
+}  // namespace
+
+bool IFCheckOverwrite(const char* name, int requestId, int option, bool* failed) {
+  (void)option;
+  s_SaveFailed = false;
+  const bool confirmed = CheckOverwrite(name, requestId);
+  if (failed) *failed = s_SaveFailed;
+  return confirmed;
 }
 
 void ProcessResult(int answer, int requestId) {

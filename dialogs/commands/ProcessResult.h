@@ -9,4 +9,6 @@ extern char g_SavePath[260];
 void ProcessResult(int answer, int requestId);
 // Builds the save path of a (trimmed, legal) name in the saved-games folder;
 // asks "File Exists!" when the file is there (false), else confirms at once (true).
-bool IFCheckOverwrite(const char* name, int requestId, int option);
+// *failed tells whether the name was refused or the save failed (the player
+// was told), so that the save dialog stays open for another try.
+bool IFCheckOverwrite(const char* name, int requestId, int option, bool* failed = nullptr);

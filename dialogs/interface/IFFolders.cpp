@@ -1,8 +1,11 @@
 #include "dialogs/interface/IFFolders.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -29,6 +32,7 @@ char s_DataFolder[kPath];
 char s_LastFileName[kPath];
 char s_LastShotFileName[kPath];
 int s_CurFileType = 1;
+int s_FolderError = 0;
 
 struct FileTypeInfo {
   int type;
@@ -86,6 +90,7 @@ bool IFFormatPath(char* out, size_t size, const char* format, ...) {
 const char* IFGetFolderPath(int kind, bool create, int unused, const char* subPath) {
   (void)unused;
   const char* sub = subPath ? subPath : "";
+  s_FolderError = 0;
   if (kind == 0) {
     if (!IFFormatPath(s_FolderPath, kPath, "%s/%s", ProgramFolder(), sub))
       geLogPrintf(g_MessageLogger, 0, 0, "IFGetFolderPath - Whut Whoa - path too long");
@@ -99,6 +104,7 @@ const char* IFGetFolderPath(int kind, bool create, int unused, const char* subPa
     char product[kPath];
     if (!IFFormatPath(product, kPath, "%s/%s", kIFProductFolder, sub)) {
       geLogPrintf(g_MessageLogger, 0, 0, "IFGetFolderPath - Whut Whoa - path too long");
+      s_FolderError = ENAMETOOLONG;
       s_FolderPath[0] = 0;
       return s_FolderPath;
     }
@@ -109,13 +115,16 @@ const char* IFGetFolderPath(int kind, bool create, int unused, const char* subPa
     err = platform::GetUserFolder(shell, nullptr, false, &folder);
     if (err) geLogPrintf(g_MessageLogger, 0, 0, "IFGetFolderPath - Path lookup failed");
   }
-  if (err || folder.size() >= static_cast<size_t>(kPath)) {
+  s_FolderError = err ? err : folder.size() >= static_cast<size_t>(kPath) ? ENAMETOOLONG : 0;
+  if (s_FolderError) {
     s_FolderPath[0] = 0;
     return s_FolderPath;
   }
   geNormalizePath(folder.c_str(), s_FolderPath);
   return s_FolderPath;
 }
+
+int IFLastFolderError() { return s_FolderError; }
 
 const char* IFGetDataFolder(int type) {
   const FileTypeInfo* t = FindType(type);
@@ -175,6 +184,38 @@ bool IFIsLegalName(const char* name) {
   for (; name[n]; ++n)
     if (!IsLegalChar(static_cast<unsigned char>(name[n]))) return false;
   return name[n - 1] != '.';
+}
+
+std::string IFNameFault(const char* name) {
+  if (!name || !*name) return "A name can not be empty.";
+  for (const char* p = name; *p; ++p) {
+    if (IsLegalChar(static_cast<unsigned char>(*p))) continue;
+    // The whole character, however many bytes it takes.
+    const char* end = p + 1;
+    while (*end && (static_cast<unsigned char>(*end) & 0xC0) == 0x80) ++end;
+    const unsigned char c = static_cast<unsigned char>(*p);
+    if (c < 0x20 || c == 0x7F) return "A name can not hold control characters.";
+    return "A name can not hold \"" + std::string(p, end) + "\".";
+  }
+  if (name[std::strlen(name) - 1] == '.') return "A name can not end with '.'.";
+  return "";
+}
+
+std::string IFIllegalNameText(const char* name) {
+  const std::string fault = IFNameFault(name);
+  return (fault.empty() ? "" : fault + " ") +
+         "A legal name must be alphanumeric and can also contain ' ', '_', '-', or '.' but can not end with "
+         "'.'";
+}
+
+bool IFIsFolderMemberName(const char* name) {
+  if (!name || !*name || name[0] == '.') return false;
+  size_t n = 0;
+  for (; name[n]; ++n) {
+    const unsigned char c = static_cast<unsigned char>(name[n]);
+    if (c == '/' || c == '\\' || c < 0x20 || c == 0x7F) return false;
+  }
+  return n < static_cast<size_t>(kPath);
 }
 
 std::string IFMakeLegalName(const char* name) {
@@ -257,4 +298,60 @@ bool IFReadWholeFile(const char* path, std::string* out) {
   const bool ok = !std::ferror(f);
   std::fclose(f);
   return ok;
+}
+
+namespace {
+
+// "<name>.tmp-" and the six characters mkstemp puts in place of XXXXXX.
+bool IsAtomicTemporary(const char* name) {
+  const size_t n = std::strlen(name);
+  constexpr size_t kTail = 11;  // ".tmp-XXXXXX"
+  if (n <= kTail || std::strncmp(name + n - kTail, ".tmp-", 5) != 0) return false;
+  for (size_t i = n - 6; i < n; ++i)
+    if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+  return true;
+}
+
+int RemoveTemporariesUnder(const std::string& folder, int depth) {
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return 0;
+  int removed = 0;
+  while (dirent* e = readdir(dir)) {
+    if (e->d_name[0] == '.' && (!e->d_name[1] || (e->d_name[1] == '.' && !e->d_name[2]))) continue;
+    const std::string path = folder + "/" + e->d_name;
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || st.st_uid != geteuid()) continue;
+    if (S_ISDIR(st.st_mode)) {
+      if (depth > 0) removed += RemoveTemporariesUnder(path, depth - 1);
+    } else if (S_ISREG(st.st_mode) && IsAtomicTemporary(e->d_name)) {
+      if (unlink(path.c_str()) == 0) {
+        geLogPrintf(g_MessageLogger, 0, 0,
+                    "IFRemoveStaleTemporaries - removed %s, left by a save that was cut off", path.c_str());
+        ++removed;
+      }
+    }
+  }
+  closedir(dir);
+  return removed;
+}
+
+}  // namespace
+
+int IFRemoveStaleTemporaries() {
+  int removed = 0;
+  for (int kind : {platform::kFolderPersonal, platform::kFolderLocalData}) {
+    std::string folder;
+    if (platform::GetUserFolder(kind, kIFProductFolder, false, &folder) != 0 || folder.empty()) continue;
+    // The game's folders go four deep ("dezoriv/local/images/pictures").
+    removed += RemoveTemporariesUnder(folder, 5);
+  }
+  return removed;
+}
+
+std::string IFErrorText(int error) {
+  if (error == 0) return "";
+  char buffer[256] = "";
+  // The GNU form returns the text, which may not be the buffer.
+  const char* text = strerror_r(error, buffer, sizeof(buffer));
+  return text ? text : "";
 }

@@ -39,6 +39,9 @@ const char* IFGetFolderPath(int kind, bool create, int unused, const char* subPa
 // The folder of a file type (created when missing); "" for types without one.
 // Does not change the current file type.
 const char* IFGetDataFolder(int type);
+// The errno value of the last IFGetFolderPath or IFGetDataFolder that gave
+// an empty folder (ENOTDIR: a file stands where a folder should be); 0 after one that worked.
+int IFLastFolderError();
 int IFGetFileType();
 void IFSetFileType(int type);
 const char* IFGetFileExtension(int type);  // null for types without one
@@ -52,6 +55,16 @@ char* IFTrimSpaces(char* text);
 // Letters and digits of ASCII, ' ', '-', '.' and '_' only, not empty and not
 // ending in '.': such a name never leaves the folder it is joined to.
 bool IFIsLegalName(const char* name);
+// A name that can only be one file of the folder it is joined to: not empty,
+// not "." or "..", not hidden, no separator or control byte. The check for
+// names of files already there (the game's own recordings hold commas and
+// other characters a new name may not), where IFIsLegalName checks new names.
+bool IFIsFolderMemberName(const char* name);
+// What makes a name not legal, for the player ("A name can not hold \"ë\".");
+// empty for a legal name.
+std::string IFNameFault(const char* name);
+// The "Illegal Name" box's text: the fault, then the rule.
+std::string IFIllegalNameText(const char* name);
 // The name with every character IFIsLegalName refuses replaced by '_' (and a
 // final '.' too); "_" for an empty name.
 std::string IFMakeLegalName(const char* name);
@@ -78,3 +91,11 @@ struct IFWritePiece {
 bool IFWriteFileAtomic(const char* path, const IFWritePiece* pieces, int count, int* error = nullptr);
 // Reads a whole file; false when it cannot be opened or read completely.
 bool IFReadWholeFile(const char* path, std::string* out);
+// Removes the temporaries IFWriteFileAtomic leaves when the program is killed
+// between the write and the rename ("<file>.tmp-XXXXXX", regular files of
+// this user) under the game's folders of the personal and the local data
+// folder; creates nothing. Only while no other copy of the program runs.
+// Returns how many went.
+int IFRemoveStaleTemporaries();
+// The system's reason for an errno value, for the player's message.
+std::string IFErrorText(int error);

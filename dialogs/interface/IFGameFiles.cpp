@@ -72,7 +72,7 @@ bool IFLoadGameFile(int type, const char* name, bool fullPath) {
   int fileType = type;
   if (!fullPath) {
     // A name joined to a data folder must stay inside it.
-    if (!IFIsLegalName(shown)) {
+    if (!IFIsFolderMemberName(shown)) {
       geLogPrintf(g_MessageLogger, 0, 0, "IFLoadGameFile - Whut Whoa - illegal file name %s", shown);
       LoadFailed(type == IF_FILE_RECORDING ? "Load Recording" : "Load Game",
                  type == IF_FILE_RECORDING ? "Can't Load Recorded File" : "Can't Load Game File", shown);
@@ -152,10 +152,12 @@ bool IFLoadNextShotFile(int type) {
   return false;
 }
 
-bool IFSavePositionFile(const char* path) {
+bool IFSavePositionFile(const char* path, int* error) {
   uint8_t buffer[kIFPositionFileSize] = {};
+  int dummy = 0;
+  int& err = error ? *error : dummy;
+  err = 0;
   if (!links::Dialogs().SaveGameState(buffer, sizeof(buffer))) return false;
-  int err = 0;
   if (!IFWriteFileAtomic(path, buffer, sizeof(buffer), &err)) {
     geLogPrintf(g_MessageLogger, 0, 0, "IFSavePositionFile - Whut Whoa - write failed %d (%s)", err,
                 path ? path : "");

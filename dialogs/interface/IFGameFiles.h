@@ -25,7 +25,7 @@ bool IFLoadGameFile(int type, const char* name, bool fullPath);
 // Loads the practice file after the last one of the type's folder.
 bool IFLoadNextShotFile(int type);
 // Writes the match state as a position file of 4,096 bytes (atomically).
-bool IFSavePositionFile(const char* path);
+bool IFSavePositionFile(const char* path, int* error = nullptr);
 // The next free screenshot path: "<folder>/<prefix>_NNN.<extension>".
 const char* IFGetScreenShotName(const char* prefix, const char* extension, int type);
 // The automatic save of an online match.

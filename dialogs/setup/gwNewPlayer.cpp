@@ -9,6 +9,11 @@
 #include "dialogs/setup/SetupLink.h"
 #include "ui/toolkit/uiEditBox.h"
 
+namespace {
+// Characters of a nickname: the field takes no more, and the check agrees.
+constexpr int kNicknameLimit = 32;
+}  // namespace
+
 bool gwNewPlayer::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDlg* parent) {
   int headers[2] = {36, 37};
   bool ok = CreatePage(display, input, lang, parent, kDialogId, "Hardtimes01.tga", "CreatePlayer_Title.tga",
@@ -44,7 +49,7 @@ void gwNewPlayer::OnInitDialog() {
   if (!m_nickname) return;
   const int width = links::Setup().NameFieldWidth();
   if (width > 0) m_nickname->SetLimitWidth(width);
-  m_nickname->SetLimitText(32);
+  m_nickname->SetLimitText(kNicknameLimit);
   m_nickname->SetStyle(m_nickname->GetStyle() & ~UI_ES_READONLY);
   m_nickname->SetText("");
   m_nickname->Click();
@@ -60,11 +65,13 @@ void gwNewPlayer::OnOK() {
     IFMessageBoxOK("Nickname Required", "You must enter a nickname");
     return;
   }
-  if (!IFIsLegalName(name) || std::strlen(name) > 31) {
-    IFMessageBoxOK(
-        "Illegal Name",
-        "A legal name can must be alphanumeric and can also contain ' ', '_', '-', or '.' but can not "
-        "end with '.'");
+  if (!IFIsLegalName(name)) {
+    IFMessageBoxOK("Illegal Name", IFIllegalNameText(name).c_str());
+    return;
+  }
+  // The field's own limit: a name that came by another way is refused for what it is.
+  if (std::strlen(name) > static_cast<size_t>(kNicknameLimit)) {
+    IFMessageBoxOK("Name Too Long", "A nickname can hold at most 32 characters.");
     return;
   }
   SetupLink& link = links::Setup();

@@ -106,7 +106,7 @@ bool rhSingleInstance::Send(uint8_t request, int timeoutMs) {
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
   bool ok = false;
-  if (connect(fd, (const sockaddr*)&addr, sizeof addr) == 0 && write(fd, &request, 1) == 1) {
+  if (connect(fd, (const sockaddr*)&addr, sizeof addr) == 0 && send(fd, &request, 1, MSG_NOSIGNAL) == 1) {
     pollfd p{fd, POLLIN, 0};
     uint8_t answer = 0;
     ok = poll(&p, 1, timeoutMs) == 1 && read(fd, &answer, 1) == 1 && answer == request;
@@ -135,7 +135,9 @@ int rhSingleInstance::Poll(Handler handler, void* user) {
     uint8_t request = 0;
     if (poll(&p, 1, 1000) == 1 && read(fd, &request, 1) == 1) {
       if (handler) handler(user, request);
-      (void)!write(fd, &request, 1);
+      // A peer that gave up waiting has closed its end: the hand-over is done
+      // all the same, and a write to it must not raise SIGPIPE here.
+      (void)!send(fd, &request, 1, MSG_NOSIGNAL);
       ++handled;
     }
     close(fd);

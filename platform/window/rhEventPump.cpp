@@ -132,7 +132,7 @@ void rhEventPump::Idle(uint32_t nowMs) {
 void rhEventPump::Translate(const SDL_Event& e, uint32_t nowMs) {
   switch (e.type) {
     case SDL_QUIT:  // SIGTERM and SIGINT arrive here
-      Push(WM_CLOSE, 0, 0);
+      Push(WM_CLOSE, RH_CLOSE_SESSION_ENDS, 0);
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {

@@ -19,7 +19,14 @@ int rhShowMessageBox(rhWindow* owner, const char* text, const char* caption, rhB
   box.numbuttons = yesNo ? 2 : 1;
   box.buttons = yesNo ? yes : ok;
   int answer = 0;
-  if (SDL_ShowMessageBox(&box, &answer) != 0) {
+  bool shown = SDL_ShowMessageBox(&box, &answer) == 0;
+  // A window SDL cannot place a box on (its system is not the one the box
+  // needs) leaves the box without an owner rather than not shown at all.
+  if (!shown && box.window) {
+    box.window = nullptr;
+    shown = SDL_ShowMessageBox(&box, &answer) == 0;
+  }
+  if (!shown) {
     if (error) *error = SDL_GetError();
     return -1;
   }

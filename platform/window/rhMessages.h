@@ -35,8 +35,10 @@ constexpr uint32_t WM_SIZE = 0x0005;      // wParam SIZE_*, lParam client width 
 constexpr uint32_t WM_ACTIVATE = 0x0006;  // wParam low word WA_*
 constexpr uint32_t WM_SETFOCUS = 0x0007;
 constexpr uint32_t WM_KILLFOCUS = 0x0008;
-constexpr uint32_t WM_PAINT = 0x000F;          // the window was exposed
-constexpr uint32_t WM_CLOSE = 0x0010;          // the close box, the window manager's close, SIGTERM
+constexpr uint32_t WM_PAINT = 0x000F;  // the window was exposed
+constexpr uint32_t WM_CLOSE = 0x0010;  // the close box, the window manager's close, SIGTERM
+// wParam of a WM_CLOSE that comes from SIGTERM or SIGINT: the session ends, nobody answers a question.
+constexpr uint64_t RH_CLOSE_SESSION_ENDS = 1;
 constexpr uint32_t WM_QUIT = 0x0012;           // wParam the exit value
 constexpr uint32_t WM_ACTIVATEAPP = 0x001C;    // wParam 1 active, 0 inactive
 constexpr uint32_t WM_GETMINMAXINFO = 0x0024;  // lParam points at rhMinMaxInfo

@@ -14,12 +14,7 @@ NameCheck CheckGameFileName(const char* name) {
   return IFIsLegalName(name) ? NameCheck::Ok : NameCheck::Illegal;
 }
 
-void ShowIllegalName() {
-  IFMessageBoxOK(
-      "Illegal Name",
-      "A legal name can must be alphanumeric and can also contain ' ', '_', '-', or '.' but can not end "
-      "with '.'");
-}
+void ShowIllegalName(const char* name) { IFMessageBoxOK("Illegal Name", IFIllegalNameText(name).c_str()); }
 
 std::string ThumbnailOf(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -34,7 +29,7 @@ RenameResult RenameGameFile(int type, const char* oldName, const char* newTitle,
   newName->clear();
   const char* folder = IFGetDataFolder(type);
   // Both names are joined to the folder: neither may leave it.
-  if (!*folder || !IFIsLegalName(oldName) || !IFIsLegalName(newTitle)) return RenameResult::Failed;
+  if (!*folder || !IFIsFolderMemberName(oldName) || !IFIsLegalName(newTitle)) return RenameResult::Failed;
   const char* ext = geGetFileExtension(oldName);
   char from[260], to[260];
   if (!IFFormatPath(from, sizeof(from), "%s/%s", folder, oldName)) return RenameResult::Failed;
@@ -59,7 +54,7 @@ RenameResult RenameGameFile(int type, const char* oldName, const char* newTitle,
 bool DeleteGameFile(int type, const char* name) {
   const char* folder = IFGetDataFolder(type);
   char path[260];
-  if (!*folder || !IFIsLegalName(name) || !IFFormatPath(path, sizeof(path), "%s/%s", folder, name))
+  if (!*folder || !IFIsFolderMemberName(name) || !IFFormatPath(path, sizeof(path), "%s/%s", folder, name))
     return false;
   if (const int e = platform::RemoveFile(path)) {
     geLogPrintf(g_MessageLogger, 0, 0, "DeleteGameFile - %s: errno %d", name, e);

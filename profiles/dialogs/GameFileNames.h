@@ -10,8 +10,8 @@
 enum class NameCheck { Ok, Empty, Illegal };
 // The (trimmed) name of a game file: not empty, and a legal name.
 NameCheck CheckGameFileName(const char* name);
-// The "Illegal Name" box.
-void ShowIllegalName();
+// The "Illegal Name" box, saying what is wrong with the name.
+void ShowIllegalName(const char* name);
 
 // "<folder>/<title>_thumb.jpg" of a file path ("" when it does not fit).
 std::string ThumbnailOf(const std::string& path);

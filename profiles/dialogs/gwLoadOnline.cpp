@@ -171,7 +171,7 @@ void gwLoadOnline::OnOK() {
   if (m_error) m_error->SetWindowText("");
   ProfileDialogsLink& link = links::ProfileDialogs();
   char path[260];
-  if (!IFIsLegalName(name) ||
+  if (!IFIsFolderMemberName(name) ||
       !IFFormatPath(path, sizeof(path), "%s/%s", IFGetDataFolder(IF_FILE_SAVED), name)) {
     ShowError(IFText("The file is corrupt and can not be loaded"));
     return;

@@ -213,10 +213,7 @@ void gwNewProfile2::OnOK() {
     return;
   }
   if (!IFIsLegalName(name)) {
-    IFMessageBoxOK(
-        "Illegal Name",
-        "A legal name can must be alphanumeric and can also contain ' ', '_', '-', or '.' but can not "
-        "end with '.'");
+    IFMessageBoxOK("Illegal Name", IFIllegalNameText(name).c_str());
     return;
   }
   if (!g_PlayerProfile) {

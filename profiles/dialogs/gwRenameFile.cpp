@@ -96,7 +96,7 @@ void gwRenameFile::OnOK() {
     return;
   }
   if (check == NameCheck::Illegal) {
-    ShowIllegalName();
+    ShowIllegalName(name);
     return;
   }
   std::string newName;

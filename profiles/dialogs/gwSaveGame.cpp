@@ -104,10 +104,13 @@ void gwSaveGame::OnOK() {
     return;
   }
   if (check == NameCheck::Illegal) {
-    ShowIllegalName();
+    ShowIllegalName(name);
     return;
   }
-  IFCheckOverwrite(name, m_requestId, m_offer ? 1 : 0);
+  bool failed = false;
+  IFCheckOverwrite(name, m_requestId, m_offer ? 1 : 0, &failed);
+  // A save that failed keeps the dialog: its box says why, and the player may try another way.
+  if (failed) return;
   EndDialog(UI_RESULT_OK);
 }
 

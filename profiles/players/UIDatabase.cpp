@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -195,6 +196,39 @@ ReadResult ReadFile(UIDatabase* db, const char* path) {
 
 // What a failed read left the writer to do: keep the backup that may still be good.
 bool s_MainDamaged = false;
+// What the last read has to tell the player; the errno value of the last failed write.
+std::string s_Notice;
+int s_WriteError = 0;
+// Why there is no path to write to (the data folder could not be made).
+int s_NoFolderError = 0;
+
+const char* Reason(ReadResult r) {
+  return r == READ_NEWER ? "it was written by a newer version of Rackhall 4" : "it is damaged";
+}
+
+std::string FileName(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Moves a file that cannot be read out of the way under a name that tells why
+// ("players.sts.newer", then "players.sts.newer-2", ...), never over another
+// file. Its new path, or empty when it could not be moved.
+std::string SetAside(const std::string& path, ReadResult why) {
+  const std::string base = path + (why == READ_NEWER ? ".newer" : ".damaged");
+  for (int n = 1; n < 100; ++n) {
+    const std::string to = n == 1 ? base : base + "-" + std::to_string(n);
+    const int r = platform::RenameNoReplace(path.c_str(), to.c_str());
+    if (r == 0) {
+      geLogPrintf(g_MessageLogger, 0, 0, "ui_ReadInfoFile - %s set aside as %s (%s)", path.c_str(),
+                  to.c_str(), Reason(why));
+      return to;
+    }
+    if (r != EEXIST) break;
+  }
+  geLogPrintf(g_MessageLogger, 0, 0, "ui_ReadInfoFile - Whut Whoa - %s could not be set aside", path.c_str());
+  return "";
+}
 
 }  // namespace
 
@@ -204,36 +238,74 @@ bool ui_ReadInfoFile(UIDatabase* db, const char* path) {
   db->nextId = 0;
   db->readOnly = false;
   s_MainDamaged = false;
-  ReadResult r = ReadFile(db, db->path.c_str());
-  if (r == READ_OK) return true;
-  if (r == READ_NEWER) {
-    // A newer program's database: leave it as it is, never write over it.
-    db->readOnly = true;
-    db->records.clear();
-    db->nextId = 0;
-    return false;
+  s_Notice.clear();
+  s_NoFolderError = 0;
+  if (db->path.empty()) return false;
+  const ReadResult main = ReadFile(db, db->path.c_str());
+  if (main == READ_OK) return true;
+  // A file that cannot be read is kept under a name that says why, so that
+  // nothing written later replaces it; one that cannot be moved is never written over.
+  std::string mainAside;
+  if (main != READ_MISSING) {
+    mainAside = SetAside(db->path, main);
+    if (mainAside.empty()) {
+      db->readOnly = main == READ_NEWER;
+      s_MainDamaged = main == READ_DAMAGED;
+    }
   }
-  s_MainDamaged = r == READ_DAMAGED;
   const std::string backup = db->path + ".bak";
-  r = ReadFile(db, backup.c_str());
+  db->records.clear();
+  db->nextId = 0;
+  const ReadResult r = ReadFile(db, backup.c_str());
+  const std::string kept = mainAside.empty() ? FileName(db->path) : FileName(mainAside);
   if (r == READ_OK) {
     geLogPrintf(g_MessageLogger, 0, 0, "ui_ReadInfoFile - read the backup %s", backup.c_str());
+    if (main == READ_MISSING)
+      s_Notice = "The players file \"" + FileName(db->path) +
+                 "\" was missing: the players were read from its backup \"" + FileName(backup) + "\".";
+    else
+      s_Notice = "The players file could not be read (" + std::string(Reason(main)) + "). It was kept as \"" +
+                 kept + "\" and the players were read from the backup \"" + FileName(backup) + "\".";
     return true;
   }
   db->records.clear();
   db->nextId = 0;
-  if (r == READ_NEWER) db->readOnly = true;
+  if (r == READ_MISSING) {
+    if (main != READ_MISSING)
+      s_Notice = "The players file could not be read (" + std::string(Reason(main)) +
+                 ") and has no backup. It was kept as \"" + kept +
+                 "\"; the game starts with the default players.";
+    return false;
+  }
+  const std::string backupAside = SetAside(backup, r);
+  if (backupAside.empty() && r == READ_NEWER) db->readOnly = true;
+  const std::string keptBackup = FileName(backupAside.empty() ? backup : backupAside);
+  if (main == READ_MISSING)
+    s_Notice = "The players file was missing and its backup could not be read (" + std::string(Reason(r)) +
+               "). The backup was kept as \"" + keptBackup + "\"; the game starts with the default players.";
+  else
+    s_Notice = "Neither the players file (" + std::string(Reason(main)) + ") nor its backup (" + Reason(r) +
+               ") could be read. They were kept as \"" + kept + "\" and \"" + keptBackup +
+               "\"; the game starts with the default players.";
   return false;
 }
+
+const std::string& UI_DatabaseNotice() { return s_Notice; }
+void UI_ClearDatabaseNotice() { s_Notice.clear(); }
+int UI_LastWriteError() { return s_WriteError; }
 
 bool ui_WriteInfoFile(UIDatabase* db, const char* path) {
   if (db->readOnly) {
     geLogPrintf(g_MessageLogger, 0, 0,
                 "ui_WriteInfoFile - Whut Whoa - the file is of a newer version, not written");
+    s_WriteError = EROFS;
     return false;
   }
   const std::string target = path ? path : "";
-  if (target.empty()) return false;
+  if (target.empty()) {
+    s_WriteError = s_NoFolderError ? s_NoFolderError : ENOENT;
+    return false;
+  }
   char backup[260];
   if (!IFFormatPath(backup, sizeof(backup), "%s.bak", target.c_str())) return false;
   std::string old;
@@ -254,8 +326,10 @@ bool ui_WriteInfoFile(UIDatabase* db, const char* path) {
   if (!IFWriteFileAtomic(target.c_str(), pieces.data(), static_cast<int>(pieces.size()), &err)) {
     geLogPrintf(g_MessageLogger, 0, 0, "ui_WriteInfoFile - Whut Whoa - write failed %d (%s)", err,
                 target.c_str());
+    s_WriteError = err;
     return false;
   }
+  s_WriteError = 0;
   s_MainDamaged = false;
   return true;
 }
@@ -270,7 +344,17 @@ bool UI_Read_Database() {
   // user change another's players and statistics.
   const char* folder = IFGetFolderPath(3, true, 0, "");
   const bool named = *folder && IFFormatPath(path, sizeof(path), "%s/%s", folder, "players.sts");
-  if (!named || !ui_ReadInfoFile(&g_UIDatabase, named ? path : "")) {
+  if (!named) {
+    // A file where the data folder should be: nothing the game keeps can be written.
+    ui_ReadInfoFile(&g_UIDatabase, "");
+    const int err = IFLastFolderError() ? IFLastFolderError() : ENAMETOOLONG;
+    s_NoFolderError = err;
+    s_Notice = "The game's data folder cannot be used (" + IFErrorText(err) +
+               "): the game starts with the default players, and players and results will not be kept.";
+    geLogPrintf(g_MessageLogger, 0, 0, "UI_Read_Database - Whut Whoa - no data folder (%d)", err);
+    return false;
+  }
+  if (!ui_ReadInfoFile(&g_UIDatabase, path)) {
     geLogPrintf(g_MessageLogger, 0, 5, "UI_Read_Database - Whut Whoa - read failed");
     return false;
   }

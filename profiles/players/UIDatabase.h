@@ -16,8 +16,8 @@ class UIDatabase {
   int nextId = 0;
   std::string path;
   std::vector<std::unique_ptr<UIPlayerInfo>> records;
-  // Set when the file on disk is of a newer version than this program knows:
-  // it is then never overwritten.
+  // Set when a file on disk of a newer version than this program knows could
+  // not be set aside: it is then never overwritten.
   bool readOnly = false;
 };
 
@@ -29,6 +29,12 @@ constexpr int kUIDatabaseVersion = 6;
 bool ui_ReadInfoFile(UIDatabase* db, const char* path);
 bool ui_WriteInfoFile(UIDatabase* db, const char* path);
 bool UI_Read_Database();
+// What the last read has to tell the player (a file set aside, the backup
+// used, default players, an unusable data folder); empty when all was well.
+const std::string& UI_DatabaseNotice();
+void UI_ClearDatabaseNotice();
+// The errno value of the last write that failed (0 after one that worked).
+int UI_LastWriteError();
 bool UI_Write_Database();
 void UI_Free_Database();
 UIDatabase* UI_GetDatabase();

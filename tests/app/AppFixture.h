@@ -39,7 +39,7 @@ class TestLink : public GameLink {
   std::vector<uint16_t> keys;
   std::vector<std::string> loads;
   std::vector<int> prompts;
-  int terms = 0, finished = 0, ticks = 0, inactive = 0;
+  int terms = 0, finished = 0, ticks = 0, inactive = 0, sessionEnds = 0;
   int (*onTick)(TestLink*) = nullptr;
 
   bool HasGameFrame() const override { return hasFrame; }
@@ -48,6 +48,7 @@ class TestLink : public GameLink {
   bool ChatActive() const override { return chat; }
   bool ChatWindowExists() const override { return chatWindow; }
   bool CloseRequest() override { return !refuseClose; }
+  void SessionEnds() override { ++sessionEnds; }
   bool MoviePlaying() const override { return movie; }
   bool CareerLoaded() const override { return career; }
   bool HasRemotePlayer() const override { return remote; }

@@ -101,8 +101,8 @@ TEST_F(FrameHelpers, ShellBoxesBeforeTheDisplayAreSystemBoxes) {
   EXPECT_TRUE(Boxes().empty());
   CheckForNewVersion(1);
   ASSERT_EQ(Boxes().size(), 1u);
-  EXPECT_EQ(Boxes()[0].caption, "Up To Date");
-  EXPECT_EQ(Boxes()[0].text, "Your version of Rackhall 4 is up to date.");
+  EXPECT_EQ(Boxes()[0].caption, "Check For Update");
+  EXPECT_EQ(Boxes()[0].text, "This version of Rackhall 4 cannot check for updates.");
 }
 
 // Once the screens and a display device exist, the shell's boxes (the main
@@ -133,9 +133,9 @@ TEST_F(FrameHelpers, ShellBoxesWithTheScreensAndADeviceAreTheGamesOwn) {
   SetFrontEndLink(nullptr);
   SetGameLink(&link);
   EXPECT_EQ(Boxes().size(), 2u);
-  EXPECT_EQ(screens.shown,
-            (std::vector<std::string>{"Up To Date|Your version of Rackhall 4 is up to date.|OK",
-                                      "Information|note|OK"}));
+  EXPECT_EQ(screens.shown, (std::vector<std::string>{
+                               "Check For Update|This version of Rackhall 4 cannot check for updates.|OK",
+                               "Information|note|OK"}));
 }
 
 TEST(ShellHelpers, VersionTextsAndRectangles) {

@@ -209,6 +209,18 @@ TEST_F(WindowProc, ARefusedCloseKeepsEverythingAndAnAcceptedOneShutsDownInOrder)
   EXPECT_EQ(link.terms, 1);
 }
 
+// SIGTERM (logout, shut-down) closes even while a match would ask first: the
+// match is ended as its quit ends it, and the close runs.
+TEST_F(WindowProc, ASessionEndClosesWithoutAskingAfterEndingTheMatch) {
+  link.refuseClose = true;
+  WriteKey("number \"Installed\" 1\n");
+  Send(WM_CLOSE, RH_CLOSE_SESSION_ENDS);
+  EXPECT_EQ(link.sessionEnds, 1);
+  EXPECT_TRUE(app.IsQuitting());
+  EXPECT_EQ(link.terms, 1);
+  EXPECT_TRUE(link.prompts.empty());
+}
+
 int QuitOnThirdTick(TestLink* link) {
   if (link->ticks == 3) rhEventPump::Main().PostMessage(GetMainWindow(), WM_QUIT, 7, 0);
   return 0;

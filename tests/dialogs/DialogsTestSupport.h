@@ -136,6 +136,10 @@ class RecordingDialogsLink : public DialogsLink {
     return recordSaveSucceeds;
   }
   bool IsPlaybackActive() override { return playback; }
+  bool RecordPlay(const char* path) override {
+    played.push_back(path);
+    return playSucceeds;
+  }
   void HideStatusBanner() override { calls.push_back("HideStatusBanner"); }
   void UpdateRecordingIcon() override { calls.push_back("UpdateRecordingIcon"); }
   bool LoadArtPixels(const char* name, std::vector<uint32_t>* pixels, int* width, int* height) override {
@@ -165,6 +169,8 @@ class RecordingDialogsLink : public DialogsLink {
   std::vector<DialogRequest> dialogs;
   std::vector<std::string> calls;
   std::vector<std::string> loads;
+  std::vector<std::string> played;
+  bool playSucceeds = false;
   std::map<std::string, std::pair<int, int>> tables;  // name -> index, kind
   int gameType = 2, playerCount = 2, shooter = 0, calledBall = -1, calledPocket = -1, foulCode = 0;
   uint32_t shotFlags = 0;

@@ -93,6 +93,31 @@ TEST(GameFiles, LoadByNameStaysInTheDataFolder) {
   IFSetFileType(1);
 }
 
+// The recorder names its files "<game>, <players>, <date>.rhr" with the
+// players' own characters; the load by name takes every name the game wrote
+// and still refuses any that would leave the folder.
+TEST(GameFiles, RecordingsLoadByTheNamesTheGameGaveThem) {
+  rhtest::UserFolders folders;
+  rhtest::RecordingDialogsLink link;
+  link.playSucceeds = true;
+  const std::string folder = IFGetDataFolder(6);
+  for (const char* name : {"8-Ball, Trick, 121626-093005.rhr", "9-Ball, Ann vs Bob, 010227-235959.rhr",
+                           "Snooker, Zo\xC3\xAB \xC3\x9Cnal vs O'Brien (2) & Co, 121626-093005.rhr"}) {
+    link.played.clear();
+    EXPECT_TRUE(IFLoadGameFile(6, name, false)) << name;
+    ASSERT_EQ(link.played.size(), 1u) << name;
+    EXPECT_EQ(link.played[0], folder + "/" + name);
+  }
+  link.played.clear();
+  for (const char* name :
+       {"../8-Ball, x.rhr", "a/b.rhr", "..", ".hidden.rhr", "tab\there.rhr", "back\\slash.rhr"})
+    EXPECT_FALSE(IFLoadGameFile(6, name, false)) << name;
+  EXPECT_TRUE(link.played.empty());
+  // New names keep the stricter check.
+  EXPECT_FALSE(IFIsLegalName("8-Ball, Ann, 121626-093005"));
+  IFSetFileType(1);
+}
+
 class TwoSlots : public PlayerSlotsLink {
  public:
   TwoSlots() { InstallLink<PlayerSlotsLink>(this); }
@@ -112,6 +137,30 @@ TEST(GameFiles, OnlineSaveNameStaysInTheSavedGames) {
   link.playerCount = 1;
   name = IFGetOnlineSaveName();
   EXPECT_EQ(name.rfind(saves + "/9-Ball, Ann Practice, ", 0), 0u) << name;
+}
+
+// A save killed between its temporary's write and the rename leaves
+// "<file>.tmp-XXXXXX" beside the file: the next start removes exactly those,
+// in the game's folders of both roots, and nothing else.
+TEST(GameFiles, StaleTemporariesOfTheGamesOwnFilesGoAtStart) {
+  rhtest::UserFolders folders;
+  const std::string local = folders.Product(folders.Local()), docs = folders.Product(folders.Docs());
+  std::filesystem::create_directories(docs + "/dezoriv/user");
+  std::filesystem::create_directories(local);
+  const std::string saved = docs + "/dezoriv/user/game.rhg";
+  ASSERT_TRUE(IFWriteFileAtomic(saved.c_str(), "kept", 4));
+  ASSERT_TRUE(IFWriteFileAtomic((local + "/players.sts").c_str(), "players", 7));
+  const std::vector<std::string> stale = {local + "/players.sts.tmp-Ab12Cd", saved + ".tmp-x9Y8z7"};
+  const std::vector<std::string> others = {local + "/notes.tmp", local + "/a.tmp-12345",
+                                           docs + "/b.tmp-ABCDEFG", folders.Local() + "/other.tmp-ABCDEF"};
+  for (const auto& f : stale) rhtest::WriteWholeFile(f, "half");
+  for (const auto& f : others) rhtest::WriteWholeFile(f, "mine");
+  EXPECT_EQ(IFRemoveStaleTemporaries(), 2);
+  for (const auto& f : stale) EXPECT_FALSE(std::filesystem::exists(f)) << f;
+  for (const auto& f : others) EXPECT_EQ(rhtest::ReadWholeFile(f), "mine") << f;
+  EXPECT_EQ(rhtest::ReadWholeFile(saved), "kept");
+  EXPECT_EQ(rhtest::ReadWholeFile(local + "/players.sts"), "players");
+  EXPECT_EQ(IFRemoveStaleTemporaries(), 0);
 }
 
 TEST(GameFiles, PositionFiles) {

@@ -75,6 +75,52 @@ TEST_F(PlayerDialogs, NicknamesAreCheckedBeforeAnythingIsWritten) {
   EXPECT_NE(Players1(quick).find("Jo-e_2.b c;"), std::string::npos);
 }
 
+// The field takes 32 characters and the check takes what the field took;
+// a refused name is told what is wrong with it, never changed.
+TEST_F(PlayerDialogs, TheNicknameLimitAndTheCheckAgreeAndTheRefusalSaysWhy) {
+  gwNewPlayer* d = New();
+  const std::string longest(32, 'n');
+  d->Nickname()->SetText(longest.c_str());
+  d->OnOK();
+  EXPECT_TRUE(dialogs.boxes.empty());
+  EXPECT_EQ(d->m_result, 1);
+  EXPECT_GE(link.FindPlayer(longest.c_str()), 0);
+  man.Pop(true);
+  dialogs.boxes.clear();
+  d = New();
+  d->Nickname()->SetText((longest + "n").c_str());
+  d->OnOK();
+  ASSERT_EQ(dialogs.boxes.size(), 1u);
+  EXPECT_EQ(dialogs.boxes[0].title, "Name Too Long");
+  EXPECT_EQ(dialogs.boxes[0].body, "A nickname can hold at most 32 characters.");
+  man.Pop(true);
+  const struct {
+    const char* typed;
+    const char* body;
+  } refused[] = {
+      {"Zo\xC3\xAB \xC3\x9Cnal",
+       "A name can not hold \"\xC3\xAB\". A legal name must be alphanumeric and can also contain ' ', '_', "
+       "'-', or "
+       "'.' but can not end with '.'"},
+      {"Bad.",
+       "A name can not end with '.'. A legal name must be alphanumeric and can also contain ' ', '_', '-', "
+       "or '.' "
+       "but can not end with '.'"},
+  };
+  for (const auto& c : refused) {
+    dialogs.boxes.clear();
+    d = New();
+    d->Nickname()->SetText(c.typed);
+    d->OnOK();
+    ASSERT_EQ(dialogs.boxes.size(), 1u) << c.typed;
+    EXPECT_EQ(dialogs.boxes[0].title, "Illegal Name");
+    EXPECT_EQ(dialogs.boxes[0].body, c.body);
+    EXPECT_EQ(d->m_result, 0);
+    EXPECT_LT(link.FindPlayer(c.typed), 0);
+    man.Pop(true);
+  }
+}
+
 TEST_F(PlayerDialogs, ANewPlayerNeverTakesAnOlderPictureOfTheName) {
   const std::string folder = PlayerDialogBase::PicturesFolder();
   ASSERT_FALSE(folder.empty());

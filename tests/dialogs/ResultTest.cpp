@@ -85,7 +85,8 @@ TEST_F(CommandResults, FailedSaveIsReportedAndNeverQuits) {
   EXPECT_TRUE(g_SaveThenQuit);
   EXPECT_TRUE(link.calls.empty());  // no quit, no dialogs removed
   EXPECT_EQ(link.LastBox().title, "Save Game");
-  EXPECT_EQ(link.LastBox().body, "Can't Save Game File other.rhg");
+  // The box says why, in the system's words.
+  EXPECT_EQ(link.LastBox().body, "Can't Save Game File other.rhg (File too large)");
   EXPECT_FALSE(fs::exists(saves + "/other.rhg"));
 
   // Request 4: no last file name and no file type change after a failure.
@@ -102,6 +103,28 @@ TEST_F(CommandResults, FailedSaveIsReportedAndNeverQuits) {
   EXPECT_EQ(link.calls[0], "QuitGame 255 0");
   EXPECT_EQ(link.calls[1], "PopAll");
   EXPECT_FALSE(g_SaveThenQuit);
+}
+
+// A file where the saved-games folder should be: the save fails with its
+// reason, the caller learns it failed (the dialog stays), and nothing is
+// written anywhere else (the name would land at the root).
+TEST_F(CommandResults, AFileInPlaceOfTheSaveFolderFailsWithItsReason) {
+  fs::remove_all(saves);
+  rhtest::WriteWholeFile(saves, "in the way");
+  bool failed = false;
+  EXPECT_FALSE(IFCheckOverwrite("probe", MENU_FILE_SAVE_GAME, 0, &failed));
+  EXPECT_TRUE(failed);
+  ASSERT_FALSE(link.boxes.empty());
+  EXPECT_EQ(link.LastBox().title, "Save Game");
+  EXPECT_EQ(link.LastBox().body, "Can't Save Game File probe (Not a directory)");
+  EXPECT_STREQ(g_SavePath, "");
+  EXPECT_FALSE(fs::exists("/probe.rhg"));
+  EXPECT_EQ(rhtest::ReadWholeFile(saves), "in the way");
+  EXPECT_EQ(IFGetFileType(), 0);
+  fs::remove(saves);
+  // A save that works reports no failure.
+  EXPECT_TRUE(IFCheckOverwrite("probe", MENU_FILE_SAVE_GAME, 0, &failed));
+  EXPECT_FALSE(failed);
 }
 
 TEST_F(CommandResults, CancelledSaves) {

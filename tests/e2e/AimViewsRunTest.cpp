@@ -44,10 +44,10 @@ TEST(AimViewsRun, OverheadMomentaryOverheadAndZoomChangeTheAimView) {
   EXPECT_GT(Differing(aim, held), area / 5) << held.path;
   EXPECT_LT(Differing(aim, back), area / 50) << back.path;
 
-  // The left button held while the mouse moves back: the eye goes away from the table.
-  run.MoveTo(0.5, 0.5);
+  // The left button held while the mouse moves forward: the eye backs away from
+  // the table (the pointer is not moved first: that would turn the aim).
   run.Button(1, true);
-  for (int i = 0; i < 6; ++i) run.MoveBy(0, -30, 100);
+  for (int i = 0; i < 6; ++i) run.MoveBy(0, -10, 100);
   run.Button(1, false);
   run.WaitForLog("never logged", 2);
   const e2e::Shot zoomed = run.Screenshot("e2e-aim-views-4-zoomed.png");

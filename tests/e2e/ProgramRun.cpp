@@ -25,10 +25,11 @@ namespace e2e {
 namespace {
 void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-bool Find(Display* d, Window w, int* x, int* y, int* width, int* height, Window* found) {
+bool Find(Display* d, Window w, int* x, int* y, int* width, int* height, Window* found,
+          const char* title = "Rackhall 4") {
   char* name = nullptr;
   if (XFetchName(d, w, &name) && name) {
-    const bool ours = std::strcmp(name, "Rackhall 4") == 0;
+    const bool ours = std::strcmp(name, title) == 0;
     XFree(name);
     XWindowAttributes a{};
     if (ours && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) {
@@ -45,7 +46,7 @@ bool Find(Display* d, Window w, int* x, int* y, int* width, int* height, Window*
   if (!XQueryTree(d, w, &root, &parent, &children, &n)) return false;
   Window* out = found;
   bool any = false;
-  for (unsigned i = 0; i < n && !any; ++i) any = Find(d, children[i], x, y, width, height, out);
+  for (unsigned i = 0; i < n && !any; ++i) any = Find(d, children[i], x, y, width, height, out, title);
   if (children) XFree(children);
   return any;
 }
@@ -138,6 +139,36 @@ bool ProgramRun::Start(const std::vector<std::string>& args) {
   for (std::string& e : m_env) envp.push_back(e.data());
   envp.push_back(nullptr);
   return posix_spawn(&m_pid, m_exe.c_str(), nullptr, nullptr, argv.data(), envp.data()) == 0;
+}
+
+pid_t ProgramRun::Spawn(const std::vector<std::string>& args) {
+  std::vector<std::string> a = args;
+  a.insert(a.begin(), m_exe);
+  std::vector<char*> argv, envp;
+  for (std::string& s : a) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  for (std::string& e : m_env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  pid_t pid = -1;
+  return posix_spawn(&pid, m_exe.c_str(), nullptr, nullptr, argv.data(), envp.data()) == 0 ? pid : -1;
+}
+
+int ProgramRun::WaitFor(pid_t pid, int seconds) {
+  for (int i = 0; i <= seconds * 20; ++i) {
+    int status = 0;
+    if (pid > 0 && waitpid(pid, &status, WNOHANG) == pid)
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -100 - WTERMSIG(status);
+    Pause(50);
+  }
+  return -1000;
+}
+
+bool ProgramRun::HasWindowTitled(const std::string& title) {
+  if (!m_display) m_display = XOpenDisplay(m_displayName.c_str());
+  if (!m_display) return false;
+  int x, y, w, h;
+  Window window = 0;
+  return Find(m_display, DefaultRootWindow(m_display), &x, &y, &w, &h, &window, title.c_str());
 }
 
 int ProgramRun::Wait(int seconds) {

@@ -39,6 +39,15 @@ class ProgramRun {
   // False (with the reason) when the program or the display is missing.
   bool Usable(std::string* why) const;
   bool Start(const std::vector<std::string>& args);
+  // Runs this executable instead of the build's (a program folder of the test's own).
+  void UseProgram(const std::string& exe) { m_exe = exe; }
+  const std::string& Program() const { return m_exe; }
+  // Another copy in the same environment (display, folders), not waited for
+  // by this run: its process id, or -1.
+  pid_t Spawn(const std::vector<std::string>& args);
+  // The exit code of that copy (-100 - the signal when one ended it), or
+  // -1000 when it had not ended within the time.
+  static int WaitFor(pid_t pid, int seconds);
   // Before Start: the program's sound goes to this file (SDL's disk driver,
   // in real time, as the device's 16-bit stereo frames) instead of nowhere.
   void CaptureAudio(const std::string& path);
@@ -56,6 +65,8 @@ class ProgramRun {
 
   // The program's window on the screen; false when it is not shown.
   bool FindWindow();
+  // A window of that title is shown on the run's display (a system message box).
+  bool HasWindowTitled(const std::string& title);
   int WindowWidth() const { return m_w; }
   int WindowHeight() const { return m_h; }
   // Moves the pointer to a point of the window (fractions) and clicks the left button.

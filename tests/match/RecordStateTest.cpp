@@ -528,7 +528,6 @@ TEST_F(RecordState, DamagedRecordsAreRefusedWithNothingChanged) {
       {"game type 31", {{settings, {31, 0}}}, "game type outside 0-30"},
       {"handicap kind 6", {{settings + 2 + 8, {6}}}, "unknown handicap kind"},
       {"7 players", {{playerCount, {7}}}, "more than 6 players"},
-      {"two players for two teams", {{playerCount, {2}}}, "refused"},
       {"player kind 5", {{firstKind, {5, 0, 0, 0}}}, "unknown player kind"},
       {"unknown table", {{tableName, {'X'}}}, "unknown table"},
       {"core physics block of 83 bytes", {{physics, {83}}}, "core physics block of a wrong size"},
@@ -548,7 +547,18 @@ TEST_F(RecordState, DamagedRecordsAreRefusedWithNothingChanged) {
     EXPECT_TRUE(log.Contains("Match state record refused")) << log.Text();
     EXPECT_TRUE(log.Contains(c.message)) << log.Text();
   }
-  // Balls touching, and a ball in a pocket's jaws, are a position.
+  // Team play needs its four players.
+  {
+    auto pair = OldRecord(57, GT_NINE_BALL, false);
+    ASSERT_TRUE(Decode(pair, link));
+    pair[shooter + 6] = 2;
+    const Snapshot before(*this);
+    rhtest::LogCapture log;
+    EXPECT_FALSE(ReadGameState(pair.data(), pair.size(), false));
+    EXPECT_TRUE(before.Same(*this));
+    EXPECT_TRUE(log.Contains("team play without four players")) << log.Text();
+  }
+  // Balls touching are a position.
   {
     auto touching = good;
     for (const Patch& p : ballAt(5, 2.5f * 4 - 10.0f, -4.0f + 2.0f))

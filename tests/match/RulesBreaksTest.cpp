@@ -59,23 +59,25 @@ bool CueLeft(const BDEShotResult& r) { return (r.on_table_mask & 1) == 0; }
 
 // The tally each kind of break is built for; money balls (the 9 and the
 // like, the eight) stay on the table so that no break wins.
-bool Fits(Kind k, const BDEShotResult& r, uint32_t keepMask) {
+bool Fits(Kind k, const BDEShotResult& r, uint32_t keepMask, uint32_t rails) {
   if (r.first_hit == 0 || r.off_table_mask != 0) return false;
   const uint32_t pocketed = uint32_t(r.pocketed_mask) >> 1;
   switch (k) {
     case kSoft:
       return pocketed == 0 && !CueLeft(r) && r.rail_after_hit_count == 0;
     case kFull:
-      return !CueLeft(r) && ObjectRails(r) >= 4 && pocketed != 0 && (pocketed & keepMask) == 0;
+      // A rack of three rarely drops one: its full break need only scatter.
+      return !CueLeft(r) && ObjectRails(r) >= rails && (pocketed != 0 || rails < 4) &&
+             (pocketed & keepMask) == 0;
     case kScratch:
-      return CueLeft(r) && pocketed == 0 && ObjectRails(r) >= 4;
+      return CueLeft(r) && pocketed == 0 && ObjectRails(r) >= rails;
   }
   return false;
 }
 
 // The first stroke of a short search that gives the tally, for the rack of
 // the game type (found once per rack layout).
-Stroke Find(int32_t type, Kind k, uint32_t keepMask) {
+Stroke Find(int32_t type, Kind k, uint32_t keepMask, uint32_t rails) {
   static std::map<std::pair<int, int>, Stroke> found;
   const auto key = std::make_pair(int(type), int(k));
   if (auto it = found.find(key); it != found.end()) return it->second;
@@ -94,7 +96,7 @@ Stroke Find(int32_t type, Kind k, uint32_t keepMask) {
   for (const Stroke& s : tries) {
     Rack(t, type, s);
     Aim(t, s, false);
-    if (Fits(k, g_ShotResult, keepMask)) return found[key] = s;
+    if (Fits(k, g_ShotResult, keepMask, rails)) return found[key] = s;
   }
   ADD_FAILURE() << "no stroke found for type " << type << " kind " << int(k);
   return found[key] = Stroke{};
@@ -111,6 +113,7 @@ struct Row {
   const char* name;
   uint32_t keepMask;  // balls a full break must not pocket (bit n-1 for ball n)
   Expect soft, full, scratch;
+  uint32_t rails = 4;  // object balls a full break drives to a cushion
 };
 
 constexpr uint32_t kBih = SF_BALL_IN_HAND, kHead = SF_BALL_IN_HAND | SF_BEHIND_LINE, kChoice = SF_CHOICE;
@@ -120,13 +123,14 @@ void Judge(const Row& row, Kind k, const Expect& e) {
   SCOPED_TRACE(std::string(row.name) + (k == kSoft   ? ": soft break"
                                         : k == kFull ? ": full break"
                                                      : ": scratch"));
-  const Stroke s = Find(row.type, k, row.keepMask);
+  if (e.result < 0) return;  // a break this game does not judge apart
+  const Stroke s = Find(row.type, k, row.keepMask, row.rails);
   Pool t(row.type);
   Rack(t, row.type, s);
   t.game().h_GameGoal = 100;  // no point game ends on its break
   Aim(t, s, true);
   ASSERT_EQ(t.rc, BDE_FINISHED);
-  ASSERT_TRUE(Fits(k, g_ShotResult, row.keepMask)) << "tally";
+  ASSERT_TRUE(Fits(k, g_ShotResult, row.keepMask, row.rails)) << "tally";
   const Game& g = t.game();
   EXPECT_EQ(g.h_ResultCode, e.result);
   EXPECT_EQ(g.h_ResultDetail, e.reason);
@@ -188,6 +192,23 @@ TEST(RulesBreaks, EveryGameWithACushionRuleOnTheBreak) {
        0,
        {3, 12, kHead | kChoice, 0, 1},
        {0, 0, 0, kBih, 0},
+       {3, 10, kHead, kChoice, 1}},
+      // Three balls can drive no four to the cushions: the break is an
+      // ordinary shot.
+      {GT_THREE_BALL,
+       "3-Ball",
+       0x4,  // the 3 stays up: no win
+       {3, 5, kBih, kChoice, 1},
+       {0, 0, 0, kBih, 1},  // nothing made: the turn passes
+       {3, 10, kBih, kChoice, 1},
+       2},
+      // One Pocket's break is an ordinary shot too; what a full break makes
+      // depends on the pockets chosen, and is the One Pocket tests'.
+      {GT_ONE_POCKET,
+       "One Pocket",
+       0,
+       {3, 5, 0, kBih | kChoice, 1},
+       {-1, 0, 0, 0, 0},
        {3, 10, kHead, kChoice, 1}},
   };
   for (const Row& row : rows) {

@@ -61,7 +61,8 @@ Tally PlayTheNine(rhtest::HeadlessMatch& match, int profile, int skill) {
 TEST(WinningShot, TheNineIsNotFollowedInMoreOftenThanItIsMissed) {
   rhtest::HeadlessMatch match(2);
   ASSERT_TRUE(match.TableLoaded());
-  // A strong club player and a middling one, each at his skill level.
+  // A strong club player and a middling one, each at his skill level (the
+  // search and the variance are seeded: the same shots every run).
   for (const auto& [profile, skill] : {std::pair{100, 3}, {60, 2}}) {
     SCOPED_TRACE(testing::Message() << "profile " << profile << " skill " << skill);
     const Tally t = PlayTheNine(match, profile, skill);

@@ -91,6 +91,34 @@ TEST_F(SingleInstanceTest, ASecondStartFindsTheFirstAndIsAnswered) {
   EXPECT_FALSE(second.Send(1, 200));
 }
 
+// A second start that gave up waiting (the running copy was busy or stopped)
+// has closed its socket before the answer: the running copy takes the request
+// and lives on, with SIGPIPE at its default action as in the program.
+TEST_F(SingleInstanceTest, TheRunningCopySurvivesASecondStartThatGaveUp) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    signal(SIGPIPE, SIG_DFL);
+    rhSingleInstance first("RH4 Frame Map");
+    if (first.Acquire() != rhSingleInstance::kFirst) _exit(3);
+    rhSingleInstance second("RH4 Frame Map");
+    // Nobody polls yet: the second start times out and closes its end.
+    if (second.Send(1, 50)) _exit(4);
+    Seen seen;
+    const int handled = first.Poll(Record, &seen);
+    // The next start is answered as before.
+    std::atomic<bool> stop{false};
+    std::thread server(Serve, &first, &seen, &stop);
+    const bool answered = second.Send(2, 5000);
+    stop = true;
+    server.join();
+    _exit(handled == 1 && answered && seen.count == 2 ? 0 : 5);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST_F(SingleInstanceTest, TheLockOfAnEndedRunIsFreeAgain) {
   {
     rhSingleInstance first("RH4 Frame Map");

@@ -162,36 +162,89 @@ TEST_F(PlayersDatabase, DamagedFileFallsBackToTheBackup) {
   ASSERT_TRUE(UI_Read_Database());
   EXPECT_EQ(g_UIDatabase.count(), 3);
   EXPECT_TRUE(log.Contains("do not fit"));
-  // The next write keeps the good backup and sets the damaged file aside.
+  // The damaged file is set aside at once, and the player is told which copy was used.
+  EXPECT_EQ(
+      UI_DatabaseNotice(),
+      "The players file could not be read (it is damaged). It was kept as \"players.sts.damaged\" and the "
+      "players were read from the backup \"players.sts.bak\".");
+  EXPECT_FALSE(fs::exists(DatabasePath()));
+  // The next write keeps the good backup.
   UI_AddPlayer("Dave", 0);
   ASSERT_TRUE(UI_Write_Database());
   EXPECT_EQ(rhtest::ReadWholeFile(DatabasePath() + ".bak"), good);
   EXPECT_EQ(rhtest::ReadWholeFile(DatabasePath() + ".damaged").size(), good.size() - 100);
   ASSERT_TRUE(UI_Read_Database());
   EXPECT_EQ(g_UIDatabase.count(), 4);
+  EXPECT_EQ(UI_DatabaseNotice(), "") << "the recovery is told once";
 
-  // Both files damaged: an empty database, and neither file is deleted.
+  // Both files damaged: an empty database, both kept under names of their
+  // own (the earlier damaged file is not replaced), and the player told.
   rhtest::WriteWholeFile(DatabasePath(), "junk");
-  rhtest::WriteWholeFile(DatabasePath() + ".bak", "junk");
+  rhtest::WriteWholeFile(DatabasePath() + ".bak", "junk2");
   EXPECT_FALSE(UI_Read_Database());
   EXPECT_EQ(g_UIDatabase.count(), 0);
   EXPECT_TRUE(log.Contains("UI_Read_Database - Whut Whoa - read failed"));
+  EXPECT_EQ(
+      UI_DatabaseNotice(),
+      "Neither the players file (it is damaged) nor its backup (it is damaged) could be read. They were kept "
+      "as \"players.sts.damaged-2\" and \"players.sts.bak.damaged\"; the game starts with the default "
+      "players.");
   EXPECT_TRUE(UI_Write_Database());
-  EXPECT_EQ(rhtest::ReadWholeFile(DatabasePath()), "junk");
+  EXPECT_EQ(rhtest::ReadWholeFile(DatabasePath() + ".damaged").size(), good.size() - 100);
+  EXPECT_EQ(rhtest::ReadWholeFile(DatabasePath() + ".damaged-2"), "junk");
+  EXPECT_EQ(rhtest::ReadWholeFile(DatabasePath() + ".bak.damaged"), "junk2");
 }
 
-TEST_F(PlayersDatabase, NewerVersionIsLeftUntouched) {
+// A file of a newer version is set aside, never written over; the backup
+// (when it can be read) takes its place, and later results are kept again.
+TEST_F(PlayersDatabase, NewerVersionIsSetAsideAndTheBackupTried) {
   rhtest::LogCapture log;
-  EXPECT_FALSE(ReadFixture(7, {OldRecord(6, "Future", -1)}));
+  const std::string backup = FileHeader(6, 1) + OldRecord(6, "Kept", -1);
+  fs::create_directories(fs::path(DatabasePath()).parent_path());
+  rhtest::WriteWholeFile(DatabasePath() + ".bak", backup);
+  EXPECT_TRUE(ReadFixture(7, {OldRecord(6, "Future", -1)}));
   EXPECT_TRUE(log.Contains("ui_ReadInfoFile - Whut Whoa - unknown ui db version"));
-  const std::string future = rhtest::ReadWholeFile(DatabasePath());
+  EXPECT_EQ(
+      UI_DatabaseNotice(),
+      "The players file could not be read (it was written by a newer version of Rackhall 4). It was kept as "
+      "\"players.sts.newer\" and the players were read from the backup \"players.sts.bak\".");
+  ASSERT_EQ(g_UIDatabase.count(), 1);
+  EXPECT_STREQ(UI_GetPlayerRecord(0)->name, "Kept");
+  const std::string future = rhtest::ReadWholeFile(DatabasePath() + ".newer");
+  EXPECT_EQ(future.substr(0, 8), FileHeader(7, 1));
   UI_AddPlayer("Now", 0);
-  EXPECT_FALSE(UI_Write_Database());
-  EXPECT_EQ(rhtest::ReadWholeFile(DatabasePath()), future);
-  // A newer file without records reads as an empty database, and is not overwritten either.
-  EXPECT_TRUE(ReadFixture(9, {}) || g_UIDatabase.count() == 0);
+  EXPECT_TRUE(UI_Write_Database());
+  EXPECT_EQ(rhtest::ReadWholeFile(DatabasePath() + ".newer"), future);
+  EXPECT_EQ(rhtest::ReadWholeFile(DatabasePath() + ".bak"), backup);
+  ASSERT_TRUE(UI_Read_Database());
+  EXPECT_EQ(g_UIDatabase.count(), 2);
+
+  // Newer again, and no backup to fall back on: default players, said so.
+  fs::remove(DatabasePath() + ".bak");
+  EXPECT_FALSE(ReadFixture(9, {}));
   EXPECT_EQ(g_UIDatabase.count(), 0);
-  EXPECT_TRUE(g_UIDatabase.readOnly);
+  EXPECT_FALSE(g_UIDatabase.readOnly);
+  EXPECT_EQ(UI_DatabaseNotice(),
+            "The players file could not be read (it was written by a newer version of Rackhall 4) and has no "
+            "backup. It was kept as \"players.sts.newer-2\"; the game starts with the default players.");
+  EXPECT_EQ(rhtest::ReadWholeFile(DatabasePath() + ".newer"), future);
+}
+
+// A file where the data folder should be: the read says so, and nothing is written anywhere else.
+TEST_F(PlayersDatabase, AFileBlockingTheDataFolderIsToldAndNothingIsWritten) {
+  const std::string folder = fs::path(DatabasePath()).parent_path().string();
+  fs::remove_all(folder);
+  fs::create_directories(fs::path(folder).parent_path());
+  rhtest::WriteWholeFile(folder, "not a folder");
+  EXPECT_FALSE(UI_Read_Database());
+  EXPECT_EQ(
+      UI_DatabaseNotice(),
+      "The game's data folder cannot be used (Not a directory): the game starts with the default players, "
+      "and players and results will not be kept.");
+  UI_AddPlayer("Nobody", 0);
+  EXPECT_FALSE(UI_Write_Database());
+  EXPECT_EQ(rhtest::ReadWholeFile(folder), "not a folder");
+  fs::remove(folder);
 }
 
 TEST_F(PlayersDatabase, WritingIsAtomicAndKeepsABackup) {

@@ -1,6 +1,11 @@
 // The match's players as records of the players database: a finished game is
 // credited to the records the set-up chose, written at once and read back.
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +19,7 @@
 #include "program/ProgramOpponentDb.h"
 #include "program/ProgramPlayers.h"
 #include "tests/app/GameFixture.h"
+#include "tests/dialogs/DialogsTestSupport.h"
 #include "tests/match/FlowTestSupport.h"
 #include "tests/support/LogCapture.h"
 
@@ -169,6 +175,59 @@ TEST_F(ProgramPlayersTest, ASavedMatchSeatsItsPlayersAgainAndCountsNothingUntilT
   g_Game->h_Shooter = 0;
   ASSERT_EQ(proc->Resign(0), 1);
   EXPECT_EQ(Stat("Bob", STAT_GAMES_PLAYED), 1);
+}
+
+// A small file system of its own over the data folder, as a full or a
+// read-only disk is: real ENOSPC and EROFS for the writer, even for root.
+class DataFolderMount {
+ public:
+  DataFolderMount(const std::string& folder, const char* options) : m_folder(folder) {
+    m_mounted = mount("tmpfs", folder.c_str(), "tmpfs", 0, options) == 0;
+    if (!m_mounted) m_why = std::strerror(errno);
+  }
+  ~DataFolderMount() {
+    if (m_mounted) umount(m_folder.c_str());
+  }
+  bool Mounted() const { return m_mounted; }
+  bool ReadOnly() { return mount("tmpfs", m_folder.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0; }
+  const std::string& Why() const { return m_why; }
+
+ private:
+  std::string m_folder, m_why;
+  bool m_mounted = false;
+};
+
+// A result the players file cannot take (the disk full, then read-only) is
+// told to the player once, with the system's reason, not only logged; what
+// was on disk before stays as it was.
+TEST_F(ProgramPlayersTest, AResultThatCannotBeWrittenIsToldOnce) {
+  const std::string folder = std::string(std::getenv("XDG_DATA_HOME")) + "/Brennick/Rackhall 4";
+  ASSERT_TRUE(UI_Write_Database());
+  const std::string before = rhtest::ReadWholeFile(folder + "/players.sts");
+  ASSERT_FALSE(before.empty());
+  rhtest::RecordingDialogsLink dialogs;
+  {
+    DataFolderMount full(folder, "size=16k");
+    if (!full.Mounted()) GTEST_SKIP() << "no tmpfs here: " << full.Why();
+    // Fill the little disk: the players file (about 9 kB) no longer fits.
+    rhtest::WriteWholeFile(folder + "/filler", std::string(12 * 1024, 'x'));
+    ASSERT_EQ(Start({Chosen(ann, "Ann"), Chosen(bob, "Bob")}), 1);
+    g_Game->h_Shooter = 0;
+    ASSERT_EQ(proc->Resign(0), 1);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.LastBox().title, "Result Not Recorded");
+    EXPECT_EQ(
+        dialogs.LastBox().body,
+        "The result of this game could not be recorded: the players file cannot be written (No space left "
+        "on device).");
+    ASSERT_TRUE(full.ReadOnly());
+    ASSERT_EQ(Start({Chosen(ann, "Ann"), Chosen(bob, "Bob")}), 1);
+    g_Game->h_Shooter = 0;
+    ASSERT_EQ(proc->Resign(0), 1);
+    EXPECT_TRUE(log.Contains("Players - the players database could not be written"));
+    EXPECT_EQ(dialogs.boxes.size(), 1u) << "told once a run";
+  }
+  EXPECT_EQ(rhtest::ReadWholeFile(folder + "/players.sts"), before);
 }
 
 // A saved match damaged in its seats or its balls is refused by the program's

@@ -23,6 +23,8 @@ bool gwAbout::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDlg*
                       "MessageBox_Window.tga");
   m_title =
       fe::Make<uiText>(display, this, UI_TYPE_TEXT, Frac(0.29, 0.23, 0.73, 0.28), 34, "", "Verdana20K0_AA");
+  // The product name in white like the values: the text's default dark is lost on the dark panel.
+  if (m_title) m_title->SetTextColor(0xFFFFFFFF);
   const char* labels[3] = {"Version", "Build", "Built For"};
   const int labelIds[3] = {27, 0, 37}, valueIds[3] = {33, 35, 38};
   const char* values[3] = {"1.0.0.0", "Online Build", "Me"};

@@ -16,6 +16,7 @@
 namespace {
 MainMenuOpener g_openers[MM_ENTRY_COUNT] = {};
 constexpr int kTrainingPref = 32;
+constexpr int32_t kCaptionShadowBlur = 4;
 }  // namespace
 
 void SetMainMenuOpener(MainMenuEntry entry, MainMenuOpener opener) {
@@ -64,8 +65,11 @@ bool gwMainMenu::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiD
     if (b) {
       b->SetTextColor(0xFFFFD870);
       b->SetBkColor(0xFFF4EEDC);
-      b->SetShadowColor(0xD0000000);
+      // A soft dark shadow under the whole caption: the cream captions stay
+      // readable where they cross the lit lamp shades of the room.
+      b->SetShadowColor(0xF0000000);
       b->SetShadowOffset(2, 2);
+      b->SetShadowMode(kCaptionShadowBlur);
     }
     ok = ok && b;
     cycle[i] = b;

@@ -112,6 +112,9 @@ void gwQuickRef::Fill() {
   char line[512], shortKey[64];
   for (int c : kPriority) {
     if (c >= count) continue;
+    // A priority command has its row here or none: without a help text it is
+    // not listed among the named commands either.
+    listed[c & 0xFF] = true;
     const SettingsKeyCommand k = keys.KeyCommand(c);
     if (!k.help || !*k.help || (k.flags & 0x4)) continue;
     const char* key = keys.KeyString(k.key);
@@ -122,7 +125,6 @@ void gwQuickRef::Fill() {
                   "FFFFFF60%s\x03\t%s",
                   shortKey, k.help);
     m_list->AddString(line);
-    listed[c & 0xFF] = true;
   }
   for (int c = 0; c < count && c < 256; ++c) {
     if (listed[c]) continue;

@@ -77,12 +77,25 @@ TEST_F(FrontEndPictures, MainMenuAboutCreditsAndAnEntryBox) {
   for (int y = 160; y < 700; ++y)
     for (int x = 320; x < 700; ++x) white += Luma(At(px, x, y)) > 235;
   EXPECT_GT(white, 2000);
+  // "Pro Tour Career Play" crosses the lit lamp shades ("T" of Tour, "r" of
+  // Career): the caption keeps a soft dark edge there to stand out from them.
+  int dark = 0;
+  for (int lamp : {380, 560})
+    for (int y = 215; y < 262; ++y)
+      for (int x = lamp; x < lamp + 50; ++x) dark += Luma(At(px, x, y)) < 100;
+  EXPECT_GT(dark, 300) << "the caption over the lamp";
 
   auto* about = new gwAbout();
   ASSERT_TRUE(about->CreateDlg(display, nullptr, nullptr, nullptr));
+  about->GetDlgItem(34)->SetWindowText("Rackhall 4");
   man.Push(about, 0);
   px = DrawTop(man);
   Save("frontend-about.png", px);
+  // The product name at the top of the panel stands out of its dark glass.
+  int name = 0;
+  for (int y = 177; y < 215; ++y)
+    for (int x = 297; x < 747; ++x) name += Luma(At(px, x, y)) > 200;
+  EXPECT_GT(name, 300) << "the product name";
   for (const std::string& f : CaptionsThatDoNotFit(about)) ADD_FAILURE() << "about: " << f;
   EXPECT_GT(Gold(px, 820, 40, 1004, 100), 300) << "the About title";
 

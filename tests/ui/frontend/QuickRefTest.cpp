@@ -62,7 +62,7 @@ TEST_F(QuickRefTest, PriorityRowsFirstThenTheNamedCommands) {
   std::vector<std::string> rows;
   char b[512];
   for (int i = 0; i < l->GetCount(); ++i) l->GetText(i, b, sizeof b), rows.push_back(b);
-  ASSERT_EQ(rows.size(), 5u);
+  ASSERT_EQ(rows.size(), 4u);
   EXPECT_NE(rows[0].find("Alt\x03\tCursor"), std::string::npos);
   EXPECT_EQ(rows[1],
             "\x02"
@@ -70,13 +70,11 @@ TEST_F(QuickRefTest, PriorityRowsFirstThenTheNamedCommands) {
   // The long key is shortened with dots in a priority row.
   EXPECT_NE(rows[2].find("..\x03\tMove the cue ball"), std::string::npos) << rows[2];
   EXPECT_EQ(rows[2].find("Very Long"), std::string::npos);
-  // The rest by name in table order: Quit, English (no help, so not a priority row); never the hidden one.
+  // The rest by name in table order: Quit; never the hidden one, nor English, a
+  // priority command without a help text.
   EXPECT_EQ(rows[3],
             "\x02"
             "FFF0F040Q\x03\tQuit");
-  EXPECT_EQ(rows[4],
-            "\x02"
-            "FFF0F040Q\x03\tEnglish");
   EXPECT_NE(l->GetVerticalBar(), nullptr);
   EXPECT_NE(l->GetHorizontalBar(), nullptr);
   // The panel is closed with the mouse, so filling it switches the game cursor on.

@@ -1,0 +1,282 @@
+// The game as a hostile tester meets it: a second copy started beside it,
+// SIGTERM in a match, files in the way of its folders, damaged or newer
+// players files, cut-off saves, missing program content. Each row runs the
+// real program in folders of its own and checks what the player is told and
+// that nothing else was lost (the files compared before and after).
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/PlayHelpers.h"
+#include "tests/e2e/ProgramRun.h"
+#include "tests/support/TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using play::Layout;
+using play::SaveLog;
+
+void Idle(e2e::ProgramRun& run, int seconds) { run.WaitForLog("never logged", seconds); }
+
+std::string Header(int32_t version, int32_t count) {
+  std::string s(8, '\0');
+  std::memcpy(&s[0], &version, 4);
+  std::memcpy(&s[4], &count, 4);
+  return s;
+}
+
+// Starts the program and waits for its first menu; false (reported) when it never came.
+bool StartToTheMenu(e2e::ProgramRun& run, size_t* menu) {
+  std::string why;
+  if (!run.Usable(&why)) return false;
+  EXPECT_TRUE(run.Start({"-debug5"}));
+  *menu = run.WaitForLog("OpenMainMenu - main menu open", 180);
+  EXPECT_NE(*menu, std::string::npos) << "the main menu never opened";
+  return *menu != std::string::npos;
+}
+
+void CloseAndExpectAClean(e2e::ProgramRun& run) {
+  run.Signal(SIGTERM);
+  EXPECT_EQ(run.Wait(90), 0) << "the program did not close cleanly";
+}
+
+// Two starts a second apart, then a second start while the first cannot
+// answer (stopped): the second says so and ends; the first lives on, takes
+// the late request without dying of SIGPIPE, and answers the next start.
+TEST(FaultTable, ASecondStartNeverEndsTheFirst) {
+  e2e::ProgramRun run;
+  std::string why;
+  if (!run.Usable(&why)) GTEST_SKIP() << why;
+  SaveLog keep{run, "e2e-fault-second-start.log"};
+  ASSERT_TRUE(run.Start({"-debug5"}));
+  Idle(run, 1);
+  const pid_t early = run.Spawn({"-debug5"});
+  ASSERT_GT(early, 0);
+  int code = e2e::ProgramRun::WaitFor(early, 40);
+  if (code == -1000) {
+    // The first was still starting: the second said so in a box and waits for OK.
+    EXPECT_NE(run.WaitForLog("AppExists - the running instance did not answer", 1), std::string::npos);
+    kill(early, SIGKILL);
+    code = e2e::ProgramRun::WaitFor(early, 10);
+  }
+  ASSERT_NE(run.WaitForLog("WinMain - Run", 180), std::string::npos) << "the first copy never ran";
+  EXPECT_EQ(run.Wait(3), -1000) << "the first copy ended";
+
+  // Stopped, the first cannot answer within the second's wait.
+  run.Signal(SIGSTOP);
+  const size_t from = run.Log().size();
+  const pid_t late = run.Spawn({});
+  ASSERT_GT(late, 0);
+  const size_t told = run.WaitForLog("AppExists - the running instance did not answer", 60, from);
+  EXPECT_NE(told, std::string::npos) << "the second start did not say why it ends";
+  bool boxShown = false;
+  for (int i = 0; i < 40 && !boxShown; ++i, Idle(run, 0)) boxShown = run.HasWindowTitled("Already Running");
+  EXPECT_TRUE(boxShown) << "no box for the player";
+  kill(late, SIGKILL);
+  e2e::ProgramRun::WaitFor(late, 10);
+  run.Signal(SIGCONT);
+  // The first takes the request the second left behind, and lives on.
+  EXPECT_EQ(run.Wait(5), -1000) << "the first copy ended when it answered a start that gave up";
+
+  // A start it can answer is handed over, and ends without a box.
+  const size_t before = run.Log().size();
+  const pid_t third = run.Spawn({});
+  EXPECT_EQ(e2e::ProgramRun::WaitFor(third, 60), 0);
+  EXPECT_NE(run.WaitForLog("AppExists - another copy runs for this user: handing over to it", 1, before),
+            std::string::npos);
+  EXPECT_EQ(run.Log().find("did not answer", before), std::string::npos);
+  CloseAndExpectAClean(run);
+}
+
+// SIGTERM (logout, shut-down) in a match: no "Quit Match?" nobody would
+// answer; the match ends as a quit ends it, the files are written, and the
+// program exits.
+TEST(FaultTable, SigtermDuringAMatchQuitsItAndExits) {
+  e2e::ProgramRun run;
+  std::string why;
+  if (!run.Usable(&why)) GTEST_SKIP() << why;
+  SaveLog keep{run, "e2e-fault-sigterm.log"};
+  ASSERT_TRUE(run.Start({"-debug5"}));
+  const size_t game = play::StartDefaultQuickGame(run);
+  ASSERT_NE(game, std::string::npos);
+  const size_t from = run.Log().size();
+  run.Signal(SIGTERM);
+  EXPECT_EQ(run.Wait(90), 0) << "the program did not end on SIGTERM";
+  const std::string log = run.Log();
+  EXPECT_NE(log.find("WM_CLOSE - the session ends", from), std::string::npos);
+  EXPECT_NE(log.find("WM_CLOSE - end", from), std::string::npos);
+  EXPECT_EQ(log.find("Message box - Quit Match?", from), std::string::npos);
+  // What a quit keeps: the players and the preferences, written on the way out.
+  EXPECT_TRUE(fs::exists(run.DataFolder() + "/players.sts"));
+}
+
+// A file where the saved-games folder should be: Save Game says why and
+// stays open; the file in the way is untouched and nothing lands elsewhere.
+TEST(FaultTable, AFileInPlaceOfTheSaveFolderFailsTheSaveWithABox) {
+  e2e::ProgramRun run;
+  std::string why;
+  if (!run.Usable(&why)) GTEST_SKIP() << why;
+  SaveLog keep{run, "e2e-fault-save-folder.log"};
+  const std::string blocked = run.DocumentsFolder() + "/Brennick/Rackhall 4/dezoriv/user";
+  fs::create_directories(fs::path(blocked).parent_path());
+  rhtest::WriteWholeFile(blocked, "in the way");
+  ASSERT_TRUE(run.Start({"-debug5"}));
+  ASSERT_NE(play::StartDefaultQuickGame(run), std::string::npos);
+  ASSERT_TRUE(play::OpenSaveDialog(run, "e2e-fault-save-00-dialog.png")) << "Save Game never opened";
+  Idle(run, 2);
+  for (const char* key : {"p", "r", "o", "b", "e"}) run.Key(key);
+  Idle(run, 1);
+  const size_t from = run.Log().size();
+  const Layout l(run);
+  run.Click(l.X(play::kSetupOkX), l.Y(play::kSetupOkY));
+  EXPECT_NE(
+      run.WaitForLog("Message box - Save Game - Can't Save Game File probe (Not a directory)", 30, from),
+      std::string::npos);
+  run.Key("Return");
+  Idle(run, 2);
+  // The dialog is still up over the table, ready for another name.
+  const e2e::Shot shot = run.Screenshot("e2e-fault-save-01-kept.png");
+  ASSERT_FALSE(shot.pixels.empty());
+  EXPECT_LT(shot.Count(0.2, 0.45, 0.8, 0.8, play::Cloth), shot.width * shot.height / 20)
+      << "the save dialog closed: " << shot.path;
+  EXPECT_EQ(rhtest::ReadWholeFile(blocked), "in the way");
+  EXPECT_FALSE(fs::exists("/probe.rhg"));
+  EXPECT_EQ(play::FindFile(run.DocumentsFolder(), "probe.rhg"), "");
+  CloseAndExpectAClean(run);
+}
+
+struct PlayersRow {
+  const char* name;
+  std::string main, backup;                                 // empty: no such file
+  std::string notice;                                       // the box's text
+  std::vector<std::pair<std::string, std::string>> keptAs;  // file -> the bytes it must hold
+};
+
+// The players file and its backup as the start finds them: what cannot be
+// read is set aside under a name that says why (never overwritten), the
+// backup is tried, and the player is told which copy was used.
+TEST(FaultTable, PlayersFilesThatCannotBeReadAreSetAsideAndTold) {
+  const std::string good = Header(6, 0);
+  const std::string newer = Header(7, 1) + std::string(4580, 'n');
+  const std::vector<PlayersRow> rows = {
+      {"newer",
+       newer,
+       good,
+       "The players file could not be read (it was written by a newer version of Rackhall 4). It was kept as "
+       "\"players.sts.newer\" and the players were read from the backup \"players.sts.bak\".",
+       {{"players.sts.newer", newer}}},
+      {"both damaged",
+       "junk",
+       "junk2",
+       "Neither the players file (it is damaged) nor its backup (it is damaged) could be read. They were "
+       "kept as "
+       "\"players.sts.damaged\" and \"players.sts.bak.damaged\"; the game starts with the default players.",
+       {{"players.sts.damaged", "junk"}, {"players.sts.bak.damaged", "junk2"}}},
+  };
+  for (const PlayersRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    e2e::ProgramRun run;
+    std::string why;
+    if (!run.Usable(&why)) GTEST_SKIP() << why;
+    SaveLog keep{run,
+                 std::string("e2e-fault-players-") + (row.main == "junk" ? "damaged" : "newer") + ".log"};
+    fs::create_directories(run.DataFolder());
+    rhtest::WriteWholeFile(run.DataFolder() + "/players.sts", row.main);
+    rhtest::WriteWholeFile(run.DataFolder() + "/players.sts.bak", row.backup);
+    size_t menu = 0;
+    if (!StartToTheMenu(run, &menu)) continue;
+    EXPECT_NE(run.WaitForLog("Message box - Players - " + row.notice, 30), std::string::npos);
+    if (run.FindWindow()) {
+      const e2e::Shot shot = run.Screenshot(std::string("e2e-fault-players-") +
+                                            (row.main == "junk" ? "damaged" : "newer") + ".png");
+      EXPECT_FALSE(shot.pixels.empty());
+    }
+    for (const auto& [file, bytes] : row.keptAs)
+      EXPECT_TRUE(rhtest::ReadWholeFile(run.DataFolder() + "/" + file) == bytes) << file;
+    CloseAndExpectAClean(run);
+    // The close wrote a players file of its own beside the kept ones, which stay as they were.
+    EXPECT_TRUE(fs::exists(run.DataFolder() + "/players.sts"));
+    for (const auto& [file, bytes] : row.keptAs)
+      EXPECT_TRUE(rhtest::ReadWholeFile(run.DataFolder() + "/" + file) == bytes)
+          << file << " after the close";
+  }
+}
+
+// What a save killed between its temporary's write and the rename leaves
+// behind goes at the next start; the files themselves are as they were.
+TEST(FaultTable, TemporariesOfACutOffSaveGoAtTheNextStart) {
+  e2e::ProgramRun run;
+  std::string why;
+  if (!run.Usable(&why)) GTEST_SKIP() << why;
+  SaveLog keep{run, "e2e-fault-temporaries.log"};
+  const std::string saves = run.DocumentsFolder() + "/Brennick/Rackhall 4/dezoriv/user";
+  fs::create_directories(saves);
+  fs::create_directories(run.DataFolder());
+  const std::string game(4096, 'g');
+  rhtest::WriteWholeFile(saves + "/kept.rhg", game);
+  const std::vector<std::string> stale = {saves + "/kept.rhg.tmp-Qw3rT9",
+                                          run.DataFolder() + "/players.sts.tmp-a1B2c3"};
+  for (const std::string& f : stale) rhtest::WriteWholeFile(f, "cut off");
+  size_t menu = 0;
+  ASSERT_TRUE(StartToTheMenu(run, &menu));
+  for (const std::string& f : stale) EXPECT_FALSE(fs::exists(f)) << f;
+  EXPECT_EQ(rhtest::ReadWholeFile(saves + "/kept.rhg"), game);
+  EXPECT_NE(run.Log().find("temporary file(s) of a cut-off save removed"), std::string::npos);
+  CloseAndExpectAClean(run);
+}
+
+// A program folder of the test's own: the build's content linked in, one
+// archive left out, the executable copied (it finds its folder through its own path).
+std::string ProgramFolderWithout(const std::string& game, const std::string& root,
+                                 const std::string& missing) {
+  for (auto it = fs::recursive_directory_iterator(game); it != fs::recursive_directory_iterator(); ++it) {
+    const fs::path rel = fs::relative(it->path(), game);
+    const fs::path to = fs::path(root) / rel;
+    if (rel == missing) {
+      if (it->is_directory()) it.disable_recursion_pending();
+      continue;
+    }
+    if (it->is_directory()) {
+      fs::create_directories(to);
+    } else if (rel == "rackhall4") {
+      fs::copy_file(it->path(), to);
+    } else {
+      fs::create_symlink(it->path(), to);
+    }
+  }
+  return root + "/rackhall4";
+}
+
+// Without the front end's or the table's archive the start shows the
+// re-install box (not a black window or an invisible table).
+TEST(FaultTable, MissingProgramContentGetsTheReinstallBox) {
+  const std::string game = rhtest::BinaryDir() + "/game";
+  for (const char* missing : {"art/ui/res.ark", "shader/shader.ark"}) {
+    SCOPED_TRACE(missing);
+    e2e::ProgramRun run;
+    std::string why;
+    if (!run.Usable(&why)) GTEST_SKIP() << why;
+    if (!fs::exists(fs::path(game) / missing)) GTEST_SKIP() << "no built program folder";
+    rhtest::TempDir folder;
+    run.UseProgram(ProgramFolderWithout(game, folder.str(), missing));
+    SaveLog keep{run, std::string("e2e-fault-missing-") + fs::path(missing).filename().string() + ".log"};
+    ASSERT_TRUE(run.Start({"-debug5"}));
+    const std::string line = std::string("Program content - ") + missing + " is missing";
+    EXPECT_NE(run.WaitForLog(line, 180), std::string::npos);
+    bool boxShown = false;
+    for (int i = 0; i < 60 && !boxShown; ++i, Idle(run, 1))
+      boxShown = run.HasWindowTitled("File Read Failed");
+    EXPECT_TRUE(boxShown) << "no re-install box";
+    run.Signal(SIGKILL);
+    run.Wait(10);
+  }
+}
+
+}  // namespace
