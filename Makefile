@@ -27,10 +27,13 @@ run: configure-run
 configure-test: setup
 	@cmake -S . -B $(TEST_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DRH_SANITIZE=ON -DRH_BUILD_TESTS=ON >/dev/null
 
-test: configure-test
-	@cmake --build $(TEST_DIR) -j $(JOBS)
-	@scripts/run-tests $(TEST_DIR) $(JOBS)
-	@$(MAKE) --no-print-directory tsan
+# Every stage, each timed (scripts/run-tests --all): the sanitizer build and
+# its suite (headless, then GL), the whole-match cases in an optimised build
+# with assertions (build/opt), ThreadSanitizer, and a short fuzz of every
+# reader (TEST_FUZZ_SECONDS each, 0 for none).
+TEST_FUZZ_SECONDS ?= 0
+test: setup
+	@RH_FUZZ_SECONDS=$(TEST_FUZZ_SECONDS) scripts/run-tests --all $(JOBS)
 
 # The threaded code under ThreadSanitizer: physics slots simulated from several
 # threads at once, and the computer opponent's search on its worker threads.
@@ -42,12 +45,15 @@ tsan: setup
 	@TSAN_OPTIONS=$${TSAN_OPTIONS:-halt_on_error=1} RH_SOURCE_DIR=$(CURDIR) RH_BINARY_DIR=$(CURDIR)/$(TSAN_DIR) \
 		$(TSAN_DIR)/tests/test_opponent --gtest_brief=1
 
-# The file readers under libFuzzer (clang, ASan and UBSan): every target for
-# FUZZ_SECONDS each from the project's own content; failures go to build/fuzz/crashes.
+# The file readers under libFuzzer (clang, ASan and UBSan, optimised with
+# assertions): every target for FUZZ_SECONDS each from the project's own
+# content; failures go to build/fuzz/crashes. `make test` fuzzes each for 30 s.
 fuzz:
 	@scripts/setup fuzz
-	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DRH_FUZZ=ON -DRH_BUILD_TESTS=OFF >/dev/null
-	@cmake --build $(FUZZ_DIR) -j $(JOBS)
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release \
+		-DCMAKE_CXX_FLAGS_RELEASE=-O1 -DCMAKE_C_FLAGS_RELEASE=-O1 -DRH_FUZZ=ON -DRH_BUILD_TESTS=OFF \
+		-DRH_FUZZ_CONTENT_DIR=$(CURDIR)/$(FUZZ_DIR) >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target rh_fuzz_targets
 	@scripts/run-fuzz $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_JOBS) $(FUZZ_TARGETS)
 
 configure-release: setup

@@ -6,6 +6,7 @@
 #include "app/UserPrefs.h"
 #include "engine/input/geCursor.h"
 #include "platform/gfx/gfxDevice.h"
+#include "render/scene/BumpMesh.h"
 
 void GetDisplayWorldFrame(Matrix43* out) {
   geDisplayD3D* d = g_FrmApp;
@@ -166,6 +167,8 @@ void FrameD3DApp::SetAnisotropicFilter() {
   } else {
     d->SetSamplerState(0, GFXSAMP_MINFILTER, GFXTEXF_LINEAR);
   }
+  // The cloth and the rails draw through their own effect's samplers.
+  BumpMesh::SetAnisotropy(a > 0 && CanFilterAnisotropic() ? std::min(a, (int)m_caps.MaxAnisotropy) : 0);
 }
 
 void FrameD3DApp::SetAnisotropicFilterHigh() {

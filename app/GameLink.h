@@ -6,6 +6,8 @@
 // files that cannot be loaded (logged "not available").
 #include <cstdint>
 
+#include "engine/log/geLinkDefault.h"
+
 class GameLink {
  public:
   virtual ~GameLink() = default;
@@ -31,9 +33,12 @@ class GameLink {
   // Posts a prompt id for the next frames (53: the mouse calibration question).
   virtual void PostPrompt(int id);
   // Stops a playing recording.
-  virtual void StopRecording() {}
+  virtual void StopRecording() { LinkNotWired("GameLink", "StopRecording"); }
   // The match has a remote online player (blocks the hand-over).
-  virtual bool HasRemotePlayer() const { return false; }
+  virtual bool HasRemotePlayer() const {
+    LinkNotWired("GameLink", "HasRemotePlayer");
+    return false;
+  }
 
   // ---- game frame
   virtual bool HasGameFrame() const { return false; }
@@ -48,17 +53,23 @@ class GameLink {
   virtual void SetCursorMode(bool on) { (void)on; }
   virtual bool TableViewToggle() const { return false; }
   virtual void ClearHeldButtons() {}
-  virtual void FileLoaded() {}
+  virtual void FileLoaded() { LinkNotWired("GameLink", "FileLoaded"); }
   // The status display wants the drawn cursor.
-  virtual bool StatusWantsCursor() const { return false; }
-  virtual void SetRecordingBarState(int state) { (void)state; }
+  virtual bool StatusWantsCursor() const {
+    LinkNotWired("GameLink", "StatusWantsCursor");
+    return false;
+  }
+  virtual void SetRecordingBarState(int state) {
+    LinkNotWired("GameLink", "SetRecordingBarState");
+    (void)state;
+  }
   // The key queue.
   virtual void PutKey(uint16_t code) { (void)code; }
 
   // Device objects of the game's meshes, after the frame's own.
-  virtual void RestoreDeviceObjects() {}
-  virtual void InvalidateDeviceObjects() {}
-  virtual void DeleteDeviceObjects() {}
+  virtual void RestoreDeviceObjects() { LinkNotWired("GameLink", "RestoreDeviceObjects"); }
+  virtual void InvalidateDeviceObjects() { LinkNotWired("GameLink", "InvalidateDeviceObjects"); }
+  virtual void DeleteDeviceObjects() { LinkNotWired("GameLink", "DeleteDeviceObjects"); }
 
   // ---- dialogs
   // The dialogs of the frame application's manager (g_DlgMan), when it exists.
@@ -82,11 +93,26 @@ class GameLink {
   virtual bool LoadGameFile(int type, const char* path);
 
   // ---- subsystems still to come
-  virtual bool MoviePlaying() const { return false; }
-  virtual bool CareerLoaded() const { return false; }
-  virtual bool ChatActive() const { return false; }
-  virtual bool ChatWindowExists() const { return false; }
-  virtual void ChatCharacter(uint32_t c) { (void)c; }
+  virtual bool MoviePlaying() const {
+    LinkNotWired("GameLink", "MoviePlaying");
+    return false;
+  }
+  virtual bool CareerLoaded() const {
+    LinkNotWired("GameLink", "CareerLoaded");
+    return false;
+  }
+  virtual bool ChatActive() const {
+    LinkNotWired("GameLink", "ChatActive");
+    return false;
+  }
+  virtual bool ChatWindowExists() const {
+    LinkNotWired("GameLink", "ChatWindowExists");
+    return false;
+  }
+  virtual void ChatCharacter(uint32_t c) {
+    LinkNotWired("GameLink", "ChatCharacter");
+    (void)c;
+  }
 
  protected:
   int m_dirty = 1;

@@ -18,7 +18,7 @@ float Dot(const float a[3], const float b[3]) { return a[0] * b[0] + a[1] * b[1]
 }  // namespace
 
 void Matrix43To44(const Matrix43& f, Matrix44* out) {
-  const float* rows[4] = {f.right, f.up, f.forward, f.position};
+  const float* rows[4] = {f.m[0], f.m[1], f.m[2], f.m[3]};
   for (int r = 0; r < 4; ++r) {
     for (int c = 0; c < 3; ++c) out->m[r][c] = rows[r][c];
     out->m[r][3] = r == 3 ? 1.0f : 0.0f;
@@ -31,21 +31,21 @@ void FrameToViewMatrix(const Matrix43& f, Matrix44* out) {
 }
 
 void Matrix44To43(const Matrix44& m, Matrix43* out) {
-  float* rows[4] = {out->right, out->up, out->forward, out->position};
+  float* rows[4] = {out->m[0], out->m[1], out->m[2], out->m[3]};
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 3; ++c) rows[r][c] = m.m[r][c];
 }
 
 void InvertFrame(Matrix43* f) {
-  float a[3][3] = {{f->right[0], f->right[1], f->right[2]},
-                   {f->up[0], f->up[1], f->up[2]},
-                   {f->forward[0], f->forward[1], f->forward[2]}};
-  const float p[3] = {f->position[0], f->position[1], f->position[2]};
-  float* rows[3] = {f->right, f->up, f->forward};
+  float a[3][3] = {{f->m[0][0], f->m[0][1], f->m[0][2]},
+                   {f->m[1][0], f->m[1][1], f->m[1][2]},
+                   {f->m[2][0], f->m[2][1], f->m[2][2]}};
+  const float p[3] = {f->m[3][0], f->m[3][1], f->m[3][2]};
+  float* rows[3] = {f->m[0], f->m[1], f->m[2]};
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 3; ++c) rows[r][c] = a[c][r];
   // position' = -(p x A^T) with row vectors: component c is -sum_r p[r] * A^T[r][c].
-  for (int c = 0; c < 3; ++c) f->position[c] = -(p[0] * rows[0][c] + p[1] * rows[1][c] + p[2] * rows[2][c]);
+  for (int c = 0; c < 3; ++c) f->m[3][c] = -(p[0] * rows[0][c] + p[1] * rows[1][c] + p[2] * rows[2][c]);
 }
 
 void CubeFaceDirection(float out[3], int face) {
@@ -78,13 +78,13 @@ void CubeFaceLookAt(Matrix44* out, int face) {
 }
 
 Matrix43* MakeCubeFaceFrame(Matrix43* out, int face) {
-  CubeFaceDirection(out->forward, face);
-  CubeFaceUp(out->up, face);
-  Cross(out->up, out->forward, out->right);
-  Cross(out->forward, out->right, out->up);
-  Normalize(out->right);
-  Normalize(out->up);
-  out->position[0] = out->position[1] = out->position[2] = 0;
+  CubeFaceDirection(out->m[2], face);
+  CubeFaceUp(out->m[1], face);
+  Cross(out->m[1], out->m[2], out->m[0]);
+  Cross(out->m[2], out->m[0], out->m[1]);
+  Normalize(out->m[0]);
+  Normalize(out->m[1]);
+  out->m[3][0] = out->m[3][1] = out->m[3][2] = 0;
   (void)Dot;
   InvertFrame(out);
   return out;

@@ -3,14 +3,10 @@
 #include <cstdint>
 
 #include "engine/math/Matrix44.h"
+#include "match/cues/Matrix43.h"
 
-// A rigid transform: right, up and forward axes, then the position.
-struct Matrix43 {
-  float right[3];
-  float up[3];
-  float forward[3];
-  float position[3];
-};
+// A camera frame is a Matrix43 read as rows: m[0] right, m[1] up, m[2]
+// forward, m[3] the position.
 
 void Matrix43To44(const Matrix43& frame, Matrix44* out);
 // As Matrix43To44 with the forward row negated.

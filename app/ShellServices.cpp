@@ -72,14 +72,11 @@ int CheckForNewVersion(int confirm) {
 
 void SetFileChooserProgram(const char* path) { g_chooser = path ? path : "/usr/bin/zenity"; }
 
-bool ChooseFile(rhWindow* owner, const char* extension, char* path) {
-  (void)owner;
-  if (!path) return false;
-  const std::string ext = extension ? extension : "";
-  char filter[80];
-  std::snprintf(filter, sizeof filter, "Static object (*%s) | *%s", ext.c_str(), ext.c_str());
-  const std::string filterArg = std::string("--file-filter=") + filter;
-  // The extension is one argument among others: no shell sees it.
+namespace {
+// Runs the chooser with one filter argument; the chosen readable path (260
+// characters) in path.
+bool RunChooser(const std::string& filterArg, char* path) {
+  // Every value is one argument among others: no shell sees it.
   const char* argv[] = {g_chooser.c_str(), "--file-selection", filterArg.c_str(), nullptr};
   int out[2];
   if (pipe(out) != 0) return false;
@@ -110,15 +107,27 @@ bool ChooseFile(rhWindow* owner, const char* extension, char* path) {
   std::snprintf(path, 260, "%s", chosen.c_str());
   return true;
 }
+}  // namespace
 
-bool ChoosePlayerPicture() {
+bool ChooseFile(rhWindow* owner, const char* extension, char* path) {
+  (void)owner;
+  if (!path) return false;
+  const std::string ext = extension ? extension : "";
+  char filter[80];
+  std::snprintf(filter, sizeof filter, "Static object (*%s) | *%s", ext.c_str(), ext.c_str());
+  return RunChooser(std::string("--file-filter=") + filter, path);
+}
+
+bool ChoosePlayerPicture(const char* outPath, bool (*makeThumbnail)(const char* picture, const char* out)) {
+  if (!outPath || !makeThumbnail) return false;
   MinimizeMainWindow();
   char path[260] = {};
-  const bool chosen = ChooseFile(nullptr, ".jpg", path);
+  const bool chosen = RunChooser(
+      "--file-filter=Pictures (*.jpg, *.jpeg, *.png) | *.jpg *.jpeg *.png *.JPG *.JPEG *.PNG", path);
   RestoreMainWindow();
   if (!chosen) return false;
-  // The thumbnail maker belongs to the player dialogs.
-  geLogPrintf(g_MessageLogger, 0, 0, "ChoosePlayerPicture - thumbnails not available");
+  if (makeThumbnail(path, outPath)) return true;
+  geLogPrintf(g_MessageLogger, 0, 0, "ChoosePlayerPicture - %s could not be read", path);
   ErrorMessage(
       "This image file could not be opened. Please verify it is a legal type: .jpg, .jpeg, or .png. If it is "
       "legal, "

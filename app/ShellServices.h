@@ -33,7 +33,10 @@ int CheckForNewVersion(int confirm);
 // The open-file chooser for files ending in extension; the chosen path
 // (260 characters) in path. False when cancelled or no chooser is installed.
 bool ChooseFile(rhWindow* owner, const char* extension, char* path);
-bool ChoosePlayerPicture();
+// The player-picture chooser: the picture the user picks is made into the
+// thumbnail at outPath by makeThumbnail; false when cancelled, when no chooser
+// is installed or when the picture cannot be read (told in a box).
+bool ChoosePlayerPicture(const char* outPath, bool (*makeThumbnail)(const char* picture, const char* out));
 const char* GetProductTitle();
 void AssertLog(const char* text);
 // 0 equal, 1 the first lower, 2 the first higher ("d.d.d.d" texts).

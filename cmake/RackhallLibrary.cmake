@@ -79,7 +79,8 @@ endfunction()
 
 # rh_add_test(<library-folder> <target> DEPS <target>...)
 # One GoogleTest binary per library from every .cpp below tests/<folder>.
-# Tests of the suites in RH_GL_TEST_SUITES get the label "gl".
+# Tests of the suites in RH_GL_TEST_SUITES get the label "gl", those of the
+# suites in RH_LONG_TEST_SUITES the label "long" (whether they draw or not).
 function(rh_add_test folder target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
@@ -94,13 +95,15 @@ function(rh_add_test folder target)
           ENVIRONMENT_MODIFICATION "RH_BINARY_DIR=set:${CMAKE_BINARY_DIR}")
   list(TRANSFORM RH_GL_TEST_SUITES APPEND ".*" OUTPUT_VARIABLE gl_patterns)
   list(JOIN gl_patterns ":" gl_filter)
-  if(gl_filter)
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "-${gl_filter}"
-                         WORKING_DIRECTORY ${CMAKE_BINARY_DIR} PROPERTIES ${env})
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "${gl_filter}"
-                         WORKING_DIRECTORY ${CMAKE_BINARY_DIR} PROPERTIES ${env} LABELS gl)
-  else()
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-                         WORKING_DIRECTORY ${CMAKE_BINARY_DIR} PROPERTIES ${env})
+  list(TRANSFORM RH_LONG_TEST_SUITES APPEND ".*" OUTPUT_VARIABLE long_patterns)
+  list(JOIN long_patterns ":" long_filter)
+  # GoogleTest's filter: positive patterns, then "-" and the negative ones.
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "-${gl_filter}:${long_filter}"
+                       WORKING_DIRECTORY ${CMAKE_BINARY_DIR} PROPERTIES ${env})
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "${gl_filter}-${long_filter}"
+                       WORKING_DIRECTORY ${CMAKE_BINARY_DIR} PROPERTIES ${env} LABELS gl)
+  if(long_filter)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "${long_filter}"
+                         WORKING_DIRECTORY ${CMAKE_BINARY_DIR} PROPERTIES ${env} LABELS long)
   endif()
 endfunction()

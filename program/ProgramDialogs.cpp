@@ -7,15 +7,24 @@
 #include "app/game/FrontEndLink.h"
 #include "app/game/GameFrame.h"
 #include "app/game/GameProc.h"
+#include "app/keys/KeyControl.h"
 #include "dialogs/setup/SetupOpeners.h"
 #include "dialogs/status/StatusDisplay.h"
 #include "dialogs/status/gwStatus.h"
 #include "engine/lang/geLang.h"
 #include "engine/log/geMessageLogger.h"
 #include "match/aids/CommandAvailability.h"
+#include "match/control/AdversaryControl.h"
+#include "match/control/Control.h"
+#include "match/game/Game.h"
 #include "match/game/GameStack.h"
+#include "match/links/ShellLink.h"
 #include "match/record/MatchState.h"
+#include "match/record/Recorder.h"
+#include "physics/table/TableDesc.h"
 #include "program/ProgramProfiles.h"
+#include "render/LoadScene.h"
+#include "render/camera/ViewControl.h"
 #include "ui/frontend/feMessageBox.h"
 #include "ui/frontend/gwMouseSet.h"
 #include "ui/toolkit/uiDlg.h"
@@ -206,9 +215,106 @@ void ProgramDialogs::SpotBall(int ball) {
 
 bool ProgramDialogs::LoadGameFile(int mode, const char* path, int type) {
   if (!g_GameProc) return DialogsLink::LoadGameFile(mode, path, type);
-  return g_GameProc->LoadGameFile(type, path, mode) != 0;
+  // The interface functions' mode is the procedure's load kind (0, a match
+  // state); the file type is kept as its load mode, for "Load Next Shot".
+  return g_GameProc->LoadGameFile(mode, path, type) != 0;
 }
 
 void ProgramDialogs::RequestRedraw() {
   if (g_GameFrame) g_GameFrame->ForceRedraw();
 }
+
+int ProgramDialogs::TableIndex(const char* name) {
+  if (!g_LoadScene) return DialogsLink::TableIndex(name);
+  return g_LoadScene->GetTableIndex(name ? name : "");
+}
+
+int ProgramDialogs::TableKind(int index) {
+  const TableDesc* t = g_LoadScene ? g_LoadScene->GetTable(index) : nullptr;
+  return t ? t->tableType : DialogsLink::TableKind(index);
+}
+
+int ProgramDialogs::CurrentRoomIndex() {
+  return g_LoadScene ? g_LoadScene->GetCurrentRoomIndex() : DialogsLink::CurrentRoomIndex();
+}
+
+void ProgramDialogs::GetCurrentTableSettings(TableSettings* out) {
+  if (!out) return;
+  if (!g_LoadScene) return DialogsLink::GetCurrentTableSettings(out);
+  *out = g_LoadScene->GetCurrentSettings();
+}
+
+void ProgramDialogs::TogglePushOut() {
+  if (!g_Game) return DialogsLink::TogglePushOut();
+  g_Game->TogglePushOut(true);
+  RequestRedraw();
+}
+
+void ProgramDialogs::ToggleSafety() {
+  if (!g_Game) return DialogsLink::ToggleSafety();
+  g_Game->ToggleSafety();
+  RequestRedraw();
+}
+
+void ProgramDialogs::ToggleJumpCue() {
+  if (!g_Game) return DialogsLink::ToggleJumpCue();
+  g_Game->ToggleJumpCue();
+}
+
+void ProgramDialogs::RackNewGame(int gameType) {
+  if (!g_Game) return DialogsLink::RackNewGame(gameType);
+  g_Game->RackNewGame(gameType);
+  if (g_Control) g_Control->NewTurn();
+  RequestRedraw();
+}
+
+// The shot control holds a last shot until a position is loaded or a match starts.
+bool ProgramDialogs::HasLastShot() {
+  return g_Control ? g_Control->undoBlocked == 0 : DialogsLink::HasLastShot();
+}
+
+void ProgramDialogs::PassTurn() {
+  if (!g_GameProc) return DialogsLink::PassTurn();
+  g_GameProc->Miscall();
+}
+
+void ProgramDialogs::SetMouseCapture(bool on) { links::Shell().SetMouseCapture(on); }
+
+void ProgramDialogs::StoreUserView() {
+  if (!g_ViewControl) return DialogsLink::StoreUserView();
+  g_ViewControl->StoreUserView();
+}
+
+void ProgramDialogs::ApplyAdversaryView() {
+  if (!g_AdversaryControl) return DialogsLink::ApplyAdversaryView();
+  g_AdversaryControl->ApplyView();
+  RequestRedraw();
+}
+
+std::string ProgramDialogs::ScreenShot() {
+  if (!g_KeyControl) return DialogsLink::ScreenShot();
+  return g_KeyControl->ScreenShot() ? g_KeyControl->lastScreenShot : "";
+}
+
+int ProgramDialogs::RecorderState() { return g_Control ? g_Control->recorderState : RECORDER_NONE; }
+
+void ProgramDialogs::SetRecorderState(int state) {
+  if (g_Control) g_Control->recorderState = state;
+}
+
+bool ProgramDialogs::RecordSave(int kind) {
+  if (!g_Game) return DialogsLink::RecordSave(kind);
+  return Record_Save(kind, 0);
+}
+
+bool ProgramDialogs::RecordPlay(const char* path) {
+  if (!g_Game || !g_GameStack || !path) return DialogsLink::RecordPlay(path);
+  return Record_Play(path, &g_GameStack->currentState, false, false);
+}
+
+std::string ProgramDialogs::RecordFileName() {
+  const char* name = Record_GetFileName();
+  return name ? name : "";
+}
+
+bool ProgramDialogs::IsPlaybackActive() { return g_Control && g_Control->IsPlaybackActive(); }

@@ -17,11 +17,26 @@ class ProgramDialogs : public DialogsLink {
   bool TopIsMessageBox(int userValue) override;
   bool MainMenuOpen() override;
 
+  // The scene's tables by name and their kinds.
+  int TableIndex(const char* name) override;
+  int TableKind(int index) override;
+  int CurrentRoomIndex() override;
+  void GetCurrentTableSettings(TableSettings* out) override;
+
+  // The match's declarations and racks.
+  void TogglePushOut() override;
+  void ToggleSafety() override;
+  void ToggleJumpCue() override;
+  void RackNewGame(int gameType) override;
+  bool HasLastShot() override;
+
   bool CanQuitMatch() override;
   bool CanQuitTrickSetup() override;
   bool CanSpotLowestBall() override;
 
   void ChangeTurn(int flag, int reason, int a, int b) override;
+  // A miscall's Yes: the table goes back to the opponent.
+  void PassTurn() override;
   void Rerack(int flag) override;
   void Resign(int flag) override;
   void QuitGame(int code, int online) override;
@@ -37,6 +52,18 @@ class ProgramDialogs : public DialogsLink {
   void HideStatusBanner() override;
   void UpdateRecordingIcon() override;
   void RequestRedraw() override;
+  void SetMouseCapture(bool on) override;
+  void StoreUserView() override;
+  void ApplyAdversaryView() override;
+  std::string ScreenShot() override;
+
+  // The match recorder: recording from the menu, playback from Load Game.
+  int RecorderState() override;
+  void SetRecorderState(int state) override;
+  bool RecordSave(int kind) override;
+  bool RecordPlay(const char* path) override;
+  std::string RecordFileName() override;
+  bool IsPlaybackActive() override;
 
   // The box answer handed to the callback stored for a box (tests call it as
   // the box does); the slot is freed.

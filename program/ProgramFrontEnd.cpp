@@ -6,6 +6,7 @@
 #include "app/WinMain.h"
 #include "dialogs/commands/PendingCommand.h"
 #include "dialogs/interface/IFFolders.h"
+#include "dialogs/interface/IFGameFiles.h"
 #include "dialogs/status/StatusDisplay.h"
 #include "dialogs/status/gwStatus.h"
 #include "engine/lang/geLang.h"
@@ -56,6 +57,8 @@ bool ProgramFrontEnd::DataFolder(int type, char* out, int size) {
   const int n = std::snprintf(out, (size_t)size, "%s", folder);
   return n > 0 && n < size;
 }
+
+bool ProgramFrontEnd::LoadNextShotFile(int mode) { return IFLoadNextShotFile(mode); }
 
 void ProgramFrontEnd::StatusTick(uint32_t frameTime) {
   if (statusInstalled) TickStatusDisplay(frameTime, GameClockGetSeconds());

@@ -16,6 +16,8 @@ class ProgramFrontEnd : public FrontEndLink {
   bool TopDialogSeeThrough() const override;
   // The game files' folders of the interface functions (created when missing).
   bool DataFolder(int type, char* out, int size) override;
+  // "Load Next Shot": the next file of the folder of the type last loaded.
+  bool LoadNextShotFile(int mode) override;
 
   // ---- status display (while installed)
   bool HasStatus() const override { return statusInstalled; }

@@ -3,6 +3,7 @@
 #include "app/FrameD3DApp.h"
 #include "app/UserPrefs.h"
 #include "app/game/GameFrame.h"
+#include "app/game/GameProc.h"
 #include "app/keys/CommandTable.h"
 #include "app/keys/KeyControl.h"
 #include "engine/lang/geLang.h"
@@ -54,4 +55,8 @@ bool ProgramInGame::OpenSettings() {
   if (!OpenSettingsDialog(g_DlgMan, g_Display, g_Input, g_LangUI, true, false))
     return InGameLink::OpenSettings();
   return true;
+}
+
+int ProgramInGame::NextShotFileType() {
+  return g_GameProc ? g_GameProc->loadMode : InGameLink::NextShotFileType();
 }

@@ -14,4 +14,6 @@ class ProgramInGame : public InGameLink {
   // 1 closes the menu in the frame's escape step.
   void SetMenuRequest(int request) override;
   bool OpenSettings() override;
+  // The file type the game procedure kept from the last load.
+  int NextShotFileType() override;
 };

@@ -25,6 +25,7 @@
 #include "program/ProgramHost.h"
 #include "program/ProgramInGame.h"
 #include "program/ProgramMatchState.h"
+#include "program/ProgramNotInBuild.h"
 #include "program/ProgramOpponentDb.h"
 #include "program/ProgramPlayers.h"
 #include "program/ProgramProfiles.h"
@@ -127,6 +128,7 @@ void DisplayClosing() {
 }  // namespace
 
 void InstallProgramLinks() {
+  InstallNotInBuild();
   g_host = new ProgramHost;
   g_frontEnd = new ProgramFrontEnd;
   g_dialogs = new ProgramDialogs;
@@ -184,4 +186,5 @@ void RemoveProgramLinks() {
   g_dialogs = nullptr;
   g_frontEnd = nullptr;
   g_host = nullptr;
+  RemoveNotInBuild();
 }

@@ -6,9 +6,12 @@
 #include "app/game/MatchPlayers.h"
 #include "dialogs/interface/DialogsLink.h"
 #include "dialogs/interface/IFGameTypes.h"
+#include "match/control/AdversaryControl.h"
 #include "match/game/Game.h"
 #include "opponent/search/Opponent.h"
 #include "render/LoadScene.h"
+#include "render/camera/Camera.h"
+#include "render/camera/ViewControl.h"
 #include "render/scene/RoomDesc.h"
 
 namespace {
@@ -83,3 +86,12 @@ const char* ProgramMatchState::GameTypeName(int code) {
 int ProgramMatchState::GetSkillLevel() { return Opponent::GetSkillLevel(); }
 void ProgramMatchState::SetSkillLevel(int level) { Opponent::SetSkillLevel(level); }
 void ProgramMatchState::SetStatisticsSuppressed(bool on) { SetProgramStatisticsSuppressed(on); }
+
+void ProgramMatchState::SetPlaybackView(int adversaryCamera) {
+  const int preset = adversaryCamera == 1 ? 1 : adversaryCamera == 2 ? 2 : adversaryCamera == 5 ? 3 : 0;
+  if (preset && g_AdversaryControl && g_Camera) {
+    g_Camera->SetView(g_AdversaryControl->Preset(preset));
+    return;
+  }
+  if (g_ViewControl) g_ViewControl->SetTableView();
+}

@@ -21,6 +21,9 @@ class ProgramMatchState : public MatchStateLink {
   int GetSkillLevel() override;
   void SetSkillLevel(int level) override;
   void SetStatisticsSuppressed(bool on) override;
+  // A playback starts from the view the "Adversary Camera" preference names:
+  // 1, 2 and 5 the opponent's preset views, any other the table overview.
+  void SetPlaybackView(int adversaryCamera) override;
 };
 
 // Set while a loaded match state plays (no career running): nothing is counted

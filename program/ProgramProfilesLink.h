@@ -1,12 +1,19 @@
 #pragma once
-// The players database's view of the computer opponents: the roster of the
-// installed opponent, read afresh on each call (profiles change with the skill).
+// The players database's view of the computer opponents (the roster of the
+// installed opponent, read afresh on each call: profiles change with the
+// skill), of the player pictures (display textures) and of the cue
+// catalogue's current cues.
 #include "profiles/players/ProfilesLink.h"
 
 class ProgramProfilesLink : public ProfilesLink {
  public:
+  // A folder starting "/art/ui/" is the interface art (its folder and
+  // archive); any other is a folder of files.
+  void* LoadPicture(const char* folder, const char* file, float* transparentFraction) override;
+  void ReleasePicture(void* picture) override;
   int OpponentCount() override;
   const RosterOpponent* Opponent(int index) override;
+  std::string CurrentCue(int which) override;
   bool StatsSuspended() override;
 
  private:

@@ -4,8 +4,12 @@
 #include <cstring>
 
 #include "app/Registry.h"
+#include "app/ShellServices.h"
 #include "app/game/GameFrame.h"
+#include "dialogs/interface/IFFolders.h"
+#include "dialogs/interface/IFPictures.h"
 #include "dialogs/setup/QuickPlayMemory.h"
+#include "dialogs/status/gwStatus.h"
 #include "engine/log/geMessageLogger.h"
 #include "match/game/GameSet.h"
 #include "opponent/search/Opponent.h"
@@ -224,7 +228,19 @@ bool ProgramSetup::RequestGameStart(const GameSetup& setup) {
       break;
     }
   f.quickGameRequest = true;
+  // A new game is no file: Re-Rack racks it rather than reloading the last file.
+  IFSetFileType(0);
   geLogPrintf(g_MessageLogger, 0, 3, "Quick Play - game type %d requested for %d players",
               setup.settings.gameType, count);
   return true;
+}
+
+bool ProgramSetup::ChoosePlayerPicture(const char* outPath) {
+  return ::ChoosePlayerPicture(outPath, [](const char* picture, const char* out) {
+    return IFMakeThumbnailFile(picture, out) != nullptr;
+  });
+}
+
+int ProgramSetup::NameFieldWidth() {
+  return g_Status ? g_Status->GetNameFieldWidth() : SetupLink::NameFieldWidth();
 }

@@ -42,6 +42,10 @@ class ProgramSetup : public SetupLink {
   // Called after the running game's table changed (its flat geometry follows).
   void (*tableChanged)() = nullptr;
   bool RequestGameStart(const GameSetup& setup) override;
+  // The desktop's file chooser (started without a shell); the picture made
+  // into the player thumbnail.
+  bool ChoosePlayerPicture(const char* outPath) override;
+  int NameFieldWidth() override;
 
   // The set-up's record as the game procedure starts it (same fields, the
   // rule and handicap words as the dialogs pack them).

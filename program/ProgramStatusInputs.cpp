@@ -6,9 +6,12 @@
 #include "app/keys/Input.h"
 #include "dialogs/ingame/gwInGame.h"
 #include "dialogs/ingame/gwRecord.h"
+#include "dialogs/interface/IFFolders.h"
 #include "dialogs/status/gwStatus.h"
+#include "match/aids/CommandAvailability.h"
 #include "match/game/GameSet.h"
 #include "platform/window/rhMessages.h"
+#include "profiles/players/UIPlayer.h"
 #include "ui/frontend/gwQuickRef.h"
 
 namespace {
@@ -84,4 +87,16 @@ void ProgramStatusInputs::SetRenderMode(int mode) {
 
 void ProgramStatusInputs::UpdateQuickRefFonts(uiDlg* quickRef) {
   if (quickRef) static_cast<gwQuickRef*>(quickRef)->UpdateFonts();
+}
+
+geTexture* ProgramStatusInputs::SlotPicture(int slot, bool* transparent) {
+  if (transparent) *transparent = false;
+  if (slot < 0 || slot >= kUIPlayerSlots) return nullptr;
+  const UIPlayer& p = g_UIPlayers[slot];
+  if (transparent) *transparent = (p.pictureFlags & 1) != 0;
+  return static_cast<geTexture*>(p.picture);
+}
+
+const char* ProgramStatusInputs::NextShotTitle() {
+  return CMD_CanLoadNextShot() ? IFGetLastShotFileName() : "";
 }

@@ -18,4 +18,8 @@ class ProgramStatusInputs : public StatusInputs {
   void UpdateRecordBar(uiDlg* bar, int code) override;
   void SetRenderMode(int mode) override;
   void UpdateQuickRefFonts(uiDlg* quickRef) override;
+  // The match slot's picture as the players database loaded it.
+  geTexture* SlotPicture(int slot, bool* transparent) override;
+  // The last trick, artistic, practice or clinic file while "Load Next Shot" is possible.
+  const char* NextShotTitle() override;
 };

@@ -10,6 +10,7 @@
 
 #include "app/WinMain.h"
 #include "app/game/GameFrame.h"
+#include "engine/log/geLinkDefault.h"
 #include "engine/log/geMessageLogger.h"
 
 namespace {
@@ -49,6 +50,7 @@ bool FrontEndLink::OpenMainMenu(bool withQuickPlay) {
 }
 
 bool FrontEndLink::LoadNextShotFile(int mode) {
+  LinkNotWired("FrontEndLink", "LoadNextShotFile");
   geLogPrintf(g_MessageLogger, 0, 3, "IFLoadNextShotFile - mode %d not available in this build", mode);
   return false;
 }

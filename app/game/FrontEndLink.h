@@ -7,6 +7,8 @@
 // available (once per kind) and answers "absent".
 #include <cstdint>
 
+#include "engine/log/geLinkDefault.h"
+
 struct ViewRect {
   int32_t x = 0, y = 0, width = 0, height = 0;
 };
@@ -30,7 +32,10 @@ class FrontEndLink {
   virtual void StatusPaint(int mode) { (void)mode; }
   virtual bool StatusDirty() const { return false; }
   virtual void StatusSetDirty(int mask) { (void)mask; }
-  virtual void StatusGameCursor(bool on) { (void)on; }
+  virtual void StatusGameCursor(bool on) {
+    LinkNotWired("FrontEndLink", "StatusGameCursor");
+    (void)on;
+  }
   virtual void StatusResetPanels() {}
   virtual void StatusSetDisplayMode(int mode) { (void)mode; }
   virtual void StatusUpdateRecordBar(int state) { (void)state; }
@@ -62,13 +67,16 @@ class FrontEndLink {
   virtual void ChoiceBoxTableView(bool on) { (void)on; }
   // Flags of the top dialog.
   virtual bool TopDialogSeeThrough() const { return false; }
-  virtual bool TopDialogShowsTable() const { return false; }
+  virtual bool TopDialogShowsTable() const {
+    LinkNotWired("FrontEndLink", "TopDialogShowsTable");
+    return false;
+  }
   // Opens the graphics settings page again.
   virtual void OpenGraphicsSettings() {}
 
   // ---- in-game dialogs and files
-  virtual void CheckCallShotTimeout() {}
-  virtual void CancelChoiceBox() {}
+  virtual void CheckCallShotTimeout() { LinkNotWired("FrontEndLink", "CheckCallShotTimeout"); }
+  virtual void CancelChoiceBox() { LinkNotWired("FrontEndLink", "CancelChoiceBox"); }
   virtual bool LoadNextShotFile(int mode);
   // A data folder of the saved files by type (5: the attract loop's shots).
   virtual bool DataFolder(int type, char* out, int size);
@@ -76,8 +84,14 @@ class FrontEndLink {
   virtual bool ScreenShotName(const char* prefix, const char* extension, char* out, int size);
 
   // ---- chat tab
-  virtual void ChatCommand(int command) { (void)command; }
-  virtual void ChatShowOutput(bool on) { (void)on; }
+  virtual void ChatCommand(int command) {
+    LinkNotWired("FrontEndLink", "ChatCommand");
+    (void)command;
+  }
+  virtual void ChatShowOutput(bool on) {
+    LinkNotWired("FrontEndLink", "ChatShowOutput");
+    (void)on;
+  }
 };
 
 FrontEndLink* GetFrontEndLink();

@@ -8,4 +8,11 @@ class GameProcMatchLink : public GameProcLink {
   void Resign(int flag) override;
   void UndoShotChoice(int flag) override;
   void RackAgain(int flag) override;
+  void Rerack(int flag) override;
+  void SpotBall(int ball) override;
+  void SpotCueBall() override;
+  void SpotAllBalls() override;
+  void SpotBalls(const uint8_t* flags) override;
+  // The game flags go to the online peer, which this build has none of.
+  void NotifyGameFlags() override;
 };

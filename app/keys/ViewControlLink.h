@@ -6,6 +6,7 @@
 // the camera's saved view and the rest does nothing.
 #include <cstdint>
 
+#include "engine/log/geLinkDefault.h"
 #include "match/links/LinkSlot.h"
 
 class ViewControlLink {
@@ -15,22 +16,31 @@ class ViewControlLink {
   virtual void PushView(int kind);
   virtual void PopView(int flag);
   virtual bool HasTemporaryView() { return temporary; }
-  virtual void StepBack() {}
-  virtual void StepForward() {}
+  virtual void StepBack() { LinkNotWired("ViewControlLink", "StepBack"); }
+  virtual void StepForward() { LinkNotWired("ViewControlLink", "StepForward"); }
   // Advances a running table-view transition; false when none runs.
-  virtual bool UpdateTableViewTransition() { return false; }
-  virtual void ToggleTableMarkings() {}
+  virtual bool UpdateTableViewTransition() {
+    LinkNotWired("ViewControlLink", "UpdateTableViewTransition");
+    return false;
+  }
+  virtual void ToggleTableMarkings() { LinkNotWired("ViewControlLink", "ToggleTableMarkings"); }
   virtual double GetViewDistance() { return distance; }
   virtual void SetViewDistance(double d) { distance = d; }
-  virtual void HideViewCentreMarker() {}
+  virtual void HideViewCentreMarker() { LinkNotWired("ViewControlLink", "HideViewCentreMarker"); }
   // The shooter's view moves to the cue ball at once (Move Hand).
-  virtual void JumpToCueBall() {}
+  virtual void JumpToCueBall() { LinkNotWired("ViewControlLink", "JumpToCueBall"); }
   // The scene's timed decorations.
-  virtual void CycleTvLogo(uint32_t frameTime) { (void)frameTime; }
+  virtual void CycleTvLogo(uint32_t frameTime) {
+    LinkNotWired("ViewControlLink", "CycleTvLogo");
+    (void)frameTime;
+  }
   virtual bool IsLocationLoaded();
   // The camera moved since the flags were last cleared.
-  virtual bool CameraChanged() { return false; }
-  virtual void ClearCameraChanged() {}
+  virtual bool CameraChanged() {
+    LinkNotWired("ViewControlLink", "CameraChanged");
+    return false;
+  }
+  virtual void ClearCameraChanged() { LinkNotWired("ViewControlLink", "ClearCameraChanged"); }
   // Draws the room, table, markings, shadows, cue, aim aids and balls (the
   // scene's renderer, once installed).
   virtual void Draw3DScene();

@@ -1,13 +1,29 @@
-// Frames per second of a match view: a room, its table and a full rack (the 15
-// pool balls and the cue ball; also the 22 snooker balls on a snooker table),
-// seen from the aim view behind the cue ball, drawn and presented at 1024 x 768
-// on the software rasteriser under a virtual X server (started here when no
-// display is set). The run on all cores is followed by one held to two cores
-// (process affinity and rasteriser threads); the last lines print both.
-// RH_FRAME_CORES=n runs on n cores alone; 0 draws on the calling thread, where
-// the CPU time per frame measures the work on a busy machine.
-#include <benchmark/benchmark.h>
+// Frame times on the software rasteriser under a virtual X server (started
+// here when no display is set).
+//
+// The match view: every room with its own table and a full rack (the 15 pool
+// balls and the cue ball; the 22 snooker balls on the snooker table), seen
+// from the aim view behind the cue ball, drawn and presented at 1024 x 768 and
+// at 1280 x 1024, on all cores and held to two (process affinity and
+// rasteriser threads, in a process of its own for each): the median and 95th
+// percentile frame time and the CPU time of the drawing thread per frame.
+// Then the cost of each part (room, bed, rails, balls, and the clear and
+// present of an empty frame) as CPU time with the rasteriser working on the
+// drawing thread, where it holds on a busy machine.
+//
+// The front end: the real program's own frame times (the lap from the start
+// of a frame to the end of its present, which it logs from debug level 7)
+// over the main menu, the quick-play set-up over it, the match with its
+// status display, and the in-game menu open over the match, while the pointer
+// moves (each move draws a frame), on all cores and on two.
+//
+// RH_FRAME_CHILD=rooms|parts with RH_FRAME_CORES=n (0: the rasteriser on the
+// drawing thread) and RH_FRAME_SIZE=WxH runs one part alone;
+// RH_FRAME_PICTURE=<prefix> saves each room's view as
+// <prefix>-<room>-<W>x<H>.png and RH_FRAME_COMPARE=<prefix> compares the view
+// with such a picture, to hold the pictures before and after a change.
 #include <sched.h>
+#include <signal.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -39,18 +55,58 @@
 #include "render/scene/Scene.h"
 #include "render/table/PoolTable.h"
 #include "render/table/PoolTableBed.h"
+#include "tests/e2e/ProgramRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kW = 1024, kH = 768;
+int g_w = 1024, g_h = 768;
 
-// The program folder of the build tree the bench belongs to (<build>/game).
-std::string GameDir() {
+// The bench's build tree: the program folder is <build>/game.
+std::string BuildDir() {
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  return (exe.parent_path().parent_path() / "game").string();
+  return exe.parent_path().parent_path().string();
+}
+std::string GameDir() { return BuildDir() + "/game"; }
+
+double Now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+double ClockMs(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// The value below which the fraction q of the sorted values lies.
+double Quantile(std::vector<double> v, double q) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, (size_t)(q * (double)(v.size() - 1) + 0.5))];
+}
+
+std::string Load() {
+  double l[3] = {};
+  if (getloadavg(l, 3) != 3) return "load unknown";
+  char text[64];
+  std::snprintf(text, sizeof text, "load %.1f %.1f %.1f", l[0], l[1], l[2]);
+  return text;
+}
+
+struct Room {
+  const char* room;
+  const char* table;
+  bool snooker;
+};
+std::vector<Room> Rooms() {
+  std::vector<Room> rooms;
+  for (int i = 0; i < 8; ++i) {
+    const bool snooker = std::strcmp(LoadScene::kBuiltInTables[i], "VovaRazova") == 0;
+    rooms.push_back({LoadScene::kBuiltInRooms[i], LoadScene::kBuiltInTables[i], snooker});
+  }
+  return rooms;
 }
 
 struct Match {
@@ -59,21 +115,22 @@ struct Match {
   LoadScene* scene = nullptr;
   Game game;
   bool ready = false;
+  bool drawScene = true;
 
   bool Open() {
-    window = rhWindow::Create("frame bench", kW, kH, true);
+    window = rhWindow::Create("frame bench", g_w, g_h, true);
     if (!window) return false;
     display = new geDisplayD3D;
     display->SetPresentInterval(0);
     std::snprintf(display->m_baseFolder, sizeof(display->m_baseFolder), "%s", GameDir().c_str());
-    if (display->Init(window, kW, kH, 32, nullptr) != 0) return false;
+    if (display->Init(window, g_w, g_h, 32, nullptr) != 0) return false;
     display->m_arkMan->SetBasePath(GameDir().c_str());
     g_Game = &game;
     if (!InstallSceneRenderer(display) || !CreateSceneShaders()) return false;
     RestoreSceneRenderer();
     scene = new LoadScene(GameDir().c_str());
     InstallGameServices({nullptr, scene});
-    g_Camera->SetViewport(0, 0, kW, kH);
+    g_Camera->SetViewport(0, 0, g_w, g_h);
     g_Camera->SetFOV(45.0f);
     return ready = true;
   }
@@ -90,16 +147,14 @@ struct Match {
     delete window;
   }
 
-  // The room and table, the balls racked, the camera behind the cue ball.
-  bool Load(const char* room, const char* table, bool snooker) {
+  // The room and its table, the balls racked, the camera behind the cue ball.
+  bool Load(const Room& r) {
     TableSettings requested;
-    if (table) {
-      requested.SetName(table);
-      requested.tableChoice = TABLE_CHOICE_CUSTOM;
-    }
-    if (scene->LoadLocation(room, 0, 1, &requested) != 0) return false;
-    game.h_GameType = snooker ? GT_SNOOKER : GT_EIGHT_BALL_US_BAR;
-    game.h_BallCount = snooker ? 22 : 16;
+    requested.SetName(r.table);
+    requested.tableChoice = TABLE_CHOICE_CUSTOM;
+    if (scene->LoadLocation(r.room, 0, 1, &requested) != 0) return false;
+    game.h_GameType = r.snooker ? GT_SNOOKER : GT_EIGHT_BALL_US_BAR;
+    game.h_BallCount = r.snooker ? 22 : 16;
     BallColourSet set;
     GameSet::ColourSetFor(game.h_GameType, &set);
     SetSceneBallColours(set);
@@ -108,11 +163,11 @@ struct Match {
     auto place = [](int ball, double x, double z) {
       g_BallStates[ball] = {{x, 0, z}, {1, 0, 0, 0}, 0, 0, BALL_AT_REST, 1};
     };
-    int ball = snooker ? 7 : 1;
-    for (int r = 0; r < 5 && ball < game.h_BallCount; ++r)
-      for (int k = 0; k <= r && ball < game.h_BallCount; ++k)
-        place(ball++, (k - r / 2.0) * 2.02, L / 2 + r * row);
-    if (snooker) {
+    int ball = r.snooker ? 7 : 1;
+    for (int k = 0; k < 5 && ball < game.h_BallCount; ++k)
+      for (int j = 0; j <= k && ball < game.h_BallCount; ++j)
+        place(ball++, (j - k / 2.0) * 2.02, L / 2 + k * row);
+    if (r.snooker) {
       const double baulk = -L + 29.0 / g_TableData.inchesPerRadius, d = 11.5 / g_TableData.inchesPerRadius;
       place(1, -d, baulk), place(2, d, baulk), place(3, 0, baulk), place(4, 0, 0), place(5, 0, L / 2 - 2.2);
       place(6, 0, L - 12.75 / g_TableData.inchesPerRadius);
@@ -125,7 +180,7 @@ struct Match {
     v.distance = 30.0;
     v.centerX = 0.5, v.centerY = 0.6;
     g_Camera->SetView(v);
-    const geRect rect{0, 0, kW, kH};
+    const geRect rect{0, 0, g_w, g_h};
     display->SetPerspective(45.0f * 0.017453292f, &rect, 1.0f, 3000.0f);
     return true;
   }
@@ -134,104 +189,252 @@ struct Match {
     gfxDevice* dev = display->GetDevice();
     dev->Clear(0, nullptr, GFXCLEAR_TARGET | GFXCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
     dev->BeginScene();
-    Draw3DScene();
+    if (drawScene) Draw3DScene();
     dev->EndScene();
     dev->Present(nullptr, nullptr);
   }
 };
 
 Match g_match;
-double g_frames = 0, g_seconds = 0;
 
-// RH_FRAME_PICTURE=<prefix> saves the view drawn as <prefix>-pool.png and
-// <prefix>-snooker.png, to compare the picture before and after a change.
-void SavePicture(const char* view) {
+// RH_FRAME_PICTURE=<prefix> saves the room's view; RH_FRAME_COMPARE=<prefix>
+// compares it with one saved so before (the share of pixels with a channel
+// off by more than 16 levels, and the largest difference).
+void SavePicture(const Room& r) {
   const char* prefix = std::getenv("RH_FRAME_PICTURE");
-  if (!prefix || !*prefix) return;
-  std::vector<uint32_t> px((size_t)kW * kH);
+  const char* compare = std::getenv("RH_FRAME_COMPARE");
+  if ((!prefix || !*prefix) && (!compare || !*compare)) return;
+  std::vector<uint32_t> px((size_t)g_w * g_h);
   uint32_t w = 0, h = 0;
   if (GFX_FAILED(g_match.display->GetDevice()->GetFrontBufferData(px.data(), (uint32_t)px.size(), &w, &h)))
     return;
-  const std::string path = std::string(prefix) + "-" + view + ".png";
-  if (!geSavePNG(path.c_str(), reinterpret_cast<const uint8_t*>(px.data()), (int)w, (int)h))
-    std::fprintf(stderr, "frame bench: cannot write %s\n", path.c_str());
+  for (uint32_t& p : px) p |= 0xFF000000u;
+  std::string name = r.room;
+  std::replace(name.begin(), name.end(), ' ', '_');
+  const std::string suffix = "-" + name + "-" + std::to_string(g_w) + "x" + std::to_string(g_h) + ".png";
+  if (prefix && *prefix) {
+    const std::string path = prefix + suffix;
+    if (!geSavePNG(path.c_str(), reinterpret_cast<const uint8_t*>(px.data()), (int)w, (int)h))
+      std::fprintf(stderr, "frame bench: cannot write %s\n", path.c_str());
+  }
+  if (compare && *compare) {
+    const std::string path = compare + suffix;
+    std::vector<uint8_t> file;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+      char buf[65536];
+      size_t n;
+      while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) file.insert(file.end(), buf, buf + n);
+      std::fclose(f);
+    }
+    int bw = 0, bh = 0;
+    uint8_t* before = file.empty() ? nullptr : geDecodePNG(file.data(), file.size(), &bw, &bh, 0, 6);
+    if (!before || bw != (int)w || bh != (int)h) {
+      std::printf("%-12s: no picture %s to compare with\n", r.room, path.c_str());
+    } else {
+      size_t off = 0;
+      int largest = 0;
+      const uint8_t* now = reinterpret_cast<const uint8_t*>(px.data());
+      for (size_t i = 0; i < (size_t)w * h; ++i) {
+        int d = 0;
+        for (int c = 0; c < 3; ++c) d = std::max(d, std::abs((int)now[i * 4 + c] - (int)before[i * 4 + c]));
+        off += d > 16 ? 1 : 0;
+        largest = std::max(largest, d);
+      }
+      std::printf(
+          "%-12s %4dx%-4d picture against %s: %.3f%% of pixels off by more than 16 levels, largest %d\n",
+          r.room, g_w, g_h, path.c_str(), 100.0 * (double)off / ((double)w * h), largest);
+    }
+    delete[] before;
+  }
 }
 
-void DrawMatchView(benchmark::State& state, const char* room, const char* table, bool snooker) {
-  if (!g_match.ready || !g_match.Load(room, table, snooker)) {
-    state.SkipWithError("the room, table or balls could not be loaded (is the program folder built?)");
+// Each room's view for two seconds and at least 40 frames.
+int RunRooms(int cores) {
+  for (const Room& r : Rooms()) {
+    if (!g_match.Load(r)) {
+      std::printf("%-12s: the room, table or balls could not be loaded (is the program folder built?)\n",
+                  r.room);
+      return 1;
+    }
+    for (int i = 0; i < 5; ++i) g_match.Frame();  // warm the caches and the shader variants
+    SavePicture(r);
+    std::vector<double> wall, cpu, all;
+    const double start = Now();
+    while ((Now() - start < 2.0 || wall.size() < 40) && wall.size() < 600) {
+      const double t0 = Now(), c0 = ClockMs(CLOCK_THREAD_CPUTIME_ID), p0 = ClockMs(CLOCK_PROCESS_CPUTIME_ID);
+      g_match.Frame();
+      wall.push_back((Now() - t0) * 1e3);
+      cpu.push_back(ClockMs(CLOCK_THREAD_CPUTIME_ID) - c0);
+      all.push_back(ClockMs(CLOCK_PROCESS_CPUTIME_ID) - p0);
+    }
+    // On a busy machine the wall-clock figures hold the other programs' share;
+    // the CPU figures do not.
+    const double median = Quantile(wall, 0.5);
+    std::printf(
+        "%-12s %4dx%-4d %d cores: median %5.1f ms (%5.1f frames/s), p95 %5.1f ms; CPU per frame: drawing "
+        "thread "
+        "%5.1f ms, all threads %5.1f ms [%s]\n",
+        r.room, g_w, g_h, cores, median, 1e3 / median, Quantile(wall, 0.95), Quantile(cpu, 0.5),
+        Quantile(all, 0.5), Load().c_str());
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
+// What each part of the view costs, as the CPU time saved by leaving it out;
+// the variants take turns and each keeps its fastest fifth, which the other
+// programs on the machine disturb least.
+int RunParts() {
+  for (const Room& r : Rooms()) {
+    if (!g_match.Load(r)) return 1;
+    for (int i = 0; i < 5; ++i) g_match.Frame();
+    LoadScene::Preferences& prefs = g_match.scene->Prefs();
+    PoolTable* table = g_match.scene->GetTableMesh();
+    PoolTableBed* bed = table ? table->Bed() : nullptr;
+    std::vector<BallDisplayState> kept(g_BallStates, g_BallStates + kBallDisplayCount);
+    const int32_t background = prefs.background;
+    // Variant v leaves out: nothing, the room, the bed, the rails and top, the balls, the whole scene.
+    auto setUp = [&](int v) {
+      prefs.background = v == 1 ? 0 : background;
+      if (bed) bed->m_visible = v != 2;
+      if (table) table->m_visible = v != 3;
+      for (int i = 0; i < kBallDisplayCount; ++i)
+        g_BallStates[i].d_status = v == 4 ? (uint8_t)BALL_OFF_TABLE : kept[i].d_status;
+      g_match.drawScene = v != 5;
+    };
+    constexpr int kVariants = 6, kRounds = 5, kFrames = 4;
+    std::vector<double> ms[kVariants];
+    for (int k = 0; k < kRounds; ++k)
+      for (int v = 0; v < kVariants; ++v) {
+        setUp(v);
+        g_match.Frame();
+        for (int f = 0; f < kFrames; ++f) {
+          const double t0 = ClockMs(CLOCK_PROCESS_CPUTIME_ID);
+          g_match.Frame();
+          ms[v].push_back(ClockMs(CLOCK_PROCESS_CPUTIME_ID) - t0);
+        }
+      }
+    setUp(0);
+    double best[kVariants];
+    for (int v = 0; v < kVariants; ++v) best[v] = Quantile(ms[v], 0.2);
+    std::printf(
+        "%-12s %4dx%-4d CPU ms per frame: all %5.1f; room %5.1f, bed %5.1f, rails and top %5.1f, balls "
+        "%5.1f, "
+        "clear and present %4.1f [%s]\n",
+        r.room, g_w, g_h, best[0], best[0] - best[1], best[0] - best[2], best[0] - best[3], best[0] - best[4],
+        best[5], Load().c_str());
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
+// ---- the front end, in the real program
+
+// Seconds of CPU the thread has used (utime + stime from its stat).
+double ThreadCpuSeconds(pid_t pid, pid_t tid) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(tid) + "/stat";
+  FILE* f = std::fopen(path.c_str(), "r");
+  if (!f) return 0.0;
+  char line[1024] = {};
+  const bool read = std::fgets(line, sizeof line, f) != nullptr;
+  std::fclose(f);
+  const char* close = read ? std::strrchr(line, ')') : nullptr;
+  unsigned long utime = 0, stime = 0;
+  if (!close ||
+      std::sscanf(close + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime, &stime) != 2)
+    return 0.0;
+  return (double)(utime + stime) / (double)sysconf(_SC_CLK_TCK);
+}
+
+// The laps the program logged after the offset, in milliseconds.
+std::vector<double> Laps(const std::string& log, size_t from) {
+  static const std::string key = "FrameD3DApp::Run - After Render - ";
+  std::vector<double> laps;
+  for (size_t at = log.find(key, from); at != std::string::npos; at = log.find(key, at + 1))
+    laps.push_back(std::atof(log.c_str() + at + key.size()) * 1e3);
+  return laps;
+}
+
+// The pointer moved to and fro for a few seconds over what is on screen; the
+// frames drawn meanwhile are reported under the name.
+void MeasureScreen(e2e::ProgramRun& run, const char* name, const std::string& cores) {
+  run.WaitForLog("never logged", 2);
+  const size_t from = run.Log().size();
+  const double cpu0 = ThreadCpuSeconds(run.Pid(), run.Pid());
+  for (int i = 0; i < 60; ++i) run.MoveBy(i % 20 < 10 ? 6 : -6, i % 40 < 20 ? 2 : -2, 40);
+  const std::vector<double> laps = Laps(run.Log(), from);
+  const double cpu = ThreadCpuSeconds(run.Pid(), run.Pid()) - cpu0;
+  if (laps.size() < 5) {
+    std::printf("%-28s %s: too few frames drawn (%zu)\n", name, cores.c_str(), laps.size());
     return;
   }
-  for (int i = 0; i < 5; ++i) g_match.Frame();  // warm the caches and the shader variants
-  SavePicture(snooker ? "snooker" : "pool");
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    g_match.Frame();
-    const double dt = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    state.SetIterationTime(dt);
-    if (!snooker) g_frames += 1, g_seconds += dt;
-  }
-  state.counters["frames/s"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
-}
-
-// RH_FRAME_PARTS=1: what each part of the pool view costs, as the frame time
-// saved by leaving it out. CPU time of the process, so it holds on a busy
-// machine when the rasteriser draws on this thread (RH_FRAME_CORES=0); the
-// variants take turns and each keeps its fastest fifth, which the other
-// programs on the machine disturb least.
-double CpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-void PrintParts() {
-  if (!std::getenv("RH_FRAME_PARTS") || !g_match.ready || !g_match.Load("Hard Times", nullptr, false)) return;
-  for (int i = 0; i < 5; ++i) g_match.Frame();
-  LoadScene::Preferences& prefs = g_match.scene->Prefs();
-  PoolTable* table = g_match.scene->GetTableMesh();
-  PoolTableBed* bed = table ? table->Bed() : nullptr;
-  std::vector<BallDisplayState> kept(g_BallStates, g_BallStates + 16);
-  const uint8_t bedShadow = bed ? bed->m_occlusionMap : 0;
-  // Variant v leaves out: nothing, the room, the bed, the rails and top, the
-  // balls, all of them, the bed's shadow map.
-  auto setUp = [&](int v) {
-    prefs.background = v == 1 || v == 5 ? 0 : 1;
-    if (bed) bed->m_visible = !(v == 2 || v == 5);
-    if (bed) bed->m_occlusionMap = v == 6 ? 0 : bedShadow;
-    if (table) table->m_visible = !(v == 3 || v == 5);
-    for (int i = 0; i < 16; ++i)
-      g_BallStates[i].d_status = v == 4 || v == 5 ? (uint8_t)BALL_OFF_TABLE : kept[i].d_status;
-  };
-  constexpr int kVariants = 7, kRounds = 10, kFrames = 6;
-  std::vector<double> ms[kVariants];
-  for (int r = 0; r < kRounds; ++r)
-    for (int v = 0; v < kVariants; ++v) {
-      setUp(v);
-      g_match.Frame();
-      for (int f = 0; f < kFrames; ++f) {
-        const double t0 = CpuMs();
-        g_match.Frame();
-        ms[v].push_back(CpuMs() - t0);
-      }
-    }
-  setUp(0);
-  double best[kVariants];
-  for (int v = 0; v < kVariants; ++v) {
-    std::sort(ms[v].begin(), ms[v].end());
-    best[v] = ms[v][ms[v].size() / 5];
-  }
+  const double median = Quantile(laps, 0.5);
   std::printf(
-      "pool view, CPU ms per frame: all %.1f; room %.1f, bed %.1f (its shadow map %.1f), rails and top %.1f, "
-      "balls %.1f, rest %.1f\n",
-      best[0], best[0] - best[1], best[0] - best[2], best[0] - best[6], best[0] - best[3], best[0] - best[4],
-      best[5]);
+      "%-28s %s: median %5.1f ms, p95 %5.1f ms, CPU of the main thread %5.1f ms/frame (%zu frames) [%s]\n",
+      name, cores.c_str(), median, Quantile(laps, 0.95), cpu * 1e3 / (double)laps.size(), laps.size(),
+      Load().c_str());
+  std::fflush(stdout);
 }
 
-void PoolRack(benchmark::State& state) { DrawMatchView(state, "Hard Times", nullptr, false); }
-void SnookerSet(benchmark::State& state) { DrawMatchView(state, "Loch Lomond", "VovaRazova", true); }
-BENCHMARK(PoolRack)->UseManualTime()->MinTime(8.0)->Unit(benchmark::kMillisecond);
-BENCHMARK(SnookerSet)->UseManualTime()->MinTime(4.0)->Unit(benchmark::kMillisecond);
+void RunFrontEnd(const std::string& cores) {
+  setenv("RH_BINARY_DIR", BuildDir().c_str(), 0);
+  e2e::ProgramRun run;
+  std::string why;
+  if (!run.Usable(&why)) {
+    std::printf("front end: %s\n", why.c_str());
+    return;
+  }
+  // A first start tunes the graphics and asks for the mouse calibration
+  // (answered as a player does it); the frames are timed in the start after it.
+  size_t at = std::string::npos;
+  if (!run.Start({"-debug5"}) ||
+      (at = run.WaitForLog("OpenMainMenu - main menu open", 600)) == std::string::npos || !run.FindWindow()) {
+    std::printf("front end: the main menu did not open\n");
+    return;
+  }
+  // The dialogs are laid out on 1,024 x 768 from the window's top left.
+  double sx = 1024.0 / run.WindowWidth(), sy = 768.0 / run.WindowHeight();
+  const bool calibrate = run.WaitForLog("Message box - Mouse Calibration", 10, at) != std::string::npos;
+  run.Key("Escape");
+  run.WaitForLog("never logged", 2);
+  if (calibrate) {
+    for (int i = 0; i < 20; ++i) run.MoveBy(static_cast<int>(0.845 * sx * run.WindowWidth() / 20), 0, 50);
+    run.Click(0.845 * sx, 0.55 * sy);
+    run.WaitForLog("Moved cursor", 20, at);
+    run.WaitForLog("never logged", 2);
+    run.Key("2");
+    run.Key("Return");
+    run.WaitForLog("Stroke = ", 20, at);
+  }
+  run.Signal(SIGTERM);
+  run.Wait(60);
+  const size_t second = run.Log().size();
+  if (!run.Start({"-debug7"}) ||
+      (at = run.WaitForLog("OpenMainMenu - main menu open", 300, second)) == std::string::npos ||
+      !run.FindWindow()) {
+    std::printf("front end: the main menu did not open on the second start\n");
+    return;
+  }
+  sx = 1024.0 / run.WindowWidth(), sy = 768.0 / run.WindowHeight();
+  run.MoveTo(0.9 * sx, 0.9 * sy);
+  MeasureScreen(run, "main menu", cores);
+  run.Click(0.5 * sx, (0.2025 + 0.0677 * 0.5) * sy);
+  run.MoveTo(0.9 * sx, 0.5 * sy);
+  MeasureScreen(run, "quick-play set-up over it", cores);
+  const size_t before = run.Log().size();
+  run.Click((51296 + 59552) / 2 / 65536.0 * sx, (58496 + 62506) / 2 / 65536.0 * sy);
+  if (run.WaitForLog("GameProc::NewGame - game type", 120, before) == std::string::npos) {
+    std::printf("front end: the quick game did not start\n");
+  } else {
+    run.WaitForLog("never logged", 5);
+    run.MoveTo(0.5, 0.5);
+    MeasureScreen(run, "match with its status display", cores);
+    run.Key("Escape");
+    MeasureScreen(run, "in-game menu open", cores);
+  }
+  run.Signal(SIGTERM);
+  run.Wait(60);
+}
 
 // Holds the process to the first n processors.
 void PinToCores(int n) {
@@ -241,50 +444,65 @@ void PinToCores(int n) {
   sched_setaffinity(0, sizeof(set), &set);
 }
 
+// Runs this bench again in a process of its own (the rasteriser reads its
+// thread count when it starts) and passes on what it prints.
+void RunChild(const char* argv0, const std::string& what, int cores, int w, int h) {
+  const std::string cmd = "RH_FRAME_CHILD=" + what + " RH_FRAME_CORES=" + std::to_string(cores) +
+                          " RH_FRAME_SIZE=" + std::to_string(w) + "x" + std::to_string(h) + " '" + argv0 +
+                          "' 2>/dev/null";
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char line[512];
+    while (std::fgets(line, sizeof line, p)) std::fputs(line, stdout);
+    std::fflush(stdout);
+    pclose(p);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (!std::getenv("DISPLAY") && !std::getenv("RH_UNDER_XVFB")) {
     setenv("RH_UNDER_XVFB", "1", 1);
-    std::string cmd = "xvfb-run -a -s '-screen 0 1280x1024x24'";
+    std::string cmd = "xvfb-run -a -s '-screen 0 1600x1200x24'";
     for (int i = 0; i < argc; ++i) cmd += std::string(" '") + argv[i] + "'";
     return std::system(cmd.c_str()) == 0 ? 0 : 1;
   }
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  const char* held = std::getenv("RH_FRAME_CORES");
-  const int cores = held ? std::atoi(held) : (int)std::thread::hardware_concurrency();
-  if (held && cores > 0) {
-    PinToCores(cores);
-    setenv("LP_NUM_THREADS", held, 1);
-  } else if (held) {
-    // 0: the rasteriser works on the drawing thread, so the CPU column is the
-    // whole cost of a frame, whatever else the machine is running.
-    setenv("LP_NUM_THREADS", "0", 1);
-  }
-  benchmark::Initialize(&argc, argv);
-  if (!g_match.Open()) std::fprintf(stderr, "frame bench: no display or no shaders\n");
-  benchmark::RunSpecifiedBenchmarks();
-  PrintParts();
-  g_match.Close();
-  benchmark::Shutdown();
-  const double fps = g_seconds > 0 ? g_frames / g_seconds : 0.0;
-  if (held) {
-    std::printf("frames/s on %d cores: %.1f\n", cores, fps);
-    return 0;
-  }
-  // The same run held to two cores, in a process of its own (the rasteriser
-  // reads its thread count when it starts).
-  std::string cmd = std::string("RH_FRAME_CORES=2 '") + argv[0] + "' --benchmark_filter=PoolRack 2>/dev/null";
-  double two = 0.0;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char line[512];
-    while (std::fgets(line, sizeof line, p)) {
-      if (std::sscanf(line, "frames/s on 2 cores: %lf", &two) != 1) std::fputs(line, stdout);
+  const int all = (int)std::thread::hardware_concurrency();
+  const char* child = std::getenv("RH_FRAME_CHILD");
+  if (child) {
+    const char* held = std::getenv("RH_FRAME_CORES");
+    const int cores = held ? std::atoi(held) : all;
+    if (cores > 0) PinToCores(cores);
+    // 0: the rasteriser works on the drawing thread, so CPU time is the whole cost of a frame.
+    setenv("LP_NUM_THREADS", std::to_string(cores).c_str(), 1);
+    if (const char* size = std::getenv("RH_FRAME_SIZE")) std::sscanf(size, "%dx%d", &g_w, &g_h);
+    if (!g_match.Open()) {
+      std::printf("frame bench: no display or no shaders\n");
+      return 1;
     }
-    pclose(p);
+    const int status = std::strcmp(child, "parts") == 0 ? RunParts() : RunRooms(cores);
+    g_match.Close();
+    return status;
   }
-  std::printf("frames/s on %d cores: %.1f\n", cores, fps);
-  std::printf("frames/s on 2 cores: %.1f\n", two);
+  std::printf("== the match view, every room with its table and a full rack (%d cores on this machine)\n",
+              all);
+  for (const int cores : {all, 2})
+    for (const auto& [w, h] : {std::pair{1024, 768}, std::pair{1280, 1024}})
+      RunChild(argv[0], "rooms", cores, w, h);
+  std::printf("== what each part costs, the rasteriser on the drawing thread\n");
+  RunChild(argv[0], "parts", 0, 1024, 768);
+  std::printf("== the front end in the running program (1024 x 768)\n");
+  RunFrontEnd(std::to_string(all) + " cores");
+  {
+    cpu_set_t saved;
+    sched_getaffinity(0, sizeof(saved), &saved);
+    PinToCores(2);
+    setenv("LP_NUM_THREADS", "2", 1);
+    RunFrontEnd("2 cores");
+    sched_setaffinity(0, sizeof(saved), &saved);
+    unsetenv("LP_NUM_THREADS");
+  }
   return 0;
 }

@@ -62,6 +62,8 @@ void BM_StartToMenu(benchmark::State& state) {
   cpu_set_t saved;
   sched_getaffinity(0, sizeof(saved), &saved);
   if (cores > 0) HoldToCores(cores);
+  // The rasteriser starts as many threads as it is told (the program inherits it).
+  if (cores > 0) setenv("LP_NUM_THREADS", std::to_string(cores).c_str(), 1);
   std::vector<double> first, later;
   for (auto _ : state) {
     // One set of folders: the first start writes the tuned settings, the others read them.
@@ -81,13 +83,18 @@ void BM_StartToMenu(benchmark::State& state) {
     }
   }
   sched_setaffinity(0, sizeof(saved), &saved);
+  if (cores > 0) unsetenv("LP_NUM_THREADS");
   if (first.empty() || later.empty()) return;
   std::sort(later.begin(), later.end());
   state.counters["first_s"] = first.front();
   state.counters["median_s"] = later[later.size() / 2];
-  std::printf("start-up to the main menu (%s): first start %.2f s, later starts median %.2f s (%zu runs)\n",
-              cores > 0 ? (std::to_string(cores) + " cores").c_str() : "all cores", first.front(),
-              later[later.size() / 2], later.size());
+  double load[3] = {};
+  getloadavg(load, 3);
+  std::printf(
+      "start-up to the main menu (%s): first start %.2f s, later starts median %.2f s (%zu runs) [load "
+      "%.1f]\n",
+      cores > 0 ? (std::to_string(cores) + " cores").c_str() : "all cores", first.front(),
+      later[later.size() / 2], later.size(), load[0]);
 }
 BENCHMARK(BM_StartToMenu)->Arg(0)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 

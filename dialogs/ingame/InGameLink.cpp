@@ -1,5 +1,6 @@
 #include "dialogs/ingame/InGameLink.h"
 
+#include "engine/log/geLinkDefault.h"
 #include "engine/log/geMessageLogger.h"
 #include "match/control/Control.h"
 
@@ -72,11 +73,26 @@ bool InGameLink::OpenSettings() {
   return false;
 }
 
-void InGameLink::ShowTournamentSheet() { NotAvailable("the tournament sheet"); }
-void InGameLink::PlayCareerMovie() { NotAvailable("the career movie"); }
-void InGameLink::ShowOpponentProfile() { NotAvailable("the opponent profile"); }
-void InGameLink::ShowAchievements() { NotAvailable("the achievements"); }
-void InGameLink::ShowStoreOverlay() { NotAvailable("the store overlay"); }
+void InGameLink::ShowTournamentSheet() {
+  LinkNotWired("InGameLink", "ShowTournamentSheet");
+  NotAvailable("the tournament sheet");
+}
+void InGameLink::PlayCareerMovie() {
+  LinkNotWired("InGameLink", "PlayCareerMovie");
+  NotAvailable("the career movie");
+}
+void InGameLink::ShowOpponentProfile() {
+  LinkNotWired("InGameLink", "ShowOpponentProfile");
+  NotAvailable("the opponent profile");
+}
+void InGameLink::ShowAchievements() {
+  LinkNotWired("InGameLink", "ShowAchievements");
+  NotAvailable("the achievements");
+}
+void InGameLink::ShowStoreOverlay() {
+  LinkNotWired("InGameLink", "ShowStoreOverlay");
+  NotAvailable("the store overlay");
+}
 
 int InGameLink::RecorderState() { return g_Control ? g_Control->recorderState : RECORDER_NONE; }
 

@@ -8,6 +8,7 @@
 // built-in ones and no key text is shown.
 #include <string>
 
+#include "engine/log/geLinkDefault.h"
 #include "match/links/LinkSlot.h"
 
 class InGameLink {
@@ -28,7 +29,10 @@ class InGameLink {
   // The frame driver's menu request: 1 closes the menu on the next frame.
   virtual void SetMenuRequest(int request) { (void)request; }
   // The file type the game procedure keeps for "Load Next Shot".
-  virtual int NextShotFileType() { return 0; }
+  virtual int NextShotFileType() {
+    LinkNotWired("InGameLink", "NextShotFileType");
+    return 0;
+  }
   // Opens the settings dialog in place of the top modal dialog.
   virtual bool OpenSettings();
   // Careers, tournaments and the store (later subsystems).

@@ -12,6 +12,7 @@
 
 #include "dialogs/interface/GameSettings.h"
 #include "dialogs/status/StatusTexts.h"
+#include "engine/log/geLinkDefault.h"
 #include "match/links/LinkSlot.h"
 #include "physics/table/TableSettings.h"
 
@@ -85,7 +86,7 @@ class DialogsLink {
     return false;
   }
   virtual bool MainMenuOpen() { return false; }
-  virtual void UpdateLoginButtons() {}
+  virtual void UpdateLoginButtons() { LinkNotWired("DialogsLink", "UpdateLoginButtons"); }
 
   // ---- scene and tables
   virtual int TableIndex(const char* name) {
@@ -100,6 +101,7 @@ class DialogsLink {
   virtual void GetCurrentTableSettings(TableSettings* out) { *out = TableSettings(); }
   // A dialog-art picture as 32-bit pixels (blue, green, red, alpha); false when it cannot be loaded.
   virtual bool LoadArtPixels(const char* name, std::vector<uint32_t>* pixels, int* width, int* height) {
+    LinkNotWired("DialogsLink", "LoadArtPixels");
     (void)name;
     (void)pixels;
     (void)width;
@@ -164,10 +166,13 @@ class DialogsLink {
   virtual void UpdateRecordingIcon() {}
   virtual void RequestRedraw() {}
   // Renders one frame without the dialogs.
-  virtual void RenderSceneOnly() {}
+  virtual void RenderSceneOnly() { LinkNotWired("DialogsLink", "RenderSceneOnly"); }
   // Writes a screenshot; its path, or "" when none was written.
   virtual std::string ScreenShot() { return ""; }
-  virtual bool SocialVerify() { return false; }
+  virtual bool SocialVerify() {
+    LinkNotWired("DialogsLink", "SocialVerify");
+    return false;
+  }
 
   // ---- recorder
   virtual int RecorderState() { return 0; }
@@ -178,30 +183,70 @@ class DialogsLink {
   virtual bool IsPlaybackActive() { return false; }
 
   // ---- careers, trainer, lessons (later subsystems: never running here)
-  virtual bool MoneyCareerRunning() { return false; }
-  virtual void EndMoneyCareer() {}
-  virtual bool ProTourRunning() { return false; }
-  virtual void EndProTour() {}
-  virtual bool TrainerRunning() { return false; }
-  virtual void TrainerProcessResult(int id) { (void)id; }
-  virtual bool LessonPracticeActive() { return false; }
-  virtual void RestartLessonPractice() {}
+  virtual bool MoneyCareerRunning() {
+    LinkNotWired("DialogsLink", "MoneyCareerRunning");
+    return false;
+  }
+  virtual void EndMoneyCareer() { LinkNotWired("DialogsLink", "EndMoneyCareer"); }
+  virtual bool ProTourRunning() {
+    LinkNotWired("DialogsLink", "ProTourRunning");
+    return false;
+  }
+  virtual void EndProTour() { LinkNotWired("DialogsLink", "EndProTour"); }
+  virtual bool TrainerRunning() {
+    LinkNotWired("DialogsLink", "TrainerRunning");
+    return false;
+  }
+  virtual void TrainerProcessResult(int id) {
+    LinkNotWired("DialogsLink", "TrainerProcessResult");
+    (void)id;
+  }
+  virtual bool LessonPracticeActive() {
+    LinkNotWired("DialogsLink", "LessonPracticeActive");
+    return false;
+  }
+  virtual void RestartLessonPractice() { LinkNotWired("DialogsLink", "RestartLessonPractice"); }
 
   // ---- online session (none in this program)
-  virtual bool IsOnline() { return false; }
-  virtual bool OnlineInMatch() { return false; }
-  virtual int OnlinePlayMode() { return 0; }
-  virtual bool InEventRoom() { return false; }
-  virtual bool OnlineCanPostRecording() { return false; }
-  virtual std::string OnlineNotice() { return ""; }
-  virtual int OnlineSlotIndex() { return -1; }
-  virtual int OnlineMyPlayerIndex() { return -1; }
-  virtual void OnlineDisconnect() {}
-  virtual void OnlineStalemateRequest() {}
-  virtual void OnlineStalemateRefuse() {}
-  virtual void OnlineShowRatings() {}
-  virtual void LobbyRelogin() {}
+  virtual bool IsOnline() {
+    LinkNotWired("DialogsLink", "IsOnline");
+    return false;
+  }
+  virtual bool OnlineInMatch() {
+    LinkNotWired("DialogsLink", "OnlineInMatch");
+    return false;
+  }
+  virtual int OnlinePlayMode() {
+    LinkNotWired("DialogsLink", "OnlinePlayMode");
+    return 0;
+  }
+  virtual bool InEventRoom() {
+    LinkNotWired("DialogsLink", "InEventRoom");
+    return false;
+  }
+  virtual bool OnlineCanPostRecording() {
+    LinkNotWired("DialogsLink", "OnlineCanPostRecording");
+    return false;
+  }
+  virtual std::string OnlineNotice() {
+    LinkNotWired("DialogsLink", "OnlineNotice");
+    return "";
+  }
+  virtual int OnlineSlotIndex() {
+    LinkNotWired("DialogsLink", "OnlineSlotIndex");
+    return -1;
+  }
+  virtual int OnlineMyPlayerIndex() {
+    LinkNotWired("DialogsLink", "OnlineMyPlayerIndex");
+    return -1;
+  }
+  virtual void OnlineDisconnect() { LinkNotWired("DialogsLink", "OnlineDisconnect"); }
+  virtual void OnlineStalemateRequest() { LinkNotWired("DialogsLink", "OnlineStalemateRequest"); }
+  virtual void OnlineStalemateRefuse() { LinkNotWired("DialogsLink", "OnlineStalemateRefuse"); }
+  virtual void OnlineShowRatings() { LinkNotWired("DialogsLink", "OnlineShowRatings"); }
+  virtual void LobbyRelogin() { LinkNotWired("DialogsLink", "LobbyRelogin"); }
   virtual std::string OnlineAssetFolder(int kind) {
+    LinkNotWired("DialogsLink", "OnlineAssetFolder");
     (void)kind;
     return "";
   }

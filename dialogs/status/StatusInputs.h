@@ -6,6 +6,7 @@
 // knows more (the key state, the cursor, the pictures).
 #include <cstdint>
 
+#include "engine/log/geLinkDefault.h"
 #include "match/links/LinkSlot.h"
 
 class geDisplay;
@@ -38,7 +39,10 @@ class StatusInputs {
   // The "Cue Angle" command key is held.
   virtual bool CueAngleKeyDown() { return false; }
   virtual bool GameCursorOn() { return false; }
-  virtual bool ChatInputActive() { return false; }
+  virtual bool ChatInputActive() {
+    LinkNotWired("StatusInputs", "ChatInputActive");
+    return false;
+  }
   // No game runs (the game set is idle).
   virtual bool GameIdle();
   virtual bool DemoRunning() { return false; }
@@ -51,7 +55,10 @@ class StatusInputs {
     return nullptr;
   }
   // The last shot file's name while "Load Next Shot" is possible, else "".
-  virtual const char* NextShotTitle() { return ""; }
+  virtual const char* NextShotTitle() {
+    LinkNotWired("StatusInputs", "NextShotTitle");
+    return "";
+  }
   // The Escape key into key control's ring (the Menu button).
   virtual void PutEscapeKey() {}
   virtual void PlayEffectSound(int slot, int volume);

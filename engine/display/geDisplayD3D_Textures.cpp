@@ -221,7 +221,8 @@ int geDisplayD3D::InitTexture(geTexture* texture) {
     }
     texture->m_textureWidth = (int)w;
     texture->m_textureHeight = (int)h;
-    uint32_t levels = m_mipmaps ? 0 : 1;
+    if (m_mipmaps) texture->m_mipmapped = true;
+    uint32_t levels = texture->m_mipmapped ? 0 : 1;
     GFXRESULT r;
     if (rgb565) {
       r = m_device->CreateTexture(w, h, levels, texture->m_dynamic ? GFXUSAGE_DYNAMIC : 0, GFXFMT_R5G6B5,

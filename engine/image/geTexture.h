@@ -64,6 +64,7 @@ class geTexture {
   bool m_hasAlpha = false;
   bool m_rotated = false;
   bool m_dynamic = false;
+  bool m_mipmapped = false;  // made with mipmaps (kept when the device makes it again)
   int m_bitDepth = 16;
   int m_compressedSize = 0;
   bool m_pixelsNotOwned = false;

@@ -4,6 +4,7 @@
 // against computer demo games of the attract loop.
 #include <cstdint>
 
+#include "engine/log/geLinkDefault.h"
 #include "match/links/LinkSlot.h"
 
 // The colours the ball renderer loads for a game: a set number and up to
@@ -42,7 +43,10 @@ class GameSetLink {
     return true;
   }
   // The game procedure's in-game chat opens or closes with the game.
-  virtual void ToggleGameChat(bool on) { (void)on; }
+  virtual void ToggleGameChat(bool on) {
+    LinkNotWired("GameSetLink", "ToggleGameChat");
+    (void)on;
+  }
   // The cue manager releases every loaded stick model.
   virtual void ReleaseCueModels() {}
   // The status display removes its quick reference.
@@ -68,6 +72,7 @@ class GameSetLink {
     (void)index;
   }
   virtual void StoreDemoPlayers(int32_t first, int32_t second) {
+    LinkNotWired("GameSetLink", "StoreDemoPlayers");
     (void)first;
     (void)second;
   }
@@ -81,7 +86,7 @@ class GameSetLink {
   virtual int32_t GetHudMode() { return 0; }
   virtual void SetHudMode(int32_t mode) { (void)mode; }
   // No tournament runs from now on.
-  virtual void ClearTourney() {}
+  virtual void ClearTourney() { LinkNotWired("GameSetLink", "ClearTourney"); }
   // The demo game starts: table settings for the room with preset 1, the game
   // procedure's new game with two players in slots 0 and 1, every dialog
   // popped. False when it is not available.

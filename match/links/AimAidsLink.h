@@ -2,6 +2,7 @@
 // What the aim operations call of the aim aids (tracking lines): the time
 // interval between the tracking lines' ball images. Uninstalled the interval is
 // kept here, 0.3 s at start.
+#include "engine/log/geLinkDefault.h"
 #include "match/links/LinkSlot.h"
 
 class AimAidsLink {
@@ -18,7 +19,7 @@ class AimAidsLink {
   virtual void SetGhostBall(bool on) { ghostBall = on; }
   virtual bool CueBallOnlyTracking() { return cueBallOnly; }
   virtual void SetCueBallOnlyTracking(bool on) { cueBallOnly = on; }
-  virtual void SaveSwitches() {}
+  virtual void SaveSwitches() { LinkNotWired("AimAidsLink", "SaveSwitches"); }
   // The opponent's search runs context 0 on the tracking preview's physics
   // row: the preview holds off while a search is prepared.
   virtual void SetSearchInProgress(bool) {}

@@ -2,14 +2,19 @@
 // The chat window. It comes later: uninstalled, it takes nothing.
 #include <cstdint>
 
+#include "engine/log/geLinkDefault.h"
 #include "match/links/LinkSlot.h"
 
 class ChatLink {
  public:
   virtual ~ChatLink() = default;
-  virtual bool IsOpen() { return false; }
-  virtual void Show() {}
+  virtual bool IsOpen() {
+    LinkNotWired("ChatLink", "IsOpen");
+    return false;
+  }
+  virtual void Show() { LinkNotWired("ChatLink", "Show"); }
   virtual void AddMessage(const char* sender, const char* text, uint32_t colour, bool flag) {
+    LinkNotWired("ChatLink", "AddMessage");
     (void)sender;
     (void)text;
     (void)colour;

@@ -3,6 +3,7 @@
 // preferences, the frame, mouse capture and raw samples, and the sounds.
 #include <cstdint>
 
+#include "engine/log/geLinkDefault.h"
 #include "match/links/LinkSlot.h"
 
 struct RawMouseSample {
@@ -62,7 +63,10 @@ class ShellLink {
   virtual void ClearAimAids() {}
   virtual int GetReplayRate() { return replayRate; }
   virtual void SetReplayRate(int rate) { replayRate = rate; }
-  virtual bool IsCallShotDialogOpen() { return false; }
+  virtual bool IsCallShotDialogOpen() {
+    LinkNotWired("ShellLink", "IsCallShotDialogOpen");
+    return false;
+  }
 
   // Preferences: the slot's value (from the second copy when asked).
   virtual int GetPref(int slot, bool fromCopy) {

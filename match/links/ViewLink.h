@@ -4,6 +4,7 @@
 // aiming from the view, the pitch, the look-at point, the view-control drags and
 // the view marker. Uninstalled the camera looks down the table's long axis
 // (axes x, y, z) and every move does nothing.
+#include "engine/log/geLinkDefault.h"
 #include "match/game/CameraView.h"
 #include "match/links/LinkSlot.h"
 
@@ -67,9 +68,12 @@ class ViewLink {
   // Key control: the zoom modifier is held; the "View Mode" key is held (its
   // code is then queued again).
   virtual bool IsZoomModifierHeld() { return false; }
-  virtual void RepeatViewModeKey() {}
+  virtual void RepeatViewModeKey() { LinkNotWired("ViewLink", "RepeatViewModeKey"); }
   // The scene's table highlight.
-  virtual void SetTableHighlight(bool on) { (void)on; }
+  virtual void SetTableHighlight(bool on) {
+    LinkNotWired("ViewLink", "SetTableHighlight");
+    (void)on;
+  }
 };
 
 namespace links {

@@ -9,6 +9,7 @@
 // the second of two equally named players no database id.
 #include <cstdint>
 
+#include "engine/log/geLinkDefault.h"
 #include "match/links/LinkSlot.h"
 #include "physics/table/TableSettings.h"
 
@@ -44,6 +45,7 @@ class MatchStateLink {
   }
   // The practice player's entry; false when there is none.
   virtual bool GetPracticePlayer(MatchPlayerEntry* out) {
+    LinkNotWired("MatchStateLink", "GetPracticePlayer");
     (void)out;
     return false;
   }
@@ -82,25 +84,37 @@ class MatchStateLink {
     (void)settings;
     return 5;
   }
-  virtual double GetFieldOfViewDegrees() { return 60.0; }
+  virtual double GetFieldOfViewDegrees() {
+    LinkNotWired("MatchStateLink", "GetFieldOfViewDegrees");
+    return 60.0;
+  }
 
   // Tournament: its state, the bracket size of a player count (0 when none can
   // be made), the roster's size and the player id of a bracket entry (roster
   // index -1 the local player, else that computer opponent of the roster).
   virtual bool GetTourney(TourneyState* out) {
+    LinkNotWired("MatchStateLink", "GetTourney");
     out->running = false;
     return false;
   }
   virtual int BracketSize(int players) {
+    LinkNotWired("MatchStateLink", "BracketSize");
     (void)players;
     return 0;
   }
-  virtual int RosterSize() { return 0; }
+  virtual int RosterSize() {
+    LinkNotWired("MatchStateLink", "RosterSize");
+    return 0;
+  }
   virtual int ResolveTourneyPlayer(int rosterIndex) {
+    LinkNotWired("MatchStateLink", "ResolveTourneyPlayer");
     (void)rosterIndex;
     return -1;
   }
-  virtual void SetTourney(const TourneyState& state) { (void)state; }
+  virtual void SetTourney(const TourneyState& state) {
+    LinkNotWired("MatchStateLink", "SetTourney");
+    (void)state;
+  }
 
   // The recorder's names and views: the game type's name for a recording's
   // file name, and the playback's opening view for the "Adversary Camera"
@@ -109,7 +123,10 @@ class MatchStateLink {
     (void)code;
     return "Game";
   }
-  virtual void SetPlaybackView(int adversaryCamera) { (void)adversaryCamera; }
+  virtual void SetPlaybackView(int adversaryCamera) {
+    LinkNotWired("MatchStateLink", "SetPlaybackView");
+    (void)adversaryCamera;
+  }
 
   virtual int GetSkillLevel() { return 3; }
   virtual void SetSkillLevel(int level) { (void)level; }

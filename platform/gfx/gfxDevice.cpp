@@ -145,7 +145,16 @@ void gfxDevice::TrackResource(gfxResource* r, bool add) {
     if (auto* effect = dynamic_cast<gfxEffect*>(other)) effect->ForgetTexture(r);
 }
 
-void gfxDevice::BindEffectProgram(uint32_t program) { m_impl->effectProgram = program; }
+void gfxDevice::BindEffectProgram(uint32_t program, bool alphaTested, gfxEffect* owner) {
+  m_impl->effectProgram = program;
+  m_impl->effectAlphaTested = alphaTested;
+  m_impl->effectOwner = program ? owner : nullptr;
+}
+
+bool gfxDevice::AlphaTestDiscards() const {
+  const uint32_t f = m_impl->rs[GFXRS_ALPHATESTENABLE] ? m_impl->rs[GFXRS_ALPHAFUNC] : GFXCMP_ALWAYS;
+  return f != GFXCMP_ALWAYS && f != 0;
+}
 
 GFXRESULT gfxDevice::TestCooperativeLevel() { return m_impl->lost ? GFXERR_DEVICENOTRESET : GFX_OK; }
 

@@ -139,7 +139,11 @@ class gfxDevice {
   gfxDeviceImpl* Impl() const { return m_impl; }
   void MakeCurrent() const;
   void TrackResource(gfxResource* r, bool add);
-  void BindEffectProgram(uint32_t program);  // 0: fixed-function
+  // 0: fixed-function; alphaTested: the program discards by the alpha test;
+  // owner: the effect whose pass it is.
+  void BindEffectProgram(uint32_t program, bool alphaTested = false, gfxEffect* owner = nullptr);
+  // Whether a draw with the current states may discard pixels by their alpha.
+  bool AlphaTestDiscards() const;
   static GFXRESULT Create(gfxDirect* direct, uint32_t adapter, uint32_t type, gfxWindowHandle window,
                           uint32_t flags, gfxPresentParameters* params, gfxDevice** out);
 

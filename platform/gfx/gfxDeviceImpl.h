@@ -18,6 +18,7 @@ class gfxVertexBuffer;
 class gfxIndexBuffer;
 class gfxVertexDeclaration;
 class gfxSurface;
+class gfxEffect;
 
 // Attribute locations shared by the fixed-function programs and every effect.
 enum : GLuint {
@@ -89,6 +90,8 @@ struct gfxDeviceImpl {
   } streams[GFX_MAX_STREAMS];
   gfxIndexBuffer* indices = nullptr;
   GLuint effectProgram = 0;
+  bool effectAlphaTested = false;    // the bound effect program has the alpha test's discard
+  gfxEffect* effectOwner = nullptr;  // whose pass the bound effect program is
 
   GLuint vao = 0, upVbo = 0, upIbo = 0;
   GLuint samplers[GFX_MAX_STAGES] = {};

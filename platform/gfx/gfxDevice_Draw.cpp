@@ -5,6 +5,7 @@
 
 #include "platform/gfx/gfxDevice.h"
 #include "platform/gfx/gfxDeviceImpl.h"
+#include "platform/gfx/gfxEffect.h"
 #include "platform/gfx/gfxIndexBuffer.h"
 #include "platform/gfx/gfxVertexBuffer.h"
 #include "platform/gfx/gfxVertexDeclaration.h"
@@ -60,6 +61,9 @@ GFXRESULT PrepareDraw(gfxDevice* dev, GLuint upStream, uint32_t upStride) {
   gfxDeviceImpl* d = dev->Impl();
   if (d->lost) return GFXERR_DEVICELOST;
   dev->MakeCurrent();
+  const bool alphaTested = dev->AlphaTestDiscards();
+  if (d->effectProgram && d->effectOwner && d->effectAlphaTested != alphaTested)
+    d->effectOwner->AlphaTestChanged();
   gfxBindDrawTarget(d);
   glBindVertexArray(d->vao);
   gfxFixedFunction::ApplyRenderStates(d);
@@ -130,10 +134,10 @@ GFXRESULT PrepareDraw(gfxDevice* dev, GLuint upStream, uint32_t upStride) {
   gfxFixedFunction::ApplyTextures(d);
 
   // Program.
-  GLuint program = d->effectProgram ? d->effectProgram : d->ff.Program();
+  GLuint program = d->effectProgram ? d->effectProgram : d->ff.Program(alphaTested);
   glUseProgram(program);
   gfxFixedFunction::ApplyProgramConventions(d, program, pre);
-  if (program == d->ff.Program()) d->ff.ApplyStages(d, pre, hasColor);
+  if (d->ff.Owns(program)) d->ff.ApplyStages(d, program, pre, hasColor);
   return GFX_OK;
 }
 

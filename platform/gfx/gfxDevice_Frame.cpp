@@ -82,6 +82,13 @@ bool gfxMakeBuffers(gfxDeviceImpl* d, uint32_t w, uint32_t h, uint32_t samples) 
                                    (GLsizei)h);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, d->backDepth);
   ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (samples == 0) {
+    // Single-sampled, the back and front buffers trade places at each present
+    // (see Present): both hold the depth the back buffer draws with.
+    glBindFramebuffer(GL_FRAMEBUFFER, d->frontFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, d->backDepth);
+    ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
   glBindTexture(GL_TEXTURE_2D, 0);
   d->bbWidth = w;
@@ -183,12 +190,24 @@ GFXRESULT gfxDevice::Present(const gfxRect* source, const gfxRect*) {
   MakeCurrent();
   gfxRect src{0, 0, (int32_t)d->bbWidth, (int32_t)d->bbHeight};
   if (source) src = *source;
-  const GLuint finished = gfxResolveBack(d);
+  const bool whole =
+      src.left == 0 && src.top == 0 && src.right == (int32_t)d->bbWidth && src.bottom == (int32_t)d->bbHeight;
   glDisable(GL_SCISSOR_TEST);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, finished);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d->frontFbo);
-  glBlitFramebuffer(src.left, src.top, src.right, src.bottom, 0, 0, (GLint)d->bbWidth, (GLint)d->bbHeight,
-                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  if (whole && !d->resolveFbo) {
+    // The back buffer's contents are discarded at a present: the finished
+    // frame becomes the front copy and the old front is drawn next, a copy
+    // of the whole frame fewer on a software rasteriser.
+    std::swap(d->backFbo, d->frontFbo);
+    std::swap(d->backColor, d->frontColor);
+    d->targetDirty = true;
+  } else {
+    // Multisampled, a whole frame's samples resolve straight into the front copy.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, whole ? d->backFbo : gfxResolveBack(d));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d->frontFbo);
+    glBlitFramebuffer(src.left, src.top, src.right, src.bottom, 0, 0, (GLint)d->bbWidth, (GLint)d->bbHeight,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
 
   if (d->rampDirty) {
     uint16_t texels[256 * 3];

@@ -57,13 +57,13 @@ gfxEffect::~gfxEffect() {
   gfxDeviceImpl* d = m_device->Impl();
   auto drop = [&](GLuint program) {
     if (!program) return;
-    if (d->effectProgram == program) d->effectProgram = 0;
+    if (d->effectProgram == program) d->effectProgram = 0, d->effectOwner = nullptr;
     d->programInfo.erase(program);
     glDeleteProgram(program);
   };
   for (gfxEffectTechnique& tech : m_d->techniques)
     for (gfxEffectPass& pass : tech.passes) {
-      drop(pass.program);
+      for (const gfxEffectProgram& g : pass.general) drop(g.program);
       for (const gfxEffectVariant& v : pass.variants) drop(v.program);
     }
   delete m_d;
@@ -161,6 +161,19 @@ GFXRESULT gfxEffect::SetTexture(const char* name, gfxBaseTexture* texture) {
   return GFX_OK;
 }
 
+GFXRESULT gfxEffect::SetSamplerState(const char* name, uint32_t state, uint32_t value) {
+  gfxEffectParam* p =
+      Find(m_d, name, Bit(gfxEffectParam::TEXTURE) | Bit(gfxEffectParam::TEXTURECUBE), "texture");
+  if (!p || state >= GFXSAMP_MAX) return GFXERR_INVALIDCALL;
+  for (auto& s : p->samplerStates)
+    if (s.first == state) {
+      s.second = value;
+      return GFX_OK;
+    }
+  p->samplerStates.push_back({state, value});
+  return GFX_OK;
+}
+
 GFXRESULT gfxEffect::Begin(uint32_t* passes, uint32_t flags) {
   if (m_d->begun) return GFXERR_INVALIDCALL;
   gfxEffectTechnique& tech = m_d->techniques[m_d->current];
@@ -209,16 +222,19 @@ void gfxEffect::ApplyParameters() {
   m_device->MakeCurrent();
   // The software rasteriser runs both sides of every branch: a program made
   // for the bools' values runs only the side they choose.
+  const bool alphaTested = m_device->AlphaTestDiscards();
   GLuint program = 0;
-  const std::vector<GLint>* locations = &pass.locations;
+  gfxEffectProgram& general = pass.general[alphaTested ? 1 : 0];
+  const std::vector<GLint>* locations = &general.locations;
   if (m_d->hasBools) {
     const uint32_t key = BoolKey();
     const gfxEffectVariant* v = nullptr;
     for (const gfxEffectVariant& known : pass.variants)
-      if (known.key == key) v = &known;
+      if (known.key == key && known.alphaTested == alphaTested) v = &known;
     if (!v) {
       std::string err;
-      pass.variants.push_back(gfxEffectLinker::LinkVariant(m_device, *m_d, tech, pass, key, err));
+      pass.variants.push_back(
+          gfxEffectLinker::LinkVariant(m_device, *m_d, tech, pass, key, alphaTested, err));
       v = &pass.variants.back();
       if (!v->program)
         std::fprintf(stderr,
@@ -231,17 +247,17 @@ void gfxEffect::ApplyParameters() {
     }
   }
   if (!program) {
-    if (!pass.linkTried) {
-      pass.linkTried = true;
+    if (!general.linkTried) {
+      general.linkTried = true;
       std::string err;
-      if (!gfxEffectLinker::LinkPass(m_device, *m_d, tech, &pass, err))
+      if (!gfxEffectLinker::LinkPass(m_device, *m_d, tech, &pass, alphaTested, err))
         std::fprintf(stderr, "gfxEffect: pass %s.%s does not link, the fixed-function program draws: %s\n",
                      tech.name.c_str(), pass.name.c_str(), err.c_str());
     }
-    program = pass.program;
+    program = general.program;
   }
   glUseProgram(program);
-  m_device->BindEffectProgram(program);
+  m_device->BindEffectProgram(program, alphaTested, this);
   for (size_t i = 0; i < m_d->params.size(); ++i) {
     const gfxEffectParam& p = m_d->params[i];
     const GLint loc = i < locations->size() ? (*locations)[i] : -1;
@@ -278,7 +294,6 @@ GFXRESULT gfxEffect::BeginPass(uint32_t pass) {
   gfxEffectPass& p = tech.passes[pass];
   for (const auto& s : p.states) m_device->SetRenderState(s.first, s.second);
   m_d->activePass = (int)pass;
-  m_device->BindEffectProgram(p.program);
   ApplyParameters();
   return GFX_OK;
 }

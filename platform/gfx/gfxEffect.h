@@ -47,6 +47,9 @@ class gfxEffect : public gfxResource {
   GFXRESULT SetInt(const char* name, int32_t i);
   GFXRESULT SetBool(const char* name, bool b);
   GFXRESULT SetTexture(const char* name, gfxBaseTexture* texture);
+  // A sampler state the texture parameter's stage gets with it, in place of
+  // the one the effect text gives.
+  GFXRESULT SetSamplerState(const char* texture, uint32_t state, uint32_t value);
 
   // passes receives the pass count of the current technique. Unless flags has
   // GFXFX_DONOTSAVESTATE, the device states the passes set are restored by End.
@@ -63,6 +66,9 @@ class gfxEffect : public gfxResource {
   // (Called from the resource's own destructor, so it is known by its base.)
   void ForgetTexture(const gfxResource* texture);
   GFXRESULT OnResetDevice();
+  // The device's alpha test was turned on or off inside a pass: the pass's
+  // program of the other kind is bound, with the parameters.
+  void AlphaTestChanged() { ApplyParameters(); }
 
  private:
   friend GFXRESULT gfxCreateEffect(gfxDevice*, const char*, uint32_t, uint32_t, gfxEffect**, std::string*);

@@ -38,18 +38,26 @@ struct gfxEffectShader {
 // A pass's program with the bool parameters fixed at the values of `key`
 // (bit n: the n-th bool parameter), so the compiler drops the branches they
 // guard; program 0 when it would not link (the pass's own program serves).
+// Each program comes in two kinds: without the alpha test (no discard of its
+// own, so the rasteriser can test depth before shading) and with it, made
+// only when the pass draws with the device's alpha test on.
 struct gfxEffectVariant {
   uint32_t key = 0;
+  bool alphaTested = false;
   GLuint program = 0;
+  std::vector<GLint> locations;  // per parameter
+};
+
+struct gfxEffectProgram {
+  GLuint program = 0;            // bools as uniforms: the fallback of the variants; made on first use
+  bool linkTried = false;        // program 0 after a try: the pass does not link
   std::vector<GLint> locations;  // per parameter
 };
 
 struct gfxEffectPass {
   std::string name;
   std::string vs, ps;
-  GLuint program = 0;            // bools as uniforms: the fallback of the variants; made on first use
-  bool linkTried = false;        // program 0 after a try: the pass does not link
-  std::vector<GLint> locations;  // per parameter
+  gfxEffectProgram general[2];  // [alpha-tested]
   gfxEffectStates states;
   std::vector<gfxEffectVariant> variants;  // made on first use
 };

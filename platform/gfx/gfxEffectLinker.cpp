@@ -38,7 +38,12 @@ const char* kVSEpilogue =
 const char* kPSPrelude =
     "#version 330 core\n"
     "uniform ivec2 rh_AlphaTest;\nuniform float rh_AlphaRef;\nout vec4 rh_FragColor;\nvec4 outColor;\n";
+// The alpha test's discard only in the programs drawn with it on: a discard
+// anywhere in a shader stops the software rasteriser's early depth test.
 const char* kPSEpilogue =
+    "\n#undef main\n"
+    "void main() {\n  outColor = vec4(0.0);\n  rh_main();\n  rh_FragColor = outColor;\n}\n";
+const char* kPSEpilogueAlphaTested =
     "\n#undef main\n"
     "bool rh_Compare(int f, float a, float r) {\n"
     "  if (f == 1) return false; if (f == 2) return a < r; if (f == 3) return a == r; if (f == 4) return a "
@@ -73,16 +78,21 @@ bool FindStages(const gfxEffectDesc& desc, const gfxEffectTechnique& tech, const
   return false;
 }
 
-std::string StageSource(const std::string& uniforms, const gfxEffectShader& shader) {
+std::string StageSource(const std::string& uniforms, const gfxEffectShader& shader,
+                        bool alphaTested = false) {
   return std::string(shader.vertex ? kVSPrelude : kPSPrelude) + uniforms + "#define main rh_main\n#line " +
-         std::to_string(shader.line) + "\n" + shader.code + (shader.vertex ? kVSEpilogue : kPSEpilogue);
+         std::to_string(shader.line) + "\n" + shader.code +
+         (shader.vertex ? kVSEpilogue
+          : alphaTested ? kPSEpilogueAlphaTested
+                        : kPSEpilogue);
 }
 
 GLuint LinkStages(const std::string& uniforms, const gfxEffectShader& vs, const gfxEffectShader& ps,
-                  const std::string& label, std::string& err) {
+                  bool alphaTested, const std::string& label, std::string& err) {
   std::string linkErr;
-  const GLuint program = gfxLinkProgram(StageSource(uniforms, vs).c_str(), StageSource(uniforms, ps).c_str(),
-                                        &linkErr, label.c_str());
+  const GLuint program =
+      gfxLinkProgram(StageSource(uniforms, vs).c_str(), StageSource(uniforms, ps, alphaTested).c_str(),
+                     &linkErr, label.c_str());
   if (!program) err += linkErr;
   return program;
 }
@@ -120,27 +130,40 @@ bool gfxEffectLinker::Link(gfxDevice* device, gfxEffectDesc* desc, std::string& 
 }
 
 bool gfxEffectLinker::LinkPass(gfxDevice* device, const gfxEffectDesc& desc, const gfxEffectTechnique& tech,
-                               gfxEffectPass* pass, std::string& err) {
+                               gfxEffectPass* pass, bool alphaTested, std::string& err) {
   const gfxEffectShader *vs = nullptr, *ps = nullptr;
   if (!FindStages(desc, tech, *pass, &vs, &ps, err)) return false;
   device->MakeCurrent();
-  pass->program = LinkStages(Uniforms(desc.params), *vs, *ps, tech.name + "." + pass->name, err);
-  pass->locations.clear();
-  if (!pass->program) return false;
+  gfxEffectProgram& made = pass->general[alphaTested ? 1 : 0];
+  made.program = LinkStages(Uniforms(desc.params), *vs, *ps, alphaTested,
+                            tech.name + "." + pass->name + (alphaTested ? " alpha-tested" : ""), err);
+  made.locations.clear();
+  if (!made.program) return false;
   for (const gfxEffectParam& p : desc.params)
-    pass->locations.push_back(glGetUniformLocation(pass->program, p.name.c_str()));
+    made.locations.push_back(glGetUniformLocation(made.program, p.name.c_str()));
   return true;
+}
+
+std::string gfxEffectLinker::PixelSource(const gfxEffectDesc& desc, const gfxEffectTechnique& tech,
+                                         const gfxEffectPass& pass, bool alphaTested) {
+  std::string err;
+  const gfxEffectShader *vs = nullptr, *ps = nullptr;
+  if (!FindStages(desc, tech, pass, &vs, &ps, err)) return std::string();
+  return StageSource(Uniforms(desc.params), *ps, alphaTested);
 }
 gfxEffectVariant gfxEffectLinker::LinkVariant(gfxDevice* device, const gfxEffectDesc& desc,
                                               const gfxEffectTechnique& tech, const gfxEffectPass& pass,
-                                              uint32_t key, std::string& err) {
+                                              uint32_t key, bool alphaTested, std::string& err) {
   gfxEffectVariant v;
   v.key = key;
+  v.alphaTested = alphaTested;
   const gfxEffectShader *vs = nullptr, *ps = nullptr;
   if (!FindStages(desc, tech, pass, &vs, &ps, err)) return v;
   device->MakeCurrent();
-  v.program = LinkStages(Uniforms(desc.params, &key), *vs, *ps,
-                         tech.name + "." + pass.name + " variant " + std::to_string(key), err);
+  v.program = LinkStages(
+      Uniforms(desc.params, &key), *vs, *ps, alphaTested,
+      tech.name + "." + pass.name + " variant " + std::to_string(key) + (alphaTested ? " alpha-tested" : ""),
+      err);
   if (v.program)
     for (const gfxEffectParam& p : desc.params)
       v.locations.push_back(glGetUniformLocation(v.program, p.name.c_str()));

@@ -15,10 +15,14 @@ class gfxEffectLinker {
   // Compiles every stage a pass uses, so that errors in the text are found
   // when the effect is made; false with the messages added to err.
   static bool Link(gfxDevice* device, gfxEffectDesc* desc, std::string& err);
-  // Links the pass's program (bools as uniforms) and finds each parameter's
-  // uniform; false with the messages in err and program 0.
+  // Links the pass's program (bools as uniforms; with the alpha test's
+  // discard when alphaTested) and finds each parameter's uniform; false with
+  // the messages in err and program 0.
   static bool LinkPass(gfxDevice* device, const gfxEffectDesc& desc, const gfxEffectTechnique& tech,
-                       gfxEffectPass* pass, std::string& err);
+                       gfxEffectPass* pass, bool alphaTested, std::string& err);
+  // The pixel stage's whole source as the pass's program is made with it.
+  static std::string PixelSource(const gfxEffectDesc& desc, const gfxEffectTechnique& tech,
+                                 const gfxEffectPass& pass, bool alphaTested);
 
   // The pass's program with the first kMaxFixedBools bool parameters made
   // constants of the values in key (see gfxEffectVariant); program 0 and the
@@ -26,5 +30,5 @@ class gfxEffectLinker {
   static constexpr int kMaxFixedBools = 32;
   static gfxEffectVariant LinkVariant(gfxDevice* device, const gfxEffectDesc& desc,
                                       const gfxEffectTechnique& tech, const gfxEffectPass& pass, uint32_t key,
-                                      std::string& err);
+                                      bool alphaTested, std::string& err);
 };

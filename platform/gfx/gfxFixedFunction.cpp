@@ -65,7 +65,9 @@ void main() {
   vec4 c = vColor;
   if (uColorOp != 1) c.rgb = op(uColorOp, arg(uColorArg1, t), arg(uColorArg2, t)).rgb;
   if (uAlphaOp != 1) c.a = op(uAlphaOp, arg(uAlphaArg1, t), arg(uAlphaArg2, t)).a;
+#ifdef RH_ALPHA_TESTED
   if (rh_AlphaTest.x != 0 && !rh_Compare(rh_AlphaTest.y, floor(c.a * 255.0 + 0.5), rh_AlphaRef)) discard;
+#endif
   rh_FragColor = c;
 }
 )";
@@ -116,27 +118,41 @@ GLenum GLAddress(uint32_t a) {
 }  // namespace
 
 bool gfxFixedFunction::Create(std::string* errors) {
-  m_program = gfxLinkProgram(kFixedVS, kFixedFS, errors, "fixed-function");
-  if (!m_program) return false;
-  GLuint p = m_program;
-  m_loc.wvp = glGetUniformLocation(p, "uWVP");
-  m_loc.pretransformed = glGetUniformLocation(p, "uPre");
-  m_loc.hasColor = glGetUniformLocation(p, "uHasColor");
-  m_loc.colorOp = glGetUniformLocation(p, "uColorOp");
-  m_loc.colorArg1 = glGetUniformLocation(p, "uColorArg1");
-  m_loc.colorArg2 = glGetUniformLocation(p, "uColorArg2");
-  m_loc.alphaOp = glGetUniformLocation(p, "uAlphaOp");
-  m_loc.alphaArg1 = glGetUniformLocation(p, "uAlphaArg1");
-  m_loc.alphaArg2 = glGetUniformLocation(p, "uAlphaArg2");
-  m_loc.tfactor = glGetUniformLocation(p, "uTFactor");
-  m_loc.texBound = glGetUniformLocation(p, "uTexBound");
-  m_loc.sampler = glGetUniformLocation(p, "uTex");
+  // Two programs: the one drawn with the alpha test on has its discard.
+  const std::string plain = kFixedFS;
+  const size_t afterVersion = plain.find('\n') + 1;
+  const std::string tested =
+      plain.substr(0, afterVersion) + "#define RH_ALPHA_TESTED\n" + plain.substr(afterVersion);
+  for (int k = 0; k < 2; ++k) {
+    Locations& l = m_loc[k];
+    l.program = gfxLinkProgram(kFixedVS, (k ? tested : plain).c_str(), errors,
+                               k ? "fixed-function alpha-tested" : "fixed-function");
+    if (!l.program) {
+      Destroy();
+      return false;
+    }
+    const GLuint p = l.program;
+    l.wvp = glGetUniformLocation(p, "uWVP");
+    l.pretransformed = glGetUniformLocation(p, "uPre");
+    l.hasColor = glGetUniformLocation(p, "uHasColor");
+    l.colorOp = glGetUniformLocation(p, "uColorOp");
+    l.colorArg1 = glGetUniformLocation(p, "uColorArg1");
+    l.colorArg2 = glGetUniformLocation(p, "uColorArg2");
+    l.alphaOp = glGetUniformLocation(p, "uAlphaOp");
+    l.alphaArg1 = glGetUniformLocation(p, "uAlphaArg1");
+    l.alphaArg2 = glGetUniformLocation(p, "uAlphaArg2");
+    l.tfactor = glGetUniformLocation(p, "uTFactor");
+    l.texBound = glGetUniformLocation(p, "uTexBound");
+    l.sampler = glGetUniformLocation(p, "uTex");
+  }
   return true;
 }
 
 void gfxFixedFunction::Destroy() {
-  if (m_program) glDeleteProgram(m_program);
-  m_program = 0;
+  for (Locations& l : m_loc) {
+    if (l.program) glDeleteProgram(l.program);
+    l.program = 0;
+  }
 }
 
 void gfxFixedFunction::ApplyRenderStates(const gfxDeviceImpl* d) {
@@ -263,24 +279,25 @@ void gfxFixedFunction::ApplyProgramConventions(gfxDeviceImpl* d, GLuint program,
   glUniform1f(info.alphaRef, (float)(rs[GFXRS_ALPHAREF] & 255));
 }
 
-void gfxFixedFunction::ApplyStages(const gfxDeviceImpl* d, bool pre, bool hasColor) const {
+void gfxFixedFunction::ApplyStages(const gfxDeviceImpl* d, GLuint program, bool pre, bool hasColor) const {
   const uint32_t* rs = d->rs;
+  const Locations& l = program == m_loc[1].program ? m_loc[1] : m_loc[0];
   gfxMatrix wv, wvp;
   gfxMatrixMultiply(&wv, &d->world, &d->view);
   gfxMatrixMultiply(&wvp, &wv, &d->proj);
-  glUniformMatrix4fv(m_loc.wvp, 1, GL_TRUE, &wvp.m[0][0]);
-  glUniform1i(m_loc.pretransformed, pre ? 1 : 0);
-  glUniform1i(m_loc.hasColor, hasColor ? 1 : 0);
+  glUniformMatrix4fv(l.wvp, 1, GL_TRUE, &wvp.m[0][0]);
+  glUniform1i(l.pretransformed, pre ? 1 : 0);
+  glUniform1i(l.hasColor, hasColor ? 1 : 0);
   const uint32_t* t = d->tss[0];
-  glUniform1i(m_loc.colorOp, (GLint)t[GFXTSS_COLOROP]);
-  glUniform1i(m_loc.colorArg1, (GLint)t[GFXTSS_COLORARG1]);
-  glUniform1i(m_loc.colorArg2, (GLint)t[GFXTSS_COLORARG2]);
-  glUniform1i(m_loc.alphaOp, (GLint)t[GFXTSS_ALPHAOP]);
-  glUniform1i(m_loc.alphaArg1, (GLint)t[GFXTSS_ALPHAARG1]);
-  glUniform1i(m_loc.alphaArg2, (GLint)t[GFXTSS_ALPHAARG2]);
+  glUniform1i(l.colorOp, (GLint)t[GFXTSS_COLOROP]);
+  glUniform1i(l.colorArg1, (GLint)t[GFXTSS_COLORARG1]);
+  glUniform1i(l.colorArg2, (GLint)t[GFXTSS_COLORARG2]);
+  glUniform1i(l.alphaOp, (GLint)t[GFXTSS_ALPHAOP]);
+  glUniform1i(l.alphaArg1, (GLint)t[GFXTSS_ALPHAARG1]);
+  glUniform1i(l.alphaArg2, (GLint)t[GFXTSS_ALPHAARG2]);
   uint32_t tf = rs[GFXRS_TEXTUREFACTOR];
-  glUniform4f(m_loc.tfactor, ((tf >> 16) & 255) / 255.0f, ((tf >> 8) & 255) / 255.0f, (tf & 255) / 255.0f,
+  glUniform4f(l.tfactor, ((tf >> 16) & 255) / 255.0f, ((tf >> 8) & 255) / 255.0f, (tf & 255) / 255.0f,
               (tf >> 24) / 255.0f);
-  glUniform1i(m_loc.texBound, d->textures[0] && !d->textures[0]->IsCube() ? 1 : 0);
-  glUniform1i(m_loc.sampler, 0);
+  glUniform1i(l.texBound, d->textures[0] && !d->textures[0]->IsCube() ? 1 : 0);
+  glUniform1i(l.sampler, 0);
 }

@@ -15,7 +15,11 @@ class gfxFixedFunction {
   // Links the program; false with the compiler's text added to errors.
   bool Create(std::string* errors);
   void Destroy();
-  GLuint Program() const { return m_program; }
+  // The program for draws with the alpha test's discard or without it.
+  GLuint Program(bool alphaTested = false) const { return m_loc[alphaTested ? 1 : 0].program; }
+  bool Owns(GLuint program) const {
+    return program && (program == m_loc[0].program || program == m_loc[1].program);
+  }
 
   // Viewport, depth, blending, culling, fill mode, stencil, colour writes,
   // scissor and depth bias.
@@ -25,12 +29,12 @@ class gfxFixedFunction {
   // The uniforms every program reads; program is the one in use.
   static void ApplyProgramConventions(gfxDeviceImpl* d, GLuint program, bool pretransformed);
   // This program's transform and stage-0 colour and alpha operations.
-  void ApplyStages(const gfxDeviceImpl* d, bool pretransformed, bool hasColor) const;
+  void ApplyStages(const gfxDeviceImpl* d, GLuint program, bool pretransformed, bool hasColor) const;
 
  private:
-  GLuint m_program = 0;
-  struct {
-    GLint wvp, pretransformed, hasColor, colorOp, colorArg1, colorArg2, alphaOp, alphaArg1, alphaArg2;
-    GLint tfactor, texBound, sampler;
-  } m_loc{};
+  struct Locations {
+    GLuint program = 0;
+    GLint wvp = -1, pretransformed = -1, hasColor = -1, colorOp = -1, colorArg1 = -1, colorArg2 = -1;
+    GLint alphaOp = -1, alphaArg1 = -1, alphaArg2 = -1, tfactor = -1, texBound = -1, sampler = -1;
+  } m_loc[2];  // [alpha-tested]
 };

@@ -2,11 +2,13 @@
 
 #include <cstring>
 
+#include "engine/log/geLinkDefault.h"
 #include "engine/log/geMessageLogger.h"
 #include "match/cues/CueManager.h"
 #include "match/record/MatchState.h"
 
 bool ProfileDialogsLink::StartCareer(int careerKind, int playerId) {
+  LinkNotWired("ProfileDialogsLink", "StartCareer");
   geLogPrintf(g_MessageLogger, 0, 3, "ProfileDialogsLink::StartCareer (%d, %d) - not available", careerKind,
               playerId);
   return false;
@@ -21,6 +23,7 @@ std::string ProfileDialogsLink::CueName(const char* code) {
 }
 
 OnlineSaveInfo ProfileDialogsLink::ReadOnlineSave(const char* path) {
+  LinkNotWired("ProfileDialogsLink", "ReadOnlineSave");
   OnlineSaveInfo info;
   OnlineSaveHeader header{};
   info.type = ReadOnlineSaveHeader(path, &header, ClientName().c_str());

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/log/geLinkDefault.h"
 #include "match/links/LinkSlot.h"
 
 // A user of the online room, as the room client delivers it.
@@ -30,10 +31,16 @@ class ProfileDialogsLink {
   virtual ~ProfileDialogsLink() = default;
 
   // ---- careers
-  virtual bool ProTourExists() { return false; }
+  virtual bool ProTourExists() {
+    LinkNotWired("ProfileDialogsLink", "ProTourExists");
+    return false;
+  }
   // Makes the Zararor career object before its profile is created (its
   // player then starts at the career's rating); nothing when no career exists.
-  virtual void PrepareCareer(int careerKind) { (void)careerKind; }
+  virtual void PrepareCareer(int careerKind) {
+    LinkNotWired("ProfileDialogsLink", "PrepareCareer");
+    (void)careerKind;
+  }
   // Hands a newly created profile to its career (1 Zararor, 0 Pro Tour); false
   // when no career can take it (logged "not available").
   virtual bool StartCareer(int careerKind, int playerId);
@@ -42,17 +49,35 @@ class ProfileDialogsLink {
   virtual std::string CueName(const char* code);
 
   // ---- online session (never connected in this build)
-  virtual bool OnlineConnected() { return false; }
-  virtual void RequestRooms() {}
-  virtual std::string ClientName() { return ""; }
-  virtual std::string EventName() { return ""; }
-  virtual std::string RoomName() { return ""; }
+  virtual bool OnlineConnected() {
+    LinkNotWired("ProfileDialogsLink", "OnlineConnected");
+    return false;
+  }
+  virtual void RequestRooms() { LinkNotWired("ProfileDialogsLink", "RequestRooms"); }
+  virtual std::string ClientName() {
+    LinkNotWired("ProfileDialogsLink", "ClientName");
+    return "";
+  }
+  virtual std::string EventName() {
+    LinkNotWired("ProfileDialogsLink", "EventName");
+    return "";
+  }
+  virtual std::string RoomName() {
+    LinkNotWired("ProfileDialogsLink", "RoomName");
+    return "";
+  }
   virtual OnlineSaveInfo ReadOnlineSave(const char* path);
   // The match model's online name (32 characters) for a match saved by this user.
-  virtual void SetMatchOnlineName(const std::string& name) { (void)name; }
+  virtual void SetMatchOnlineName(const std::string& name) {
+    LinkNotWired("ProfileDialogsLink", "SetMatchOnlineName");
+    (void)name;
+  }
   // Sends the whole game state to every player of the room, marks the match
   // as played online and tells the session its players.
-  virtual bool SendGameState() { return false; }
+  virtual bool SendGameState() {
+    LinkNotWired("ProfileDialogsLink", "SendGameState");
+    return false;
+  }
 };
 
 namespace links {

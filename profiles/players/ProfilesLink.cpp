@@ -1,5 +1,6 @@
 #include "profiles/players/ProfilesLink.h"
 
+#include "engine/log/geLinkDefault.h"
 #include "match/game/Game.h"
 #include "match/links/CareerLink.h"
 #include "match/links/StatusLink.h"
@@ -15,8 +16,14 @@ int ProfilesLink::FindOpponent(const char* name) {
   return -1;
 }
 
-bool ProfilesLink::MoneyCareerExists() { return links::Careers().IsMoneyCareerRunning(); }
-bool ProfilesLink::ProTourRunning() { return links::Careers().IsProTourRunning(); }
+bool ProfilesLink::MoneyCareerExists() {
+  LinkNotWired("ProfilesLink", "MoneyCareerExists");
+  return links::Careers().IsMoneyCareerRunning();
+}
+bool ProfilesLink::ProTourRunning() {
+  LinkNotWired("ProfilesLink", "ProTourRunning");
+  return links::Careers().IsProTourRunning();
+}
 
 int ProfilesLink::PlayerCount() { return g_Game ? g_Game->h_PlayerCount : 0; }
 uint32_t ProfilesLink::PlayerKinds() { return g_Game ? g_Game->h_PlayerKinds : PK_NONE; }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/log/geLinkDefault.h"
 #include "match/links/LinkSlot.h"
 
 // One computer opponent of the roster as the database sees it (named apart from
@@ -49,29 +50,44 @@ class ProfilesLink {
   virtual bool MoneyCareerExists();
   virtual bool ProTourRunning();
   // A tournament outside a career with handicaps on.
-  virtual bool HandicappedTourney() { return false; }
+  virtual bool HandicappedTourney() {
+    LinkNotWired("ProfilesLink", "HandicappedTourney");
+    return false;
+  }
   virtual void ProTourUpdateAchievement(int kind, int value) {
+    LinkNotWired("ProfilesLink", "ProTourUpdateAchievement");
     (void)kind;
     (void)value;
   }
-  virtual void ProTourIncAchievement(int kind) { (void)kind; }
+  virtual void ProTourIncAchievement(int kind) {
+    LinkNotWired("ProfilesLink", "ProTourIncAchievement");
+    (void)kind;
+  }
   virtual bool ProTourAchievementAvailable(int kind) {
+    LinkNotWired("ProfilesLink", "ProTourAchievementAvailable");
     (void)kind;
     return false;
   }
-  virtual void ProTourCheckSafety() {}
+  virtual void ProTourCheckSafety() { LinkNotWired("ProfilesLink", "ProTourCheckSafety"); }
   // Hands a loaded profile's career data to the running career.
   virtual void RestoreCareerData(int careerKind, const uint8_t* data, int size) {
+    LinkNotWired("ProfilesLink", "RestoreCareerData");
     (void)careerKind;
     (void)data;
     (void)size;
   }
-  virtual bool OnlineMatch() { return false; }
+  virtual bool OnlineMatch() {
+    LinkNotWired("ProfilesLink", "OnlineMatch");
+    return false;
+  }
 
   // ---- match model fields the statistics read and write
   virtual bool StatsSuspended() { return false; }
   // The shot control's counting mode refuses this shot.
-  virtual bool CountingBlocked() { return false; }
+  virtual bool CountingBlocked() {
+    LinkNotWired("ProfilesLink", "CountingBlocked");
+    return false;
+  }
   virtual int PlayerCount();
   virtual uint32_t PlayerKinds();
   virtual bool TeamPlay();
@@ -81,13 +97,17 @@ class ProfilesLink {
   virtual int ResultCode();
   virtual int FoulCode();
   virtual int HandicapType();
-  virtual uint32_t SnookerFlags() { return 0; }
+  virtual uint32_t SnookerFlags() {
+    LinkNotWired("ProfilesLink", "SnookerFlags");
+    return 0;
+  }
   virtual int PocketedCount();
   virtual int BallsOnTable();
   virtual int NextPlayer(int player);
   virtual int ShooterKind();
   // Shot kinds of the last shot: 0 bank, 1 safety, 2 carom, 3 combo, 4 billiard, 5 masse, 6 kick.
   virtual bool ShotKind(int kind) {
+    LinkNotWired("ProfilesLink", "ShotKind");
     (void)kind;
     return false;
   }

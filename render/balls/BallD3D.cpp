@@ -150,6 +150,20 @@ gfxVertexDeclaration* BallD3D::DirtDeclaration() { return s.dirtDecl; }
 gfxCubeTexture* BallD3D::DirtCube(int ball) {
   return ball >= 0 && ball < kBallCount ? s.dirtCube[ball] : nullptr;
 }
+gfxCubeTexture* BallD3D::MakeDirtCube(int ball) {
+  if (ball < 0 || ball >= kBallCount) return nullptr;
+  gfxDevice* device = Device();
+  if (!s.dirtCube[ball] && device &&
+      GFX_FAILED(device->CreateCubeTexture(kEnvSize, 1, GFXUSAGE_RENDERTARGET, GFXFMT_A8R8G8B8,
+                                           GFXPOOL_DEFAULT, &s.dirtCube[ball]))) {
+    s.dirtCube[ball] = nullptr;
+    geLogPrintf(g_MessageLogger, 0, 0, "Create Dirt Cube Map Failed");
+  }
+  return s.dirtCube[ball];
+}
+void BallD3D::KeepDirtCubes(int ballCount) {
+  for (int i = std::max(ballCount, 0); i < kBallCount; ++i) ReleaseT(s.dirtCube[i]);
+}
 bool BallD3D::CubePassActive() { return s.cubePassActive != 0; }
 geDisplayD3D* BallD3D::Display() { return s.display; }
 void BallD3D::SetDisplay(geDisplayD3D* display) { Adopt(display); }
@@ -185,12 +199,11 @@ void BallD3D::RestoreSharedObjects(geDisplayD3D* display, int ballCount, bool ga
     if (oldTarget) oldTarget->Release();
     if (oldDepth) oldDepth->Release();
   }
-  for (int i = 0; i < kBallCount; ++i)
-    if (GFX_FAILED(device->CreateCubeTexture(kEnvSize, 1, GFXUSAGE_RENDERTARGET, GFXFMT_A8R8G8B8,
-                                             GFXPOOL_DEFAULT, &s.dirtCube[i])))
-      geLogPrintf(g_MessageLogger, 0, 0, "Create Dirt Cube Map Failed");
+  // The dirt maps are made as the game's balls are painted; a game in
+  // progress gets back those it had.
   if (gameInProgress)
-    for (int i = 0; i < ballCount && i < kBallCount; ++i) LoadDirtCubeMapDDS(s.dirtCube[i], i);
+    for (int i = 0; i < ballCount && i < kBallCount; ++i)
+      if (gfxCubeTexture* cube = MakeDirtCube(i)) LoadDirtCubeMapDDS(cube, i);
 }
 
 void BallD3D::InvalidateSharedObjects() {

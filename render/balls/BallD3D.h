@@ -45,6 +45,11 @@ class BallD3D : public DXMesh {
   static void SetLightParams();
   static void ResetShaderState();
   static gfxCubeTexture* DirtCube(int ball);
+  // The ball's dirt map, made when first asked for (a game holds as many as it
+  // has balls); nullptr when the device cannot make it.
+  static gfxCubeTexture* MakeDirtCube(int ball);
+  // Lets go of the dirt maps of balls from ballCount on.
+  static void KeepDirtCubes(int ballCount);
   static gfxEffect* DirtEffect();
   static gfxVertexDeclaration* DirtDeclaration();
   static bool CubePassActive();

@@ -189,6 +189,7 @@ void GenerateDirtCubeMaps(int ballCount, int condition) {
   g_stats = DirtStats{};
   if (!device || !BallD3D::Display()->IsDeviceReady()) return;
   condition = Condition(condition);
+  BallD3D::KeepDirtCubes(ballCount);
   gfxSurface *oldTarget = nullptr, *oldDepth = nullptr;
   device->GetRenderTarget(0, &oldTarget);
   device->GetDepthStencilSurface(&oldDepth);
@@ -224,7 +225,7 @@ void GenerateDirtCubeMaps(int ballCount, int condition) {
     gfxMatrix faceView[6];
     for (int f = 0; f < 6; ++f) CubeFaceView(f, &faceView[f]);
     for (int i = 0; i < ballCount && i < kBallCount; ++i) {
-      gfxCubeTexture* cube = BallD3D::DirtCube(i);
+      gfxCubeTexture* cube = BallD3D::MakeDirtCube(i);
       if (!cube) continue;
       gfxSurface* faces[6] = {};
       for (int f = 0; f < 6; ++f) {

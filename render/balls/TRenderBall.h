@@ -62,6 +62,9 @@ class TRenderBall : public BallRendererLink {
   static int ColorIndexFor(int colorSet, int ball);
   // Main pass: level of detail for an eye distance.
   static int MainPassLevel(double distance, bool polyCount);
+  // The coarsest level whose outline keeps within half a pixel of a ball of
+  // that radius on screen.
+  static int OutlineLevel(double radiusPixels);
   static int ReflectionLevel(bool polyCount) { return polyCount ? 4 : 3; }
   static int DrawAtLevel(double distance);
   static bool IsCaromFamily(int gameType);

@@ -1,5 +1,6 @@
 // The ball passes: all balls on the table, the ghost and spare cue balls,
 // translucent copies for the aim aids and the balls inside a reflection pass.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -31,7 +32,25 @@ double SceneDistance(const double loc[3], const double eye[3]) {
   return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
 }
 
+// The ball's radius on screen in pixels (huge when the eye is at the ball).
+double ScreenRadiusOf(int ball) {
+  if (!g_Camera) return 1e9;
+  const Vec3 eye = g_Camera->GetEyePosition();
+  const Vec3 z = viewmath::AxisZ(g_Camera->GetOrientationQuat());
+  const double e[3] = {eye.x, eye.y, eye.z}, zz[3] = {z.x, z.y, z.z};
+  const double d = BallD3D::BallDepth(g_BallStates[ball].d_loc, e, zz);
+  return d < 2.0 ? 1e9 : BallD3D::ScreenRadius(d, WindowEyeDistance);
+}
+
 }  // namespace
+
+int TRenderBall::OutlineLevel(double radiusPixels) {
+  // Segments round each level's mesh; its outline lies within r (1 - cos(pi / n)) of the circle.
+  static const int kSegments[5] = {72, 50, 36, 24, 16};
+  for (int level = 4; level > 0; --level)
+    if (radiusPixels * (1.0 - std::cos(M_PI / kSegments[level])) < 0.5) return level;
+  return 0;
+}
 
 void TRenderBall::PlaceMesh(BallD3D* mesh, const double loc[3], const double orient[4]) const {
   // Table quaternion (w, x, y, z) is (w, x, z, -y) in the drawing frame.
@@ -53,7 +72,9 @@ void TRenderBall::PlaceMesh(BallD3D* mesh, const double loc[3], const double ori
 BallD3D* TRenderBall::SelectBallMesh(int ball, const double eye[3]) {
   if (!m_ballMesh[0]) return nullptr;
   const BallDisplayState& st = g_BallStates[ball];
-  const int level = MainPassLevel(SceneDistance(st.d_loc, eye), polyCount);
+  // A mesh finer than the screen shows only costs triangles smaller than pixels.
+  const int level =
+      std::max(MainPassLevel(SceneDistance(st.d_loc, eye), polyCount), OutlineLevel(ScreenRadiusOf(ball)));
   BallD3D* mesh = UsesProCueMesh(ball, BallCount(), GameType(), m_ballInfo.useProCue != 0)
                       ? m_proCueMesh[level]
                       : m_ballMesh[level];

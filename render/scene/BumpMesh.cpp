@@ -1,5 +1,6 @@
 #include "render/scene/BumpMesh.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/display/geDisplayD3D.h"
@@ -20,6 +21,16 @@ gfxEffect* s_effect = nullptr;
 gfxVertexDeclaration* s_decl56 = nullptr;
 gfxVertexDeclaration* s_decl64 = nullptr;
 geTexture* s_gradient = nullptr;
+int s_anisotropy = 0;
+
+// The effect's colour and relief textures filtered as the setting asks.
+void ApplyAnisotropy(gfxEffect* e) {
+  if (!e) return;
+  for (const char* t : {"diffuse", "bump", "detail"}) {
+    e->SetSamplerState(t, GFXSAMP_MINFILTER, s_anisotropy > 1 ? GFXTEXF_ANISOTROPIC : GFXTEXF_LINEAR);
+    e->SetSamplerState(t, GFXSAMP_MAXANISOTROPY, (uint32_t)std::max(1, s_anisotropy));
+  }
+}
 geDisplay* s_gradientDisplay = nullptr;
 bool s_maxGraphics = true;
 
@@ -71,11 +82,18 @@ bool BumpMesh::CreateShaders(geDisplayD3D* display) {
     geLogPrintf(g_MessageLogger, 2, 0, "Shader compile failed for diffusePPBumpPPW.fx");
     return false;
   }
+  ApplyAnisotropy(s_effect);
   s_gradient = display->LoadTexture("gradientStandard.tga", "art/misc/", "misc.ark", 0, false, false);
   s_gradientDisplay = display;
   if (!s_gradient) geLogPrintf(g_MessageLogger, 0, 0, "Create gradient texture failed");
   return true;
 }
+
+void BumpMesh::SetAnisotropy(int maxAnisotropy) {
+  s_anisotropy = std::max(0, maxAnisotropy);
+  ApplyAnisotropy(s_effect);
+}
+int BumpMesh::Anisotropy() { return s_anisotropy; }
 
 int BumpMesh::ReleaseShaders() {
   if (s_effect) {

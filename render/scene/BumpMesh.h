@@ -34,6 +34,10 @@ class BumpMesh : public geMeshDX {
   static int ReleaseShaders();
   static gfxEffect* Effect();
   // Maximum graphics (several room lights in the shaders); set by the frame application.
+  // The anisotropic filtering of the cloth's and the rails' textures, as the
+  // graphics settings choose it (0 or 1: none).
+  static void SetAnisotropy(int maxAnisotropy);
+  static int Anisotropy();
   static void SetMaxGraphics(bool on);
   static bool IsMaxGraphics();
 

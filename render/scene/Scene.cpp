@@ -15,6 +15,7 @@
 #include "render/scene/MeshFactory.h"
 
 int Scene::s_cubeSize = 512;
+int Scene::s_cubeLimit = 512;
 
 namespace {
 
@@ -39,7 +40,15 @@ const char* BaseName(const char* path) {
 }  // namespace
 
 void Scene::SetCubeMapSize(int maxVolumeExtent) {
-  s_cubeSize = maxVolumeExtent > 0 && maxVolumeExtent < 512 ? maxVolumeExtent : 512;
+  s_cubeLimit = maxVolumeExtent > 0 && maxVolumeExtent < 512 ? maxVolumeExtent : 512;
+  s_cubeSize = s_cubeLimit;
+}
+
+int Scene::CubeMapSizeForView(int viewHeight) {
+  // A ball, the largest mirror, rarely spans more than a quarter of the view.
+  int size = 128;
+  while (size < 512 && size < viewHeight / 4) size *= 2;
+  return size;
 }
 
 Scene::Scene(geDisplay* display, const float brightness[3], float contrast) : LMMesh(display, "Scene") {

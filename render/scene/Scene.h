@@ -44,14 +44,18 @@ class Scene : public LMMesh {
 
   // Scales the highlight quads of a mesh about their centres (six indices a quad).
   static void ScaleHighlightQuads(geMesh* mesh, float scale);
-  // The cube-map edge: 512, or the device's largest volume extent when smaller.
+  // The cube-map edge: what a view of that height shows of the reflections (a
+  // power of two from a quarter of its height, 128 to 512), no more than the
+  // device's largest volume extent.
   static int CubeMapSize() { return s_cubeSize; }
   static void SetCubeMapSize(int maxVolumeExtent);
+  static int CubeMapSizeForView(int viewHeight);
   // Called when the television changes picture (the game frame's redraw request).
   static void (*s_redrawHook)();
 
  private:
   static int s_cubeSize;
+  static int s_cubeLimit;
   int32_t m_cubePass = 0;
   geMeshDX* m_specMesh = nullptr;
   geMeshDX* m_tableLightMesh = nullptr;

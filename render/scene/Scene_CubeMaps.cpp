@@ -1,6 +1,7 @@
 // The room's cube maps: rendered from the table's middle once per device
 // restore, for the balls ("sceneEnv", "specEnv") and the bump meshes
 // ("environment").
+#include <algorithm>
 #include <cmath>
 
 #include "engine/display/geDisplayD3D.h"
@@ -90,23 +91,27 @@ int Scene::RestoreDeviceObjects() {
   if (m_tableLightMesh) m_tableLightMesh->RestoreDeviceObjects();
   if (m_cubeA) return 0;
   gfxDevice* dev = d->GetDevice();
+  geRect client{0, 0, 0, 0};
+  d->GetClientSize(&client);
+  s_cubeSize = std::min(s_cubeLimit, CubeMapSizeForView(client.bottom - client.top));
   const uint32_t size = (uint32_t)s_cubeSize;
   if (GFX_FAILED(dev->CreateDepthStencilSurface(size, size, GFXFMT_D16, &m_cubeDepth))) {
     m_cubeDepth = nullptr;
     geLogPrintf(g_MessageLogger, 0, 0, "Create Scen Cube Map Z Buffer Failed");
   }
-  const uint32_t usage = GFXUSAGE_RENDERTARGET | GFXUSAGE_AUTOGENMIPMAP;
-  if (GFX_FAILED(dev->CreateCubeTexture(size, 0, usage, GFXFMT_A8R8G8B8, GFXPOOL_DEFAULT, &m_cubeA))) {
+  // The balls sample the room's maps without mipmaps; the bump meshes' environment has them.
+  const uint32_t usage = GFXUSAGE_RENDERTARGET, mipped = GFXUSAGE_RENDERTARGET | GFXUSAGE_AUTOGENMIPMAP;
+  if (GFX_FAILED(dev->CreateCubeTexture(size, 1, usage, GFXFMT_A8R8G8B8, GFXPOOL_DEFAULT, &m_cubeA))) {
     m_cubeA = nullptr;
     geLogPrintf(g_MessageLogger, 0, 0, "Create Scene Cube Map Failed");
   }
-  if (GFX_FAILED(dev->CreateCubeTexture(size, 0, usage, GFXFMT_A8R8G8B8, GFXPOOL_DEFAULT, &m_cubeB))) {
+  if (GFX_FAILED(dev->CreateCubeTexture(size, 0, mipped, GFXFMT_A8R8G8B8, GFXPOOL_DEFAULT, &m_cubeB))) {
     m_cubeB = nullptr;
     geLogPrintf(g_MessageLogger, 0, 0, "Create Scene Cube Map Failed");
   }
   RenderSceneCubeMap(0);
   RenderSceneCubeMap(1);
-  if (GFX_FAILED(dev->CreateCubeTexture(size, 0, usage, GFXFMT_A8R8G8B8, GFXPOOL_DEFAULT, &m_specCube))) {
+  if (GFX_FAILED(dev->CreateCubeTexture(size, 1, usage, GFXFMT_A8R8G8B8, GFXPOOL_DEFAULT, &m_specCube))) {
     m_specCube = nullptr;
     geLogPrintf(g_MessageLogger, 0, 0, "Create Scene Specular Cube Map Failed");
   }

@@ -37,6 +37,18 @@ void PoolTable::SetDetailOn(bool on) {
 
 bool PoolTable::Load(const char* topFile, const char* bottomFile, const char* bedFile, const char* archive,
                      float scale, float bottomContrast, const float bottomBrightness[3]) {
+  // The cloth and the rails are seen at grazing angles and from afar: their
+  // textures get mipmaps, or the weave shimmers as the view moves.
+  struct Mipmapped {
+    geDisplayD3D* d;
+    bool was;
+    explicit Mipmapped(geDisplayD3D* display) : d(display), was(display && display->m_mipmaps) {
+      if (d) d->m_mipmaps = true;
+    }
+    ~Mipmapped() {
+      if (d) d->m_mipmaps = was;
+    }
+  } mipmapped(D3D());
   const char* ext = topFile ? std::strrchr(topFile, '.') : nullptr;
   m_notDae = !(ext && strcasecmp(ext, ".dae") == 0);
   uint32_t flags = 0;

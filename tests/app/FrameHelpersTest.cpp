@@ -45,14 +45,14 @@ TEST_F(FrameHelpers, MenuScalesFollowTheClientAndTheScaleLimit) {
 }
 
 TEST(CameraFrames, InvertingARigidFrameUndoesIt) {
-  Matrix43 f{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 2, 3}};
+  Matrix43 f{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 2, 3}}};
   InvertFrame(&f);
-  EXPECT_FLOAT_EQ(f.position[0], -1);
-  EXPECT_FLOAT_EQ(f.position[1], -2);
-  EXPECT_FLOAT_EQ(f.position[2], -3);
+  EXPECT_FLOAT_EQ(f.m[3][0], -1);
+  EXPECT_FLOAT_EQ(f.m[3][1], -2);
+  EXPECT_FLOAT_EQ(f.m[3][2], -3);
   // A turned frame: the frame times its inverse is the identity.
   const float c = std::cos(0.7f), s = std::sin(0.7f);
-  Matrix43 g{{c, 0, -s}, {0, 1, 0}, {s, 0, c}, {4, -1, 2}};
+  Matrix43 g{{{c, 0, -s}, {0, 1, 0}, {s, 0, c}, {4, -1, 2}}};
   Matrix43 inv = g;
   InvertFrame(&inv);
   Matrix44 a, b, p;
@@ -80,7 +80,7 @@ TEST(CameraFrames, CubeFacesLookAlongTheirAxes) {
     Matrix43 f;
     MakeCubeFaceFrame(&f, face);
     // The view frame of an origin-centred face has no translation.
-    for (float x : f.position) EXPECT_NEAR(x, 0.0f, 1e-6f);
+    for (float x : f.m[3]) EXPECT_NEAR(x, 0.0f, 1e-6f);
   }
   float col[4];
   ColorToVector(0xFF8000, col);
@@ -167,7 +167,8 @@ TEST_F(FrameHelpers, TheFileChooserGetsItsArgumentsAsTheyAreAndCancelMeansNone) 
   rhtest::WriteWholeFile(m_data.file("cancel"), "");
   path[0] = 0;
   EXPECT_FALSE(ChooseFile(nullptr, ".jpg", path));
-  EXPECT_FALSE(ChoosePlayerPicture());
+  EXPECT_FALSE(
+      ChoosePlayerPicture(m_data.file("chosen.jpg").c_str(), [](const char*, const char*) { return true; }));
   SetFileChooserProgram("/nonexistent/chooser");
   EXPECT_FALSE(ChooseFile(nullptr, ".jpg", path));
   SetFileChooserProgram(nullptr);

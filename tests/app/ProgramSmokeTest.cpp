@@ -19,6 +19,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "tests/support/Skip.h"
+
 extern char** environ;
 
 namespace {
@@ -28,8 +30,8 @@ class ProgramSmoke : public ::testing::Test {
  protected:
   void SetUp() override {
     m_exe = rhtest::BinaryDir() + "/game/rackhall4";
-    if (access(m_exe.c_str(), X_OK) != 0) GTEST_SKIP() << "no " << m_exe;
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    if (access(m_exe.c_str(), X_OK) != 0) RH_SKIP() << "no " << m_exe;
+    if (!std::getenv("DISPLAY")) RH_SKIP() << "no X display";
     chmod(m_run.str().c_str(), 0700);
     for (char** e = environ; *e; ++e) {
       const std::string v = *e;

@@ -7,13 +7,15 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+#include "tests/support/Skip.h"
+
 namespace {
 
 using RawSamples = AppFixture;
 
 TEST_F(RawSamples, TheInputThreadStampsDeviceMotionIntoTheRawRing) {
   Display* injector = XOpenDisplay(nullptr);
-  if (!injector) GTEST_SKIP() << "no X display";
+  if (!injector) RH_SKIP() << "no X display";
   FrameD3DApp app;
   app.RawRing().Allocate(kRawRingSize);
   app.CreateTimers();

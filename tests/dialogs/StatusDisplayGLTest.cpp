@@ -24,6 +24,7 @@
 #include "render/scene/SpecMesh.h"
 #include "tests/dialogs/StatusTestSupport.h"
 #include "tests/platform/GfxFixture.h"
+#include "tests/support/Skip.h"
 #include "tests/support/TestPicture.h"
 
 using namespace statustest;
@@ -37,7 +38,7 @@ class StatusDisplayGL : public ::testing::Test {
  protected:
   void SetUp() override {
     const std::string game = rhtest::BinaryDir() + "/game";
-    if (!fs::is_directory(fs::path(game) / "art" / "rooms")) GTEST_SKIP() << "no built program folder";
+    if (!fs::is_directory(fs::path(game) / "art" / "rooms")) RH_SKIP() << "no built program folder";
     window = rhWindow::Create("status test", kW, kH, false);
     ASSERT_NE(window, nullptr) << "no window (is DISPLAY set / Xvfb running?)";
     display = new geDisplayD3D;

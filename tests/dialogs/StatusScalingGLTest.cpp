@@ -15,6 +15,7 @@
 #include "platform/window/rhWindow.h"
 #include "tests/dialogs/StatusTestSupport.h"
 #include "tests/platform/GfxFixture.h"
+#include "tests/support/Skip.h"
 #include "tests/support/TestPicture.h"
 
 using namespace statustest;
@@ -30,7 +31,7 @@ class StatusScalingGL : public ::testing::TestWithParam<Size> {
  protected:
   void SetUp() override {
     game = rhtest::BinaryDir() + "/game";
-    if (!fs::is_directory(fs::path(game) / "art" / "ui")) GTEST_SKIP() << "no built program folder";
+    if (!fs::is_directory(fs::path(game) / "art" / "ui")) RH_SKIP() << "no built program folder";
     const Size s = GetParam();
     window = rhWindow::Create("status scaling", s.w, s.h, false);
     ASSERT_NE(window, nullptr) << "no window (is DISPLAY set / Xvfb running?)";

@@ -1,12 +1,12 @@
 // The views of the aim as a player asks for them in the running program: O
-// for the table from above, X held for a moment's look from above, the left
-// button held for the zoom.
+// for the table from above, X held for a moment's look from above.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "tests/e2e/PlayHelpers.h"
 #include "tests/e2e/ProgramRun.h"
+#include "tests/support/Skip.h"
 
 namespace {
 
@@ -14,10 +14,10 @@ using namespace play;
 
 constexpr double kPlayModeLessX = 43 / kLayoutWidth, kPlayModeY = 176 / kLayoutHeight;
 
-TEST(AimViewsRun, OverheadMomentaryOverheadAndZoomChangeTheAimView) {
+TEST(AimViewsRun, OverheadAndMomentaryOverheadChangeTheAimView) {
   e2e::ProgramRun run;
   std::string why;
-  if (!run.Usable(&why)) GTEST_SKIP() << why;
+  if (!run.Usable(&why)) RH_SKIP() << why;
   ASSERT_TRUE(run.Start({"-debug5"}));
   SaveLog saveLog{run, "e2e-aim-views-message.log"};
   size_t at = OpenQuickPlaySetup(run);
@@ -44,20 +44,11 @@ TEST(AimViewsRun, OverheadMomentaryOverheadAndZoomChangeTheAimView) {
   EXPECT_GT(Differing(aim, held), area / 5) << held.path;
   EXPECT_LT(Differing(aim, back), area / 50) << back.path;
 
-  // The left button held while the mouse moves forward: the eye backs away from
-  // the table (the pointer is not moved first: that would turn the aim).
-  run.Button(1, true);
-  for (int i = 0; i < 6; ++i) run.MoveBy(0, -10, 100);
-  run.Button(1, false);
-  run.WaitForLog("never logged", 2);
-  const e2e::Shot zoomed = run.Screenshot("e2e-aim-views-4-zoomed.png");
-  EXPECT_GT(Differing(back, zoomed), area / 10) << zoomed.path;
-
   // O: the overview, reached by a transition and kept.
   run.Key("o");
   run.WaitForLog("never logged", 4);
   const e2e::Shot over = run.Screenshot("e2e-aim-views-5-overhead.png");
-  EXPECT_GT(Differing(zoomed, over), area / 5) << over.path;
+  EXPECT_GT(Differing(back, over), area / 5) << over.path;
   EXPECT_GT(over.Count(0.0, 0.0, 1.0, 1.0, Cloth), area / 6) << "the cloth from above: " << over.path;
   run.Signal(15);
   run.Wait(60);

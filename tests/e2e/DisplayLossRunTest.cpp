@@ -8,13 +8,15 @@
 
 #include "platform/window/rhDisplayLoss.h"
 #include "tests/e2e/ProgramRun.h"
+#include "tests/support/Skip.h"
 
 namespace {
 
 TEST(DisplayLossRun, TheProgramEndsOnceWithOneLineWhenTheXServerGoes) {
   e2e::ProgramRun run;
   std::string why;
-  if (!run.Usable(&why)) GTEST_SKIP() << why;
+  if (!run.Usable(&why)) RH_SKIP() << why;
+  run.SkipFirstStart();
   ASSERT_TRUE(run.Start({"-debug5"}));
   ASSERT_NE(run.WaitForLog("WinMain - Run", 120), std::string::npos) << run.Log();
   run.WaitForLog("never logged", 2);

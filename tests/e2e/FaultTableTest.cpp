@@ -14,6 +14,7 @@
 
 #include "tests/e2e/PlayHelpers.h"
 #include "tests/e2e/ProgramRun.h"
+#include "tests/support/Skip.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -53,7 +54,7 @@ void CloseAndExpectAClean(e2e::ProgramRun& run) {
 TEST(FaultTable, ASecondStartNeverEndsTheFirst) {
   e2e::ProgramRun run;
   std::string why;
-  if (!run.Usable(&why)) GTEST_SKIP() << why;
+  if (!run.Usable(&why)) RH_SKIP() << why;
   SaveLog keep{run, "e2e-fault-second-start.log"};
   ASSERT_TRUE(run.Start({"-debug5"}));
   Idle(run, 1);
@@ -101,7 +102,7 @@ TEST(FaultTable, ASecondStartNeverEndsTheFirst) {
 TEST(FaultTable, SigtermDuringAMatchQuitsItAndExits) {
   e2e::ProgramRun run;
   std::string why;
-  if (!run.Usable(&why)) GTEST_SKIP() << why;
+  if (!run.Usable(&why)) RH_SKIP() << why;
   SaveLog keep{run, "e2e-fault-sigterm.log"};
   ASSERT_TRUE(run.Start({"-debug5"}));
   const size_t game = play::StartDefaultQuickGame(run);
@@ -122,7 +123,7 @@ TEST(FaultTable, SigtermDuringAMatchQuitsItAndExits) {
 TEST(FaultTable, AFileInPlaceOfTheSaveFolderFailsTheSaveWithABox) {
   e2e::ProgramRun run;
   std::string why;
-  if (!run.Usable(&why)) GTEST_SKIP() << why;
+  if (!run.Usable(&why)) RH_SKIP() << why;
   SaveLog keep{run, "e2e-fault-save-folder.log"};
   const std::string blocked = run.DocumentsFolder() + "/Brennick/Rackhall 4/dezoriv/user";
   fs::create_directories(fs::path(blocked).parent_path());
@@ -184,7 +185,7 @@ TEST(FaultTable, PlayersFilesThatCannotBeReadAreSetAsideAndTold) {
     SCOPED_TRACE(row.name);
     e2e::ProgramRun run;
     std::string why;
-    if (!run.Usable(&why)) GTEST_SKIP() << why;
+    if (!run.Usable(&why)) RH_SKIP() << why;
     SaveLog keep{run,
                  std::string("e2e-fault-players-") + (row.main == "junk" ? "damaged" : "newer") + ".log"};
     fs::create_directories(run.DataFolder());
@@ -214,7 +215,7 @@ TEST(FaultTable, PlayersFilesThatCannotBeReadAreSetAsideAndTold) {
 TEST(FaultTable, TemporariesOfACutOffSaveGoAtTheNextStart) {
   e2e::ProgramRun run;
   std::string why;
-  if (!run.Usable(&why)) GTEST_SKIP() << why;
+  if (!run.Usable(&why)) RH_SKIP() << why;
   SaveLog keep{run, "e2e-fault-temporaries.log"};
   const std::string saves = run.DocumentsFolder() + "/Brennick/Rackhall 4/dezoriv/user";
   fs::create_directories(saves);
@@ -262,8 +263,8 @@ TEST(FaultTable, MissingProgramContentGetsTheReinstallBox) {
     SCOPED_TRACE(missing);
     e2e::ProgramRun run;
     std::string why;
-    if (!run.Usable(&why)) GTEST_SKIP() << why;
-    if (!fs::exists(fs::path(game) / missing)) GTEST_SKIP() << "no built program folder";
+    if (!run.Usable(&why)) RH_SKIP() << why;
+    if (!fs::exists(fs::path(game) / missing)) RH_SKIP() << "no built program folder";
     rhtest::TempDir folder;
     run.UseProgram(ProgramFolderWithout(game, folder.str(), missing));
     SaveLog keep{run, std::string("e2e-fault-missing-") + fs::path(missing).filename().string() + ".log"};

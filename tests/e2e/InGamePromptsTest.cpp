@@ -8,6 +8,7 @@
 
 #include "tests/e2e/PlayHelpers.h"
 #include "tests/e2e/ProgramRun.h"
+#include "tests/support/Skip.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -86,7 +87,8 @@ int LegendAfter(e2e::ProgramRun& run, const std::string& name) {
 TEST(InGamePrompts, AfterNoOrCancelTheLegendStillNamesWhatTheMouseDoes) {
   e2e::ProgramRun run;
   std::string why;
-  if (!run.Usable(&why)) GTEST_SKIP() << why;
+  if (!run.Usable(&why)) RH_SKIP() << why;
+  run.SkipFirstStart();
   ASSERT_TRUE(run.Start({"-debug5"}));
   SaveLog saveLog{run, "e2e-prompts-message.log"};
   ASSERT_NE(play::StartDefaultQuickGame(run), std::string::npos) << "no game started from quick play";
@@ -154,7 +156,8 @@ bool TableCovered(const e2e::Shot& shot) {
 TEST(InGamePrompts, SaveWhileTheBallsRollIsRefusedAndOnceTheyStopItsDialogStays) {
   e2e::ProgramRun run;
   std::string why;
-  if (!run.Usable(&why)) GTEST_SKIP() << why;
+  if (!run.Usable(&why)) RH_SKIP() << why;
+  run.SkipFirstStart();
   ASSERT_TRUE(run.Start({"-debug5"}));
   SaveLog saveLog{run, "e2e-prompts-save-message.log"};
   const size_t start = play::StartDefaultQuickGame(run);

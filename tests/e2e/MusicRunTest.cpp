@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/e2e/PlayHelpers.h"
+#include "tests/support/Skip.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ size_t After(const e2e::ProgramRun& run, const std::string& line, size_t from) {
 TEST(MusicRun, MenusDemosAndGamesPlayTheirRoomsMusic) {
   e2e::ProgramRun run;
   std::string why;
-  if (!run.Usable(&why)) GTEST_SKIP() << why;
+  if (!run.Usable(&why)) RH_SKIP() << why;
   std::filesystem::create_directories(rhtest::BinaryDir() + "/test-output");
   const std::string audio = rhtest::BinaryDir() + "/test-output/e2e-music-audio.raw";
   std::remove(audio.c_str());

@@ -40,6 +40,11 @@ constexpr double kMatchGoalLessX = 43 / kLayoutWidth, kMatchGoalY = 491 / kLayou
 constexpr double kBoxTitleLeft = 0.17, kBoxTitleRight = 0.40, kBoxTitleTop = 0.26, kBoxTitleBottom = 0.31;
 constexpr double kBelowBoxTop = 0.76, kBelowBoxBottom = 0.94;
 
+// Clocks for ProgramRun::FixClock that give the same rack every run: in
+// 9-Ball the computer breaks and misses before the rack is run, in 8-Ball
+// the player breaks.
+constexpr long long kComputerBreaksClock = 1700000000, kEightBallClock = 1700000000;
+
 // A point of the layout as fractions of the window.
 struct Layout {
   double sx, sy;
@@ -100,6 +105,11 @@ inline void WatchTheComputer(e2e::ProgramRun& run, int seconds) {
     const e2e::Shot shot = run.Screenshot("e2e-computer-stroke.png");
     if (!shot.pixels.empty()) g_stickSeen = std::max(g_stickSeen, shot.Count(0.0, 0.1, 1.0, 0.9, Maple));
     if (run.Log().find("RemoteShoot", planned) != std::string::npos) break;
+  }
+  // The balls under way after the strike.
+  if (run.WaitForLog("RemoteShoot", 5, planned) != std::string::npos) {
+    run.WaitForLog("never logged", 0);
+    run.Screenshot("e2e-computer-in-flight.png");
   }
 }
 
@@ -223,6 +233,7 @@ inline bool PlayShot(e2e::ProgramRun& run, int number, size_t matchStart, e2e::S
 // it, and the calibration follows as a player does it: the cursor moved from
 // the left edge onto OK, clicked, and the hand's distance typed in.
 inline void AnswerFirstStart(e2e::ProgramRun& run, const Layout& l) {
+  if (!run.FirstStart()) return;
   const bool calibrate = run.WaitForLog("Message box - Mouse Calibration", 10) != std::string::npos;
   run.Key("Escape");
   run.WaitForLog("never logged", 2);
@@ -262,6 +273,33 @@ inline size_t OpenQuickPlaySetup(e2e::ProgramRun& run) {
   run.Click(l.X(0.5), l.Y(MenuRowCentre(kQuickPlayRow)));
   run.WaitForLog("never logged", 3);
   return at;
+}
+
+// On the quick-play set-up, a race to one game: the Match Goal row stepped
+// down twice from its default 3 Games. Each click is waited for until the
+// row's caption changes (a busy machine may read two quick clicks as one).
+inline void SetRaceToOne(e2e::ProgramRun& run) {
+  const Layout l(run);
+  auto caption = [&]() { return run.Screenshot("e2e-match-goal.png"); };
+  for (int step = 0; step < 2; ++step) {
+    const e2e::Shot before = caption();
+    run.Click(l.X(kMatchGoalLessX), l.Y(kMatchGoalY));
+    for (int look = 0; look < 20; ++look) {
+      run.WaitForLog("never logged", 0);
+      const e2e::Shot after = caption();
+      if (after.pixels.empty() || before.pixels.empty()) break;
+      // The caption's row only: the pointer moves over the arrow meanwhile.
+      const int y0 = (int)(l.Y(kMatchGoalY - 0.012) * after.height),
+                y1 = (int)(l.Y(kMatchGoalY + 0.012) * after.height);
+      const int x0 = (int)(l.X(100 / kLayoutWidth) * after.width),
+                x1 = (int)(l.X(260 / kLayoutWidth) * after.width);
+      int changed = 0;
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) changed += before.At(x, y) != after.At(x, y) ? 1 : 0;
+      if (changed > 50) break;
+      run.WaitForLog("never logged", 1);
+    }
+  }
 }
 
 // From the first start to a quick-play game of the default set-up, its table on

@@ -10,6 +10,7 @@
 
 #include "tests/e2e/PlayHelpers.h"
 #include "tests/e2e/ProgramRun.h"
+#include "tests/support/Skip.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -48,8 +49,7 @@ size_t StartQuickGame(e2e::ProgramRun& run, int gameRow, const std::string& shot
   const int shown = gameRow < kGameListRows ? gameRow : kGameListRows - 1;
   run.Click(l.X(kGameBoxX), l.Y(kGameListTop + kGameListRow * (shown + 0.5)));
   run.WaitForLog("never logged", 2);
-  run.Click(l.X(kMatchGoalLessX), l.Y(kMatchGoalY));
-  run.Click(l.X(kMatchGoalLessX), l.Y(kMatchGoalY));
+  SetRaceToOne(run);
   // The Play Mode row steps back from "Computer Opponent" ("Play Another Human" one step back).
   for (int i = 0; i < playModeSteps; ++i) {
     run.Click(l.X(kPlayModeLessX), l.Y(kPlayModeY));
@@ -69,7 +69,8 @@ size_t StartQuickGame(e2e::ProgramRun& run, int gameRow, const std::string& shot
 TEST(PlayOn, MainMenuDialogsOpenAndCloseAndExitEnds) {
   e2e::ProgramRun run;
   std::string why;
-  if (!run.Usable(&why)) GTEST_SKIP() << why;
+  if (!run.Usable(&why)) RH_SKIP() << why;
+  run.SkipFirstStart();
   ASSERT_TRUE(run.Start({"-debug5"}));
   SaveLog saveLog{run, "e2e-dialogs-message.log"};
   ASSERT_NE(run.WaitForLog("OpenMainMenu - main menu open", 180), std::string::npos);
@@ -241,38 +242,69 @@ int CountLogged(const e2e::ProgramRun& run, size_t from, const std::string& text
 int ComputerShots(const e2e::ProgramRun& run, size_t from) { return CountLogged(run, from, "RemoteShoot"); }
 int ComputerTurns(const e2e::ProgramRun& run, size_t from) { return CountLogged(run, from, "Shot variance"); }
 
-// A whole game of 8-Ball against the computer, both sides playing until one
-// wins. The player's shots are not aimed, so a rack takes many turns (over
-// half an hour in the sanitized build): run by hand with
-// --gtest_also_run_disabled_tests.
-TEST(PlayOn, DISABLED_EightBallAgainstTheComputerToItsEnd) {
+// A match of 8-Ball against the computer from the main menu to its result, as
+// a person plays it: a race to one game, both sides shooting until one wins.
+// The player's shots are not aimed, so a rack takes many turns: the case runs
+// in the optimised build (label "long"). Pictures: the break, a shot in
+// flight and the result box.
+TEST(PlayMatch, EightBallAgainstTheComputerToItsEnd) {
   e2e::ProgramRun run;
   std::string why;
-  if (!run.Usable(&why)) GTEST_SKIP() << why;
+  if (!run.Usable(&why)) RH_SKIP() << why;
+  run.SkipFirstStart();
+  run.FixClock(kEightBallClock);
   ASSERT_TRUE(run.Start({"-debug5"}));
   SaveLog saveLog{run, "e2e-8ball-message.log"};
   const size_t start = StartQuickGame(run, kEightBallRow, "e2e-8ball");
   ASSERT_NE(start, std::string::npos);
+  // The break, whoever takes it: its picture once the cue ball is struck.
+  int broke = -1;  // 0 the player, 1 the computer
+  e2e::Shot aim, flight;
+  std::error_code copied;
+  for (int attempt = 0; attempt < 60 && broke < 0; ++attempt) {
+    WatchTheComputer(run, 1);
+    if (run.Log().find("RemoteShoot", start) != std::string::npos) {
+      std::filesystem::copy_file(rhtest::BinaryDir() + "/test-output/e2e-computer-in-flight.png",
+                                 rhtest::BinaryDir() + "/test-output/e2e-8ball-break.png",
+                                 std::filesystem::copy_options::overwrite_existing, copied);
+      broke = 1;
+    } else if (PlayShot(run, 0, start, &aim, &flight)) {
+      std::filesystem::copy_file(flight.path, rhtest::BinaryDir() + "/test-output/e2e-8ball-break.png",
+                                 std::filesystem::copy_options::overwrite_existing, copied);
+      broke = 0;
+    }
+  }
+  ASSERT_GE(broke, 0) << "nobody broke";
   const Turns t = PlayTurns(run, start, 1000, "e2e-8ball");
+  // A shot in flight: the computer's last.
+  std::filesystem::copy_file(rhtest::BinaryDir() + "/test-output/e2e-computer-in-flight.png",
+                             rhtest::BinaryDir() + "/test-output/e2e-8ball-in-flight.png",
+                             std::filesystem::copy_options::overwrite_existing, copied);
   const size_t over = run.WaitForLog("Message box - MATCH OVER - ", 300, start);
   ASSERT_NE(over, std::string::npos) << "the game never ended; shots played " << t.played;
-  WaitForBox(run, Layout(run), "e2e-8ball-match-over.png");
+  const e2e::Shot result = WaitForBox(run, Layout(run), "e2e-8ball-result.png");
+  ExpectBoxOverTheTable(result, Layout(run));
   const std::string log = run.Log();
-  const std::string result = log.substr(over, log.find('\n', over) - over);
-  EXPECT_NE(result.find(" Wins"), std::string::npos) << result;
-  EXPECT_GT(ComputerShots(run, start), 0);
+  const std::string line = log.substr(over, log.find('\n', over) - over);
+  // Won, or lost by a foul on the 8 ball.
+  EXPECT_TRUE(line.find(" Wins") != std::string::npos || line.find(" Loses") != std::string::npos) << line;
+  EXPECT_GT(t.played + (broke == 0 ? 1 : 0), 0) << "the player never shot";
+  EXPECT_GT(ComputerShots(run, start), 0) << "the computer never shot";
   // The cue ball carried in hand (M held) is then struck from where it was put.
   if (t.inHand > 0) {
     EXPECT_GT(t.fromHand, 0) << "no stroke after the ball was carried in hand";
   }
+  // The result counts in the players' statistics, written when the game ends.
+  EXPECT_NE(rhtest::ReadWholeFile(run.DataFolder() + "/players.sts").find("Player 1"), std::string::npos);
   std::cerr << "shots " << t.played << ", in hand " << t.inHand << ", struck from hand " << t.fromHand << ": "
-            << result << "\n";
+            << line << "\n";
 }
 
 TEST(PlayOn, SnookerShotsOfBothSides) {
   e2e::ProgramRun run;
   std::string why;
-  if (!run.Usable(&why)) GTEST_SKIP() << why;
+  if (!run.Usable(&why)) RH_SKIP() << why;
+  run.SkipFirstStart();
   ASSERT_TRUE(run.Start({"-debug5"}));
   SaveLog saveLog{run, "e2e-snooker-message.log"};
   const size_t start = StartQuickGame(run, kSnookerRow, "e2e-snooker");
@@ -290,7 +322,8 @@ TEST(PlayOn, SnookerShotsOfBothSides) {
 TEST(PlayOn, ThreeCushionShotsOfBothSides) {
   e2e::ProgramRun run;
   std::string why;
-  if (!run.Usable(&why)) GTEST_SKIP() << why;
+  if (!run.Usable(&why)) RH_SKIP() << why;
+  run.SkipFirstStart();
   ASSERT_TRUE(run.Start({"-debug5"}));
   SaveLog saveLog{run, "e2e-carom-message.log"};
   const size_t start = StartQuickGame(run, kThreeCushionRow, "e2e-carom");
@@ -315,7 +348,8 @@ TEST(PlayOn, ThreeCushionShotsOfBothSides) {
 TEST(PlayOn, SavedGameLoadsFromTheMainMenu) {
   e2e::ProgramRun run;
   std::string why;
-  if (!run.Usable(&why)) GTEST_SKIP() << why;
+  if (!run.Usable(&why)) RH_SKIP() << why;
+  run.SkipFirstStart();
   ASSERT_TRUE(run.Start({"-debug5"}));
   SaveLog saveLog{run, "e2e-load-message.log"};
   size_t at = StartDefaultQuickGame(run);
@@ -368,7 +402,8 @@ TEST(PlayOn, SavedGameLoadsFromTheMainMenu) {
 TEST(PlayOn, OnePocketsPocketIsPickedOnTheTable) {
   e2e::ProgramRun run;
   std::string why;
-  if (!run.Usable(&why)) GTEST_SKIP() << why;
+  if (!run.Usable(&why)) RH_SKIP() << why;
+  run.SkipFirstStart();
   ASSERT_TRUE(run.Start({"-debug5"}));
   SaveLog saveLog{run, "e2e-onepocket-message.log"};
   const size_t start = StartQuickGame(run, kOnePocketRow, "e2e-onepocket", 1);

@@ -10,6 +10,7 @@
 
 #include "tests/e2e/PlayHelpers.h"
 #include "tests/e2e/ProgramRun.h"
+#include "tests/support/Skip.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -19,7 +20,9 @@ using namespace play;
 TEST(PlayThrough, QuickGameAgainstTheComputerToTheMatchOver) {
   e2e::ProgramRun run;
   std::string why;
-  if (!run.Usable(&why)) GTEST_SKIP() << why;
+  if (!run.Usable(&why)) RH_SKIP() << why;
+  // A rack the computer breaks and does not run out: it shoots, then the player does.
+  run.FixClock(kComputerBreaksClock);
   ASSERT_TRUE(run.Start({"-debug5"}));
   SaveLog saveLog{run, "e2e-message.log"};
   // The first start tunes the graphics (within its minute), then the menu opens.
@@ -46,8 +49,7 @@ TEST(PlayThrough, QuickGameAgainstTheComputerToTheMatchOver) {
   run.Click(l.X(0.5), l.Y(MenuRowCentre(kQuickPlayRow)));
   run.WaitForLog("never logged", 3);
   // A race to one game: the Match Goal row steps down from its default 3 Games.
-  run.Click(l.X(kMatchGoalLessX), l.Y(kMatchGoalY));
-  run.Click(l.X(kMatchGoalLessX), l.Y(kMatchGoalY));
+  SetRaceToOne(run);
   run.WaitForLog("never logged", 1);
   const e2e::Shot setup = run.Screenshot("e2e-02-quick-play.png");
   ASSERT_FALSE(setup.pixels.empty());
@@ -66,9 +68,8 @@ TEST(PlayThrough, QuickGameAgainstTheComputerToTheMatchOver) {
       captions / 4)
       << table.path;
 
-  // The player's first shot (the computer may break first, then it is the
-  // player's turn when it misses). Asked while the balls roll, the Quit Match
-  // question waits for them to stop and then goes up by itself.
+  // The player's first shot, once the computer has broken and missed. Asked while the balls roll, the Quit
+  // Match question waits for them to stop and then goes up by itself.
   int played = 0;
   e2e::Shot aim, flight;
   g_boxesSeen = matchStart;
@@ -81,11 +82,8 @@ TEST(PlayThrough, QuickGameAgainstTheComputerToTheMatchOver) {
     }
     WatchTheComputer(run, 3);
   }
-  // Only a computer that runs the rack from its break leaves the player no turn.
-  if (!played) {
-    ASSERT_TRUE(MatchOver(run, matchStart)) << "the player never had a turn";
-  }
-  if (played) {
+  ASSERT_TRUE(played) << "the player never had a turn";
+  {
     // Asked at once, while the balls still roll.
     const size_t from = run.Log().size();
     run.Key("q", true);
@@ -131,10 +129,8 @@ TEST(PlayThrough, QuickGameAgainstTheComputerToTheMatchOver) {
       << result;
   ExpectBoxOverTheTable(WaitForBox(run, l, "e2e-06-match-over.png"), l);
   // The computer's stroke is shown with its stick behind the cue ball.
-  if (g_stickSeen >= 0) {
-    EXPECT_GE(g_stickSeen, 150) << "no cue stick while the computer took its stroke: " << rhtest::BinaryDir()
-                                << "/test-output/e2e-computer-stroke.png";
-  }
+  EXPECT_GE(g_stickSeen, 150) << "no cue stick while the computer took its stroke: " << rhtest::BinaryDir()
+                              << "/test-output/e2e-computer-stroke.png";
   // The result counts in the players' statistics, written when the game ends.
   EXPECT_TRUE(std::filesystem::exists(run.DataFolder() + "/players.sts"));
   EXPECT_NE(rhtest::ReadWholeFile(run.DataFolder() + "/players.sts").find("Player 1"), std::string::npos);
@@ -174,7 +170,8 @@ TEST(PlayThrough, QuickGameAgainstTheComputerToTheMatchOver) {
 TEST(PlayThrough, InGameMenuOpensOverTheGameAndItsItemsAct) {
   e2e::ProgramRun run;
   std::string why;
-  if (!run.Usable(&why)) GTEST_SKIP() << why;
+  if (!run.Usable(&why)) RH_SKIP() << why;
+  run.SkipFirstStart();
   ASSERT_TRUE(run.Start({"-debug5"}));
   SaveLog saveLog{run, "e2e-menu-message.log"};
   size_t at = StartDefaultQuickGame(run);
@@ -238,7 +235,8 @@ using namespace play;
 TEST(PlayThrough, SaveGameTakesATypedNameAndWritesTheFile) {
   e2e::ProgramRun run;
   std::string why;
-  if (!run.Usable(&why)) GTEST_SKIP() << why;
+  if (!run.Usable(&why)) RH_SKIP() << why;
+  run.SkipFirstStart();
   ASSERT_TRUE(run.Start({"-debug5"}));
   SaveLog saveLog{run, "e2e-save-message.log"};
   size_t at = StartDefaultQuickGame(run);

@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/registry/rhRegistryKey.h"
+
 // After everything else: the X headers define macros that clash with names.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -122,6 +124,42 @@ bool ProgramRun::Usable(std::string* why) const {
   XCloseDisplay(d);
   if (!xtest) return *why = "the X server has no XTest", false;
   return true;
+}
+
+void ProgramRun::SkipFirstStart() {
+  rhtest::ScopedEnv env;
+  env.Set("XDG_CONFIG_HOME", m_config.str());
+  rhRegistryKey* key = nullptr;
+  if (rhRegistryKey::Create("Software\\Brennick\\Rackhall 4\\Current Version", &key) != RH_ERROR_SUCCESS)
+    return;
+  auto set = [&](const char* name, uint32_t type, uint32_t value) {
+    const uint8_t bytes[4] = {(uint8_t)value, (uint8_t)(value >> 8), (uint8_t)(value >> 16),
+                              (uint8_t)(value >> 24)};
+    key->SetValue(name, type, bytes, 4);
+  };
+  set("Installed", RH_REG_DWORD, 1);
+  // A key without the remote game's set-up is taken for an old one and replaced.
+  set("Remote Game", RH_REG_DWORD, 2);
+  set("Mouse Velocity Comp", RH_REG_DWORD, 1);
+  set("Graphics Background", RH_REG_BINARY, 0);
+  set("Poly Count", RH_REG_BINARY, 0);
+  m_firstStart = key->Flush() != RH_ERROR_SUCCESS;
+  delete key;
+}
+
+void ProgramRun::FixClock(long long seconds) {
+#ifdef RH_E2E_FIXED_CLOCK
+  m_env.push_back(std::string("LD_PRELOAD=") + RH_E2E_FIXED_CLOCK);
+  m_env.push_back("RH_E2E_TIME=" + std::to_string(seconds));
+  // The preloaded library comes before the sanitizer's runtime in the list of
+  // libraries, which the runtime refuses unless told it may.
+  bool asan = false;
+  for (std::string& e : m_env)
+    if (e.rfind("ASAN_OPTIONS=", 0) == 0) e += ":verify_asan_link_order=0", asan = true;
+  if (!asan) m_env.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
+#else
+  (void)seconds;
+#endif
 }
 
 void ProgramRun::CaptureAudio(const std::string& path) {

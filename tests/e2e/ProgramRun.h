@@ -39,6 +39,16 @@ class ProgramRun {
   // False (with the reason) when the program or the display is missing.
   bool Usable(std::string* why) const;
   bool Start(const std::vector<std::string>& args);
+  // Before Start: the program starts as it does once a first start is behind
+  // it (installed, the mouse calibrated, the graphics as the first start's
+  // measurement sets them on a software renderer: no room drawn around the
+  // table, the low polygon count), without the minute of that measurement and
+  // the calibration's question. For the cases that do not check the first start.
+  void SkipFirstStart();
+  bool FirstStart() const { return m_firstStart; }
+  // Before Start: the program's time() answers these seconds since 1970, so
+  // that its clock-seeded random numbers (the rack, who breaks) repeat.
+  void FixClock(long long seconds);
   // Runs this executable instead of the build's (a program folder of the test's own).
   void UseProgram(const std::string& exe) { m_exe = exe; }
   const std::string& Program() const { return m_exe; }
@@ -98,6 +108,7 @@ class ProgramRun {
   std::string m_dataFolder;
   std::vector<std::string> m_env;
   pid_t m_pid = -1;
+  bool m_firstStart = true;
   _XDisplay* m_display = nullptr;
   int m_x = 0, m_y = 0, m_w = 0, m_h = 0;
 };

@@ -7,6 +7,7 @@
 #include "engine/mesh/geMesh.h"
 #include "engine/mesh/geMeshStream.h"
 #include "tests/match/CueTestSupport.h"
+#include "tests/support/Skip.h"
 
 using namespace cuetest;
 
@@ -61,7 +62,7 @@ TEST(CueGenerated, TheCatalogueAndItsMeshesAreRealCues) {
   CueWorld w;
   const std::string game = rhtest::BinaryDir() + "/game";
   const std::string cues = game + "/art/cues";
-  if (!std::filesystem::exists(cues)) GTEST_SKIP() << "content not built";
+  if (!std::filesystem::exists(cues)) RH_SKIP() << "content not built";
   CueManager c(game.c_str());
   EXPECT_GE(c.Count(), 15);
   EXPECT_GE(c.DefaultPlayCue(), 0);

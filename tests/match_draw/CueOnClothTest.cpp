@@ -29,6 +29,7 @@
 #include "tests/match/CueTestSupport.h"
 #include "tests/platform/GfxFixture.h"
 #include "tests/render/TestBallLight.h"
+#include "tests/support/Skip.h"
 
 using namespace cuetest;
 
@@ -47,7 +48,7 @@ class CueOnCloth : public ::testing::Test {
   void SetUp() override {
     savedTable = g_TableData;
     game = rhtest::BinaryDir() + "/game";
-    if (!std::filesystem::exists(game + "/art/cues/c100.ark")) GTEST_SKIP() << "content not built";
+    if (!std::filesystem::exists(game + "/art/cues/c100.ark")) RH_SKIP() << "content not built";
     window = rhWindow::Create("cue test", kW, kH, false);
     ASSERT_NE(window, nullptr) << "no window (is DISPLAY set / Xvfb running?)";
     display = new geDisplayD3D;

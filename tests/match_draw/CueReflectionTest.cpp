@@ -23,6 +23,7 @@
 #include "tests/match/CueTestSupport.h"
 #include "tests/platform/GfxFixture.h"
 #include "tests/render/TestBallLight.h"
+#include "tests/support/Skip.h"
 #include "tests/support/TestPicture.h"
 
 using namespace cuetest;
@@ -35,7 +36,7 @@ class CueReflection : public ::testing::Test {
  protected:
   void SetUp() override {
     game = rhtest::BinaryDir() + "/game";
-    if (!std::filesystem::exists(game + "/art/cues/c100.ark")) GTEST_SKIP() << "content not built";
+    if (!std::filesystem::exists(game + "/art/cues/c100.ark")) RH_SKIP() << "content not built";
     window = rhWindow::Create("cue reflection test", kW, kH, false);
     ASSERT_NE(window, nullptr) << "no window (is DISPLAY set / Xvfb running?)";
     display = new geDisplayD3D;

@@ -20,6 +20,7 @@
 #include "render/scene/SpecMesh.h"
 #include "tests/match/CueTestSupport.h"
 #include "tests/platform/GfxFixture.h"
+#include "tests/support/Skip.h"
 
 namespace cuetest {
 
@@ -30,7 +31,7 @@ class CueSceneFixture : public ::testing::Test {
   void OpenScene(const char* title, int w, int h) {
     game = rhtest::BinaryDir() + "/game";
     if (!std::filesystem::is_directory(game + "/art/rooms") || !std::filesystem::exists(game + "/art/cues"))
-      GTEST_SKIP() << "content not built";
+      RH_SKIP() << "content not built";
     window = rhWindow::Create(title, w, h, false);
     ASSERT_NE(window, nullptr) << "no window (is DISPLAY set / Xvfb running?)";
     display = new geDisplayD3D;

@@ -308,7 +308,10 @@ TEST_F(IdeasTest, NamedCombinationGivesEightIdeasAlongTheFindersAim) {
   geo.SetBall(2, 15, 25);
   Ready();
   NextShot s;
-  if (geo.FindCombination(1, 2, &s) >= 1000.0 || s.firstCut < 0.1 || s.secondCut < 0.1) GTEST_SKIP();
+  // The layout is made for a combination the finder takes: a test of nothing otherwise.
+  ASSERT_LT(geo.FindCombination(1, 2, &s), 1000.0);
+  ASSERT_GE(s.firstCut, 0.1);
+  ASSERT_GE(s.secondCut, 0.1);
   Ideas ideas(&geo, 64);
   ideas.SetMask(CHAMPION_PLAYER_SHOT_IDEAS);
   ideas.AddComboIdeas(1, 2);

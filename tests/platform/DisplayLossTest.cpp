@@ -20,6 +20,7 @@
 #include "platform/input/rhRawMouse.h"
 #include "platform/window/rhDisplayLoss.h"
 #include "platform/window/rhWindow.h"
+#include "tests/support/Skip.h"
 #include "tests/support/TestSupport.h"
 
 extern char** environ;
@@ -95,7 +96,7 @@ TEST(DisplayLoss, KillingTheServerUnderTheWindowAndTheRawMouseEndsTheProcessOnce
   const int number = StartServer(&server);
   if (number < 0) {
     if (server > 0) kill(server, SIGKILL), waitpid(server, nullptr, 0);
-    GTEST_SKIP() << "no Xvfb";
+    RH_SKIP() << "no Xvfb";
   }
   const std::string name = ":" + std::to_string(number);
   ChildFiles files;

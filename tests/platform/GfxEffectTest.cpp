@@ -90,6 +90,24 @@ TEST_F(GfxFixture, EffectDrawsItsTechniqueAndRestoresStates) {
     // Blend factors are the device defaults (one, zero): a kept pixel is the full colour.
     EXPECT_EQ((At(Back(), kW / 2, kH / 2) >> 8) & 255, a < 0.5f ? 0u : 255u) << a;
   }
+  // The alpha test turned on and off by the device inside a pass of a
+  // technique without it: each draw discards as the states stand.
+  ASSERT_EQ(fx->SetTechnique("Plain"), GFX_OK);
+  gfxVector4 faint{0, 0, 1, 0.25f};
+  fx->SetVector("tint", &faint);
+  fx->Begin(&passes, 0);
+  fx->BeginPass(0);
+  for (bool test : {true, false, true}) {
+    dev->Clear(0, nullptr, GFXCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    dev->SetRenderState(GFXRS_ALPHATESTENABLE, test ? 1 : 0);
+    dev->SetRenderState(GFXRS_ALPHAREF, 0x80);
+    dev->SetRenderState(GFXRS_ALPHAFUNC, GFXCMP_GREATEREQUAL);
+    dev->DrawPrimitiveUP(GFXPT_TRIANGLESTRIP, 2, quad, sizeof(V));
+    EXPECT_EQ(At(Back(), kW / 2, kH / 2) & 255, test ? 0u : 255u) << test;
+  }
+  fx->EndPass();
+  fx->End();
+  dev->SetRenderState(GFXRS_ALPHATESTENABLE, 0);
   fx->Release();
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/input/rhRawMouse.h"
+#include "tests/support/Skip.h"
 
 namespace {
 
@@ -31,11 +32,11 @@ struct Collector {
 
 TEST(RawMouse, DeviceMotionAndButtonsInjectedByXTestArriveRaw) {
   Display* injector = XOpenDisplay(nullptr);
-  if (!injector) GTEST_SKIP() << "no X display";
+  if (!injector) RH_SKIP() << "no X display";
   int ev = 0, er = 0, major = 0, minor = 0;
   if (!XTestQueryExtension(injector, &ev, &er, &major, &minor)) {
     XCloseDisplay(injector);
-    GTEST_SKIP() << "no XTEST";
+    RH_SKIP() << "no XTEST";
   }
   rhRawMouse raw;
   ASSERT_TRUE(raw.Open(nullptr)) << raw.Error();
@@ -75,11 +76,11 @@ TEST(RawMouse, DeviceMotionAndButtonsInjectedByXTestArriveRaw) {
 // arrive raw.
 TEST(RawMouse, MotionAndReleaseArriveWhileAWindowHoldsThePointer) {
   Display* injector = XOpenDisplay(nullptr);
-  if (!injector) GTEST_SKIP() << "no X display";
+  if (!injector) RH_SKIP() << "no X display";
   int ev = 0, er = 0, major = 0, minor = 0;
   if (!XTestQueryExtension(injector, &ev, &er, &major, &minor)) {
     XCloseDisplay(injector);
-    GTEST_SKIP() << "no XTEST";
+    RH_SKIP() << "no XTEST";
   }
   const int screen = DefaultScreen(injector);
   XSetWindowAttributes a{};

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "platform/sys/rhSingleInstance.h"
+#include "tests/support/Skip.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -129,7 +130,7 @@ TEST_F(SingleInstanceTest, TheLockOfAnEndedRunIsFreeAgain) {
 }
 
 TEST_F(SingleInstanceTest, ARequestFromAnotherUserIsRefused) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  if (geteuid() != 0) RH_SKIP() << "needs root to act as another user";
   rhSingleInstance first("RH4 Frame Map");
   ASSERT_EQ(first.Acquire(), rhSingleInstance::kFirst);
   // Let another user reach the socket at all; the check is the peer's identity.

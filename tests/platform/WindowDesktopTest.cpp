@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/window/rhWindow.h"
+#include "tests/support/Skip.h"
 
 namespace {
 
@@ -9,7 +10,7 @@ namespace {
 // stored in 32 bits, which is what the game's minimum test means.
 TEST(WindowDesktop, DepthIsThePixelStorageNotTheColourBits) {
   const char* error = "";
-  if (!rhWindow::InitVideo(&error)) GTEST_SKIP() << error;
+  if (!rhWindow::InitVideo(&error)) RH_SKIP() << error;
   SDL_DisplayMode mode;
   ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &mode), 0);
   EXPECT_EQ(rhWindow::GetDesktopBitsPerPixel(), SDL_BYTESPERPIXEL(mode.format) * 8);

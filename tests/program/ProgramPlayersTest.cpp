@@ -22,6 +22,7 @@
 #include "tests/dialogs/DialogsTestSupport.h"
 #include "tests/match/FlowTestSupport.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/Skip.h"
 
 namespace {
 
@@ -208,7 +209,7 @@ TEST_F(ProgramPlayersTest, AResultThatCannotBeWrittenIsToldOnce) {
   rhtest::RecordingDialogsLink dialogs;
   {
     DataFolderMount full(folder, "size=16k");
-    if (!full.Mounted()) GTEST_SKIP() << "no tmpfs here: " << full.Why();
+    if (!full.Mounted()) RH_SKIP() << "no tmpfs here: " << full.Why();
     // Fill the little disk: the players file (about 9 kB) no longer fits.
     rhtest::WriteWholeFile(folder + "/filler", std::string(12 * 1024, 'x'));
     ASSERT_EQ(Start({Chosen(ann, "Ann"), Chosen(bob, "Bob")}), 1);

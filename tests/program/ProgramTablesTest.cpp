@@ -14,6 +14,7 @@
 #include "render/GameServices.h"
 #include "render/LoadScene.h"
 #include "render/scene/RoomDesc.h"
+#include "tests/support/Skip.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -24,7 +25,7 @@ class ProgramTables : public ::testing::Test {
  protected:
   void SetUp() override {
     const fs::path dir = fs::path(rhtest::BinaryDir()) / "game";
-    if (!fs::is_directory(dir / "art" / "tables")) GTEST_SKIP() << "no built program folder";
+    if (!fs::is_directory(dir / "art" / "tables")) RH_SKIP() << "no built program folder";
     scene = new LoadScene(dir.string().c_str());
     scene->SetGameTypeClassifier(TableNeedOfGame);
     InstallGameServices({nullptr, scene});

@@ -29,6 +29,7 @@
 #include "tests/platform/GfxFixture.h"
 #include "tests/render/TestBallLight.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/Skip.h"
 #include "tests/support/TestPicture.h"
 #include "tests/support/TestSupport.h"
 
@@ -325,6 +326,9 @@ TEST_F(BallDraw, DirtyBallsAreMarkedAndTheCacheRestoresThem) {
   EXPECT_GT(stats.skips, 0);
   for (int f = 0; f < 6; ++f) EXPECT_TRUE(std::filesystem::exists(DirtCacheFile(15, f))) << f;
   EXPECT_FALSE(std::filesystem::exists(DirtCacheFile(16, 0)));
+  // A dirt map for each ball of the game, none beyond.
+  EXPECT_NE(BallD3D::DirtCube(15), nullptr);
+  EXPECT_EQ(BallD3D::DirtCube(16), nullptr);
   EXPECT_TRUE(log.Contains("dirt draws = "));
   // The painted faces as they stand, then the same after a reset restores them from the cache.
   auto readFace = [&](int ball, int face) {
@@ -354,7 +358,7 @@ TEST_F(BallDraw, DirtyBallsAreMarkedAndTheCacheRestoresThem) {
 }
 
 TEST_F(BallDraw, ABallDroppingIntoAPocketKeepsItsShadow) {
-  if (!shadows) GTEST_SKIP() << "the detail effect is not available";
+  if (!shadows) RH_SKIP() << "the detail effect is not available";
   Set(COLORSET_POOL, 16, 0, 2, 0.05f);
   Place(1, 0.0, 0.0);
   Place(2, 4.0, 0.0);
@@ -407,6 +411,7 @@ namespace {
 // display leaves it holding nothing of it (no address, no device objects), and
 // a new display gets its own and draws the balls.
 TEST_F(BallDraw, ANewDisplayAfterADeletedOneDrawsTheBalls) {
+  Set(COLORSET_POOL, 16, 0, 0, 0.05f);  // the dirt maps are made as the balls are painted
   g_RenderBall = nullptr;
   renderer.reset();
   g_Camera = nullptr;
@@ -436,14 +441,14 @@ TEST_F(BallDraw, ANewDisplayAfterADeletedOneDrawsTheBalls) {
   ASSERT_TRUE(BallD3D::CreateShaders(display)) << log.Text();
   BallD3D::RestoreSharedObjects(display, 0, false);
   EXPECT_EQ(BallD3D::Display(), display);
-  ASSERT_NE(BallD3D::DirtCube(1), nullptr);
-  EXPECT_EQ(BallD3D::DirtCube(1)->GetDevice(), display->GetDevice());
   renderer = std::make_unique<TRenderBall>(display);
   g_RenderBall = renderer.get();
   ASSERT_EQ(renderer->CreateBallMesh(), 1) << log.Text();
   rhtest::SetTestBallLight();
 
   Set(COLORSET_POOL, 16, 0, 0, 0.05f);  // dirty: the dirt maps are painted on the new device
+  ASSERT_NE(BallD3D::DirtCube(1), nullptr);
+  EXPECT_EQ(BallD3D::DirtCube(1)->GetDevice(), display->GetDevice());
   for (int i = 1; i <= 4; ++i) Place(i, -6.0 + 3.0 * (i - 1), 0.0);
   Look(-1.5, 0.0, 20.0, 0.4);
   const auto px = Draw("balls-second-display.png");

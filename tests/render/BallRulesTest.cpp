@@ -29,6 +29,11 @@ TEST(BallLevels, DistanceAndPolyCountPickTheMesh) {
     EXPECT_EQ(TRenderBall::MainPassLevel(c.d, c.poly), c.level) << c.d << " " << c.poly;
   EXPECT_STREQ(TRenderBall::kBallFiles[TRenderBall::MainPassLevel(1.0, false)], "Template/Ball_1224.DAE");
   EXPECT_STREQ(TRenderBall::kBallFiles[TRenderBall::MainPassLevel(1.0, true)], "Template/Ball_5040.DAE");
+  // On screen no coarser than half a pixel off the outline: the segments of
+  // levels 4 to 1 (16, 24, 36, 50) hold it to radii of 26, 58, 131 and 253 pixels.
+  const std::pair<double, int> outline[] = {{5.0, 4},   {25.9, 4},  {26.2, 3},  {58.3, 3},  {58.6, 2},
+                                            {131.2, 2}, {131.6, 1}, {253.2, 1}, {253.6, 0}, {1e9, 0}};
+  for (auto [r, level] : outline) EXPECT_EQ(TRenderBall::OutlineLevel(r), level) << r;
   EXPECT_EQ(TRenderBall::ReflectionLevel(false), 3);
   EXPECT_EQ(TRenderBall::ReflectionLevel(true), 4);
   const std::pair<double, int> at[] = {{0.0, 1}, {19.9, 1}, {20.0, 2}, {79.9, 4}, {300.0, 4}};

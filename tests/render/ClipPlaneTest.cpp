@@ -18,6 +18,7 @@
 #include "render/scene/ClipPlaneEffect.h"
 #include "tests/platform/GfxFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/Skip.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -67,7 +68,7 @@ class ClipPlaneGL : public ::testing::Test {
 
 TEST_F(ClipPlaneGL, TwoPlanesKeepOnlyTheirSideOfAQuad) {
   const std::string game = rhtest::BinaryDir() + "/game";
-  if (!fs::exists(fs::path(game) / "shader" / "shader.ark")) GTEST_SKIP() << "no built program folder";
+  if (!fs::exists(fs::path(game) / "shader" / "shader.ark")) RH_SKIP() << "no built program folder";
   display->m_arkMan->SetBasePath(game.c_str());
   ASSERT_TRUE(ClipPlaneEffect::Create(display)) << log.Text();
   gfxEffect* first = ClipPlaneEffect::Effect();

@@ -14,6 +14,7 @@
 #include "render/LoadScene.h"
 #include "render/table/TableGraphics.h"
 #include "tests/physics/TableTestSupport.h"
+#include "tests/support/Skip.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -241,7 +242,7 @@ class GeneratedRooms : public ::testing::Test {
     tabletest::LogLines().clear();
     SetTableLogSink(tabletest::CaptureLog);
     game = (fs::path(rhtest::BinaryDir()) / "game").string();
-    if (!fs::is_directory(fs::path(game) / "art" / "rooms")) GTEST_SKIP() << "no built program folder";
+    if (!fs::is_directory(fs::path(game) / "art" / "rooms")) RH_SKIP() << "no built program folder";
   }
   void TearDown() override { SetTableLogSink(nullptr); }
   std::string game;
@@ -309,7 +310,7 @@ TEST_F(GeneratedRooms, EachRoomLightsItsTableItsOwnWay) {
 
 TEST_F(GeneratedRooms, TheBottomElementsOfATableAreLenient) {
   const fs::path tables = fs::path(rhtest::BinaryDir()) / "content-gen" / "tabledesign" / "art" / "tables";
-  if (!fs::is_directory(tables / "Garage.ark")) GTEST_SKIP() << "no loose generator output";
+  if (!fs::is_directory(tables / "Garage.ark")) RH_SKIP() << "no loose generator output";
   rhtest::TempDir dir;
   const fs::path copy = dir.path() / "Garage.ark";
   fs::copy(tables / "Garage.ark", copy);

@@ -35,6 +35,7 @@
 #include "render/table/PoolTable.h"
 #include "tests/platform/GfxFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/Skip.h"
 #include "tests/support/TestPicture.h"
 #include "tests/support/TestSupport.h"
 
@@ -47,7 +48,7 @@ class RoomSceneFixture : public ::testing::Test {
   static constexpr int kW = 320, kH = 240;
   void SetUp() override {
     if (!std::filesystem::is_directory(std::filesystem::path(GameDir()) / "art" / "rooms"))
-      GTEST_SKIP() << "no built program folder";
+      RH_SKIP() << "no built program folder";
     window = rhWindow::Create("room test", kW, kH, false);
     ASSERT_NE(window, nullptr);
     display = new geDisplayD3D;

@@ -18,6 +18,7 @@
 #include "render/LoadScene.h"
 #include "tests/physics/TableTestSupport.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/Skip.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -46,7 +47,7 @@ class TableCatalogue : public ::testing::Test {
   void SetUp() override {
     tabletest::LogLines().clear();
     SetTableLogSink(tabletest::CaptureLog);
-    if (GameDir().empty()) GTEST_SKIP() << "no built program folder";
+    if (GameDir().empty()) RH_SKIP() << "no built program folder";
   }
   void TearDown() override {
     RemoveGameServices();
@@ -246,7 +247,7 @@ TEST_F(TableCatalogue, DamagedTableFilesAreSkippedWithALog) {
   std::error_code ec;
   fs::copy(fs::path(LooseTables()) / "HardTimes.ark", tables / "HardTimes.ark", ec);
   fs::copy(fs::path(LooseTables()) / "Garage.ark", tables / "Garage.ark", ec);
-  if (ec) GTEST_SKIP() << "no loose generator output";
+  if (ec) RH_SKIP() << "no loose generator output";
   // Garage loses an element of its "Tight" keys file.
   const std::string keys = (tables / "Garage.ark" / "Garage_TableKeys_Tight.dae").string();
   std::string text = rhtest::ReadWholeFile(keys);

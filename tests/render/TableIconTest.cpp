@@ -15,6 +15,7 @@
 
 #include "physics/table/TableDesign.h"
 #include "physics/table/TableParameters.h"
+#include "tests/support/Skip.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -93,7 +94,7 @@ std::vector<Table> LoadTables() {
 
 TEST(TableIcon, EachShowsItsTableInProportionWithItsClothAndPockets) {
   const std::vector<Table> tables = LoadTables();
-  if (tables.empty()) GTEST_SKIP() << "no generated table art";
+  if (tables.empty()) RH_SKIP() << "no generated table art";
   EXPECT_EQ(tables.size(), 9u);
   for (const Table& t : tables) {
     SCOPED_TRACE(t.m.name);

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "match/game/Game.h"
@@ -23,9 +24,9 @@ struct SoakCase {
   int maxShots;
   // The games a weak player drags out for hundreds of shots go to a strong one.
   bool strong;
-  // A handicap shortens the long races (the players database rates no
-  // handicapped game): kind 4 both players' goals of balls, kind 2 a head
-  // start of points for the player in the slot.
+  // A handicap (the players database rates no handicapped game): kind 4 both
+  // players' goals of balls, kind 2 a head start of points for the player in
+  // the slot. The long races are played both without one, rated, and with one.
   GameHandicap handicap{};
 };
 
@@ -37,11 +38,13 @@ const SoakCase kCases[] = {
     {GT_TEN_BALL, "TenBall", 0, 300, true},
     {GT_SIX_BALL, "SixBall", 0, 300, false},
     {GT_THREE_BALL, "ThreeBall", 0, 300, false},
-    {GT_ONE_POCKET, "OnePocket", 0, 300, true, {4, 0, 5, 5}},
+    {GT_ONE_POCKET, "OnePocket", 0, 1000, true},
+    {GT_ONE_POCKET, "OnePocketHandicapped", 0, 300, true, {4, 0, 5, 5}},
     {GT_BANK_POOL, "BankPool", 0, 400, true},
     {GT_FIFTEEN_BALL, "FifteenBall", 0, 300, true},
     {GT_BASIC_POCKET, "BasicPocket", 0, 300, true},
-    {GT_COWBOY, "Cowboy", 0, 300, true, {2, 0, 90, 0}},
+    {GT_COWBOY, "Cowboy", 0, 1000, true},
+    {GT_COWBOY, "CowboyHeadStart", 0, 300, true, {2, 0, 90, 0}},
     {GT_HONOLULU, "Honolulu", 0, 400, true},
     {GT_BOWLLIARDS, "Bowlliards", 0, 400, true},
     {GT_CRIBBAGE, "Cribbage", 0, 400, true},
@@ -60,6 +63,9 @@ const SoakCase kCases[] = {
     {GT_PUB_WORLD, "PubWorld", 0, 300, true},
     {GT_BLACK_BALL, "BlackBall", 0, 300, true},
 };
+
+// The case's name where the test names show its parameter.
+void PrintTo(const SoakCase& c, std::ostream* os) { *os << c.name; }
 
 // A weak class of the built-in profiles, and the first of the strongest class.
 constexpr int kWeakProfile = 18, kStrongProfile = 114;

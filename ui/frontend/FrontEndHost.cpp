@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "engine/log/geLinkDefault.h"
 #include "engine/log/geMessageLogger.h"
 
 void FrontEndHost::NotAvailable(const char* what) {
@@ -20,6 +21,7 @@ void FrontEndHost::QuitWithSpawn(const char*) { NotAvailable("QuitWithSpawn"); }
 void FrontEndHost::CheckForNewVersion(int) { NotAvailable("CheckForNewVersion"); }
 void FrontEndHost::StartDemo() { NotAvailable("StartDemo"); }
 bool FrontEndHost::SocialConnect() {
+  LinkNotWired("FrontEndHost", "SocialConnect");
   NotAvailable("SocialConnect");
   return false;
 }

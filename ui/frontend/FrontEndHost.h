@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/log/geLinkDefault.h"
+
 class FrontEndHost {
  public:
   virtual ~FrontEndHost() = default;
@@ -26,20 +28,32 @@ class FrontEndHost {
   virtual void QuitWithSpawn(const char* path);
   virtual void CheckForNewVersion(int showUpToDate);
   // The addresses the menu's links open (settings; empty: unset).
-  virtual std::string FanPageAddress() { return ""; }
-  virtual std::string SupportAddress() { return ""; }
+  virtual std::string FanPageAddress() {
+    LinkNotWired("FrontEndHost", "FanPageAddress");
+    return "";
+  }
+  virtual std::string SupportAddress() {
+    LinkNotWired("FrontEndHost", "SupportAddress");
+    return "";
+  }
   // The build's configured product name, version and private build.
   virtual std::string ProductName() { return ""; }
   virtual std::string ProductVersion() { return ""; }
-  virtual std::string PrivateBuild() { return ""; }
+  virtual std::string PrivateBuild() {
+    LinkNotWired("FrontEndHost", "PrivateBuild");
+    return "";
+  }
 
   // ---- game
   virtual void StartDemo();
-  virtual void PlayRackSound() {}
-  virtual void FrontEndSounds() {}
-  virtual bool SocialLoggedIn() { return false; }
+  virtual void PlayRackSound() { LinkNotWired("FrontEndHost", "PlayRackSound"); }
+  virtual void FrontEndSounds() { LinkNotWired("FrontEndHost", "FrontEndSounds"); }
+  virtual bool SocialLoggedIn() {
+    LinkNotWired("FrontEndHost", "SocialLoggedIn");
+    return false;
+  }
   virtual bool SocialConnect();
-  virtual void SocialLogout() {}
+  virtual void SocialLogout() { LinkNotWired("FrontEndHost", "SocialLogout"); }
   virtual void RaiseWindow() {}
 
   // ---- preferences (UserPrefs slots)

@@ -354,8 +354,9 @@ bool uiListBox::OnRButtonUp(uint32_t wParam, uint32_t lParam) {
 bool uiListBox::OnMouseWheel(uint32_t wParam, uint32_t lParam) {
   if (!PtInWindow(PointOf(lParam))) return false;
   const int32_t delta = (int16_t)(wParam & 0xFFFF);
-  // An empty list keeps top 0.
-  m_top = std::max(0, std::min(m_top - delta, GetCount() - 1));
+  // The wheel stops once the last row is shown: no scrolling on into an empty
+  // list. An empty list, or one that fits, keeps top 0.
+  m_top = std::max(0, std::min(m_top - delta, GetCount() - std::max(1, m_visibleRows)));
   Invalidate(false);
   SyncBar();
   Tell(UI_CODE_LISTWHEEL, (uint32_t)delta);

@@ -674,6 +674,10 @@ bool WriteTable(const std::string& dir, const TableMeasurements& m, const TableP
   ok &= Check(sceneart::WriteTGA(dir + "/WoodNormal.tga", sceneart::NormalMap(wood, 1.0f)), "WoodNormal.tga");
   ok &= Check(sceneart::WriteTGA(dir + "/Leather.tga", LeatherPicture(64, seed)), "Leather.tga");
   ok &= Check(sceneart::WriteTGA(dir + "/Pearl.tga", PearlPicture(32)), "Pearl.tga");
+  // Flat: the dot is lit as the smooth inlay it is, not through the normal
+  // map the rails left bound (their wood grain broke it into blobs).
+  ok &= Check(sceneart::WriteTGA(dir + "/PearlNormal.tga", sceneart::NormalMap(PearlPicture(32), 0.0f)),
+              "PearlNormal.tga");
   Image black(4, 4, {0.01f, 0.01f, 0.01f, 1});
   ok &= Check(sceneart::WriteTGA(dir + "/Hole.tga", black), "Hole.tga");
   Image bodyLight(64, 64);
@@ -765,7 +769,7 @@ bool WriteTable(const std::string& dir, const TableMeasurements& m, const TableP
   }
   // The sight mark: a small inlaid pearl dot.
   SceneMesh dot(0);
-  dot.AddMaterial("Sight", {1, 1, 1}, "Pearl.tga");
+  dot.AddMaterial("Sight", {1, 1, 1}, "Pearl.tga", "", "PearlNormal.tga");
   dot.Use(0);
   Disc(dot, 0, 0, 0.45, 0.0, 16);
   ok &= Check(dot.Write(dir + "/TableDot.dae", false, 0, inches), "TableDot.dae");

@@ -126,8 +126,10 @@ TEST_F(ListBoxTest, WheelOnAnEmptyListKeepsTopZeroAndTheBarFollowsScrolls) {
   EXPECT_EQ(hi, 19);
   l->NotifyMsg(WM_VSCROLL, (50u << 16) | UI_SB_THUMBTRACK, 0);
   EXPECT_EQ(l->GetTopIndex(), 19);
+  // The wheel stops where the last row is the bottom one.
   l->OnMouseWheel((uint32_t)(uint16_t)-40, Point(s.left + 5, s.top + 5));
-  EXPECT_EQ(l->GetTopIndex(), 19);
+  ASSERT_GT(l->GetVisibleRows(), 1);
+  EXPECT_EQ(l->GetTopIndex(), 20 - l->GetVisibleRows());
   l->OnMouseWheel(40, Point(s.left + 5, s.top + 5));
   EXPECT_EQ(l->GetTopIndex(), 0);
   EXPECT_EQ(l->GetVerticalBar()->GetScrollPos(), 0);

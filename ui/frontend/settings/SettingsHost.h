@@ -8,6 +8,8 @@
 // empty and the calls are logged "not available" once each.
 #include <cstdint>
 
+#include "engine/log/geLinkDefault.h"
+
 class geDisplay;
 class geInput;
 class geLang;
@@ -34,7 +36,10 @@ class SettingsHost {
   // A game is running (the game set is not idle).
   virtual bool GameRunning() { return false; }
   // An online match is in progress (online play is not in this build).
-  virtual bool IsOnline() { return false; }
+  virtual bool IsOnline() {
+    LinkNotWired("SettingsHost", "IsOnline");
+    return false;
+  }
   // Asks the game frame to take the in-game menu down in its next frame.
   virtual void RequestInGameMenuClose();
   // Seconds of the frame application's game timer.
@@ -78,11 +83,14 @@ class SettingsHost {
     return false;
   }
   // The status display's help line and panels (skipped while there is no status display).
-  virtual void UpdateHelpLine() {}
-  virtual void ResetPanels() {}
+  virtual void UpdateHelpLine() { LinkNotWired("SettingsHost", "UpdateHelpLine"); }
+  virtual void ResetPanels() { LinkNotWired("SettingsHost", "ResetPanels"); }
   // The chat font and the display layout after a chat font change (no chat in this build).
-  virtual void SetChatFont(int size) { (void)size; }
-  virtual void DisplayResize() {}
+  virtual void SetChatFont(int size) {
+    LinkNotWired("SettingsHost", "SetChatFont");
+    (void)size;
+  }
+  virtual void DisplayResize() { LinkNotWired("SettingsHost", "DisplayResize"); }
 
   // ---- sound
   virtual void SetEffectsVolume(int volume);

@@ -1,0 +1,4 @@
+#pragma once
+// The one list of the services this build does not have (ProgramNotInBuild.cpp).
+void InstallNotInBuild();
+void RemoveNotInBuild();

@@ -1,0 +1,352 @@
+// The in-game commands through the program's own links: a key of the command
+// table goes through the key handler to the pending prompt, the frame hands it
+// to the prompt handler, and the questions are answered in the game's boxes,
+// which call the program's dialogs link back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/game/GameProc.h"
+#include "app/keys/CommandTable.h"
+#include "dialogs/commands/PendingCommand.h"
+#include "dialogs/interface/IFFolders.h"
+#include "dialogs/interface/IFGameFiles.h"
+#include "dialogs/interface/IFGameTypes.h"
+#include "match/game/BallDisplayState.h"
+#include "match/game/GameSet.h"
+#include "match/game/GameStack.h"
+#include "match/record/Recorder.h"
+#include "physics/table/TableParameters.h"
+#include "profiles/dialogs/gwSaveGame.h"
+#include "program/ProgramDialogs.h"
+#include "program/ProgramFrontEnd.h"
+#include "program/ProgramInGame.h"
+#include "program/ProgramMatchState.h"
+#include "program/ProgramSetup.h"
+#include "render/GameServices.h"
+#include "render/LoadScene.h"
+#include "tests/app/GameFixture.h"
+#include "tests/match/FlowTestSupport.h"
+#include "tests/ui/toolkit/UiTestSupport.h"
+#include "ui/toolkit/uiDlg.h"
+#include "ui/toolkit/uiDlgMan.h"
+#include "ui/toolkit/uiEditBox.h"
+#include "ui/toolkit/uiMessages.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every game on the real champion-pool table (the scene's loader is the
+// display's; the match needs only the table's physics).
+struct HardTimes : LocationLink {
+  int LoadLocation(const char* r, int type, const TableSettings& t) override {
+    flowtest::LoadTable("HardTimes");
+    loaded = true;
+    std::snprintf(room, sizeof room, "%s", r);
+    gameType = type;
+    table = t;
+    return 0;
+  }
+};
+
+class ProgramCommands : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    // Saved games and recordings go to a documents folder of the test's own.
+    m_env.Set("XDG_DOCUMENTS_DIR", documents.str());
+    const std::string game = rhtest::BinaryDir() + "/game";
+    GE_strcpy_s(display.m_baseFolder, sizeof(display.m_baseFolder), game.c_str());
+    ASSERT_EQ(display.Init(nullptr, 1024, 768, 32, nullptr), 0);
+    savedManager = g_DlgMan;
+    savedDisplay = g_Display;
+    g_DlgMan = &man;
+    g_Display = &display;
+    // The real command tests, prompt handler and dialogs link.
+    SetMatchServices(nullptr);
+    SetFrontEndLink(&programFrontEnd);
+    InstallLink<DialogsLink>(&dialogs);
+    InstallLink<InGameLink>(&inGame);
+    InstallLink<MatchStateLink>(&matchState);
+    SetLocationLink(&location);
+    proc = new GameProc;
+    ASSERT_EQ(proc->GameInit(), 1);
+  }
+  void TearDown() override {
+    man.PopAll(true);
+    proc->GameTerm();
+    delete proc;
+    g_KeyControl = nullptr;
+    SetLocationLink(nullptr);
+    InstallLink<MatchStateLink>(nullptr);
+    InstallLink<InGameLink>(nullptr);
+    InstallLink<DialogsLink>(nullptr);
+    g_DlgMan = savedManager;
+    g_Display = savedDisplay;
+    IFSetPendingCommand(-1);
+    GameFixture::TearDown();
+  }
+  // A game of local players, started as the set-up's OK does: the request,
+  // then the frame's deferred step.
+  void Start(int type, int players) {
+    GameSetup setup;
+    setup.settings.gameType = type;
+    setup.settings.matchGoal = 3;
+    setup.playerCount = players;
+    for (int i = 0; i < players; ++i)
+      std::snprintf(setup.slots[i].name, sizeof setup.slots[i].name, "P%d", i);
+    ASSERT_TRUE(programSetup.RequestGameStart(setup));
+    GameFrame& f = *g_GameFrame;
+    ASSERT_TRUE(f.quickGameRequest);
+    f.quickGameRequest = false;
+    ASSERT_EQ(proc->NewGame(f.pendingSettings, &f.pendingTable, f.pendingPlayerCount, f.pendingPlayers, 0, 7,
+                            false),
+              1);
+    ASSERT_TRUE(g_GameSet->IsGameActive()) << log.Text();
+    g_GameStack->currentState = GS_AIM;
+  }
+  static std::vector<std::pair<double, double>> Places() {
+    std::vector<std::pair<double, double>> p;
+    for (const BallDisplayState& b : g_BallStates)
+      if (b.d_status != BALL_OFF_TABLE) p.push_back({b.d_loc[0], b.d_loc[2]});
+    std::sort(p.begin(), p.end());
+    return p;
+  }
+  // The command's key as the player presses it, then the frame's prompt step.
+  void Command(int command) {
+    const uint16_t key = KM_GetCommandKey(command);
+    ASSERT_NE(key, 0) << command;
+    g_GameStack->currentState = g_KeyControl->Dispatch(g_GameStack->currentState, key);
+    GetFrontEndLink()->ProcessCommand();
+  }
+  // The top box answered with its first button (Yes).
+  void AnswerYes() {
+    uiDlg* top = man.GetTop();
+    ASSERT_NE(top, nullptr);
+    ASSERT_EQ(top->GetId(), 1031);
+    top->EndDialog(1);
+    uiInputEvent e;
+    e.time = 10;
+    man.Tick(&e);
+  }
+  // The shot just struck, judged as the game does at its end (no ball moved).
+  void Judge() {
+    g_Game->h_ShotFlags = g_Game->h_Flags;
+    g_Game->ProcessShotResult();
+  }
+
+  uitest::HeadlessDisplay display;
+  uiDlgMan man{nullptr};
+  uiDlgMan* savedManager = nullptr;
+  geDisplay* savedDisplay = nullptr;
+  ProgramFrontEnd programFrontEnd;
+  ProgramDialogs dialogs;
+  ProgramInGame inGame;
+  ProgramSetup programSetup;
+  ProgramMatchState matchState;
+  rhtest::TempDir documents;
+  HardTimes location;
+  GameProc* proc = nullptr;
+};
+
+// After a legal break the player to shoot may push out; the push is judged as
+// a push: no foul, and the other player chooses whether to play the table.
+TEST_F(ProgramCommands, APushOutAfterTheBreakHandsTheChoiceToTheOtherPlayer) {
+  Start(GT_NINE_BALL, 2);
+  // As the break's judging leaves it: push out allowed, player 0 to shoot.
+  g_Game->h_Flags = GF_PUSH_OUT_AVAILABLE;
+  g_Game->h_Shooter = 0;
+  Command(48);
+  EXPECT_TRUE(g_Game->h_Flags & GF_PUSH_OUT_DECLARED);
+  EXPECT_EQ(g_Game->h_ResultCode, 10);
+  // Pressed again the declaration is taken back, and once more made.
+  Command(48);
+  EXPECT_FALSE(g_Game->h_Flags & GF_PUSH_OUT_DECLARED);
+  Command(48);
+  ASSERT_TRUE(g_Game->h_Flags & GF_PUSH_OUT_DECLARED);
+  Judge();
+  EXPECT_EQ(g_Game->h_ResultCode, 7);  // a push
+  EXPECT_EQ(g_Game->h_Shooter, 1);
+  EXPECT_EQ(g_Game->h_ResultDetail, 0) << "no foul";
+  // The other player is asked: play the table or give it back.
+  EXPECT_TRUE(g_Game->h_Flags & 0x20u);
+  // Outside the 9-ball family there is nothing to push.
+  Start(GT_EIGHT_BALL_US_BAR, 2);
+  g_Game->h_Flags = GF_PUSH_OUT_AVAILABLE;
+  Command(48);
+  EXPECT_FALSE(g_Game->h_Flags & GF_PUSH_OUT_DECLARED);
+}
+
+// 8-Ball (world rules, call shot): a declared safety marks the shot; a ball
+// of the shooter's group made on it does not keep the table.
+TEST_F(ProgramCommands, ASafetyInEightBallKeepsTheTurnRules) {
+  Start(GT_EIGHT_BALL_WORLD, 2);
+  g_Game->h_RuleOptions.callShot = 2;
+  g_Game->h_Flags = 0;
+  g_Game->h_Shooter = 0;
+  Command(52);
+  ASSERT_TRUE(g_Game->h_Flags & GF_SAFETY);
+  EXPECT_EQ(g_Game->h_ResultCode, RC_SAFETY);
+  Command(52);
+  EXPECT_FALSE(g_Game->h_Flags & GF_SAFETY) << "pressed again: taken back";
+  Command(52);
+  ASSERT_TRUE(g_Game->h_Flags & GF_SAFETY);
+  Judge();
+  EXPECT_EQ(g_Game->h_Shooter, 1) << "a safety ends the visit";
+  EXPECT_FALSE(g_Game->h_Flags & GF_SAFETY);
+}
+
+// The miscall question's Yes gives the table back to the opponent.
+TEST_F(ProgramCommands, AMiscallsYesPassesTheTurn) {
+  Start(GT_NINE_BALL, 2);
+  g_Game->h_RuleOptions.callShot = 2;
+  g_Game->h_Shooter = 0;
+  g_Game->SaveUndo();
+  g_Game->h_ShotFlags = 0;
+  g_Game->h_Pocketed = 1u << 3;
+  g_Game->h_ResultCode = 0;
+  g_Game->h_PrevCalledBall = -1;
+  Command(23);
+  ASSERT_TRUE(log.Contains("Message box - Confirmation - Declare Your Last Shot a Miscall?")) << log.Text();
+  AnswerYes();
+  EXPECT_EQ(g_Game->h_Shooter, 1);
+}
+
+// Re-rack in trick mode: the balls go back to the rack.
+TEST_F(ProgramCommands, ReRackRacksTheBallsAgain) {
+  Start(GT_NINE_BALL, 1);
+  g_Game->h_ModeFlags |= 1;
+  const auto rack = Places();
+  ASSERT_EQ(rack.size(), 10u);
+  g_BallStates[1].d_status = BALL_OFF_TABLE;
+  g_BallStates[2].d_loc[0] += 10.0;
+  g_BallStates[2].d_loc[2] -= 20.0;
+  Command(79);
+  // Every ball back on a spot of the rack (a rack is laid with a little play).
+  const auto again = Places();
+  ASSERT_EQ(again.size(), rack.size()) << log.Text();
+  for (const auto& [x, z] : again) {
+    double nearest = 1e9;
+    for (const auto& [rx, rz] : rack) nearest = std::min(nearest, std::hypot(x - rx, z - rz));
+    EXPECT_LT(nearest, 0.5) << x << ", " << z;
+  }
+  EXPECT_EQ(g_GameStack->currentState, GS_AIM);
+}
+
+// Start Recording, a shot, Stop Recording; Load Game plays the file back from
+// its start with the shot in it.
+TEST_F(ProgramCommands, ARecordingMadeFromTheMenuPlaysBackFromLoadGame) {
+  Start(GT_NINE_BALL, 2);
+  Command(83);
+  ASSERT_TRUE(log.Contains("Message box - Recording - Do you want to start recording this match?"))
+      << log.Text();
+  AnswerYes();
+  ASSERT_EQ(g_Control->recorderState, RECORDER_RECORDING) << log.Text();
+  const std::string path = Record_GetFileName();
+  ASSERT_FALSE(path.empty());
+  const auto start = Places();
+  Judge();
+  Command(84);
+  ASSERT_TRUE(log.Contains("Message box - Recording - Do you want to stop the recording?"));
+  AnswerYes();
+  EXPECT_EQ(g_Control->recorderState, RECORDER_NONE);
+  // The table moves on, then the recording is loaded as Load Game does.
+  g_BallStates[3].d_loc[0] += 0.2;
+  ASSERT_TRUE(IFLoadGameFile(IF_FILE_RECORDING, path.c_str(), true)) << log.Text();
+  EXPECT_TRUE(dialogs.IsPlaybackActive());
+  EXPECT_EQ(g_GameStack->currentState, GS_VIEW);
+  // The full record, the shot and the end.
+  EXPECT_EQ(Record_PositionCount(), 4);
+  const auto played = Places();
+  ASSERT_EQ(played.size(), start.size());
+  for (size_t i = 0; i < played.size(); ++i) {
+    EXPECT_NEAR(played[i].first, start[i].first, 1e-4) << i;
+    EXPECT_NEAR(played[i].second, start[i].second, 1e-4) << i;
+  }
+  EXPECT_EQ(man.GetTop(), nullptr) << "the loading splash is gone";
+  EXPECT_FALSE(log.Contains("Can't Load Recorded File"));
+}
+
+// Save Last Shot from the in-game menu: the save dialog over the game, a
+// name, Save; Load Game reads the file back and the table is as it was saved.
+TEST_F(ProgramCommands, SaveLastShotWritesAFileThatLoadGameLoadsBack) {
+  Start(GT_NINE_BALL, 2);
+  // Offered only while the shot control holds a last shot: none at the start.
+  inGame.PostPrompt(5);
+  GetFrontEndLink()->ProcessCommand();
+  EXPECT_EQ(man.GetTop(), nullptr);
+  g_Control->undoBlocked = 0;  // as a played shot leaves it
+  inGame.PostPrompt(5);
+  GetFrontEndLink()->ProcessCommand();
+  auto* save = dynamic_cast<gwSaveGame*>(man.GetTop());
+  ASSERT_NE(save, nullptr) << log.Text();
+  ASSERT_NE(save->Name(), nullptr);
+  save->Name()->SetText("last shot");
+  save->NotifyMsg(WM_COMMAND, uiCommand(UI_CODE_CLICKED, gwSaveGame::ID_SAVE), 0);
+  const fs::path file = fs::path(IFGetDataFolder(IF_FILE_SAVED)) / "last shot.rhg";
+  ASSERT_TRUE(fs::exists(file)) << log.Text();
+  const auto saved = Places();
+  g_BallStates[4].d_loc[0] += 0.5;
+  g_BallStates[5].d_status = BALL_OFF_TABLE;
+  ASSERT_TRUE(IFLoadGameFile(IF_FILE_SAVED, "last shot.rhg", false)) << log.Text();
+  const auto loaded = Places();
+  ASSERT_EQ(loaded.size(), saved.size());
+  for (size_t i = 0; i < loaded.size(); ++i) {
+    EXPECT_NEAR(loaded[i].first, saved[i].first, 1e-4) << i;
+    EXPECT_NEAR(loaded[i].second, saved[i].second, 1e-4) << i;
+  }
+  EXPECT_FALSE(log.Contains("Can't Load Game File"));
+}
+
+// A table chosen by name: accepted for the games of its kind, refused (with
+// the set-up's box) for the others.
+class ProgramTableChoice : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const fs::path dir = fs::path(rhtest::BinaryDir()) / "game";
+    if (!fs::is_directory(dir / "art" / "tables")) GTEST_SKIP() << "no built program folder";
+    scene = new LoadScene(dir.string().c_str());
+    InstallGameServices({nullptr, scene});
+    InstallLink<DialogsLink>(&dialogs);
+  }
+  void TearDown() override {
+    InstallLink<DialogsLink>(nullptr);
+    RemoveGameServices();
+    delete scene;
+  }
+  rhtest::LogCapture log;
+  LoadScene* scene = nullptr;
+  ProgramDialogs dialogs;
+};
+
+TEST_F(ProgramTableChoice, ASnookerTableIsForSnookerAndAPoolTableForPool) {
+  ASSERT_GE(dialogs.TableIndex("VovaRazova"), 0);
+  EXPECT_EQ(dialogs.TableKind(dialogs.TableIndex("VovaRazova")), TABLE_SNOOKER);
+  EXPECT_EQ(dialogs.TableIndex("NoSuchTable"), -1);
+  struct Case {
+    const char* table;
+    int gameType;
+    bool accepted;
+  } cases[] = {
+      {"VovaRazova", GT_SNOOKER, true},
+      {"VovaRazova", GT_NINE_BALL, false},
+      {"HardTimes", GT_NINE_BALL, true},
+      {"HardTimes", GT_EIGHT_BALL_US_BAR, true},
+      {"HardTimes", GT_SNOOKER, false},
+      {"MonteCarlo", 16, true},
+      {"MonteCarlo", GT_NINE_BALL, false},
+      {"EnglishPub", 20, true},
+      {"HardTimes", 20, false},
+      {"DefaultTable", GT_SNOOKER, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(IFValidateTable(c.table, c.gameType), c.accepted) << c.table << " " << c.gameType;
+}
+
+}  // namespace
