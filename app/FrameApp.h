@@ -29,11 +29,28 @@ class FrameApp {
   void FBPostMessage(const char* message, const char* caption, bool retry);
   void FBPostImage(const char* message, const char* caption, const char* image, bool retry);
   // Opens a web address (http or https) or a file the program made, with the
-  // desktop's opener; false when refused or when it could not be started.
+  // desktop's opener ("xdg-open"); false when refused or when it could not be
+  // started. A help page (".rud", an HTML page) is handed over as a ".html"
+  // copy in the user data folder, so the opener knows it for a web page. When
+  // the opener is missing or reports failure a message box says so and where
+  // the file is.
   bool ShellOpen(const char* target);
   // Whether ShellOpen accepts the target.
   static bool IsShellOpenAllowed(const char* target);
+  // Looks after the openers started (main loop, every pass): one that ended
+  // in failure puts up the box.
+  void PollShellOpens();
 
  protected:
   bool m_fbLoggedIn = false;
+
+ private:
+  struct PendingOpen {
+    int pid;
+    uint32_t startMs;
+    char shown[1024];  // the file or address the box names; empty once no longer reported
+  };
+  static constexpr int kPendingOpens = 8;
+  PendingOpen m_opens[kPendingOpens] = {};
+  int m_openCount = 0;
 };

@@ -21,6 +21,7 @@
 #include "engine/time/geGameClock.h"
 #include "engine/time/geSleep.h"
 #include "engine/time/geTimer.h"
+#include "match/links/StatusLink.h"
 #include "platform/gfx/gfxDevice.h"
 #include "platform/input/rhRawMouse.h"
 #include "platform/window/rhEventPump.h"
@@ -233,6 +234,7 @@ int FrameD3DApp::Run() {
   while (!m_quit) {
     // The music graph's completion event joins with the music player.
     PollSecondStart();
+    PollShellOpens();
     if (pump.PeekMessage(&msg, true)) {
       if (msg.message == WM_QUIT) m_quitParam = msg.wParam;
       // A message without a window (a thread message) goes to nobody.
@@ -325,8 +327,11 @@ int FrameD3DApp::DrawFrame() {
     if (m_frameCounter == 0) m_frameRateStart = now;
     if (m_frameCounter > 0 && m_frameCounter % 30 == 0) {
       const double perFrame = (double)(now - m_frameRateStart) / 30.0;
-      if (perFrame > 0)
-        geLogPrintf(g_MessageLogger, 0, 7, "frame rate %.1f", m_gameTimer->GetResolution() / perFrame);
+      if (perFrame > 0) {
+        const double fps = m_gameTimer->GetResolution() / perFrame;
+        geLogPrintf(g_MessageLogger, 0, 7, "frame rate %.1f", fps);
+        links::Status().SetFrameRate((float)fps);
+      }
       m_frameRateStart = now;
     }
     ++m_frameCounter;
@@ -337,6 +342,7 @@ int FrameD3DApp::DrawFrame() {
 bool FrameD3DApp::ToggleFrameRate() {
   m_showFrameRate = !m_showFrameRate;
   m_frameCounter = 0;
+  links::Status().ShowFrameRate(m_showFrameRate);
   GetGameLink()->MarkChanged();
   return m_showFrameRate;
 }

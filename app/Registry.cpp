@@ -1,6 +1,7 @@
 #include "app/Registry.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,8 +10,14 @@
 #include "app/GameLink.h"
 #include "app/ShellServices.h"
 #include "app/UserPrefs.h"
+#include "app/keys/CommandTable.h"
+#include "app/keys/KeymapStore.h"
 #include "engine/log/geMessageLogger.h"
+#include "match/control/AdversaryControl.h"
+#include "match/control/Control.h"
+#include "match/game/CameraView.h"
 #include "platform/registry/rhRegistryKey.h"
+#include "render/camera/ViewControl.h"
 
 const char* const kProgramRegistryKey = "Software\\Brennick\\Rackhall 4\\Current Version";
 const char* const kOnlineRegistryKey = "Software\\Brennick\\Rackhall 4 Online\\Current Version";
@@ -143,6 +150,29 @@ struct Carried {
 // Name -> value, and the names in the order the writer stores them.
 std::map<std::string, Carried> g_carried;
 std::vector<std::string> g_carriedOrder;
+// Run before every write (the owners above the shell).
+void (*g_writeHook)() = nullptr;
+
+static_assert(sizeof(CameraView) == 80, "a stored view is ten doubles");
+constexpr size_t kViewDistanceBytes = 24, kUserViewsBytes = 162;
+constexpr uint16_t kUserViewsCount = 160;
+constexpr float kDefaultAimDistance = 30.0f;
+
+// What a carried value that was never stored is written as.
+std::map<std::string, Carried> MakeDefaults() {
+  std::map<std::string, Carried> d;
+  std::vector<uint8_t> distances(kViewDistanceBytes);
+  for (size_t i = 0; i < 6; ++i) std::memcpy(distances.data() + 4 * i, &kDefaultAimDistance, 4);
+  d["View Distance"] = Carried{RH_REG_BINARY, std::move(distances)};
+  // The first match player's name: none until a match has been played.
+  d["Player Name"] = Carried{RH_REG_SZ, {0}};
+  return d;
+}
+std::map<std::string, Carried> g_defaults = MakeDefaults();
+
+bool IsRecordFlag(const std::string& name) {
+  return name == "Game Record" || name == "Remote Record" || name == "Remote Challenge Record";
+}
 
 void Missing(const char* name) {
   geLogPrintf(g_MessageLogger, 0, 0, "Warning, registry field missing");
@@ -217,6 +247,12 @@ void Carry(const rhRegistryKey* key, const std::string& name, CarryKind kind, ui
     buf.resize(n);
     buf.push_back(0);
   }
+  // A set-up's record value is a flag: any non-zero value is on.
+  if (IsRecordFlag(name)) {
+    const bool on = buf[0] || buf[1] || buf[2] || buf[3];
+    buf.assign(4, 0);
+    buf[0] = on ? 1 : 0;
+  }
   g_carried[name] = Carried{TypeOf(kind), std::move(buf)};
 }
 
@@ -271,12 +307,95 @@ bool SetRect(rhRegistryKey* key, const char* name, const PrefRect& r) {
 
 bool WriteCarried(rhRegistryKey* key, const std::string& name) {
   auto it = g_carried.find(name);
-  if (it == g_carried.end()) return true;  // never stored: its owner writes it once it exists
-  return key->SetValue(name.c_str(), it->second.type, it->second.data.data(),
-                       (uint32_t)it->second.data.size()) == RH_ERROR_SUCCESS;
+  const Carried* v = it != g_carried.end() ? &it->second : nullptr;
+  if (!v) {
+    auto d = g_defaults.find(name);
+    if (d == g_defaults.end()) return true;  // nothing stored and no default: left out
+    v = &d->second;
+  }
+  return key->SetValue(name.c_str(), v->type, v->data.data(), (uint32_t)v->data.size()) == RH_ERROR_SUCCESS;
+}
+
+bool FiniteView(const CameraView& v) {
+  const double* d = &v.eye[0];
+  for (int i = 0; i < 10; ++i)
+    if (!std::isfinite(d[i])) return false;
+  const double q = v.orient[0] * v.orient[0] + v.orient[1] * v.orient[1] + v.orient[2] * v.orient[2] +
+                   v.orient[3] * v.orient[3];
+  return q > 0.5 && q < 1.5 && v.distance > 0.0;
+}
+
+// The owners' state into the carried values the write stores.
+void TakeOwnersValues() {
+  if (g_Control) {
+    float f[6];
+    g_Control->GetAimDistances(f, 6);
+    std::vector<uint8_t> d(kViewDistanceBytes);
+    std::memcpy(d.data(), f, kViewDistanceBytes);
+    g_carried["View Distance"] = Carried{RH_REG_BINARY, std::move(d)};
+  }
+  if (g_AdversaryControl && g_ViewControl) {
+    CameraView adversary;
+    g_AdversaryControl->GetView(&adversary);
+    std::vector<uint8_t> d(kUserViewsBytes);
+    d[0] = (uint8_t)(kUserViewsCount & 0xFF);
+    d[1] = (uint8_t)(kUserViewsCount >> 8);
+    std::memcpy(d.data() + 2, &adversary, sizeof adversary);
+    std::memcpy(d.data() + 2 + sizeof adversary, &g_ViewControl->userView, sizeof adversary);
+    g_carried["User Views"] = Carried{RH_REG_BINARY, std::move(d)};
+  }
+  // The command table once it is set up (some command has a default key).
+  for (int i = 0; i < kCommandCount; ++i)
+    if (KM_GetCommand(i).defaultKey != 0) {
+      KM_StoreKeys();
+      break;
+    }
 }
 
 }  // namespace
+
+void SetDefaultCarriedValue(const char* name, uint32_t type, const std::vector<uint8_t>& data) {
+  if (name) g_defaults[name] = Carried{type, data};
+}
+
+const char* RemoteSetupValueName(const char* localName, bool challenge) {
+  if (!localName) return nullptr;
+  for (const SetupSpec& s : kSetupValues)
+    if (std::strcmp(s.local, localName) == 0) return challenge ? s.challenge : s.remote;
+  return nullptr;
+}
+
+void SetPreferencesWriteHook(void (*hook)()) { g_writeHook = hook; }
+
+void ApplyStoredViews() {
+  auto vd = g_carried.find("View Distance");
+  if (vd != g_carried.end() && vd->second.data.size() == kViewDistanceBytes) {
+    float f[6];
+    std::memcpy(f, vd->second.data.data(), kViewDistanceBytes);
+    bool ok = true;
+    for (float x : f) ok = ok && std::isfinite(x) && x > 0.0f;
+    if (!ok) {
+      geLogPrintf(g_MessageLogger, 0, 0,
+                  "ReadPreferencesFromRegistry - View Distance not usable, not applied");
+    } else {
+      if (g_ViewControl) g_ViewControl->userDistance = f[0];
+      if (g_Control) g_Control->SetAimDistances(f, 6);
+    }
+  }
+  auto uv = g_carried.find("User Views");
+  if (uv != g_carried.end() && uv->second.data.size() == kUserViewsBytes) {
+    const uint8_t* d = uv->second.data.data();
+    if ((d[0] | d[1] << 8) != kUserViewsCount) return;
+    CameraView adversary, user;
+    std::memcpy(&adversary, d + 2, sizeof adversary);
+    std::memcpy(&user, d + 2 + sizeof adversary, sizeof user);
+    if (FiniteView(adversary) && g_AdversaryControl) g_AdversaryControl->SetView(adversary);
+    if (FiniteView(user) && g_ViewControl) g_ViewControl->SetUserView(user);
+    if (!FiniteView(adversary) || !FiniteView(user))
+      geLogPrintf(g_MessageLogger, 0, 0,
+                  "ReadPreferencesFromRegistry - a stored view not usable, not applied");
+  }
+}
 
 bool IsFirstRun() { return g_firstRun; }
 bool IsMouseVelocityCompMissing() { return g_mouseCalibration; }
@@ -294,6 +413,7 @@ void ResetPreferences() {
   // to their owners, so nothing is carried.
   g_carried.clear();
   GetGameLink()->SetGameRunning(0);
+  if (g_ViewControl) g_ViewControl->userDistance = 50.0;
 }
 
 static void StoreLog(const char* text) { geLogPrintf(g_MessageLogger, 0, 0, "%s", text); }
@@ -390,6 +510,7 @@ bool ReadPreferencesFromRegistry(const char* keyPath) {
   Carry(key, "Player Name", cSz, 256, true);
   BuildCarriedOrder();
   delete key;
+  ApplyStoredViews();
   return true;
 }
 
@@ -413,6 +534,8 @@ int GetStoredKeymap(uint16_t* codes, int capacity) {
 }
 
 bool WritePreferencesToRegistry() {
+  if (g_writeHook) g_writeHook();
+  TakeOwnersValues();
   rhRegistryKey* key = nullptr;
   if (rhRegistryKey::Open(kProgramRegistryKey, &key) != RH_ERROR_SUCCESS) {
     WarningMessage("Could not write user preferences to registry.");
@@ -488,8 +611,12 @@ bool RegCheckCopyOnlineToOffline() {
       }
       delete key;
       // The program's key predates the remote set-ups: take the online
-      // program's (or their defaults).
+      // program's (or their defaults). The start-up flags describe the
+      // program's own key, which has been installed: an online key without
+      // "Installed" must not turn this start into a first run.
       ReadPreferencesFromRegistry(kOnlineRegistryKey);
+      g_firstRun = false;
+      g_mouseCalibration = false;
       rhRegistryKey* target = nullptr;
       if (rhRegistryKey::Open(kProgramRegistryKey, &target) == RH_ERROR_SUCCESS)
         WriteRemoteSetupsToRegistry(target);

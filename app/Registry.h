@@ -3,9 +3,12 @@
 // written once at close; the chat macros, the last login and the "Game
 // Running" marker at their own moments.
 //
-// Values whose owners (game set-ups, views, key map, player name) live in
-// parts of the game still to come are carried: read with their type and size
-// checked and written back as read.
+// The game set-ups and the player name are carried: read with their type and
+// size checked, handed to their owners above the shell (the quick-play memory)
+// and written back as those left them, or as their registered defaults when
+// nothing was stored. The views and the key map are taken from their owners
+// (Control, AdversaryControl, ViewControl, the command table) at every write
+// and given back to them after the read.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -67,6 +70,19 @@ int GetStoredKeymap(uint16_t* codes, int capacity);
 const std::vector<uint8_t>* GetCarriedValue(const char* name);
 // Replaces a carried value (type RH_REG_*): its owner's state, written at close.
 void SetCarriedValue(const char* name, uint32_t type, const std::vector<uint8_t>& data);
+
+// The value written for a carried value that was never stored (the remote
+// set-ups' defaults, registered by the program); kept across resets.
+void SetDefaultCarriedValue(const char* name, uint32_t type, const std::vector<uint8_t>& data);
+// The remote (or remote-challenge) set-up's name of a local set-up value;
+// null when the value belongs to the local set-up alone.
+const char* RemoteSetupValueName(const char* localName, bool challenge);
+// Run at the start of every write, before the values are taken: owners above
+// the shell put their state into the carried values (null: none).
+void SetPreferencesWriteHook(void (*hook)());
+// Hands the stored "View Distance" and "User Views" to the view owners that
+// exist (the read does so too; call again once ViewControl is made).
+void ApplyStoredViews();
 
 // Clears the start-up flags of earlier reads (a new run, for tests).
 void ResetRegistryRunState();

@@ -1,6 +1,7 @@
 #include "program/ProgramGameSet.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/UserPrefs.h"
 #include "app/game/GameProc.h"
@@ -8,6 +9,7 @@
 #include "dialogs/status/gwStatus.h"
 #include "engine/log/geMessageLogger.h"
 #include "match/cues/CueManager.h"
+#include "match/game/Game.h"
 #include "match/links/PlayersLink.h"
 #include "opponent/search/Opponent.h"
 #include "physics/table/TableData.h"
@@ -67,8 +69,19 @@ void ProgramGameSet::SetHudMode(int32_t mode) {
   if (g_UserPrefs) g_UserPrefs->Set(UP_STATUS_HUD, mode);
 }
 
-bool ProgramGameSet::StartDemoGame(const DemoGameChoice& c) {
+bool ProgramGameSet::StartDemoGame(const DemoGameChoice& picked) {
   if (!g_GameProc || !g_GameProc->initialised) return false;
+  DemoGameChoice c = picked;
+  // The play-through tests watch whole demo matches: they may name a short
+  // game type (RH_DEMO_GAME_TYPE, a pool game's code) for the draw to take.
+  if (const char* forced = std::getenv("RH_DEMO_GAME_TYPE")) {
+    const int type = std::atoi(forced);
+    if (type >= GT_NINE_BALL && type <= GT_SIX_BALL) {
+      c.gameType = type;
+      for (uint32_t& w : c.ruleWords) w = 0;
+      c.pointGoal = DemoGameChoice{}.pointGoal;
+    }
+  }
   GameStartSettings s;
   s.gameType = c.gameType;
   for (int i = 0; i < 4; ++i) s.ruleWords[i] = c.ruleWords[i];

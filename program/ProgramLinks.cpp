@@ -146,6 +146,7 @@ void InstallProgramLinks() {
   // The stick's clearance against the faces of the table the scene loads.
   if (!g_CueIntersect) g_CueIntersect = new CueIntersect();
   InstallProgramSettings();
+  InstallPreferenceOwners();
   SetMainMenuOpener(MM_QUICK_PLAY, OpenQuickPlay);
   g_frontEnd->quickPlaySetup = OpenQuickPlay;
   // ---- profiles ----
@@ -164,6 +165,7 @@ void RemoveProgramLinks() {
   // ---- profiles ----
   RemoveProgramProfiles();
   // ---- end profiles ----
+  RemovePreferenceOwners();
   RemoveProgramSettings();
   delete g_CueIntersect;
   g_CueIntersect = nullptr;

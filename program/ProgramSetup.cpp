@@ -163,7 +163,39 @@ void ProgramSetup::ToStartSettings(const GameSetup& setup, GameStartSettings* ou
   *count = n;
 }
 
+namespace {
+bool g_quickPlayRestored = false;
+
+uint32_t StoreTypeOf(const QuickPlayMemory::Value& v) {
+  return v.text ? RH_REG_SZ : v.data.size() == 4 ? RH_REG_DWORD : RH_REG_BINARY;
+}
+
+// The close writes the memory only once the start's values reached it, so a
+// run that never got that far leaves the stored choices alone.
+void StoreRestoredQuickPlayMemory() {
+  if (g_quickPlayRestored) StoreQuickPlayMemory();
+}
+}  // namespace
+
+void InstallPreferenceOwners() {
+  // The set-ups' first-run values stand for what was never stored: the remote
+  // and remote-challenge set-ups have no owner in this build and start as the
+  // local one does.
+  QuickPlayMemory first;
+  first.Reset();
+  for (const QuickPlayMemory::Value& v : first.Values()) {
+    SetDefaultCarriedValue(v.name.c_str(), StoreTypeOf(v), v.data);
+    for (bool challenge : {false, true})
+      if (const char* remote = RemoteSetupValueName(v.name.c_str(), challenge))
+        SetDefaultCarriedValue(remote, StoreTypeOf(v), v.data);
+  }
+  SetPreferencesWriteHook(StoreRestoredQuickPlayMemory);
+}
+
+void RemovePreferenceOwners() { SetPreferencesWriteHook(nullptr); }
+
 void RestoreQuickPlayMemory() {
+  g_quickPlayRestored = true;
   const int n = QuickPlayLast().Restore(
       [](void*, const char* name, std::vector<uint8_t>* data) {
         const std::vector<uint8_t>* v = GetCarriedValue(name);
@@ -177,11 +209,7 @@ void RestoreQuickPlayMemory() {
 
 void StoreQuickPlayMemory() {
   for (const QuickPlayMemory::Value& v : QuickPlayLast().Values())
-    SetCarriedValue(v.name.c_str(),
-                    v.text               ? RH_REG_SZ
-                    : v.data.size() == 4 ? RH_REG_DWORD
-                                         : RH_REG_BINARY,
-                    v.data);
+    SetCarriedValue(v.name.c_str(), StoreTypeOf(v), v.data);
 }
 
 bool ProgramSetup::RequestGameStart(const GameSetup& setup) {

@@ -10,6 +10,10 @@ struct PendingPlayer;
 // The last quick-play choices live in the preferences store: read back once the
 // preferences are read, handed to it again at every game start (written at close).
 void RestoreQuickPlayMemory();
+// The preferences' defaults for the set-ups, and the close's hook that puts the
+// quick-play memory into the values it writes.
+void InstallPreferenceOwners();
+void RemovePreferenceOwners();
 void StoreQuickPlayMemory();
 
 class ProgramSetup : public SetupLink {

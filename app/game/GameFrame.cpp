@@ -506,7 +506,8 @@ bool GameFrame::IsUIOnlyFor(bool location, bool game, bool modal, int top, bool 
 
 bool GameFrame::IsUIOnly() {
   const FrontEndLink* fe = GetFrontEndLink();
-  return IsUIOnlyFor(links::ViewControl().IsLocationLoaded(), GameRuns(), ModalOpen(), TopId(),
+  // Between two demo matches the last table stays on screen.
+  return IsUIOnlyFor(links::ViewControl().IsLocationLoaded(), GameRuns() || Demo(), ModalOpen(), TopId(),
                      fe->TopDialogSeeThrough(), fe->TopDialogShowsTable());
 }
 

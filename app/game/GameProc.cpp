@@ -150,6 +150,8 @@ int GameProc::GameDeviceInit() {
   if (g_FrmApp && !InstallSceneRenderer(g_FrmApp)) Absent("TRenderBall");
   // The key commands' view link and the view control's hooks into the keys.
   InstallViewControlLink();
+  // The view control is made with the renderer: the stored views reach it now.
+  ApplyStoredViews();
   // The device came up before the renderer was installed: its shaders and
   // device objects are made now.
   if (g_FrmApp && SceneRendererInstalled()) {

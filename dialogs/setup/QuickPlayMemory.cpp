@@ -127,7 +127,7 @@ bool QuickPlayMemory::SetValue(const char* name, const void* data, uint32_t size
   } else if (n == "Game Shot Clock Ext Len") {
     last.shotClockExtensionLength = (int16_t)v;
   } else if (n == "Game Record") {
-    last.record = (uint8_t)v;
+    last.record = v != 0 ? 1 : 0;  // a flag: any non-zero value is on
   } else if (n == "Table Choice") {
     table.tableChoice = v;
   } else if (n == "Table Cloth") {

@@ -39,6 +39,14 @@ void StatusLinkImpl::UpdateBallOn() {
 void StatusLinkImpl::ShotStarting() {
   if (g_Status) g_Status->HideStatusBanner();
 }
+void StatusLinkImpl::ShowFrameRate(bool on) {
+  if (g_Status) g_Status->ShowFrameRate(on);
+}
+
+void StatusLinkImpl::SetFrameRate(float fps) {
+  if (g_Status) g_Status->SetFrameRate(fps);
+}
+
 void StatusLinkImpl::UpdateScores() {
   if (g_Status) g_Status->UpdateScores();
 }

@@ -20,4 +20,6 @@ class StatusLinkImpl : public StatusLink {
   void ShowMessage(const char* title, const char* text) override;
   void ShowComputerCall(int ball, int pocket) override;
   void UpdateScores() override;
+  void ShowFrameRate(bool on) override;
+  void SetFrameRate(float fps) override;
 };

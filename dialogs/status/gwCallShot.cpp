@@ -67,10 +67,8 @@ void gwCallShot::Setup(int kind, int ball, int pocket, bool selectBall, bool sel
   m_ball = ball;
   m_pocket = pocket;
   const int type = g_Game ? g_Game->h_GameType : 0;
-  const char* shooterName = g_Game && g_Game->h_Shooter >= 0 && g_Game->h_Shooter < kMaxPlayers
-                                ? g_Game->h_QuickPlaySettings.names[(int)g_Game->h_Shooter].name
-                                : "";
-  const std::string title = callshot::Title(kind, type, shooterName);
+  const std::string shooterName = gwStatus::DisplayName(g_Game ? (int)g_Game->h_Shooter : -1);
+  const std::string title = callshot::Title(kind, type, shooterName.c_str());
   if (uiWnd* w = GetDlgItem(ID_BALL_PICTURE)) w->ShowWindow(type == 7 ? 0 : 5);
   const callshot::Setup rules = callshot::Compute(SituationOf(kind));
   m_allowedBalls = rules.allowedBalls;

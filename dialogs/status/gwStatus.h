@@ -144,6 +144,9 @@ class gwStatus : public uiDlg {
   // ---- panels
   int GetShownPlayers(int players[2], int* count);
   std::string FormatPanelName(int player, bool greyMarks, bool markAfterFirst);
+  // The display name of a match player: its slot's name (a profile's up to
+  // its first '!'); the quick-play set-up's name when the slot has none.
+  static std::string DisplayName(int player);
   void UpdatePlayerPanels();
   void UpdateScores();
   void UpdateMatchPanel();
@@ -176,6 +179,7 @@ class gwStatus : public uiDlg {
   void CheckShotClock();
   void DrawShotClock();
   void SetFrameRate(float fps);
+  void ShowFrameRate(bool on);
   void UpdateRecordingIcon();
   void SetTrainingText(const char* title, const char* body);
   void ShowTrainingText(bool show);

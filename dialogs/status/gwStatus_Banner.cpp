@@ -12,11 +12,6 @@ namespace {
 constexpr const char* kFolder = "art/ui";
 constexpr const char* kArchive = "res.ark";
 
-const char* DisplayName(int player) {
-  if (!g_Game || player < 0 || player >= kMaxPlayers) return "";
-  return g_Game->h_QuickPlaySettings.names[player].name;
-}
-
 // The match is over when a side in play has won the match length.
 bool MatchIsOver() {
   if (!g_Game) return false;
@@ -57,7 +52,7 @@ void gwStatus::ShowShotResult() {
       ShowMatchQuit();
       return;
     default:
-      ShowShotResult(g.h_ResultCode, (int8_t)g.h_ResultDetail, DisplayName(g.h_ResultPlayer));
+      ShowShotResult(g.h_ResultCode, (int8_t)g.h_ResultDetail, DisplayName(g.h_ResultPlayer).c_str());
   }
 }
 

@@ -272,6 +272,15 @@ void gwStatus::SetFrameRate(float fps) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%d", (int)(fps + 0.5f));
   SetText(ID_FRAME_RATE, buf);
+  // Measured only while the rate is shown: a status display made since shows it too.
+  Show(ID_FRAME_RATE, true);
+  SetDirty(1);
+}
+
+void gwStatus::ShowFrameRate(bool on) {
+  if (on && !IsShown(ID_FRAME_RATE)) SetText(ID_FRAME_RATE, "");
+  Show(ID_FRAME_RATE, on);
+  SetDirty(1);
 }
 
 void gwStatus::UpdateRecordingIcon() {

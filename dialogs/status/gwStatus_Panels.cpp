@@ -74,16 +74,25 @@ int gwStatus::GetShownPlayers(int players[2], int* count) {
   return 1;
 }
 
+std::string gwStatus::DisplayName(int player) {
+  if (!g_Game || player < 0 || player >= kMaxPlayers) return "";
+  const char* slot = links::Players().Name(player);
+  std::string name = slot && *slot ? slot : g_Game->h_QuickPlaySettings.names[player].name;
+  const int kind = links::Players().Kind(player);
+  if (kind == 0 || kind == 4) name = name.substr(0, name.find('!'));
+  return name.substr(0, 31);
+}
+
 std::string gwStatus::FormatPanelName(int player, bool greyMarks, bool markAfterFirst) {
   if (!g_Game || player < 0 || player >= kMaxPlayers) return "";
   const Game& g = *g_Game;
   uiWnd* field = GetDlgItem(ID_NAME_1);
   const geFont* font = field ? field->GetFont() : nullptr;
   const int width = GetNameFieldWidth();
-  const std::string name = g.h_QuickPlaySettings.names[player].name;
+  const std::string name = DisplayName(player);
   if (!g.h_TeamPlay || g.h_PlayerCount < 4) return FitName(font, name, width);
   const int partner = player ^ 1;
-  std::string second = g.h_QuickPlaySettings.names[partner].name;
+  std::string second = DisplayName(partner);
   std::string first = name;
   const std::string joined = first + "/" + second;
   if (!font || font->GetTextWidth(joined.c_str()) > width) {

@@ -225,6 +225,7 @@ int geDisplayD3D::Initialize3DEnvironment() {
   AdapterInfo& ai = m_adapters[m_currentAdapter];
   DeviceInfo& di = ai.devices[ai.currentDevice];
   DeviceMode& mode = di.modes[di.currentMode];
+  const bool wasFullScreen = m_window && (m_window->GetStyle() & RHWS_POPUP) != 0;
   if (m_window) {
     if (di.windowed) {
       m_window->SetStyle(m_savedStyle);
@@ -262,7 +263,11 @@ int geDisplayD3D::Initialize3DEnvironment() {
       break;
   }
   if (m_pp.Windowed) {
-    // The client area as it is now: after full screen the last one read is the mode's.
+    // Back from full screen the window takes the desktop client size again
+    // (the caller's client rectangle); otherwise the client area as it is now.
+    if (m_window && wasFullScreen && m_clientRect.right > m_clientRect.left &&
+        m_clientRect.bottom > m_clientRect.top)
+      m_window->SetClientSize(m_clientRect.right - m_clientRect.left, m_clientRect.bottom - m_clientRect.top);
     if (m_window) m_window->GetClientRect(&m_clientRect);
     geLogPrintf(g_MessageLogger, 0, 0,
                 "geDisplayD3D::Initialize3DEnvironment - Creating Window, client = %d, %d",
@@ -279,6 +284,12 @@ int geDisplayD3D::Initialize3DEnvironment() {
     m_pp.BackBufferWidth = mode.width;
     m_pp.BackBufferHeight = mode.height;
     m_pp.BackBufferFormat = mode.format;
+    // The borderless window covers the mode: the client area is the mode's
+    // size, so drawing and the pointer share its pixels.
+    if (m_window) {
+      m_window->SetPosition(0, 0);
+      m_window->SetClientSize((int)mode.width, (int)mode.height);
+    }
   }
   m_pp.FullScreen_RefreshRateInHz = 0;
   m_clientWidth = (int)m_pp.BackBufferWidth;

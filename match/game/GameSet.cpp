@@ -220,6 +220,9 @@ void GameSet::StartDemo(bool noWait) {
 }
 
 void GameSet::Tick() {
+  // A demo match that has ended leaves the demo running with no game: the
+  // next demo match follows, as when the computer's turn finds it won.
+  if (m_DemoActive != 0 && m_GameActive == 0 && !m_DemoPending) StartDemo(false);
   if (m_DemoPending && GameClockGetSeconds() >= m_DemoDue) BeginDemo();
 }
 

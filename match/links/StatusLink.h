@@ -31,6 +31,10 @@ class StatusLink {
     (void)pocket;
   }
   virtual void UpdateScores() {}
+  // The frame-rate text (control 46): shown or hidden by "Toggle Frame Rate",
+  // and the rate the render measures.
+  virtual void ShowFrameRate(bool on) { (void)on; }
+  virtual void SetFrameRate(float fps) { (void)fps; }
   // ---- end status ----
 };
 

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -5,7 +6,12 @@
 #include "app/Registry.h"
 #include "app/UserPrefs.h"
 #include "app/WinMain.h"
+#include "app/keys/CommandTable.h"
+#include "app/keys/KeymapStore.h"
+#include "match/control/AdversaryControl.h"
+#include "match/control/Control.h"
 #include "platform/registry/rhRegistryKey.h"
+#include "render/camera/ViewControl.h"
 #include "tests/app/AppFixture.h"
 
 namespace {
@@ -202,6 +208,139 @@ TEST_F(Preferences, AKeyWithoutRemoteSetUpsTakesTheOnlineProgramsOnes) {
   EXPECT_EQ(g_UserPrefs->Get(UP_MUSIC_VOLUME), 40);
   // Nothing more to do on the next start.
   EXPECT_TRUE(RegCheckCopyOnlineToOffline());
+}
+
+TEST_F(Preferences, AnInstalledKeyWithoutRemoteSetUpsIsNoFirstRunWhenTheOnlineKeyIsEmpty) {
+  // A key of an earlier close that left the remote set-ups out; the online
+  // program never ran. Its defaults are written and the key is read in full.
+  SetDefaultCarriedValue("Remote Game", RH_REG_DWORD, {2, 0, 0, 0});
+  WriteKey("number \"Installed\" 1\nnumber \"Mouse Velocity Comp\" 1\nnumber \"Music Volume\" 40\n");
+  EXPECT_FALSE(RegCheckCopyOnlineToOffline());
+  EXPECT_TRUE(Has(KeyText(), "number \"Remote Game\" 2")) << KeyText();
+  ReadPreferencesFromRegistry(nullptr);
+  EXPECT_FALSE(IsFirstRun());
+  EXPECT_FALSE(IsMouseVelocityCompMissing());
+  EXPECT_EQ(g_UserPrefs->Get(UP_MUSIC_VOLUME), 40);
+  EXPECT_TRUE(RegCheckCopyOnlineToOffline());
+}
+
+TEST_F(Preferences, TheFirstCloseWritesTheSetUpsDefaultsSoTheSecondStartReadsEveryValue) {
+  for (const char* name : {"Game", "Remote Game", "Remote Challenge Game"})
+    SetDefaultCarriedValue(name, RH_REG_DWORD, {2, 0, 0, 0});
+  SetDefaultCarriedValue("Remote Room", RH_REG_SZ, {'G', 0});
+  RegCheckCopyOnlineToOffline();
+  ReadPreferencesFromRegistry(nullptr);
+  ASSERT_TRUE(IsFirstRun());
+  g_UserPrefs->Set(UP_FPS_LIMIT, 60);
+  ASSERT_TRUE(WritePreferencesToRegistry());
+  EXPECT_TRUE(Has(KeyText(), "number \"Remote Challenge Game\" 2"));
+  EXPECT_TRUE(Has(KeyText(), "string \"Remote Room\" \"G\""));
+  // Six default aim distances of 30 (0x41f00000) with no shot control to ask.
+  EXPECT_TRUE(Has(
+      KeyText(), "binary \"View Distance\" " + [] {
+        std::string s;
+        for (int i = 0; i < 6; ++i) s += "0000f041";
+        return s;
+      }()));
+
+  ResetRegistryRunState();
+  EXPECT_TRUE(RegCheckCopyOnlineToOffline());
+  ReadPreferencesFromRegistry(nullptr);
+  EXPECT_FALSE(IsFirstRun());
+  EXPECT_FALSE(IsMouseVelocityCompMissing());
+  EXPECT_EQ(g_UserPrefs->Get(UP_FPS_LIMIT), 60);
+}
+
+TEST_F(Preferences, TheRecordValuesReadAsFlags) {
+  WriteKey(
+      "number \"Installed\" 1\nnumber \"Game Record\" 256\nnumber \"Remote Record\" 7\n"
+      "number \"Remote Challenge Record\" 0\n");
+  ReadPreferencesFromRegistry(nullptr);
+  const std::vector<uint8_t> on{1, 0, 0, 0}, off{0, 0, 0, 0};
+  ASSERT_NE(GetCarriedValue("Game Record"), nullptr);
+  EXPECT_EQ(*GetCarriedValue("Game Record"), on);
+  EXPECT_EQ(*GetCarriedValue("Remote Record"), on);
+  EXPECT_EQ(*GetCarriedValue("Remote Challenge Record"), off);
+}
+
+// The views' and keys' owners as the game has them at close, and again new at
+// the next start.
+struct ViewOwners {
+  Control control;
+  AdversaryControl adversary;
+  ViewControl view;
+  ViewOwners() {
+    g_Control = &control;
+    g_ViewControl = &view;
+  }
+  ~ViewOwners() {
+    g_Control = nullptr;
+    g_ViewControl = nullptr;
+  }
+};
+
+TEST_F(Preferences, EveryCloseWritesTheViewsAndKeysAndTheNextStartGivesThemBack) {
+  const CameraView adversaryView{{1, 2, 3}, {0.5, 0.5, 0.5, 0.5}, 77.0, 0.25, 0.75};
+  const CameraView userView{{-4, 5, -6}, {0, 1, 0, 0}, 88.0, 0.5, 0.6};
+  const float distances[6] = {12, 13, 14, 15, 16, 17};
+  int command = -1;
+  {
+    SetupCommandTable();
+    ViewOwners owners;
+    WriteKey("number \"Installed\" 1\nnumber \"Mouse Velocity Comp\" 1\n");
+    ReadPreferencesFromRegistry(nullptr);
+    KM_LoadStoredKeys();
+    owners.control.SetAimDistances(distances, 6);
+    owners.adversary.SetView(adversaryView);
+    owners.view.SetUserView(userView);
+    // No key page was opened: a key changed by any way is still written.
+    for (int i = 0; i < kCommandCount && command < 0; ++i)
+      if (KM_GetCommand(i).name && KM_GetCommand(i).key != KC_UNBOUND) command = i;
+    ASSERT_GE(command, 0);
+    const uint16_t codes[1] = {0x4A};
+    std::vector<uint16_t> keys((size_t)command + 1, 0);
+    keys[(size_t)command] = codes[0];
+    KM_ApplyStoredKeys(keys.data(), (int)keys.size());
+    ASSERT_TRUE(WritePreferencesToRegistry());
+  }
+  const std::string key = KeyText();
+  EXPECT_NE(key.find("binary \"View Distance\" 00004041"), std::string::npos) << key;
+  EXPECT_NE(key.find("binary \"User Views\" a000"), std::string::npos) << key;
+  EXPECT_NE(key.find("binary \"Keymap\" 6700"), std::string::npos) << key;
+
+  ResetRegistryRunState();
+  SetupCommandTable();
+  ViewOwners fresh;
+  ReadPreferencesFromRegistry(nullptr);
+  KM_LoadStoredKeys();
+  ApplyStoredViews();  // as the game does once its view control exists
+  float got[6];
+  fresh.control.GetAimDistances(got, 6);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(got[i], distances[i]);
+  EXPECT_EQ(fresh.view.userDistance, 12.0);
+  CameraView a;
+  fresh.adversary.GetView(&a);
+  EXPECT_EQ(std::memcmp(&a, &adversaryView, sizeof a), 0);
+  EXPECT_EQ(std::memcmp(&fresh.view.userView, &userView, sizeof userView), 0);
+  EXPECT_EQ(KM_GetCommandKey(command), 0x4A);
+}
+
+TEST_F(Preferences, StoredViewsThatAreNotNumbersAreLoggedAndLeaveTheViewsAlone) {
+  std::string distances, views = "a000";
+  for (int i = 0; i < 6; ++i) distances += "0000c07f";  // NaN
+  for (int i = 0; i < 20; ++i) views += "ffffffffffffffff";
+  WriteKey("number \"Installed\" 1\nbinary \"View Distance\" " + distances + "\nbinary \"User Views\" " +
+           views + "\n");
+  ViewOwners owners;
+  const CameraView before = owners.view.userView;
+  ReadPreferencesFromRegistry(nullptr);
+  ApplyStoredViews();
+  float got[6];
+  owners.control.GetAimDistances(got, 6);
+  EXPECT_EQ(got[0], 30.0f);
+  EXPECT_EQ(std::memcmp(&owners.view.userView, &before, sizeof before), 0);
+  EXPECT_NE(log.Text().find("View Distance not usable"), std::string::npos);
+  EXPECT_NE(log.Text().find("a stored view not usable"), std::string::npos);
 }
 
 struct Macros {

@@ -4,6 +4,7 @@
 
 #include "dialogs/status/gwStatus.h"
 #include "match/game/Game.h"
+#include "match/links/PlayersLink.h"
 #include "tests/ui/toolkit/UiTestSupport.h"
 
 using namespace uitest;
@@ -61,8 +62,14 @@ TEST_F(StatusBanner, GameOverReadsTheGame) {
   game.h_ResultCode = 1;
   game.h_ResultDetail = 57;
   game.h_ResultPlayer = 1;
-  std::strcpy(game.h_QuickPlaySettings.names[1].name, "Bob");
+  // The name is the match slot's, not the quick-play set-up's.
+  std::strcpy(game.h_QuickPlaySettings.names[1].name, "Quick");
+  struct Slots : PlayersLink {
+    const char* Name(int slot) override { return slot == 1 ? "Bob" : "Ann"; }
+  } slots;
+  InstallLink<PlayersLink>(&slots);
   status.ShowShotResult();
+  InstallLink<PlayersLink>(nullptr);
   EXPECT_TRUE(Shown(gwStatus::ID_BANNER));
   EXPECT_EQ(Text(), "Bob Loses\nScratched on 8 Ball");
   g_Game = saved;

@@ -4,6 +4,7 @@
 // Bowlliards scorecard.
 #include <algorithm>
 
+#include "dialogs/status/StatusLinkImpl.h"
 #include "dialogs/status/StatusRules.h"
 #include "dialogs/status/gwStatus.h"
 #include "engine/display/geFont.h"
@@ -156,6 +157,21 @@ TEST_F(StatusDisplay, ALongNameIsCutToTheFieldWithADot) {
   const std::string longer =
       std::string(m.game.h_QuickPlaySettings.names[0].name).substr(0, name.size()) + ".";
   EXPECT_GT(f->GetTextWidth(longer.c_str()), status.GetNameFieldWidth());
+}
+
+TEST_F(StatusDisplay, TheRowsNameTheMatchsPlayersNotTheLastQuickPlayPair) {
+  // A demo match seats two computer players; the quick-play set-up still
+  // remembers its own pair. A profile's name shows up to its '!'.
+  MatchRecord m(GT_NINE_BALL, 10);
+  calls.slotNames[0] = "Rufus Pelloway";
+  calls.slotNames[1] = "Orvin Olcott";
+  EXPECT_EQ(status.FormatPanelName(0, false, false), "Rufus Pelloway");
+  EXPECT_EQ(status.FormatPanelName(1, false, false), "Orvin Olcott");
+  calls.kinds[1] = PLAYER_LOCAL;
+  calls.slotNames[1] = "Mia!profile!3";
+  EXPECT_EQ(gwStatus::DisplayName(1), "Mia");
+  calls.slotNames[1].clear();
+  EXPECT_EQ(gwStatus::DisplayName(1), "Bob");
 }
 
 TEST_F(StatusDisplay, RatingsAndTheMatchBox) {
@@ -332,8 +348,17 @@ TEST_F(StatusDisplay, HelpLineLegendAndIndicators) {
   status.OnTick(0x380, 1400);
   EXPECT_TRUE(Shown(gwStatus::ID_SPINNER));
   EXPECT_TRUE(Shown(gwStatus::ID_RECORDING));
-  status.SetFrameRate(59.6f);
+  // "Toggle Frame Rate" shows the rate the render measures, and hides it again.
+  EXPECT_FALSE(Shown(gwStatus::ID_FRAME_RATE));
+  StatusLinkImpl link;
+  g_Status = &status;
+  link.ShowFrameRate(true);
+  EXPECT_TRUE(Shown(gwStatus::ID_FRAME_RATE));
+  link.SetFrameRate(59.6f);
   EXPECT_EQ(Text(gwStatus::ID_FRAME_RATE), "60");
+  link.ShowFrameRate(false);
+  EXPECT_FALSE(Shown(gwStatus::ID_FRAME_RATE));
+  g_Status = nullptr;
 }
 
 TEST_F(StatusDisplay, AMatchEndOpensTheMatchOverBox) {

@@ -94,6 +94,14 @@ class Calls : public GameProcLink, public ShellLink, public CueLink, public Play
   void ChangeTurn() override { Add("OwnBreakCue"); }
   // Players: kinds and ratings by slot.
   int Kind(int slot) override { return slot >= 0 && slot < 6 ? kinds[slot] : PLAYER_LOCAL; }
+  // A slot's name: its own when set (a demo's players), else the quick-play
+  // set-up's, as the game's slots take it from the set-up.
+  const char* Name(int slot) override {
+    if (slot < 0 || slot >= 6) return "";
+    if (!slotNames[slot].empty()) return slotNames[slot].c_str();
+    return g_Game ? g_Game->h_QuickPlaySettings.names[slot].name : "";
+  }
+  std::string slotNames[6];
   int Rating(int slot, int gameType) override {
     (void)gameType;
     return slot >= 0 && slot < 6 ? ratings[slot] : 0;

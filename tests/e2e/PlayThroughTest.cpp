@@ -152,6 +152,17 @@ TEST(PlayThrough, QuickGameAgainstTheComputerToTheMatchOver) {
   run.Click(l.X(0.5), l.Y(MenuRowCentre(kExitRow)));
   EXPECT_EQ(run.Wait(90), 0);
   EXPECT_NE(run.Log().find("WinMain - ShutDownWindowsApp"), std::string::npos);
+
+  // The next start is no first run: the menu comes without the calibration question.
+  const size_t secondStart = run.Log().size();
+  ASSERT_TRUE(run.Start({"-debug5"}));
+  ASSERT_NE(run.WaitForLog("OpenMainMenu - main menu open", 120, secondStart), std::string::npos);
+  run.WaitForLog("never logged", 3);
+  EXPECT_EQ(run.Log().find("Mouse Calibration", secondStart), std::string::npos)
+      << "the second start offered the mouse calibration again";
+  ASSERT_TRUE(run.FindWindow());
+  run.Click(l.X(0.5), l.Y(MenuRowCentre(kExitRow)));
+  EXPECT_EQ(run.Wait(90), 0);
 }
 
 // Escape over the running game opens the in-game menu; its items act (Quit

@@ -93,6 +93,8 @@ class ProgramRun {
   // The window's pixels, written to the test-output folder under the name.
   Shot Screenshot(const std::string& name);
   const std::string& DataFolder() const { return m_dataFolder; }
+  // The preferences file the program reads at start and writes at close.
+  std::string PreferencesFile() const { return m_config.str() + "/Brennick/Rackhall 4/Current Version"; }
   // The personal documents folder the program sees (saved games go below it).
   std::string DocumentsFolder() const { return m_documents.str(); }
 
