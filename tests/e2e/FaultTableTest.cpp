@@ -104,6 +104,7 @@ TEST(FaultTable, SigtermDuringAMatchQuitsItAndExits) {
   std::string why;
   if (!run.Usable(&why)) RH_SKIP() << why;
   SaveLog keep{run, "e2e-fault-sigterm.log"};
+  run.SkipFirstStart();
   ASSERT_TRUE(run.Start({"-debug5"}));
   const size_t game = play::StartDefaultQuickGame(run);
   ASSERT_NE(game, std::string::npos);

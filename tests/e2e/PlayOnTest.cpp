@@ -82,7 +82,12 @@ TEST(PlayOn, MainMenuDialogsOpenAndCloseAndExitEnds) {
                                : shot.Count(l.X(kMenuLeft), l.Y(kMenuTop), l.X(kMenuRight),
                                             l.Y(kMenuTop + 11 * kMenuRow), Bright);
   };
-  const e2e::Shot menu = run.Screenshot("e2e-dialogs-00-menu.png");
+  // The menu is logged open before its first frame is drawn.
+  e2e::Shot menu = run.Screenshot("e2e-dialogs-00-menu.png");
+  for (int look = 0; look < 30 && captions(menu) <= 500; ++look) {
+    run.WaitForLog("never logged", 1);
+    menu = run.Screenshot("e2e-dialogs-00-menu.png");
+  }
   const int menuCaptions = captions(menu);
   ASSERT_GT(menuCaptions, 500) << menu.path;
   // A dialog is up when most of the window differs from the menu; it is gone
