@@ -133,7 +133,16 @@ TEST(PlayOn, MainMenuDialogsOpenAndCloseAndExitEnds) {
   // The player dialogs of the quick-play set-up, each left with Cancel, then the set-up itself.
   run.Click(l.X(0.5), l.Y(MenuRowCentre(kQuickPlayRow)));
   ASSERT_TRUE(opened("e2e-dialogs-04-quick-play.png"));
-  const e2e::Shot setup = run.Screenshot("e2e-dialogs-04-quick-play.png");
+  // A frame drawn while the set-up still builds differs from the menu too:
+  // the set-up is taken once two looks a second apart agree.
+  e2e::Shot setup = run.Screenshot("e2e-dialogs-04-quick-play.png");
+  for (int look = 0; look < 10; ++look) {
+    run.WaitForLog("never logged", 1);
+    const e2e::Shot again = run.Screenshot("e2e-dialogs-04-quick-play.png");
+    const bool settled = Differing(setup, again) < again.width * again.height / 100;
+    setup = again;
+    if (settled) break;
+  }
   for (const auto& [name, y] :
        {std::pair<std::string, double>{"create", 12672 / 65536.0}, {"edit", 17450 / 65536.0}}) {
     run.Click(l.X(37376 / 65536.0), l.Y(y));
@@ -142,8 +151,12 @@ TEST(PlayOn, MainMenuDialogsOpenAndCloseAndExitEnds) {
     EXPECT_GT(Differing(setup, player), player.width * player.height / 10)
         << "no " << name << " dialog: " << player.path;
     run.Click(l.X(cancelX), l.Y(cancelY));
-    run.WaitForLog("never logged", 3);
-    const e2e::Shot back = run.Screenshot("e2e-dialogs-06-" + name + "-cancelled.png");
+    e2e::Shot back;
+    for (int look = 0; look < 10; ++look) {
+      run.WaitForLog("never logged", look == 0 ? 3 : 1);
+      back = run.Screenshot("e2e-dialogs-06-" + name + "-cancelled.png");
+      if (Differing(setup, back) < back.width * back.height / 10) break;
+    }
     EXPECT_LT(Differing(setup, back), back.width * back.height / 10)
         << "the set-up is not back: " << back.path;
   }
