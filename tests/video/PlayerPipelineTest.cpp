@@ -204,6 +204,8 @@ TEST_F(FilePipeline, PlaysEachPictureOnceInOrderOnTime) {
   ExpectEachPictureOnceOnTime(expected);
   ExpectEachBlockOnce();
   std::lock_guard<std::mutex> lock(codesMutex);
+  // Idle passes may follow the end.
+  codes.erase(std::find(codes.begin(), codes.end(), RH_STREAMIN_PLAYDONE) + 1, codes.end());
   // The clip is short enough to be queued by the first pass.
   EXPECT_EQ(codes, (std::vector<int>{RH_STREAMIN_EOD, RH_STREAMIN_FEEDING, RH_STREAMIN_PLAYDONE}));
   EXPECT_FALSE(input.IsFeeding());
