@@ -9,7 +9,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool seeded = [] {
-    const std::string ark = rhtest::ArkBytes({{"effects/yuy22rgb32.fx", "shader"}, {"Images\\Bar.tga", "bar"}});
+    const std::string ark =
+        rhtest::ArkBytes({{"effects/yuy22rgb32.fx", "shader"}, {"Images\\Bar.tga", "bar"}});
     rhfuzz::WriteSeed("rh.ark", ark.data(), ark.size());
     return true;
   }();

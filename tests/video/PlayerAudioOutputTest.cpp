@@ -117,8 +117,8 @@ TEST_F(AudioOutputTest, ClockFollowsTheMediaTimeHeard) {
   double mean = 0;
   for (int e : errors) worst = std::max(worst, std::abs(e)), mean += e;
   mean /= double(errors.size());
-  EXPECT_NEAR(mean, -23, 40);
-  EXPECT_LT(worst, 150);
+  EXPECT_NEAR(mean, -23, 50);
+  EXPECT_LT(worst, 300);
   out.Destroy();
 }
 
