@@ -17,6 +17,12 @@ class ProgramDialogs : public DialogsLink {
   bool TopIsMessageBox(int userValue) override;
   bool MainMenuOpen() override;
 
+  // The money career (program/ProgramCareers.cpp).
+  bool MoneyCareerRunning() override;
+  void EndMoneyCareer() override;
+  bool MoneyCareerMoney(int* stake, int* wallet) override;
+  void SetMoneyCareerMatchText(const char* text) override;
+
   // The scene's tables by name and their kinds.
   int TableIndex(const char* name) override;
   int TableKind(int index) override;

@@ -8,6 +8,8 @@ class ProgramInGame : public InGameLink {
  public:
   void PostPrompt(int prompt) override;
   void CallShot() override;
+  // "Play Last Movie" of the money career (program/ProgramCareers.cpp).
+  void PlayCareerMovie() override;
   std::string CommandName(int command) override;
   std::string CommandKeyText(int command) override;
   int GameFontSize() override;

@@ -18,6 +18,7 @@
 #include "opponent/search/Opponent.h"
 #include "profiles/players/UIDatabase.h"
 #include "program/ProgramCallShot.h"
+#include "program/ProgramCareers.h"
 #include "program/ProgramCueDisplay.h"
 #include "program/ProgramDialogs.h"
 #include "program/ProgramFrontEnd.h"
@@ -129,6 +130,7 @@ void DisplayClosing() {
 
 void InstallProgramLinks() {
   InstallNotInBuild();
+  InstallProgramCareers();
   g_host = new ProgramHost;
   g_frontEnd = new ProgramFrontEnd;
   g_dialogs = new ProgramDialogs;
@@ -178,6 +180,7 @@ void RemoveProgramLinks() {
   InstallLink<DialogsLink>(nullptr);
   SetFrontEndLink(nullptr);
   SetFrontEndHost(nullptr);
+  RemoveProgramCareers();
   delete g_setup;
   delete g_dialogs;
   delete g_frontEnd;

@@ -18,6 +18,10 @@ class ProgramProfilesLink : public ProfilesLink {
   // The shot control keeps no counting mode here: every shot the gate lets
   // through counts.
   bool CountingBlocked() override { return false; }
+  // The money career (program/ProgramCareers.cpp): it exists while loaded, and
+  // a Zararor profile's stored record goes to it.
+  bool MoneyCareerExists() override;
+  void RestoreCareerData(int careerKind, const uint8_t* data, int size) override;
 
  private:
   RosterOpponent m_entry;

@@ -476,11 +476,29 @@ bool GameFrame::RunDeferredRequest() {
       FailureBox();
     return true;
   }
-  if (careerMatchRequest >= 0 || savedCareerRequest || tourneyMatchRequest) {
-    // Careers and tournaments come with their subsystem: none is loaded.
-    geLogPrintf(g_MessageLogger, 0, 3, "GameFrame - careers and tournaments are not available in this build");
+  if (careerMatchRequest >= 0) {
+    const int position = careerMatchRequest;
     careerMatchRequest = -1;
-    savedCareerRequest = tourneyMatchRequest = false;
+    if (!links::Careers().MoneyCareerStartMatch(position)) {
+      if (g_DlgMan) g_DlgMan->PopAll(true);
+      FailureBox();
+    }
+    return true;
+  }
+  if (savedCareerRequest) {
+    savedCareerRequest = false;
+    const uint8_t* state = nullptr;
+    if (links::Careers().MoneyCareerResume(&state) && state) {
+      if (g_DlgMan) g_DlgMan->PopAll(true);
+      if (!g_GameProc || !g_GameProc->LoadGameData(0, state, GameProc::kLoadBufferSize))
+        geLogPrintf(g_MessageLogger, 0, 0, "GameFrame - the career's stored match could not be restored");
+    }
+    return true;
+  }
+  if (tourneyMatchRequest) {
+    // Room tournaments come with their subsystem: none is loaded.
+    geLogPrintf(g_MessageLogger, 0, 3, "GameFrame - tournaments are not available in this build");
+    tourneyMatchRequest = false;
     FailureBox();
     return true;
   }

@@ -207,7 +207,7 @@ int GameProc::GameInit() {
     if (GetFrontEndLink()->DataFolder(6, folder, sizeof folder)) Record_SetFolder(folder);
   }
   Step("GameProc::GameInit - CareerScores");
-  Absent("CareerScores");
+  links::Careers().StartCareerScores();
   Step("GameProc::GameInit - LoadScene");
   if (!g_LoadScene) {
     GameServices services;
@@ -249,6 +249,8 @@ void GameProc::GameTerm() {
   if (!initialised) return;
   if (links::Online().IsOnline()) QuitGame(255, 1);
   RecordEvent(5, 0);
+  // A running money career and the career high scores go while the game set lives.
+  links::Careers().EndCareers();
   g_MatchPlayers.Reset();
   initialised = 0;
   InputEnd();

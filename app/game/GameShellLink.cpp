@@ -13,6 +13,7 @@
 #include "match/control/Control.h"
 #include "match/cues/CueManager.h"
 #include "match/game/GameSet.h"
+#include "match/links/CareerLink.h"
 #include "match/links/GameProcLink.h"
 #include "match/links/OnlineLink.h"
 #include "match/links/PlayersLink.h"
@@ -106,6 +107,10 @@ bool GameShellLink::LoadGameFile(int type, const char* path) {
   // Saved games (1) load as kind 0, positions (2) as kind 0 with the game cursor, recordings as kind 2.
   const int kind = type == 6 ? 2 : type == 2 ? 1 : 0;
   return g_GameProc->LoadGameFile(kind, path, type) == 1;
+}
+
+bool GameShellLink::CareerLoaded() const {
+  return links::Careers().IsMoneyCareerRunning() || links::Careers().IsProTourRunning();
 }
 
 bool GameShellLink::GameMessageBox(const char* title, const char* text) {

@@ -27,6 +27,8 @@ class GameShellLink : public GameLink {
   void PutKey(uint16_t code) override;
   bool LoadGameFile(int type, const char* path) override;
   bool GameMessageBox(const char* title, const char* text) override;
+  // A career is loaded: no file may be loaded over it.
+  bool CareerLoaded() const override;
   void StopRecording() override;
   void FileLoaded() override;
   bool StatusWantsCursor() const override;

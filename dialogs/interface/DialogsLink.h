@@ -188,6 +188,20 @@ class DialogsLink {
     return false;
   }
   virtual void EndMoneyCareer() { LinkNotWired("DialogsLink", "EndMoneyCareer"); }
+  // The running money career's stake of the current money game and its wallet
+  // before settlement; false when no money career runs (or a career
+  // tournament plays).
+  virtual bool MoneyCareerMoney(int* stake, int* wallet) {
+    LinkNotWired("DialogsLink", "MoneyCareerMoney");
+    (void)stake;
+    (void)wallet;
+    return false;
+  }
+  // The money career's end-of-match message (at most 255 characters kept).
+  virtual void SetMoneyCareerMatchText(const char* text) {
+    LinkNotWired("DialogsLink", "SetMoneyCareerMatchText");
+    (void)text;
+  }
   virtual bool ProTourRunning() {
     LinkNotWired("DialogsLink", "ProTourRunning");
     return false;

@@ -1,4 +1,5 @@
 // The shot-result banner, the game-over text and the match-end box.
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 
@@ -80,29 +81,51 @@ void gwStatus::ShowBanner(const char* picture, uint32_t colour, bool textShown, 
 }
 
 void gwStatus::ShowMatchQuit() {
-  // The Zararor career is not built yet (MoneyCareerRunning answers false).
   std::string text;
-  if (!links::StatusIn().DemoRunning())
+  int stake = 0, wallet = 0;
+  if (links::StatusIn().DemoRunning()) {
+    // No text for a demo game.
+  } else if (links::Dialogs().MoneyCareerRunning()) {
+    links::Dialogs().MoneyCareerMoney(&stake, &wallet);
+    char line[160];
+    std::snprintf(line, sizeof line, "%s %s $%d", DisplayName(0).c_str(), "Loses", stake);
+    text = line;
+  } else {
     text = std::string(DisplayName(g_Game ? g_Game->h_ResultPlayer : -1)) + " Quits";
+  }
   if (text.size() > 131) text.resize(131);
   links::Dialogs().PushMessageBox(MatchBox(text, 0));
 }
 
 void gwStatus::ShowGameOver() {
   const Game& g = *g_Game;
+  DialogsLink& d = links::Dialogs();
+  const bool career = d.MoneyCareerRunning();
+  if (career) d.SetMoneyCareerMatchText("");
   const bool matchOver = MatchIsOver();
   const bool demo = links::StatusIn().DemoRunning();
   if (matchOver && demo) return;
-  const std::string name = FormatPanelName(g.h_ResultPlayer, false, false);
-  const std::string text = status::GameOverText(g.h_GameType, (int8_t)g.h_ResultDetail, name.c_str(), demo);
-  if (!matchOver) {
-    ShowBanner("GameOver_IconHi.tga", 0xFFFF00, true, text.c_str());
+  int stake = 0, wallet = 0;
+  const bool money = matchOver && career && d.MoneyCareerMoney(&stake, &wallet);
+  const int foul = (int8_t)g.h_ResultDetail;
+  std::string text;
+  if (money && g.h_GameType != 30 && !demo) {
+    text = status::MoneyGameOverText(foul, g.h_ResultPlayer, DisplayName(0).c_str(), stake, wallet);
+    if (foul == 0) text = "DRAW DECLARED";
+  } else {
+    const std::string name = FormatPanelName(g.h_ResultPlayer, false, false);
+    text = status::GameOverText(g.h_GameType, foul, name.c_str(), demo);
+  }
+  ShowBanner("GameOver_IconHi.tga", 0xFFFF00, true, text.c_str());
+  if (!matchOver) return;
+  // A money career shows the text itself after the match (its event box).
+  if (career) {
+    d.SetMoneyCareerMatchText(text.c_str());
     return;
   }
-  // No online session, career or Pro Tour runs here: the plain box. Without a
+  // No online session or Pro Tour runs here: the plain box. Without a
   // social-network login it carries "OK" only and no answer routine.
-  ShowBanner("GameOver_IconHi.tga", 0xFFFF00, true, text.c_str());
-  links::Dialogs().PushMessageBox(MatchBox(text, 4097));
+  d.PushMessageBox(MatchBox(text, 4097));
 }
 
 void gwStatus::OnMatchOverAnswer(int answer, int userValue) {

@@ -5,7 +5,10 @@
 #include <initializer_list>
 #include <string>
 
+#include "dialogs/interface/DialogsLink.h"
+#include "dialogs/interface/IFMessageBox.h"
 #include "dialogs/status/StatusInputs.h"
+#include "dialogs/status/StatusRules.h"
 #include "dialogs/status/StatusTexts.h"
 #include "dialogs/status/gwStatus.h"
 #include "engine/display/geFont.h"
@@ -246,8 +249,17 @@ void gwStatus::UpdateMatchPanel() {
   SetText(ID_HEAD_COL1, h.col[0]);
   SetText(ID_HEAD_COL2, h.col[1]);
   SetText(ID_HEAD_COL3, h.col[2]);
-  // No career runs here: the plain short name.
-  SetText(ID_GAME_TITLE, status::ShortGameName(g.h_GameType));
+  // A money game says what it is played for.
+  int stake = 0, wallet = 0;
+  if (links::Dialogs().MoneyCareerRunning() && links::Dialogs().MoneyCareerMoney(&stake, &wallet)) {
+    const std::string name = status::ShortGameName(g.h_GameType);
+    const std::string title = g.h_GameType == GT_BOWLLIARDS
+                                  ? name + " " + status::MoneyText(stake)
+                                  : name + " " + IFText("for") + " " + status::MoneyText(stake);
+    SetText(ID_GAME_TITLE, title.c_str());
+  } else {
+    SetText(ID_GAME_TITLE, status::ShortGameName(g.h_GameType));
+  }
   SetText(ID_RACE_TEXT, status::RaceText(g.h_GameType, g.h_MatchGoal, g.h_GameGoal).c_str());
   const bool handicap = shown && g.h_Handicap.kind != 0;
   const int value = g.h_Handicap.kind == 3 ? g.h_Handicap.valueA : g.h_Handicap.valueA;

@@ -194,7 +194,7 @@ void Game::MatchOver(int winner) {
   if (links::Careers().IsTourneyRunning())
     links::Careers().TourneyMatchFinished(winner);
   else if (links::Careers().IsMoneyCareerRunning())
-    links::Careers().MoneyCareerAfterMatch();
+    links::Careers().MoneyCareerAfterMatch(winner);
   else if (links::Careers().IsProTourRunning())
     links::Careers().ProTourMatchOver();
 }

@@ -1,6 +1,8 @@
 #pragma once
 // What the match calls of the careers (tourney, money career, Pro Tour). These
 // come later: uninstalled, no career or tourney runs.
+#include <cstdint>
+
 #include "engine/log/geLinkDefault.h"
 #include "match/links/LinkSlot.h"
 
@@ -21,7 +23,30 @@ class CareerLink {
     return false;
   }
   virtual void MoneyCareerSave() { LinkNotWired("CareerLink", "MoneyCareerSave"); }
-  virtual void MoneyCareerAfterMatch() { LinkNotWired("CareerLink", "MoneyCareerAfterMatch"); }
+  // The money match is over: winner 0 the human, 1 the computer, any other value no result.
+  virtual void MoneyCareerAfterMatch(int winner) {
+    LinkNotWired("CareerLink", "MoneyCareerAfterMatch");
+    (void)winner;
+  }
+  // The frame's request to start the money match against the player at this
+  // position of the current room; false when the game did not start.
+  virtual bool MoneyCareerStartMatch(int position) {
+    LinkNotWired("CareerLink", "MoneyCareerStartMatch");
+    (void)position;
+    return false;
+  }
+  // The frame's resume request of a loaded career: true with the stored match
+  // state (4096 bytes) when a match is to be restored; false when the career's
+  // own screen opens instead.
+  virtual bool MoneyCareerResume(const uint8_t** state) {
+    LinkNotWired("CareerLink", "MoneyCareerResume");
+    if (state) *state = nullptr;
+    return false;
+  }
+  // The game procedure's start and end: the career high scores are read, and
+  // at the end a running career and the scores go.
+  virtual void StartCareerScores() { LinkNotWired("CareerLink", "StartCareerScores"); }
+  virtual void EndCareers() { LinkNotWired("CareerLink", "EndCareers"); }
   virtual bool IsProTourRunning() {
     LinkNotWired("CareerLink", "IsProTourRunning");
     return false;

@@ -1,5 +1,6 @@
 #include "app/game/GameFrame.h"
 #include "app/keys/Input.h"
+#include "match/links/CareerLink.h"
 #include "tests/app/GameFixture.h"
 
 namespace {
@@ -81,6 +82,50 @@ TEST_F(FrameTick, AFailedQuickStartShowsTheBoxAndClearsTheRequest) {
   F().Tick(true);
   EXPECT_EQ(F().careerMatchRequest, -1);
   EXPECT_EQ(frontEnd.boxes.size(), 2u);
+}
+
+// The money career's side of the frame's requests.
+class RecordingCareers : public CareerLink {
+ public:
+  RecordingCareers() { InstallLink<CareerLink>(this); }
+  ~RecordingCareers() override { InstallLink<CareerLink>(nullptr); }
+  bool MoneyCareerStartMatch(int position) override {
+    starts.push_back(position);
+    return startSucceeds;
+  }
+  bool MoneyCareerResume(const uint8_t** state) override {
+    ++resumes;
+    *state = stored ? buffer : nullptr;
+    return stored;
+  }
+  std::vector<int> starts;
+  bool startSucceeds = true, stored = false;
+  int resumes = 0;
+  uint8_t buffer[4096] = {};
+};
+
+TEST_F(FrameTick, TheCareersRequestsReachTheCareer) {
+  RecordingCareers careers;
+  F().careerMatchRequest = 3;
+  F().Tick(true);
+  EXPECT_EQ(careers.starts, std::vector<int>{3});
+  EXPECT_EQ(F().careerMatchRequest, -1);
+  EXPECT_TRUE(frontEnd.boxes.empty());
+  careers.startSucceeds = false;
+  F().careerMatchRequest = 0;
+  F().Tick(true);
+  EXPECT_EQ(frontEnd.boxes.size(), 1u) << "a match that does not start shows the failure box";
+  // A loaded career without a stored match: the career's own screen, nothing restored.
+  F().savedCareerRequest = true;
+  F().Tick(true);
+  EXPECT_FALSE(F().savedCareerRequest);
+  EXPECT_EQ(careers.resumes, 1);
+  // With one the frame restores it (a zero buffer is refused, and said so).
+  careers.stored = true;
+  F().savedCareerRequest = true;
+  F().Tick(true);
+  EXPECT_EQ(careers.resumes, 2);
+  EXPECT_TRUE(log.Contains("the career's stored match could not be restored"));
 }
 
 TEST_F(FrameTick, AKeyDuringADemoEndsItAndGoesNowhereElse) {

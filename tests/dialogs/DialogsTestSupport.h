@@ -128,6 +128,14 @@ class RecordingDialogsLink : public DialogsLink {
     return loadSucceeds;
   }
   bool MoneyCareerRunning() override { return moneyCareer; }
+  bool MoneyCareerMoney(int* stake, int* wallet) override {
+    *stake = careerStake;
+    *wallet = careerWallet;
+    return moneyCareer;
+  }
+  void SetMoneyCareerMatchText(const char* text) override { careerMatchText = text; }
+  int careerStake = 0, careerWallet = 0;
+  std::string careerMatchText = "unset";
   void EndMoneyCareer() override { calls.push_back("EndMoneyCareer"); }
   int RecorderState() override { return recorderState; }
   void SetRecorderState(int state) override { recorderState = state; }

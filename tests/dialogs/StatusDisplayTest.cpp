@@ -390,6 +390,33 @@ TEST_F(StatusDisplay, AMatchEndOpensTheMatchOverBox) {
   EXPECT_EQ(dialogs.boxes[1].body, "Bob Quits");
 }
 
+TEST_F(StatusDisplay, AMoneyMatchEndBecomesTheCareersText) {
+  MatchRecord m(GT_NINE_BALL);
+  dialogs.moneyCareer = true;
+  dialogs.careerStake = 30;
+  dialogs.careerWallet = 100;
+  m.game.h_MatchGoal = 2;
+  m.game.h_GamesWon[0] = 2;
+  m.game.h_ResultCode = 1;
+  m.game.h_ResultDetail = 1;
+  m.game.h_ResultPlayer = 0;
+  status.ShowShotResult();
+  EXPECT_TRUE(dialogs.boxes.empty()) << "the career shows it in its own box";
+  EXPECT_EQ(dialogs.careerMatchText, "Ann Wins $30.  You now have $130 in your wallet.");
+  // A game short of the match empties the career's text and leaves it so.
+  m.game.h_GamesWon[0] = 1;
+  status.ShowShotResult();
+  EXPECT_EQ(dialogs.careerMatchText, "");
+  // The title names the stake; a quit loses it.
+  status.UpdateMatchPanel();
+  EXPECT_EQ(Text(gwStatus::ID_GAME_TITLE), "9-Ball for $30");
+  m.game.h_ResultCode = 6;
+  m.game.h_ResultPlayer = 1;
+  status.ShowShotResult();
+  ASSERT_EQ(dialogs.boxes.size(), 1u);
+  EXPECT_EQ(dialogs.boxes[0].body, "Ann Loses $30");
+}
+
 TEST_F(StatusDisplay, ChildrenOpenCloseAndTheQuickReferenceToggles) {
   MatchRecord m(GT_NINE_BALL, 10);
   status.ShowQuickRef(true);

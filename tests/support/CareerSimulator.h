@@ -101,6 +101,8 @@ class CareerSimulator {
   // Puts the career down and takes it up again from the profile file on disk.
   CareerPlay& Reload();
   CareerPlay& career() { return *m_career; }
+  // Hands the career to the caller (the program's links delete it).
+  CareerPlay* Release() { return m_career.release(); }
   CareerState& state() { return *m_career->GetState(); }
 
   // Enters the room of this index and plays the player at the position to its

@@ -1,0 +1,187 @@
+#include "program/ProgramCareers.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/FrameD3DApp.h"
+#include "app/game/GameFrame.h"
+#include "app/game/GameProc.h"
+#include "app/sound/SoundRoom.h"
+#include "careers/hustler/CareerPlay.h"
+#include "careers/hustler/CareerScores.h"
+#include "careers/hustler/CareerServices.h"
+#include "dialogs/interface/IFMessageBox.h"
+#include "engine/log/geMessageLogger.h"
+#include "match/game/GameSet.h"
+#include "match/links/CareerLink.h"
+#include "match/links/PlayersLink.h"
+#include "match/record/MatchState.h"
+#include "opponent/search/Opponent.h"
+#include "opponent/search/OpponentSeams.h"
+#include "profiles/players/UIPlayer.h"
+#include "profiles/profile/PlayerProfile.h"
+#include "program/ProgramDialogs.h"
+#include "program/ProgramInGame.h"
+#include "program/ProgramProfilesLink.h"
+
+namespace {
+
+// The match's and the frame's view of the money career.
+class ProgramCareerLink : public CareerLink {
+ public:
+  bool IsMoneyCareerRunning() override { return g_CareerPlay != nullptr; }
+  void MoneyCareerSave() override {
+    if (g_CareerPlay) g_CareerPlay->Save();
+  }
+  void MoneyCareerAfterMatch(int winner) override {
+    if (g_CareerPlay) g_CareerPlay->AfterMatchEvents(winner);
+  }
+  bool MoneyCareerStartMatch(int position) override {
+    return g_CareerPlay && g_CareerPlay->StartMatch(static_cast<int16_t>(position));
+  }
+  bool MoneyCareerResume(const uint8_t** state) override {
+    *state = nullptr;
+    if (!g_CareerPlay) return false;
+    const uint8_t* stored = g_PlayerProfile ? g_PlayerProfile->GetGameData(1) : nullptr;
+    if (g_CareerPlay->GetState()->matchKind != 0 && stored) {
+      *state = stored;
+      return true;
+    }
+    // The career map comes with the career's screens.
+    geLogPrintf(g_MessageLogger, 0, 3, "GameFrame - the career's map is not in this build");
+    return false;
+  }
+  void StartCareerScores() override {
+    delete g_CareerScores;
+    g_CareerScores = new CareerScores();
+  }
+  void EndCareers() override {
+    delete g_CareerPlay;
+    g_CareerPlay = nullptr;
+    delete g_CareerScores;
+    g_CareerScores = nullptr;
+  }
+};
+
+void OnEventBoxAnswer(int answer, int kind) {
+  (void)answer;
+  if (g_CareerPlay) g_CareerPlay->OnEventBoxOK(kind);
+}
+
+// What the career needs of the game procedure, the frame and the screens.
+class ProgramCareerServices : public CareerServices {
+ public:
+  bool StartGame(const CareerMatchStart& m) override {
+    if (!g_GameProc) return false;
+    GameStartSettings s;
+    s.gameType = m.gameType;
+    s.ruleWords[0] = uint32_t(m.rules.breakRule) | uint32_t(m.rules.callShot) << 8 |
+                     uint32_t(m.rules.threeFoul) << 16 | uint32_t(m.rules.lag) << 24;
+    s.ruleWords[1] = static_cast<uint32_t>(m.rules.variant);
+    s.ruleWords[2] = uint32_t(m.handicap.kind) | uint32_t(m.handicap.player) << 8;
+    s.ruleWords[3] = uint32_t(m.handicap.valueA) | uint32_t(m.handicap.valueB) << 16;
+    s.matchGoal = m.raceLength;
+    s.pointGoal = m.pointsTarget;
+    s.trainingLevel = m.trainingAids;
+    std::snprintf(s.room, sizeof s.room, "%s", m.room);
+    PendingPlayer players[2];
+    players[0].id = m.humanId;
+    players[0].kind = PLAYER_PROFILE;
+    players[1].id = m.opponentId;
+    players[1].kind = PLAYER_COMPUTER;
+    // A known record is seated by its id; the name only finds one that is not.
+    if (m.opponentId < 0) std::snprintf(players[1].name, sizeof players[1].name, "%.31s", m.opponentName);
+    TableSettings table = m.table;
+    if (!g_GameProc->NewGame(s, &table, 2, players, 0, 0, false)) return false;
+    g_UIPlayers[1].rosterIndex = m.opponentRoster;
+    return true;
+  }
+  bool GameIdle() override { return !g_GameSet || g_GameSet->IsIdle(); }
+  bool SaveGameState(uint8_t* buffer, int size) override {
+    return size > 0 && ::SaveGameState(buffer, static_cast<size_t>(size));
+  }
+  // Room tournaments come with their subsystem.
+  bool CareerTourneyRunning() override { return false; }
+  void LeaveCareer() override {
+    if (g_SoundRoom) {
+      g_SoundRoom->LoadRoomSounds(SoundRoom::kDefaultRoom);
+      g_SoundRoom->PlayMusic();
+    }
+    if (g_GameSet) g_GameSet->SetGameActive(false);
+    UI_SetPlayers(0, nullptr);
+  }
+  void RequestResume() override {
+    if (g_GameFrame) g_GameFrame->savedCareerRequest = true;
+  }
+  bool PlayMovie(const char* file) override { return g_FrmApp && g_FrmApp->PlayMovie(file, 0); }
+  // The career's screens: until they come, each box is a message box with "OK".
+  void ShowEventBox(int kind, const char* title, const char* text) override {
+    IFMessageBox(OnEventBoxAnswer, kind, title, text, "OK", nullptr, nullptr, false, false, 0, true, false,
+                 1);
+  }
+  void ShowMessage(const char* title, const char* text) override { IFMessageBoxOK(title, text); }
+};
+
+// The computer's skill in a money career match.
+class ProgramCareerLevels : public OppCareerLevels {
+ public:
+  int32_t RunningCareer(int32_t* level) override {
+    if (!g_CareerPlay) return 0;
+    if (level) *level = g_CareerPlay->GetPlayerLevel();
+    return 1;
+  }
+};
+
+ProgramCareerLink g_careerLink;
+ProgramCareerServices g_careerServices;
+ProgramCareerLevels g_careerLevels;
+
+}  // namespace
+
+void InstallProgramCareers() {
+  InstallLink<CareerLink>(&g_careerLink);
+  InstallLink<CareerServices>(&g_careerServices);
+  Opponent::SetCareerLevels(&g_careerLevels);
+}
+
+void RemoveProgramCareers() {
+  Opponent::SetCareerLevels(nullptr);
+  InstallLink<CareerServices>(nullptr);
+  InstallLink<CareerLink>(nullptr);
+}
+
+// ---- the program's other links, where they meet the money career
+
+bool ProgramDialogs::MoneyCareerRunning() { return g_CareerPlay != nullptr; }
+
+void ProgramDialogs::EndMoneyCareer() {
+  delete g_CareerPlay;
+  g_CareerPlay = nullptr;
+}
+
+bool ProgramDialogs::MoneyCareerMoney(int* stake, int* wallet) {
+  if (!g_CareerPlay) return false;
+  if (stake) *stake = g_CareerPlay->GetState()->bet;
+  if (wallet) *wallet = g_CareerPlay->GetState()->wallet;
+  return true;
+}
+
+void ProgramDialogs::SetMoneyCareerMatchText(const char* text) {
+  if (!g_CareerPlay) return;
+  std::snprintf(g_CareerPlay->MatchText(), CareerPlay::kMatchTextSize, "%s", text ? text : "");
+}
+
+void ProgramInGame::PlayCareerMovie() {
+  if (g_CareerPlay) g_CareerPlay->PlayCareerMovie();
+}
+
+bool ProgramProfilesLink::MoneyCareerExists() { return g_CareerPlay != nullptr; }
+
+void ProgramProfilesLink::RestoreCareerData(int careerKind, const uint8_t* data, int size) {
+  // The Pro Tour's record goes to its career, which comes with its subsystem.
+  if (careerKind != CAREER_ZARAROR || !g_CareerPlay || !data || size < static_cast<int>(sizeof(CareerState)))
+    return;
+  CareerState state;
+  std::memcpy(&state, data, sizeof state);
+  g_CareerPlay->SetState(&state);
+}

@@ -1,0 +1,6 @@
+#pragma once
+// The money career as the running program reaches it: the match's and the
+// frame's career link, the career's services (the game procedure, the frame,
+// the movie player, the screens' boxes) and the opponent's career level.
+void InstallProgramCareers();
+void RemoveProgramCareers();
