@@ -51,6 +51,9 @@ class ProgramCareerLink : public CareerLink {
     geLogPrintf(g_MessageLogger, 0, 3, "GameFrame - the career's map is not in this build");
     return false;
   }
+  void MoneyCareerMatchRestored() override {
+    if (g_CareerPlay) g_CareerPlay->SetCurrentOpponent(g_UIPlayers[1].rosterIndex);
+  }
   void StartCareerScores() override {
     delete g_CareerScores;
     g_CareerScores = new CareerScores();

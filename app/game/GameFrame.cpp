@@ -490,7 +490,9 @@ bool GameFrame::RunDeferredRequest() {
     const uint8_t* state = nullptr;
     if (links::Careers().MoneyCareerResume(&state) && state) {
       if (g_DlgMan) g_DlgMan->PopAll(true);
-      if (!g_GameProc || !g_GameProc->LoadGameData(0, state, GameProc::kLoadBufferSize))
+      if (g_GameProc && g_GameProc->LoadGameData(0, state, GameProc::kLoadBufferSize))
+        links::Careers().MoneyCareerMatchRestored();
+      else
         geLogPrintf(g_MessageLogger, 0, 0, "GameFrame - the career's stored match could not be restored");
     }
     return true;

@@ -43,6 +43,8 @@ class CareerLink {
     if (state) *state = nullptr;
     return false;
   }
+  // The stored match is back on the table: the career takes its opponent from it.
+  virtual void MoneyCareerMatchRestored() { LinkNotWired("CareerLink", "MoneyCareerMatchRestored"); }
   // The game procedure's start and end: the career high scores are read, and
   // at the end a running career and the scores go.
   virtual void StartCareerScores() { LinkNotWired("CareerLink", "StartCareerScores"); }
