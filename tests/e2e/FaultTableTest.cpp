@@ -36,7 +36,10 @@ std::string Header(int32_t version, int32_t count) {
 // Starts the program and waits for its first menu; false (reported) when it never came.
 bool StartToTheMenu(e2e::ProgramRun& run, size_t* menu) {
   std::string why;
-  if (!run.Usable(&why)) return false;
+  if (!run.Usable(&why)) {
+    ADD_FAILURE() << why;
+    return false;
+  }
   run.SkipFirstStart();
   EXPECT_TRUE(run.Start({"-debug5"}));
   *menu = run.WaitForLog("OpenMainMenu - main menu open", 180);
