@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/sound/SoundMixer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/video/PlayerClips.h"
 #include "video/player/rhAudioOutput.h"
@@ -209,6 +210,43 @@ TEST_F(FilePipeline, PlaysEachPictureOnceInOrderOnTime) {
   // The clip is short enough to be queued by the first pass.
   EXPECT_EQ(codes, (std::vector<int>{RH_STREAMIN_EOD, RH_STREAMIN_FEEDING, RH_STREAMIN_PLAYDONE}));
   EXPECT_FALSE(input.IsFeeding());
+}
+
+// The whole way down: the sound through the looping-buffer output into a
+// mixer mixed in real time; the end comes once the last sound was heard.
+TEST_F(FilePipeline, PlaysThroughTheMixerToTheLastSound) {
+  const std::string path = log.Dir().file("clip.mp4");
+  playertest::ClipSpec spec;
+  spec.seconds = 1.6;
+  ASSERT_TRUE(playertest::MakeClip(path, spec));
+  const std::vector<int> expected = ExpectedPictures(path);
+  platform::SoundMixer mixer;
+  rhBaseAudioOutput::SetMixer(&mixer);
+  rhAudioOutputDS sound;
+  sound.SetClockOffset(50);
+  input.SetLinks(&decoder, &audioDecoder, &sound, &video);
+  // The sound device (SDL's dummy driver here) mixes on its own thread.
+  ASSERT_TRUE(mixer.OpenDevice()) << mixer.GetLastError();
+  ASSERT_EQ(input.Init(path.c_str(), false), 0);
+  EXPECT_FALSE(input.UsesOwnClock());
+  const auto t0 = Clock::now();
+  StartLoop();
+  const bool ended = WaitDone(30);
+  const uint64_t heard = sound.GetPlayedFrames();
+  const double took = std::chrono::duration<double>(Clock::now() - t0).count();
+  StopLoop();
+  input.Term(false);
+  mixer.CloseDevice();
+  rhBaseAudioOutput::SetMixer(nullptr);
+  ASSERT_TRUE(ended);
+  // Every block of sound was heard before the end was told.
+  EXPECT_GE(heard, uint64_t(audioSamples) * 1024);
+  EXPECT_GE(took, 1.6);
+  EXPECT_LT(took, 1.6 + 1.5 + 3.0);
+  std::lock_guard<std::mutex> lock(video.mutex);
+  std::vector<int> times;
+  for (const auto& s : video.shown) times.push_back(s.time);
+  EXPECT_EQ(times, expected);
 }
 
 TEST_F(FilePipeline, PauseAndResumeQueueNothingTwice) {
