@@ -369,6 +369,63 @@ TEST_F(FilePipeline, FilesThatCannotPlayFailInit) {
   }
 }
 
+// Decoders that cannot open: the video's ends that playback (logged) and
+// the program goes on; the sound's leaves the pictures on their own clock.
+class UnopenableVideo : public rhCodec {
+ public:
+  UnopenableVideo() : rhCodec(false) {}
+  int Decode(const rhSample&) override {
+    m_failed = true;
+    return -1;
+  }
+};
+class UnopenableSound : public rhAudioCodec {
+ public:
+  int Decode(const uint8_t*, int, uint8_t*, int* length) override {
+    *length = 0;
+    return -1;
+  }
+};
+
+TEST_F(FilePipeline, DecodersThatCannotOpenFailThePlaybackNotTheProgram) {
+  const std::string path = log.Dir().file("clip.mp4");
+  playertest::ClipSpec spec;
+  spec.seconds = 1.0;
+  ASSERT_TRUE(playertest::MakeClip(path, spec));
+  const std::vector<int> expected = ExpectedPictures(path);
+
+  UnopenableSound noSound;
+  input.SetLinks(&decoder, &noSound, &audio, &video);
+  ASSERT_EQ(input.Init(path.c_str(), false), 0);
+  EXPECT_TRUE(input.UsesOwnClock());
+  EXPECT_FALSE(audio.opened);
+  EXPECT_NE(log.Text().find("rhFileInput::Init - no usable sound"), std::string::npos);
+  StartLoop();
+  ASSERT_TRUE(WaitDone(30));
+  StopLoop();
+  ExpectEachPictureOnceOnTime(expected);
+  input.Term(false);
+
+  UnopenableVideo noVideo;
+  input.SetLinks(&noVideo, &audioDecoder, &audio, &video);
+  codes.clear();
+  ASSERT_EQ(input.Init(path.c_str(), false), 0);
+  StartLoop();
+  const auto until = Clock::now() + std::chrono::seconds(20);
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> lock(codesMutex);
+      if (std::find(codes.begin(), codes.end(), RH_STREAMIN_STOPPED) != codes.end() || Clock::now() > until)
+        break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  StopLoop();
+  std::lock_guard<std::mutex> lock(codesMutex);
+  EXPECT_NE(std::find(codes.begin(), codes.end(), RH_STREAMIN_STOPPED), codes.end());
+  EXPECT_NE(log.Text().find("the video decoder failed, playback stops"), std::string::npos);
+}
+
 TEST(FilePipelinePacing, PictureWaitsAtMostATenthOfASecond) {
   struct {
     int early, wait;
