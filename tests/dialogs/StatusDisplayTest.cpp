@@ -367,7 +367,9 @@ TEST_F(StatusDisplay, AMatchEndOpensTheMatchOverBox) {
   m.game.h_GamesWon[1] = 2;
   m.game.h_ResultCode = 1;
   m.game.h_ResultDetail = 57;
-  m.game.h_ResultPlayer = 0;
+  // As the rules leave it: the winner is the result's player; Ann shot.
+  m.game.h_ResultPlayer = 1;
+  m.game.h_ShooterAtShot = 0;
   status.ShowShotResult();
   ASSERT_EQ(dialogs.boxes.size(), 1u);
   EXPECT_EQ(dialogs.boxes[0].title, "MATCH OVER");
@@ -388,6 +390,45 @@ TEST_F(StatusDisplay, AMatchEndOpensTheMatchOverBox) {
   status.ShowShotResult();
   ASSERT_EQ(dialogs.boxes.size(), 2u);
   EXPECT_EQ(dialogs.boxes[1].body, "Bob Quits");
+}
+
+// The rules keep the game's winner as the result's player; a game lost for a
+// reason reads "Loses", so its text names the side that lost (the shooter of
+// the judged shot), with the reason on a line of its own.
+TEST_F(StatusDisplay, AGameLostForAReasonNamesTheLoserAndTheReasonOnItsOwnLine) {
+  struct Case {
+    int players, teamPlay, winner, shooterAtShot, detail;
+    const char* text;
+  };
+  const Case cases[] = {
+      {2, 0, 1, 0, 54, "Ann Loses\n8 Miscall"},
+      {2, 0, 0, 1, 53, "Bob Loses\n8 Ball Foul"},
+      {2, 0, 0, 1, 55, "Bob Loses\n8 Not Banked"},
+      {2, 0, 1, 0, 56, "Ann Loses\nDeliberate Foul on Opp Ball"},
+      {2, 0, 0, 1, 57, "Bob Loses\nScratched on 8 Ball"},
+      {2, 0, 1, 0, 58, "Ann Loses\nNot Enough Points Left"},
+      // Three players: the shooter, not the player after the winner.
+      {3, 0, 2, 0, 52, "Ann Loses\n3 Fouls"},
+      // Team play: the shooter and partner.
+      {4, 1, 2, 1, 54, "Bob/Ann Loses\n8 Miscall"},
+      // No shooter known: the other side.
+      {2, 0, 1, -1, 52, "Ann Loses\n3 Fouls"},
+      // A win and a resignation name the result's player.
+      {2, 0, 1, 0, 1, "Bob Wins"},
+      {2, 0, 0, 0, 3, "Ann Resigns"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    MatchRecord m(GT_EIGHT_BALL_WORLD);
+    m.game.h_PlayerCount = (uint8_t)c.players;
+    m.game.h_TeamPlay = (uint8_t)c.teamPlay;
+    m.game.h_ResultCode = 1;
+    m.game.h_ResultDetail = (uint8_t)c.detail;
+    m.game.h_ResultPlayer = (int8_t)c.winner;
+    m.game.h_ShooterAtShot = c.shooterAtShot;
+    status.ShowShotResult();
+    EXPECT_EQ(Text(gwStatus::ID_BANNER_TEXT), c.text);
+  }
 }
 
 TEST_F(StatusDisplay, ChildrenOpenCloseAndTheQuickReferenceToggles) {
