@@ -174,6 +174,38 @@ TEST_F(StatusDisplay, TheRowsNameTheMatchsPlayersNotTheLastQuickPlayPair) {
   EXPECT_EQ(gwStatus::DisplayName(1), "Bob");
 }
 
+// A long name (up to the 31 characters a name keeps) is drawn on its row's
+// one line inside the name field, never past it into the rating or onto a
+// second line under the row.
+TEST_F(StatusDisplay, ALongNameStaysInsideItsField) {
+  MatchRecord m(GT_NINE_BALL, 10);
+  for (const char* name : {"abcdefghijklmnopqrstuvwxyzabcde", "MMWWMMWWMMWWMMWWMMWWMMWWMMWWMMW",
+                           "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiii", "Mmwwmmwwmmwwmmw", "Abcdefghijklmnopqrs"}) {
+    SCOPED_TRACE(name);
+    calls.slotNames[0] = name;
+    calls.slotNames[1] = name;
+    status.UpdatePlayerPanels();
+    for (int id : {gwStatus::ID_NAME_1, gwStatus::ID_NAME_2}) {
+      uiWnd* field = status.GetDlgItem(id);
+      auto* rf = static_cast<uitest::RecordingFont*>(field->GetFont());
+      ASSERT_NE(rf, nullptr);
+      rf->calls.clear();
+      const geRect all{0, 0, 1024, 768};
+      field->Draw(&all);
+      // The glyphs, not their black shadow a little below.
+      std::vector<uitest::RecordingFont::Call> glyphs;
+      for (const auto& call : rf->calls)
+        if (call.colour & 0xFFFFFF) glyphs.push_back(call);
+      ASSERT_FALSE(glyphs.empty());
+      const geRect& box = field->GetRect();
+      for (const auto& call : glyphs) {
+        EXPECT_EQ(call.y, glyphs.front().y) << "a second line";
+        EXPECT_LE(call.x + rf->Advance(call.codes), box.right) << "past the field";
+      }
+    }
+  }
+}
+
 TEST_F(StatusDisplay, RatingsAndTheMatchBox) {
   MatchRecord m(GT_STRAIGHT_POOL);
   m.game.h_MatchGoal = 3;
