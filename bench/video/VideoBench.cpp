@@ -179,16 +179,12 @@ void BM_PlaybackCpu(benchmark::State& state) {
     video.SetVideoOutput(&output);
     rhFileInput input;
     input.SetLinks(&video, &audio, &sound, &output);
-    std::atomic<bool> quit{false};
-    // The sound device: the mix in real time, 10 ms at a time.
-    std::thread device([&] {
-      std::vector<int16_t> out(2 * 480);
-      const auto t0 = std::chrono::steady_clock::now();
-      for (int n = 1; !quit; ++n) {
-        mixer.Mix(out.data(), 480);
-        std::this_thread::sleep_until(t0 + std::chrono::milliseconds(10 * n));
-      }
-    });
+    // The sound device mixes on its own thread (SDL's dummy driver when
+    // the machine has no sound card).
+    if (!mixer.OpenDevice()) {
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
+      mixer.OpenDevice();
+    }
     const double cpu0 = ProcessSeconds();
     const auto t0 = std::chrono::steady_clock::now();
     if (input.Init(Clip().c_str(), false) != 0) {
@@ -201,9 +197,8 @@ void BM_PlaybackCpu(benchmark::State& state) {
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const double cpu = ProcessSeconds() - cpu0;
-    quit = true;
-    device.join();
     input.Term(false);
+    mixer.CloseDevice();
     rhBaseAudioOutput::SetMixer(nullptr);
     cpuShare = cpu / wall * 100.0;
     shown = output.shown;

@@ -1,4 +1,5 @@
 // The shot-result banner, the game-over text and the match-end box.
+#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
@@ -8,6 +9,7 @@
 #include "dialogs/status/StatusTexts.h"
 #include "dialogs/status/gwStatus.h"
 #include "match/game/Game.h"
+#include "match/links/PlayersLink.h"
 
 namespace {
 constexpr const char* kFolder = "art/ui";
@@ -22,6 +24,22 @@ bool MatchIsOver() {
     if (g.h_MatchGoal > 0 && g.h_GamesWon[side] >= g.h_MatchGoal) return true;
   }
   return false;
+}
+
+// The player a game-over text names. The rules keep the winner as the result's
+// player; a game lost for a reason (three fouls, a foul or miscall on the 8
+// ball, ...) reads "Loses", so it names the side that lost: the shooter of the
+// judged shot, else the first player of the other side in play.
+int NamedPlayer(const Game& g) {
+  const int winner = g.h_ResultPlayer;
+  const int detail = (int8_t)g.h_ResultDetail;
+  if (detail < 52 || detail > 58 || winner < 0 || winner >= kMaxPlayers) return winner;
+  const int players = std::min<int>(g.h_PlayerCount, kMaxPlayers);
+  const int shooter = g.h_ShooterAtShot;
+  if (shooter >= 0 && shooter < players && g.SideOf(shooter) != g.SideOf(winner)) return shooter;
+  for (int p = 0; p < players; ++p)
+    if (g.SideOf(p) != g.SideOf(winner) && links::Players().PlayStatus(p) == PLAY_IN) return p;
+  return winner;
 }
 
 MessageBoxSpec MatchBox(const std::string& text, int userValue) {
@@ -110,10 +128,10 @@ void gwStatus::ShowGameOver() {
   const int foul = (int8_t)g.h_ResultDetail;
   std::string text;
   if (money && g.h_GameType != 30 && !demo) {
-    text = status::MoneyGameOverText(foul, g.h_ResultPlayer, DisplayName(0).c_str(), stake, wallet);
+    text = status::MoneyGameOverText(foul, NamedPlayer(g), DisplayName(0).c_str(), stake, wallet);
     if (foul == 0) text = "DRAW DECLARED";
   } else {
-    const std::string name = FormatPanelName(g.h_ResultPlayer, false, false);
+    const std::string name = FormatPanelName(NamedPlayer(g), false, false);
     text = status::GameOverText(g.h_GameType, foul, name.c_str(), demo);
   }
   ShowBanner("GameOver_IconHi.tga", 0xFFFF00, true, text.c_str());

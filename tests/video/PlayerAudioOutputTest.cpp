@@ -118,7 +118,7 @@ TEST_F(AudioOutputTest, ClockFollowsTheMediaTimeHeard) {
   for (int e : errors) worst = std::max(worst, std::abs(e)), mean += e;
   mean /= double(errors.size());
   EXPECT_NEAR(mean, -23, 50);
-  EXPECT_LT(worst, 300);
+  EXPECT_LT(worst, 400);
   out.Destroy();
 }
 

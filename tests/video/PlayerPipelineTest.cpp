@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/sound/SoundMixer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/video/PlayerClips.h"
 #include "video/player/rhAudioOutput.h"
@@ -211,6 +212,43 @@ TEST_F(FilePipeline, PlaysEachPictureOnceInOrderOnTime) {
   EXPECT_FALSE(input.IsFeeding());
 }
 
+// The whole way down: the sound through the looping-buffer output into a
+// mixer mixed in real time; the end comes once the last sound was heard.
+TEST_F(FilePipeline, PlaysThroughTheMixerToTheLastSound) {
+  const std::string path = log.Dir().file("clip.mp4");
+  playertest::ClipSpec spec;
+  spec.seconds = 1.6;
+  ASSERT_TRUE(playertest::MakeClip(path, spec));
+  const std::vector<int> expected = ExpectedPictures(path);
+  platform::SoundMixer mixer;
+  rhBaseAudioOutput::SetMixer(&mixer);
+  rhAudioOutputDS sound;
+  sound.SetClockOffset(50);
+  input.SetLinks(&decoder, &audioDecoder, &sound, &video);
+  // The sound device (SDL's dummy driver here) mixes on its own thread.
+  ASSERT_TRUE(mixer.OpenDevice()) << mixer.GetLastError();
+  ASSERT_EQ(input.Init(path.c_str(), false), 0);
+  EXPECT_FALSE(input.UsesOwnClock());
+  const auto t0 = Clock::now();
+  StartLoop();
+  const bool ended = WaitDone(30);
+  const uint64_t heard = sound.GetPlayedFrames();
+  const double took = std::chrono::duration<double>(Clock::now() - t0).count();
+  StopLoop();
+  input.Term(false);
+  mixer.CloseDevice();
+  rhBaseAudioOutput::SetMixer(nullptr);
+  ASSERT_TRUE(ended);
+  // Every block of sound was heard before the end was told.
+  EXPECT_GE(heard, uint64_t(audioSamples) * 1024);
+  EXPECT_GE(took, 1.6);
+  EXPECT_LT(took, 1.6 + 1.5 + 3.0);
+  std::lock_guard<std::mutex> lock(video.mutex);
+  std::vector<int> times;
+  for (const auto& s : video.shown) times.push_back(s.time);
+  EXPECT_EQ(times, expected);
+}
+
 TEST_F(FilePipeline, PauseAndResumeQueueNothingTwice) {
   const std::string path = log.Dir().file("clip.mp4");
   playertest::ClipSpec spec;
@@ -329,6 +367,63 @@ TEST_F(FilePipeline, FilesThatCannotPlayFailInit) {
     EXPECT_EQ(input.Process(), RH_STREAMIN_IDLE);
     EXPECT_FALSE(input.IsFeeding());
   }
+}
+
+// Decoders that cannot open: the video's ends that playback (logged) and
+// the program goes on; the sound's leaves the pictures on their own clock.
+class UnopenableVideo : public rhCodec {
+ public:
+  UnopenableVideo() : rhCodec(false) {}
+  int Decode(const rhSample&) override {
+    m_failed = true;
+    return -1;
+  }
+};
+class UnopenableSound : public rhAudioCodec {
+ public:
+  int Decode(const uint8_t*, int, uint8_t*, int* length) override {
+    *length = 0;
+    return -1;
+  }
+};
+
+TEST_F(FilePipeline, DecodersThatCannotOpenFailThePlaybackNotTheProgram) {
+  const std::string path = log.Dir().file("clip.mp4");
+  playertest::ClipSpec spec;
+  spec.seconds = 1.0;
+  ASSERT_TRUE(playertest::MakeClip(path, spec));
+  const std::vector<int> expected = ExpectedPictures(path);
+
+  UnopenableSound noSound;
+  input.SetLinks(&decoder, &noSound, &audio, &video);
+  ASSERT_EQ(input.Init(path.c_str(), false), 0);
+  EXPECT_TRUE(input.UsesOwnClock());
+  EXPECT_FALSE(audio.opened);
+  EXPECT_NE(log.Text().find("rhFileInput::Init - no usable sound"), std::string::npos);
+  StartLoop();
+  ASSERT_TRUE(WaitDone(30));
+  StopLoop();
+  ExpectEachPictureOnceOnTime(expected);
+  input.Term(false);
+
+  UnopenableVideo noVideo;
+  input.SetLinks(&noVideo, &audioDecoder, &audio, &video);
+  codes.clear();
+  ASSERT_EQ(input.Init(path.c_str(), false), 0);
+  StartLoop();
+  const auto until = Clock::now() + std::chrono::seconds(20);
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> lock(codesMutex);
+      if (std::find(codes.begin(), codes.end(), RH_STREAMIN_STOPPED) != codes.end() || Clock::now() > until)
+        break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  StopLoop();
+  std::lock_guard<std::mutex> lock(codesMutex);
+  EXPECT_NE(std::find(codes.begin(), codes.end(), RH_STREAMIN_STOPPED), codes.end());
+  EXPECT_NE(log.Text().find("the video decoder failed, playback stops"), std::string::npos);
 }
 
 TEST(FilePipelinePacing, PictureWaitsAtMostATenthOfASecond) {

@@ -123,11 +123,14 @@ int rhAudioOutputDS::Open(int sampleRate, int channels, int blockSize, bool over
   m_AudioServiceExitReady = std::make_unique<rhSyncEvent>();
   m_AudioServiceExitReady->Create("rhAudioOutputDS::m_AudioServiceExitReady");
   m_lastBlockTime = m_clockBase = m_clockCorrection = m_serviceTime = 0;
+  m_framesOut = 0;
   m_serviceThread = std::make_unique<rhThread>();
   rhThread::Create(m_serviceThread.get(), &ServiceProc, this, 3,
                    overlay ? "service_audio_O" : "service_audio");
   return 0;
 }
+
+uint64_t rhAudioOutputDS::GetPlayedFrames() const { return m_DSBuf ? m_DSBuf->PlayedFrames() : 0; }
 
 int rhAudioOutputDS::GetPlayCursor() const {
   return m_DSBuf ? int(m_DSBuf->PlayPosition()) * m_channels * m_bitsPerSample / 8 : 0;
@@ -150,6 +153,7 @@ int rhAudioOutputDS::FillFromQueue(int at, int bytes, int* lastTime) {
     else
       m_DSBuf->WriteMono(frame, pcm, frames);
     --m_queuedBlocks;
+    m_framesOut += frames;
     *lastTime = time;
     copied += m_blockSize;
   }
@@ -354,7 +358,13 @@ int rhAudioOutputDS::BackFillSilence(bool wait) {
     m_serviceTime = 0;
     m_state = kPlaying;
   }
-  while (wait && m_queuedBlocks > 2 && m_state == kPlaying) {
+  // Waits until the last block has been heard, not only handed to the
+  // buffer: a second of sound would otherwise be cut by the Destroy that follows.
+  const auto heard = [this] { return m_DSBuf && m_DSBuf->PlayedFrames() >= m_framesOut.load(); };
+  const int blockMs = int(int64_t(m_blockSize / (m_channels * m_bitsPerSample / 8)) * 1000 / m_sampleRate);
+  const int polls = (m_bufferDuration + 257 * blockMs + 1000) / 5;
+  for (int i = 0; wait && !m_closed && m_state == kPlaying && (m_queuedBlocks > 0 || !heard()) && i < polls;
+       ++i) {
     geLogPrintf(g_MessageLogger, 0, 6, "rhAudioOutputDS::BackFillSilence waitForComplete");
     rhSleep(5);
   }
@@ -428,6 +438,9 @@ int rhAudioOutputWav::Open(int sampleRate, int channels, int blockSize, bool ove
   m_started = false;
   m_resynced = false;
   m_doneBlocks = 0;
+  m_doneBlocksSeen = 0;
+  m_lastDataWrite = 0;
+  m_backFill = false;
   m_deviceWrites = 0;
   m_device = std::make_unique<platform::SoundLoopBuffer>(uint32_t(kDeviceBlocks * blockSize / blockAlign),
                                                          uint32_t(sampleRate));
@@ -455,6 +468,7 @@ void rhAudioOutputWav::PollDevice() {
   while (m_doneBlocks < done) {
     ++m_doneBlocks;
     waveOutProc(kDone);
+    m_doneBlocksSeen = m_doneBlocks;
   }
 }
 
@@ -488,8 +502,9 @@ void rhAudioOutputWav::waveOutProc(int message) {
       }
       m_readIndex = (m_readIndex + 1) % kHeaders;
       DeviceWrite(h);
+      m_lastDataWrite = m_deviceWrites.load();
     } else {
-      geLogPrintf(g_MessageLogger, 0, 6, "rhAudioOutputWav::waveOutProc - Underflow");
+      if (!m_backFill) geLogPrintf(g_MessageLogger, 0, 6, "rhAudioOutputWav::waveOutProc - Underflow");
       DeviceWrite(m_silence);
     }
   } else {
@@ -547,6 +562,7 @@ int rhAudioOutputWav::WriteBuffer(const uint8_t* data, int length, int mediaTime
       m_readIndex = (m_readIndex + 1) % kHeaders;
       --m_queuedBlocks;
     }
+    m_lastDataWrite = m_deviceWrites.load();
     geLogPrintf(g_MessageLogger, 0, 5, "rhAudioOutput::WriteBuffer - Start Primary Buffer");
     const int blockAlign = m_channels * m_bitsPerSample / 8;
     m_latency = int(20.0f * (float(m_blockSize / blockAlign) * 1000.0f / float(m_sampleRate)));
@@ -585,8 +601,14 @@ void rhAudioOutputWav::SetMute(bool mute) {
 
 void rhAudioOutputWav::FadeVolume(int target, int) { SetVolume(target); }
 
-int rhAudioOutputWav::BackFillSilence(bool) {
-  // The device queue plays out; silence follows it without an underflow.
+int rhAudioOutputWav::BackFillSilence(bool wait) {
+  // Silence follows the queue; with wait, until the device has played the
+  // last block written to it.
+  m_backFill = true;
+  for (int i = 0; wait && !m_closed && m_started && i < 2000; ++i) {
+    if (m_queuedBlocks == 0 && m_doneBlocksSeen.load() >= uint64_t(m_lastDataWrite.load())) break;
+    rhSleep(5);
+  }
   return 0;
 }
 

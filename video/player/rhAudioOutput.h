@@ -104,6 +104,8 @@ class rhAudioOutputDS : public rhBaseAudioOutput {
   // The buffer's volume in hundredths of a decibel (0 full, -10,000 silent).
   int GetBufferVolume() const { return m_bufferVolume.load(); }
   int GetClockCorrection() const { return m_clockCorrection.load(); }
+  // Frames of the buffer heard since it was opened.
+  uint64_t GetPlayedFrames() const;
   // Play and write cursors in the buffer's bytes.
   int GetPlayCursor() const;
   // How many processes' outputs share the device (for tests).
@@ -135,6 +137,7 @@ class rhAudioOutputDS : public rhBaseAudioOutput {
   bool m_deviceHeld = false;
   bool m_destroyed = false;
   bool* m_startedFlag = nullptr;
+  std::atomic<uint64_t> m_framesOut{0};  // frames handed from the queue to the buffer
   rhCriticalSection m_fill{"rhAudioOutputDS"};
 };
 
@@ -186,6 +189,9 @@ class rhAudioOutputWav : public rhBaseAudioOutput {
   std::atomic<int> m_stopCountdown{0};
   std::atomic<int> m_deviceWrites{0};
   uint64_t m_doneBlocks = 0;
+  std::atomic<uint64_t> m_doneBlocksSeen{0};  // device blocks played
+  std::atomic<int> m_lastDataWrite{0};        // device writes up to the last one of sound
+  std::atomic<bool> m_backFill{false};
   int m_latency = 0;
   int m_lastResync = 0;
   std::atomic<int> m_clockAnchor{0};
