@@ -17,6 +17,7 @@
 // status display, and the in-game menu open over the match, while the pointer
 // moves (each move draws a frame), on all cores and on two.
 //
+// RH_FRAME_ONLY=rooms|parts|frontend runs one section of the three;
 // RH_FRAME_CHILD=rooms|parts with RH_FRAME_CORES=n (0: the rasteriser on the
 // drawing thread) and RH_FRAME_SIZE=WxH runs one part alone;
 // RH_FRAME_PICTURE=<prefix> saves each room's view as
@@ -486,16 +487,23 @@ int main(int argc, char** argv) {
     g_match.Close();
     return status;
   }
-  std::printf("== the match view, every room with its table and a full rack (%d cores on this machine)\n",
-              all);
-  for (const int cores : {all, 2})
-    for (const auto& [w, h] : {std::pair{1024, 768}, std::pair{1280, 1024}})
-      RunChild(argv[0], "rooms", cores, w, h);
-  std::printf("== what each part costs, the rasteriser on the drawing thread\n");
-  RunChild(argv[0], "parts", 0, 1024, 768);
-  std::printf("== the front end in the running program (1024 x 768)\n");
-  RunFrontEnd(std::to_string(all) + " cores");
-  {
+  // RH_FRAME_ONLY=rooms|parts|frontend runs one section alone.
+  const char* only = std::getenv("RH_FRAME_ONLY");
+  auto wanted = [&](const char* section) { return !only || std::strcmp(only, section) == 0; };
+  if (wanted("rooms")) {
+    std::printf("== the match view, every room with its table and a full rack (%d cores on this machine)\n",
+                all);
+    for (const int cores : {all, 2})
+      for (const auto& [w, h] : {std::pair{1024, 768}, std::pair{1280, 1024}})
+        RunChild(argv[0], "rooms", cores, w, h);
+  }
+  if (wanted("parts")) {
+    std::printf("== what each part costs, the rasteriser on the drawing thread\n");
+    RunChild(argv[0], "parts", 0, 1024, 768);
+  }
+  if (wanted("frontend")) {
+    std::printf("== the front end in the running program (1024 x 768)\n");
+    RunFrontEnd(std::to_string(all) + " cores");
     cpu_set_t saved;
     sched_getaffinity(0, sizeof(saved), &saved);
     PinToCores(2);

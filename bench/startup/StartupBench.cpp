@@ -167,11 +167,71 @@ double LoggedTextureMegabytes(const std::string& log) {
   return std::atof(log.c_str() + at + key.size()) / (1024.0 * 1024.0);
 }
 
-// Peak memory of a running match: the menu, Quick Play, its OK (a 9-ball game
-// against the computer), then half a minute of the match.
+// One match in a started program: the menu, Quick Play, its OK (a 9-ball game
+// against the computer), then half a minute of the match. The peak resident
+// size, or a negative value when the match did not start; the breakdown of
+// what is resident at its end when asked.
+double MatchPeak(e2e::ProgramRun& run, bool breakdown, std::string* why) {
+  size_t from = 0;
+  try {
+    from = run.Log().size();
+  } catch (...) {
+  }
+  size_t at = std::string::npos;
+  if (!run.Start({"-debug5"}) || (at = run.WaitForLog(kMenuOpen, 300, from)) == std::string::npos ||
+      !run.FindWindow()) {
+    *why = "the main menu did not open";
+    return -1.0;
+  }
+  // The main menu's column and the quick-play set-up's OK, laid out on 1,024 x 768.
+  const double sx = 1024.0 / run.WindowWidth(), sy = 768.0 / run.WindowHeight();
+  // A start that asks for the mouse calibration: Escape answers it, and the
+  // calibration is done as a player does it (the cursor moved onto OK, a
+  // click, the hand's distance typed in).
+  const bool calibrate = run.WaitForLog("Message box - Mouse Calibration", 10, at) != std::string::npos;
+  run.Key("Escape");
+  run.WaitForLog("never logged", 2);
+  if (calibrate) {
+    for (int i = 0; i < 20; ++i) run.MoveBy(static_cast<int>(0.845 * sx * run.WindowWidth() / 20), 0, 50);
+    run.Click(0.845 * sx, 0.55 * sy);
+    run.WaitForLog("Moved cursor", 20, at);
+    run.WaitForLog("never logged", 2);
+    run.Key("2");
+    run.Key("Return");
+    run.WaitForLog("Stroke = ", 20, at);
+    run.WaitForLog("never logged", 2);
+  }
+  run.Click(0.5 * sx, (0.2025 + 0.0677 * 0.5) * sy);
+  run.WaitForLog("never logged", 3);
+  run.Click((51296 + 59552) / 2 / 65536.0 * sx, (58496 + 62506) / 2 / 65536.0 * sy);
+  // The first start's graphics tuning also starts a game: only one after the menu counts.
+  if (run.WaitForLog("GameProc::NewGame - game type", 120, at) == std::string::npos) {
+    *why = "the quick game did not start";
+    run.Signal(SIGTERM);
+    run.Wait(60);
+    return -1.0;
+  }
+  run.WaitForLog("never logged", 30);
+  const double peak = PeakMegabytes(run.Pid());
+  if (breakdown) {
+    PrintResidentBreakdown(run.Pid());
+    try {
+      const double textures = LoggedTextureMegabytes(run.Log().substr(from));
+      if (textures >= 0) std::printf("textures the display made (its own count): %.1f MB\n", textures);
+    } catch (...) {
+    }
+  }
+  run.Signal(SIGTERM);
+  run.Wait(60);
+  return peak;
+}
+
+// Peak memory of a running match on a later start (the settings tuned by a
+// first start, which is measured too: its graphics tuning draws test frames
+// at every multisample level before the menu).
 void BM_MatchPeakMemory(benchmark::State& state) {
   FindBuildTree();
-  double peak = -1.0;
+  double first = -1.0, later = -1.0;
   for (auto _ : state) {
     e2e::ProgramRun run;
     std::string why;
@@ -179,52 +239,23 @@ void BM_MatchPeakMemory(benchmark::State& state) {
       state.SkipWithError(why.c_str());
       break;
     }
-    size_t at = std::string::npos;
-    if (!run.Start({"-debug5"}) || (at = run.WaitForLog(kMenuOpen, 300)) == std::string::npos ||
-        !run.FindWindow()) {
-      state.SkipWithError("the main menu did not open");
+    first = MatchPeak(run, false, &why);
+    if (first >= 0) later = MatchPeak(run, true, &why);
+    if (first < 0 || later < 0) {
+      state.SkipWithError(why.c_str());
       break;
     }
-    // The main menu's column and the quick-play set-up's OK, laid out on 1,024 x 768.
-    const double sx = 1024.0 / run.WindowWidth(), sy = 768.0 / run.WindowHeight();
-    // The first start asks for the mouse calibration: Escape answers it, and
-    // the calibration is done as a player does it (the cursor moved onto OK,
-    // a click, the hand's distance typed in).
-    const bool calibrate = run.WaitForLog("Message box - Mouse Calibration", 10, at) != std::string::npos;
-    run.Key("Escape");
-    run.WaitForLog("never logged", 2);
-    if (calibrate) {
-      for (int i = 0; i < 20; ++i) run.MoveBy(static_cast<int>(0.845 * sx * run.WindowWidth() / 20), 0, 50);
-      run.Click(0.845 * sx, 0.55 * sy);
-      run.WaitForLog("Moved cursor", 20, at);
-      run.WaitForLog("never logged", 2);
-      run.Key("2");
-      run.Key("Return");
-      run.WaitForLog("Stroke = ", 20, at);
-      run.WaitForLog("never logged", 2);
-    }
-    run.Click(0.5 * sx, (0.2025 + 0.0677 * 0.5) * sy);
-    run.WaitForLog("never logged", 3);
-    run.Click((51296 + 59552) / 2 / 65536.0 * sx, (58496 + 62506) / 2 / 65536.0 * sy);
-    // The first start's graphics tuning also starts a game: only one after the menu counts.
-    if (run.WaitForLog("GameProc::NewGame - game type", 120, at) == std::string::npos) {
-      state.SkipWithError("the quick game did not start");
-      break;
-    }
-    run.WaitForLog("never logged", 30);
-    peak = PeakMegabytes(run.Pid());
-    PrintResidentBreakdown(run.Pid());
-    try {
-      const double textures = LoggedTextureMegabytes(run.Log());
-      if (textures >= 0) std::printf("textures the display made (its own count): %.1f MB\n", textures);
-    } catch (...) {
-    }
-    run.Signal(SIGTERM);
-    run.Wait(60);
   }
-  if (peak < 0) return;
-  state.counters["peak_MB"] = peak;
-  std::printf("peak memory of a running match (resident, VmHWM): %.0f MB\n", peak);
+  if (later < 0) return;
+  state.counters["peak_MB"] = later;
+  state.counters["first_start_peak_MB"] = first;
+  double load[3] = {};
+  getloadavg(load, 3);
+  std::printf(
+      "peak memory of a running match (resident, VmHWM): %.0f MB on a later start, %.0f MB on the first "
+      "start "
+      "[load %.1f]\n",
+      later, first, load[0]);
 }
 BENCHMARK(BM_MatchPeakMemory)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
