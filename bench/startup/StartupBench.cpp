@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <sched.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -39,8 +40,25 @@ void HoldToCores(int cores) {
   sched_setaffinity(0, sizeof(set), &set);  // the program inherits it
 }
 
-// Seconds from the start to the open menu, or a negative value on failure.
-double TimeToMenu(e2e::ProgramRun& run) {
+// CPU seconds the process has used so far (all its threads), or -1.
+double CpuSeconds(pid_t pid) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/stat";
+  FILE* f = std::fopen(path.c_str(), "r");
+  if (!f) return -1.0;
+  char line[1024] = {};
+  const bool read = std::fgets(line, sizeof(line), f) != nullptr;
+  std::fclose(f);
+  const char* after = read ? std::strrchr(line, ')') : nullptr;  // the name may hold spaces
+  unsigned long user = 0, system = 0;
+  if (!after ||
+      std::sscanf(after + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &system) != 2)
+    return -1.0;
+  return (double)(user + system) / (double)sysconf(_SC_CLK_TCK);
+}
+
+// Seconds from the start to the open menu, or a negative value on failure;
+// the CPU seconds the program used to get there in *cpu.
+double TimeToMenu(e2e::ProgramRun& run, double* cpu) {
   size_t from = 0;
   try {
     from = run.Log().size();  // the program appends to its log
@@ -50,6 +68,7 @@ double TimeToMenu(e2e::ProgramRun& run) {
   if (!run.Start({"-debug5"})) return -1.0;  // the menu line is logged from debug level 5
   if (run.WaitForLog(kMenuOpen, 300, from) == std::string::npos) return -2.0;
   const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  *cpu = CpuSeconds(run.Pid());
   // Closed as the window manager closes it, so the settings it tuned are kept.
   run.Signal(SIGTERM);
   if (run.Wait(60) == -1000) return -3.0;
@@ -64,7 +83,7 @@ void BM_StartToMenu(benchmark::State& state) {
   if (cores > 0) HoldToCores(cores);
   // The rasteriser starts as many threads as it is told (the program inherits it).
   if (cores > 0) setenv("LP_NUM_THREADS", std::to_string(cores).c_str(), 1);
-  std::vector<double> first, later;
+  std::vector<double> first, later, firstCpu, laterCpu;
   for (auto _ : state) {
     // One set of folders: the first start writes the tuned settings, the others read them.
     e2e::ProgramRun run;
@@ -74,27 +93,33 @@ void BM_StartToMenu(benchmark::State& state) {
       break;
     }
     for (int i = 0; i < 4; ++i) {
-      const double s = TimeToMenu(run);
+      double cpu = -1.0;
+      const double s = TimeToMenu(run, &cpu);
       if (s < 0) {
         state.SkipWithError("the main menu did not open, or the program did not close");
         break;
       }
       (i == 0 ? first : later).push_back(s);
+      (i == 0 ? firstCpu : laterCpu).push_back(cpu);
     }
   }
   sched_setaffinity(0, sizeof(saved), &saved);
   if (cores > 0) unsetenv("LP_NUM_THREADS");
   if (first.empty() || later.empty()) return;
   std::sort(later.begin(), later.end());
+  std::sort(laterCpu.begin(), laterCpu.end());
   state.counters["first_s"] = first.front();
   state.counters["median_s"] = later[later.size() / 2];
+  state.counters["median_cpu_s"] = laterCpu[laterCpu.size() / 2];
   double load[3] = {};
   getloadavg(load, 3);
+  // The CPU time (all the program's threads) tells less of the machine's load than the wall time.
   std::printf(
-      "start-up to the main menu (%s): first start %.2f s, later starts median %.2f s (%zu runs) [load "
-      "%.1f]\n",
-      cores > 0 ? (std::to_string(cores) + " cores").c_str() : "all cores", first.front(),
-      later[later.size() / 2], later.size(), load[0]);
+      "start-up to the main menu (%s): first start %.2f s (CPU %.2f s), later starts median %.2f s (CPU %.2f "
+      "s, "
+      "%zu runs) [load %.1f]\n",
+      cores > 0 ? (std::to_string(cores) + " cores").c_str() : "all cores", first.front(), firstCpu.front(),
+      later[later.size() / 2], laterCpu[laterCpu.size() / 2], later.size(), load[0]);
 }
 BENCHMARK(BM_StartToMenu)->Arg(0)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
