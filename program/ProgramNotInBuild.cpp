@@ -50,6 +50,8 @@ const char* const kNotInBuild[] = {
     "ProfilesLink::ProTourRunning",
     "ProfilesLink::ProTourUpdateAchievement",
     "ProfilesLink::RestoreCareerData",
+    "ProfilesLink::ShotKind",
+    "ProfilesLink::SnookerFlags",
     // The video lessons and the trainer.
     "DialogsLink::LessonPracticeActive",
     "DialogsLink::RestartLessonPractice",
@@ -61,6 +63,7 @@ const char* const kNotInBuild[] = {
     "ChatLink::AddMessage",
     "ChatLink::IsOpen",
     "ChatLink::Show",
+    "DialogsLink::LoadArtPixels",
     "DialogsLink::InEventRoom",
     "DialogsLink::IsOnline",
     "DialogsLink::LobbyRelogin",

@@ -10,6 +10,8 @@
 #include "app/keys/Input.h"
 #include "app/keys/KeyControl.h"
 #include "engine/log/geMessageLogger.h"
+#include "match/control/Control.h"
+#include "match/cues/CueManager.h"
 #include "match/game/GameSet.h"
 #include "match/links/GameProcLink.h"
 #include "match/links/OnlineLink.h"
@@ -112,4 +114,29 @@ bool GameShellLink::GameMessageBox(const char* title, const char* text) {
   if (!FrontEndInstalled() || !g_Display || !g_Display->IsDeviceReady()) return false;
   GetFrontEndLink()->MessageBox(title, text, "OK");
   return true;
+}
+
+// A playing recording ends as the record bar's Stop ends it; a recording
+// being made goes on.
+void GameShellLink::StopRecording() {
+  if (g_Control && g_Control->IsPlaybackActive()) g_Control->RecorderCommand(RECCMD_STOP);
+}
+
+void GameShellLink::FileLoaded() {
+  if (g_GameFrame) g_GameFrame->ForceRedraw();
+}
+
+bool GameShellLink::StatusWantsCursor() const { return GetFrontEndLink()->StatusWantsCursor(); }
+
+void GameShellLink::SetRecordingBarState(int state) { GetFrontEndLink()->StatusUpdateRecordBar(state); }
+
+// The cue models' device objects; the scene renderer keeps the balls' and the room's.
+void GameShellLink::RestoreDeviceObjects() {
+  if (g_CueManager) g_CueManager->RestoreDeviceObjects();
+}
+void GameShellLink::InvalidateDeviceObjects() {
+  if (g_CueManager) g_CueManager->InvalidateDeviceObjects();
+}
+void GameShellLink::DeleteDeviceObjects() {
+  if (g_CueManager) g_CueManager->DeleteDeviceObjects();
 }

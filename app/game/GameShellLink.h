@@ -27,6 +27,13 @@ class GameShellLink : public GameLink {
   void PutKey(uint16_t code) override;
   bool LoadGameFile(int type, const char* path) override;
   bool GameMessageBox(const char* title, const char* text) override;
+  void StopRecording() override;
+  void FileLoaded() override;
+  bool StatusWantsCursor() const override;
+  void SetRecordingBarState(int state) override;
+  void RestoreDeviceObjects() override;
+  void InvalidateDeviceObjects() override;
+  void DeleteDeviceObjects() override;
 };
 
 // Creates the game procedure and installs this link and the match's links.
