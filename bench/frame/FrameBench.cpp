@@ -414,6 +414,11 @@ void RunFrontEnd(const std::string& cores) {
       (at = run.WaitForLog("OpenMainMenu - main menu open", 300, second)) == std::string::npos ||
       !run.FindWindow()) {
     std::printf("front end: the main menu did not open on the second start\n");
+    try {
+      const std::string log = run.Log();
+      std::printf("%s\n", log.substr(log.size() > 3000 ? log.size() - 3000 : 0).c_str());
+    } catch (...) {
+    }
     return;
   }
   sx = 1024.0 / run.WindowWidth(), sy = 768.0 / run.WindowHeight();
