@@ -1,5 +1,7 @@
 #include "online/net/LobbyC.h"
 
+#include <strings.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -30,8 +32,12 @@ void LobbyC::SetBanner(int, const char* text, int) {
   m_calls.lastText = text ? text : "";
 }
 void LobbyC::ShowBanners(int, int) { ++m_calls.showBanners; }
-const LobbyUser* LobbyC::FindUser(const char*, int) {
+// The user table is the lobby server's to fill; in this program it stays
+// empty, so no user is ever found.
+const LobbyUser* LobbyC::FindUser(const char* name, int) {
   ++m_calls.findUser;
+  for (int i = 0; name && users && i < userCount; ++i)
+    if (strcasecmp(users[i].name, name) == 0) return &users[i];
   return nullptr;
 }
 int LobbyC::GetMyFlags() const { return myIndex < 0 || !users ? 0 : users[myIndex].flags; }
