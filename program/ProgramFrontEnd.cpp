@@ -12,6 +12,7 @@
 #include "engine/lang/geLang.h"
 #include "engine/log/geMessageLogger.h"
 #include "engine/time/geGameClock.h"
+#include "online/chat/Chat.h"
 #include "program/ProgramStartChecks.h"
 #include "ui/frontend/feMessageBox.h"
 #include "ui/frontend/gwMainMenu.h"
@@ -143,4 +144,16 @@ void ProgramFrontEnd::ChoiceBoxTableView(bool on) { ToggleFullScreenPromptView(g
 void ProgramFrontEnd::OpenGraphicsSettings() {
   if (!OpenSettingsDialog(g_DlgMan, g_Display, g_Input, g_LangUI, false, true))
     geLogPrintf(g_MessageLogger, 0, 0, "OpenGraphicsSettings - the settings dialog could not be opened");
+}
+
+void ProgramFrontEnd::ChatCommand(int command) {
+  if (g_CurrentChat) g_CurrentChat->DoKeyCommand(command);
+}
+
+void ProgramFrontEnd::ChatShowOutput(bool on) {
+  if (!g_CurrentChat) return;
+  if (on)
+    g_CurrentChat->Show();
+  else
+    g_CurrentChat->Hide(false);
 }

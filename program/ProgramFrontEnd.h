@@ -39,6 +39,9 @@ class ProgramFrontEnd : public FrontEndLink {
   bool QuickRefShown() const override;
   void ChoiceBoxTableView(bool on) override;
   void OpenGraphicsSettings() override;
+  // The current chat tab: its key commands, and the shot lines shown or hidden.
+  void ChatCommand(int command) override;
+  void ChatShowOutput(bool on) override;
 
   // The quick-play set-up dialog's opener, when the build has one.
   MainMenuOpener quickPlaySetup = nullptr;

@@ -15,6 +15,7 @@ class ProgramProfilesLink : public ProfilesLink {
   const RosterOpponent* Opponent(int index) override;
   std::string CurrentCue(int which) override;
   bool StatsSuspended() override;
+  bool OnlineMatch() override;
 
  private:
   RosterOpponent m_entry;

@@ -3,6 +3,7 @@
 #include "app/FrameD3DApp.h"
 #include "app/UserPrefs.h"
 #include "app/game/FrontEndLink.h"
+#include "app/game/GameChat.h"
 #include "app/game/GameProc.h"
 #include "app/keys/CommandTable.h"
 #include "app/keys/Input.h"
@@ -557,4 +558,5 @@ void GameFrame::DrawScene(bool force) {
     g_FrmApp->RenderSetup(3);
     fe->StatusPaint(1);
   }
+  DrawGameChat();
 }

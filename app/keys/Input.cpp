@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/FrameD3DApp.h"
+#include "app/game/GameChat.h"
 #include "app/game/GameFrame.h"
 #include "app/keys/CommandTable.h"
 #include "app/keys/KeyControl.h"
@@ -140,6 +141,9 @@ void UpdateViewport(bool resize) {
     return;
   }
   g_game = g_scene;
+  // The "Game" chat takes the bottom of the view; the status display lays
+  // itself out in what is left.
+  LayoutGameChat(&g_game);
   FrontEndLink* fe = GetFrontEndLink();
   const bool changed = fe->StatusAdjustClientRect(&g_game, g_originX, g_originY);
   g_viewport->SetViewport(g_game);

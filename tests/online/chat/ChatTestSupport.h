@@ -16,6 +16,22 @@
 
 namespace chattest {
 
+// A display line without its codes and hidden text.
+inline std::string PlainText(const std::string& s) {
+  std::string out;
+  bool hidden = false;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == 2) {
+      i += 8;
+      continue;
+    }
+    if (s[i] == 4) hidden = !hidden;
+    if ((unsigned char)s[i] < 32 || hidden) continue;
+    out += s[i];
+  }
+  return out;
+}
+
 struct Host : ChatHost {
   geDisplay* display = nullptr;
   LobbyC lobby;
@@ -53,6 +69,10 @@ class ChatFixture : public ::testing::Test {
   }
   void TearDown() override {
     TermChats();
+    delete[] host.lobby.users;
+    host.lobby.users = nullptr;
+    host.lobby.userCount = 0;
+    host.lobby.myIndex = -1;
     g_ChatIgnoreMode = 0;
     SetChatHost(nullptr);
   }
@@ -68,20 +88,7 @@ class ChatFixture : public ::testing::Test {
     return out;
   }
   // A line without its codes.
-  static std::string Plain(const std::string& s) {
-    std::string out;
-    bool hidden = false;
-    for (size_t i = 0; i < s.size(); ++i) {
-      if (s[i] == 2) {
-        i += 8;
-        continue;
-      }
-      if (s[i] == 4) hidden = !hidden;
-      if ((unsigned char)s[i] < 32 || hidden) continue;
-      out += s[i];
-    }
-    return out;
-  }
+  static std::string Plain(const std::string& s) { return PlainText(s); }
   std::string LastPlain() const { return Plain(chat->LineAt(chat->LineCount() - 1).text); }
 
   rhtest::LogCapture log;
