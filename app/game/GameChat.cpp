@@ -1,5 +1,6 @@
 #include "app/game/GameChat.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "app/FrameD3DApp.h"
@@ -14,6 +15,8 @@
 #include "online/chat/Chat.h"
 #include "online/net/LobbyC.h"
 #include "online/net/OnlineSession.h"
+#include "platform/gfx/gfxDevice.h"
+#include "platform/window/rhWindow.h"
 
 namespace {
 
@@ -51,6 +54,7 @@ class GameChatLink : public ChatLink {
   void Show() override {
     if (g_GameChat) g_GameChat->Show();
   }
+  int LayoutHeight() override { return g_ChatVisible ? GameChatHeight() : 0; }
   void AddMessage(const char* sender, const char* text, uint32_t colour, bool flag) override {
     (void)flag;
     AddGameChatText(sender, text, colour);
@@ -86,19 +90,65 @@ void EndGameChat() {
   SetChatHost(nullptr);
 }
 
-int LayoutGameChat(ViewRect* view) {
-  if (g_GameChat && !OnlineSession::IsOnline() && view) {
-    geRect r = {view->x, view->y, view->width, view->height};
-    g_GameChat->LayoutAtBottom(&r, view->y + view->height);
-    view->height = r.bottom;
+namespace {
+// Whether the chat has the bottom of the window (the view is shorter by it).
+bool g_laidOut = false;
+int g_height = 0;
+}  // namespace
+
+int LayoutGameChat(ViewRect* view, ViewRect* whole) {
+  // The view arrives as the device's viewport, which this layout itself made
+  // shorter: the chat measures from the window's client area instead.
+  bool& laidOut = g_laidOut;
+  g_height = 0;
+  if (view && g_FrmApp && g_FrmApp->GetMainWindow()) {
+    gfxRect client{};
+    g_FrmApp->GetMainWindow()->GetClientRect(&client);
+    const int32_t bottom = client.bottom - client.top;
+    if (g_GameChat && g_ChatVisible && !OnlineSession::IsOnline() && bottom > view->y) {
+      view->height = bottom - view->y;
+      if (whole) *whole = *view;
+      geRect r = {view->x, view->y, view->width, bottom - view->y};
+      g_GameChat->LayoutAtBottom(&r, bottom);
+      g_height = view->height - r.bottom;
+      view->height = r.bottom;
+      laidOut = true;
+    } else {
+      if (laidOut) view->height = bottom - view->y;
+      laidOut = false;
+      if (whole) *whole = *view;
+    }
+  } else if (view && whole) {
+    *whole = *view;
   }
   Chat::ClearLayoutChangedAll();
   return 0;
 }
 
+int GameChatHeight() { return g_height; }
+
+void BeginSceneViewport() {
+  if (!g_laidOut || !g_FrmApp || !g_FrmApp->GetDevice()) return;
+  g_FrmApp->GetDevice()->SetViewport(g_FrmApp->GetViewport());
+}
+
+void EndSceneViewport() {
+  if (!g_laidOut || !g_FrmApp || !g_FrmApp->GetDevice()) return;
+  geRect client{};
+  g_FrmApp->GetClientSize(&client);
+  const gfxViewport whole{
+      0, 0, (uint32_t)std::max(1, client.right), (uint32_t)std::max(1, client.bottom), 0.0f, 1.0f};
+  g_FrmApp->GetDevice()->SetViewport(&whole);
+}
+
 void DrawGameChat() {
   if (!g_ChatVisible || !g_CurrentChat || !g_FrmApp) return;
   g_FrmApp->RenderSetup(3);
+  // Below the view the scene clears nothing: the chat's half-transparent
+  // background goes over black, not over what the screen showed before.
+  const geRect& a = ChatMessageArea();
+  const geRect under = {a.left, a.top, a.left + a.right, a.top + a.bottom + 2};
+  if (g_FrmApp->IsDeviceReady()) g_FrmApp->FillRect(&under, 0, 0xFF000000u);
   g_CurrentChat->Redraw(true);
 }
 

@@ -549,7 +549,9 @@ void GameFrame::DrawScene(bool force) {
   }
   if (dirty > 0) --dirty;
   drawnTick = GameClockGetLastTick();
+  BeginSceneViewport();
   links::ViewControl().Draw3DScene();
+  EndSceneViewport();
   FrontEndLink* fe = GetFrontEndLink();
   if (!ModalOpen() || TopId() == 1031) {
     g_FrmApp->RenderSetup(3);

@@ -141,11 +141,12 @@ void UpdateViewport(bool resize) {
     return;
   }
   g_game = g_scene;
-  // The "Game" chat takes the bottom of the view; the status display lays
-  // itself out in what is left.
-  LayoutGameChat(&g_game);
+  // The "Game" chat takes the bottom of the view; the status display covers
+  // the whole of it and keeps its bottom panels above the chat.
+  ViewRect whole;
+  LayoutGameChat(&g_game, &whole);
   FrontEndLink* fe = GetFrontEndLink();
-  const bool changed = fe->StatusAdjustClientRect(&g_game, g_originX, g_originY);
+  const bool changed = fe->StatusAdjustClientRect(&whole, g_originX, g_originY);
   g_viewport->SetViewport(g_game);
   if (changed) fe->StatusDisplayResize();
 }
