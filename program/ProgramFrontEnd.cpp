@@ -8,6 +8,8 @@
 #include "dialogs/interface/IFFolders.h"
 #include "dialogs/interface/IFGameFiles.h"
 #include "dialogs/status/StatusDisplay.h"
+#include "dialogs/status/gwCallShot.h"
+#include "dialogs/status/gwFSMsgBox.h"
 #include "dialogs/status/gwStatus.h"
 #include "engine/lang/geLang.h"
 #include "engine/log/geMessageLogger.h"
@@ -156,4 +158,28 @@ void ProgramFrontEnd::ChatShowOutput(bool on) {
     g_CurrentChat->Show();
   else
     g_CurrentChat->Hide(false);
+}
+
+void ProgramFrontEnd::StatusGameCursor(bool on) {
+  (void)on;
+  if (gwStatus* s = Status(statusInstalled)) {
+    s->SetCursorMode();
+    s->SetDirty(3);
+  }
+}
+
+bool ProgramFrontEnd::StatusWantsCursor() const {
+  const gwStatus* s = Status(statusInstalled);
+  return s && (s->m_inGameMenu || s->m_recordBar);
+}
+
+void ProgramFrontEnd::CheckCallShotTimeout() {
+  if (g_CallShot) g_CallShot->CheckTimeout(GameClockGetSeconds());
+}
+
+bool ProgramFrontEnd::CallShotOpen() const { return g_CallShot != nullptr; }
+
+void ProgramFrontEnd::CancelChoiceBox() {
+  uiDlg* top = g_DlgMan ? g_DlgMan->GetTop() : nullptr;
+  if (top && top->GetId() == gwFSMsgBox::kDialogId) top->OnCancel();
 }

@@ -38,6 +38,15 @@ class ProgramFrontEnd : public FrontEndLink {
   void ShowQuickRef(bool on) override;
   bool QuickRefShown() const override;
   void ChoiceBoxTableView(bool on) override;
+  void StatusGameCursor(bool on) override;
+  bool StatusWantsCursor() const override;
+  // No dialog of this build has the show-table flag: only the message boxes
+  // let the table show through (TopDialogSeeThrough).
+  bool TopDialogShowsTable() const override { return false; }
+  void CheckCallShotTimeout() override;
+  bool CallShotOpen() const override;
+  // The full-screen choice box on top answers as its Escape would.
+  void CancelChoiceBox() override;
   void OpenGraphicsSettings() override;
   // The current chat tab: its key commands, and the shot lines shown or hidden.
   void ChatCommand(int command) override;

@@ -45,6 +45,11 @@ int32_t ProgramGameSet::RosterRating(int32_t index, int32_t gameType) {
   return p.id != 0xFFFFFFFFu ? ProgramOpponentDb().Rating((int32_t)p.id, gameType) : 0;
 }
 
+void ProgramGameSet::StoreDemoPlayers(int32_t first, int32_t second) {
+  m_demoIndex[0] = first;
+  m_demoIndex[1] = second;
+}
+
 void ProgramGameSet::SetDemoPlayer(int32_t slot, int32_t index) {
   if (slot < 0 || slot > 1) return;
   PendingPlayer& d = m_demo[slot];

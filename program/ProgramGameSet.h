@@ -15,6 +15,7 @@ class ProgramGameSet : public GameSetLink {
   int32_t RosterSize() override;
   int32_t RosterRating(int32_t index, int32_t gameType) override;
   void SetDemoPlayer(int32_t slot, int32_t index) override;
+  void StoreDemoPlayers(int32_t first, int32_t second) override;
   int32_t RoomCount() override;
   const char* RoomName(int32_t index) override;
   int32_t GetHudMode() override;
@@ -24,7 +25,10 @@ class ProgramGameSet : public GameSetLink {
   void ToggleGameChat(bool on) override;
 
   const PendingPlayer& DemoPlayer(int slot) const { return m_demo[slot & 1]; }
+  // The roster indexes of the demo's two computer players (-1 none).
+  int32_t DemoRosterIndex(int slot) const { return m_demoIndex[slot & 1]; }
 
  private:
   PendingPlayer m_demo[2];
+  int32_t m_demoIndex[2] = {-1, -1};
 };

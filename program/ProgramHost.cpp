@@ -8,6 +8,7 @@
 #include "app/game/GameFrame.h"
 #include "app/game/GameProc.h"
 #include "app/sound/SoundRoom.h"
+#include "app/sound/SoundSystem.h"
 #include "engine/time/geGameClock.h"
 
 void ProgramHost::RenderNow() {
@@ -33,6 +34,14 @@ std::string ProgramHost::ProductVersion() {
   GetVersionText(text, sizeof text, true);
   return text;
 }
+
+#ifndef RH_PRIVATE_BUILD
+#define RH_PRIVATE_BUILD "Linux"
+#endif
+std::string ProgramHost::PrivateBuild() { return RH_PRIVATE_BUILD; }
+
+// The rack sound (effect 0) at the game's rack volume.
+void ProgramHost::PlayRackSound() { PlayEffectSound(0, 65, GameClockGetSeconds()); }
 
 // The main menu opens on the front end's sound set and music.
 void ProgramHost::FrontEndSounds() {

@@ -16,8 +16,11 @@ class ProgramHost : public FrontEndHost {
   void CheckForNewVersion(int showUpToDate) override;
   std::string ProductName() override;
   std::string ProductVersion() override;
+  // The system and processor the program was built for.
+  std::string PrivateBuild() override;
 
   void FrontEndSounds() override;
+  void PlayRackSound() override;
   void StartDemo() override;
   void RaiseWindow() override;
 

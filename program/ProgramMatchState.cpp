@@ -9,6 +9,7 @@
 #include "match/control/AdversaryControl.h"
 #include "match/game/Game.h"
 #include "opponent/search/Opponent.h"
+#include "profiles/players/UIPlayer.h"
 #include "render/LoadScene.h"
 #include "render/camera/Camera.h"
 #include "render/camera/ViewControl.h"
@@ -94,4 +95,19 @@ void ProgramMatchState::SetPlaybackView(int adversaryCamera) {
     return;
   }
   if (g_ViewControl) g_ViewControl->SetTableView();
+}
+
+bool ProgramMatchState::GetPracticePlayer(MatchPlayerEntry* out) {
+  if (!out || !UI_HasPracticePlayer()) return false;
+  const UIPlayer* p = UI_GetPracticePlayer();
+  if (!p || !p->record) return false;
+  *out = MatchPlayerEntry{};
+  std::snprintf(out->name, sizeof out->name, "%s", p->record->name);
+  out->kind = p->record->kind;
+  return true;
+}
+
+double ProgramMatchState::GetFieldOfViewDegrees() {
+  // Without a camera, the camera's start value.
+  return g_Camera ? (double)g_Camera->GetFOV() : 40.0;
 }

@@ -24,6 +24,10 @@ class ProgramMatchState : public MatchStateLink {
   // A playback starts from the view the "Adversary Camera" preference names:
   // 1, 2 and 5 the opponent's preset views, any other the table overview.
   void SetPlaybackView(int adversaryCamera) override;
+  // The practice player (a match without players) by name and kind.
+  bool GetPracticePlayer(MatchPlayerEntry* out) override;
+  // The camera's own field of view: a load scales the stored views by it.
+  double GetFieldOfViewDegrees() override;
 };
 
 // Set while a loaded match state plays (no career running): nothing is counted

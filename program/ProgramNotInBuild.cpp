@@ -50,6 +50,8 @@ const char* const kNotInBuild[] = {
     "ProfilesLink::ProTourRunning",
     "ProfilesLink::ProTourUpdateAchievement",
     "ProfilesLink::RestoreCareerData",
+    "ProfilesLink::ShotKind",
+    "ProfilesLink::SnookerFlags",
     // The video lessons and the trainer.
     "DialogsLink::LessonPracticeActive",
     "DialogsLink::RestartLessonPractice",
@@ -58,6 +60,7 @@ const char* const kNotInBuild[] = {
     "TrainerLink::CheckShot",
     "TrainerLink::IsRunning",
     // Online play, the store platform and the social network.
+    "DialogsLink::LoadArtPixels",
     "DialogsLink::RenderSceneOnly",
     "DialogsLink::SocialVerify",
     "DialogsLink::UpdateLoginButtons",

@@ -16,6 +16,9 @@ class ProgramProfilesLink : public ProfilesLink {
   std::string CurrentCue(int which) override;
   bool StatsSuspended() override;
   bool OnlineMatch() override;
+  // The shot control keeps no counting mode here: every shot the gate lets
+  // through counts.
+  bool CountingBlocked() override { return false; }
 
  private:
   RosterOpponent m_entry;

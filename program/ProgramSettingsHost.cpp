@@ -8,6 +8,7 @@
 #include "app/keys/KeymapStore.h"
 #include "app/sound/SoundRoom.h"
 #include "app/sound/SoundSystem.h"
+#include "dialogs/status/gwStatus.h"
 #include "engine/math/geMath.h"
 #include "engine/time/geGameClock.h"
 #include "match/game/GameSet.h"
@@ -19,6 +20,14 @@
 #include "render/camera/Reorient.h"
 #include "render/scene/BumpMesh.h"
 #include "render/table/TableGraphics.h"
+
+void ProgramSettingsHost::UpdateHelpLine() {
+  if (g_Status) g_Status->UpdateHelpLine();
+}
+void ProgramSettingsHost::ResetPanels() {
+  if (g_Status) g_Status->ResetPanels();
+}
+void ProgramSettingsHost::DisplayResize() { GetGameLink()->DisplayResize(); }
 
 bool ProgramSettingsHost::GameRunning() { return g_GameSet && !g_GameSet->IsIdle(); }
 void ProgramSettingsHost::RequestInGameMenuClose() { GetFrontEndLink()->ShowInGameMenu(false); }

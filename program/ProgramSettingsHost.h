@@ -28,6 +28,10 @@ class ProgramSettingsHost : public SettingsHost {
   void RunGraphicsPerformanceTest() override;
 
   bool ApplyTableColor(int color) override;
+  // The status display's help line and panels; the layout after a chat font change.
+  void UpdateHelpLine() override;
+  void ResetPanels() override;
+  void DisplayResize() override;
 
   void SetEffectsVolume(int volume) override;
   void SetMusicVolume(int volume) override;

@@ -72,6 +72,9 @@ class LoadScene : public TableSceneLink {
   int32_t CreatePickMeshes();
   void DeletePickMeshes();
   void HidePickMarkers();
+  // Set while the view centre moves over the hand (View Mode with a ball in
+  // hand): the table drawing shows the hand's placement box.
+  bool tableHighlight = false;
   void SetLightModel(const TableLightDesc& light);
   int RestoreDeviceObjects();
   int InvalidateDeviceObjects();

@@ -39,6 +39,8 @@ class FrontEndLink {
   virtual void StatusResetPanels() {}
   virtual void StatusSetDisplayMode(int mode) { (void)mode; }
   virtual void StatusUpdateRecordBar(int state) { (void)state; }
+  // The in-game menu or the record bar is up: the mouse drives the drawn cursor.
+  virtual bool StatusWantsCursor() const { return false; }
   // The event no dialog took; -1 when the status display does not take it either.
   virtual int StatusMessage(int message, uint32_t button, uint32_t position, uint32_t time) {
     (void)message;
@@ -76,6 +78,7 @@ class FrontEndLink {
 
   // ---- in-game dialogs and files
   virtual void CheckCallShotTimeout() { LinkNotWired("FrontEndLink", "CheckCallShotTimeout"); }
+  virtual bool CallShotOpen() const { return false; }
   virtual void CancelChoiceBox() { LinkNotWired("FrontEndLink", "CancelChoiceBox"); }
   virtual bool LoadNextShotFile(int mode);
   // A data folder of the saved files by type (5: the attract loop's shots).

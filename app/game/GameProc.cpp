@@ -68,6 +68,13 @@ void RecordEvent(int event, int value) {
     GetMatchServices()->RecordEvent(event, value);
 }
 
+// The switches a training-aid level sets are the ones a computer turn restores.
+void SaveAimAidSwitches(bool tracking, bool ghost) {
+  if (!g_KeyControl) return;
+  g_KeyControl->savedTracking = tracking;
+  g_KeyControl->savedGhost = ghost;
+}
+
 void SetTrainingAids(int level) {
   if (g_Game) g_Game->h_TrainingAids = level;
   MatchServices* m = GetMatchServices();
@@ -195,6 +202,7 @@ int GameProc::GameInit() {
   g_GameOption = new GameOption;
   InstallLink<CommandContextLink>(&m_commandContext);
   InstallMatchRecorder();
+  SetAimAidsSaveHook(&SaveAimAidSwitches);
   {
     char folder[260];
     if (GetFrontEndLink()->DataFolder(6, folder, sizeof folder)) Record_SetFolder(folder);
@@ -253,6 +261,7 @@ void GameProc::GameTerm() {
     g_DlgMan->Tick(&empty);
   }
   Record_Shutdown();
+  SetAimAidsSaveHook(nullptr);
   RemoveMatchRecorder();
   InstallLink<CommandContextLink>(nullptr);
   delete g_GameOption;

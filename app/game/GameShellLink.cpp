@@ -10,6 +10,8 @@
 #include "app/keys/Input.h"
 #include "app/keys/KeyControl.h"
 #include "engine/log/geMessageLogger.h"
+#include "match/control/Control.h"
+#include "match/cues/CueManager.h"
 #include "match/game/GameSet.h"
 #include "match/links/GameProcLink.h"
 #include "match/links/OnlineLink.h"
@@ -100,7 +102,7 @@ bool GameShellLink::TableViewToggle() const { return g_GameFrame && g_GameFrame-
 void GameShellLink::ClearHeldButtons() {
   if (g_GameFrame) g_GameFrame->heldButtons = 0;
 }
-void GameShellLink::PutKey(uint16_t code) { PutKeyCode(code); }
+void GameShellLink::PutKey(uint32_t code) { PutKeyCode(code); }
 bool GameShellLink::LoadGameFile(int type, const char* path) {
   if (!g_GameProc) return GameLink::LoadGameFile(type, path);
   // Saved games (1) load as kind 0, positions (2) as kind 0 with the game cursor, recordings as kind 2.
@@ -120,4 +122,29 @@ bool GameShellLink::HasRemotePlayer() const { return OnlineSession::IsOnline(); 
 bool GameShellLink::ChatActive() const { return g_CurrentChat && g_CurrentChat->IsInputOpen(); }
 void GameShellLink::ChatCharacter(uint32_t c) {
   if (g_CurrentChat) g_CurrentChat->OnChar(c);
+}
+
+// A playing recording ends as the record bar's Stop ends it; a recording
+// being made goes on.
+void GameShellLink::StopRecording() {
+  if (g_Control && g_Control->IsPlaybackActive()) g_Control->RecorderCommand(RECCMD_STOP);
+}
+
+void GameShellLink::FileLoaded() {
+  if (g_GameFrame) g_GameFrame->ForceRedraw();
+}
+
+bool GameShellLink::StatusWantsCursor() const { return GetFrontEndLink()->StatusWantsCursor(); }
+
+void GameShellLink::SetRecordingBarState(int state) { GetFrontEndLink()->StatusUpdateRecordBar(state); }
+
+// The cue models' device objects; the scene renderer keeps the balls' and the room's.
+void GameShellLink::RestoreDeviceObjects() {
+  if (g_CueManager) g_CueManager->RestoreDeviceObjects();
+}
+void GameShellLink::InvalidateDeviceObjects() {
+  if (g_CueManager) g_CueManager->InvalidateDeviceObjects();
+}
+void GameShellLink::DeleteDeviceObjects() {
+  if (g_CueManager) g_CueManager->DeleteDeviceObjects();
 }

@@ -24,7 +24,7 @@ class GameShellLink : public GameLink {
   void SetCursorMode(bool on) override;
   bool TableViewToggle() const override;
   void ClearHeldButtons() override;
-  void PutKey(uint16_t code) override;
+  void PutKey(uint32_t code) override;
   bool LoadGameFile(int type, const char* path) override;
   bool GameMessageBox(const char* title, const char* text) override;
   bool HasRemotePlayer() const override;
@@ -33,6 +33,13 @@ class GameShellLink : public GameLink {
   void ChatCharacter(uint32_t c) override;
   // No chat window in this build: only the "Game" tab over the table.
   bool ChatWindowExists() const override { return false; }
+  void StopRecording() override;
+  void FileLoaded() override;
+  bool StatusWantsCursor() const override;
+  void SetRecordingBarState(int state) override;
+  void RestoreDeviceObjects() override;
+  void InvalidateDeviceObjects() override;
+  void DeleteDeviceObjects() override;
 };
 
 // Creates the game procedure and installs this link and the match's links.

@@ -2,6 +2,7 @@
 
 #include "app/FrameD3DApp.h"
 #include "app/UserPrefs.h"
+#include "app/game/FrontEndLink.h"
 #include "app/game/GameFrame.h"
 #include "app/keys/Input.h"
 #include "app/keys/KeyControl.h"
@@ -53,6 +54,7 @@ void MatchShellLink::SetupViewFOV() { ::SetupViewFOV(); }
 void MatchShellLink::PlayEffectSound(int slot, int volume) {
   ::PlayEffectSound(slot, volume, GameClockGetSeconds());
 }
+bool MatchShellLink::IsCallShotDialogOpen() { return GetFrontEndLink()->CallShotOpen(); }
 void MatchShellLink::StopEffectSounds() { ::StopEffectSounds(); }
 void MatchShellLink::SetEffectsMuted(bool muted) { ::SetEffectsMuted(muted); }
 void MatchShellLink::PlayContactSound(int sound, double speed, double time) {

@@ -21,6 +21,7 @@ class MatchShellLink : public ShellLink {
   bool GetMouseRawBuffer(RawMouseSample* out) override;
   void SetupViewFOV() override;
   void PlayEffectSound(int slot, int volume) override;
+  bool IsCallShotDialogOpen() override;
   void StopEffectSounds() override;
   void SetEffectsMuted(bool muted) override;
   void PlayContactSound(int sound, double speed, double time) override;

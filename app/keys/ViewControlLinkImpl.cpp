@@ -1,10 +1,18 @@
 #include "app/keys/ViewControlLinkImpl.h"
 
 #include "app/game/FrontEndLink.h"
+#include "app/keys/CommandTable.h"
 #include "app/keys/Input.h"
 #include "app/keys/KeyControl.h"
+#include "engine/mesh/geMeshDX.h"
+#include "match/control/Control.h"
+#include "match/game/BallDisplayState.h"
+#include "match/game/Game.h"
+#include "render/LoadScene.h"
 #include "render/camera/Camera.h"
+#include "render/camera/Reorient.h"
 #include "render/camera/ViewControl.h"
+#include "render/scene/Scene.h"
 #include "render/table/TableGraphics.h"
 
 namespace {
@@ -12,6 +20,7 @@ namespace {
 ViewControlLinkImpl g_link;
 
 constexpr int kZoomViewCommand = 47;
+constexpr int kViewModeCommand = 8;
 
 // Zoom View is held: its press set the key control's flag, and the held-key
 // step clears it in the step its key is found up.
@@ -20,6 +29,10 @@ bool ZoomModifierHeld() {
 }
 
 void SetStatusMode(int mode) { GetFrontEndLink()->StatusSetDisplayMode(mode); }
+
+void RepeatViewModeKey() {
+  if (IsCommandKeyDown(kViewModeCommand)) PutKeyCode(KM_GetCommandKey(kViewModeCommand));
+}
 
 }  // namespace
 
@@ -75,11 +88,39 @@ void ViewControlLinkImpl::ClearCameraChanged() {
   if (g_Camera) g_Camera->ClearChanged();
 }
 
+void ViewControlLinkImpl::HideViewCentreMarker() {
+  if (geMeshDX* marker = g_LoadScene ? g_LoadScene->GetViewMarker() : nullptr) marker->m_visible = false;
+}
+
+void ViewControlLinkImpl::JumpToCueBall() {
+  if (!g_Camera || !g_Game) return;
+  const int shooter = g_Game->h_Shooter < 0 || g_Game->h_Shooter >= kMaxPlayers ? 0 : g_Game->h_Shooter;
+  CameraView& view = g_Game->h_AimView[shooter];
+  for (int i = 0; i < 3; ++i) view.eye[i] = g_BallStates[0].d_loc[i];
+  if (g_Reorient) {
+    // A time scale of 0 puts the target in place in the start step; no
+    // transition is left running for the control to wait on.
+    const int32_t moving = g_Control ? g_Control->cameraMoving : 0;
+    CameraTransition move;
+    g_Reorient->Start(move, view, 0.0);
+    g_Reorient->Finish(move);
+    if (g_Control) g_Control->cameraMoving = moving;
+  } else {
+    g_Camera->SetView(view);
+  }
+  g_Camera->CopyView(&view);
+}
+
+void ViewControlLinkImpl::CycleTvLogo(uint32_t frameTime) {
+  if (Scene* room = g_LoadScene ? g_LoadScene->GetRoomModel() : nullptr) room->CycleTvLogo(frameTime);
+}
+
 void InstallViewControlLink() {
   InstallLink<ViewControlLink>(&g_link);
   if (g_ViewControl) {
     g_ViewControl->zoomModifierHeld = &ZoomModifierHeld;
     g_ViewControl->setStatusMode = &SetStatusMode;
+    g_ViewControl->repeatViewModeKey = &RepeatViewModeKey;
   }
 }
 
@@ -88,5 +129,6 @@ void RemoveViewControlLink() {
   if (g_ViewControl) {
     g_ViewControl->zoomModifierHeld = nullptr;
     g_ViewControl->setStatusMode = nullptr;
+    g_ViewControl->repeatViewModeKey = nullptr;
   }
 }

@@ -18,6 +18,11 @@ class ViewControlLinkImpl : public ViewControlLink {
   void SetViewDistance(double d) override;
   bool CameraChanged() override;
   void ClearCameraChanged() override;
+  void HideViewCentreMarker() override;
+  // Move Hand: the shooter's aim view centres on the cue ball and the camera
+  // is there at once, without a transition.
+  void JumpToCueBall() override;
+  void CycleTvLogo(uint32_t frameTime) override;
 };
 
 // Installs the link and the view control's hooks (again after the view

@@ -41,6 +41,11 @@ class TrackingAimAidsLink : public AimAidsLink {
   bool CueBallOnlyTracking() override { return TrackCueBallOnly(); }
   void SetCueBallOnlyTracking(bool on) override { SetTrackCueBallOnly(on); }
   void SetSearchInProgress(bool busy) override { SetTrackingSearchInProgress(busy); }
+  void SaveSwitches() override {
+    if (saveHook) saveHook(TrackingLines(), GhostBall());
+  }
+
+  void (*saveHook)(bool tracking, bool ghost) = nullptr;
 };
 
 MatchRecorderLink g_RecorderLink;
@@ -52,6 +57,8 @@ void InstallMatchRecorder() {
   InstallLink<RecorderLink>(&g_RecorderLink);
   InstallLink<AimAidsLink>(&g_AimAidsLink);
 }
+
+void SetAimAidsSaveHook(void (*save)(bool tracking, bool ghost)) { g_AimAidsLink.saveHook = save; }
 
 void RemoveMatchRecorder() {
   InstallLink<RecorderLink>(nullptr);

@@ -51,4 +51,7 @@ void Record_Shutdown();
 
 // The recorder, shot clock and stroke fit behind the match's RecorderLink.
 void InstallMatchRecorder();
+// Where the aim aids keep the switches a training-aid level set (the key
+// control's saved switches, restored after a computer turn). Null: nowhere.
+void SetAimAidsSaveHook(void (*save)(bool tracking, bool ghost));
 void RemoveMatchRecorder();

@@ -1,6 +1,7 @@
 #include "profiles/players/StatsRulesLink.h"
 
 #include "match/game/Game.h"
+#include "profiles/players/ProfilesLink.h"
 #include "profiles/players/UIStats.h"
 
 namespace {
@@ -23,3 +24,28 @@ void StatsRulesLink::StatsMoneyBallShot() { UI_Stats_MoneyBallShot(Shooter(), Co
 void StatsRulesLink::StatsMoneyBallMade() { UI_Stats_MoneyBallMade(Shooter(), Code()); }
 void StatsRulesLink::StatsBreakMoneyBall() { UI_Stats_BreakMoneyBall(Shooter(), Code()); }
 void StatsRulesLink::StatsNotAttempt() { UI_Stats_NotAttempt(Shooter(), Code()); }
+
+void StatsRulesLink::StatsCaromPoints(int32_t shooter, int32_t points) {
+  UI_Stats_CaromPoints(shooter, Code(), points);
+}
+void StatsRulesLink::StatsBankShot() { UI_Stats_BankShot(Shooter(), Code()); }
+void StatsRulesLink::StatsKickShot() { UI_Stats_KickShot(Shooter(), Code()); }
+void StatsRulesLink::StatsCaromShot() { UI_Stats_CaromShot(Shooter(), Code()); }
+void StatsRulesLink::StatsComboShot() { UI_Stats_ComboShot(Shooter(), Code()); }
+void StatsRulesLink::StatsBilliardShot() { UI_Stats_BilliardShot(Shooter(), Code()); }
+void StatsRulesLink::StatsCribbagesMade(int32_t count) { UI_Stats_CribbagesMade(Shooter(), Code(), count); }
+void StatsRulesLink::StatsCribbageChances(int32_t count) {
+  UI_Stats_CribbageChances(Shooter(), Code(), count);
+}
+void StatsRulesLink::StatsStrike() { UI_Stats_Strike(Shooter(), Code()); }
+void StatsRulesLink::StatsSpare() { UI_Stats_Spare(Shooter(), Code()); }
+
+void StatsRulesLink::StatsBowlingGame(int32_t player, int32_t score) {
+  links::Profiles().SetBowlingScore(player, score);
+  UI_Stats_BowlingGame(player, Code());
+}
+
+void StatsRulesLink::StatsSecondBallPoints(int32_t points) {
+  UI_Stats_SecondBallPoints(Shooter(), Code(), points);
+}
+void StatsRulesLink::StatsSecondBallChance() { UI_Stats_SecondBallChance(Shooter(), Code()); }

@@ -16,4 +16,19 @@ class StatsRulesLink : public RulesLink {
   void StatsMoneyBallMade() override;
   void StatsBreakMoneyBall() override;
   void StatsNotAttempt() override;
+  // The games with their own scoring.
+  void StatsCaromPoints(int32_t shooter, int32_t points) override;
+  void StatsBankShot() override;
+  void StatsKickShot() override;
+  void StatsCaromShot() override;
+  void StatsComboShot() override;
+  void StatsBilliardShot() override;
+  void StatsCribbagesMade(int32_t count) override;
+  void StatsCribbageChances(int32_t count) override;
+  void StatsStrike() override;
+  void StatsSpare() override;
+  // The finished Bowlliards game's score goes to the match model, where the hook reads it.
+  void StatsBowlingGame(int32_t player, int32_t score) override;
+  void StatsSecondBallPoints(int32_t points) override;
+  void StatsSecondBallChance() override;
 };

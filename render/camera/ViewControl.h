@@ -74,6 +74,9 @@ class ViewControl {
   void (*setStatusMode)(int mode) = nullptr;
   int32_t (*statusPanelHeight)() = nullptr;
   void (*placeMarker)(const float placement[4][3]) = nullptr;
+  // Puts the held View Mode key into the key queue again (the shot's view turns
+  // on while it stays down). Unset: nothing.
+  void (*repeatViewModeKey)() = nullptr;
 
  private:
   CameraView* ShooterShotView() const;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "render/LoadScene.h"
 #include "render/camera/Camera.h"
 #include "render/camera/ViewControl.h"
 #include "render/camera/ViewMath.h"
@@ -95,4 +96,12 @@ void ViewLinkImpl::ComputeTableView(CameraView* out) {
 
 bool ViewLinkImpl::IsZoomModifierHeld() {
   return g_ViewControl && g_ViewControl->zoomModifierHeld && g_ViewControl->zoomModifierHeld();
+}
+
+void ViewLinkImpl::RepeatViewModeKey() {
+  if (g_ViewControl && g_ViewControl->repeatViewModeKey) g_ViewControl->repeatViewModeKey();
+}
+
+void ViewLinkImpl::SetTableHighlight(bool on) {
+  if (g_LoadScene) g_LoadScene->tableHighlight = on;
 }

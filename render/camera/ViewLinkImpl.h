@@ -22,4 +22,6 @@ class ViewLinkImpl : public ViewLink {
   void PlaceViewMarker() override;
   void ComputeTableView(CameraView* out) override;
   bool IsZoomModifierHeld() override;
+  void RepeatViewModeKey() override;
+  void SetTableHighlight(bool on) override;
 };

@@ -18,9 +18,11 @@ double SceneMatchLink::MaxViewDistance() {
   return room && room->zoomLimit > 0.0f ? room->zoomLimit : 300.0;
 }
 
-// The scene draws no table highlight of its own; the pick meshes are hidden instead.
+// The hand's placement box goes with the highlight; the pick meshes are hidden too.
 void SceneMatchLink::ClearTableHighlight() {
-  if (g_LoadScene) g_LoadScene->HidePickMarkers();
+  if (!g_LoadScene) return;
+  g_LoadScene->tableHighlight = false;
+  g_LoadScene->HidePickMarkers();
 }
 
 void SceneMatchLink::SetCueBallSwap(bool swap) { GetBallRendererLink().SetCueBallSwap(swap ? 1 : 0); }

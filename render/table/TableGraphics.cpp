@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/display/geDisplayD3D.h"
+#include "match/control/BallControl.h"
 #include "match/game/Game.h"
 #include "match/game/SetupBallLayouts.h"
 #include "physics/table/TableData.h"
@@ -282,5 +283,7 @@ void TableGraphics::Draw() {
     }
   }
   dev->SetRenderState(GFXRS_ZENABLE, 1);
+  if (g_BallControl && (g_LoadScene->tableHighlight || g_BallControl->IsHandBoxVisible()))
+    g_BallControl->DrawHandBox();
   dev->SetRenderState(GFXRS_ALPHABLENDENABLE, 0);
 }
