@@ -153,7 +153,9 @@ void ProgramFrontEnd::ChatCommand(int command) {
 }
 
 void ProgramFrontEnd::ChatShowOutput(bool on) {
-  if (!g_CurrentChat) return;
+  // Only a change lays the view out again: a game start turns the output off
+  // whether or not it was on.
+  if (!g_CurrentChat || on == g_ChatVisible) return;
   if (on)
     g_CurrentChat->Show();
   else
