@@ -27,6 +27,7 @@
 #include "program/ProgramInGame.h"
 #include "program/ProgramMatchState.h"
 #include "program/ProgramNotInBuild.h"
+#include "program/ProgramOnline.h"
 #include "program/ProgramOpponentDb.h"
 #include "program/ProgramPlayers.h"
 #include "program/ProgramProfiles.h"
@@ -144,6 +145,7 @@ void InstallProgramLinks() {
   InstallLink<CueDisplayLink>(&g_cueDisplay);
   InstallLink<MatchStateLink>(&g_matchState);
   InstallLink<InGameLink>(&g_inGame);
+  InstallProgramOnline();
   SetLocationLink(&g_location);
   // The stick's clearance against the faces of the table the scene loads.
   if (!g_CueIntersect) g_CueIntersect = new CueIntersect();
@@ -172,6 +174,7 @@ void RemoveProgramLinks() {
   delete g_CueIntersect;
   g_CueIntersect = nullptr;
   SetLocationLink(nullptr);
+  RemoveProgramOnline();
   InstallLink<InGameLink>(nullptr);
   InstallLink<MatchStateLink>(nullptr);
   InstallLink<CueDisplayLink>(nullptr);
