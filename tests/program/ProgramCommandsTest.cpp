@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/game/GameProc.h"
+#include "app/game/GameShellLink.h"
 #include "app/keys/CommandTable.h"
 #include "dialogs/commands/PendingCommand.h"
 #include "dialogs/interface/IFFolders.h"
@@ -20,6 +21,7 @@
 #include "match/game/BallDisplayState.h"
 #include "match/game/GameSet.h"
 #include "match/game/GameStack.h"
+#include "match/record/MatchState.h"
 #include "match/record/Recorder.h"
 #include "physics/table/TableParameters.h"
 #include "profiles/dialogs/gwSaveGame.h"
@@ -30,6 +32,8 @@
 #include "program/ProgramSetup.h"
 #include "render/GameServices.h"
 #include "render/LoadScene.h"
+#include "render/camera/Camera.h"
+#include "render/camera/CameraLinkImpl.h"
 #include "tests/app/GameFixture.h"
 #include "tests/match/FlowTestSupport.h"
 #include "tests/ui/toolkit/UiTestSupport.h"
@@ -271,6 +275,11 @@ TEST_F(ProgramCommands, ARecordingMadeFromTheMenuPlaysBackFromLoadGame) {
   }
   EXPECT_EQ(man.GetTop(), nullptr) << "the loading splash is gone";
   EXPECT_FALSE(log.Contains("Can't Load Recorded File"));
+  // A file handed to the window (or the window's close) stops the playback first.
+  GameShellLink shell;
+  shell.StopRecording();
+  EXPECT_FALSE(g_GameSet->IsGameActive());
+  EXPECT_EQ(g_Control->recorderState, RECORDER_PLAYBACK_STARTED) << "ended by the next playback step";
 }
 
 // Save Last Shot from the in-game menu: the save dialog over the game, a
@@ -302,6 +311,28 @@ TEST_F(ProgramCommands, SaveLastShotWritesAFileThatLoadGameLoadsBack) {
     EXPECT_NEAR(loaded[i].second, saved[i].second, 1e-4) << i;
   }
   EXPECT_FALSE(log.Contains("Can't Load Game File"));
+}
+
+// A saved state records the camera's own field of view, so loading it on the
+// same camera keeps the shooter's view distances as they were.
+TEST_F(ProgramCommands, ASavedStateKeepsTheShootersViewDistances) {
+  Camera camera;
+  CameraLinkImpl cameraLink;
+  g_Camera = &camera;
+  InstallLink<CameraLink>(&cameraLink);
+  Start(GT_NINE_BALL, 2);
+  CameraView view = camera.GetView();
+  view.distance = 50.0;
+  camera.SetView(view);
+  std::vector<uint8_t> state(kMatchStateSize);
+  const size_t length = WriteGameState(state.data(), state.size());
+  ASSERT_GT(length, 0u) << log.Text();
+  ASSERT_TRUE(ReadGameState(state.data(), length, false)) << log.Text();
+  const int s = g_Game->h_Undo.h_Shooter;
+  EXPECT_NEAR(g_Game->h_Undo.h_AimView[s].distance, 50.0, 1e-4);
+  EXPECT_NEAR(g_Game->h_Undo.h_ShotView[s].distance, 50.0, 1e-4);
+  InstallLink<CameraLink>(nullptr);
+  g_Camera = nullptr;
 }
 
 // A table chosen by name: accepted for the games of its kind, refused (with
