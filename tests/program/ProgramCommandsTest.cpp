@@ -14,10 +14,12 @@
 #include "app/game/GameProc.h"
 #include "app/game/GameShellLink.h"
 #include "app/keys/CommandTable.h"
+#include "app/keys/ViewControlLinkImpl.h"
 #include "dialogs/commands/PendingCommand.h"
 #include "dialogs/interface/IFFolders.h"
 #include "dialogs/interface/IFGameFiles.h"
 #include "dialogs/interface/IFGameTypes.h"
+#include "match/control/AdversaryControl.h"
 #include "match/game/BallDisplayState.h"
 #include "match/game/GameSet.h"
 #include "match/game/GameStack.h"
@@ -34,6 +36,7 @@
 #include "render/LoadScene.h"
 #include "render/camera/Camera.h"
 #include "render/camera/CameraLinkImpl.h"
+#include "render/camera/ViewControl.h"
 #include "tests/app/GameFixture.h"
 #include "tests/match/FlowTestSupport.h"
 #include "tests/ui/toolkit/UiTestSupport.h"
@@ -332,6 +335,38 @@ TEST_F(ProgramCommands, ASavedStateKeepsTheShootersViewDistances) {
   EXPECT_NEAR(g_Game->h_Undo.h_AimView[s].distance, 50.0, 1e-4);
   EXPECT_NEAR(g_Game->h_Undo.h_ShotView[s].distance, 50.0, 1e-4);
   InstallLink<CameraLink>(nullptr);
+  g_Camera = nullptr;
+}
+
+// Ctrl+W keeps the view on the screen as the user view, which the held Y key
+// shows again; Ctrl+A keeps it as the view the computer's shots are watched from.
+TEST_F(ProgramCommands, TheViewKeysKeepTheUserAndTheAdversaryViews) {
+  Camera camera;
+  CameraLinkImpl cameraLink;
+  ViewControl views;
+  g_Camera = &camera;
+  g_ViewControl = &views;
+  InstallLink<CameraLink>(&cameraLink);
+  InstallViewControlLink();
+  Start(GT_NINE_BALL, 2);
+  ASSERT_NE(g_AdversaryControl, nullptr);
+  camera.Orbit(0.7, -0.3, 0.0, 0.0, false);
+  const CameraView kept = camera.GetView();
+  auto same = [](const CameraView& a, const CameraView& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  Command(50);
+  EXPECT_TRUE(same(views.userView, kept));
+  Command(49);
+  EXPECT_TRUE(same(g_AdversaryControl->Preset(1), kept));
+  // Elsewhere, then the momentary user view brings the kept one back.
+  camera.Orbit(-1.1, 0.2, 0.0, 0.0, false);
+  ASSERT_FALSE(same(camera.GetView(), kept));
+  g_GameStack->currentState = GS_AIM;
+  Command(33);
+  EXPECT_EQ(g_GameStack->currentState, GS_MOMENTARY_USER_OVERHEAD);
+  EXPECT_TRUE(same(camera.GetView(), kept));
+  RemoveViewControlLink();
+  InstallLink<CameraLink>(nullptr);
+  g_ViewControl = nullptr;
   g_Camera = nullptr;
 }
 
