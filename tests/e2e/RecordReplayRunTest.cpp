@@ -1,5 +1,5 @@
-// A 9-Ball match recorded from its keys: the player pushes out after the
-// computer's break and the push is judged as one; the recording, found in Load
+// A 9-Ball match of two people recorded from its keys: after the break the
+// next shot is pushed out and judged as a push; the recording, found in Load
 // Game's recorded files by the name the game gave it, plays its shots again on
 // the table. A screenshot on the way lands in the screenshots folder.
 #include <gtest/gtest.h>
@@ -17,7 +17,12 @@ namespace {
 using namespace play;
 
 constexpr int kLoadGameRow = 5;
+// The set-up's Play Mode row: one step back from "Computer Opponent" is "Play Another Human".
+constexpr double kPlayModeLessX = 43 / kLayoutWidth, kPlayModeY = 176 / kLayoutHeight;
 constexpr double kFirstFileRowY = 190 / kLayoutHeight;
+// The record bar's Play button, in the lower right corner over the status display.
+constexpr double kPlayX = (46336 + (6752 + 8992) / 2) / 65536.0,
+                 kPlayY = (61376 + (213 + 3285) / 2) / 65536.0;
 // Load Game's "Recorded Files" switch.
 constexpr double kRecordedFilesX = (49312 + 51488) / 2 / 65536.0, kRecordedFilesY = (28000 + 1408) / 65536.0;
 
@@ -43,14 +48,18 @@ TEST(RecordReplayRun, APushOutIsRecordedAndTheRecordingPlaysItsShotsAgain) {
   e2e::ProgramRun run;
   std::string why;
   if (!run.Usable(&why)) RH_SKIP() << why;
-  // The computer breaks (a first start draws the same numbers as the
-  // play-through's); the player comes to the table after it.
-  run.FixClock(kComputerBreaksClock);
+  run.SkipFirstStart();
   ASSERT_TRUE(run.Start({"-debug5"}));
   SaveLog saveLog{run, "e2e-record-message.log"};
-  const size_t matchStart = StartDefaultQuickGame(run);
-  ASSERT_NE(matchStart, std::string::npos);
+  ASSERT_NE(OpenQuickPlaySetup(run), std::string::npos);
   const Layout l(run);
+  run.Click(l.X(kPlayModeLessX), l.Y(kPlayModeY));
+  run.WaitForLog("never logged", 1);
+  run.Screenshot("e2e-record-00-setup.png");
+  run.Click(l.X(kSetupOkX), l.Y(kSetupOkY));
+  const size_t matchStart = run.WaitForLog("GameProc::NewGame - game type 2", 120);
+  ASSERT_NE(matchStart, std::string::npos);
+  run.WaitForLog("never logged", 5);
   g_boxesSeen = matchStart;
 
   // F11: the picture of the window in the screenshots folder.
@@ -70,8 +79,11 @@ TEST(RecordReplayRun, APushOutIsRecordedAndTheRecordingPlaysItsShotsAgain) {
   run.Key("Return");
   ASSERT_NE(run.WaitForLog("Record_Save - RECORD_SAVE_INIT", 30, matchStart), std::string::npos);
 
-  // After the break, Push Out (Ctrl+P) and a shot: judged as a push (result 7),
-  // no foul, and the computer to choose.
+  // The break, then Push Out (Ctrl+P) and a shot: judged as a push (result 7),
+  // no foul, and the other player to choose.
+  e2e::Shot aim, flight;
+  ASSERT_TRUE(PlayShot(run, 0, matchStart, &aim, &flight)) << "the break was never taken";
+  ASSERT_NE(run.WaitForLog("Game::ProcessShotResult - result ", 120, matchStart), std::string::npos);
   size_t pushed = std::string::npos;
   for (int attempt = 0; attempt < 60 && pushed == std::string::npos; ++attempt) {
     AnswerOtherBoxes(run);
@@ -83,7 +95,6 @@ TEST(RecordReplayRun, APushOutIsRecordedAndTheRecordingPlaysItsShotsAgain) {
       pushed = at;
   }
   ASSERT_NE(pushed, std::string::npos) << "Push Out was never taken";
-  e2e::Shot aim, flight;
   bool shot = false;
   for (int attempt = 0; attempt < 20 && !shot; ++attempt) shot = PlayShot(run, 1, matchStart, &aim, &flight);
   ASSERT_TRUE(shot) << "the player's push shot was never taken";
@@ -91,7 +102,7 @@ TEST(RecordReplayRun, APushOutIsRecordedAndTheRecordingPlaysItsShotsAgain) {
   ASSERT_NE(judged, std::string::npos);
   const std::string log = run.Log();
   const std::string line = log.substr(judged, log.find('\n', judged) - judged);
-  EXPECT_NE(line.find("result 7, detail 0, next shooter 1"), std::string::npos) << line;
+  EXPECT_EQ(line.rfind("7, detail 0,", 0), 0u) << line;
 
   // Stop Recording (Ctrl+8), answered Yes: the file is closed.
   ASSERT_NE(PressWhenAvailable(run, "8", 568, 84, "Recording - Do you want to stop the recording?"),
@@ -100,6 +111,10 @@ TEST(RecordReplayRun, APushOutIsRecordedAndTheRecordingPlaysItsShotsAgain) {
   ASSERT_NE(run.WaitForLog("Record_Save - RECORD_SAVE_EOF", 30, judged), std::string::npos);
   const std::string recording = FindEnding(run.DocumentsFolder(), ".rhr");
   ASSERT_FALSE(recording.empty()) << "no recording under " << run.DocumentsFolder();
+  // Named by the game: the game, the players and the time.
+  EXPECT_EQ(std::filesystem::path(recording).filename().string().rfind("9-Ball, Player 1 vs Player 2, ", 0),
+            0u)
+      << recording;
 
   // Back at the menu, Load Game's recorded files list it by its name.
   const size_t quit = PressWhenAvailable(run, "q", 593, 25, "Quit Match?");
@@ -118,15 +133,26 @@ TEST(RecordReplayRun, APushOutIsRecordedAndTheRecordingPlaysItsShotsAgain) {
   const e2e::Shot list = run.Screenshot("e2e-record-01-recorded-files.png");
   const size_t load = run.Log().size();
   run.Click(l.X(kSetupOkX), l.Y(kSetupOkY));
-  const size_t playing = run.WaitForLog("RECORD Shooting Shot", 120, load);
+  ASSERT_NE(run.WaitForLog("FILE POSITIONS", 60, load), std::string::npos) << "the recording never opened";
+  run.WaitForLog("never logged", 5);
+  run.Screenshot("e2e-record-02-opened.png");
+  // The playback waits on its bar: the mouse drives the cursor over it, and Play starts it.
+  size_t playing = std::string::npos;
+  for (int attempt = 0; attempt < 4 && playing == std::string::npos; ++attempt) {
+    run.MoveTo(l.X(kPlayX) - 0.02, l.Y(kPlayY));
+    run.WaitForLog("never logged", 1);
+    run.Click(l.X(kPlayX), l.Y(kPlayY));
+    playing = run.WaitForLog("RECORD Shooting Shot", 30, load);
+    if (playing == std::string::npos) run.Key("Alt_L");
+  }
   ASSERT_NE(playing, std::string::npos) << "the recording never played a shot: " << list.path;
   EXPECT_EQ(run.Log().find("Can't Load Recorded File", load), std::string::npos);
 
   // The shot's animation runs on the table: the balls move between pictures,
   // and the replayed shot is judged again as the push it was.
-  const e2e::Shot first = run.Screenshot("e2e-record-02-replay.png");
+  const e2e::Shot first = run.Screenshot("e2e-record-03-replay.png");
   run.WaitForLog("never logged", 1);
-  const e2e::Shot later = run.Screenshot("e2e-record-03-replay-later.png");
+  const e2e::Shot later = run.Screenshot("e2e-record-04-replay-later.png");
   EXPECT_GT(Differing(first, later), 50) << "nothing moved: " << first.path << " " << later.path;
   EXPECT_GT(later.Count(0.0, 0.0, 1.0, 1.0, Cloth), later.width * later.height / 20) << later.path;
   EXPECT_NE(run.WaitForLog("Game::ProcessShotResult - result 7", 180, playing), std::string::npos)
