@@ -36,14 +36,18 @@ test: setup
 	@RH_FUZZ_SECONDS=$(TEST_FUZZ_SECONDS) scripts/run-tests --all $(JOBS)
 
 # The threaded code under ThreadSanitizer: physics slots simulated from several
-# threads at once, and the computer opponent's search on its worker threads.
+# threads at once, the computer opponent's search on its worker threads, and
+# the video player's input pipeline with its decode and audio service threads.
 # A build tree of its own; `make test` runs it after the main suite.
 tsan: setup
 	@cmake -S . -B $(TSAN_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DRH_TSAN=ON -DRH_BUILD_TESTS=ON >/dev/null
-	@cmake --build $(TSAN_DIR) -j $(JOBS) --target test_physics test_opponent
+	@cmake --build $(TSAN_DIR) -j $(JOBS) --target test_physics test_opponent test_video
 	@TSAN_OPTIONS=$${TSAN_OPTIONS:-halt_on_error=1} $(TSAN_DIR)/tests/test_physics --gtest_filter='BdeDeterminism.*' --gtest_brief=1
 	@TSAN_OPTIONS=$${TSAN_OPTIONS:-halt_on_error=1} RH_SOURCE_DIR=$(CURDIR) RH_BINARY_DIR=$(CURDIR)/$(TSAN_DIR) \
 		$(TSAN_DIR)/tests/test_opponent --gtest_brief=1
+	@TSAN_OPTIONS=$${TSAN_OPTIONS:-halt_on_error=1} SDL_AUDIODRIVER=$${SDL_AUDIODRIVER:-dummy} RH_SOURCE_DIR=$(CURDIR) \
+		RH_BINARY_DIR=$(CURDIR)/$(TSAN_DIR) $(TSAN_DIR)/tests/test_video \
+		--gtest_filter='FilePipeline*:AudioOutputTest.*:rhBufMan.*:rhSyncEvent.*:rhThread.*' --gtest_brief=1
 
 # The file readers under libFuzzer (clang, ASan and UBSan, optimised with
 # assertions): every target for FUZZ_SECONDS each from the project's own

@@ -276,6 +276,15 @@ int CueManager::GetRandomCue(CueType type) const {
   return found[(size_t)k];
 }
 
+int CueManager::GetCuePrice(int index) const {
+  return index >= 0 && index < m_count ? m_entries[index].price : 0;
+}
+
+bool CueManager::IsHouseCue(int index) const {
+  if (index < 0) return false;
+  return index == (GameUsesUKCue(CurrentGameType()) ? m_defaultUK : m_defaultPlay);
+}
+
 bool CueManager::GameUsesUKCue(int t) {
   return t == 15 || t == 20 || t == 22 || t == 26 || t == 27 || t == 28;
 }

@@ -55,6 +55,11 @@ class CueManager : public CueLink {
   const char* GetCueImageName(int index);
   CueType GetCueType(int index) const;
   int GetRandomCue(CueType type) const;
+  // The cue's price; 0 for an index outside the catalogue.
+  int GetCuePrice(int index) const;
+  // The house cue of the current game: the default UK play cue in the games
+  // played with UK cues, the default play cue in the others.
+  bool IsHouseCue(int index) const;
   static bool GameUsesUKCue(int gameType);
   static bool GameUsesBreakCue(int gameType);
   static bool GameUsesJumpCue(int gameType) { return !GameUsesUKCue(gameType); }

@@ -12,7 +12,7 @@ struct ClassRow {
   int32_t count;
   uint32_t ideas;
   double aim[2], english[2], spin[2], butt[2], velocity[2], mental[2];
-  int32_t amount[2], level[2], rating;
+  int32_t rating;
   double weight[2];  // the shot profile's difficulty weights, weakest row first
   const char* kind;
 };
@@ -27,8 +27,6 @@ const ClassRow kClasses[] = {
      {0.0452, 0.0523},
      {0.30, 0.35},
      {1.04, 1.98},
-     {20, 45},
-     {0, 0},
      1000,
      {1.75, 1.45},
      "a weekend hopeful"},
@@ -40,8 +38,6 @@ const ClassRow kClasses[] = {
      {0.0376, 0.0436},
      {0.21, 0.25},
      {0.81, 1.97},
-     {50, 250},
-     {0, 1},
      1250,
      {1.6, 1.3},
      "a league regular"},
@@ -53,8 +49,6 @@ const ClassRow kClasses[] = {
      {0.0301, 0.0347},
      {0.128, 0.146},
      {0.1, 1.8},
-     {150, 750},
-     {1, 2},
      1500,
      {1.4, 1.15},
      "a club champion"},
@@ -66,8 +60,6 @@ const ClassRow kClasses[] = {
      {0.0179, 0.0209},
      {0.085, 0.099},
      {0.3, 2.0},
-     {300, 1185},
-     {2, 3},
      1750,
      {1.25, 1.05},
      "a hardened road player"},
@@ -79,8 +71,6 @@ const ClassRow kClasses[] = {
      {0.0097, 0.0113},
      {0.043, 0.050},
      {0.2, 0.95},
-     {600, 2635},
-     {3, 4},
      2000,
      {1.1, 0.9},
      "a touring professional"},
@@ -92,8 +82,6 @@ const ClassRow kClasses[] = {
      {0.0030, 0.0034},
      {0.018, 0.020},
      {0.23, 0.60},
-     {5000, 10000},
-     {4, 5},
      2250,
      {0.95, 0.8},
      "a champion of the green baize"},
@@ -124,6 +112,56 @@ const char* PlayCue(int32_t i) {
 }
 
 double Lerp(const double r[2], double t) { return r[0] + (r[1] - r[0]) * t; }
+
+// The money career's special rows: the strongest player of each class bosses
+// the room below his class, the two other champions are the Hard Times
+// regulars, the strongest of the weakest class is the Garage's rival.
+constexpr int32_t kBossRows[career_roster::kRooms] = {36, 59, 88, 113, 116, 117};
+constexpr int32_t kGarageRivalRow = 17, kHawgPenRivalRow = 35, kHardTimesRows[2] = {114, 115};
+
+// A regular's bets by room: the lowest minimum, its spread, and how far the
+// maximum lies above the minimum at least and at most.
+struct RoomBets {
+  int32_t minLow, minSpread, aboveLow, aboveSpread;
+};
+constexpr RoomBets kRoomBets[5] = {
+    {10, 15, 15, 15}, {60, 60, 60, 140}, {200, 150, 200, 300}, {500, 400, 500, 700}, {1200, 800, 1200, 1600}};
+
+struct SpecialRow {
+  int32_t row, room, minBet, maxBet;
+  const char* realname;
+};
+const SpecialRow kSpecialRows[] = {
+    {kBossRows[0], 0, 40, 80, career_roster::kBossNames[0]},
+    {kBossRows[1], 1, 250, 500, career_roster::kBossNames[1]},
+    {kBossRows[2], 2, 700, 1400, career_roster::kBossNames[2]},
+    {kBossRows[3], 3, 1800, 3500, career_roster::kBossNames[3]},
+    {kBossRows[4], 4, 4000, 8000, career_roster::kBossNames[4]},
+    {kBossRows[5], 5, 10000, 10000, career_roster::kBossNames[5]},
+    {kGarageRivalRow, 0, 30, 30, career_roster::kGarageRivalName},
+    {kHawgPenRivalRow, 1, 60, 200, career_roster::kHawgPenRivalName},
+    {kHardTimesRows[0], 4, 5000, 5000, career_roster::kHardTimesRegularNames[0]},
+    {kHardTimesRows[1], 4, 5000, 5000, career_roster::kHardTimesRegularNames[1]},
+};
+
+// Minimum bet, maximum bet and room of a row; a regular plays in the room of
+// his class, and his bets rise with the room.
+void SetCareerFields(OpponentProfile* p, int32_t row, int32_t classIndex, double t, double u) {
+  for (const SpecialRow& s : kSpecialRows)
+    if (s.row == row) {
+      p->realname = p->name = s.realname;
+      p->amount1 = static_cast<int16_t>(s.minBet);
+      p->amount2 = static_cast<int16_t>(s.maxBet);
+      p->level = static_cast<int16_t>(s.room);
+      return;
+    }
+  const int32_t room = classIndex < 5 ? classIndex : 4;
+  const RoomBets& b = kRoomBets[room];
+  const int32_t minBet = b.minLow + static_cast<int32_t>(b.minSpread * t);
+  p->amount1 = static_cast<int16_t>(minBet);
+  p->amount2 = static_cast<int16_t>(minBet + b.aboveLow + static_cast<int32_t>(b.aboveSpread * u));
+  p->level = static_cast<int16_t>(room);
+}
 
 OpponentProfile s_Table[kBuiltInProfiles];
 
@@ -183,9 +221,7 @@ void Build() {
       p.distraction = c.mental[1] - (c.mental[1] - c.mental[0]) * u;
       p.safety = 0.6 + 0.8 * t;
       p.crunch_cash = 0.5 + 0.5 * u;
-      p.amount1 = static_cast<int16_t>(c.amount[0] + (c.amount[1] - c.amount[0]) * t);
-      p.amount2 = static_cast<int16_t>(c.amount[0] + (c.amount[1] - c.amount[0]) * u);
-      p.level = static_cast<int16_t>(t < 0.5 ? c.level[0] : c.level[1]);
+      SetCareerFields(&p, row, static_cast<int32_t>(&c - kClasses), t, u);
       p.rating = static_cast<int16_t>(c.rating);
       p.play = PlayCue(row);
       const bool shafts = c.ideas == A_PLAYER_SHOT_IDEAS || c.ideas == CHAMPION_PLAYER_SHOT_IDEAS;
@@ -200,6 +236,15 @@ void Build() {
 }
 
 }  // namespace
+
+namespace career_roster {
+const char* const kBossNames[kRooms] = {"Wendell Marrowby", "Bertha Hollowell", "Ambrose Kettlewick",
+                                        "Lavinia Sturrock", "Thaddeus Brimble", "Montague Silverstrand"};
+const char* const kFinalBossName = kBossNames[kRooms - 1];
+const char* const kGarageRivalName = "Dilly Pocklington";
+const char* const kHawgPenRivalName = "Horace Bunwell";
+const char* const kHardTimesRegularNames[2] = {"Minnie Tallowgate", "Jasper Coldharbour"};
+}  // namespace career_roster
 
 const OpponentProfile* BuiltInProfiles() {
   static std::once_flag once;

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/sound/SoundBuffer.h"
+#include "platform/sound/SoundLoopBuffer.h"
 #include "platform/sound/SoundStream.h"
 #include "platform/sound/SoundVoice.h"
 
@@ -21,6 +22,7 @@ float DbGain(int32_t hundredths) { return static_cast<float>(std::pow(10.0, hund
 SoundMixer::SoundMixer() : m_ring(kRingSize), m_scratch(kChunkFrames * 2) {
   m_voices.reserve(kMaxVoices);
   m_streams.reserve(kMaxStreams);
+  m_loops.reserve(kMaxStreams);
 }
 
 SoundMixer::~SoundMixer() {
@@ -139,6 +141,20 @@ void SoundMixer::RemoveStream(SoundStream* stream) {
   Push({Op::RemoveStream, nullptr, stream, 0, false});
   // The caller may free the stream once this returns: wait for the mixing
   // thread to let go of it (one callback at most).
+  WaitApplied();
+}
+
+bool SoundMixer::AddLoopBuffer(SoundLoopBuffer* buffer) {
+  Push({Op::AddLoop, nullptr, nullptr, 0, false, buffer});
+  return true;
+}
+
+void SoundMixer::RemoveLoopBuffer(SoundLoopBuffer* buffer) {
+  Push({Op::RemoveLoop, nullptr, nullptr, 0, false, buffer});
+  WaitApplied();
+}
+
+void SoundMixer::WaitApplied() {
   const uint64_t ticket = m_pushed.load(std::memory_order_relaxed);
   if (m_device == 0) {
     Drain();
@@ -222,6 +238,12 @@ void SoundMixer::Apply(const Command& c) {
     case Op::RemoveStream:
       m_streams.erase(std::remove(m_streams.begin(), m_streams.end(), c.stream), m_streams.end());
       break;
+    case Op::AddLoop:
+      if (m_loops.size() < static_cast<size_t>(kMaxStreams)) m_loops.push_back(c.loop);
+      break;
+    case Op::RemoveLoop:
+      m_loops.erase(std::remove(m_loops.begin(), m_loops.end(), c.loop), m_loops.end());
+      break;
   }
 }
 
@@ -287,6 +309,7 @@ void SoundMixer::Mix(int16_t* out, uint32_t frames) {
     for (SoundVoice* v : m_voices)
       if (v->active) MixVoice(*v, mix, n);
     for (SoundStream* st : m_streams) st->MixInto(mix, n);
+    for (SoundLoopBuffer* loop : m_loops) loop->MixInto(mix, n, kMixRate);
     Limit(mix, n);
     for (uint32_t i = 0; i < n * 2; ++i) {
       const float x = std::nearbyint(mix[i]);

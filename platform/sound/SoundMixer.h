@@ -18,6 +18,7 @@
 namespace platform {
 
 class SoundBuffer;
+class SoundLoopBuffer;
 class SoundStream;
 struct SoundVoice;
 
@@ -62,6 +63,9 @@ class SoundMixer {
   // Streams join and leave the mix; a stream must stay alive until removed.
   bool AddStream(SoundStream* stream);
   void RemoveStream(SoundStream* stream);
+  // Looping buffers join and leave the mix the same way.
+  bool AddLoopBuffer(SoundLoopBuffer* buffer);
+  void RemoveLoopBuffer(SoundLoopBuffer* buffer);
 
   // Mixes frames stereo frames into out. The mixing thread's work: only call
   // it without a device (or from the device's callback).
@@ -69,14 +73,27 @@ class SoundMixer {
 
  private:
   friend class SoundBuffer;
-  enum class Op : uint8_t { AddVoice, RemoveVoice, Play, Stop, SetPosition, AddStream, RemoveStream };
+  enum class Op : uint8_t {
+    AddVoice,
+    RemoveVoice,
+    Play,
+    Stop,
+    SetPosition,
+    AddStream,
+    RemoveStream,
+    AddLoop,
+    RemoveLoop
+  };
   struct Command {
     Op op;
     SoundVoice* voice;
     SoundStream* stream;
     uint32_t value;
     bool flag;
+    SoundLoopBuffer* loop = nullptr;
   };
+  // Waits until the mixing thread has applied every command pushed so far.
+  void WaitApplied();
   static constexpr uint32_t kRingSize = 8192;
 
   void Push(const Command& command);
@@ -112,6 +129,7 @@ class SoundMixer {
   // Mixing thread only.
   std::vector<SoundVoice*> m_voices;
   std::vector<SoundStream*> m_streams;
+  std::vector<SoundLoopBuffer*> m_loops;
   std::vector<float> m_scratch;
   float m_limitGain = 1.0f;
 };

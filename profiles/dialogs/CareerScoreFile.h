@@ -1,7 +1,8 @@
 #pragma once
-// The careers' high-score table "scores.bin" as the high scores dialog reads
-// it: version 1, a count, then 140-byte entries (name, money, game code,
-// difficulty). Read-only here; the careers keep and write it.
+// The careers' high-score table "scores.bin": version 1, a count, then 140-byte
+// entries (name, money, game code, difficulty). The money career keeps the
+// table (its live copy is what the high scores dialog shows); without one the
+// dialog reads the file.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,11 +18,19 @@ class CareerScoreFile {
  public:
   static constexpr int kVersion = 1;
   static constexpr int kEntrySize = 140;
-  static constexpr int kMaxEntries = 10000;
+  static constexpr int kNameSize = 128;
 
   // "<local data>/Brennick/Rackhall 4/dezoriv/profile/scores.bin"; "" when the folder cannot be found.
   static std::string DefaultPath();
-  // The entries in the file's order. A missing file is an empty table; a
-  // damaged one (version, count against the size) is logged and read as empty.
+  // The entries in the file's order. A missing file or one of another version
+  // is an empty table; of a short one (a count beyond its size) the entries
+  // read whole are kept. A name ends at its 128th byte at the latest.
   static std::vector<CareerScoreEntry> Read(const std::string& path);
+  // Replaces the file whole (through a temporary file, so a failed write
+  // leaves the old one); false, logged as "Unable to write scores file!".
+  static bool Write(const std::string& path, const std::vector<CareerScoreEntry>& entries);
+
+  // The table the running program keeps (null: none); the dialog shows it.
+  static void SetLiveTable(const std::vector<CareerScoreEntry>* table);
+  static const std::vector<CareerScoreEntry>* LiveTable();
 };

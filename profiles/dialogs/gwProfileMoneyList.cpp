@@ -59,7 +59,10 @@ std::string gwProfileMoneyList::RowText(const CareerScoreEntry& e) {
 
 void gwProfileMoneyList::OnInitDialog() {
   if (!m_list) return;
-  if (!m_haveEntries) m_entries = CareerScoreFile::Read(CareerScoreFile::DefaultPath());
+  if (!m_haveEntries) {
+    const std::vector<CareerScoreEntry>* live = CareerScoreFile::LiveTable();
+    m_entries = live ? *live : CareerScoreFile::Read(CareerScoreFile::DefaultPath());
+  }
   const int32_t stops[3] = {200, 405, 545};
   m_list->SetColumns(3, stops);
   m_list->ResetContent();

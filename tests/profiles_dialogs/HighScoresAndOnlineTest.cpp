@@ -66,14 +66,26 @@ TEST_F(HighScores, TheScoreFileIsReadInItsOrderAndADamagedOneIsEmpty) {
   d->OnOK();
   EXPECT_EQ(d->m_result, UI_RESULT_CANCEL);
 
-  const std::string damaged[] = {Int(2) + Int(0), Int(1) + Int(2) + Entry("Only one", 1, 1, 1),
-                                 Int(1) + Int(-1), Int(1) + Int(0x7FFFFFFF), "abc"};
+  const std::string damaged[] = {Int(2) + Int(0), Int(1) + Int(-1), Int(1) + Int(0x7FFFFFFF), "abc"};
   for (const std::string& bytes : damaged) {
     Write(path, bytes);
     EXPECT_TRUE(CareerScoreFile::Read(path).empty());
   }
   auto* empty = Open(new gwProfileMoneyList());
   EXPECT_EQ(empty->List()->GetCount(), 0);
+  // A short file keeps the entries it holds whole.
+  Write(path, Int(1) + Int(2) + Entry("Only one", 1, 1, 1) + "partial");
+  ASSERT_EQ(CareerScoreFile::Read(path).size(), 1u);
+  EXPECT_EQ(CareerScoreFile::Read(path)[0].name, "Only one");
+
+  // The running program's table is shown in place of the file.
+  const std::vector<CareerScoreEntry> live = {{"Live!Zararor Career!9-Ball!Easy", 2, 0, 77}};
+  CareerScoreFile::SetLiveTable(&live);
+  auto* shown = Open(new gwProfileMoneyList());
+  CareerScoreFile::SetLiveTable(nullptr);
+  ASSERT_EQ(shown->List()->GetCount(), 1);
+  shown->List()->GetText(0, row, sizeof(row));
+  EXPECT_STREQ(row, "Live\t9-Ball\tEasy\t$77");
 }
 
 class OnlineLoader : public DialogFixture {

@@ -49,6 +49,7 @@ inline void PatchTrackFlags(const std::string& path) {
 
 struct ClipSpec {
   std::string video = "testsrc2=s=160x96:r=25";  // a lavfi source, size and rate
+  bool appendDuration = true;                    // false: the source graph gives its own
   double seconds = 2.0;
   bool audio = true;
   int toneHz = 1000;
@@ -58,8 +59,10 @@ struct ClipSpec {
 
 inline bool MakeClip(const std::string& path, const ClipSpec& spec = {}) {
   const std::string d = std::to_string(spec.seconds);
-  std::vector<std::string> args = {"ffmpeg", "-nostdin", "-loglevel",           "error", "-y", "-f",
-                                   "lavfi",  "-i",       spec.video + ":d=" + d};
+  std::vector<std::string> args = {
+      "ffmpeg", "-nostdin", "-loglevel",
+      "error",  "-y",       "-f",
+      "lavfi",  "-i",       spec.appendDuration ? spec.video + ":d=" + d : spec.video};
   if (spec.audio) {
     args.insert(args.end(),
                 {"-f", "lavfi", "-i",

@@ -156,7 +156,7 @@ rhFile* rhARKMan::Open(const char* folder, const char* archive, const char* memb
   if (good && m_memoryMode) {
     a.image.resize(a.fileSize);
     std::memcpy(a.image.data(), head, 12);
-    std::memcpy(a.image.data() + 12, a.directory.data(), a.directory.size());
+    if (!a.directory.empty()) std::memcpy(a.image.data() + 12, a.directory.data(), a.directory.size());
     const int rest = fileSize - 12 - static_cast<int>(a.directory.size());
     good = rest <= 0 || a.file->Read(a.image.data() + 12 + a.directory.size(), rest) == rest;
   }

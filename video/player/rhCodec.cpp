@@ -199,8 +199,18 @@ int rhACCDec::Decode(const uint8_t* data, int length, uint8_t* output, int* outp
 }
 
 int rhACCDec::GetFormat(int* sampleRate, int* channels, int* blockSize) {
-  const int rate = m_context ? m_context->sample_rate : 0;
-  const int count = m_context ? m_context->ch_layout.nb_channels : 0;
+  int rate = m_context ? m_context->sample_rate : 0;
+  int count = m_context ? m_context->ch_layout.nb_channels : 0;
+  // Before the first frame the configuration tells: object type (5 bits),
+  // sampling frequency index (4), channel configuration (4).
+  if (m_context && (rate <= 0 || count <= 0) && m_context->extradata_size >= 2) {
+    static const int kRates[13] = {96000, 88200, 64000, 48000, 44100, 32000, 24000,
+                                   22050, 16000, 12000, 11025, 8000,  7350};
+    const uint8_t* c = m_context->extradata;
+    const int index = (c[0] & 7) << 1 | c[1] >> 7;
+    if (rate <= 0 && index < 13) rate = kRates[index];
+    if (count <= 0) count = (c[1] >> 3) & 15;
+  }
   const int frame = m_context && m_context->frame_size > 0 ? m_context->frame_size : 1024;
   if (sampleRate) *sampleRate = rate;
   if (channels) *channels = count;

@@ -59,8 +59,9 @@ class rhTime {
   int Elapsed() const;
 
  private:
-  int64_t m_start = 0;
-  int64_t m_frequency = 0;
+  // Read by other threads than the one that starts the clock.
+  std::atomic<int64_t> m_start{0};
+  std::atomic<int64_t> m_frequency{0};
 };
 
 // An automatic-reset event. Without a handle (creation failed, or closed) a
