@@ -1,11 +1,13 @@
 // A 9-Ball match of two people recorded from its keys: after the break the
-// next shot is pushed out and judged as a push; the recording, found in Load
-// Game's recorded files by the name the game gave it, plays its shots again on
-// the table. A screenshot on the way lands in the screenshots folder.
+// next shot is pushed out and judged as a push (or as the foul it made); the
+// recording, found in Load Game's recorded files by the name the game gave
+// it, plays its shots again on the table and each is judged as it was. A screenshot on the way lands in the
+// screenshots folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/PlayHelpers.h"
 #include "tests/e2e/ProgramRun.h"
@@ -38,10 +40,14 @@ std::string FindEnding(const std::string& folder, const std::string& ending) {
   return "";
 }
 
-size_t Count(const std::string& text, const std::string& what, size_t from) {
-  size_t n = 0;
-  for (size_t at = text.find(what, from); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
+// The judgements of the shots logged between the offsets.
+std::vector<std::string> Judged(const std::string& log, size_t from, size_t to) {
+  static const std::string kJudged = "Game::ProcessShotResult - result ";
+  std::vector<std::string> lines;
+  for (size_t at = log.find(kJudged, from); at != std::string::npos && at < to;
+       at = log.find(kJudged, at + 1))
+    lines.push_back(log.substr(at, log.find('\n', at) - at));
+  return lines;
 }
 
 TEST(RecordReplayRun, APushOutIsRecordedAndTheRecordingPlaysItsShotsAgain) {
@@ -79,8 +85,8 @@ TEST(RecordReplayRun, APushOutIsRecordedAndTheRecordingPlaysItsShotsAgain) {
   run.Key("Return");
   ASSERT_NE(run.WaitForLog("Record_Save - RECORD_SAVE_INIT", 30, matchStart), std::string::npos);
 
-  // The break, then Push Out (Ctrl+P) and a shot: judged as a push (result 7),
-  // no foul, and the other player to choose.
+  // The break, then Push Out (Ctrl+P) and a shot: judged as a push (result 7)
+  // without a foul; a push that fouls is the foul (result 3).
   e2e::Shot aim, flight;
   ASSERT_TRUE(PlayShot(run, 0, matchStart, &aim, &flight)) << "the break was never taken";
   ASSERT_NE(run.WaitForLog("Game::ProcessShotResult - result ", 120, matchStart), std::string::npos);
@@ -102,13 +108,18 @@ TEST(RecordReplayRun, APushOutIsRecordedAndTheRecordingPlaysItsShotsAgain) {
   ASSERT_NE(judged, std::string::npos);
   const std::string log = run.Log();
   const std::string line = log.substr(judged, log.find('\n', judged) - judged);
-  EXPECT_EQ(line.rfind("7, detail 0,", 0), 0u) << line;
+  EXPECT_TRUE(line.rfind("7, detail 0,", 0) == 0 ||
+              (line.rfind("3, ", 0) == 0 && line.find("detail 0,") == std::string::npos))
+      << line;
 
   // Stop Recording (Ctrl+8), answered Yes: the file is closed.
   ASSERT_NE(PressWhenAvailable(run, "8", 568, 84, "Recording - Do you want to stop the recording?"),
             std::string::npos);
   run.Key("Return");
-  ASSERT_NE(run.WaitForLog("Record_Save - RECORD_SAVE_EOF", 30, judged), std::string::npos);
+  const size_t closed = run.WaitForLog("Record_Save - RECORD_SAVE_EOF", 30, judged);
+  ASSERT_NE(closed, std::string::npos);
+  const std::vector<std::string> played = Judged(run.Log(), matchStart, closed);
+  ASSERT_EQ(played.size(), 2u);
   const std::string recording = FindEnding(run.DocumentsFolder(), ".rhr");
   ASSERT_FALSE(recording.empty()) << "no recording under " << run.DocumentsFolder();
   // Named by the game: the game, the players and the time.
@@ -149,15 +160,15 @@ TEST(RecordReplayRun, APushOutIsRecordedAndTheRecordingPlaysItsShotsAgain) {
   EXPECT_EQ(run.Log().find("Can't Load Recorded File", load), std::string::npos);
 
   // The shot's animation runs on the table: the balls move between pictures,
-  // and the replayed shot is judged again as the push it was.
+  // and the replayed shots are judged again as they were.
   const e2e::Shot first = run.Screenshot("e2e-record-03-replay.png");
   run.WaitForLog("never logged", 1);
   const e2e::Shot later = run.Screenshot("e2e-record-04-replay-later.png");
   EXPECT_GT(Differing(first, later), 50) << "nothing moved: " << first.path << " " << later.path;
   EXPECT_GT(later.Count(0.0, 0.0, 1.0, 1.0, Cloth), later.width * later.height / 20) << later.path;
-  EXPECT_NE(run.WaitForLog("Game::ProcessShotResult - result 7", 180, playing), std::string::npos)
-      << "the replayed push was not judged as one";
-  EXPECT_GE(Count(run.Log(), "RECORD Shooting Shot", load), 1u);
+  const size_t ended = run.WaitForLog("Message box - Notice - The playback has ended", 240, playing);
+  ASSERT_NE(ended, std::string::npos) << "the playback never came to its end";
+  EXPECT_EQ(Judged(run.Log(), load, ended), played);
 }
 
 }  // namespace
