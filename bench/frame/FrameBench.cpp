@@ -17,6 +17,7 @@
 // status display, and the in-game menu open over the match, while the pointer
 // moves (each move draws a frame), on all cores and on two.
 //
+// RH_FRAME_ONLY=rooms|parts|frontend runs one section of the three;
 // RH_FRAME_CHILD=rooms|parts with RH_FRAME_CORES=n (0: the rasteriser on the
 // drawing thread) and RH_FRAME_SIZE=WxH runs one part alone;
 // RH_FRAME_PICTURE=<prefix> saves each room's view as
@@ -413,6 +414,11 @@ void RunFrontEnd(const std::string& cores) {
       (at = run.WaitForLog("OpenMainMenu - main menu open", 300, second)) == std::string::npos ||
       !run.FindWindow()) {
     std::printf("front end: the main menu did not open on the second start\n");
+    try {
+      const std::string log = run.Log();
+      std::printf("%s\n", log.substr(log.size() > 3000 ? log.size() - 3000 : 0).c_str());
+    } catch (...) {
+    }
     return;
   }
   sx = 1024.0 / run.WindowWidth(), sy = 768.0 / run.WindowHeight();
@@ -486,16 +492,23 @@ int main(int argc, char** argv) {
     g_match.Close();
     return status;
   }
-  std::printf("== the match view, every room with its table and a full rack (%d cores on this machine)\n",
-              all);
-  for (const int cores : {all, 2})
-    for (const auto& [w, h] : {std::pair{1024, 768}, std::pair{1280, 1024}})
-      RunChild(argv[0], "rooms", cores, w, h);
-  std::printf("== what each part costs, the rasteriser on the drawing thread\n");
-  RunChild(argv[0], "parts", 0, 1024, 768);
-  std::printf("== the front end in the running program (1024 x 768)\n");
-  RunFrontEnd(std::to_string(all) + " cores");
-  {
+  // RH_FRAME_ONLY=rooms|parts|frontend runs one section alone.
+  const char* only = std::getenv("RH_FRAME_ONLY");
+  auto wanted = [&](const char* section) { return !only || std::strcmp(only, section) == 0; };
+  if (wanted("rooms")) {
+    std::printf("== the match view, every room with its table and a full rack (%d cores on this machine)\n",
+                all);
+    for (const int cores : {all, 2})
+      for (const auto& [w, h] : {std::pair{1024, 768}, std::pair{1280, 1024}})
+        RunChild(argv[0], "rooms", cores, w, h);
+  }
+  if (wanted("parts")) {
+    std::printf("== what each part costs, the rasteriser on the drawing thread\n");
+    RunChild(argv[0], "parts", 0, 1024, 768);
+  }
+  if (wanted("frontend")) {
+    std::printf("== the front end in the running program (1024 x 768)\n");
+    RunFrontEnd(std::to_string(all) + " cores");
     cpu_set_t saved;
     sched_getaffinity(0, sizeof(saved), &saved);
     PinToCores(2);
