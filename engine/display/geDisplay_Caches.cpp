@@ -144,7 +144,7 @@ geTexture* geDisplay::LoadTexture(const char* file, const char* folder, const ch
   // pixels were changed after reading or the folders it came from are a
   // passing base (the file could not be found again).
   const bool resized = rescale && (m_scaleX != 1.0f || m_scaleY != 1.0f);
-  tex->m_reloadable = !tex->m_rotated && !resized && (!m_arkMan || m_arkMan->GetBaseDepth() == 0) &&
+  tex->m_reloadable = !rotate && !resized && (!m_arkMan || m_arkMan->GetBaseDepth() == 0) &&
                       pixelType != GE_PIXEL_INDEX8 && pixelType != GE_PIXEL_INDEX4;
   tex->m_loadedAs = pixelType;
   InitTexture(tex);
