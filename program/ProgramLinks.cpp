@@ -25,6 +25,7 @@
 #include "program/ProgramHost.h"
 #include "program/ProgramInGame.h"
 #include "program/ProgramMatchState.h"
+#include "program/ProgramMovies.h"
 #include "program/ProgramNotInBuild.h"
 #include "program/ProgramOpponentDb.h"
 #include "program/ProgramPlayers.h"
@@ -143,6 +144,7 @@ void InstallProgramLinks() {
   InstallLink<MatchStateLink>(&g_matchState);
   InstallLink<InGameLink>(&g_inGame);
   SetLocationLink(&g_location);
+  InstallProgramMovies();
   // The stick's clearance against the faces of the table the scene loads.
   if (!g_CueIntersect) g_CueIntersect = new CueIntersect();
   InstallProgramSettings();
@@ -170,6 +172,7 @@ void RemoveProgramLinks() {
   delete g_CueIntersect;
   g_CueIntersect = nullptr;
   SetLocationLink(nullptr);
+  RemoveProgramMovies();
   InstallLink<InGameLink>(nullptr);
   InstallLink<MatchStateLink>(nullptr);
   InstallLink<CueDisplayLink>(nullptr);
