@@ -7,6 +7,7 @@
 #include "app/Registry.h"
 #include "app/ShellServices.h"
 #include "app/WinMain.h"
+#include "app/keys/Input.h"
 #include "engine/log/geMessageLogger.h"
 #include "engine/time/geSleep.h"
 #include "engine/time/geTimer.h"
@@ -97,8 +98,9 @@ int64_t FrameD3DApp::FrameWndProc(const rhMsg& msg) {
       // A held key's repeated characters are kept only where they are typed, as
       // its repeated key codes are: over the table they are read one a frame,
       // and on a slow frame they would fill the queue and crowd out the next key.
-      else if (!m_lastKeyRepeats || link->ChatActive() || link->DialogsOpen())
-        link->PutKey((uint16_t)((msg.wParam & 0xFFFF) | 0x100));
+      else if (!m_lastKeyRepeats || link->ChatActive() || link->DialogsOpen()) {
+        if (const uint32_t code = KeyCodeOfCharacter((uint32_t)msg.wParam)) link->PutKey(code);
+      }
       break;
     case WM_SYSKEYDOWN:
       m_sysKeyDown[msg.wParam & 0xFF] = 1;

@@ -64,7 +64,7 @@ class GameLink {
     (void)state;
   }
   // The key queue.
-  virtual void PutKey(uint16_t code) { (void)code; }
+  virtual void PutKey(uint32_t code) { (void)code; }
 
   // Device objects of the game's meshes, after the frame's own.
   virtual void RestoreDeviceObjects() { LinkNotWired("GameLink", "RestoreDeviceObjects"); }

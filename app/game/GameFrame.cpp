@@ -106,7 +106,7 @@ int GameFrame::Tick(bool active) {
   fe->ProcessCommand();
   if (ModalOpen()) fe->ShowInGameMenu(false);
   if (key) {
-    const int command = KM_FindCommand((uint16_t)key);
+    const int command = KM_FindCommand((uint32_t)key);
     if (command == 77 && !links::Trainer().IsRunning()) {
       if (TopId() == 1005) {
         const bool otherTurn = g_Game && (g_Game->IsComputerShooter() || g_Game->IsRemoteShooter());
@@ -292,7 +292,15 @@ void GameFrame::RouteToDialogs(bool active) {
   const bool before = ModalOpen() || fe->QuickRefShown();
   const int r = g_DlgMan ? g_DlgMan->Tick(&ev) : -1;
   if (r == -1 && gameCursor) fe->StatusMessage((int)ev.message, ev.wParam, ev.lParam, ev.time);
-  if (key) {
+  if (key && IsWideCharacterCode((uint32_t)key)) {
+    // A character from 0x100 on goes to the dialogs whole.
+    uiInputEvent kev;
+    kev.message = WM_CHAR;
+    kev.wParam = UI_CHAR_CODE_POINT | ((uint32_t)key & kKeyCharacterMask);
+    kev.lParam = (uint32_t)(cursor.y & 0xFFFF) << 16 | (uint32_t)(cursor.x & 0xFFFF);
+    kev.time = frameTime;
+    if (g_DlgMan) g_DlgMan->Tick(&kev);
+  } else if (key) {
     uiInputEvent kev;
     const bool alt = key & KC_ALT, ctrl = key & KC_CTRL;
     uint32_t code = (uint32_t)key;

@@ -100,7 +100,7 @@ bool GameShellLink::TableViewToggle() const { return g_GameFrame && g_GameFrame-
 void GameShellLink::ClearHeldButtons() {
   if (g_GameFrame) g_GameFrame->heldButtons = 0;
 }
-void GameShellLink::PutKey(uint16_t code) { PutKeyCode(code); }
+void GameShellLink::PutKey(uint32_t code) { PutKeyCode(code); }
 bool GameShellLink::LoadGameFile(int type, const char* path) {
   if (!g_GameProc) return GameLink::LoadGameFile(type, path);
   // Saved games (1) load as kind 0, positions (2) as kind 0 with the game cursor, recordings as kind 2.

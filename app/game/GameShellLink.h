@@ -26,7 +26,7 @@ class GameShellLink : public GameLink {
   void SetCursorMode(bool on) override;
   bool TableViewToggle() const override;
   void ClearHeldButtons() override;
-  void PutKey(uint16_t code) override;
+  void PutKey(uint32_t code) override;
   bool LoadGameFile(int type, const char* path) override;
   bool GameMessageBox(const char* title, const char* text) override;
   void StopRecording() override;

@@ -162,7 +162,8 @@ const CommandEntry& KM_GetCommand(int command) {
   return command >= 0 && command < kCommandCount ? g_table[command] : none;
 }
 
-int KM_FindCommand(uint16_t code) {
+int KM_FindCommand(uint32_t code) {
+  if (code > 0xFFFF) return kCommandCount;
   for (int i = 0; i < kCommandCount; ++i)
     if (g_table[i].key == code && !Hidden(i)) return i;
   return kCommandCount;

@@ -32,8 +32,9 @@ struct CommandEntry {
 // Fills the table; the current keys become the default keys.
 void SetupCommandTable();
 const CommandEntry& KM_GetCommand(int command);
-// The first command, in index order, bound to code and not hidden; kCommandCount when none.
-int KM_FindCommand(uint16_t code);
+// The first command, in index order, bound to code and not hidden; kCommandCount when none
+// (a code past 16 bits, a character queued whole, is bound to none).
+int KM_FindCommand(uint32_t code);
 uint16_t KM_GetCommandKey(int command);
 // The key-map page's working copy.
 int32_t* KM_EditKeys();

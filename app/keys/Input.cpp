@@ -19,7 +19,7 @@ namespace {
 bool g_initialised = false;
 bool g_captured = false;
 bool g_cursorHidden = false;
-uint16_t g_queue[kKeyQueueSize];
+uint32_t g_queue[kKeyQueueSize];
 int g_read = 0, g_write = 0;
 
 ViewportLink g_baseViewport;
@@ -68,7 +68,12 @@ int SetMouseCapture(bool on) {
 
 bool IsMouseCaptured() { return g_captured; }
 
-bool PutKeyCode(uint16_t code) {
+uint32_t KeyCodeOfCharacter(uint32_t codePoint) {
+  if (codePoint == 0 || codePoint > 0x10FFFF) return 0;
+  return codePoint < 0x100 ? (codePoint | 0x100) : (codePoint | kKeyCharacter);
+}
+
+bool PutKeyCode(uint32_t code) {
   const int next = (g_write + 1) % kKeyQueueSize;
   if (next == g_read) {
     geLogPrintf(g_MessageLogger, 0, 6, "PutKeyCode - queue full, key %x dropped", (unsigned)code);
@@ -79,9 +84,9 @@ bool PutKeyCode(uint16_t code) {
   return true;
 }
 
-uint16_t GetKeyCode() {
+uint32_t GetKeyCode() {
   if (g_read == g_write) return 0;
-  const uint16_t c = g_queue[g_read];
+  const uint32_t c = g_queue[g_read];
   g_read = (g_read + 1) % kKeyQueueSize;
   return c;
 }

@@ -8,6 +8,16 @@
 #include "app/game/FrontEndLink.h"
 
 constexpr int kKeyQueueSize = 64;
+// A queued character: the window's characters below 0x100 keep the key-code
+// form 0x100 | character (the dialogs and the chat read it so); a character
+// from 0x100 on would collide with the modifier bits, so it is queued whole
+// with this mark above every code point.
+constexpr uint32_t kKeyCharacter = 0x01000000u;
+constexpr uint32_t kKeyCharacterMask = 0x001FFFFFu;
+// The code a character of the window's text input is queued as; 0 for no character.
+uint32_t KeyCodeOfCharacter(uint32_t codePoint);
+// A key code that is a character queued whole (no command is bound to it).
+inline bool IsWideCharacterCode(uint32_t code) { return (code & kKeyCharacter) != 0; }
 
 int InputStart();
 void InputEnd();
@@ -15,9 +25,9 @@ bool IsInputStarted();
 int SetMouseCapture(bool on);
 bool IsMouseCaptured();
 // Stores a code; a full queue (63 unread) drops it (false).
-bool PutKeyCode(uint16_t code);
+bool PutKeyCode(uint32_t code);
 // The oldest unread code, 0 when none.
-uint16_t GetKeyCode();
+uint32_t GetKeyCode();
 void ResetKeyQueue();
 int KeyQueueCount();
 bool IsCommandKeyDown(int command);

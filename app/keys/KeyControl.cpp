@@ -358,7 +358,7 @@ void KeyControl::ToggleGhostBall() {
 
 int KeyControl::Dispatch(int state, int key) {
   int result = state;
-  const int command = key ? KM_FindCommand((uint16_t)key) : kCommandCount;
+  const int command = key ? KM_FindCommand((uint32_t)key) : kCommandCount;
   bool pressed = false;
   if (command < kCommandCount) {
     const bool cursor = g_GameFrame && g_GameFrame->gameCursor;

@@ -44,7 +44,8 @@ const Class kClasses[6] = {
      "a tough competitor on the regional scene"},
     {0x592A9, 60, 0.0075, 0.085, 0.085, 0.0324, 0.137, 1.30, 1.10, 1.20,
      "a steady club player chasing a tour card"},
-    {0x482A1, 40, 0.0147, 0.127, 0.126, 0.0406, 0.190, 1.45, 1.40, 1.50, "a league regular finding his feet"},
+    {0x482A1, 40, 0.0147, 0.127, 0.126, 0.0406, 0.190, 1.45, 1.40, 1.50,
+     "a league regular finding a place on the tour"},
     {0x48201, 40, 0.0224, 0.168, 0.170, 0.0488, 0.195, 1.60, 1.70, 1.80, "a hopeful newcomer to the tour"},
 };
 
@@ -128,8 +129,8 @@ struct Roster {
     r->jump_cue = kit ? (cls <= 2 ? "j310" : "j300") : "";
     r->shaft = kit ? (cls <= 1 ? "s410" : (cls <= 3 ? "s400" : "standard")) : "";
     r->spare = "";
-    r->desc = r->name + ", known as \"" + r->nickname + "\", is " + c.kind + " from " + r->hometown +
-              ", starting the season on the " + kTourNames[tour] + " Tour.";
+    r->desc = r->name + " of " + r->hometown + ", known as \"" + r->nickname + "\", is " + c.kind +
+              "; the season starts on the " + kTourNames[tour] + " Tour.";
     r->computer = 1;
     r->skill_level = c.skill;
     r->winnings = 0;

@@ -234,7 +234,10 @@ void RHSeason::ReadTour(Node* node, RHTour* previous) {
     RHMatchLengths lengths;
     ClearLengths(lengths);
     ReadMatchLength(lengths, q, name, qName);
-    tour->InitQualifier(qName, qSpots, qPlayers, function);
+    // Counts that would size the qualifier's tables wrongly size nothing.
+    const bool playersOk = qPlayers >= 2 && qPlayers <= kMaxEventPlayers;
+    const bool spotsOk = playersOk && qSpots >= 0 && qSpots <= qPlayers;
+    tour->InitQualifier(qName, spotsOk ? qSpots : 0, playersOk ? qPlayers : 0, function);
 
     auto event = std::make_unique<RHEvent>();
     event->m_season = this;

@@ -1,4 +1,5 @@
 // The shot-result banner, the game-over text and the match-end box.
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "dialogs/status/StatusTexts.h"
 #include "dialogs/status/gwStatus.h"
 #include "match/game/Game.h"
+#include "match/links/PlayersLink.h"
 
 namespace {
 constexpr const char* kFolder = "art/ui";
@@ -21,6 +23,22 @@ bool MatchIsOver() {
     if (g.h_MatchGoal > 0 && g.h_GamesWon[side] >= g.h_MatchGoal) return true;
   }
   return false;
+}
+
+// The player a game-over text names. The rules keep the winner as the result's
+// player; a game lost for a reason (three fouls, a foul or miscall on the 8
+// ball, ...) reads "Loses", so it names the side that lost: the shooter of the
+// judged shot, else the first player of the other side in play.
+int NamedPlayer(const Game& g) {
+  const int winner = g.h_ResultPlayer;
+  const int detail = (int8_t)g.h_ResultDetail;
+  if (detail < 52 || detail > 58 || winner < 0 || winner >= kMaxPlayers) return winner;
+  const int players = std::min<int>(g.h_PlayerCount, kMaxPlayers);
+  const int shooter = g.h_ShooterAtShot;
+  if (shooter >= 0 && shooter < players && g.SideOf(shooter) != g.SideOf(winner)) return shooter;
+  for (int p = 0; p < players; ++p)
+    if (g.SideOf(p) != g.SideOf(winner) && links::Players().PlayStatus(p) == PLAY_IN) return p;
+  return winner;
 }
 
 MessageBoxSpec MatchBox(const std::string& text, int userValue) {
@@ -93,7 +111,7 @@ void gwStatus::ShowGameOver() {
   const bool matchOver = MatchIsOver();
   const bool demo = links::StatusIn().DemoRunning();
   if (matchOver && demo) return;
-  const std::string name = FormatPanelName(g.h_ResultPlayer, false, false);
+  const std::string name = FormatPanelName(NamedPlayer(g), false, false);
   const std::string text = status::GameOverText(g.h_GameType, (int8_t)g.h_ResultDetail, name.c_str(), demo);
   if (!matchOver) {
     ShowBanner("GameOver_IconHi.tga", 0xFFFF00, true, text.c_str());

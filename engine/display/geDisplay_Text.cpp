@@ -447,6 +447,13 @@ int geDisplay::DrawRichText(geFont* font, int x, int y, const char* text, int le
           ++pos;  // 13 and other codes below 32
           continue;
         }
+        if (wrap && c == 10) {
+          // A wrapped text breaks its lines where it says so, as it was measured.
+          ++pos;
+          endsLine = true;
+          tab = 0;
+          break;
+        }
         if (c < 32 || (honourCodes && hidden)) {
           ++pos;
           continue;

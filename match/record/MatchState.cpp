@@ -36,9 +36,10 @@ LoadedExtras g_Loaded{};
 
 constexpr double kDegrees = 3.14159265358979323846 / 180.0;
 
+// A name that fills its field keeps its terminator: the last byte is cut.
 void CopyName(char* out, size_t size, const char* in) {
   std::memset(out, 0, size);
-  if (in) std::memcpy(out, in, strnlen(in, size));
+  if (in && size > 0) std::memcpy(out, in, strnlen(in, size - 1));
 }
 
 }  // namespace

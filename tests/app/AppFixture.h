@@ -36,7 +36,7 @@ class TestLink : public GameLink {
  public:
   bool hasFrame = false, dialogs = false, tableView = false, chat = false, chatWindow = false;
   bool refuseClose = false, movie = false, career = false, remote = false;
-  std::vector<uint16_t> keys;
+  std::vector<uint32_t> keys;
   std::vector<std::string> loads;
   std::vector<int> prompts;
   int terms = 0, finished = 0, ticks = 0, inactive = 0, sessionEnds = 0;
@@ -52,7 +52,7 @@ class TestLink : public GameLink {
   bool MoviePlaying() const override { return movie; }
   bool CareerLoaded() const override { return career; }
   bool HasRemotePlayer() const override { return remote; }
-  void PutKey(uint16_t code) override { keys.push_back(code); }
+  void PutKey(uint32_t code) override { keys.push_back(code); }
   bool LoadGameFile(int type, const char* path) override {
     loads.push_back(std::to_string(type) + " " + path);
     return true;

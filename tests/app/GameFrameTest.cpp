@@ -115,6 +115,10 @@ TEST_F(FrameTick, KeysTravelThroughTheQueueToTheCommands) {
   PutKeyCode(0x100);
   F().Tick(true);
   EXPECT_FALSE(F().gameCursor);
+  // A character queued whole (here U+0100) is no command, whatever its low bits.
+  PutKeyCode(KeyCodeOfCharacter(0x100));
+  F().Tick(true);
+  EXPECT_FALSE(F().gameCursor);
 }
 
 TEST_F(FrameTick, TheReminderSoundWaitsForAnOnlineMatch) {

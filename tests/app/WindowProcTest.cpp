@@ -2,6 +2,7 @@
 
 #include "app/FrameD3DApp.h"
 #include "app/WinMain.h"
+#include "app/keys/Input.h"
 #include "platform/window/rhEventPump.h"
 #include "tests/app/AppFixture.h"
 
@@ -57,13 +58,13 @@ TEST_F(WindowProc, AltGrLeavesNoControlAndPutsNoKey) {
   EXPECT_TRUE(link.keys.empty());
   // The next letter is plain, not a Ctrl combination.
   Send(WM_KEYDOWN, 'Q');
-  EXPECT_EQ(link.keys, (std::vector<uint16_t>{'Q'}));
+  EXPECT_EQ(link.keys, (std::vector<uint32_t>{'Q'}));
 }
 
 TEST_F(WindowProc, KeyCodesCarryShiftAndControlAndRepeatsOnlyWhereTyped) {
   struct Case {
     bool chat, chatWindow, dialogs;
-    std::vector<uint16_t> keys;
+    std::vector<uint32_t> keys;
   } cases[] = {
       // Letter down and held, arrow down and held, Shift+letter, Ctrl+letter.
       {false, false, false, {'A', VK_LEFT, 0x400 | 'B', 0x200 | 'C'}},
@@ -93,11 +94,19 @@ TEST_F(WindowProc, KeyCodesCarryShiftAndControlAndRepeatsOnlyWhereTyped) {
   }
 }
 
+// A character below 0x100 keeps the key-code form 0x100 | character; one from
+// 0x100 on is queued whole with its own mark, so that none reads as a
+// modifier; no code point past the last one is queued.
 TEST_F(WindowProc, CharactersAndTheAltKeyBecomeKeyCodes) {
   Send(WM_CHAR, 'z');
   Send(WM_SYSKEYDOWN, VK_MENU);
   Send(WM_SYSKEYDOWN, VK_MENU, RH_KF_REPEAT);
-  EXPECT_EQ(link.keys, (std::vector<uint16_t>{0x100 | 'z', 0x100}));
+  for (uint32_t cp : {0xFFu, 0x100u, 0x1FFu, 0x2A0u, 0xFFFFu, 0x1F3B1u, 0x10FFFFu, 0x110000u})
+    Send(WM_CHAR, cp);
+  EXPECT_EQ(link.keys,
+            (std::vector<uint32_t>{0x100 | 'z', 0x100, 0x1FF, kKeyCharacter | 0x100, kKeyCharacter | 0x1FF,
+                                   kKeyCharacter | 0x2A0, kKeyCharacter | 0xFFFF, kKeyCharacter | 0x1F3B1,
+                                   kKeyCharacter | 0x10FFFF}));
 }
 
 // A held key repeats its character as well as its key code; over the table
@@ -117,8 +126,8 @@ TEST_F(WindowProc, RepeatedCharactersReachTheQueueOnlyWhereTyped) {
     Send(WM_KEYUP, 'M');
     Send(WM_KEYDOWN, 'S');
     Send(WM_CHAR, 's');
-    const std::vector<uint16_t> over = {'M', 0x100 | 'm', 'S', 0x100 | 's'};
-    const std::vector<uint16_t> typed = {'M',         0x100 | 'm', 'M',         0x100 | 'm', 'M',
+    const std::vector<uint32_t> over = {'M', 0x100 | 'm', 'S', 0x100 | 's'};
+    const std::vector<uint32_t> typed = {'M',         0x100 | 'm', 'M',         0x100 | 'm', 'M',
                                          0x100 | 'm', 'M',         0x100 | 'm', 'S',         0x100 | 's'};
     EXPECT_EQ(link.keys, dialogs ? typed : over) << dialogs;
   }

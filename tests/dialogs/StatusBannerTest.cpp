@@ -61,7 +61,10 @@ TEST_F(StatusBanner, GameOverReadsTheGame) {
   game.h_GameType = 21;
   game.h_ResultCode = 1;
   game.h_ResultDetail = 57;
-  game.h_ResultPlayer = 1;
+  // Ann won (the rules' result player); Bob, who shot, lost.
+  game.h_PlayerCount = 2;
+  game.h_ResultPlayer = 0;
+  game.h_ShooterAtShot = 1;
   // The name is the match slot's, not the quick-play set-up's.
   std::strcpy(game.h_QuickPlaySettings.names[1].name, "Quick");
   struct Slots : PlayersLink {

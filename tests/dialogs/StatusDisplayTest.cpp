@@ -174,6 +174,38 @@ TEST_F(StatusDisplay, TheRowsNameTheMatchsPlayersNotTheLastQuickPlayPair) {
   EXPECT_EQ(gwStatus::DisplayName(1), "Bob");
 }
 
+// A long name (up to the 31 characters a name keeps) is drawn on its row's
+// one line inside the name field, never past it into the rating or onto a
+// second line under the row.
+TEST_F(StatusDisplay, ALongNameStaysInsideItsField) {
+  MatchRecord m(GT_NINE_BALL, 10);
+  for (const char* name : {"abcdefghijklmnopqrstuvwxyzabcde", "MMWWMMWWMMWWMMWWMMWWMMWWMMWWMMW",
+                           "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiii", "Mmwwmmwwmmwwmmw", "Abcdefghijklmnopqrs"}) {
+    SCOPED_TRACE(name);
+    calls.slotNames[0] = name;
+    calls.slotNames[1] = name;
+    status.UpdatePlayerPanels();
+    for (int id : {gwStatus::ID_NAME_1, gwStatus::ID_NAME_2}) {
+      uiWnd* field = status.GetDlgItem(id);
+      auto* rf = static_cast<uitest::RecordingFont*>(field->GetFont());
+      ASSERT_NE(rf, nullptr);
+      rf->calls.clear();
+      const geRect all{0, 0, 1024, 768};
+      field->Draw(&all);
+      // The glyphs, not their black shadow a little below.
+      std::vector<uitest::RecordingFont::Call> glyphs;
+      for (const auto& call : rf->calls)
+        if (call.colour & 0xFFFFFF) glyphs.push_back(call);
+      ASSERT_FALSE(glyphs.empty());
+      const geRect& box = field->GetRect();
+      for (const auto& call : glyphs) {
+        EXPECT_EQ(call.y, glyphs.front().y) << "a second line";
+        EXPECT_LE(call.x + rf->Advance(call.codes), box.right) << "past the field";
+      }
+    }
+  }
+}
+
 TEST_F(StatusDisplay, RatingsAndTheMatchBox) {
   MatchRecord m(GT_STRAIGHT_POOL);
   m.game.h_MatchGoal = 3;
@@ -367,7 +399,9 @@ TEST_F(StatusDisplay, AMatchEndOpensTheMatchOverBox) {
   m.game.h_GamesWon[1] = 2;
   m.game.h_ResultCode = 1;
   m.game.h_ResultDetail = 57;
-  m.game.h_ResultPlayer = 0;
+  // As the rules leave it: the winner is the result's player; Ann shot.
+  m.game.h_ResultPlayer = 1;
+  m.game.h_ShooterAtShot = 0;
   status.ShowShotResult();
   ASSERT_EQ(dialogs.boxes.size(), 1u);
   EXPECT_EQ(dialogs.boxes[0].title, "MATCH OVER");
@@ -388,6 +422,45 @@ TEST_F(StatusDisplay, AMatchEndOpensTheMatchOverBox) {
   status.ShowShotResult();
   ASSERT_EQ(dialogs.boxes.size(), 2u);
   EXPECT_EQ(dialogs.boxes[1].body, "Bob Quits");
+}
+
+// The rules keep the game's winner as the result's player; a game lost for a
+// reason reads "Loses", so its text names the side that lost (the shooter of
+// the judged shot), with the reason on a line of its own.
+TEST_F(StatusDisplay, AGameLostForAReasonNamesTheLoserAndTheReasonOnItsOwnLine) {
+  struct Case {
+    int players, teamPlay, winner, shooterAtShot, detail;
+    const char* text;
+  };
+  const Case cases[] = {
+      {2, 0, 1, 0, 54, "Ann Loses\n8 Miscall"},
+      {2, 0, 0, 1, 53, "Bob Loses\n8 Ball Foul"},
+      {2, 0, 0, 1, 55, "Bob Loses\n8 Not Banked"},
+      {2, 0, 1, 0, 56, "Ann Loses\nDeliberate Foul on Opp Ball"},
+      {2, 0, 0, 1, 57, "Bob Loses\nScratched on 8 Ball"},
+      {2, 0, 1, 0, 58, "Ann Loses\nNot Enough Points Left"},
+      // Three players: the shooter, not the player after the winner.
+      {3, 0, 2, 0, 52, "Ann Loses\n3 Fouls"},
+      // Team play: the shooter and partner.
+      {4, 1, 2, 1, 54, "Bob/Ann Loses\n8 Miscall"},
+      // No shooter known: the other side.
+      {2, 0, 1, -1, 52, "Ann Loses\n3 Fouls"},
+      // A win and a resignation name the result's player.
+      {2, 0, 1, 0, 1, "Bob Wins"},
+      {2, 0, 0, 0, 3, "Ann Resigns"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    MatchRecord m(GT_EIGHT_BALL_WORLD);
+    m.game.h_PlayerCount = (uint8_t)c.players;
+    m.game.h_TeamPlay = (uint8_t)c.teamPlay;
+    m.game.h_ResultCode = 1;
+    m.game.h_ResultDetail = (uint8_t)c.detail;
+    m.game.h_ResultPlayer = (int8_t)c.winner;
+    m.game.h_ShooterAtShot = c.shooterAtShot;
+    status.ShowShotResult();
+    EXPECT_EQ(Text(gwStatus::ID_BANNER_TEXT), c.text);
+  }
 }
 
 TEST_F(StatusDisplay, ChildrenOpenCloseAndTheQuickReferenceToggles) {

@@ -532,6 +532,7 @@ TEST_F(RecordState, DamagedRecordsAreRefusedWithNothingChanged) {
       {"unknown table", {{tableName, {'X'}}}, "unknown table"},
       {"core physics block of 83 bytes", {{physics, {83}}}, "core physics block of a wrong size"},
       {"unknown room", {{roomName, {'X'}}}, "unknown room"},
+      {"a room name that fills its field", {{roomName, std::vector<uint8_t>(32, 'X')}}, "unknown room"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -547,6 +548,8 @@ TEST_F(RecordState, DamagedRecordsAreRefusedWithNothingChanged) {
     EXPECT_TRUE(log.Contains("Match state record refused")) << log.Text();
     EXPECT_TRUE(log.Contains(c.message)) << log.Text();
   }
+  // The full field was asked for as a name of 31 bytes and its terminator.
+  EXPECT_EQ(link.askedRoom, std::string(31, 'X'));
   // Team play needs its four players.
   {
     auto pair = OldRecord(57, GT_NINE_BALL, false);

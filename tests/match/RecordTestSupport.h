@@ -36,7 +36,12 @@ struct FakeStateLink : MatchStateLink {
     installed.assign(entries, entries + count);
   }
   const char* CurrentRoomName() override { return "KnownRoom"; }
-  bool IsKnownRoom(const char* name) override { return std::strcmp(name, "KnownRoom") == 0; }
+  // Read as a whole string: a name without its terminator runs past its buffer.
+  bool IsKnownRoom(const char* name) override {
+    askedRoom = name;
+    return askedRoom == "KnownRoom";
+  }
+  std::string askedRoom;
   const char* RoomNameOfId(int id) override { return id == 2 ? "KnownRoom" : "Elsewhere"; }
   bool IsKnownTable(const char* name) override { return std::strcmp(name, "KnownTable") == 0; }
   // The known table has the bed of the table loaded.

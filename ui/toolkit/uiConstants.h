@@ -106,6 +106,14 @@ constexpr uint32_t UI_KEY_DEFAULT_A = 51;  // the digit 3
 constexpr uint32_t UI_KEY_DEFAULT_B = 57;  // the digit 9
 constexpr uint32_t UI_KEYFLAG_CTRL = 0x200;
 constexpr uint32_t UI_KEYFLAG_SHIFT = 0x400;
+// A character's wParam: the frame's key code in the high half and the
+// character in the low, the character marked with 0x100 (a code point below
+// 0x100); or, for a code point from 0x100 on, this flag and the code point.
+constexpr uint32_t UI_CHAR_CODE_POINT = 0x80000000u;
+inline uint32_t uiCharacterOf(uint32_t wParam) {
+  if (wParam & UI_CHAR_CODE_POINT) return wParam & 0x1FFFFFu;
+  return wParam & 0xFFu;
+}
 // Bit 15 of a left release's wParam: the release is an auto-repeat.
 constexpr uint32_t UI_REPEAT_BIT = 0x8000u;
 

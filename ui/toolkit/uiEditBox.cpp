@@ -168,7 +168,9 @@ bool uiEditBox::Click() {
 }
 
 int32_t uiEditBox::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t lParam) {
-  const bool repeat = (wParam & UI_REPEAT_BIT) != 0;
+  // A whole code point's bit 15 is its own, not the repeat mark.
+  const bool wholeCharacter = message == WM_CHAR && (wParam & UI_CHAR_CODE_POINT);
+  const bool repeat = !wholeCharacter && (wParam & UI_REPEAT_BIT) != 0;
   const bool repeatsOk = !repeat || (m_exStyle & UI_WSX_REPEATCLICKS);
   if (message == WM_COMMAND) {
     // Only the clicks of the on-screen keys; their other notices stay here.
@@ -210,14 +212,12 @@ int32_t uiEditBox::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t lParam)
     if ((m_style & UI_ES_READONLY) || !repeatsOk) return 0;
     if (!(m_style & UI_ES_CHARS)) {
       // Key mode types its characters from the key codes, but no key code
-      // stands for an accented letter: those come only as characters, which
-      // the frame marks with 0x100 (a code point under 0x200 keeps its low byte).
-      const uint32_t v = wParam & 0xFFFF;
-      const uint32_t cp = v < 0x200 ? (v & 0xFF) : v;
+      // stands for an accented letter: those come only as characters.
+      const uint32_t cp = uiCharacterOf(wParam);
       if (cp >= 0x80) Insert(cp, wParam, lParam);
       return 0;
     }
-    const uint8_t c = (uint8_t)(wParam & 0xFF);
+    const uint32_t c = uiCharacterOf(wParam);
     if (c == UI_KEY_ENTER)
       Finish(UI_CODE_EDITDONE, lParam);
     else if (c == UI_KEY_BACKSPACE)

@@ -339,6 +339,15 @@ bool uiTextList::Draw(const geRect* update) {
     if (ValidRow(m_current)) {
       const char* text = m_rows[(size_t)m_current].text.c_str();
       tw = m_font->GetTextWidth(text);
+      // A value wider than its place between the arrows is cut with the
+      // font's dots rather than drawn over the arrows.
+      char fitted[256];
+      const int32_t room = m_value.right - m_value.left;
+      const bool bounded = (m_exStyle & UI_TLSX_RIGHTARROW) || Kind() == UI_TLS_NOARROWS;
+      if (bounded && room > 0 && tw > room) {
+        text = m_font->FitText(fitted, text, (int)sizeof(fitted), room);
+        tw = m_font->GetTextWidth(text);
+      }
       int32_t x = m_value.left;
       if (m_exStyle & UI_TLSX_RIGHTARROW) {
         if ((m_style & UI_TLS_ALIGNMASK) == 2) x = m_value.right - tw;

@@ -241,6 +241,29 @@ TEST_F(TextLayoutTest, WrapsAtSpacesAndCentresEachLineAsAWhole) {
   EXPECT_EQ(font.calls[1].x, 10 + 12 + (100 - 24) / 2);
 }
 
+// A wrapped text without codes (a message box's body) breaks at its line
+// feeds as it is measured; unwrapped, a line feed is skipped.
+TEST_F(TextLayoutTest, AWrappedTextWithoutCodesBreaksAtItsLineFeeds) {
+  const geRect clip{0, 0, 300, 480};
+  for (bool wrap : {true, false}) {
+    font.calls.clear();
+    display.DrawRichText(&font, 10, 20, "Player 2 Loses\n8 Miscall", -1, 0xFFFFFFFF, 0, 0, &clip, false, 0, 0,
+                         0, false, false, wrap, nullptr, 0, 0);
+    if (wrap) {
+      ASSERT_EQ(font.calls.size(), 2u);
+      EXPECT_EQ(font.calls[0].text, "Player 2 Loses");
+      EXPECT_EQ(font.calls[1].text, "8 Miscall");
+      EXPECT_EQ(font.calls[1].y, 20 + 9 + 1);
+    } else {
+      ASSERT_EQ(font.calls.size(), 1u);
+      EXPECT_EQ(font.calls[0].text, "Player 2 Loses8 Miscall");
+    }
+  }
+  int w = 300, h = 0;
+  display.MeasureText(&font, "Player 2 Loses\n8 Miscall", &w, &h, true);
+  EXPECT_EQ(h, 2 * 9);
+}
+
 TEST_F(TextLayoutTest, LinesOutsideTheClipAreSkippedOrEndTheDrawing) {
   const geRect clip{0, 40, 640, 60};
   Rich("one\ntwo\nthree\nfour\nfive", clip);

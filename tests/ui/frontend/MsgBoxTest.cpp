@@ -12,6 +12,7 @@
 #include "ui/toolkit/uiDlgMan.h"
 #include "ui/toolkit/uiMessages.h"
 #include "ui/toolkit/uiPictureButton.h"
+#include "ui/toolkit/uiText.h"
 
 using namespace uitest;
 
@@ -73,6 +74,28 @@ TEST_F(MsgBoxTest, SetMessageTakesFirstThirdSecondAndHidesNullButtons) {
   for (auto& pair : none.Controls().buttons)
     for (uiPictureButton* b : pair) EXPECT_FALSE(Shown(b));
   EXPECT_EQ(none.GetStyle() & UI_DS_ESCAPECANCELS, 0u);
+}
+
+// The match-over box's "name Loses", a line break and the reason: two lines,
+// the second below the first (the body wraps but honours no codes).
+TEST_F(MsgBoxTest, ALineBreakInTheBodyStartsASecondLine) {
+  gwMsgBox box(false);
+  ASSERT_TRUE(box.CreateDlg(&display, nullptr, nullptr, nullptr)) << log.Text();
+  box.SetMessage("MATCH OVER", "Player 2 Loses\n8 Miscall", "OK", nullptr, nullptr, 1, true);
+  box.NotifyMsg(WM_INITDIALOG, 0, 0);
+  uiWnd* body = box.Controls().body;
+  auto* rf = static_cast<RecordingFont*>(body->GetFont());
+  ASSERT_NE(rf, nullptr);
+  rf->calls.clear();
+  const geRect all{0, 0, 1024, 768};
+  body->Draw(&all);
+  std::vector<std::pair<std::string, int>> lines;
+  for (const auto& call : rf->calls)
+    lines.push_back({std::string(call.codes.begin(), call.codes.end()), call.y});
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].first, "Player 2 Loses");
+  EXPECT_EQ(lines[1].first, "8 Miscall");
+  EXPECT_GT(lines[1].second, lines[0].second);
 }
 
 TEST_F(MsgBoxTest, ATextAtTheThresholdGoesToTheLargeButton) {

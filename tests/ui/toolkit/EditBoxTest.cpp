@@ -115,7 +115,8 @@ TEST_F(EditBoxTest, KeyModeTypesOnlyCharacterKeys) {
 }
 
 // In key mode the frame sends each key (the key code in the high word, its
-// character in the low one) and each typed character marked with 0x100; an
+// character in the low one) and each typed character (marked with 0x100, or
+// from 0x100 on whole with UI_CHAR_CODE_POINT); an
 // accented letter has no key code, so only its character carries it, and it
 // goes in as UTF-8 instead of being dropped. ASCII characters are typed once.
 TEST_F(EditBoxTest, KeyModeKeepsTheAccentedLettersOnlyCharactersCarry) {
@@ -125,7 +126,10 @@ TEST_F(EditBoxTest, KeyModeKeepsTheAccentedLettersOnlyCharactersCarry) {
     e->NotifyMsg(WM_KEYUP, (vk | flags) << 16 | ch, 0);
     e->NotifyMsg(WM_CHAR, (ch | 0x100) << 16 | (ch | 0x100), 0);
   };
-  auto character = [&](uint32_t cp) { e->NotifyMsg(WM_CHAR, (cp | 0x100) << 16 | (cp | 0x100), 0); };
+  // A code point from 0x100 on comes whole, flagged.
+  auto character = [&](uint32_t cp) {
+    e->NotifyMsg(WM_CHAR, cp < 0x100 ? ((cp | 0x100) << 16 | (cp | 0x100)) : (UI_CHAR_CODE_POINT | cp), 0);
+  };
   key('Z', 'Z', shift);
   key('O', 'o');
   character(0xEB);  // e-diaeresis

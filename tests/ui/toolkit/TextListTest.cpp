@@ -98,4 +98,38 @@ TEST_F(TextListTest, DrawnArrowsHideAtTheEndsAndClickJustOutside) {
   EXPECT_EQ(display.triangles, 0);
 }
 
+// A selector with its right arrow at the far end (the quick-play player
+// fields) cuts a value wider than the place between its arrows with the
+// font's dots and keeps it between them; a value that fits is drawn whole.
+TEST_F(TextListTest, AValueWiderThanItsPlaceIsCutBetweenTheArrows) {
+  if (!dlg) dlg = MakeDialog(geRect{0, 0, 1024, 768});
+  auto* t = Add<uiTextList>(dlg, UI_TYPE_TEXTLIST, geRect{100, 100, 400, 130}, 9, UI_WS_VISIBLE | 0x1,
+                            UI_TLSX_RIGHTARROW, "");
+  t->SetFont(font);
+  const std::string longName = "MMWWMMWWMMWWMMWWMMWWMMWWMMWWMMW";
+  t->AddString(longName.c_str());
+  t->AddString("Ann");
+  auto* rf = static_cast<RecordingFont*>(font);
+  const geRect all = t->GetScreenRect();
+  auto drawn = [&]() {
+    rf->calls.clear();
+    t->Draw(&all);
+    for (const auto& c : rf->calls) {
+      const std::string text(c.codes.begin(), c.codes.end());
+      if (!text.empty()) return std::make_pair(text, c.x);
+    }
+    return std::make_pair(std::string(), 0);
+  };
+  const auto [cut, x] = drawn();
+  ASSERT_FALSE(cut.empty());
+  EXPECT_LT(cut.size(), longName.size());
+  EXPECT_EQ(cut.substr(cut.size() - 2), "..");
+  EXPECT_EQ(longName.rfind(cut.substr(0, cut.size() - 2), 0), 0u);
+  const geRect next = t->GetNextHit();
+  EXPECT_LE(x + font->GetTextWidth(cut.c_str()), next.left) << "over the right arrow";
+  EXPECT_GE(x, t->GetPrevHit().right) << "over the left arrow";
+  t->SetCurSel(1);
+  EXPECT_EQ(drawn().first, "Ann");
+}
+
 }  // namespace
