@@ -27,6 +27,7 @@
 #include "program/ProgramMatchState.h"
 #include "program/ProgramMovies.h"
 #include "program/ProgramNotInBuild.h"
+#include "program/ProgramOnline.h"
 #include "program/ProgramOpponentDb.h"
 #include "program/ProgramPlayers.h"
 #include "program/ProgramProfiles.h"
@@ -143,6 +144,7 @@ void InstallProgramLinks() {
   InstallLink<CueDisplayLink>(&g_cueDisplay);
   InstallLink<MatchStateLink>(&g_matchState);
   InstallLink<InGameLink>(&g_inGame);
+  InstallProgramOnline();
   SetLocationLink(&g_location);
   InstallProgramMovies();
   // The stick's clearance against the faces of the table the scene loads.
@@ -173,6 +175,7 @@ void RemoveProgramLinks() {
   g_CueIntersect = nullptr;
   SetLocationLink(nullptr);
   RemoveProgramMovies();
+  RemoveProgramOnline();
   InstallLink<InGameLink>(nullptr);
   InstallLink<MatchStateLink>(nullptr);
   InstallLink<CueDisplayLink>(nullptr);
