@@ -31,7 +31,7 @@ configure-test: setup
 # its suite (headless, then GL), the whole-match cases in an optimised build
 # with assertions (build/opt), ThreadSanitizer, and a short fuzz of every
 # reader (TEST_FUZZ_SECONDS each, 0 for none).
-TEST_FUZZ_SECONDS ?= 0
+TEST_FUZZ_SECONDS ?= 30
 test: setup
 	@RH_FUZZ_SECONDS=$(TEST_FUZZ_SECONDS) scripts/run-tests --all $(JOBS)
 

@@ -75,7 +75,10 @@ void gfxDirect::LoadModes() {
   std::vector<gfxDisplayMode> modes;
   for (int i = 0; i < n; ++i) {
     SDL_DisplayMode m;
-    if (SDL_GetDisplayMode(0, i, &m) != 0) continue;
+    // A driver may list a mode of no size and format (SDL's off-screen one
+    // does): it is no mode, and the desktop's stands in when none is left.
+    if (SDL_GetDisplayMode(0, i, &m) != 0 || m.w <= 0 || m.h <= 0 || m.format == SDL_PIXELFORMAT_UNKNOWN)
+      continue;
     modes.push_back(
         gfxDisplayMode{(uint32_t)m.w, (uint32_t)m.h, (uint32_t)m.refresh_rate, FormatOfSDL(m.format)});
   }

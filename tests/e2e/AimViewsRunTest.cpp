@@ -18,6 +18,7 @@ TEST(AimViewsRun, OverheadAndMomentaryOverheadChangeTheAimView) {
   e2e::ProgramRun run;
   std::string why;
   if (!run.Usable(&why)) RH_SKIP() << why;
+  run.SkipFirstStart();
   ASSERT_TRUE(run.Start({"-debug5"}));
   SaveLog saveLog{run, "e2e-aim-views-message.log"};
   size_t at = OpenQuickPlaySetup(run);

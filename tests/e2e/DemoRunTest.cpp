@@ -8,6 +8,7 @@
 
 #include "tests/e2e/PlayHelpers.h"
 #include "tests/e2e/ProgramRun.h"
+#include "tests/support/Skip.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -43,7 +44,7 @@ TEST(DemoRun, AtTwelveEightyByTenTwentyFourTheMenuTakesClicksAndDemoMatchesFollo
   env.Set("RH_DEMO_GAME_TYPE", "5");
   e2e::ProgramRun run;
   std::string why;
-  if (!run.Usable(&why)) GTEST_SKIP() << why;
+  if (!run.Usable(&why)) RH_SKIP() << why;
   // A player who has run the game before and chose the full-screen mode.
   std::filesystem::create_directories(std::filesystem::path(run.PreferencesFile()).parent_path());
   rhtest::WriteWholeFile(run.PreferencesFile(),

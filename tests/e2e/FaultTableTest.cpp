@@ -36,7 +36,11 @@ std::string Header(int32_t version, int32_t count) {
 // Starts the program and waits for its first menu; false (reported) when it never came.
 bool StartToTheMenu(e2e::ProgramRun& run, size_t* menu) {
   std::string why;
-  if (!run.Usable(&why)) return false;
+  if (!run.Usable(&why)) {
+    ADD_FAILURE() << why;
+    return false;
+  }
+  run.SkipFirstStart();
   EXPECT_TRUE(run.Start({"-debug5"}));
   *menu = run.WaitForLog("OpenMainMenu - main menu open", 180);
   EXPECT_NE(*menu, std::string::npos) << "the main menu never opened";
@@ -56,6 +60,7 @@ TEST(FaultTable, ASecondStartNeverEndsTheFirst) {
   std::string why;
   if (!run.Usable(&why)) RH_SKIP() << why;
   SaveLog keep{run, "e2e-fault-second-start.log"};
+  run.SkipFirstStart();
   ASSERT_TRUE(run.Start({"-debug5"}));
   Idle(run, 1);
   const pid_t early = run.Spawn({"-debug5"});
@@ -129,6 +134,7 @@ TEST(FaultTable, AFileInPlaceOfTheSaveFolderFailsTheSaveWithABox) {
   const std::string blocked = run.DocumentsFolder() + "/Brennick/Rackhall 4/dezoriv/user";
   fs::create_directories(fs::path(blocked).parent_path());
   rhtest::WriteWholeFile(blocked, "in the way");
+  run.SkipFirstStart();
   ASSERT_TRUE(run.Start({"-debug5"}));
   ASSERT_NE(play::StartDefaultQuickGame(run), std::string::npos);
   ASSERT_TRUE(play::OpenSaveDialog(run, "e2e-fault-save-00-dialog.png")) << "Save Game never opened";

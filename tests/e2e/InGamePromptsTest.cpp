@@ -19,13 +19,13 @@ using play::kBoxTitleBottom;
 using play::kBoxTitleLeft;
 using play::kBoxTitleRight;
 using play::kBoxTitleTop;
+using play::kSaveCancelX;
 using play::kSetupOkX;
 using play::kSetupOkY;
 using play::Layout;
+using play::SaveDialogShows;
 using play::SaveLog;
 
-// The save dialog's Cancel (on the row of the set-up's OK).
-constexpr double kSaveCancelX = (23008 + 31264) / 2 / 65536.0;
 // The status display follows the window: the legend's mouse-function text,
 // right of its "Mouse" box (whose caption is orange, not white).
 constexpr double kMouseTextLeft = 22800 / 65536.0, kMouseTextRight = 38560 / 65536.0;
@@ -189,20 +189,22 @@ TEST(InGamePrompts, SaveWhileTheBallsRollIsRefusedAndOnceTheyStopItsDialogStays)
     run.Key("s", true);
     for (int look = 0; look < 4 && !opened; ++look) {
       Idle(run, 1);
-      opened = TableCovered(run.Screenshot("e2e-prompts-save-01-open.png"));
+      opened = SaveDialogShows(run, run.Screenshot("e2e-prompts-save-01-open.png"));
     }
   }
   ASSERT_TRUE(opened) << "Save Game never opened";
   Idle(run, 5);
   const e2e::Shot later = run.Screenshot("e2e-prompts-save-02-still-open.png");
-  EXPECT_TRUE(TableCovered(later)) << "the save dialog did not stay open: " << later.path;
+  EXPECT_TRUE(SaveDialogShows(run, later) && TableCovered(later))
+      << "the save dialog did not stay open: " << later.path;
   run.MoveTo(l.X(kSaveCancelX) - 0.01, l.Y(kSetupOkY));
   run.Click(l.X(kSaveCancelX), l.Y(kSetupOkY));
   bool back = false;
-  for (int look = 0; look < 10 && !back; ++look) {
+  // The table is drawn again; a busy machine takes a while to make its scene.
+  for (int look = 0; look < 30 && !back; ++look) {
     Idle(run, 1);
     const e2e::Shot shot = run.Screenshot("e2e-prompts-save-03-cancelled.png");
-    back = !shot.pixels.empty() && !TableCovered(shot);
+    back = !shot.pixels.empty() && !SaveDialogShows(run, shot) && !TableCovered(shot);
   }
   EXPECT_TRUE(back) << "Cancel left the save dialog up";
 }

@@ -50,6 +50,7 @@ TEST(MusicRun, MenusDemosAndGamesPlayTheirRoomsMusic) {
   const std::string audio = rhtest::BinaryDir() + "/test-output/e2e-music-audio.raw";
   std::remove(audio.c_str());
   run.CaptureAudio(audio);
+  run.SkipFirstStart();
   ASSERT_TRUE(run.Start({"-debug5"}));
   SaveLog saveLog{run, "e2e-music-message.log"};
   ASSERT_NE(run.WaitForLog("OpenMainMenu - main menu open", 180), std::string::npos);

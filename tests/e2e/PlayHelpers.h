@@ -113,14 +113,30 @@ inline void WatchTheComputer(e2e::ProgramRun& run, int seconds) {
   }
 }
 
-// Ctrl+S (Save Game) until the dialog covers the table: the key is refused
-// while the computer plays, and a prompt of the game's own may take its place.
-// Whether it opened; each look is saved as the named picture.
+// The save dialog's Cancel (on the row of the set-up's OK, where the dialog
+// has its Save).
+constexpr double kSaveCancelX = (23008 + 31264) / 2 / 65536.0;
+
+// The save dialog is up: both its buttons along the foot (Cancel and Save)
+// show their blue. A frame without the table (the scene still being made on a
+// busy machine) shows no cloth either, and is not the dialog.
+inline bool SaveDialogShows(const e2e::ProgramRun& run, const e2e::Shot& shot) {
+  if (shot.pixels.empty()) return false;
+  const Layout l(run);
+  auto blue = [](uint32_t p) { return Blue(p) > 120 && Blue(p) > Red(p) + 50; };
+  const double y0 = l.Y(kSetupOkY - 0.024), y1 = l.Y(kSetupOkY + 0.024);
+  for (double x : {kSaveCancelX, kSetupOkX}) {
+    const double x0 = l.X(x - 0.06), x1 = l.X(x + 0.06);
+    // The captions and the buttons' dark lower halves take over half of them.
+    if (shot.Count(x0, y0, x1, y1, blue) * 4 < (x1 - x0) * (y1 - y0) * shot.width * shot.height) return false;
+  }
+  return true;
+}
+
+// Ctrl+S (Save Game) until the dialog shows: the key is refused while the
+// computer plays, and a prompt of the game's own may take its place. Whether
+// it opened; each look is saved as the named picture.
 inline bool OpenSaveDialog(e2e::ProgramRun& run, const std::string& picture) {
-  auto tableShows = [&]() {
-    const e2e::Shot shot = run.Screenshot(picture);
-    return shot.pixels.empty() || shot.Count(0.2, 0.45, 0.8, 0.8, Cloth) > shot.width * shot.height / 20;
-  };
   bool opened = false;
   for (int attempt = 0; attempt < 40 && !opened; ++attempt) {
     AnswerOtherBoxes(run);
@@ -128,7 +144,7 @@ inline bool OpenSaveDialog(e2e::ProgramRun& run, const std::string& picture) {
     run.Key("s", true);
     for (int look = 0; look < 4 && !opened; ++look) {
       run.WaitForLog("never logged", 1);
-      opened = !tableShows();
+      opened = SaveDialogShows(run, run.Screenshot(picture));
     }
   }
   return opened;

@@ -12,6 +12,7 @@
 
 #include "tests/e2e/PlayHelpers.h"
 #include "tests/e2e/ProgramRun.h"
+#include "tests/support/Skip.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -59,7 +60,7 @@ TEST(PreferencesRun, ASecondStartReadsBackEverythingTheFirstCloseWrote) {
 
   e2e::ProgramRun run;
   std::string why;
-  if (!run.Usable(&why)) GTEST_SKIP() << why;
+  if (!run.Usable(&why)) RH_SKIP() << why;
   ASSERT_TRUE(run.Start({"-debug5"}));
   {
     SaveLog saveLog{run, "e2e-prefs-first-run.log"};

@@ -78,12 +78,17 @@ int ProgramRun::StartServer() {
     ++n;
   }
   close(fds[0]);
-  return n > 0 ? std::atoi(text) : -1;
+  if (n > 0) return std::atoi(text);
+  waitpid(m_server, nullptr, 0);
+  m_server = -1;
+  return -1;
 }
 
 ProgramRun::ProgramRun() {
   m_exe = rhtest::BinaryDir() + "/game/rackhall4";
-  const int number = StartServer();
+  // Servers starting at once may try the same display number, and one gives up.
+  int number = -1;
+  for (int attempt = 0; attempt < 5 && number < 0; ++attempt) number = StartServer();
   if (number >= 0) m_displayName = ":" + std::to_string(number);
   chmod(m_run.str().c_str(), 0700);
   for (char** e = environ; *e; ++e) {

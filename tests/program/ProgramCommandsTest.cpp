@@ -32,6 +32,7 @@
 #include "render/LoadScene.h"
 #include "tests/app/GameFixture.h"
 #include "tests/match/FlowTestSupport.h"
+#include "tests/support/Skip.h"
 #include "tests/ui/toolkit/UiTestSupport.h"
 #include "ui/toolkit/uiDlg.h"
 #include "ui/toolkit/uiDlgMan.h"
@@ -310,7 +311,7 @@ class ProgramTableChoice : public ::testing::Test {
  protected:
   void SetUp() override {
     const fs::path dir = fs::path(rhtest::BinaryDir()) / "game";
-    if (!fs::is_directory(dir / "art" / "tables")) GTEST_SKIP() << "no built program folder";
+    if (!fs::is_directory(dir / "art" / "tables")) RH_SKIP() << "no built program folder";
     scene = new LoadScene(dir.string().c_str());
     InstallGameServices({nullptr, scene});
     InstallLink<DialogsLink>(&dialogs);

@@ -12,6 +12,7 @@
 #include "profiles/players/UIDatabase.h"
 #include "profiles/players/UIPlayerInfo.h"
 #include "program/ProgramProfilesLink.h"
+#include "tests/support/Skip.h"
 #include "tests/support/TestPicture.h"
 #include "tests/ui/toolkit/UiTestSupport.h"
 
@@ -56,7 +57,7 @@ TEST_F(ProgramProfilesPictures, PicturesComeFromTheInterfaceArtOrAFolderWithThei
 
 TEST(ProgramProfilesCues, ANewPlayersCuesAreTheCataloguesDefaults) {
   const std::string game = rhtest::BinaryDir() + "/game";
-  if (!fs::is_directory(game + "/art/cues")) GTEST_SKIP() << "no built program folder";
+  if (!fs::is_directory(game + "/art/cues")) RH_SKIP() << "no built program folder";
   rhtest::LogCapture log;
   CueManager cues(game.c_str());
   ASSERT_GE(cues.DefaultPlayCue(), 0);
