@@ -520,7 +520,9 @@ void RHEvent::SettleMatch(RHMatch* m, int round) {
   // must not book it again.
   if (m->m_settled) return;
   m->m_settled = 1;
-  AssignPayout(m->GetLoser(), round, false);
+  // The loser of a first final that leads to a second final is not out yet:
+  // booking him now would pay his place twice.
+  if (IsFinalMatch(m) || m->m_bracket != 2 || m_format != 1) AssignPayout(m->GetLoser(), round, false);
   if (IsFinalMatch(m))
     AssignPayout(m->GetWinner(), round, true);
   else
@@ -591,7 +593,7 @@ void RHEvent::FinishFinal() {
   if (m && !m->m_settled) {
     m->Simulate(-1);
     m->m_settled = 1;
-    AssignPayout(m->GetLoser(), m_finalRound, false);
+    if (IsFinalMatch(m)) AssignPayout(m->GetLoser(), m_finalRound, false);
     if (IsFinalMatch(m))
       AssignPayout(m->GetWinner(), m_finalRound, true);
     else

@@ -259,7 +259,8 @@ TEST(ProTourDraw, AnEmptyPoolGivesByesAndIsLogged) {
                 "RHEvent::DoRandomDraw - Whut Whoa - found bad id in m_opponentIDs = -7",
                 "RHEvent::DoRandomDraw - Whut Whoa, not enough players, field size = 8, players = 0"}));
   e->PlayAllMatches();
-  EXPECT_TRUE(e->m_complete);
+  EXPECT_FALSE(e->m_complete) << "no player to book as champion";
+  EXPECT_EQ(e->m_winner, -1);
 }
 
 TEST(ProTourResults, QualifiersAreRealFinishersAndPayNoWinnings) {
