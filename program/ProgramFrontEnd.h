@@ -48,6 +48,9 @@ class ProgramFrontEnd : public FrontEndLink {
   // The full-screen choice box on top answers as its Escape would.
   void CancelChoiceBox() override;
   void OpenGraphicsSettings() override;
+  // The current chat tab: its key commands, and the shot lines shown or hidden.
+  void ChatCommand(int command) override;
+  void ChatShowOutput(bool on) override;
 
   // The quick-play set-up dialog's opener, when the build has one.
   MainMenuOpener quickPlaySetup = nullptr;
