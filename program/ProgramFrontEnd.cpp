@@ -63,6 +63,15 @@ bool ProgramFrontEnd::DataFolder(int type, char* out, int size) {
 
 bool ProgramFrontEnd::LoadNextShotFile(int mode) { return IFLoadNextShotFile(mode); }
 
+bool ProgramFrontEnd::ScreenShotName(const char* prefix, const char* extension, char* out, int size) {
+  if (!out || size <= 0) return false;
+  IFSetProgramFolder(GetProgramFolder());
+  const char* name = IFGetScreenShotName(prefix, extension, IF_FILE_SCREENSHOT);
+  if (!name || !name[0]) return false;
+  const int n = std::snprintf(out, (size_t)size, "%s", name);
+  return n > 0 && n < size;
+}
+
 void ProgramFrontEnd::StatusTick(uint32_t frameTime) {
   if (statusInstalled) TickStatusDisplay(frameTime, GameClockGetSeconds());
 }
