@@ -23,7 +23,6 @@ const char* const kNotInBuild[] = {
     "CueCaseLink::GetPracticeCase",
     "DialogsLink::EndProTour",
     "DialogsLink::ProTourRunning",
-    "GameLink::MoviePlaying",
     "GameSetLink::ClearTourney",
     "InGameLink::ShowOpponentProfile",
     "InGameLink::ShowTournamentSheet",
