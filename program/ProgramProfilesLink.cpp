@@ -34,7 +34,7 @@ void* ProgramProfilesLink::LoadPicture(const char* folder, const char* file, flo
     texture = g_Display->LoadTexture(file, files ? "" : folder, nullptr, 0, false, false);
     if (files) files->PopBasePath();
   }
-  if (texture && transparentFraction) *transparentFraction = texture->GetTransparentFraction();
+  if (texture && transparentFraction) *transparentFraction = g_Display->TransparentFraction(texture);
   return texture;
 }
 

@@ -12,11 +12,13 @@
 // drawing thread, where it holds on a busy machine.
 //
 // The front end: the real program's own frame times (the lap from the start
-// of a frame to the end of its present, which it logs from debug level 7)
-// over the main menu, the quick-play set-up over it, the match with its
-// status display, and the in-game menu open over the match, while the pointer
-// moves (each move draws a frame), on all cores and on two.
+// of a frame to the end of its present, which it logs from debug level 7;
+// without it, the CPU of the program per pointer move) over the main menu, the
+// quick-play set-up over it, the match with its status display, and the
+// in-game menu open over the match, while the pointer moves (each move draws
+// a frame), on all cores and on two.
 //
+// RH_FRAME_ONLY=rooms|parts|frontend runs one section of the three;
 // RH_FRAME_CHILD=rooms|parts with RH_FRAME_CORES=n (0: the rasteriser on the
 // drawing thread) and RH_FRAME_SIZE=WxH runs one part alone;
 // RH_FRAME_PICTURE=<prefix> saves each room's view as
@@ -355,17 +357,42 @@ std::vector<double> Laps(const std::string& log, size_t from) {
   return laps;
 }
 
+// CPU seconds of the whole process (all its threads), or 0.
+double ProcessCpuSeconds(pid_t pid) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/stat";
+  FILE* f = std::fopen(path.c_str(), "r");
+  if (!f) return 0.0;
+  char line[1024] = {};
+  const bool read = std::fgets(line, sizeof line, f) != nullptr;
+  std::fclose(f);
+  const char* close = read ? std::strrchr(line, ')') : nullptr;
+  unsigned long utime = 0, stime = 0;
+  if (!close ||
+      std::sscanf(close + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime, &stime) != 2)
+    return 0.0;
+  return (double)(utime + stime) / (double)sysconf(_SC_CLK_TCK);
+}
+
 // The pointer moved to and fro for a few seconds over what is on screen; the
-// frames drawn meanwhile are reported under the name.
+// frames drawn meanwhile are reported under the name. The program logs its
+// lap only from debug level 7, which no command line option reaches: without
+// laps, the CPU the process used per move (40 ms apart) is printed: a frame's
+// cost where only the moves draw, more where the screen also draws by itself.
 void MeasureScreen(e2e::ProgramRun& run, const char* name, const std::string& cores) {
   run.WaitForLog("never logged", 2);
   const size_t from = run.Log().size();
-  const double cpu0 = ThreadCpuSeconds(run.Pid(), run.Pid());
-  for (int i = 0; i < 60; ++i) run.MoveBy(i % 20 < 10 ? 6 : -6, i % 40 < 20 ? 2 : -2, 40);
+  const double cpu0 = ThreadCpuSeconds(run.Pid(), run.Pid()), all0 = ProcessCpuSeconds(run.Pid());
+  constexpr int kMoves = 60;
+  for (int i = 0; i < kMoves; ++i) run.MoveBy(i % 20 < 10 ? 6 : -6, i % 40 < 20 ? 2 : -2, 40);
   const std::vector<double> laps = Laps(run.Log(), from);
   const double cpu = ThreadCpuSeconds(run.Pid(), run.Pid()) - cpu0;
   if (laps.size() < 5) {
-    std::printf("%-28s %s: too few frames drawn (%zu)\n", name, cores.c_str(), laps.size());
+    const double all = ProcessCpuSeconds(run.Pid()) - all0;
+    std::printf(
+        "%-28s %s: no laps logged; CPU per pointer move (40 ms apart): main thread %5.1f ms, all threads "
+        "%5.1f ms [%s]\n",
+        name, cores.c_str(), cpu * 1e3 / kMoves, all * 1e3 / kMoves, Load().c_str());
+    std::fflush(stdout);
     return;
   }
   const double median = Quantile(laps, 0.5);
@@ -409,10 +436,15 @@ void RunFrontEnd(const std::string& cores) {
   run.Signal(SIGTERM);
   run.Wait(60);
   const size_t second = run.Log().size();
-  if (!run.Start({"-debug7"}) ||
+  if (!run.Start({"-debug5"}) ||
       (at = run.WaitForLog("OpenMainMenu - main menu open", 300, second)) == std::string::npos ||
       !run.FindWindow()) {
     std::printf("front end: the main menu did not open on the second start\n");
+    try {
+      const std::string log = run.Log();
+      std::printf("%s\n", log.substr(log.size() > 3000 ? log.size() - 3000 : 0).c_str());
+    } catch (...) {
+    }
     return;
   }
   sx = 1024.0 / run.WindowWidth(), sy = 768.0 / run.WindowHeight();
@@ -486,16 +518,23 @@ int main(int argc, char** argv) {
     g_match.Close();
     return status;
   }
-  std::printf("== the match view, every room with its table and a full rack (%d cores on this machine)\n",
-              all);
-  for (const int cores : {all, 2})
-    for (const auto& [w, h] : {std::pair{1024, 768}, std::pair{1280, 1024}})
-      RunChild(argv[0], "rooms", cores, w, h);
-  std::printf("== what each part costs, the rasteriser on the drawing thread\n");
-  RunChild(argv[0], "parts", 0, 1024, 768);
-  std::printf("== the front end in the running program (1024 x 768)\n");
-  RunFrontEnd(std::to_string(all) + " cores");
-  {
+  // RH_FRAME_ONLY=rooms|parts|frontend runs one section alone.
+  const char* only = std::getenv("RH_FRAME_ONLY");
+  auto wanted = [&](const char* section) { return !only || std::strcmp(only, section) == 0; };
+  if (wanted("rooms")) {
+    std::printf("== the match view, every room with its table and a full rack (%d cores on this machine)\n",
+                all);
+    for (const int cores : {all, 2})
+      for (const auto& [w, h] : {std::pair{1024, 768}, std::pair{1280, 1024}})
+        RunChild(argv[0], "rooms", cores, w, h);
+  }
+  if (wanted("parts")) {
+    std::printf("== what each part costs, the rasteriser on the drawing thread\n");
+    RunChild(argv[0], "parts", 0, 1024, 768);
+  }
+  if (wanted("frontend")) {
+    std::printf("== the front end in the running program (1024 x 768)\n");
+    RunFrontEnd(std::to_string(all) + " cores");
     cpu_set_t saved;
     sched_getaffinity(0, sizeof(saved), &saved);
     PinToCores(2);

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <sched.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -39,8 +40,25 @@ void HoldToCores(int cores) {
   sched_setaffinity(0, sizeof(set), &set);  // the program inherits it
 }
 
-// Seconds from the start to the open menu, or a negative value on failure.
-double TimeToMenu(e2e::ProgramRun& run) {
+// CPU seconds the process has used so far (all its threads), or -1.
+double CpuSeconds(pid_t pid) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/stat";
+  FILE* f = std::fopen(path.c_str(), "r");
+  if (!f) return -1.0;
+  char line[1024] = {};
+  const bool read = std::fgets(line, sizeof(line), f) != nullptr;
+  std::fclose(f);
+  const char* after = read ? std::strrchr(line, ')') : nullptr;  // the name may hold spaces
+  unsigned long user = 0, system = 0;
+  if (!after ||
+      std::sscanf(after + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &system) != 2)
+    return -1.0;
+  return (double)(user + system) / (double)sysconf(_SC_CLK_TCK);
+}
+
+// Seconds from the start to the open menu, or a negative value on failure;
+// the CPU seconds the program used to get there in *cpu.
+double TimeToMenu(e2e::ProgramRun& run, double* cpu) {
   size_t from = 0;
   try {
     from = run.Log().size();  // the program appends to its log
@@ -50,6 +68,7 @@ double TimeToMenu(e2e::ProgramRun& run) {
   if (!run.Start({"-debug5"})) return -1.0;  // the menu line is logged from debug level 5
   if (run.WaitForLog(kMenuOpen, 300, from) == std::string::npos) return -2.0;
   const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  *cpu = CpuSeconds(run.Pid());
   // Closed as the window manager closes it, so the settings it tuned are kept.
   run.Signal(SIGTERM);
   if (run.Wait(60) == -1000) return -3.0;
@@ -64,7 +83,7 @@ void BM_StartToMenu(benchmark::State& state) {
   if (cores > 0) HoldToCores(cores);
   // The rasteriser starts as many threads as it is told (the program inherits it).
   if (cores > 0) setenv("LP_NUM_THREADS", std::to_string(cores).c_str(), 1);
-  std::vector<double> first, later;
+  std::vector<double> first, later, firstCpu, laterCpu;
   for (auto _ : state) {
     // One set of folders: the first start writes the tuned settings, the others read them.
     e2e::ProgramRun run;
@@ -74,27 +93,33 @@ void BM_StartToMenu(benchmark::State& state) {
       break;
     }
     for (int i = 0; i < 4; ++i) {
-      const double s = TimeToMenu(run);
+      double cpu = -1.0;
+      const double s = TimeToMenu(run, &cpu);
       if (s < 0) {
         state.SkipWithError("the main menu did not open, or the program did not close");
         break;
       }
       (i == 0 ? first : later).push_back(s);
+      (i == 0 ? firstCpu : laterCpu).push_back(cpu);
     }
   }
   sched_setaffinity(0, sizeof(saved), &saved);
   if (cores > 0) unsetenv("LP_NUM_THREADS");
   if (first.empty() || later.empty()) return;
   std::sort(later.begin(), later.end());
+  std::sort(laterCpu.begin(), laterCpu.end());
   state.counters["first_s"] = first.front();
   state.counters["median_s"] = later[later.size() / 2];
+  state.counters["median_cpu_s"] = laterCpu[laterCpu.size() / 2];
   double load[3] = {};
   getloadavg(load, 3);
+  // The CPU time (all the program's threads) tells less of the machine's load than the wall time.
   std::printf(
-      "start-up to the main menu (%s): first start %.2f s, later starts median %.2f s (%zu runs) [load "
-      "%.1f]\n",
-      cores > 0 ? (std::to_string(cores) + " cores").c_str() : "all cores", first.front(),
-      later[later.size() / 2], later.size(), load[0]);
+      "start-up to the main menu (%s): first start %.2f s (CPU %.2f s), later starts median %.2f s (CPU %.2f "
+      "s, "
+      "%zu runs) [load %.1f]\n",
+      cores > 0 ? (std::to_string(cores) + " cores").c_str() : "all cores", first.front(), firstCpu.front(),
+      later[later.size() / 2], laterCpu[laterCpu.size() / 2], later.size(), load[0]);
 }
 BENCHMARK(BM_StartToMenu)->Arg(0)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
@@ -167,11 +192,71 @@ double LoggedTextureMegabytes(const std::string& log) {
   return std::atof(log.c_str() + at + key.size()) / (1024.0 * 1024.0);
 }
 
-// Peak memory of a running match: the menu, Quick Play, its OK (a 9-ball game
-// against the computer), then half a minute of the match.
+// One match in a started program: the menu, Quick Play, its OK (a 9-ball game
+// against the computer), then half a minute of the match. The peak resident
+// size, or a negative value when the match did not start; the breakdown of
+// what is resident at its end when asked.
+double MatchPeak(e2e::ProgramRun& run, bool breakdown, std::string* why) {
+  size_t from = 0;
+  try {
+    from = run.Log().size();
+  } catch (...) {
+  }
+  size_t at = std::string::npos;
+  if (!run.Start({"-debug5"}) || (at = run.WaitForLog(kMenuOpen, 300, from)) == std::string::npos ||
+      !run.FindWindow()) {
+    *why = "the main menu did not open";
+    return -1.0;
+  }
+  // The main menu's column and the quick-play set-up's OK, laid out on 1,024 x 768.
+  const double sx = 1024.0 / run.WindowWidth(), sy = 768.0 / run.WindowHeight();
+  // A start that asks for the mouse calibration: Escape answers it, and the
+  // calibration is done as a player does it (the cursor moved onto OK, a
+  // click, the hand's distance typed in).
+  const bool calibrate = run.WaitForLog("Message box - Mouse Calibration", 10, at) != std::string::npos;
+  run.Key("Escape");
+  run.WaitForLog("never logged", 2);
+  if (calibrate) {
+    for (int i = 0; i < 20; ++i) run.MoveBy(static_cast<int>(0.845 * sx * run.WindowWidth() / 20), 0, 50);
+    run.Click(0.845 * sx, 0.55 * sy);
+    run.WaitForLog("Moved cursor", 20, at);
+    run.WaitForLog("never logged", 2);
+    run.Key("2");
+    run.Key("Return");
+    run.WaitForLog("Stroke = ", 20, at);
+    run.WaitForLog("never logged", 2);
+  }
+  run.Click(0.5 * sx, (0.2025 + 0.0677 * 0.5) * sy);
+  run.WaitForLog("never logged", 3);
+  run.Click((51296 + 59552) / 2 / 65536.0 * sx, (58496 + 62506) / 2 / 65536.0 * sy);
+  // The first start's graphics tuning also starts a game: only one after the menu counts.
+  if (run.WaitForLog("GameProc::NewGame - game type", 120, at) == std::string::npos) {
+    *why = "the quick game did not start";
+    run.Signal(SIGTERM);
+    run.Wait(60);
+    return -1.0;
+  }
+  run.WaitForLog("never logged", 30);
+  const double peak = PeakMegabytes(run.Pid());
+  if (breakdown) {
+    PrintResidentBreakdown(run.Pid());
+    try {
+      const double textures = LoggedTextureMegabytes(run.Log().substr(from));
+      if (textures >= 0) std::printf("textures the display made (its own count): %.1f MB\n", textures);
+    } catch (...) {
+    }
+  }
+  run.Signal(SIGTERM);
+  run.Wait(60);
+  return peak;
+}
+
+// Peak memory of a running match on a later start (the settings tuned by a
+// first start, which is measured too: its graphics tuning draws test frames
+// at every multisample level before the menu).
 void BM_MatchPeakMemory(benchmark::State& state) {
   FindBuildTree();
-  double peak = -1.0;
+  double first = -1.0, later = -1.0;
   for (auto _ : state) {
     e2e::ProgramRun run;
     std::string why;
@@ -179,52 +264,23 @@ void BM_MatchPeakMemory(benchmark::State& state) {
       state.SkipWithError(why.c_str());
       break;
     }
-    size_t at = std::string::npos;
-    if (!run.Start({"-debug5"}) || (at = run.WaitForLog(kMenuOpen, 300)) == std::string::npos ||
-        !run.FindWindow()) {
-      state.SkipWithError("the main menu did not open");
+    first = MatchPeak(run, false, &why);
+    if (first >= 0) later = MatchPeak(run, true, &why);
+    if (first < 0 || later < 0) {
+      state.SkipWithError(why.c_str());
       break;
     }
-    // The main menu's column and the quick-play set-up's OK, laid out on 1,024 x 768.
-    const double sx = 1024.0 / run.WindowWidth(), sy = 768.0 / run.WindowHeight();
-    // The first start asks for the mouse calibration: Escape answers it, and
-    // the calibration is done as a player does it (the cursor moved onto OK,
-    // a click, the hand's distance typed in).
-    const bool calibrate = run.WaitForLog("Message box - Mouse Calibration", 10, at) != std::string::npos;
-    run.Key("Escape");
-    run.WaitForLog("never logged", 2);
-    if (calibrate) {
-      for (int i = 0; i < 20; ++i) run.MoveBy(static_cast<int>(0.845 * sx * run.WindowWidth() / 20), 0, 50);
-      run.Click(0.845 * sx, 0.55 * sy);
-      run.WaitForLog("Moved cursor", 20, at);
-      run.WaitForLog("never logged", 2);
-      run.Key("2");
-      run.Key("Return");
-      run.WaitForLog("Stroke = ", 20, at);
-      run.WaitForLog("never logged", 2);
-    }
-    run.Click(0.5 * sx, (0.2025 + 0.0677 * 0.5) * sy);
-    run.WaitForLog("never logged", 3);
-    run.Click((51296 + 59552) / 2 / 65536.0 * sx, (58496 + 62506) / 2 / 65536.0 * sy);
-    // The first start's graphics tuning also starts a game: only one after the menu counts.
-    if (run.WaitForLog("GameProc::NewGame - game type", 120, at) == std::string::npos) {
-      state.SkipWithError("the quick game did not start");
-      break;
-    }
-    run.WaitForLog("never logged", 30);
-    peak = PeakMegabytes(run.Pid());
-    PrintResidentBreakdown(run.Pid());
-    try {
-      const double textures = LoggedTextureMegabytes(run.Log());
-      if (textures >= 0) std::printf("textures the display made (its own count): %.1f MB\n", textures);
-    } catch (...) {
-    }
-    run.Signal(SIGTERM);
-    run.Wait(60);
   }
-  if (peak < 0) return;
-  state.counters["peak_MB"] = peak;
-  std::printf("peak memory of a running match (resident, VmHWM): %.0f MB\n", peak);
+  if (later < 0) return;
+  state.counters["peak_MB"] = later;
+  state.counters["first_start_peak_MB"] = first;
+  double load[3] = {};
+  getloadavg(load, 3);
+  std::printf(
+      "peak memory of a running match (resident, VmHWM): %.0f MB on a later start, %.0f MB on the first "
+      "start "
+      "[load %.1f]\n",
+      later, first, load[0]);
 }
 BENCHMARK(BM_MatchPeakMemory)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 

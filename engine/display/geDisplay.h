@@ -158,6 +158,12 @@ class geDisplay {
   geTexture* CreateTexture(int sourceKind, int pixelType, const void* pixels, const void* palette, int width,
                            int height, int pitch, int ignored, const char* name, bool dynamic);
   bool ReleaseTexture(geTexture* texture);
+  // Reads a texture's file again into its pixels when the display dropped
+  // them (sizes as first read); false when it has none and cannot read them.
+  bool ReloadPixels(geTexture* texture);
+  // The share of fully transparent pixels, read from the file again when the
+  // display dropped the pixels.
+  float TransparentFraction(geTexture* texture);
   int LoadAddressFile(const char* file, const char* folder, const char* archive, void* records,
                       int recordCount);
   uint32_t PackColor(uint32_t colour);

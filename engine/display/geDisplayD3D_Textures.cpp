@@ -109,6 +109,12 @@ int geDisplayD3D::InitTexture(geTexture* texture) {
     return 2;
   }
   if (texture->m_deviceTexture) ReleaseDeviceTexture(texture);
+  // Pixels dropped after an earlier upload are read again, at their first
+  // sizes, and reduced by the shift they were first made with.
+  int shift = m_textureShift;
+  if (!texture->m_pixels && texture->m_reloadable && texture->m_madeShift >= 0 && ReloadPixels(texture))
+    shift = texture->m_madeShift;
+  if (texture->m_madeShift < 0) texture->m_madeShift = m_textureShift;
   bool square = (m_caps.TextureCaps & GFXPTEXTURECAPS_SQUAREONLY) != 0;
   uint32_t width = texture->m_width, height = texture->m_height;
   if (width == 0) width = 1;
@@ -124,14 +130,21 @@ int geDisplayD3D::InitTexture(geTexture* texture) {
     else
       Log(0, "geDisplayD3D::InitTexture - parameter error");
     texture->m_deviceTexture = nullptr;
+    // The sizes may be reduced already: the next attempt reads the file again.
+    if (texture->m_reloadable && texture->m_pixels) {
+      if (!texture->m_pixelsNotOwned) delete[] texture->m_pixels;
+      texture->m_pixels = nullptr;
+      texture->m_pixelBytes = 0;
+      texture->m_pixelsNotOwned = false;
+    }
     return 1;
   };
 
   if (geIsBlockCompressed(texture->m_pixelType)) {
     const bool dxt1 = texture->m_pixelType == GE_PIXEL_DXT1;
     uint32_t blockBytes = dxt1 ? 8 : 16;
-    geTextureSizes sizes = gePlanBlockTextureSizes(width, height, square, m_textureShift,
-                                                   m_caps.MaxTextureWidth, m_caps.MaxTextureHeight);
+    geTextureSizes sizes = gePlanBlockTextureSizes(width, height, square, shift, m_caps.MaxTextureWidth,
+                                                   m_caps.MaxTextureHeight);
     if (sizes.widthNotPow2)
       Log(0, "geDisplayD3D::InitTexture - Whut Whoa - compressed texture has to be pow2 and is not");
     if (sizes.heightNotPow2)
@@ -142,7 +155,7 @@ int geDisplayD3D::InitTexture(geTexture* texture) {
     texture->m_textureWidth = (int)tw;
     texture->m_textureHeight = (int)th;
     geLogPrintf(g_MessageLogger, 0, 5, "orig texture size = %d, %d", tw, th);
-    geLogPrintf(g_MessageLogger, 0, 5, "texture shift = %d", m_textureShift);
+    geLogPrintf(g_MessageLogger, 0, 5, "texture shift = %d", shift);
     uint32_t w = sizes.width, h = sizes.height;
     geLogPrintf(g_MessageLogger, 0, 5, "max = %d, %d   modified texture size = %d, %d",
                 m_caps.MaxTextureWidth, m_caps.MaxTextureHeight, w, h);
@@ -176,8 +189,8 @@ int geDisplayD3D::InitTexture(geTexture* texture) {
   } else {
     const bool rgb565 = texture->m_pixelType == GE_PIXEL_RGB565;
     int bpp = rgb565 ? 2 : 4;
-    geTextureSizes sizes = gePlanTextureSizes(width, height, square, m_textureShift, m_caps.MaxTextureWidth,
-                                              m_caps.MaxTextureHeight);
+    geTextureSizes sizes =
+        gePlanTextureSizes(width, height, square, shift, m_caps.MaxTextureWidth, m_caps.MaxTextureHeight);
     uint32_t tw = sizes.layoutWidth, th = sizes.layoutHeight;
     texture->m_textureWidth = (int)tw;
     texture->m_textureHeight = (int)th;
@@ -210,7 +223,8 @@ int geDisplayD3D::InitTexture(geTexture* texture) {
       // The reduced pixels replace the old ones as an unpadded image of the
       // reduced size, so a later creation (a dynamic texture after a reset)
       // reads them row by row as it read the original.
-      uint8_t* replaced = pixels ? new (std::nothrow) uint8_t[(size_t)nw * nh * bpp]() : nullptr;
+      uint8_t* replaced =
+          pixels && !texture->m_reloadable ? new (std::nothrow) uint8_t[(size_t)nw * nh * bpp]() : nullptr;
       if (replaced) {
         geCopyTopLeft(image.data(), w, h, replaced, (uint32_t)nw, (uint32_t)nh, bpp);
         if (!texture->m_pixelsNotOwned) delete[] texture->m_pixels;
@@ -250,6 +264,13 @@ int geDisplayD3D::InitTexture(geTexture* texture) {
     }
   }
   texture->m_deviceTexture = dev;
+  // The device holds the pixels now; a file-read texture is read again when needed.
+  if (texture->m_reloadable && !texture->m_dynamic && texture->m_pixels) {
+    if (!texture->m_pixelsNotOwned) delete[] texture->m_pixels;
+    texture->m_pixels = nullptr;
+    texture->m_pixelBytes = 0;
+    texture->m_pixelsNotOwned = false;
+  }
   geLogPrintf(g_MessageLogger, 0, 5, "texture memory used = %d", (int)m_textureMemory);
   return 0;
 }

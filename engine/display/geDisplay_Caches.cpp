@@ -140,9 +140,16 @@ geTexture* geDisplay::LoadTexture(const char* file, const char* folder, const ch
   geTexture::SetName(tex->m_archive, archive ? archive : "");
   f->Close();
   delete f;
+  // The file is read again when the device texture is made anew, unless the
+  // pixels were changed after reading or the folders it came from are a
+  // passing base (the file could not be found again).
+  const bool resized = rescale && (m_scaleX != 1.0f || m_scaleY != 1.0f);
+  tex->m_reloadable = !rotate && !resized && (!m_arkMan || m_arkMan->GetBaseDepth() == 0) &&
+                      pixelType != GE_PIXEL_INDEX8 && pixelType != GE_PIXEL_INDEX4;
+  tex->m_loadedAs = pixelType;
   InitTexture(tex);
   tex->AddRef();
-  if (rescale && (m_scaleX != 1.0f || m_scaleY != 1.0f)) {
+  if (resized) {
     bool turned = m_orientation == 1 || m_orientation == 3;
     tex->Resize(turned ? m_designHeight : m_designWidth, turned ? m_designWidth : m_designHeight, m_width,
                 m_height);
@@ -170,6 +177,51 @@ geTexture* geDisplay::CreateTexture(int sourceKind, int pixelType, const void* p
   InitTexture(tex);
   tex->AddRef();
   return tex;
+}
+
+bool geDisplay::ReloadPixels(geTexture* texture) {
+  if (!texture) return false;
+  if (texture->m_pixels) return true;
+  if (!texture->m_reloadable) return false;
+  geFile* f = m_arkMan
+                  ? m_arkMan->Open(texture->m_fileName, texture->m_folder, texture->m_archive, 0x80000000u, 3)
+                  : nullptr;
+  geTexture again;
+  const int result = f ? again.Load(f, 0, texture->m_loadedAs) : -1;
+  if (f) {
+    f->Close();
+    delete f;
+  }
+  if (result != 0 || !again.m_pixels) {
+    geLogPrintf(g_MessageLogger, 0, 0, "Could not load texture %s again: it is left blank",
+                texture->m_fileName ? texture->m_fileName : "");
+    return false;
+  }
+  texture->m_pixels = again.m_pixels;
+  texture->m_pixelBytes = again.m_pixelBytes;
+  texture->m_pixelsNotOwned = false;
+  again.m_pixels = nullptr;
+  again.m_pixelBytes = 0;
+  texture->m_width = again.m_width;
+  texture->m_height = again.m_height;
+  texture->m_imageWidth = again.m_imageWidth;
+  texture->m_imageHeight = again.m_imageHeight;
+  texture->m_log2Width = again.m_log2Width;
+  return true;
+}
+
+float geDisplay::TransparentFraction(geTexture* texture) {
+  if (!texture) return 0.0f;
+  if (texture->m_pixels || !texture->m_reloadable) return texture->GetTransparentFraction();
+  geFile* f = m_arkMan
+                  ? m_arkMan->Open(texture->m_fileName, texture->m_folder, texture->m_archive, 0x80000000u, 3)
+                  : nullptr;
+  if (!f) return 0.0f;
+  geTexture again;
+  const int result = again.Load(f, 0, texture->m_loadedAs);
+  f->Close();
+  delete f;
+  return result == 0 ? again.GetTransparentFraction() : 0.0f;
 }
 
 bool geDisplay::ReleaseTexture(geTexture* texture) {

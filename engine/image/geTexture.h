@@ -69,6 +69,12 @@ class geTexture {
   int m_compressedSize = 0;
   bool m_pixelsNotOwned = false;
   size_t m_pixelBytes = 0;  // size of the m_pixels allocation
+  // Read from a file the display can open again: it drops the pixels once the
+  // device holds them and reads the file again when it makes the device
+  // texture anew (the texture shift it was first made with is kept for that).
+  bool m_reloadable = false;
+  int m_madeShift = -1;
+  int m_loadedAs = 0;  // the pixel type asked of Load
 
  private:
   int LoadTGA(const uint8_t* data, size_t size, int pixelType);

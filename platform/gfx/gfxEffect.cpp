@@ -61,11 +61,8 @@ gfxEffect::~gfxEffect() {
     d->programInfo.erase(program);
     glDeleteProgram(program);
   };
-  for (gfxEffectTechnique& tech : m_d->techniques)
-    for (gfxEffectPass& pass : tech.passes) {
-      for (const gfxEffectProgram& g : pass.general) drop(g.program);
-      for (const gfxEffectVariant& v : pass.variants) drop(v.program);
-    }
+  // Passes share programs made from the same sources: each is dropped once.
+  for (const auto& linked : m_d->programsBySource) drop(linked.second);
   delete m_d;
 }
 

@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,4 +73,7 @@ struct gfxEffectDesc {
   std::vector<gfxEffectParam> params;
   std::vector<gfxEffectShader> shaders;
   std::vector<gfxEffectTechnique> techniques;
+  // The programs linked so far, by their two stages' whole sources: passes of
+  // the same shaders (and bool values) share one, as they share its source.
+  mutable std::map<std::string, GLuint> programsBySource;
 };

@@ -1,5 +1,6 @@
 #include "platform/gfx/gfxEffectLinker.h"
 
+#include <map>
 #include <string>
 
 #include "platform/gfx/gfxDevice.h"
@@ -87,13 +88,24 @@ std::string StageSource(const std::string& uniforms, const gfxEffectShader& shad
                         : kPSEpilogue);
 }
 
-GLuint LinkStages(const std::string& uniforms, const gfxEffectShader& vs, const gfxEffectShader& ps,
-                  bool alphaTested, const std::string& label, std::string& err) {
+// A program of the two stages: the one already linked from the same sources
+// when there is one (under the software rasteriser each holds megabytes of
+// compiled code, and techniques of an effect often share their shaders).
+GLuint LinkStages(std::map<std::string, GLuint>& linked, const std::string& uniforms,
+                  const gfxEffectShader& vs, const gfxEffectShader& ps, bool alphaTested,
+                  const std::string& label, std::string& err) {
+  const std::string vsSource = StageSource(uniforms, vs), psSource = StageSource(uniforms, ps, alphaTested);
+  std::string key = vsSource;
+  key += '\0';
+  key += psSource;
+  const auto known = linked.find(key);
+  if (known != linked.end()) return known->second;
   std::string linkErr;
-  const GLuint program =
-      gfxLinkProgram(StageSource(uniforms, vs).c_str(), StageSource(uniforms, ps, alphaTested).c_str(),
-                     &linkErr, label.c_str());
-  if (!program) err += linkErr;
+  const GLuint program = gfxLinkProgram(vsSource.c_str(), psSource.c_str(), &linkErr, label.c_str());
+  if (!program)
+    err += linkErr;
+  else
+    linked.emplace(std::move(key), program);
   return program;
 }
 
@@ -135,7 +147,7 @@ bool gfxEffectLinker::LinkPass(gfxDevice* device, const gfxEffectDesc& desc, con
   if (!FindStages(desc, tech, *pass, &vs, &ps, err)) return false;
   device->MakeCurrent();
   gfxEffectProgram& made = pass->general[alphaTested ? 1 : 0];
-  made.program = LinkStages(Uniforms(desc.params), *vs, *ps, alphaTested,
+  made.program = LinkStages(desc.programsBySource, Uniforms(desc.params), *vs, *ps, alphaTested,
                             tech.name + "." + pass->name + (alphaTested ? " alpha-tested" : ""), err);
   made.locations.clear();
   if (!made.program) return false;
@@ -161,7 +173,7 @@ gfxEffectVariant gfxEffectLinker::LinkVariant(gfxDevice* device, const gfxEffect
   if (!FindStages(desc, tech, pass, &vs, &ps, err)) return v;
   device->MakeCurrent();
   v.program = LinkStages(
-      Uniforms(desc.params, &key), *vs, *ps, alphaTested,
+      desc.programsBySource, Uniforms(desc.params, &key), *vs, *ps, alphaTested,
       tech.name + "." + pass.name + " variant " + std::to_string(key) + (alphaTested ? " alpha-tested" : ""),
       err);
   if (v.program)

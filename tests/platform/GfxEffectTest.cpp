@@ -1,5 +1,6 @@
 // The effect compiler: parameters, techniques, passes with their states,
 // state restore at End, alpha test, and errors with their lines.
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -273,6 +274,57 @@ technique t { pass p0 { VertexShader = vs; PixelShader = ps; CullMode = None; ZE
   EXPECT_EQ(At(px, kW / 4, kH / 2), 0xFFFF0000u);
   EXPECT_EQ(At(px, 3 * kW / 4, kH / 2), 0xFF00FF00u);
   fx->Release();
+}
+
+// Techniques of the same shaders draw with one program (and each with its own
+// parameter values); the effect frees it once.
+TEST_F(GfxFixture, TechniquesOfTheSameShadersShareOneProgram) {
+  const char* text = R"FX(
+parameter float4 tint;
+parameter float scale;
+vertexshader vs <<<
+void main() { gl_Position = vec4(inPosition.x * scale, inPosition.y * scale, 0.0, 1.0); }
+>>>
+pixelshader ps <<<
+void main() { outColor = tint; }
+>>>
+pixelshader other <<<
+void main() { outColor = tint.bgra; }
+>>>
+technique A { pass p0 { VertexShader = vs; PixelShader = ps; CullMode = None; ZEnable = false; } }
+technique B { pass p0 { VertexShader = vs; PixelShader = ps; CullMode = None; ZEnable = false; AlphaBlendEnable = false; } }
+technique C { pass p0 { VertexShader = vs; PixelShader = other; CullMode = None; ZEnable = false; } }
+)FX";
+  gfxEffect* fx = nullptr;
+  std::string errors;
+  ASSERT_EQ(gfxCreateEffect(dev, text, (uint32_t)std::strlen(text), 0, &fx, &errors), GFX_OK) << errors;
+  dev->SetFVF(GFXFVF_XYZRHW);
+  V quad[4] = {{-1, -1, 0, 1}, {-1, 1, 0, 1}, {1, -1, 0, 1}, {1, 1, 0, 1}};
+  fx->SetFloat("scale", 1.0f);
+  auto draw = [&](const char* technique, const gfxVector4& tint) {
+    fx->SetTechnique(technique);
+    fx->SetVector("tint", &tint);
+    uint32_t passes = 0;
+    fx->Begin(&passes, 0);
+    fx->BeginPass(0);
+    GLint program = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    dev->DrawPrimitiveUP(GFXPT_TRIANGLESTRIP, 2, quad, sizeof(V));
+    fx->EndPass();
+    fx->End();
+    return program;
+  };
+  const GLint a = draw("A", gfxVector4{1, 0, 0, 1});
+  EXPECT_EQ(At(Back(), kW / 2, kH / 2), 0xFFFF0000u);
+  const GLint b = draw("B", gfxVector4{0, 1, 0, 1});
+  EXPECT_EQ(At(Back(), kW / 2, kH / 2), 0xFF00FF00u);
+  const GLint c = draw("C", gfxVector4{1, 0, 0, 1});
+  EXPECT_EQ(At(Back(), kW / 2, kH / 2), 0xFF0000FFu);
+  EXPECT_NE(a, 0);
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, c);
+  fx->Release();
+  EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
 }
 
 // Programs are linked when their pass first draws. Stages that compile but do

@@ -34,6 +34,9 @@ uiScrollBar* uiListBox::MakeBar(bool vertical) {
     geLogPrintf(g_MessageLogger, 0, 0, "uiListBox: scroll bar of kind 0x%x cannot be built", kind);
   bar->InheritColors(this);
   bar->InheritFont(this);
+  // The bar counts rows: an arrow steps one (the bar's own step of 20 would
+  // leave its arrows dead within 20 rows of either end).
+  bar->SetLineStep(1);
   return bar;
 }
 
@@ -240,6 +243,17 @@ int32_t uiListBox::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t lParam)
   }
   if (message == WM_COMMAND) return ChildNotice(wParam >> 16, (int32_t)(wParam & 0xFFFF), lParam);
   if (message != WM_KEYUP) return 0;
+  // The bar's own arrows scroll the rows a line, as a wheel notch does; the
+  // caret stays where the keys put it.
+  if (m_vbar && lParam == (uint32_t)(uintptr_t)m_vbar &&
+      ((wParam & 0xFF) == UI_KEY_UP || (wParam & 0xFF) == UI_KEY_DOWN)) {
+    const int32_t step = (wParam & 0xFF) == UI_KEY_UP ? -1 : 1;
+    m_top = std::max(0, std::min(m_top + step, GetCount() - std::max(1, m_visibleRows)));
+    SyncBar();
+    Invalidate(false);
+    Tell(UI_CODE_LISTVSCROLL, (uint32_t)m_top << 16);
+    return 0;
+  }
   const bool repeat = (wParam & UI_REPEAT_BIT) != 0, bit31 = (wParam & 0x80000000u) != 0;
   if (repeat && !bit31 && !(m_exStyle & UI_WSX_REPEATCLICKS)) return 0;
   if (m_lastReleaseRepeat && !repeat) {
@@ -415,8 +429,9 @@ bool uiListBox::Draw(const geRect* update) {
                    m_rows[(size_t)row].text.c_str(), o);
     }
     if (m_vbar && !(m_style & UI_LBS_KEEPBARS)) {
-      m_vbar->EnablePart(0, (m_top == 0 && m_caret == 0) ? 0 : 5);
-      m_vbar->EnablePart(2, m_caret >= GetCount() - 1 ? 0 : 5);
+      // The arrows scroll the rows: each goes once the rows can go no further its way.
+      m_vbar->EnablePart(0, m_top == 0 ? 0 : 5);
+      m_vbar->EnablePart(2, m_top >= GetCount() - std::max(1, m_visibleRows) ? 0 : 5);
     }
     if (m_hbar) {
       // The bars first; the rows scroll sideways under a scissor to the rows' area.

@@ -225,6 +225,7 @@ void uiListBox::AttachControl(int flag, uiScrollBar* bar) {
   const geRect& r = bar->GetRect();
   if (flag == 1) {
     m_vbar = bar;
+    bar->SetLineStep(1);  // its arrows step a row, as the list's own bar's do
     m_rect.right += r.right - r.left;
   } else {
     m_hbar = bar;

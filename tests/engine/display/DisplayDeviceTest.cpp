@@ -6,15 +6,18 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/display/geDisplayList.h"
 #include "engine/display/geDisplayListDX.h"
 #include "engine/display/geShaderD3D.h"
+#include "engine/files/geARKMan.h"
 #include "engine/image/geTexture.h"
 #include "platform/gfx/gfxDirect.h"
 #include "platform/gfx/gfxMath.h"
 #include "platform/gfx/gfxTexture.h"
 #include "tests/engine/DisplayFixture.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -27,6 +30,22 @@ class DisplayDeviceCreation : public ::testing::Test {
  protected:
   ImageLimitRestore imageLimit;
 };
+
+// An uncompressed 32-bit TGA of w x h, rows from the bottom: its bottom half
+// red and its top half blue.
+std::string BottomRedTga(int w, int h) {
+  std::string s(18, '\0');
+  s[2] = 2;
+  s[12] = (char)w;
+  s[14] = (char)h;
+  s[16] = 32;
+  s[17] = 0x08;  // bottom row first, 8 bits of alpha
+  for (int i = 0; i < w * h; ++i) {
+    const uint32_t argb = i < w * h / 2 ? 0xFFFF0000u : 0xFF0000FFu;
+    s.append(reinterpret_cast<const char*>(&argb), 4);
+  }
+  return s;
+}
 
 }  // namespace
 
@@ -525,5 +544,40 @@ TEST_F(DisplayFixture, MipmapChainOfALongTextureFillsDownToOneByOne) {
   ASSERT_EQ(dev->LockRect(2, &lr, nullptr, GFXLOCK_READONLY), GFX_OK);
   EXPECT_EQ(*static_cast<uint32_t*>(lr.pBits), 0xFF7F007Fu);
   dev->UnlockRect(2);
+  display->ReleaseTexture(t);
+}
+
+TEST_F(DisplayFixture, FileTextureDropsItsPixelsAndIsReadAgainForANewDevice) {
+  rhtest::TempDir dir;
+  std::filesystem::create_directories(dir.file("art"));
+  rhtest::WriteWholeFile(dir.file("art/top.tga"), BottomRedTga(8, 4));
+  display->m_arkMan->SetBasePath(dir.str().c_str());
+  // Made at shift 1 (4 x 2), as the balls are at low texture resolution.
+  display->SetTextureShift(1);
+  geTexture* t = display->LoadTexture("top.tga", "art", "", 6, false, false);
+  display->SetTextureShift(0);
+  ASSERT_NE(t, nullptr) << log.Text();
+  EXPECT_EQ(t->m_pixels, nullptr);  // the device holds them
+  auto expectImage = [&](const char* when) {
+    EXPECT_EQ(t->m_width, 4) << when;
+    EXPECT_EQ(t->m_height, 2) << when;
+    EXPECT_EQ(t->m_textureWidth, 4) << when;
+    int pitch = 0;
+    uint32_t* bits = static_cast<uint32_t*>(display->LockTexture(t, &pitch));
+    ASSERT_NE(bits, nullptr) << when;
+    EXPECT_EQ(bits[3], 0xFF0000FFu) << when;
+    EXPECT_EQ(bits[pitch / 4 + 3], 0xFFFF0000u) << when;
+    display->UnlockTexture(t);
+  };
+  expectImage("first made");
+  // A new device makes every texture again: the file is read again, at the shift it was made with.
+  ASSERT_EQ(display->Initialize3DEnvironment(), 0) << log.Text();
+  expectImage("made again");
+  EXPECT_EQ(t->m_pixels, nullptr);
+  // The file gone: logged, and the texture is blank instead of missing.
+  std::filesystem::remove(dir.file("art/top.tga"));
+  ASSERT_EQ(display->Initialize3DEnvironment(), 0) << log.Text();
+  EXPECT_TRUE(log.Contains("Could not load texture top.tga again: it is left blank"));
+  EXPECT_NE(t->m_deviceTexture, nullptr);
   display->ReleaseTexture(t);
 }

@@ -135,4 +135,45 @@ TEST_F(ListBoxTest, WheelOnAnEmptyListKeepsTopZeroAndTheBarFollowsScrolls) {
   EXPECT_EQ(l->GetVerticalBar()->GetScrollPos(), 0);
 }
 
+// The bar's arrows, clicked with the mouse, scroll the rows a line each way
+// and stop with the last row at the bottom or the first at the top; the
+// caret stays. The arrows grey where the rows can go no further.
+TEST_F(ListBoxTest, TheBarsArrowsScrollTheRows) {
+  if (!dlg) dlg = MakeDialog(geRect{0, 0, 1024, 768});
+  auto* l = Add<uiListBox>(dlg, UI_TYPE_LISTBOX, geRect{100, 100, 400, 400}, 4,
+                           UI_WS_VISIBLE | 0x10 | UI_LBS_VSCROLL, UI_LBSX_BARS);
+  for (int i = 0; i < 30; ++i) l->AddString(("row " + std::to_string(100 + i)).c_str());
+  uiScrollBar* bar = l->GetVerticalBar();
+  ASSERT_NE(bar, nullptr);
+  const geRect all{0, 0, 1024, 768};
+  l->Draw(&all);
+  auto click = [&](int part) {
+    const geRect r = bar->GetPart(part)->GetScreenRect();
+    const uint32_t at = Point((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    dlg->OnLButtonDown(0, at);
+    dlg->OnLButtonUp(0, at);
+    l->Draw(&all);
+  };
+  click(2);
+  EXPECT_EQ(l->GetTopIndex(), 1);
+  click(2);
+  EXPECT_EQ(l->GetTopIndex(), 2);
+  EXPECT_EQ(l->GetCaretIndex(), -1);
+  click(0);
+  EXPECT_EQ(l->GetTopIndex(), 1);
+  for (int i = 0; i < 40; ++i) click(2);
+  const int v = l->GetVisibleRows();
+  ASSERT_GT(v, 1);
+  ASSERT_LT(v, 30);
+  EXPECT_EQ(l->GetTopIndex(), 30 - v);
+  for (int i = 0; i < 40; ++i) click(0);
+  EXPECT_EQ(l->GetTopIndex(), 0);
+  // A bar a dialog attaches (the quick reference's) steps rows too.
+  auto* attached =
+      Add<uiScrollBar>(dlg, UI_TYPE_SCROLLBAR, geRect{500, 100, 520, 400}, 7, UI_WS_VISIBLE | 0x10000021);
+  EXPECT_EQ(attached->GetLineStep(), 20);
+  l->AttachControl(1, attached);
+  EXPECT_EQ(attached->GetLineStep(), 1);
+}
+
 }  // namespace
