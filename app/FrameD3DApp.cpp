@@ -22,6 +22,7 @@
 #include "engine/time/geSleep.h"
 #include "engine/time/geTimer.h"
 #include "match/links/StatusLink.h"
+#include "online/net/LobbyC.h"
 #include "platform/gfx/gfxDevice.h"
 #include "platform/input/rhRawMouse.h"
 #include "platform/window/rhEventPump.h"
@@ -195,11 +196,15 @@ int FrameD3DApp::Init(rhWindow* mainWindow) {
   m_lapTick = m_gameTimer->GetTicks();
   m_active = 1;
   g_DlgMan = new uiDlgMan(m_cursor);
-  // The online clients, the mesh factory, the video
-  // lesson and the social-network client join with their own subsystems.
+  // The online service clients: made once, never connected in this program.
+  // The mesh factory, the video lesson and the social-network client join
+  // with their own subsystems.
   geLogPrintf(g_MessageLogger, 0, 4, "FrameD3DApp::Init - Lobby");
+  if (!g_Lobby) g_Lobby = new LobbyC;
   geLogPrintf(g_MessageLogger, 0, 4, "FrameD3DApp::Init - Room");
+  if (!g_Room) g_Room = new RoomC;
   geLogPrintf(g_MessageLogger, 0, 4, "FrameD3DApp::Init - Assets");
+  if (!g_Assets) g_Assets = new AssetsRh4;
   geLogPrintf(g_MessageLogger, 0, 4, "FrameD3DApp::Init - VideoLesson");
   GameClockStart();
   GameCursor(true);
@@ -357,6 +362,12 @@ int FrameD3DApp::Term() {
   RemoveSceneRenderer();
   delete g_DlgMan;
   g_DlgMan = nullptr;
+  delete g_Lobby;
+  g_Lobby = nullptr;
+  delete g_Room;
+  g_Room = nullptr;
+  delete g_Assets;
+  g_Assets = nullptr;
   delete m_cursor;
   m_cursor = nullptr;
   delete m_rawMouse;

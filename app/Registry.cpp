@@ -648,7 +648,7 @@ bool StoreRegistryGameRunning() {
   return ok;
 }
 
-bool WriteChatMacrosToRegistry(const std::vector<ChatMacro>& macros) {
+bool WriteChatMacrosToRegistry(const std::vector<ChatMacroRecord>& macros) {
   rhRegistryKey* key = nullptr;
   if (rhRegistryKey::Open(kProgramRegistryKey, &key) != RH_ERROR_SUCCESS) {
     WarningMessage("Restoring default user preferences.");
@@ -656,7 +656,7 @@ bool WriteChatMacrosToRegistry(const std::vector<ChatMacro>& macros) {
   }
   // Macros that would take the value past its size are left out (logged).
   std::vector<uint8_t> buf;
-  for (const ChatMacro& m : macros) {
+  for (const ChatMacroRecord& m : macros) {
     const std::string name = m.name.substr(0, 8), text = m.text.substr(0, 512);
     if (name.empty()) continue;
     if (buf.size() + name.size() + text.size() + 2 + 1 > kChatMacroBytes) {

@@ -42,7 +42,7 @@ constexpr int kKeymapCommands = 103;
 constexpr int kMaxLocalPlayers = 6;
 constexpr uint32_t kChatMacroBytes = 8192;
 
-struct ChatMacro {
+struct ChatMacroRecord {
   std::string name;  // at most 8 characters
   std::string text;  // at most 512 characters
 };
@@ -54,7 +54,7 @@ bool RegCheckCopyOnlineToOffline();
 int CopyRegistryKey(rhRegistryKey* destination, rhRegistryKey* source);
 bool WriteRemoteSetupsToRegistry(rhRegistryKey* key);
 bool StoreRegistryGameRunning();
-bool WriteChatMacrosToRegistry(const std::vector<ChatMacro>& macros);
+bool WriteChatMacrosToRegistry(const std::vector<ChatMacroRecord>& macros);
 // Hands each stored macro to add (Chat::AddMacro of the chat's tab 1).
 using ChatMacroSink = void (*)(void* user, const char* name, const char* text);
 bool ReadChatMacrosFromRegistry(ChatMacroSink add, void* user);

@@ -72,6 +72,8 @@ int CheckForNewVersion(int confirm) {
 
 void SetFileChooserProgram(const char* path) { g_chooser = path ? path : "/usr/bin/zenity"; }
 
+bool FileChooserAvailable() { return access(g_chooser.c_str(), X_OK) == 0; }
+
 namespace {
 // Runs the chooser with one filter argument; the chosen readable path (260
 // characters) in path.

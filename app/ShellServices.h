@@ -37,6 +37,8 @@ bool ChooseFile(rhWindow* owner, const char* extension, char* path);
 // thumbnail at outPath by makeThumbnail; false when cancelled, when no chooser
 // is installed or when the picture cannot be read (told in a box).
 bool ChoosePlayerPicture(const char* outPath, bool (*makeThumbnail)(const char* picture, const char* out));
+// Whether the desktop's file chooser is installed (it can be started).
+bool FileChooserAvailable();
 const char* GetProductTitle();
 void AssertLog(const char* text);
 // 0 equal, 1 the first lower, 2 the first higher ("d.d.d.d" texts).

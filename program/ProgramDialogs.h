@@ -4,8 +4,10 @@
 // procedure's prompt answers. Dialogs of the set-up and in-game screens open
 // through their own installs; the rest keep the seam's "not available" answers.
 #include "dialogs/interface/DialogsLink.h"
+#include "program/ProgramOnline.h"
 
-class ProgramDialogs : public DialogsLink {
+// The online questions answer through ProgramOnlineDialogs.
+class ProgramDialogs : public ProgramOnlineDialogs {
  public:
   int PushMessageBox(const MessageBoxSpec& box) override;
   // Prompts over the table (call shot, play choice, spotting) and the set-up's views.

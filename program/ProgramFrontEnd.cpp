@@ -14,6 +14,7 @@
 #include "engine/lang/geLang.h"
 #include "engine/log/geMessageLogger.h"
 #include "engine/time/geGameClock.h"
+#include "online/chat/Chat.h"
 #include "program/ProgramStartChecks.h"
 #include "ui/frontend/feMessageBox.h"
 #include "ui/frontend/gwMainMenu.h"
@@ -61,6 +62,15 @@ bool ProgramFrontEnd::DataFolder(int type, char* out, int size) {
 }
 
 bool ProgramFrontEnd::LoadNextShotFile(int mode) { return IFLoadNextShotFile(mode); }
+
+bool ProgramFrontEnd::ScreenShotName(const char* prefix, const char* extension, char* out, int size) {
+  if (!out || size <= 0) return false;
+  IFSetProgramFolder(GetProgramFolder());
+  const char* name = IFGetScreenShotName(prefix, extension, IF_FILE_SCREENSHOT);
+  if (!name || !name[0]) return false;
+  const int n = std::snprintf(out, (size_t)size, "%s", name);
+  return n > 0 && n < size;
+}
 
 void ProgramFrontEnd::StatusTick(uint32_t frameTime) {
   if (statusInstalled) TickStatusDisplay(frameTime, GameClockGetSeconds());
@@ -145,6 +155,20 @@ void ProgramFrontEnd::ChoiceBoxTableView(bool on) { ToggleFullScreenPromptView(g
 void ProgramFrontEnd::OpenGraphicsSettings() {
   if (!OpenSettingsDialog(g_DlgMan, g_Display, g_Input, g_LangUI, false, true))
     geLogPrintf(g_MessageLogger, 0, 0, "OpenGraphicsSettings - the settings dialog could not be opened");
+}
+
+void ProgramFrontEnd::ChatCommand(int command) {
+  if (g_CurrentChat) g_CurrentChat->DoKeyCommand(command);
+}
+
+void ProgramFrontEnd::ChatShowOutput(bool on) {
+  // Only a change lays the view out again: a game start turns the output off
+  // whether or not it was on.
+  if (!g_CurrentChat || on == g_ChatVisible) return;
+  if (on)
+    g_CurrentChat->Show();
+  else
+    g_CurrentChat->Hide(false);
 }
 
 void ProgramFrontEnd::StatusGameCursor(bool on) {

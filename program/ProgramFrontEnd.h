@@ -18,6 +18,8 @@ class ProgramFrontEnd : public FrontEndLink {
   bool DataFolder(int type, char* out, int size) override;
   // "Load Next Shot": the next file of the folder of the type last loaded.
   bool LoadNextShotFile(int mode) override;
+  // Screenshots go to the screenshots folder of the saved files (created when missing).
+  bool ScreenShotName(const char* prefix, const char* extension, char* out, int size) override;
 
   // ---- status display (while installed)
   bool HasStatus() const override { return statusInstalled; }
@@ -48,6 +50,9 @@ class ProgramFrontEnd : public FrontEndLink {
   // The full-screen choice box on top answers as its Escape would.
   void CancelChoiceBox() override;
   void OpenGraphicsSettings() override;
+  // The current chat tab: its key commands, and the shot lines shown or hidden.
+  void ChatCommand(int command) override;
+  void ChatShowOutput(bool on) override;
 
   // The quick-play set-up dialog's opener, when the build has one.
   MainMenuOpener quickPlaySetup = nullptr;

@@ -107,3 +107,7 @@ bool ProgramGameSet::StartDemoGame(const DemoGameChoice& picked) {
               m_demo[0].name, m_demo[1].name);
   return g_GameProc->NewGame(s, &table, 2, m_demo, 0, 0, false) == 1;
 }
+
+// The in-game chat dialog belongs to an online match: offline none opens and
+// none is open to close.
+void ProgramGameSet::ToggleGameChat(bool on) { (void)on; }

@@ -21,6 +21,8 @@ class ProgramGameSet : public GameSetLink {
   int32_t GetHudMode() override;
   void SetHudMode(int32_t mode) override;
   bool StartDemoGame(const DemoGameChoice& choice) override;
+  // The in-game chat dialog opens only in an online match; none runs here.
+  void ToggleGameChat(bool on) override;
 
   const PendingPlayer& DemoPlayer(int slot) const { return m_demo[slot & 1]; }
   // The roster indexes of the demo's two computer players (-1 none).

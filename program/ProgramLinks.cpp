@@ -26,6 +26,7 @@
 #include "program/ProgramInGame.h"
 #include "program/ProgramMatchState.h"
 #include "program/ProgramNotInBuild.h"
+#include "program/ProgramOnline.h"
 #include "program/ProgramOpponentDb.h"
 #include "program/ProgramPlayers.h"
 #include "program/ProgramProfiles.h"
@@ -142,6 +143,7 @@ void InstallProgramLinks() {
   InstallLink<CueDisplayLink>(&g_cueDisplay);
   InstallLink<MatchStateLink>(&g_matchState);
   InstallLink<InGameLink>(&g_inGame);
+  InstallProgramOnline();
   SetLocationLink(&g_location);
   // The stick's clearance against the faces of the table the scene loads.
   if (!g_CueIntersect) g_CueIntersect = new CueIntersect();
@@ -170,6 +172,7 @@ void RemoveProgramLinks() {
   delete g_CueIntersect;
   g_CueIntersect = nullptr;
   SetLocationLink(nullptr);
+  RemoveProgramOnline();
   InstallLink<InGameLink>(nullptr);
   InstallLink<MatchStateLink>(nullptr);
   InstallLink<CueDisplayLink>(nullptr);

@@ -8,6 +8,7 @@
 #include "engine/files/geARKMan.h"
 #include "engine/image/geTexture.h"
 #include "match/cues/CueManager.h"
+#include "online/net/OnlineSession.h"
 #include "opponent/search/Opponent.h"
 #include "program/ProgramMatchState.h"
 
@@ -74,3 +75,5 @@ std::string ProgramProfilesLink::CurrentCue(int which) {
 }
 
 bool ProgramProfilesLink::StatsSuspended() { return ProgramStatisticsSuppressed(); }
+
+bool ProgramProfilesLink::OnlineMatch() { return OnlineSession::IsOnline(); }

@@ -15,6 +15,7 @@ class ProgramProfilesLink : public ProfilesLink {
   const RosterOpponent* Opponent(int index) override;
   std::string CurrentCue(int which) override;
   bool StatsSuspended() override;
+  bool OnlineMatch() override;
   // The shot control keeps no counting mode here: every shot the gate lets
   // through counts.
   bool CountingBlocked() override { return false; }

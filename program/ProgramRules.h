@@ -6,4 +6,5 @@
 class ProgramRules : public StatsRulesLink {
  public:
   bool ShotClockExpired() override;
+  bool IsRemoteTurn() override;
 };

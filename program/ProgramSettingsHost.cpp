@@ -12,6 +12,8 @@
 #include "engine/math/geMath.h"
 #include "engine/time/geGameClock.h"
 #include "match/game/GameSet.h"
+#include "online/chat/Chat.h"
+#include "online/net/OnlineSession.h"
 #include "platform/gfx/gfxSwapControl.h"
 #include "render/LoadScene.h"
 #include "render/camera/Camera.h"
@@ -134,3 +136,10 @@ void InstallProgramSettings() {
   InstallSettingsOpener();
 }
 void RemoveProgramSettings() { SetSettingsHost(nullptr); }
+
+bool ProgramSettingsHost::IsOnline() { return OnlineSession::IsOnline(); }
+
+void ProgramSettingsHost::SetChatFont(int size) {
+  ::SetChatFont(size);
+  if (g_CurrentChat) g_CurrentChat->Show();
+}

@@ -44,6 +44,9 @@ class ProgramSettingsHost : public SettingsHost {
   void SetKeys() override;
   int FindDuplicateKey() override;
   const char* KeyString(uint16_t code) override;
+  bool IsOnline() override;
+  // The chat font of the option, shown on the current tab.
+  void SetChatFont(int size) override;
 };
 
 // Installs the settings host and registers the settings dialog with the main menu.

@@ -18,6 +18,7 @@
 #include "profiles/players/UIDatabase.h"
 #include "profiles/players/UIPlayer.h"
 #include "profiles/players/UIPlayerInfo.h"
+#include "program/ProgramPictureList.h"
 #include "render/LoadScene.h"
 #include "render/scene/RoomDesc.h"
 
@@ -236,6 +237,13 @@ bool ProgramSetup::RequestGameStart(const GameSetup& setup) {
 }
 
 bool ProgramSetup::ChoosePlayerPicture(const char* outPath) {
+  // Without the desktop's chooser the game's own list of pictures opens over
+  // the dialog, which hears of the pick when the list closes.
+  if (!FileChooserAvailable()) {
+    if (!OpenPictureList(outPath))
+      geLogPrintf(g_MessageLogger, 0, 0, "ChoosePlayerPicture - the picture list could not be opened");
+    return false;
+  }
   return ::ChoosePlayerPicture(outPath, [](const char* picture, const char* out) {
     return IFMakeThumbnailFile(picture, out) != nullptr;
   });

@@ -10,6 +10,7 @@
 #include "dialogs/status/gwStatus.h"
 #include "match/aids/CommandAvailability.h"
 #include "match/game/GameSet.h"
+#include "online/chat/Chat.h"
 #include "platform/window/rhMessages.h"
 #include "profiles/players/UIPlayer.h"
 #include "ui/frontend/gwQuickRef.h"
@@ -100,3 +101,5 @@ geTexture* ProgramStatusInputs::SlotPicture(int slot, bool* transparent) {
 const char* ProgramStatusInputs::NextShotTitle() {
   return CMD_CanLoadNextShot() ? IFGetLastShotFileName() : "";
 }
+
+bool ProgramStatusInputs::ChatInputActive() { return g_CurrentChat && g_CurrentChat->IsInputOpen(); }

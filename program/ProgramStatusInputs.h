@@ -22,4 +22,5 @@ class ProgramStatusInputs : public StatusInputs {
   geTexture* SlotPicture(int slot, bool* transparent) override;
   // The last trick, artistic, practice or clinic file while "Load Next Shot" is possible.
   const char* NextShotTitle() override;
+  bool ChatInputActive() override;
 };

@@ -3,6 +3,7 @@
 #include "app/FrameD3DApp.h"
 #include "app/UserPrefs.h"
 #include "app/game/FrontEndLink.h"
+#include "app/game/GameChat.h"
 #include "app/game/GameProc.h"
 #include "app/keys/CommandTable.h"
 #include "app/keys/Input.h"
@@ -556,7 +557,9 @@ void GameFrame::DrawScene(bool force) {
   }
   if (dirty > 0) --dirty;
   drawnTick = GameClockGetLastTick();
+  BeginSceneViewport();
   links::ViewControl().Draw3DScene();
+  EndSceneViewport();
   FrontEndLink* fe = GetFrontEndLink();
   if (!ModalOpen() || TopId() == 1031) {
     g_FrmApp->RenderSetup(3);
@@ -565,4 +568,5 @@ void GameFrame::DrawScene(bool force) {
     g_FrmApp->RenderSetup(3);
     fe->StatusPaint(1);
   }
+  DrawGameChat();
 }

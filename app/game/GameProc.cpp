@@ -9,6 +9,7 @@
 #include "app/UserPrefs.h"
 #include "app/WinMain.h"
 #include "app/game/FrontEndLink.h"
+#include "app/game/GameChat.h"
 #include "app/game/GameCommandContext.h"
 #include "app/game/MatchPlayers.h"
 #include "app/game/TableNeed.h"
@@ -230,6 +231,7 @@ int GameProc::GameInit() {
   Step("GameProc::GameInit - BallControl");
   g_BallControl = new BallControl;
   Step("GameProc::GameInit - Chat::Init");
+  StartGameChat();
   SetupViewFOV();
   g_MatchPlayers.Reset();
   SetCurrentState(GS_INITIALIZE);
@@ -251,6 +253,7 @@ void GameProc::GameTerm() {
   RecordEvent(5, 0);
   g_MatchPlayers.Reset();
   initialised = 0;
+  EndGameChat();
   InputEnd();
   GetMatchServices()->FreeAimAidDisplayList();
   if (g_DlgMan) {

@@ -17,6 +17,8 @@
 #include "match/links/OnlineLink.h"
 #include "match/links/PlayersLink.h"
 #include "match/links/ShellLink.h"
+#include "online/chat/Chat.h"
+#include "online/net/OnlineSession.h"
 
 namespace {
 GameShellLink g_shellLink;
@@ -114,6 +116,12 @@ bool GameShellLink::GameMessageBox(const char* title, const char* text) {
   if (!FrontEndInstalled() || !g_Display || !g_Display->IsDeviceReady()) return false;
   GetFrontEndLink()->MessageBox(title, text, "OK");
   return true;
+}
+
+bool GameShellLink::HasRemotePlayer() const { return OnlineSession::IsOnline(); }
+bool GameShellLink::ChatActive() const { return g_CurrentChat && g_CurrentChat->IsInputOpen(); }
+void GameShellLink::ChatCharacter(uint32_t c) {
+  if (g_CurrentChat) g_CurrentChat->OnChar(c);
 }
 
 // A playing recording ends as the record bar's Stop ends it; a recording

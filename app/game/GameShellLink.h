@@ -27,6 +27,12 @@ class GameShellLink : public GameLink {
   void PutKey(uint32_t code) override;
   bool LoadGameFile(int type, const char* path) override;
   bool GameMessageBox(const char* title, const char* text) override;
+  bool HasRemotePlayer() const override;
+  // The current chat tab's input line.
+  bool ChatActive() const override;
+  void ChatCharacter(uint32_t c) override;
+  // No chat window in this build: only the "Game" tab over the table.
+  bool ChatWindowExists() const override { return false; }
   void StopRecording() override;
   void FileLoaded() override;
   bool StatusWantsCursor() const override;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/FrameD3DApp.h"
+#include "app/game/GameChat.h"
 #include "app/game/GameFrame.h"
 #include "app/keys/CommandTable.h"
 #include "app/keys/KeyControl.h"
@@ -145,8 +146,12 @@ void UpdateViewport(bool resize) {
     return;
   }
   g_game = g_scene;
+  // The "Game" chat takes the bottom of the view; the status display covers
+  // the whole of it and keeps its bottom panels above the chat.
+  ViewRect whole;
+  LayoutGameChat(&g_game, &whole);
   FrontEndLink* fe = GetFrontEndLink();
-  const bool changed = fe->StatusAdjustClientRect(&g_game, g_originX, g_originY);
+  const bool changed = fe->StatusAdjustClientRect(&whole, g_originX, g_originY);
   g_viewport->SetViewport(g_game);
   if (changed) fe->StatusDisplayResize();
 }

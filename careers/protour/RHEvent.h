@@ -78,7 +78,44 @@ class RHEvent {
   void SetQualifierPlaces(int n);
   void ClearEntrants();
   void BuildBracket();
+  // The slot index used, or m_numEntrants (nothing added) on a full field.
+  int AddEntrant(int id);
+  void PadWithByes();
+  // Cleared field, fresh bracket, round play back at round 0.
+  void Reset();
+  void DoRandomDraw();
   RHMatch* GetMatch(int i) const;
+  // Index of round n's first slot; its slot count through count.
+  int GetRoundStart(int n, int* count) const;
+  // Moves a decided match's winner (and in double elimination its loser) on;
+  // the winner's next slot index, -1 when the winner goes nowhere.
+  int SetMatchWinnerNextMatch(int matchIndex, int round);
+  // 0 when a loss in that round does not eliminate.
+  int GetPlaceForRound(int round) const;
+  void AssignPayout(int id, int round, bool winner);
+  void FinishResults();
+  const RHPayout* FindPayout(int place) const;
+  RHEventResult* FindResult(int id);
+  int GetQualifier(int i) const;
+  bool IsPlayerQualified() const;
+  bool IsFinalMatch(const RHMatch* match) const;
+  bool NeedsSecondFinal() const;
+
+  // Round play. BeginRound: m_currentRound - 1 after an ordinary round,
+  // m_lastRound after the final of a double event, -2 otherwise.
+  int BeginRound();
+  void StartFinal();
+  bool StartSecondFinal();
+  bool RoundHasPlayer(int round) const;
+  RHMatch* FindPlayerMatch() const;
+  void PlayRound(int progress, int round);
+  void PlayCurrentRound(int progress);
+  int FinishRound();
+  void FinishFinal();
+  void FinishSecondFinal();
+  void PlayAllMatches();
+  void AdvancePlayerRound(bool won);
+  void AwardRoundReached(bool won);
   bool IsQualifier() const { return m_type == kEventTourQualifier || m_type == kEventQualifier; }
   bool IsRankingEvent() const { return m_type >= kEventRanking && m_type <= kEventRankingChamps; }
   int NumPayouts() const { return static_cast<int>(m_payouts.size()); }
@@ -129,4 +166,9 @@ class RHEvent {
 
  private:
   void CreateMatches();
+  RHMatch* FindSlot(int round, int position) const;
+  // Books the loser, then the champion or moves the players on.
+  void SettleMatch(RHMatch* match, int round);
+  bool IsHumanRecord(int id) const;
+  int FinalIndex() const { return m_format == 1 ? m_numMatches - 2 : m_numMatches - 1; }
 };

@@ -35,6 +35,36 @@ class RHMatch {
   }
   void ClearGames();
 
+  // Marks both players in a match, clears the games and draws who breaks
+  // game 0.
+  void Start();
+  void MarkOver();
+  // -1 while the scores are level (undecided).
+  int GetWinner() const;
+  int GetLoser() const;
+  // Points of game 0 in a one-game straight pool match, else games won.
+  int GetScore1() const;
+  int GetScore2() const;
+  bool IsPointsRace() const { return m_maxGames == 1 && m_game == 6; }
+  RHGameRecord* GetGameRecord(int id, int g);
+  bool IsPlayer1Human() const;
+  bool IsPlayer2Human() const;
+  // The player's record; for an empty slot or a bye the shared stand-by
+  // record, whose `computer` is 2 (neither the human nor a roster player).
+  RHOpponent* GetOpponent1() const { return OpponentFor(m_player1); }
+  RHOpponent* GetOpponent2() const { return OpponentFor(m_player2); }
+  static RHOpponent* StandBy();
+  // A game of the human's match; both players' points are already written.
+  void RecordGameWon1(int g, bool threeFouls);
+  void RecordGameWon2(int g, bool threeFouls);
+  bool ResolveBye();
+  // progress: games (points in a points race) the human's match has reached,
+  // -1 to play to the end.
+  void Simulate(int progress);
+  void SimulatePoints(int progress);
+  static double SkillEdge(int a, int b);
+  void EvaluateAchievements();
+
   int32_t m_player1 = -1, m_player2 = -1;
   RHOpponent* m_opponents = nullptr;
   int32_t m_index = -1;
@@ -52,4 +82,12 @@ class RHMatch {
   RHSeason* m_season = nullptr;
   int32_t m_bracket = 0;  // 0 single or winners', 1 losers', 2 final, 3 second final
   int32_t m_pointsTarget = 0;
+  // The event has booked this decided match (not saved: a match is settled
+  // within the call that decides it or the round's last call).
+  uint8_t m_settled = 0;
+
+ private:
+  RHOpponent* OpponentFor(int id) const;
+  void RecordGameWon(int g, bool threeFouls, bool first);
+  void SimulateGameExtras(int i, bool firstWon, double p);
 };

@@ -1,5 +1,6 @@
 #include "careers/protour/RHSeason.h"
 
+#include <algorithm>
 #include <rapidxml/rapidxml.hpp>
 
 #include "careers/protour/ProTourXml.h"
@@ -494,4 +495,171 @@ bool RHSeason::ReadPayouts(RHEvent* event, Node* first, const std::string& tour,
   const int read = k - 1;
   if (read < (format == 0 ? r + 2 : 2 * r + 2)) LogEventError(tour, eventName, "Payout, not enough payouts");
   return true;
+}
+
+namespace {
+
+void Put32(uint8_t* at, int32_t v) {
+  const uint32_t u = static_cast<uint32_t>(v);
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(u >> (8 * i));
+}
+
+int32_t Get32(const uint8_t* at) {
+  uint32_t u = 0;
+  for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(at[i]) << (8 * i);
+  return static_cast<int32_t>(u);
+}
+
+}  // namespace
+
+void RHSeason::WriteHeader(uint8_t out[kHeaderSize]) const {
+  const int32_t first[7] = {m_playerID,   m_seasonYear, m_playerTour,      m_playerMoveMark,
+                            m_careerGame, m_chosenTour, m_rankingEventsWon};
+  for (int i = 0; i < 7; ++i) Put32(out + 4 * i, first[i]);
+  out[28] = m_wonMasters;
+  out[29] = m_wonChampionship;
+  out[30] = m_headerPad[0];
+  out[31] = m_headerPad[1];
+  Put32(out + 32, m_state);
+}
+
+void RHSeason::ReadHeader(const uint8_t in[kHeaderSize]) {
+  int32_t* first[7] = {&m_playerID,   &m_seasonYear, &m_playerTour,      &m_playerMoveMark,
+                       &m_careerGame, &m_chosenTour, &m_rankingEventsWon};
+  for (int i = 0; i < 7; ++i) *first[i] = Get32(in + 4 * i);
+  m_wonMasters = in[28];
+  m_wonChampionship = in[29];
+  m_headerPad[0] = in[30];
+  m_headerPad[1] = in[31];
+  m_state = Get32(in + 32);
+}
+
+void RHSeason::SetupFixtures() {
+  for (int i = 0; i < NumTours(); ++i) {
+    const RHTour* tour = GetTour(i);
+    for (int j = 0; j < tour->EventCount(); ++j) {
+      const int w = tour->GetEvent(j)->m_week;
+      if (w < 0 || w >= kSeasonWeeks) {
+        geLogPrintf(g_MessageLogger, 0, 0,
+                    "RHSeason::SetupFixtures - Whut Whoa - tour %s, event %d has week %d", tour->name.c_str(),
+                    j, w);
+        continue;
+      }
+      if (m_fixtures[w].event != -1)
+        geLogPrintf(g_MessageLogger, 0, 0,
+                    "RHSeason::SetupFixtures - Whut Whoa - overlapping tournaments for week %d", w);
+      m_fixtures[w].event = j;
+      m_fixtures[w].tour = i;
+    }
+  }
+}
+
+void RHSeason::BeginSeason() {
+  m_fixtureWeek = 0;
+  for (int i = 0; i < NumTours(); ++i) GetTour(i)->BeginTour();
+  m_lastTourIndex = NumTours() - 1;
+}
+
+void RHSeason::PlayFixtures(int from, int to) {
+  for (int w = std::max(from, 0); w < to && w < kSeasonWeeks; ++w) {
+    const RHFixture& f = m_fixtures[w];
+    if (f.tour < 0 || f.event < 0) continue;
+    if (RHTour* t = GetTour(f.tour)) t->SimulateEvent(f.event);
+  }
+}
+
+RHEvent* RHSeason::NextPlayerEvent() {
+  while (m_fixtureWeek < kSeasonWeeks) {
+    const RHFixture& f = m_fixtures[m_fixtureWeek++];
+    RHTour* t = GetTour(f.tour);
+    if (!t || f.event < 0) continue;
+    if (f.tour == m_playerTour) return t->GetEvent(f.event);
+    t->SimulateEvent(f.event);
+    if (t->IsSeasonOver()) t->AwardSeasonRanking();
+  }
+  return nullptr;
+}
+
+void RHSeason::PlayTourQualifier(int tourIndex) {
+  if (RHTour* t = GetTour(tourIndex)) t->RunTourQualifier(tourIndex == m_chosenTour ? m_playerID : -1);
+}
+
+RHTour* RHSeason::FindTourOfPlayer(int id) const {
+  for (const std::unique_ptr<RHTour>& t : m_tours)
+    if (t->FindOpponent(id, nullptr)) return t.get();
+  return nullptr;
+}
+
+void RHSeason::SetAchievementTargets() {
+  static const float kTourFactor[4] = {0.03f, 0.05f, 0.08f, 0.12f};
+  static const float kGameFactor[7] = {1.0f, 0.8f, 0.0f, 0.55f, 0.5f, 0.5f, 0.0f};
+  const int game = m_careerGame;
+  for (int i = 0; i < 4; ++i) {
+    const RHTour* tour = GetTour(i);
+    if (!tour) continue;  // a season of fewer tours sets what it has
+    int n = 0, k = 0, a = 0, b = 0;
+    for (int e = 0; e < tour->EventCount(); ++e) {
+      const RHEvent* ev = tour->GetEvent(e);
+      ++n;
+      if (ev->IsRankingEvent()) ++k;
+      a += ev->m_numRounds;
+      const RHMatch* first = ev->GetMatch(0);
+      b += ev->m_numRounds * (first ? first->m_raceTo : 0);
+    }
+    m_achievements.SetTarget(54, game, i, k);
+    m_achievements.SetTarget(53, game, i, k / 2);
+    m_achievements.SetTarget(58, game, i, n);
+    m_achievements.SetTarget(12, game, i, static_cast<int>(b * 0.4));
+    m_achievements.SetTarget(37, game, i, static_cast<int>(a * 0.65));
+    const double g = game >= 0 && game < 7 ? static_cast<double>(kGameFactor[game]) : 0.0;
+    m_achievements.SetTarget(11, game, i,
+                             std::max(1, static_cast<int>(b * static_cast<double>(kTourFactor[i]) * g)));
+  }
+}
+
+void RHSeason::relegateAndPromoteForTour(int tourIndex) {
+  RHTour* t = GetTour(tourIndex);
+  if (!t) return;
+  RHTour* lower = t->GetTourBelow();
+  const int surplus = t->GetSurplus();
+  const int relegate = t->nTotalSpots + surplus;
+  const int promote = relegate - t->nQualifierSpots - surplus;
+  t->CheckAvoidedRelegation(relegate);
+  geLogPrintf(g_MessageLogger, 0, 3, "Tour %s, relegating %d spots", t->name.c_str(), relegate);
+  if (lower) geLogPrintf(g_MessageLogger, 0, 3, "Tour %s, promoting %d spots", lower->name.c_str(), promote);
+  for (int k = 0; k < relegate; ++k) {
+    if (t->RelegateOpponent(k) == m_playerID && m_playerID >= 0) {
+      m_playerTour = lower ? lower->id : 0;
+      m_playerMoveMark = 0;
+    }
+    if (k < promote && lower && lower->PromoteOpponent(k) == m_playerID && m_playerID >= 0) {
+      m_playerTour = t->id;
+      m_playerMoveMark = 0;
+    }
+  }
+}
+
+void RHSeason::moveQualifiersForTour(int tourIndex) {
+  RHTour* t = GetTour(tourIndex);
+  if (!t || !t->tourQualifier) return;
+  const RHEvent* q = t->tourQualifier.get();
+  const int n = q->m_numQualified;
+  geLogPrintf(g_MessageLogger, 0, 3, "Tour %s - %d qualifiers", t->name.c_str(), n);
+  for (int k = 0; k < n; ++k) {
+    const int id = q->GetQualifier(k);
+    if (id < 0) continue;
+    if (id == m_playerID) {
+      m_playerTour = tourIndex;
+      m_playerMoveMark = 0;
+    }
+    const char* who =
+        id < kSeasonOpponentSlots ? m_opponents[static_cast<size_t>(id)].name.c_str() : "unknown";
+    if (RHTour* from = FindTourOfPlayer(id)) {
+      from->RemoveQualified(id);
+      geLogPrintf(g_MessageLogger, 0, 3, "%s qualified from %s", who, from->name.c_str());
+    } else {
+      geLogPrintf(g_MessageLogger, 0, 3, "RHSeason::moveQualifiersForTour - no from tour for %s", who);
+    }
+    t->AddQualifiedIn(id);
+  }
 }

@@ -44,6 +44,25 @@ class RHSeason {
   // Points every tour, event, tour qualifier and match at the opponent table.
   void RelinkOpponents();
 
+  // The header's nine fields as the career save holds them: 36 bytes,
+  // little-endian, in field order.
+  static constexpr int kHeaderSize = 36;
+  void WriteHeader(uint8_t out[kHeaderSize]) const;
+  void ReadHeader(const uint8_t in[kHeaderSize]);
+
+  void SetupFixtures();
+  void BeginSeason();
+  // Weeks from to to - 1, without the human; the week cursor stays.
+  void PlayFixtures(int from, int to);
+  // The human's next event, playing the other tours' weeks on the way; null
+  // after the last week.
+  RHEvent* NextPlayerEvent();
+  void PlayTourQualifier(int tourIndex);
+  RHTour* FindTourOfPlayer(int id) const;
+  void SetAchievementTargets();
+  void relegateAndPromoteForTour(int tourIndex);
+  void moveQualifiersForTour(int tourIndex);
+
   // Reads "season.xml" of the Pro Tour data folder into tours and events.
   // False when the file is missing or not XML, or any event error was logged.
   bool LoadSeason();

@@ -51,6 +51,40 @@ class RHTour {
   // Event i, or the tour qualifier by its event number, or null.
   RHEvent* GetEvent(int i) const;
   int EventCount() const { return static_cast<int>(events.size()); }
+  int GetCurrentEventIndex() const { return currentEvent > EventCount() ? -1 : currentEvent; }
+  bool IsSeasonOver() const { return currentEvent >= EventCount(); }
+  RHEvent* GetNextEvent() const { return GetEventInList(currentEvent + 1); }
+
+  bool RemoveOpponent(int id);
+  bool RemovePromoted(int id);
+  bool RemoveRelegated(int id);
+  bool RemoveQualified(int id);
+  void AddPromotedIn(int id) { promotedIn.push_back(id); }
+  void AddRelegatedIn(int id) { relegatedIn.push_back(id); }
+  void AddQualifiedIn(int id) { qualifiedIn.push_back(id); }
+  // Members first, then the three arrival lists; index within the list found in.
+  bool FindOpponent(int id, int* index) const;
+  bool IsQualifiedIn(int id) const;
+  int GetTotalPlayers() const;
+  int GetPlayerByIndex(int i) const;
+  int GetNextSeasonCount() const;
+  int GetSurplus() const { return GetNextSeasonCount() - fieldSize; }
+
+  void FillEventEntrants(int i);
+  void AddEventResults(int i);
+  void FinishCurrentEvent();
+  void SimulateEvent(int i);
+
+  int GetRankPosition(int id);
+  int GetHumanRankPosition() const;
+  void BeginTour();
+  int PromoteOpponent(int position);
+  int RelegateOpponent(int fromBottom);
+  void CheckAvoidedRelegation(int places);
+  void AwardSeasonRanking();
+  void populateTourQualifier(int humanId);
+  void beginTourQualifier();
+  void RunTourQualifier(int humanId);
 
   std::string name;
   int32_t id = -1;
@@ -82,6 +116,16 @@ class RHTour {
 
  private:
   const char* OpponentName(int id) const;
+  RHEvent* GetEventInList(int i) const {
+    return i >= 0 && i < EventCount() ? events[static_cast<size_t>(i)].get() : nullptr;
+  }
+  RHOpponent* Opponent(int id) const;
+  bool IsHuman(int id) const;
+  // Walks the ranking of this tour and those below, from entry `from` of each.
+  void FillOpen(RHEvent* e, int from);
+  // Enters id when it pays the fee (taken) or is the human; false when neither.
+  bool EnterPaying(RHEvent* e, int id);
+  static constexpr int kTourOpponentSlots = 1000;
 };
 
 // Whether entry a ranks below entry b by key 0 (points), 2 (racks played) or

@@ -129,6 +129,14 @@ void PlayerDialogBase::OnSetPicture() {
   m_pictureChosen = true;
 }
 
+void PlayerDialogBase::OnPictureListClosed(uint32_t result) {
+  if (result != (uint32_t)UI_RESULT_OK) return;
+  const std::string folder = PicturesFolder();
+  if (folder.empty()) return;
+  ShowPicture(folder + kIFTemporaryPictureName);
+  m_pictureChosen = true;
+}
+
 bool PlayerDialogBase::TakeChosenPicture(const char* nickname) {
   const std::string target = PicturePath(nickname);
   if (target.empty()) return false;

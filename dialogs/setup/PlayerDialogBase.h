@@ -40,6 +40,8 @@ class PlayerDialogBase : public uiDlg {
   // Set Picture: the shell's chooser writes the temporary picture, which is shown.
   void OnSetPicture();
   void OnSetPictureFocus();
+  // The in-game picture list closed: with OK the temporary picture is shown as by the chooser.
+  void OnPictureListClosed(uint32_t result);
 
  protected:
   // The page: window, background, header, title, divider, help panel, nickname

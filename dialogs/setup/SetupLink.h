@@ -113,8 +113,12 @@ class SetupLink {
 
   // ---- shell
   // Lets the user pick an image and writes it, scaled, to outPath (a JPEG); false
-  // when cancelled or the image cannot be read (reported by the chooser).
+  // when cancelled or the image cannot be read (reported by the chooser). A
+  // chooser opened as a dialog over the caller answers false at once and, once
+  // a picture is written, closes with UI_RESULT_OK under the request code
+  // kPictureChosenRequest (the caller's UIM_DLGCLOSED).
   virtual bool ChoosePlayerPicture(const char* outPath);
+  static constexpr int32_t kPictureChosenRequest = 514;
   // Queues the game start for a later frame (the frame closes the dialogs first).
   virtual bool RequestGameStart(const GameSetup& setup);
   // The status display's player-name field width in pixels (0: no limit).

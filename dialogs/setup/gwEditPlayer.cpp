@@ -58,6 +58,8 @@ int32_t gwEditPlayer::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t lPar
     if (code == UI_CODE_SETFOCUS && id == ID_DELETE) return OnDeleteFocus(), 1;
     if (id == ID_NICKNAME && code == UI_CODE_EDITACTIVATED) return OnNicknameFocus(), 1;
   }
+  if (message == UIM_DLGCLOSED && (wParam >> 16) == (uint32_t)SetupLink::kPictureChosenRequest)
+    return OnPictureListClosed(lParam), 1;
   return uiDlg::NotifyMsg(message, wParam, lParam);
 }
 

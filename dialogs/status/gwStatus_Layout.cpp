@@ -47,9 +47,9 @@ bool gwStatus::AdjustClientRect(int32_t rect[4], const double displaySize[2]) {
   std::copy(rect, rect + 4, m_lastRect);
   m_lastDisplay[0] = displaySize[0], m_lastDisplay[1] = displaySize[1];
   m_lastGameType = gameType;
-  // The chat's layout lies under the status display; no chat exists here, so
-  // nothing is taken off the rectangle.
-  m_chatOffset = 0;
+  // The chat lies under the status display: the panels at the bottom stand
+  // above it.
+  m_chatOffset = chat ? links::Chat().LayoutHeight() : 0;
   m_clientX = rect[0], m_clientY = rect[1], m_clientWidth = rect[2], m_clientHeight = rect[3];
   geLogPrintf(g_MessageLogger, 0, 4, "gwStatus::AdjustClientRect client size = %d x %d", (int)m_clientWidth,
               (int)m_clientHeight);

@@ -69,6 +69,8 @@ void Game::ProcessShotResult() {
       geLogPrintf(g_MessageLogger, 0, 0, "Game::ProcessShotResult - Whut Whoa - no rules to judge the shot");
   }
 
+  geLogPrintf(g_MessageLogger, 0, 3, "Game::ProcessShotResult - result %d, detail %d, next shooter %d",
+              (int)h_ResultCode, (int)h_ResultDetail, (int)h_Shooter);
   if (links::Recorder().IsRecording() && replay == 0 && h_ResultCode == RC_MISCALL)
     links::Recorder().Save(RECORD_MISCALL);
   if (links::Careers().IsProTourRunning()) {

@@ -1,5 +1,5 @@
 #pragma once
-// The chat window. It comes later: uninstalled, it takes nothing.
+// The "Game" chat tab the match writes its notices to. Uninstalled, it takes nothing.
 #include <cstdint>
 
 #include "engine/log/geLinkDefault.h"
@@ -13,6 +13,11 @@ class ChatLink {
     return false;
   }
   virtual void Show() { LinkNotWired("ChatLink", "Show"); }
+  // The pixels the chat takes at the bottom of the screen (0 while hidden).
+  virtual int LayoutHeight() {
+    LinkNotWired("ChatLink", "LayoutHeight");
+    return 0;
+  }
   virtual void AddMessage(const char* sender, const char* text, uint32_t colour, bool flag) {
     LinkNotWired("ChatLink", "AddMessage");
     (void)sender;

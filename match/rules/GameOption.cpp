@@ -114,7 +114,7 @@ int32_t GameOption::QuitGame(int32_t player, int32_t reason) {
 }
 
 int32_t GameOption::ResetMatchScore(bool tellRemote) {
-  (void)tellRemote;  // online play comes later: there is nobody to tell
+  (void)tellRemote;  // the online session has no notice of its own for a score reset
   Game& g = *g_Game;
   for (int32_t side = 0; side < 2; ++side) {
     g.h_Score[side] = 0;
@@ -127,6 +127,7 @@ int32_t GameOption::ResetMatchScore(bool tellRemote) {
 }
 
 int32_t GameOption::Resign() {
+  links::Online().SendResign();
   g_Game->Concede(g_Game->h_Shooter);
   return 1;
 }
@@ -142,7 +143,6 @@ int32_t GameOption::Miscall() {
 // ---- the turn change of a play choice
 
 int32_t GameOption::ChangeTurn(bool noStatistics, int32_t reason, bool noSend, bool partnerRule) {
-  (void)noSend;  // online play comes later: nothing is sent
   Game& g = *g_Game;
   const int32_t type = g.QueryGameType();
   const bool giveBack = reason == REASON_SHOOT_AGAIN || reason == REASON_SAME_SHOT_OVER;
@@ -195,6 +195,8 @@ int32_t GameOption::ChangeTurn(bool noStatistics, int32_t reason, bool noSend, b
   if (breakShot) g.h_Breaker = g.h_Shooter;
   if (g_Control != nullptr) g_Control->computerTurnPrepared = 0;
   g.h_ResultDetail = static_cast<uint8_t>(reason);
+  // A change that came from the remote side is not sent back.
+  if (!noSend) links::Online().SendChangeTurn(g.h_Shooter, reason, 0);
   links::Status().ShowShotResult();
   if (g_Control != nullptr) g_Control->NewTurn();
   return 1;

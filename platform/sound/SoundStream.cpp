@@ -14,7 +14,10 @@ uint32_t SoundStream::QueuedFrames() const {
 uint32_t SoundStream::FreeFrames() const { return m_size - 1 - QueuedFrames(); }
 
 uint32_t SoundStream::Write(const int16_t* frames, uint32_t count) {
-  const uint32_t n = count < FreeFrames() ? count : FreeFrames();
+  // Read the free space once: the mixer thread frees more while this runs, and a
+  // second reading could take more frames than the caller has.
+  const uint32_t free = FreeFrames();
+  const uint32_t n = count < free ? count : free;
   uint32_t w = m_write.load(std::memory_order_relaxed);
   for (uint32_t i = 0; i < n; ++i) {
     m_ring[w * 2] = frames[i * 2];

@@ -8,6 +8,7 @@
 #include "app/game/GameFrame.h"
 #include "app/keys/Input.h"
 #include "app/keys/ViewControlLinkImpl.h"
+#include "match/game/BallDisplayState.h"
 #include "render/camera/Camera.h"
 #include "render/camera/CameraLinkImpl.h"
 #include "render/camera/Reorient.h"
@@ -152,6 +153,44 @@ TEST_F(AimViews, TheLeftButtonZoomsTheAimAndTheFreeView) {
     EXPECT_NEAR(camera.GetView().distance, released.distance, 1e-6) << from;
     EXPECT_NE(std::memcmp(camera.GetView().orient, released.orient, sizeof aim.orient), 0) << from;
   }
+}
+
+// Move Hand (H) with a ball to place: the shooter's view centres on the cue
+// ball and the camera is there in the same frame, without a transition; the
+// hand then wanders.
+TEST_F(AimViews, MoveHandPutsTheViewOnTheCueBallAtOnce) {
+  const double ball[3] = {-8.0, 0.0, 21.5};
+  for (int i = 0; i < 3; ++i) g_BallStates[0].d_loc[i] = ball[i];
+  camera.SetView(aim);
+  const CameraView stored = g_Game->h_AimView[g_Game->h_Shooter];
+  State() = GS_MOVE_BALL;
+  Press('H');
+  PutKeyCode('H');
+  Tick();
+  EXPECT_EQ(State(), GS_WANDER_HAND);
+  const CameraView now = camera.GetView();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_DOUBLE_EQ(now.eye[i], ball[i]) << i;
+    EXPECT_DOUBLE_EQ(g_Game->h_AimView[g_Game->h_Shooter].eye[i], ball[i]) << i;
+  }
+  EXPECT_EQ(std::memcmp(now.orient, stored.orient, sizeof now.orient), 0)
+      << "the shooter's view, turned as it was";
+  EXPECT_DOUBLE_EQ(now.distance, stored.distance);
+  EXPECT_EQ(g_Control->cameraMoving, 0) << "no transition left to wait for";
+  Release('H');
+}
+
+// While the shot plays, a held View Mode key (V) is put into the key queue
+// again each frame, so the view mode follows the shot; let go, nothing more.
+TEST_F(AimViews, AHeldViewModeKeyRepeatsWhileTheShotPlays) {
+  g_Control->justShot = 0;
+  Press('V');
+  ResetKeyQueue();
+  g_Control->ActionStep(MouseEvent{});
+  EXPECT_EQ(GetKeyCode(), KM_GetCommandKey(8));
+  Release('V');
+  g_Control->ActionStep(MouseEvent{});
+  EXPECT_EQ(KeyQueueCount(), 0);
 }
 
 }  // namespace

@@ -358,7 +358,7 @@ TEST_F(Preferences, ChatMacrosStayWithinTheirSizeBothWays) {
   ASSERT_TRUE(ReadChatMacrosFromRegistry(Macros::Add, &none));
   EXPECT_TRUE(none.got.empty());
 
-  std::vector<ChatMacro> many;
+  std::vector<ChatMacroRecord> many;
   for (int i = 0; i < 20; ++i)
     many.push_back({"m" + std::to_string(i) + "toolongname", std::string(600, 'x')});
   log.Logged();

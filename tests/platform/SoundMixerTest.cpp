@@ -1,6 +1,7 @@
 // The software mixer against arithmetic: mixed directly, with no device.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -227,6 +228,26 @@ TEST(SoundMixer, StreamsMixWithGainAndPause) {
   EXPECT_EQ(MixFrames(mixer, 2)[0], 500);
   mixer.RemoveStream(&stream);
   EXPECT_EQ(MixFrames(mixer, 2)[0], 0);
+}
+
+// The mixer thread drains the stream while the decoder writes: a write must never
+// take more frames than it was handed, however much room the drain makes meanwhile.
+TEST(SoundMixer, AWriteNeverTakesMoreFramesThanItIsGivenWhileTheMixerDrains) {
+  platform::SoundStream stream(4);
+  std::atomic<bool> stop{false};
+  std::thread mixer([&] {
+    std::vector<float> mix(8 * 2);
+    while (!stop.load()) stream.MixInto(mix.data(), 8);
+  });
+  int overTaken = 0;
+  for (int i = 0; i < 200000; ++i) {
+    const uint32_t count = 1 + i % 3;
+    std::vector<int16_t> frames(count * 2, 7);  // exactly what is offered, on the heap
+    if (stream.Write(frames.data(), count) > count) ++overTaken;
+  }
+  stop = true;
+  mixer.join();
+  EXPECT_EQ(overTaken, 0);
 }
 
 TEST(SoundMixer, DeviceRunsOnTheDummyDriver) {

@@ -78,6 +78,45 @@ TEST_F(ProfilesWiring, RulesReportsReachTheRecords) {
   EXPECT_EQ(g_UIPlayers[1].record->Block(GT_NINE_BALL)->v[STAT_RATING], 1516);
 }
 
+// The reports of the games with their own scoring reach the shooter's record
+// of the match's game type; a finished Bowlliards game keeps its best score.
+TEST_F(ProfilesWiring, TheScoredGamesReportsReachTheRecords) {
+  SetPlayers("Ann", 0, "Bob", 0);
+  RulesLink& r = links::Rules();
+  const struct {
+    int gameType;
+    void (*report)(RulesLink&);
+    int stat, value;
+  } cases[] = {
+      {GT_HONOLULU, [](RulesLink& l) { l.StatsBankShot(); }, STAT_BANK_SHOTS, 1},
+      {GT_HONOLULU, [](RulesLink& l) { l.StatsKickShot(); }, STAT_KICK_SHOTS, 1},
+      {GT_COWBOY, [](RulesLink& l) { l.StatsCaromShot(); }, STAT_CAROM_SHOTS, 1},
+      {GT_COWBOY, [](RulesLink& l) { l.StatsComboShot(); }, STAT_COMBO_SHOTS, 1},
+      {GT_COWBOY, [](RulesLink& l) { l.StatsBilliardShot(); }, STAT_BILLIARD_SHOTS, 1},
+      {GT_COWBOY, [](RulesLink& l) { l.StatsCaromPoints(0, 3); }, STAT_CAROM_POINTS, 3},
+      {GT_CRIBBAGE, [](RulesLink& l) { l.StatsCribbagesMade(2); }, STAT_MONEY_BALLS_MADE, 2},
+      {GT_CRIBBAGE, [](RulesLink& l) { l.StatsCribbageChances(4); }, STAT_MONEY_BALLS_SHOT, 4},
+      {GT_BOWLLIARDS, [](RulesLink& l) { l.StatsStrike(); }, STAT_STRIKES, 1},
+      {GT_BOWLLIARDS, [](RulesLink& l) { l.StatsSpare(); }, STAT_SPARES, 1},
+      {GT_SNOOKER, [](RulesLink& l) { l.StatsSecondBallChance(); }, STAT_SECOND_BALL_CHANCES, 1},
+      {GT_SNOOKER, [](RulesLink& l) { l.StatsSecondBallPoints(5); }, STAT_SECOND_BALL_POINTS, 5},
+  };
+  for (const auto& c : cases) {
+    game->h_GameType = c.gameType;
+    game->h_Shooter = 0;
+    const int before = g_UIPlayers[0].record->Block(c.gameType)->v[c.stat];
+    c.report(r);
+    EXPECT_EQ(g_UIPlayers[0].record->Block(c.gameType)->v[c.stat] - before, c.value) << c.stat;
+    EXPECT_EQ(g_UIPlayers[1].record->Block(c.gameType)->v[c.stat], 0) << c.stat << ": the other player's";
+  }
+  game->h_GameType = GT_BOWLLIARDS;
+  r.StatsBowlingGame(1, 300);
+  r.StatsBowlingGame(1, 120);
+  const UIStatBlock& b = *g_UIPlayers[1].record->Block(GT_BOWLLIARDS);
+  EXPECT_EQ(b.v[STAT_BOWLING_HIGH_GAME], 300);
+  EXPECT_EQ(b.v[STAT_PERFECT_GAMES], 1);
+}
+
 TEST_F(ProfilesWiring, SettlingATurnAddsWhatTheUndoCopyDoesNotHold) {
   SetPlayers("Ann", 0, "Bob", 0);
   game->h_GameType = GT_STRAIGHT_POOL;

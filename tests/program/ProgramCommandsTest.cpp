@@ -12,14 +12,18 @@
 #include <vector>
 
 #include "app/game/GameProc.h"
+#include "app/game/GameShellLink.h"
 #include "app/keys/CommandTable.h"
+#include "app/keys/ViewControlLinkImpl.h"
 #include "dialogs/commands/PendingCommand.h"
 #include "dialogs/interface/IFFolders.h"
 #include "dialogs/interface/IFGameFiles.h"
 #include "dialogs/interface/IFGameTypes.h"
+#include "match/control/AdversaryControl.h"
 #include "match/game/BallDisplayState.h"
 #include "match/game/GameSet.h"
 #include "match/game/GameStack.h"
+#include "match/record/MatchState.h"
 #include "match/record/Recorder.h"
 #include "physics/table/TableParameters.h"
 #include "profiles/dialogs/gwSaveGame.h"
@@ -30,6 +34,9 @@
 #include "program/ProgramSetup.h"
 #include "render/GameServices.h"
 #include "render/LoadScene.h"
+#include "render/camera/Camera.h"
+#include "render/camera/CameraLinkImpl.h"
+#include "render/camera/ViewControl.h"
 #include "tests/app/GameFixture.h"
 #include "tests/match/FlowTestSupport.h"
 #include "tests/support/Skip.h"
@@ -272,6 +279,11 @@ TEST_F(ProgramCommands, ARecordingMadeFromTheMenuPlaysBackFromLoadGame) {
   }
   EXPECT_EQ(man.GetTop(), nullptr) << "the loading splash is gone";
   EXPECT_FALSE(log.Contains("Can't Load Recorded File"));
+  // A file handed to the window (or the window's close) stops the playback first.
+  GameShellLink shell;
+  shell.StopRecording();
+  EXPECT_FALSE(g_GameSet->IsGameActive());
+  EXPECT_EQ(g_Control->recorderState, RECORDER_PLAYBACK_STARTED) << "ended by the next playback step";
 }
 
 // Save Last Shot from the in-game menu: the save dialog over the game, a
@@ -303,6 +315,60 @@ TEST_F(ProgramCommands, SaveLastShotWritesAFileThatLoadGameLoadsBack) {
     EXPECT_NEAR(loaded[i].second, saved[i].second, 1e-4) << i;
   }
   EXPECT_FALSE(log.Contains("Can't Load Game File"));
+}
+
+// A saved state records the camera's own field of view, so loading it on the
+// same camera keeps the shooter's view distances as they were.
+TEST_F(ProgramCommands, ASavedStateKeepsTheShootersViewDistances) {
+  Camera camera;
+  CameraLinkImpl cameraLink;
+  g_Camera = &camera;
+  InstallLink<CameraLink>(&cameraLink);
+  Start(GT_NINE_BALL, 2);
+  CameraView view = camera.GetView();
+  view.distance = 50.0;
+  camera.SetView(view);
+  std::vector<uint8_t> state(kMatchStateSize);
+  const size_t length = WriteGameState(state.data(), state.size());
+  ASSERT_GT(length, 0u) << log.Text();
+  ASSERT_TRUE(ReadGameState(state.data(), length, false)) << log.Text();
+  const int s = g_Game->h_Undo.h_Shooter;
+  EXPECT_NEAR(g_Game->h_Undo.h_AimView[s].distance, 50.0, 1e-4);
+  EXPECT_NEAR(g_Game->h_Undo.h_ShotView[s].distance, 50.0, 1e-4);
+  InstallLink<CameraLink>(nullptr);
+  g_Camera = nullptr;
+}
+
+// Ctrl+W keeps the view on the screen as the user view, which the held Y key
+// shows again; Ctrl+A keeps it as the view the computer's shots are watched from.
+TEST_F(ProgramCommands, TheViewKeysKeepTheUserAndTheAdversaryViews) {
+  Camera camera;
+  CameraLinkImpl cameraLink;
+  ViewControl views;
+  g_Camera = &camera;
+  g_ViewControl = &views;
+  InstallLink<CameraLink>(&cameraLink);
+  InstallViewControlLink();
+  Start(GT_NINE_BALL, 2);
+  ASSERT_NE(g_AdversaryControl, nullptr);
+  camera.Orbit(0.7, -0.3, 0.0, 0.0, false);
+  const CameraView kept = camera.GetView();
+  auto same = [](const CameraView& a, const CameraView& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  Command(50);
+  EXPECT_TRUE(same(views.userView, kept));
+  Command(49);
+  EXPECT_TRUE(same(g_AdversaryControl->Preset(1), kept));
+  // Elsewhere, then the momentary user view brings the kept one back.
+  camera.Orbit(-1.1, 0.2, 0.0, 0.0, false);
+  ASSERT_FALSE(same(camera.GetView(), kept));
+  g_GameStack->currentState = GS_AIM;
+  Command(33);
+  EXPECT_EQ(g_GameStack->currentState, GS_MOMENTARY_USER_OVERHEAD);
+  EXPECT_TRUE(same(camera.GetView(), kept));
+  RemoveViewControlLink();
+  InstallLink<CameraLink>(nullptr);
+  g_ViewControl = nullptr;
+  g_Camera = nullptr;
 }
 
 // A table chosen by name: accepted for the games of its kind, refused (with

@@ -4,14 +4,23 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/FrameD3DApp.h"
 #include "app/ShellServices.h"
+#include "dialogs/interface/IFFolders.h"
+#include "dialogs/setup/gwNewPlayer.h"
+#include "program/ProgramPictureList.h"
 #include "program/ProgramSetup.h"
+#include "tests/dialogs/DialogsTestSupport.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestPicture.h"
 #include "tests/support/TestSupport.h"
+#include "tests/ui/toolkit/UiTestSupport.h"
+#include "ui/toolkit/uiDlgMan.h"
+#include "ui/toolkit/uiListBox.h"
 
 namespace {
 
@@ -38,11 +47,107 @@ TEST(ProgramPictureChooser, ThePickedPictureBecomesTheThumbnailACancelNothing) {
   EXPECT_FALSE(setup.ChoosePlayerPicture(other.c_str()));
   struct stat st {};
   EXPECT_NE(stat(other.c_str(), &st), 0);
-  // No chooser installed: refused and logged, never a crash.
+  // No chooser installed and no screen to put the game's own list on: refused and logged, never a crash.
   SetFileChooserProgram("/nonexistent/chooser");
   EXPECT_FALSE(setup.ChoosePlayerPicture(other.c_str()));
-  EXPECT_TRUE(log.Contains("no file chooser"));
+  EXPECT_TRUE(log.Contains("the picture list could not be opened"));
   SetFileChooserProgram(nullptr);
+}
+
+// Without the desktop's chooser, Set Picture of the new-player dialog opens
+// the game's own list of the pictures in the user's pictures folder and home
+// folder; a picture that cannot be read is told and the list stays, Cancel
+// changes nothing, and a good pick becomes the dialog's picture.
+class ProgramPictureListFixture : public uitest::UiFixture {
+ protected:
+  void SetUp() override {
+    UiFixture::SetUp();
+    env.Set("XDG_PICTURES_DIR", pictures.str());
+    env.Set("HOME", home.str());
+    SetFileChooserProgram("/nonexistent/chooser");
+    savedManager = g_DlgMan;
+    savedDisplay = g_Display;
+    g_DlgMan = &man;
+    g_Display = &display;
+    InstallLink<SetupLink>(&setup);
+  }
+  void TearDown() override {
+    man.PopAll(true);
+    Tick();
+    man.DeleteDeferred();
+    InstallLink<SetupLink>(nullptr);
+    g_DlgMan = savedManager;
+    g_Display = savedDisplay;
+    SetFileChooserProgram(nullptr);
+    UiFixture::TearDown();
+  }
+  void Tick() {
+    uiInputEvent e;
+    e.time = 10;
+    man.Tick(&e);
+  }
+  rhtest::UserFolders folders;
+  rhtest::TempDir pictures, home;
+  rhtest::ScopedEnv env;
+  ProgramSetup setup;
+  uiDlgMan man{nullptr};
+  uiDlgMan* savedManager = nullptr;
+  geDisplay* savedDisplay = nullptr;
+};
+
+TEST_F(ProgramPictureListFixture, WithoutADesktopChooserTheGamesOwnListGivesThePicture) {
+  std::vector<uint32_t> pixels(64 * 48, 0xFF3080C0u);
+  const std::string made = rhtest::SavePicture("picture-list.png", pixels, 64, 48);
+  ASSERT_FALSE(made.empty());
+  std::filesystem::copy_file(made, pictures.file("beach.png"));
+  std::filesystem::copy_file(made, home.file("me.PNG"));
+  rhtest::WriteWholeFile(pictures.file("broken.jpg"), "not a picture");
+  rhtest::WriteWholeFile(pictures.file("notes.txt"), "text");
+  auto* player = new gwNewPlayer(1);
+  ASSERT_TRUE(player->CreateDlg(&display, nullptr, nullptr, nullptr));
+  man.Push(player, 0);
+
+  auto open = [&]() {
+    player->OnSetPicture();
+    auto* list = dynamic_cast<ProgramPictureList*>(man.GetTop());
+    EXPECT_NE(list, nullptr) << log.Text();
+    return list;
+  };
+  ProgramPictureList* list = open();
+  ASSERT_NE(list, nullptr);
+  const std::vector<std::string> expected = {pictures.file("beach.png"), pictures.file("broken.jpg"),
+                                             home.file("me.PNG")};
+  EXPECT_EQ(list->Files(), expected);
+  ASSERT_EQ(list->List()->GetCount(), 3);
+  // Cancel: the dialog keeps its silhouette.
+  list->NotifyMsg(WM_COMMAND, uiCommand(UI_CODE_CLICKED, ProgramPictureList::ID_CANCEL), 0);
+  Tick();
+  EXPECT_EQ(man.GetTop(), player);
+  EXPECT_FALSE(player->PictureChosen());
+
+  list = open();
+  ASSERT_NE(list, nullptr);
+  list->List()->SetCurSel(1);
+  list->OnChoose();
+  EXPECT_TRUE(log.Contains("broken.jpg could not be read"));
+  EXPECT_NE(list->m_result, UI_RESULT_OK) << "the list stays for another pick";
+  man.PopAll(true);
+  Tick();
+  player = new gwNewPlayer(1);
+  ASSERT_TRUE(player->CreateDlg(&display, nullptr, nullptr, nullptr));
+  man.Push(player, 0);
+  list = open();
+  ASSERT_NE(list, nullptr);
+  list->List()->SetCurSel(0);
+  list->OnChoose();
+  Tick();
+  EXPECT_EQ(man.GetTop(), player);
+  EXPECT_TRUE(player->PictureChosen());
+  const std::string thumbnail = PlayerDialogBase::PicturesFolder() + kIFTemporaryPictureName;
+  const std::string jpeg = rhtest::ReadWholeFile(thumbnail);
+  ASSERT_GE(jpeg.size(), 2u);
+  EXPECT_EQ((unsigned char)jpeg[0], 0xFF);
+  EXPECT_EQ((unsigned char)jpeg[1], 0xD8);
 }
 
 }  // namespace

@@ -1,0 +1,104 @@
+// Pro Tour season figures over the generated season and players files, on
+// the one thread the career runs on: the warm-up season a new career plays
+// (four tours, 52 weeks, every event simulated) and a season stepped event by
+// event with a scripted human, timed per step. The figures are printed last.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "careers/protour/ProTourStore.h"
+#include "dialogs/interface/IFFolders.h"
+#include "engine/math/geRandom.h"
+#include "tests/support/ProTourSimulator.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double g_warmUpBest = 1e9;
+double g_stepWorst = 0.0;
+int g_players = 0, g_weeks = 0, g_tours = 0, g_steps = 0;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+void WarmUpSeason(benchmark::State& state) {
+  RandomSeed(1);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto sim = std::make_unique<rhtest::ProTourSimulator>();
+    if (!sim->Load(0)) {
+      state.SkipWithError("season or players file missing");
+      return;
+    }
+    state.ResumeTiming();
+    const auto start = Clock::now();
+    sim->WarmUp();
+    g_warmUpBest = std::min(g_warmUpBest, Ms(Clock::now() - start));
+    state.PauseTiming();
+    g_players = sim->season.m_numOpponents;
+    g_tours = sim->season.NumTours();
+    g_weeks = kSeasonWeeks;
+    sim.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(WarmUpSeason)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void HumanSeasonSteps(benchmark::State& state) {
+  RandomSeed(2);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto sim = std::make_unique<rhtest::ProTourSimulator>();
+    if (!sim->Load(0)) {
+      state.SkipWithError("season or players file missing");
+      return;
+    }
+    sim->WarmUp();
+    sim->AddHuman(1, 60);
+    sim->script = [](const RHMatch&, int g) { return g % 3 != 1; };
+    sim->EndSeason();
+    sim->StartSeason();
+    state.ResumeTiming();
+    // One step: the weeks up to the human's next event and that event.
+    for (;;) {
+      const auto start = Clock::now();
+      RHEvent* e = sim->season.NextPlayerEvent();
+      if (e) sim->PlayHumanEvent(sim->season.GetTour(sim->season.m_playerTour), e);
+      g_stepWorst = std::max(g_stepWorst, Ms(Clock::now() - start));
+      ++g_steps;
+      if (!e) break;
+    }
+    state.PauseTiming();
+    sim.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(HumanSeasonSteps)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+class QuietStore : public ProTourStore {
+ public:
+  void SetAchievement(const char*) override {}
+  void IndicateAchievementProgress(const char*, int32_t, int32_t) override {}
+  void CreateAchievements(const StoreAchievementEntry*, int32_t) override {}
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QuietStore store;
+  ProTourStore* previous = SetProTourStore(&store);
+  IFSetProgramFolder((rhtest::BinaryDir() + "/game/").c_str());
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  IFSetProgramFolder("");
+  SetProTourStore(previous);
+  std::printf("warm-up season (%d tours, %d players, %d weeks): best %.2f ms (target under 100 ms)\n",
+              g_tours, g_players, g_weeks, g_warmUpBest);
+  std::printf("human's season stepped event by event: %d steps, slowest %.2f ms (target 10 ms)\n", g_steps,
+              g_stepWorst);
+  return 0;
+}

@@ -1,0 +1,174 @@
+// A 9-Ball match of two people recorded from its keys: after the break the
+// next shot is pushed out and judged as a push (or as the foul it made); the
+// recording, found in Load Game's recorded files by the name the game gave
+// it, plays its shots again on the table and each is judged as it was. A screenshot on the way lands in the
+// screenshots folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/PlayHelpers.h"
+#include "tests/e2e/ProgramRun.h"
+#include "tests/support/Skip.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using namespace play;
+
+constexpr int kLoadGameRow = 5;
+// The set-up's Play Mode row: one step back from "Computer Opponent" is "Play Another Human".
+constexpr double kPlayModeLessX = 43 / kLayoutWidth, kPlayModeY = 176 / kLayoutHeight;
+constexpr double kFirstFileRowY = 190 / kLayoutHeight;
+// The record bar's Play button, in the lower right corner over the status display.
+constexpr double kPlayX = (46336 + (6752 + 8992) / 2) / 65536.0,
+                 kPlayY = (61376 + (213 + 3285) / 2) / 65536.0;
+// Load Game's "Recorded Files" switch.
+constexpr double kRecordedFilesX = (49312 + 51488) / 2 / 65536.0, kRecordedFilesY = (28000 + 1408) / 65536.0;
+
+// The first file under the folder whose name ends so, or "".
+std::string FindEnding(const std::string& folder, const std::string& ending) {
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() > ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
+      return it->path().string();
+  }
+  return "";
+}
+
+// The judgements of the shots logged between the offsets.
+std::vector<std::string> Judged(const std::string& log, size_t from, size_t to) {
+  static const std::string kJudged = "Game::ProcessShotResult - result ";
+  std::vector<std::string> lines;
+  for (size_t at = log.find(kJudged, from); at != std::string::npos && at < to;
+       at = log.find(kJudged, at + 1))
+    lines.push_back(log.substr(at, log.find('\n', at) - at));
+  return lines;
+}
+
+TEST(RecordReplayRun, APushOutIsRecordedAndTheRecordingPlaysItsShotsAgain) {
+  e2e::ProgramRun run;
+  std::string why;
+  if (!run.Usable(&why)) RH_SKIP() << why;
+  run.SkipFirstStart();
+  ASSERT_TRUE(run.Start({"-debug5"}));
+  SaveLog saveLog{run, "e2e-record-message.log"};
+  ASSERT_NE(OpenQuickPlaySetup(run), std::string::npos);
+  const Layout l(run);
+  run.Click(l.X(kPlayModeLessX), l.Y(kPlayModeY));
+  run.WaitForLog("never logged", 1);
+  run.Screenshot("e2e-record-00-setup.png");
+  run.Click(l.X(kSetupOkX), l.Y(kSetupOkY));
+  const size_t matchStart = run.WaitForLog("GameProc::NewGame - game type 2", 120);
+  ASSERT_NE(matchStart, std::string::npos);
+  run.WaitForLog("never logged", 5);
+  g_boxesSeen = matchStart;
+
+  // F11: the picture of the window in the screenshots folder.
+  run.Key("F11");
+  std::string picture;
+  for (int wait = 0; wait < 20 && picture.empty(); ++wait) {
+    run.WaitForLog("never logged", 1);
+    picture = FindFile(run.DocumentsFolder(), "do4zo_000.jpg");
+  }
+  ASSERT_FALSE(picture.empty()) << "no screenshot under " << run.DocumentsFolder();
+  EXPECT_NE(picture.find("screenshots"), std::string::npos) << picture;
+  EXPECT_EQ(rhtest::ReadWholeFile(picture).compare(0, 2, "\xFF\xD8"), 0) << "not a JPEG: " << picture;
+
+  // Start Recording (Ctrl+7), answered Yes.
+  ASSERT_NE(PressWhenAvailable(run, "7", 567, 83, "Recording - Do you want to start recording this match?"),
+            std::string::npos);
+  run.Key("Return");
+  ASSERT_NE(run.WaitForLog("Record_Save - RECORD_SAVE_INIT", 30, matchStart), std::string::npos);
+
+  // The break, then Push Out (Ctrl+P) and a shot: judged as a push (result 7)
+  // without a foul; a push that fouls is the foul (result 3).
+  e2e::Shot aim, flight;
+  ASSERT_TRUE(PlayShot(run, 0, matchStart, &aim, &flight)) << "the break was never taken";
+  ASSERT_NE(run.WaitForLog("Game::ProcessShotResult - result ", 120, matchStart), std::string::npos);
+  size_t pushed = std::string::npos;
+  for (int attempt = 0; attempt < 60 && pushed == std::string::npos; ++attempt) {
+    AnswerOtherBoxes(run);
+    WatchTheComputer(run, 1);
+    const size_t from = run.Log().size();
+    run.Key("p", true);
+    const size_t at = run.WaitForLog("Control, key = 592", 20, from);
+    if (at != std::string::npos && run.WaitForLog("command 48 not available", 2, at) == std::string::npos)
+      pushed = at;
+  }
+  ASSERT_NE(pushed, std::string::npos) << "Push Out was never taken";
+  bool shot = false;
+  for (int attempt = 0; attempt < 20 && !shot; ++attempt) shot = PlayShot(run, 1, matchStart, &aim, &flight);
+  ASSERT_TRUE(shot) << "the player's push shot was never taken";
+  const size_t judged = run.WaitForLog("Game::ProcessShotResult - result ", 120, pushed);
+  ASSERT_NE(judged, std::string::npos);
+  const std::string log = run.Log();
+  const std::string line = log.substr(judged, log.find('\n', judged) - judged);
+  EXPECT_TRUE(line.rfind("7, detail 0,", 0) == 0 ||
+              (line.rfind("3, ", 0) == 0 && line.find("detail 0,") == std::string::npos))
+      << line;
+
+  // Stop Recording (Ctrl+8), answered Yes: the file is closed.
+  ASSERT_NE(PressWhenAvailable(run, "8", 568, 84, "Recording - Do you want to stop the recording?"),
+            std::string::npos);
+  run.Key("Return");
+  const size_t closed = run.WaitForLog("Record_Save - RECORD_SAVE_EOF", 30, judged);
+  ASSERT_NE(closed, std::string::npos);
+  const std::vector<std::string> played = Judged(run.Log(), matchStart, closed);
+  ASSERT_EQ(played.size(), 2u);
+  const std::string recording = FindEnding(run.DocumentsFolder(), ".rhr");
+  ASSERT_FALSE(recording.empty()) << "no recording under " << run.DocumentsFolder();
+  // Named by the game: the game, the players and the time.
+  EXPECT_EQ(std::filesystem::path(recording).filename().string().rfind("9-Ball, Player 1 vs Player 2, ", 0),
+            0u)
+      << recording;
+
+  // Back at the menu, Load Game's recorded files list it by its name.
+  const size_t quit = PressWhenAvailable(run, "q", 593, 25, "Quit Match?");
+  ASSERT_NE(quit, std::string::npos);
+  run.Key("Return");
+  ASSERT_NE(run.WaitForLog("OpenMainMenu - main menu open", 120, quit), std::string::npos);
+  run.WaitForLog("never logged", 3);
+  run.Click(l.X(kSetupCancelX), l.Y(kSetupOkY));
+  run.WaitForLog("never logged", 2);
+  run.Click(l.X(0.5), l.Y(MenuRowCentre(kLoadGameRow)));
+  run.WaitForLog("never logged", 3);
+  run.Click(l.X(kRecordedFilesX), l.Y(kRecordedFilesY));
+  run.WaitForLog("never logged", 2);
+  run.Click(l.X(0.2), l.Y(kFirstFileRowY));
+  run.WaitForLog("never logged", 1);
+  const e2e::Shot list = run.Screenshot("e2e-record-01-recorded-files.png");
+  const size_t load = run.Log().size();
+  run.Click(l.X(kSetupOkX), l.Y(kSetupOkY));
+  ASSERT_NE(run.WaitForLog("FILE POSITIONS", 60, load), std::string::npos) << "the recording never opened";
+  run.WaitForLog("never logged", 5);
+  run.Screenshot("e2e-record-02-opened.png");
+  // The playback waits on its bar: the mouse drives the cursor over it, and Play starts it.
+  size_t playing = std::string::npos;
+  for (int attempt = 0; attempt < 4 && playing == std::string::npos; ++attempt) {
+    run.MoveTo(l.X(kPlayX) - 0.02, l.Y(kPlayY));
+    run.WaitForLog("never logged", 1);
+    run.Click(l.X(kPlayX), l.Y(kPlayY));
+    playing = run.WaitForLog("RECORD Shooting Shot", 30, load);
+    if (playing == std::string::npos) run.Key("Alt_L");
+  }
+  ASSERT_NE(playing, std::string::npos) << "the recording never played a shot: " << list.path;
+  EXPECT_EQ(run.Log().find("Can't Load Recorded File", load), std::string::npos);
+
+  // The shot's animation runs on the table: the balls move between pictures,
+  // and the replayed shots are judged again as they were.
+  const e2e::Shot first = run.Screenshot("e2e-record-03-replay.png");
+  run.WaitForLog("never logged", 1);
+  const e2e::Shot later = run.Screenshot("e2e-record-04-replay-later.png");
+  EXPECT_GT(Differing(first, later), 50) << "nothing moved: " << first.path << " " << later.path;
+  EXPECT_GT(later.Count(0.0, 0.0, 1.0, 1.0, Cloth), later.width * later.height / 20) << later.path;
+  const size_t ended = run.WaitForLog("Message box - Notice - The playback has ended", 240, playing);
+  ASSERT_NE(ended, std::string::npos) << "the playback never came to its end";
+  EXPECT_EQ(Judged(run.Log(), load, ended), played);
+}
+
+}  // namespace
