@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/GameLink.h"
+#include "app/MovieLink.h"
 #include "app/Registry.h"
 #include "app/ShellServices.h"
 #include "app/UserPrefs.h"
@@ -297,7 +298,11 @@ int FrameD3DApp::Run() {
 
 int FrameD3DApp::Render() {
   if (!IsDeviceReady()) return GE_E_FAIL;
-  if (GetGameLink()->MoviePlaying()) return 0;
+  if (links::Movie().IsVideoShowing()) {
+    // The movie owns the display: its pass draws the picture and the dialogs.
+    links::Movie().Render(*this);
+    return 0;
+  }
   if (m_pendingMode != -2) {
     const int mode = m_pendingMode;
     m_pendingMode = -2;
@@ -353,6 +358,7 @@ bool FrameD3DApp::ToggleFrameRate() {
 }
 
 int FrameD3DApp::Term() {
+  StopMovie();
   StopMouseThread();
   // Dialogs release their textures through the device: they go before it closes,
   // and so does the scene's renderer.
@@ -426,6 +432,10 @@ int FrameD3DApp::RestoreDeviceObjects() {
   if (SceneRendererInstalled()) RestoreSceneRenderer();
   geLogPrintf(g_MessageLogger, 0, 4, "FrameD3DApp::RestoreDeviceObjects - cueManager->RestoreDeviceObjects");
   geLogPrintf(g_MessageLogger, 0, 4, "FrameD3DApp::RestoreDeviceObjects - d3dMgr->RestoreDeviceObjects");
+  if (links::Movie().HasMoviePlayer()) {
+    geLogPrintf(g_MessageLogger, 0, 3, "FrameD3DApp::RestoreDeviceObjects - Restore Movie!");
+    links::Movie().RestoreDeviceObjects();
+  }
   geLogPrintf(g_MessageLogger, 0, 3, "FrameD3DApp::RestoreDeviceObjects - Finished!");
   return 0;
 }
@@ -439,6 +449,10 @@ int FrameD3DApp::InvalidateDeviceObjects() {
   if (SceneRendererInstalled()) InvalidateSceneRenderer();
   geLogPrintf(g_MessageLogger, 0, 4, "FrameD3DApp::InvalidateDeviceObjects - Buffers");
   ReleaseShaders();
+  if (links::Movie().HasMoviePlayer()) {
+    geLogPrintf(g_MessageLogger, 0, 3, "FrameD3DApp::DeleteDeviceObjects - Delete Movie!");
+    links::Movie().InvalidateDeviceObjects();
+  }
   geLogPrintf(g_MessageLogger, 0, 4, "FrameD3DApp::InvalidateDeviceObjects - Finished!");
   return 0;
 }

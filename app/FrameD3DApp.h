@@ -174,7 +174,7 @@ class FrameD3DApp : public FrameApp, public geDisplayD3D {
   bool StartLessonPosition(const char* file, int value1, int value2, bool trackCueBallOnly);
   bool EndLessonPractice();
   void MovieDrawCallback();
-  bool HasMoviePlayer() const { return false; }
+  bool HasMoviePlayer() const;
   uint16_t LastKey() const { return m_lastKey; }
   int LastAppliedActivation() const { return m_appliedActivation; }
   int GetCurrentVideoMode() const { return m_currentMode; }
@@ -196,6 +196,7 @@ class FrameD3DApp : public FrameApp, public geDisplayD3D {
   void SetSleepFunction(SleepFunction f) { m_sleep = f; }
 
  private:
+  int64_t FrameWndProc(const rhMsg& msg);
   int64_t ActivationRule(bool isActivateApp, uint64_t wParam);
   void KeyDown(const rhMsg& msg);
   void MouseMessage(const rhMsg& msg);

@@ -1,4 +1,5 @@
 #include "app/FrameD3DApp.h"
+#include "app/MovieLink.h"
 #include "app/game/GameProc.h"
 #include "app/keys/Input.h"
 #include "app/keys/KeyControl.h"
@@ -6,8 +7,7 @@
 #include "platform/window/rhSystemCursor.h"
 #include "ui/toolkit/uiDlgMan.h"
 
-// The movie player and the video lessons come with the video subsystem; this
-// build has none, so nothing plays and no lesson practice runs.
+// The movie player lives in the video subsystem, reached through its link.
 
 bool FrameD3DApp::PlayMovie(const char* file, int kind) {
   if (!IsDeviceReady()) return false;
@@ -15,20 +15,22 @@ bool FrameD3DApp::PlayMovie(const char* file, int kind) {
     geLogPrintf(g_MessageLogger, 0, 0, "FrameD3DApp::PlayMovie - Whut Whoa, unknown movie type");
     return false;
   }
-  geLogPrintf(g_MessageLogger, 0, 0,
-              "FrameD3DApp::PlayMovie - %s/movie/%s/%s: this build has no movie player", m_baseFolder,
-              kind == 0 ? "career" : "lesson", file ? file : "");
-  return false;
+  return links::Movie().PlayMovie(*this, file, kind);
 }
 
 void FrameD3DApp::StopMovie() {
   if (!IsDeviceReady()) return;
-  // No player and no lesson running: nothing to close.
+  links::Movie().StopMovie(*this);
 }
 
-void FrameD3DApp::StopVideo() {}
+void FrameD3DApp::StopVideo() { links::Movie().StopVideo(*this); }
 
-void FrameD3DApp::ActivateMovie(bool active) { (void)active; }
+void FrameD3DApp::ActivateMovie(bool active) {
+  if (!IsDeviceReady()) return;
+  links::Movie().SetMovieActive(*this, active);
+}
+
+bool FrameD3DApp::HasMoviePlayer() const { return links::Movie().HasMoviePlayer(); }
 
 bool FrameD3DApp::StartLessonPosition(const char* file, int value1, int value2, bool trackCueBallOnly) {
   if (!g_GameProc || g_GameProc->LoadGameFile(7, file, 7) != 1) return false;
@@ -45,7 +47,7 @@ bool FrameD3DApp::StartLessonPosition(const char* file, int value1, int value2, 
 
 bool FrameD3DApp::EndLessonPractice() { return false; }
 
-void FrameD3DApp::MovieDrawCallback() {}
+void FrameD3DApp::MovieDrawCallback() { links::Movie().DrawOverlay(*this); }
 
 bool FrameD3DApp::IsMouseButtonDown(uint16_t code) const {
   const unsigned m = rhMouseButtonsDown();

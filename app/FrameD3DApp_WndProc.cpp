@@ -3,6 +3,7 @@
 
 #include "app/FrameD3DApp.h"
 #include "app/GameLink.h"
+#include "app/MovieLink.h"
 #include "app/Registry.h"
 #include "app/ShellServices.h"
 #include "app/WinMain.h"
@@ -31,6 +32,14 @@ bool FrameD3DApp::InEventMode() const {
 }
 
 int64_t FrameD3DApp::WndProc(const rhMsg& msg) {
+  const int64_t result = FrameWndProc(msg);
+  // The movie player sees every message after the frame (its end message,
+  // its volume timer); it may end the movie.
+  if (links::Movie().HasMoviePlayer()) links::Movie().MsgProc(*this, msg);
+  return result;
+}
+
+int64_t FrameD3DApp::FrameWndProc(const rhMsg& msg) {
   GameLink* link = GetGameLink();
   geLogPrintf(g_MessageLogger, 0, 7, "msg = %x, %x, %x", msg.message, (unsigned)msg.wParam,
               (unsigned)msg.lParam);
@@ -46,6 +55,7 @@ int64_t FrameD3DApp::WndProc(const rhMsg& msg) {
       if (msg.wParam == SIZE_MINIMIZED || msg.wParam == SIZE_MAXHIDE) {
         link->FinishShotAndPopState();
         geLogPrintf(g_MessageLogger, 0, 3, "Stopping movie on minimize");
+        StopMovie();
         m_minimized = 1;
       } else {
         if (!m_inSizeMove) rhEventPump::Main().PostMessage(m_window, WM_USER_WINDOW_CHANGE, 0, 0);
@@ -167,7 +177,9 @@ int64_t FrameD3DApp::ActivationRule(bool isActivateApp, uint64_t wParam) {
   if (!isActivateApp && m_windowActivation == 0 && !m_windowed) {
     GetGameLink()->FinishShotAndPopState();
     geLogPrintf(g_MessageLogger, 0, 3, "Stopping movie on minimize");
+    StopMovie();
   }
+  ActivateMovie(m_activation != 0);
   return 0;
 }
 
@@ -259,6 +271,7 @@ void FrameD3DApp::ReportMouse(const rhMsg& msg) {
 void FrameD3DApp::CloseSequence() {
   GameLink* link = GetGameLink();
   geLogPrintf(g_MessageLogger, 0, 3, "WM_CLOSE - start");
+  StopMovie();
   m_quit = 1;
   link->StopRecording();
   WritePreferencesToRegistry();

@@ -25,6 +25,7 @@
 #include "program/ProgramHost.h"
 #include "program/ProgramInGame.h"
 #include "program/ProgramMatchState.h"
+#include "program/ProgramMovies.h"
 #include "program/ProgramNotInBuild.h"
 #include "program/ProgramOnline.h"
 #include "program/ProgramOpponentDb.h"
@@ -145,6 +146,7 @@ void InstallProgramLinks() {
   InstallLink<InGameLink>(&g_inGame);
   InstallProgramOnline();
   SetLocationLink(&g_location);
+  InstallProgramMovies();
   // The stick's clearance against the faces of the table the scene loads.
   if (!g_CueIntersect) g_CueIntersect = new CueIntersect();
   InstallProgramSettings();
@@ -172,6 +174,7 @@ void RemoveProgramLinks() {
   delete g_CueIntersect;
   g_CueIntersect = nullptr;
   SetLocationLink(nullptr);
+  RemoveProgramMovies();
   RemoveProgramOnline();
   InstallLink<InGameLink>(nullptr);
   InstallLink<MatchStateLink>(nullptr);

@@ -29,7 +29,6 @@ const char* const kNotInBuild[] = {
     "DialogsLink::MoneyCareerRunning",
     "DialogsLink::ProTourRunning",
     "GameLink::CareerLoaded",
-    "GameLink::MoviePlaying",
     "GameSetLink::ClearTourney",
     "InGameLink::PlayCareerMovie",
     "InGameLink::ShowOpponentProfile",

@@ -148,3 +148,5 @@ void GameShellLink::InvalidateDeviceObjects() {
 void GameShellLink::DeleteDeviceObjects() {
   if (g_CueManager) g_CueManager->DeleteDeviceObjects();
 }
+
+bool GameShellLink::MoviePlaying() const { return g_FrmApp && g_FrmApp->HasMoviePlayer(); }

@@ -8,6 +8,8 @@ class GameShellLink : public GameLink {
   bool GameInit() override;
   void GameTerm() override;
   bool CloseRequest() override;
+  // A movie or a lesson video is shown.
+  bool MoviePlaying() const override;
   void SessionEnds() override;
   void AppActive(bool active) override;
   void DisplayResize() override;

@@ -121,7 +121,7 @@ void BM_DecodeRate(benchmark::State& state) {
     reader.ReadVideoSample(track, i, &data, &length);
     samples.emplace_back(data, data + length);
   }
-  rhBaseOutput output;
+  rhDiscardOutput output;
   double best = 0;
   for (auto _ : state) {
     rhFFH264Dec dec(false);
@@ -147,18 +147,22 @@ void BM_DecodeRate(benchmark::State& state) {
 BENCHMARK(BM_DecodeRate)->Arg(8)->Arg(2)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A surface the size of the picture, as the null output keeps.
-class SurfaceOutput : public rhBaseOutput {
+class SurfaceOutput : public rhDiscardOutput {
  public:
-  int SetFormat(const rhPictureFormat& f) override {
-    rhBaseOutput::SetFormat(f);
+  int SetVideoFormat(const rhPictureFormat& f) override {
+    rhBaseOutput::SetVideoFormat(f);
     surface.assign(size_t(f.width) * size_t(f.height) * 3 / 2, 0);
     return 0;
   }
-  uint8_t* LockSurface(int* pitch) override {
+  int GetBuffer(uint8_t** buffer, int* pitch) override {
     *pitch = m_format.width;
-    return surface.empty() ? nullptr : surface.data();
+    *buffer = surface.empty() ? nullptr : surface.data();
+    return 0;
   }
-  void UnlockSurface(bool) override { ++shown; }
+  int ReleaseBuffer() override {
+    ++shown;
+    return 0;
+  }
   std::vector<uint8_t> surface;
   std::atomic<int> shown{0};
 };

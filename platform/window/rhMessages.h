@@ -36,6 +36,7 @@ constexpr uint32_t WM_ACTIVATE = 0x0006;  // wParam low word WA_*
 constexpr uint32_t WM_SETFOCUS = 0x0007;
 constexpr uint32_t WM_KILLFOCUS = 0x0008;
 constexpr uint32_t WM_PAINT = 0x000F;  // the window was exposed
+constexpr uint32_t WM_TIMER = 0x0113;  // a timer of the window ran out (wParam: its id)
 constexpr uint32_t WM_CLOSE = 0x0010;  // the close box, the window manager's close, SIGTERM
 // wParam of a WM_CLOSE that comes from SIGTERM or SIGINT: the session ends, nobody answers a question.
 constexpr uint64_t RH_CLOSE_SESSION_ENDS = 1;

@@ -32,11 +32,11 @@ void ExpectedYuv(const Rgb& c, double* y, double* u, double* v) {
   *v = 128 + (112.0 * c.r - 93.786 * c.g - 18.214 * c.b) / 255;
 }
 
-class FormatOutput : public rhBaseOutput {
+class FormatOutput : public rhDiscardOutput {
  public:
-  int SetFormat(const rhPictureFormat& f) override {
+  int SetVideoFormat(const rhPictureFormat& f) override {
     ++formats;
-    return rhBaseOutput::SetFormat(f);
+    return rhBaseOutput::SetVideoFormat(f);
   }
   int formats = 0;
 };

@@ -77,20 +77,22 @@ class TimedDecoder : public rhFFH264Dec {
 
 // The picture side: a surface of the picture's size; each present records
 // the picture's time and the clock then.
-class RecordingVideo : public rhBaseOutput {
+class RecordingVideo : public rhDiscardOutput {
  public:
-  int SetFormat(const rhPictureFormat& f) override {
-    rhBaseOutput::SetFormat(f);
+  int SetVideoFormat(const rhPictureFormat& f) override {
+    rhBaseOutput::SetVideoFormat(f);
     surface.assign(size_t(f.width) * size_t(f.height) * 3 / 2, 0);
     return 0;
   }
-  uint8_t* LockSurface(int* pitch) override {
+  int GetBuffer(uint8_t** buffer, int* pitch) override {
     *pitch = m_format.width;
-    return surface.data();
+    *buffer = surface.data();
+    return 0;
   }
-  void UnlockSurface(bool) override {
+  int ReleaseBuffer() override {
     std::lock_guard<std::mutex> lock(mutex);
     shown.push_back({decoder->last.load(), input->Clock()});
+    return 0;
   }
   struct Shown {
     int time, clock;

@@ -55,6 +55,9 @@ class uiDlgMan {
   int32_t GetModelessCount() const;
   int32_t GetQueuedCount() const { return (int32_t)m_deferred.size(); }
   bool NeedsRedraw() const { return m_redraw; }
+  // The next Draw paints every open dialog (a frame drawn from nothing, as
+  // under a movie).
+  void SetRedraw() { m_redraw = true; }
   geCursor* GetCursor() const { return m_cursor; }
 
   // Auto-repeat timing (milliseconds) and mask (0x1 keys, 0x2 left button).

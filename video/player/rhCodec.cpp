@@ -80,7 +80,7 @@ int rhFFH264Dec::Open(const uint8_t* data, int length) {
   format.aspect =
       sar.num > 0 && sar.den > 0 ? static_cast<float>(sar.num) / static_cast<float>(sar.den) : 1.0f;
   format.planar = 1;
-  if (m_output) m_output->SetFormat(format);
+  if (m_output) m_output->SetVideoFormat(format);
   m_pitch = 2 * m_width;
   m_bytesPerPixel = 2;
   geLogPrintf(g_MessageLogger, 0, 5, "m_Pitch = %d", m_pitch);

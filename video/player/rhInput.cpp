@@ -16,7 +16,7 @@ constexpr int kVideoQueue = 0, kAudioQueue = 1;
 // ---- rhBaseInput
 
 void rhBaseInput::RefreshOutput() {
-  if (m_VideoOutput) m_VideoOutput->Refresh();
+  if (m_VideoOutput) m_VideoOutput->RequestDraw(true);
 }
 
 void rhBaseInput::PresentFrame(rhBaseOutput* output, rhCodec* decoder) {
@@ -29,8 +29,9 @@ void rhBaseInput::PresentFrame(rhBaseOutput* output, rhCodec* decoder) {
   const uint8_t* v = decoder->GetV();
   if (w <= 0 || h <= 0 || !y) return;
   int pitch = 0;
-  uint8_t* surface = output->LockSurface(&pitch);
-  if (!surface) return;
+  uint8_t* surface = nullptr;
+  // A refused buffer (an output not active, a lost device) drops the picture.
+  if (output->GetBuffer(&surface, &pitch) != 0 || !surface) return;
   if (decoder->IsPlanar() && u && v) {
     const int ys = decoder->GetYLineSize(), cs = decoder->GetUVLineSize();
     if (pitch == ys) {
@@ -62,7 +63,7 @@ void rhBaseInput::PresentFrame(rhBaseOutput* output, rhCodec* decoder) {
     for (int r = 0; r < h; ++r)
       std::memcpy(surface + size_t(r) * size_t(pitch), y + size_t(r) * size_t(ys), size_t(2 * w));
   }
-  output->UnlockSurface(true);
+  output->ReleaseBuffer();
 }
 
 // ---- rhFileInput

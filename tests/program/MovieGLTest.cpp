@@ -1,0 +1,240 @@
+// Movies in the game window through the program's movie link: a colour-bar
+// clip drawn by the GL output on the frame's own device under the control
+// bar (read back from the window), its end message ending the movie once,
+// stop and replay from the bar, a missing file, a lost present.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/FrameD3DApp.h"
+#include "app/UserPrefs.h"
+#include "engine/display/geDisplayD3D.h"
+#include "engine/strings/geStrings.h"
+#include "platform/gfx/gfxDevice.h"
+#include "platform/sound/SoundMixer.h"
+#include "platform/window/rhEventPump.h"
+#include "platform/window/rhWindow.h"
+#include "program/ProgramLinks.h"
+#include "tests/platform/GfxFixture.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TestPicture.h"
+#include "tests/support/TestSupport.h"
+#include "tests/video/PlayerClips.h"
+#include "ui/toolkit/uiDlgMan.h"
+#include "video/movie/MovieFrame.h"
+#include "video/movie/MoviePlayer.h"
+#include "video/movie/gwMovieCntl.h"
+#include "video/music/MediaMusic.h"
+#include "video/player/rhAudioOutput.h"
+#include "video/player/rhMediaPlayer.h"
+#include "video/player/rhVideoOutputD3D.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kW = 1024, kH = 768;
+
+struct Rgb {
+  int r, g, b;
+};
+Rgb At(const std::vector<uint32_t>& px, int x, int y) {
+  const uint32_t p = px[size_t(y) * kW + size_t(x)];
+  return {int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)};
+}
+bool Near(Rgb a, Rgb b, int tolerance = 40) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+         std::abs(a.b - b.b) <= tolerance;
+}
+
+class MovieGL : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // The program folder: the built game's files, and the test's movies.
+    folder = new rhtest::TempDir;
+    const fs::path game = fs::path(rhtest::BinaryDir()) / "game";
+    for (const auto& e : fs::directory_iterator(game))
+      if (e.path().filename() != "movie") fs::create_symlink(e.path(), folder->path() / e.path().filename());
+    fs::create_directories(folder->path() / "movie" / "career");
+    playertest::ClipSpec bars;
+    bars.video =
+        "color=c=red:s=64x72:r=24[a];color=c=lime:s=64x72:r=24[b];color=c=blue:s=64x72:r=24[c];"
+        "[a][b][c]hstack=inputs=3[out0]";
+    bars.appendDuration = false;
+    bars.seconds = 2.0;
+    bars.extra = {"-t", "2"};
+    made = playertest::MakeClip((folder->path() / "movie/career/bars.mp4").string(), bars);
+  }
+  static void TearDownTestSuite() {
+    delete folder;
+    folder = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(made) << "ffmpeg made no clip";
+    window = rhWindow::Create("movie test", kW, kH, false);
+    ASSERT_NE(window, nullptr) << "no window (is DISPLAY set / Xvfb running?)";
+    frame = new FrameD3DApp;
+    GE_strcpy_s(frame->m_baseFolder, sizeof(frame->m_baseFolder), folder->str().c_str());
+    ASSERT_EQ(frame->geDisplayD3D::Init(window, kW, kH, 32, nullptr), 0) << log.Text();
+    PinLoadedLibraries();
+    frame->SetScreenProjection(kW, kH, 1.0f, 1.0f, 1.0f);
+    rhEventPump::Main().SetMainWindow(window);
+    g_UserPrefs = new UserPrefs;
+    g_UserPrefs->Set(UP_MOVIE_VOLUME, 70);
+    g_DlgMan = &man;
+    rhBaseAudioOutput::SetMixer(&mixer);
+    InstallProgramLinks();
+  }
+  void TearDown() override {
+    if (frame) frame->StopMovie();
+    RemoveProgramLinks();
+    man.PopAll(true);
+    uiInputEvent e;
+    man.Tick(&e);
+    g_DlgMan = nullptr;
+    rhBaseAudioOutput::SetMixer(nullptr);
+    delete g_UserPrefs;
+    g_UserPrefs = nullptr;
+    if (g_FrmApp == frame) g_FrmApp = nullptr;
+    if (frame) {
+      frame->geDisplayD3D::Term();
+      delete frame;
+    }
+    delete window;
+  }
+  // The main loop's share: the window's messages, then one render. The
+  // number of movie end messages seen.
+  int Pass() {
+    int ends = 0;
+    rhMsg m;
+    while (rhEventPump::Main().PeekMessage(&m, true)) {
+      // The hidden test window's activation messages would stop the movie
+      // as a minimised window does; only the player's own are handed on.
+      if (m.message != WM_USER_MOVIE_EVENT) continue;
+      ++ends;
+      frame->WndProc(m);
+    }
+    uiInputEvent e;
+    man.Tick(&e);
+    frame->Render();
+    // The sound device's share: 20 ms of the mix.
+    std::vector<int16_t> out(size_t(platform::SoundMixer::kMixRate / 50) * 2);
+    mixer.Mix(out.data(), platform::SoundMixer::kMixRate / 50);
+    return ends;
+  }
+  // Runs passes for up to ms, or until done answers true.
+  template <class F>
+  int RunFor(int ms, F done) {
+    int ends = 0;
+    for (int t = 0; t < ms; t += 20) {
+      ends += Pass();
+      if (done()) break;
+      SDL_Delay(20);
+    }
+    return ends;
+  }
+  std::vector<uint32_t> Shot(const char* name) {
+    std::vector<uint32_t> px(size_t(kW) * kH);
+    uint32_t w = 0, h = 0;
+    EXPECT_EQ(frame->GetDevice()->GetFrontBufferData(px.data(), uint32_t(px.size()), &w, &h), GFX_OK);
+    rhtest::SavePicture(name, px, kW, kH);
+    return px;
+  }
+  rhVideoOutputD3D* Output() { return MovieFrame::Player() ? MovieFrame::Player()->GetOutput() : nullptr; }
+
+  static rhtest::TempDir* folder;
+  static bool made;
+  rhtest::LogCapture log;
+  rhWindow* window = nullptr;
+  FrameD3DApp* frame = nullptr;
+  uiDlgMan man{nullptr};
+  platform::SoundMixer mixer;
+};
+
+rhtest::TempDir* MovieGL::folder = nullptr;
+bool MovieGL::made = false;
+
+TEST_F(MovieGL, ColourBarsPlayInTheWindowUnderTheBarAndEndOnce) {
+  ASSERT_TRUE(frame->PlayMovie("bars.mp4", 0)) << log.Text();
+  EXPECT_TRUE(frame->HasMoviePlayer());
+  gwMovieCntl* bar = MovieFrame::Get().GetBar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->GetMask(), 127);
+  EXPECT_EQ(MovieFrame::Player()->GetVolume(), 70) << "the bar's volume is the movie's";
+  // A second into the clip its pictures are up.
+  int ends = RunFor(900, [] { return false; });
+  EXPECT_EQ(man.GetTop(), bar) << man.GetStackCount() << " " << g_DlgMan->HasDialogs(3);
+  const auto px = Shot("movie-colour-bars.png");
+  // 192 x 72 in 1024 x 768: the full width, 384 rows, letterboxed.
+  EXPECT_TRUE(Near(At(px, 170, 384), {255, 0, 0})) << "red bar";
+  EXPECT_TRUE(Near(At(px, 512, 384), {0, 255, 0})) << "green bar";
+  EXPECT_TRUE(Near(At(px, 853, 384), {0, 0, 255})) << "blue bar";
+  EXPECT_TRUE(Near(At(px, 512, 100), {0, 0, 0}, 8)) << "letterbox above";
+  EXPECT_TRUE(Near(At(px, 100, 650), {0, 0, 0}, 8)) << "letterbox below";
+  EXPECT_FALSE(Near(At(px, 512, 740), {0, 0, 0}, 8)) << "the control bar drawn over the letterbox";
+  ASSERT_NE(Output(), nullptr);
+  const rhRect vp = Output()->GetViewportRect();
+  EXPECT_EQ(vp.w, kW);
+  EXPECT_EQ(vp.h, 384);
+  // The clip ends: one end message, and the movie with it.
+  ends += RunFor(6000, [this] { return !frame->HasMoviePlayer(); });
+  EXPECT_EQ(ends, 1);
+  EXPECT_FALSE(frame->HasMoviePlayer());
+  EXPECT_EQ(MovieFrame::Get().GetBar(), nullptr);
+  EXPECT_FALSE(man.IsDialogOpen(gwMovieCntl::kDialogId, 0));
+}
+
+TEST_F(MovieGL, StopReplayAndDestroyWhilePlaying) {
+  ASSERT_TRUE(frame->PlayMovie("bars.mp4", 0));
+  gwMovieCntl* bar = MovieFrame::Get().GetBar();
+  ASSERT_NE(bar, nullptr);
+  RunFor(400, [] { return false; });
+  bar->OnStop();
+  int play, stop, pause;
+  bar->GetTransport(&play, &stop, &pause);
+  EXPECT_EQ(play, gwMovieCntl::STATE_NORMAL);
+  EXPECT_EQ(stop, gwMovieCntl::STATE_GREYED);
+  EXPECT_EQ(pause, gwMovieCntl::STATE_GREYED);
+  // Stopped, the movie stays on screen with its bar; no end message.
+  EXPECT_EQ(RunFor(300, [] { return false; }), 0);
+  EXPECT_TRUE(frame->HasMoviePlayer());
+  EXPECT_TRUE(MovieFrame::Player()->IsStopped());
+  bar->OnPlay();  // from the start again
+  RunFor(300, [] { return false; });
+  EXPECT_FALSE(MovieFrame::Player()->IsStopped());
+  // Ended while it plays: nothing of it is left.
+  frame->StopMovie();
+  EXPECT_FALSE(frame->HasMoviePlayer());
+  EXPECT_EQ(RunFor(200, [] { return false; }), 0);
+}
+
+TEST_F(MovieGL, AMissingMovieIsReportedAndLeavesNothingBehind) {
+  EXPECT_FALSE(frame->PlayMovie("nothere.mp4", 0));
+  EXPECT_NE(log.Text().find("cannot be played"), std::string::npos);
+  EXPECT_FALSE(frame->HasMoviePlayer());
+  EXPECT_FALSE(man.IsDialogOpen(gwMovieCntl::kDialogId, 0));
+  EXPECT_FALSE(frame->PlayMovie("bars.mp4", 5));
+  EXPECT_NE(log.Text().find("Whut Whoa, unknown movie type"), std::string::npos);
+}
+
+TEST_F(MovieGL, ALostPresentDrawsNothingUntilRestored) {
+  ASSERT_TRUE(frame->PlayMovie("bars.mp4", 0));
+  RunFor(400, [] { return false; });
+  ASSERT_NE(Output(), nullptr);
+  frame->GetDevice()->SimulateDeviceLost();
+  // The failed present stops drawing; the frame resets its device, which
+  // restores the output.
+  RunFor(1000, [this] { return Output() && Output()->DeviceNeedsReset(); });
+  RunFor(1000, [this] { return Output() && !Output()->DeviceNeedsReset() && Output()->IsActive(); });
+  ASSERT_NE(Output(), nullptr);
+  EXPECT_FALSE(Output()->DeviceNeedsReset());
+  RunFor(300, [] { return false; });
+  const auto px = Shot("movie-after-reset.png");
+  EXPECT_TRUE(Near(At(px, 512, 384), {0, 255, 0})) << "drawn again after the restore";
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+#include "video/movie/MovieFrame.h"
+
+#include <cstdio>
+
+#include "app/FrameD3DApp.h"
+#include "app/GameLink.h"
+#include "app/sound/SoundSystem.h"
+#include "engine/lang/geLang.h"
+#include "engine/log/geMessageLogger.h"
+#include "platform/window/rhMessages.h"
+#include "ui/toolkit/uiDlgMan.h"
+#include "video/movie/MoviePlayer.h"
+#include "video/movie/gwMovieCntl.h"
+#include "video/music/MediaMusic.h"
+#include "video/player/rhAudioOutput.h"
+
+namespace {
+constexpr int kMusicHoldMovie = 0x2;
+}
+
+MovieFrame& MovieFrame::Get() {
+  static MovieFrame frame;
+  return frame;
+}
+
+MoviePlayer* MovieFrame::Player() { return Get().m_Player.get(); }
+
+bool MovieFrame::HasMoviePlayer() const { return m_Player != nullptr; }
+
+bool MovieFrame::IsVideoShowing() const { return m_Player && m_Player->IsVideoShowing(); }
+
+void MovieFrame::DrawCallback(int) {
+  if (Get().m_Frame) Get().DrawOverlay(*Get().m_Frame);
+}
+
+void MovieFrame::DrawOverlay(FrameD3DApp& frame) {
+  // The dialogs (the control bar) over the picture, as the frame draws them.
+  GameLink* link = GetGameLink();
+  if (!link->DialogsOpen()) return;
+  // Each pass draws the picture anew: every dialog is painted again.
+  g_DlgMan->SetRedraw();
+  frame.BeginScene();
+  frame.RenderSetup(3);
+  link->DrawDialogs();
+  frame.EndScene();
+}
+
+bool MovieFrame::CreateMoviePlayer(FrameD3DApp& frame) {
+  OnMediaPauseFor(kMusicHoldMovie);
+  frame.Clear();
+  if (g_DlgMan) g_DlgMan->PopAll(true);
+  const bool moneyCareer = m_MoneyCareer && m_MoneyCareer();
+  m_Bar = new gwMovieCntl(moneyCareer ? 103 : 127);
+  if (!m_Bar->CreateDlg(&frame, g_Input, g_LangUI, nullptr)) {
+    geLogPrintf(g_MessageLogger, 0, 0, "FrameD3DApp::CreateMoviePlayer - the movie control bar failed");
+    delete m_Bar;
+    m_Bar = nullptr;
+  } else if (g_DlgMan) {
+    g_DlgMan->Push(m_Bar, 0);
+  }
+  m_Frame = &frame;
+  // The movie's sound plays into the game's mixer (none: the pictures run
+  // on their own clock).
+  if (platform::SoundMixer* mixer = SoundGetMixer()) rhBaseAudioOutput::SetMixer(mixer);
+  m_Player = std::make_unique<MoviePlayer>();
+  if (m_Player->Init(frame.GetDevice(), false, 50, frame.GetMainWindow(), frame.m_baseFolder, 1,
+                     DrawCallback) != 0) {
+    geLogPrintf(g_MessageLogger, 0, 0,
+                "FrameD3DApp::CreateMoviePlayer - the movie player could not be set up");
+    return false;
+  }
+  return true;
+}
+
+bool MovieFrame::PlayMovie(FrameD3DApp& frame, const char* file, int kind) {
+  char path[600];
+  std::snprintf(path, sizeof path, kind == 0 ? "%s/movie/career/%s" : "%s/movie/lesson/%s",
+                frame.m_baseFolder, file ? file : "");
+  if (!m_Player && !CreateMoviePlayer(frame)) {
+    StopMovie(frame);
+    return false;
+  }
+  if (m_Player->Open(path, true) != 0) {
+    geLogPrintf(g_MessageLogger, 0, 0, "FrameD3DApp::PlayMovie - %s cannot be played", path);
+    StopMovie(frame);
+    return false;
+  }
+  if (m_Bar) m_Bar->OnVolume();
+  m_Player->ShowVideo(true);
+  return true;
+}
+
+void MovieFrame::StopVideo(FrameD3DApp&) {
+  if (m_Player) m_Player->Stop();
+}
+
+void MovieFrame::StopMovie(FrameD3DApp&) {
+  const bool hadMovie = m_Player || m_Bar;
+  if (m_Player) {
+    m_Player->Stop();
+    m_Player->Term();
+    m_Player.reset();
+  }
+  if (g_DlgMan) g_DlgMan->RemoveById(gwMovieCntl::kDialogId, false);
+  if (m_Bar) {
+    m_Bar->SaveVolume();
+    delete m_Bar;
+    m_Bar = nullptr;
+  }
+  if (!hadMovie) return;
+  if (g_DlgMan) g_DlgMan->PopAll(true);
+  GetGameLink()->MarkChanged();
+  if (m_MovieEnded) m_MovieEnded();
+  OnMediaResumeFor(kMusicHoldMovie);
+}
+
+void MovieFrame::EndMovie() {
+  if (m_Frame) StopMovie(*m_Frame);
+}
+
+void MovieFrame::SetMovieActive(FrameD3DApp&, bool active) {
+  if (!m_Player) return;
+  if (!active || m_Player->IsStopped())
+    m_Player->Pause();
+  else
+    m_Player->Play();
+  m_Player->SetOutputActive(active);
+}
+
+int MovieFrame::Render(FrameD3DApp& frame) {
+  if (!m_Player) return -1;
+  m_Player->TickTimer();
+  if (m_Player->DeviceNeedsReset()) {
+    frame.ResetDevice();
+    return 0;
+  }
+  return m_Player->Render();
+}
+
+void MovieFrame::MsgProc(FrameD3DApp& frame, const rhMsg& msg) {
+  if (!m_Player) return;
+  m_Player->MsgProc(msg);
+  if (msg.message == WM_USER_MOVIE_EVENT && msg.wParam == 0) {
+    if (m_Bar) m_Bar->ShowStopped();
+    // Lessons take over the end of their videos when they come; a movie ends.
+    StopMovie(frame);
+  }
+}
+
+void MovieFrame::InvalidateDeviceObjects() {
+  if (m_Player) m_Player->InvalidateDeviceObjects();
+}
+
+void MovieFrame::RestoreDeviceObjects() {
+  if (m_Player) m_Player->RestoreDeviceObjects();
+}

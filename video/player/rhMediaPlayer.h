@@ -1,0 +1,94 @@
+#pragma once
+// The front object of the video-player library: one playback chain (file
+// input, H.264 and AAC decoders, a video and an audio output) built by
+// Setup, the input's pacing loop on "primaryInput", and play, pause, stop,
+// volume and window placement. The end of a stream is reported through the
+// callback (code 4), called on the input thread.
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+#include "video/player/rhBaseOutput.h"
+#include "video/player/rhRuntime.h"
+
+class rhARKMan;
+class rhAudioCodec;
+class rhBaseAudioOutput;
+class rhCodec;
+class rhFileInput;
+
+class rhMediaPlayer {
+ public:
+  using Callback = void (*)(void* user, int zero, int code);
+  static constexpr int kLoopWaitMs = 10000;
+
+  rhMediaPlayer(const char* baseFolder, rhARKMan* ark);
+  ~rhMediaPlayer();
+  rhMediaPlayer(const rhMediaPlayer&) = delete;
+  rhMediaPlayer& operator=(const rhMediaPlayer&) = delete;
+
+  int Setup(void* display, void* window, const bool* presentWhole, int videoRender, int audioRender,
+            int videoDecoder, int audioDecoder, int playMode, const void* stream, bool transportBar,
+            bool userOverlay, bool overlayStream, int reserved, int audioClockOffset, int streamParameter,
+            bool verticalSync);
+  // 0 when the file plays; -1 (logged by the input) when it cannot be opened
+  // or parsed: the player stays idle.
+  int OpenFile(const char* path);
+  int Play();
+  int Pause();
+  int Stop();
+  int SetFullscreen(bool on);
+  int SetWindowPos(int x, int y, int width, int height);
+  int SetKeepAspect(bool keep);
+  int Redraw();
+  int SetVolume(int volume);
+  int FadeVolume(int target, int steps);
+  int GetVolume();
+  int SetMute(bool mute);
+  bool IsDisplayActive() const;
+  bool IsFeeding() const;
+  bool IsMouseOverControls() const { return false; }
+  int OpenFileOver(const char*) { return -1; }
+  int StopOver() { return -1; }
+  int PauseOver() { return -1; }
+  int RestartOver() { return -1; }
+
+  void SetCallback(Callback callback, void* user) {
+    m_Callback = callback;
+    m_CallbackUser = user;
+  }
+  void SetDisplayActive(bool active) { m_DisplayActive = active; }
+  int GetState() const { return m_State.load(); }
+  const char* GetCurrentName() const { return m_CurrentName; }
+  // The title announced for a path: after the last "/", else the last "\".
+  static const char* TitleOf(const char* path);
+
+  rhBaseOutput* m_Output = nullptr;  // owned
+
+ private:
+  static uint32_t PrimaryInputLoop(void* player);
+  void StopInput();
+  void DeleteChain();
+
+  std::unique_ptr<rhThread> m_PrimaryInputThread;
+  rhSyncEvent m_PrimaryThreadExit;
+  rhFileInput* m_Input = nullptr;
+  rhBaseAudioOutput* m_AudioOutput = nullptr;
+  rhAudioCodec* m_AudioDecoder = nullptr;
+  rhCodec* m_VideoDecoder = nullptr;
+  Callback m_Callback = nullptr;
+  void* m_CallbackUser = nullptr;
+  int m_VideoRender = 0, m_AudioRender = 0, m_VideoDecoderType = 0, m_AudioDecoderType = 0;
+  std::atomic<int> m_State{0};
+  rhTime m_StartClock;
+  int m_StreamParameter = 0;
+  std::atomic<int> m_Exit{0};
+  char m_CurrentName[300] = {};
+  char m_BaseFolder[260] = {};
+  rhARKMan* m_Ark;
+  int m_PlayMode = -1;
+  std::atomic<bool> m_DisplayActive{false};
+  // The input is driven from the host's thread and its loop's: one at a time.
+  std::mutex m_InputLock;
+  std::atomic<bool> m_LoopEnded{false};
+};
