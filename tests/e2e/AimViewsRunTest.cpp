@@ -12,6 +12,31 @@ namespace {
 
 using namespace play;
 
+// The picture once two taken a second apart agree (or the last after the seconds).
+e2e::Shot Settled(e2e::ProgramRun& run, const std::string& name, int seconds) {
+  e2e::Shot last = run.Screenshot(name);
+  for (int i = 0; i < seconds; ++i) {
+    run.WaitForLog("never logged", 1);
+    e2e::Shot now = run.Screenshot(name);
+    if (!now.pixels.empty() && Differing(last, now) == 0) return now;
+    last = now;
+  }
+  return last;
+}
+
+// The first picture that differs from the one before in more than the pixels
+// (or the last after the seconds).
+e2e::Shot Changed(e2e::ProgramRun& run, const e2e::Shot& before, int pixels, const std::string& name,
+                  int seconds) {
+  e2e::Shot now = run.Screenshot(name);
+  for (int i = 0; i < seconds * 2 && Differing(before, now) <= pixels; ++i) {
+    run.WaitForLog("never logged", 0);
+    run.WaitForLog("never logged", 0);
+    now = run.Screenshot(name);
+  }
+  return now;
+}
+
 constexpr double kPlayModeLessX = 43 / kLayoutWidth, kPlayModeY = 176 / kLayoutHeight;
 
 TEST(AimViewsRun, OverheadAndMomentaryOverheadChangeTheAimView) {
@@ -30,25 +55,24 @@ TEST(AimViewsRun, OverheadAndMomentaryOverheadChangeTheAimView) {
   run.Click(l.X(kSetupOkX), l.Y(kSetupOkY));
   at = run.WaitForLog("GameProc::NewGame - game type", 120, at);
   ASSERT_NE(at, std::string::npos);
-  run.WaitForLog("never logged", 6);
-  const e2e::Shot aim = run.Screenshot("e2e-aim-views-1-aim.png");
+  // Each view is taken once the picture holds still: a busy machine makes the
+  // scene and answers the keys late.
+  const e2e::Shot aim = Settled(run, "e2e-aim-views-1-aim.png", 40);
   ASSERT_FALSE(aim.pixels.empty());
   const int area = aim.width * aim.height;
 
   // Held X: the table from above while the key is down, the aim back after.
   run.KeyDown("x");
-  run.WaitForLog("never logged", 2);
-  const e2e::Shot held = run.Screenshot("e2e-aim-views-2-x-held.png");
+  const e2e::Shot held = Changed(run, aim, area / 5, "e2e-aim-views-2-x-held.png", 15);
   run.KeyUp("x");
-  run.WaitForLog("never logged", 2);
-  const e2e::Shot back = run.Screenshot("e2e-aim-views-3-x-released.png");
+  const e2e::Shot back = Changed(run, held, area / 5, "e2e-aim-views-3-x-released.png", 15);
   EXPECT_GT(Differing(aim, held), area / 5) << held.path;
-  EXPECT_LT(Differing(aim, back), area / 50) << back.path;
+  EXPECT_LT(Differing(aim, Settled(run, "e2e-aim-views-3-x-released.png", 15)), area / 50) << back.path;
 
   // O: the overview, reached by a transition and kept.
   run.Key("o");
-  run.WaitForLog("never logged", 4);
-  const e2e::Shot over = run.Screenshot("e2e-aim-views-5-overhead.png");
+  Changed(run, back, area / 5, "e2e-aim-views-5-overhead.png", 15);
+  const e2e::Shot over = Settled(run, "e2e-aim-views-5-overhead.png", 15);
   EXPECT_GT(Differing(back, over), area / 5) << over.path;
   EXPECT_GT(over.Count(0.0, 0.0, 1.0, 1.0, Cloth), area / 6) << "the cloth from above: " << over.path;
   run.Signal(15);

@@ -83,7 +83,8 @@ TEST(FaultTable, ASecondStartNeverEndsTheFirst) {
   const size_t told = run.WaitForLog("AppExists - the running instance did not answer", 60, from);
   EXPECT_NE(told, std::string::npos) << "the second start did not say why it ends";
   bool boxShown = false;
-  for (int i = 0; i < 40 && !boxShown; ++i, Idle(run, 0)) boxShown = run.HasWindowTitled("Already Running");
+  // Up to 20 s: the sanitized copy puts its box up late on a busy machine.
+  for (int i = 0; i < 400 && !boxShown; ++i, Idle(run, 0)) boxShown = run.HasWindowTitled("Already Running");
   EXPECT_TRUE(boxShown) << "no box for the player";
   kill(late, SIGKILL);
   e2e::ProgramRun::WaitFor(late, 10);

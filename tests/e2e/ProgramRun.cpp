@@ -60,8 +60,10 @@ int ProgramRun::StartServer() {
   int fds[2];
   if (pipe(fds) != 0) return -1;
   const std::string fd = std::to_string(fds[1]);
-  const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
-                        "1280x1024x24", "-nolisten",  "tcp",      nullptr};
+  // -noreset: a server resets when its last client goes, and a connection
+  // made meanwhile (the next look of the test) is refused.
+  const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen",  "0",
+                        "1280x1024x24", "-nolisten",  "tcp",      "-noreset", nullptr};
   if (posix_spawnp(&m_server, "Xvfb", nullptr, nullptr, (char* const*)argv, environ) != 0) {
     close(fds[0]);
     close(fds[1]);
@@ -86,9 +88,25 @@ int ProgramRun::StartServer() {
 
 ProgramRun::ProgramRun() {
   m_exe = rhtest::BinaryDir() + "/game/rackhall4";
-  // Servers starting at once may try the same display number, and one gives up.
+  // Servers starting at once may try the same display number, and one gives
+  // up or is left without its display: another is started until one opens.
   int number = -1;
-  for (int attempt = 0; attempt < 5 && number < 0; ++attempt) number = StartServer();
+  for (int attempt = 0; attempt < 5 && number < 0; ++attempt) {
+    number = StartServer();
+    if (number < 0) continue;
+    const std::string name = ":" + std::to_string(number);
+    Display* d = nullptr;
+    for (int look = 0; look < 20 && !d; ++look)
+      if (!(d = XOpenDisplay(name.c_str()))) Pause(100);
+    if (d) {
+      XCloseDisplay(d);
+    } else {
+      kill(m_server, SIGTERM);
+      waitpid(m_server, nullptr, 0);
+      m_server = -1;
+      number = -1;
+    }
+  }
   if (number >= 0) m_displayName = ":" + std::to_string(number);
   chmod(m_run.str().c_str(), 0700);
   for (char** e = environ; *e; ++e) {
