@@ -8,10 +8,18 @@
 
 namespace platform {
 
-// The kernel id of the calling thread (as debuggers and tools show it).
-inline uint32_t CurrentThreadId() { return static_cast<uint32_t>(syscall(SYS_gettid)); }
+// The kernel id of the calling thread (as debuggers and tools show it). Asked of
+// the kernel once a thread: the random generator asks on every draw, and the
+// system calls cost more than the numbers.
+inline uint32_t CurrentThreadId() {
+  thread_local const uint32_t id = static_cast<uint32_t>(syscall(SYS_gettid));
+  return id;
+}
 
 // True on the process's main thread, whose kernel id is the process id.
-inline bool IsMainThread() { return CurrentThreadId() == static_cast<uint32_t>(getpid()); }
+inline bool IsMainThread() {
+  static const uint32_t mainId = static_cast<uint32_t>(getpid());
+  return CurrentThreadId() == mainId;
+}
 
 }  // namespace platform
