@@ -140,6 +140,7 @@ void rhEventPump::Translate(const SDL_Event& e, uint32_t nowMs) {
       const uint16_t mod = e.key.keysym.mod;
       m_shift = (mod & KMOD_SHIFT) != 0;
       m_ctrl = (mod & KMOD_CTRL) != 0;
+      m_alt = (mod & KMOD_ALT) != 0;
       bool extended = false;
       uint16_t vk = rhVirtualKey(e.key.keysym.sym, e.key.keysym.scancode, &extended);
       if (!vk) break;
@@ -164,6 +165,10 @@ void rhEventPump::Translate(const SDL_Event& e, uint32_t nowMs) {
       break;
     }
     case SDL_TEXTINPUT: {
+      // A letter typed with Ctrl is a command (Ctrl+S opens Save Game), not text:
+      // it must not land in the edit box the command has just opened. Ctrl with
+      // Alt is how some layouts type their third level, and stays text.
+      if (m_ctrl && !m_alt) break;
       const unsigned char* p = (const unsigned char*)e.text.text;
       while (*p) Push(WM_CHAR, NextCodePoint(p), 1);
       break;

@@ -82,7 +82,7 @@ class rhEventPump {
   bool m_inResize = false;
   uint32_t m_lastResizeMs = 0;
   uint32_t m_buttons = 0;  // MK_* of the buttons held
-  bool m_shift = false, m_ctrl = false;
+  bool m_shift = false, m_ctrl = false, m_alt = false;
   int m_mouseX = 0, m_mouseY = 0;
   RawHook m_rawHook = nullptr;
   void* m_rawUser = nullptr;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -124,11 +125,18 @@ inline bool SaveDialogShows(const e2e::ProgramRun& run, const e2e::Shot& shot) {
   if (shot.pixels.empty()) return false;
   const Layout l(run);
   auto blue = [](uint32_t p) { return Blue(p) > 120 && Blue(p) > Red(p) + 50; };
+  // Save stands greyed until a name is typed.
+  auto blueOrGrey = [&](uint32_t p) {
+    const int r = Red(p), g = Green(p), b = Blue(p);
+    return blue(p) || (std::abs(r - g) < 14 && std::abs(g - b) < 14 && r > 24 && r < 120);
+  };
   const double y0 = l.Y(kSetupOkY - 0.024), y1 = l.Y(kSetupOkY + 0.024);
   for (double x : {kSaveCancelX, kSetupOkX}) {
     const double x0 = l.X(x - 0.06), x1 = l.X(x + 0.06);
     // The captions and the buttons' dark lower halves take over half of them.
-    if (shot.Count(x0, y0, x1, y1, blue) * 4 < (x1 - x0) * (y1 - y0) * shot.width * shot.height) return false;
+    const int n =
+        x == kSaveCancelX ? shot.Count(x0, y0, x1, y1, blue) : shot.Count(x0, y0, x1, y1, blueOrGrey);
+    if (n * 4 < (x1 - x0) * (y1 - y0) * shot.width * shot.height) return false;
   }
   return true;
 }

@@ -112,6 +112,24 @@ TEST(EventPump, TextBecomesOneCharacterMessageEach) {
   for (const rhMsg& x : m) EXPECT_EQ(x.message, WM_CHAR);
 }
 
+// X reports text for Ctrl+S; the command's dialog must not receive its "s".
+TEST(EventPump, TextTypedWithCtrlIsACommandNotText) {
+  rhEventPump pump;
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  SDL_strlcpy(text.text.text, "s", sizeof text.text.text);
+  pump.Translate(Key(true, SDLK_s, SDL_SCANCODE_S, KMOD_LCTRL), 0);
+  pump.Translate(text, 0);
+  pump.Translate(Key(true, SDLK_s, SDL_SCANCODE_S, KMOD_LCTRL | KMOD_LALT), 0);
+  pump.Translate(text, 0);  // Ctrl with Alt: a third-level character
+  pump.Translate(Key(false, SDLK_LCTRL, SDL_SCANCODE_LCTRL), 0);
+  pump.Translate(text, 0);
+  std::vector<uint64_t> chars;
+  for (const rhMsg& m : Drain(pump))
+    if (m.message == WM_CHAR) chars.push_back(m.wParam);
+  EXPECT_EQ(chars, (std::vector<uint64_t>{'s', 's'}));
+}
+
 TEST(EventPump, MouseButtonsWheelAndMoves) {
   rhEventPump pump;
   SDL_Event e{};

@@ -203,8 +203,10 @@ int32_t uiEditBox::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t lParam)
       Finish(UI_CODE_EDITDONE, lParam);
     else if (key == UI_KEY_BACKSPACE)
       Backspace(lParam);
-    else if (TypesACharacter(key) ||
-             (key >= 0x20 && key < 0x7F && (wParam >> 16) && ((wParam >> 16) & 0xFF) != key))
+    // A chord with Ctrl is a command (Ctrl+S opened this very dialog), never a letter.
+    else if ((wParam & UI_KEYFLAG_CTRL) == 0 &&
+             (TypesACharacter(key) ||
+              (key >= 0x20 && key < 0x7F && (wParam >> 16) && ((wParam >> 16) & 0xFF) != key)))
       Insert((uint8_t)key, wParam, lParam);
     return 0;
   }

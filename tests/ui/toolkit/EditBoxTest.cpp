@@ -99,6 +99,10 @@ TEST_F(EditBoxTest, KeyModeTypesOnlyCharacterKeys) {
                        112u /*F1*/, (uint32_t)'7', (uint32_t)' '})
     e->NotifyMsg(WM_KEYUP, key, 0);
   EXPECT_STREQ(e->Text(), "A7 ");
+  // The release of the Ctrl+S that opened a save dialog is a command, not an "S".
+  e->NotifyMsg(WM_KEYUP, 'S' | UI_KEYFLAG_CTRL, 0);
+  e->NotifyMsg(WM_KEYUP, ('S' | UI_KEYFLAG_CTRL) << 16 | 'S' | UI_KEYFLAG_CTRL, 0);
+  EXPECT_STREQ(e->Text(), "A7 ");
   e->NotifyMsg(WM_KEYUP, UI_KEY_BACKSPACE, 0);
   EXPECT_STREQ(e->Text(), "A7");
   // Characters arriving as WM_CHAR are not typed in key mode, and control characters are refused in
