@@ -20,6 +20,7 @@
 #include "ui/toolkit/uiComboBox.h"
 #include "ui/toolkit/uiListBox.h"
 #include "ui/toolkit/uiPictureButton.h"
+#include "ui/toolkit/uiScrollBar.h"
 #include "ui/toolkit/uiTextList.h"
 
 using namespace qptest;
@@ -285,6 +286,38 @@ TEST_F(QuickPlayScreen, TheInformationFollowsTheGameRowUnderThePointer) {
   EXPECT_NE(told(6), told(5));
   Frame();
   EXPECT_EQ(Centre(list->GetRowButton(6)).y, p.y);  // drawn where the pointer is
+}
+
+// The open game list's bar runs the rows' full height: its down arrow beside
+// the last row shown, not a row above it with that row spilling below the bar,
+// and the thumb travels the track between the arrows.
+TEST_F(QuickPlayScreen, TheGameListsBarRunsBesideEveryRowShown) {
+  auto* q = new gwQuickPlay2();
+  ASSERT_TRUE(q->CreateDlg(display, nullptr, nullptr, nullptr)) << log.Text();
+  man.Push(q, 0);
+  uiComboBox* game = q->GameCombo();
+  ASSERT_NE(game, nullptr);
+  game->Click();
+  ASSERT_TRUE(game->IsDropped());
+  Frame();
+  uiListBox* list = game->GetList();
+  uiScrollBar* bar = list->GetVerticalBar();
+  ASSERT_NE(bar, nullptr);
+  const int shown = list->GetVisibleRows();
+  ASSERT_GT(list->GetCount(), shown);
+  ASSERT_TRUE(bar->IsWindowVisible());
+  const geRect l = list->GetScreenRect(), b = bar->GetScreenRect();
+  const geRect up = bar->GetPart(0)->GetScreenRect(), down = bar->GetPart(2)->GetScreenRect();
+  const geRect last = list->GetRowButton(shown - 1)->GetScreenRect();
+  EXPECT_EQ(b.bottom, l.bottom);
+  EXPECT_EQ(up.top, b.top);
+  EXPECT_EQ(down.bottom, b.bottom) << "the down arrow ends at " << down.bottom << ", the bar at " << b.bottom;
+  EXPECT_LE(last.bottom, b.bottom);
+  EXPECT_LT(down.top, last.bottom) << "the last row " << last.top << "-" << last.bottom;
+  EXPECT_EQ(bar->GetPart(1)->GetScreenRect().top, up.bottom);  // the thumb at the top
+  // Dragged to the bottom, the thumb ends on the down arrow.
+  bar->SetScrollPos(list->GetCount() - 1, false);
+  EXPECT_EQ(bar->GetPart(1)->GetScreenRect().bottom, down.top);
 }
 
 // Every label, button and selector row of the set-up dialogs fits its box in
