@@ -6,7 +6,7 @@
 
 #include "careers/protour/RHSeason.h"
 #include "careers/protour/dialogs/ProTourLook.h"
-#include "careers/protour/dialogs/ProTourScreensLink.h"
+#include "careers/protour/dialogs/ProTourScreenHost.h"
 #include "dialogs/setup/SetupBuild.h"
 #include "engine/display/geDisplay.h"
 #include "ui/toolkit/uiPicture.h"
@@ -84,7 +84,7 @@ void gwProTourAchieve::OnOK() { EndDialog(UI_RESULT_OK); }
 void gwProTourAchieve::OnInitDialog() {
   m_rowCount = 0;
   m_lastPosition = 0;
-  if (RHSeason* season = links::ProTourScreens().Season()) m_careerGame = season->m_careerGame;
+  if (RHSeason* season = links::ProTourHost().Season()) m_careerGame = season->m_careerGame;
   if (m_gameName) m_gameName->SetWindowText(CareerGameName(m_careerGame));
   BuildRows();
 }
@@ -105,7 +105,7 @@ void gwProTourAchieve::BuildRows() {
     a = std::make_unique<uiWnd*[]>(kProTourKinds);
     std::fill(a.get(), a.get() + kProTourKinds, nullptr);
   }
-  RHSeason* season = links::ProTourScreens().Season();
+  RHSeason* season = links::ProTourHost().Season();
   if (season) {
     const ProTourAchievements& ach = season->m_achievements;
     for (int k = 0; k < kProTourKinds; ++k) {
@@ -126,7 +126,7 @@ void gwProTourAchieve::BuildRows() {
 }
 
 bool gwProTourAchieve::BuildRow(int row, int kind, int level) {
-  RHSeason* season = links::ProTourScreens().Season();
+  RHSeason* season = links::ProTourHost().Season();
   if (!season || !m_rowsArea) return false;
   const ProTourAchievements& ach = season->m_achievements;
   const int g = m_careerGame;

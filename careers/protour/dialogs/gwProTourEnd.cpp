@@ -4,7 +4,7 @@
 
 #include "careers/protour/RHSeason.h"
 #include "careers/protour/dialogs/ProTourLook.h"
-#include "careers/protour/dialogs/ProTourScreensLink.h"
+#include "careers/protour/dialogs/ProTourScreenHost.h"
 #include "ui/toolkit/uiPicture.h"
 #include "ui/toolkit/uiPictureButton.h"
 #include "ui/toolkit/uiText.h"
@@ -62,7 +62,7 @@ int32_t gwProTourEnd::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t lPar
 void gwProTourEnd::OnOK() { EndDialog(UI_RESULT_OK); }
 
 void gwProTourEnd::OnInitDialog() {
-  RHSeason* season = links::ProTourScreens().Season();
+  RHSeason* season = links::ProTourHost().Season();
   if (season) {
     const ProTourAchievements& a = season->m_achievements;
     char icon[260];

@@ -3,11 +3,12 @@
 #include <cstdio>
 #include <string>
 
+#include "careers/protour/ProTourScreensLink.h"
 #include "careers/protour/RHEvent.h"
 #include "careers/protour/RHSeason.h"
 #include "careers/protour/RHTour.h"
 #include "careers/protour/dialogs/ProTourLook.h"
-#include "careers/protour/dialogs/ProTourScreensLink.h"
+#include "careers/protour/dialogs/ProTourScreenHost.h"
 #include "dialogs/interface/IFGameTypes.h"
 #include "ui/toolkit/uiListBox.h"
 #include "ui/toolkit/uiPicture.h"
@@ -63,10 +64,10 @@ int32_t gwProTourFixtures::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t
 
 void gwProTourFixtures::OnOK() { EndDialog(UI_RESULT_OK); }
 
-void gwProTourFixtures::OnProfile() { links::ProTourScreens().ShowPlayerProfile(m_id_); }
+void gwProTourFixtures::OnProfile() { links::ProScreens().ShowPlayerProfile(m_id_); }
 
 void gwProTourFixtures::OnInitDialog() {
-  RHSeason* season = links::ProTourScreens().Season();
+  RHSeason* season = links::ProTourHost().Season();
   if (!season) return;
   char title[256];
   std::snprintf(title, sizeof title, "%s  - %s", CareerGameName(season->m_careerGame),
@@ -78,7 +79,7 @@ void gwProTourFixtures::OnInitDialog() {
 }
 
 void gwProTourFixtures::FillFixtures() {
-  RHSeason* season = links::ProTourScreens().Season();
+  RHSeason* season = links::ProTourHost().Season();
   if (!season || !m_list) return;
   m_list->OnSetFocus(nullptr, false);
   const int32_t stops[3] = {380, 535, 635};

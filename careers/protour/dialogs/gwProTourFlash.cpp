@@ -6,7 +6,7 @@
 
 #include "careers/protour/RHSeason.h"
 #include "careers/protour/dialogs/ProTourLook.h"
-#include "careers/protour/dialogs/ProTourScreensLink.h"
+#include "careers/protour/dialogs/ProTourScreenHost.h"
 #include "dialogs/status/gwStatus.h"
 #include "engine/display/geDisplay.h"
 #include "ui/toolkit/uiPicture.h"
@@ -46,7 +46,7 @@ int32_t gwProTourFlash::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t lP
 }
 
 void gwProTourFlash::OnInitDialog() {
-  if (RHSeason* season = links::ProTourScreens().Season()) {
+  if (RHSeason* season = links::ProTourHost().Season()) {
     const ProTourAchievements& a = season->m_achievements;
     char icon[260];
     std::snprintf(icon, sizeof icon, "icons/protour/256/%s", a.GetIcon(m_kind, m_careerGame, m_tour).c_str());
@@ -64,8 +64,8 @@ void gwProTourFlash::OnInitDialog() {
   const float identity[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
   std::copy(identity, identity + 12, m_transform);
   m_phase = false;
-  links::ProTourScreens().PlayEffectSound(20, 70);
-  m_start = links::ProTourScreens().Now();
+  links::ProTourHost().PlayEffectSound(20, 70);
+  m_start = links::ProTourHost().Now();
   ReCalcLayout();
 }
 
@@ -98,7 +98,7 @@ void gwProTourFlash::ReCalcLayout() {
 }
 
 void gwProTourFlash::OnTick(uint32_t wParam, uint32_t time) {
-  const double t = links::ProTourScreens().Now() - m_start;
+  const double t = links::ProTourHost().Now() - m_start;
   if (t > kClose) {
     if (g_Status && g_Status->FlashInSlot(m_slot) == this) g_Status->ReleaseFlashSlot(m_slot);
     EndDialog(UI_RESULT_OK);
@@ -137,9 +137,9 @@ void gwProTourFlash::TransformAt(double t, float m[12]) {
 }
 
 bool gwProTourFlash::OnPaint(const geRect* update, bool erase) {
-  if (links::ProTourScreens().IsSceneHidden()) return false;
-  links::ProTourScreens().SetRenderMode(3);
-  TransformAt(links::ProTourScreens().Now() - m_start, m_transform);
+  if (links::ProTourHost().IsSceneHidden()) return false;
+  links::ProTourHost().SetRenderMode(3);
+  TransformAt(links::ProTourHost().Now() - m_start, m_transform);
   for (uiWnd* w : {static_cast<uiWnd*>(m_icon), static_cast<uiWnd*>(m_discipline),
                    static_cast<uiWnd*>(m_badge), static_cast<uiWnd*>(m_title)})
     w->SetTransform(m_transform);

@@ -6,7 +6,7 @@
 #include "careers/protour/RHSeason.h"
 #include "careers/protour/RHTour.h"
 #include "careers/protour/dialogs/ProTourLook.h"
-#include "careers/protour/dialogs/ProTourScreensLink.h"
+#include "careers/protour/dialogs/ProTourScreenHost.h"
 #include "dialogs/interface/IFFolders.h"
 #include "engine/display/geDisplay.h"
 #include "engine/files/geARKMan.h"
@@ -139,21 +139,21 @@ void gwProTourProfile::OpenLink(uiWnd* button) {
   // "http://www.%s" in 256 bytes: a longer caption is cut.
   std::string address = std::string("http://www.") + caption;
   if (address.size() > 255) address.resize(255);
-  links::ProTourScreens().OpenAddress(address.c_str());
+  links::ProTourHost().OpenAddress(address.c_str());
 }
 
 void gwProTourProfile::OnWebLink1() { OpenLink(m_link1); }
 void gwProTourProfile::OnWebLink2() { OpenLink(m_link2); }
 
 void gwProTourProfile::OnNextPlayer() {
-  RHSeason* season = links::ProTourScreens().Season();
+  RHSeason* season = links::ProTourHost().Season();
   if (!season) return;
   m_shown = m_shown + 1 >= season->m_numOpponents ? 0 : m_shown + 1;
   ShowPlayer();
 }
 
 void gwProTourProfile::OnPrevPlayer() {
-  RHSeason* season = links::ProTourScreens().Season();
+  RHSeason* season = links::ProTourHost().Season();
   if (!season) return;
   m_shown = m_shown - 1 < 0 ? season->m_numOpponents - 1 : m_shown - 1;
   ShowPlayer();
@@ -170,7 +170,7 @@ void gwProTourProfile::OnTick(uint32_t wParam, uint32_t time) {
 }
 
 void gwProTourProfile::ShowPlayer() {
-  RHSeason* season = links::ProTourScreens().Season();
+  RHSeason* season = links::ProTourHost().Season();
   if (!season || m_shown < 0 || m_shown >= season->m_numOpponents) return;
   geDisplay* d = GetDisplay();
   m_pictureFile.clear();
@@ -180,7 +180,7 @@ void gwProTourProfile::ShowPlayer() {
     const std::string nickname = season->m_opponents[static_cast<size_t>(m_shown)].nickname;
     m_nickname->SetWindowText(nickname.c_str());
     ReleasePicture();
-    const std::string record = links::ProTourScreens().HumanRecordName();
+    const std::string record = links::ProTourHost().HumanRecordName();
     if (!record.empty() && IsPictureName(record)) {
       char file[260];
       std::snprintf(file, sizeof file, "%s.jpg", record.c_str());
@@ -200,7 +200,7 @@ void gwProTourProfile::ShowPlayer() {
       geLogPrintf(g_MessageLogger, 0, 0, "gwProTourProfile - no picture for the name \"%s\"", record.c_str());
     }
     m_tour->SetWindowText(TourName(*season, season->m_playerTour).c_str());
-    m_link1->SetWindowText(links::ProTourScreens().SocialPageAddress().c_str());
+    m_link1->SetWindowText(links::ProTourHost().SocialPageAddress().c_str());
     m_link2->ShowWindow(0);
     m_flag->SetBitmapTexture(nullptr, true, 0);
     RHTour* current = season->m_currentTour;

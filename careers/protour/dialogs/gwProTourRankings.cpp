@@ -3,11 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "careers/protour/ProTourScreensLink.h"
 #include "careers/protour/RHEvent.h"
 #include "careers/protour/RHSeason.h"
 #include "careers/protour/RHTour.h"
 #include "careers/protour/dialogs/ProTourLook.h"
-#include "careers/protour/dialogs/ProTourScreensLink.h"
+#include "careers/protour/dialogs/ProTourScreenHost.h"
 #include "dialogs/interface/IFMessageBox.h"
 #include "engine/display/geDisplay.h"
 #include "engine/log/geMessageLogger.h"
@@ -110,7 +111,7 @@ const char* gwProTourRankings::GetEventHeader(const RHTour* tour, int eventIndex
 }
 
 void gwProTourRankings::OnInitDialog() {
-  RHSeason* season = links::ProTourScreens().Season();
+  RHSeason* season = links::ProTourHost().Season();
   RHTour* current = season ? season->m_currentTour : nullptr;
   if (!current || current->IsSeasonOver() || current->EventCount() == 0 ||
       current->GetCurrentEventIndex() < 0) {
@@ -176,7 +177,7 @@ void gwProTourRankings::OnInitDialog() {
 }
 
 void gwProTourRankings::FillRankings() {
-  RHSeason* season = links::ProTourScreens().Season();
+  RHSeason* season = links::ProTourHost().Season();
   RHTour* tour = season ? season->GetTour(season->m_playerTour) : nullptr;
   if (!tour || !m_list) return;
   m_list->OnSetFocus(nullptr, false);
@@ -262,11 +263,11 @@ bool gwProTourRankings::OnPaint(const geRect* update, bool erase) {
 void gwProTourRankings::OnResults() {
   const int row = m_list ? m_list->GetCurSel() : -1;
   if (row < 0) return;
-  links::ProTourScreens().ShowFixtures(m_list->GetItemData(row));
+  links::ProScreens().ShowFixtures(m_list->GetItemData(row));
 }
 
 void gwProTourRankings::OnProfile() {
   const int row = m_list ? m_list->GetCurSel() : -1;
   if (row < 0) return;
-  links::ProTourScreens().ShowPlayerProfile(m_list->GetItemData(row));
+  links::ProScreens().ShowPlayerProfile(m_list->GetItemData(row));
 }
