@@ -58,7 +58,7 @@ void RemoveProgramProTour() {
 void ProgramInGame::ShowAchievements() {
   const RHSeason* season = links::ProTourHost().Season();
   if (!season) {
-    geLogPrintf(g_MessageLogger, 0, 2, "ProgramInGame::ShowAchievements - no Pro Tour career");
+    geLogPrintf(g_MessageLogger, 0, 0, "ProgramInGame::ShowAchievements - no Pro Tour career");
     return;
   }
   links::ProScreens().ShowAchievements(season->m_careerGame);

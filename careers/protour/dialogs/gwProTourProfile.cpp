@@ -184,7 +184,8 @@ void gwProTourProfile::ShowPlayer() {
     if (!record.empty() && IsPictureName(record)) {
       char file[260];
       std::snprintf(file, sizeof file, "%s.jpg", record.c_str());
-      std::string folder = IFGetFolderPath(3, false, 0, nullptr);
+      // The product's folder in the local data, then the pictures folder.
+      std::string folder = IFGetFolderPath(3, true, 0, "");
       folder += "/";
       folder += kIFPicturesSubFolder;
       while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
