@@ -110,8 +110,6 @@ int main(int argc, char** argv) {
   const Rgba panel{0.04f, 0.07f, 0.1f, 0.78f}, rim{0.55f, 0.75f, 0.6f, 0.9f};
   ok &= Write(res / "Rankings_Window.tga", PaintFrame(512, 300, 14, panel, rim));
   ok &= Write(res / "PlayerProfile_Window.tga", PaintFrame(512, 190, 14, panel, rim));
-  ok &= Write(res / "TournamentMessage_Window.tga",
-              PaintFrame(512, 384, 18, Rgba{0.05f, 0.06f, 0.12f, 0.9f}, rim));
   ok &= Write(res / "LongTab.tga", PaintFrame(208, 24, 8, Rgba{0.06f, 0.2f, 0.1f, 0.9f}, rim));
   ok &= Write(res / "AchieveClassBar.tga", PaintFrame(512, 22, 6, Rgba{0.1f, 0.32f, 0.16f, 0.9f}, rim));
   ok &= Write(res / "TextboxLarge.tga",
