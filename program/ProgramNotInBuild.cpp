@@ -31,9 +31,7 @@ const char* const kNotInBuild[] = {
     "MatchStateLink::ResolveTourneyPlayer",
     "MatchStateLink::RosterSize",
     "MatchStateLink::SetTourney",
-    "ProfileDialogsLink::PrepareCareer",
     "ProfileDialogsLink::ProTourExists",
-    "ProfileDialogsLink::StartCareer",
     "ProfilesLink::HandicappedTourney",
     "ProfilesLink::ProTourAchievementAvailable",
     "ProfilesLink::ProTourCheckSafety",
@@ -50,6 +48,7 @@ const char* const kNotInBuild[] = {
     "TrainerLink::CheckShot",
     "TrainerLink::IsRunning",
     // Online play, the store platform and the social network.
+    "CareerServices::OpenLeaderboards",
     "CareerServices::UploadHustlerScore",
     "DialogsLink::LoadArtPixels",
     "DialogsLink::RenderSceneOnly",
