@@ -51,8 +51,6 @@ const char* const kNotInBuild[] = {
     "ProfilesLink::ShotKind",
     "ProfilesLink::SnookerFlags",
     // The video lessons and the trainer.
-    "DialogsLink::LessonPracticeActive",
-    "DialogsLink::RestartLessonPractice",
     "DialogsLink::TrainerProcessResult",
     "DialogsLink::TrainerRunning",
     "TrainerLink::CheckShot",
