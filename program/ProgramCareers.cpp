@@ -16,6 +16,7 @@
 #include "match/links/CareerLink.h"
 #include "match/links/PlayersLink.h"
 #include "match/record/MatchState.h"
+#include "online/store/SteamManager.h"
 #include "opponent/search/Opponent.h"
 #include "opponent/search/OpponentSeams.h"
 #include "profiles/players/UIPlayer.h"
@@ -117,6 +118,9 @@ class ProgramCareerServices : public CareerServices {
     if (g_GameFrame) g_GameFrame->savedCareerRequest = true;
   }
   bool PlayMovie(const char* file) override { return g_FrmApp && g_FrmApp->PlayMovie(file, 0); }
+  void UploadHustlerScore(int difficulty, int score, int gameCode) override {
+    if (g_SteamManager) g_SteamManager->UploadHustlerScore(difficulty, score, gameCode);
+  }
   // The career's screens: until they come, each box is a message box with "OK".
   void ShowEventBox(int kind, const char* title, const char* text) override {
     IFMessageBox(OnEventBoxAnswer, kind, title, text, "OK", nullptr, nullptr, false, false, 0, true, false,

@@ -36,6 +36,7 @@
 #include "program/ProgramSetup.h"
 #include "program/ProgramStartChecks.h"
 #include "program/ProgramStatusInputs.h"
+#include "program/ProgramStore.h"
 #include "render/LoadScene.h"
 #include "render/scene/MeshFactory.h"
 #include "render/scene/SceneMatchLink.h"
@@ -133,6 +134,7 @@ void DisplayClosing() {
 void InstallProgramLinks() {
   InstallNotInBuild();
   InstallProgramCareers();
+  InstallProgramStore();
   g_host = new ProgramHost;
   g_frontEnd = new ProgramFrontEnd;
   g_dialogs = new ProgramDialogs;
@@ -186,6 +188,7 @@ void RemoveProgramLinks() {
   InstallLink<DialogsLink>(nullptr);
   SetFrontEndLink(nullptr);
   SetFrontEndHost(nullptr);
+  RemoveProgramStore();
   RemoveProgramCareers();
   delete g_setup;
   delete g_dialogs;

@@ -50,7 +50,6 @@ const char* const kNotInBuild[] = {
     "TrainerLink::CheckShot",
     "TrainerLink::IsRunning",
     // Online play, the store platform and the social network.
-    "CareerServices::UploadHustlerScore",
     "DialogsLink::LoadArtPixels",
     "DialogsLink::RenderSceneOnly",
     "DialogsLink::SocialVerify",
@@ -61,7 +60,6 @@ const char* const kNotInBuild[] = {
     "FrontEndHost::SocialLogout",
     "FrontEndHost::SupportAddress",
     "InGameLink::ShowAchievements",
-    "InGameLink::ShowStoreOverlay",
 };
 }  // namespace
 
