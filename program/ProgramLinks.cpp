@@ -31,6 +31,7 @@
 #include "program/ProgramOnline.h"
 #include "program/ProgramOpponentDb.h"
 #include "program/ProgramPlayers.h"
+#include "program/ProgramProTour.h"
 #include "program/ProgramProfiles.h"
 #include "program/ProgramSettingsHost.h"
 #include "program/ProgramSetup.h"
@@ -134,6 +135,7 @@ void DisplayClosing() {
 void InstallProgramLinks() {
   InstallNotInBuild();
   InstallProgramCareers();
+  InstallProgramProTour();
   InstallProgramStore();
   g_host = new ProgramHost;
   g_frontEnd = new ProgramFrontEnd;
@@ -189,6 +191,7 @@ void RemoveProgramLinks() {
   SetFrontEndLink(nullptr);
   SetFrontEndHost(nullptr);
   RemoveProgramStore();
+  RemoveProgramProTour();
   RemoveProgramCareers();
   delete g_setup;
   delete g_dialogs;
