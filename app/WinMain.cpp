@@ -329,11 +329,9 @@ void ShutDownWindowsApp() {
   g_UserPrefs = nullptr;
   delete g_InstanceMapping;
   g_InstanceMapping = nullptr;
-  if (g_SteamManager) {
-    g_SteamManager->Shutdown();
-    delete g_SteamManager;
-    g_SteamManager = nullptr;
-  }
+  // Shutting down clears the global.
+  delete g_SteamManager;
+  g_SteamManager = nullptr;
   if (g_restartRequest) {
     geLogPrintf(g_MessageLogger, 0, 0,
                 "\n RESTARTING APP ***************************************************\n");

@@ -384,8 +384,7 @@ class StandIn final : public ISteamClient,
       uint64_t id = 0;
       while ((id & 0xFFFFFFFFu) == 0)
         if (getrandom(&id, sizeof id, 0) != sizeof id) id = static_cast<uint64_t>(std::rand()) + 1;
-      // The store's individual-account range.
-      m_state.user = (0x0110000100000000ull) | (id & 0xFFFFFFFFu);
+      m_state.user = id;
       const char* name = std::getenv("USER");
       m_state.userName = name && *name ? StoreFieldText(name) : "Player";
       dirty = true;

@@ -36,7 +36,6 @@ class ProgramStore : public ::testing::Test {
 
 TEST_F(ProgramStore, ProTourUnlocksAndProgressReachTheStore) {
   ProTourAchievements career;
-  career.InstallCatalogue();
   career.RegisterWithStore();
   ASSERT_NE(g_SteamManager->Achievements(), nullptr);
   EXPECT_GT(g_SteamManager->Achievements()->Count(), 10);
@@ -51,9 +50,13 @@ TEST_F(ProgramStore, ProTourUnlocksAndProgressReachTheStore) {
   EXPECT_TRUE(s.achievements["Combo Shot"].unlocked);
   EXPECT_FALSE(s.achievements["Bank Shot"].unlocked);
 
-  // The next start: a career loaded with Bank Shot unlocked while the store
-  // was away catches the store up.
-  career.Unlock(3, 2, 1);
+  // Bank Shot unlocked while the store could not hear (an earlier run): the
+  // career registered again catches the store up.
+  RemoveProgramStore();
+  ASSERT_TRUE(career.Unlock(3, 0, 0));
+  InstallProgramStore();
+  ASSERT_TRUE(ParseStoreState(store->State(), &s, nullptr));
+  EXPECT_FALSE(s.achievements["Bank Shot"].unlocked);
   career.RegisterWithStore();
   storetest::Store::Pump();
   ASSERT_TRUE(ParseStoreState(store->State(), &s, nullptr));

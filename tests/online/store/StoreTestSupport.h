@@ -29,6 +29,7 @@ inline std::string Config(bool withNormal = true) {
 class Store {
  public:
   explicit Store(const std::string& config = Config()) {
+    log.Logger().SetDebugLevel(3);
     m_env.Set("XDG_CONFIG_HOME", m_settings.str());
     std::filesystem::create_directories(m_program.path() / "store");
     rhtest::WriteWholeFile(m_program.file("store/store.cfg"), config);
