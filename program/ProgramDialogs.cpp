@@ -29,6 +29,7 @@
 #include "ui/frontend/gwMouseSet.h"
 #include "ui/toolkit/uiDlg.h"
 #include "ui/toolkit/uiDlgMan.h"
+#include "video/lessons/VideoLesson.h"
 
 namespace {
 // A box's callback and user value until it is answered. The front end's box
@@ -318,3 +319,13 @@ std::string ProgramDialogs::RecordFileName() {
 }
 
 bool ProgramDialogs::IsPlaybackActive() { return g_Control && g_Control->IsPlaybackActive(); }
+
+// The re-rack command restarts the lesson's practice while lesson mode is on.
+bool ProgramDialogs::LessonPracticeActive() {
+  const VideoLesson* lesson = GetVideoLesson();
+  return lesson && lesson->IsActive();
+}
+
+void ProgramDialogs::RestartLessonPractice() {
+  if (VideoLesson* lesson = GetVideoLesson()) lesson->RestartPractice();
+}

@@ -379,7 +379,7 @@ bool GameFrame::CheckFrontEnd(bool frontEnd, int k) {
     }
     SkipAnimation(false, true);
     bool result = false;
-    if (!(g_FrmApp && g_FrmApp->EndLessonPractice())) {
+    if (!(g_FrmApp && g_FrmApp->ResumeLessonVideo())) {
       escapeResult = 2;
       MarkDirty();
       fe->StatusSetDirty(3);
