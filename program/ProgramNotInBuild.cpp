@@ -34,9 +34,7 @@ const char* const kNotInBuild[] = {
     "ProTourScreens::ShowBrackets",
     "ProTourScreens::ShowCareerManager",
     "ProTourScreens::ShowSchedule",
-    "ProfileDialogsLink::PrepareCareer",
     "ProfileDialogsLink::ProTourExists",
-    "ProfileDialogsLink::StartCareer",
     "ProfilesLink::HandicappedTourney",
     "ProfilesLink::ProTourAchievementAvailable",
     "ProfilesLink::ProTourCheckSafety",
@@ -51,6 +49,7 @@ const char* const kNotInBuild[] = {
     "TrainerLink::CheckShot",
     "TrainerLink::IsRunning",
     // Online play, the store platform and the social network.
+    "CareerServices::OpenLeaderboards",
     "DialogsLink::LoadArtPixels",
     "DialogsLink::RenderSceneOnly",
     "DialogsLink::SocialVerify",
