@@ -18,6 +18,7 @@
 #include "match/links/CareerLink.h"
 #include "match/links/PlayersLink.h"
 #include "match/record/MatchState.h"
+#include "online/dialogs/gwSteamHustlerLeaders.h"
 #include "online/store/SteamManager.h"
 #include "opponent/search/Opponent.h"
 #include "opponent/search/OpponentSeams.h"
@@ -152,6 +153,9 @@ class ProgramCareerServices : public CareerServices {
   bool PlayMovie(const char* file) override { return g_FrmApp && g_FrmApp->PlayMovie(file, 0); }
   void UploadHustlerScore(int difficulty, int score, int gameCode) override {
     if (g_SteamManager) g_SteamManager->UploadHustlerScore(difficulty, score, gameCode);
+  }
+  void OpenLeaderboards(int boardSet) override {
+    OpenStoreLeaderboards(g_DlgMan, g_Display, g_Input, g_LangUI, boardSet);
   }
   void ShowEventBox(int kind, const char* title, const char* text) override {
     TakeContext();

@@ -49,7 +49,6 @@ const char* const kNotInBuild[] = {
     "TrainerLink::CheckShot",
     "TrainerLink::IsRunning",
     // Online play, the store platform and the social network.
-    "CareerServices::OpenLeaderboards",
     "DialogsLink::LoadArtPixels",
     "DialogsLink::RenderSceneOnly",
     "DialogsLink::SocialVerify",
