@@ -30,15 +30,14 @@ bool gwProTourRankings::CreateDlg(geDisplay* display, geInput* input, geLang* la
   (void)parent;
   if (!CreateScreen(this, display, input, lang, kDialogId, "Vovarazova02.tga", 0xFFFFFFFF)) return false;
   geDisplay* d = display;
-  if (!MakePicture(d, this, 0, "Rankings_Window.tga", Px(kListLeft - 6, 186, kListRight + 6, 651),
-                   "Test Picture"))
+  if (!MakeFrame(d, this, 0, "Rankings_Window.tga", Px(kListLeft - 6, 186, kListRight + 6, 651)))
     return false;
   // The list's top margin holds the header row; the rows start below it.
   m_list = MakeList(d, this, ID_LIST, Px(kListLeft, kListTop, kListRight, 626),
                     "QuickPlayGameSelect_Button.tga", "QuickPlayGameSelect_Button.tga");
   if (!m_list) return false;
-  m_headerBar = MakePicture(d, this, ID_HEADER_BAR, "AchieveClassBar.tga",
-                            Px(kListLeft, kHeaderTop - 2, kListRight, kHeaderBottom + 2));
+  m_headerBar = MakeFrame(d, this, ID_HEADER_BAR, "AchieveClassBar.tga",
+                          Px(kListLeft, kHeaderTop - 2, kListRight, kHeaderBottom + 2), true);
   if (!m_headerBar) return false;
   if (!MakePicture(d, this, 21, "HeaderBG.tga", Px(270, 2, 1023, 85))) return false;
   uiPictureButton* ok = MakeLargeButton(d, this, ID_OK, "OK", Px(850, 705, 1000, 755));
