@@ -31,6 +31,7 @@
 #include "match/game/GameSet.h"
 #include "match/game/GameSpot.h"
 #include "match/game/GameStack.h"
+#include "match/links/CameraLink.h"
 #include "match/links/CareerLink.h"
 #include "match/links/CueLink.h"
 #include "match/links/OnlineLink.h"
@@ -361,7 +362,17 @@ int GameProc::NewGame(const GameStartSettings& s, const TableSettings* table, in
                   r);
       return 0;
     }
-    if (hadLocation && g_Control) g_Control->Reset(false, false);
+    if (hadLocation && g_Control) {
+      g_Control->Reset(false, false);
+      viewsStarted = true;
+    }
+  }
+  // The first game in the room the front end already loaded gets no reset: its
+  // players' views would keep no distance, and the first aim view would put the
+  // eye on the cue ball, a close-up of the cloth.
+  if (!viewsStarted && g_Control) {
+    links::Camera().InitializeViews(false);
+    viewsStarted = true;
   }
   if (table) tableSettings = *table;
   g_MatchPlayers.Set(count, players);

@@ -72,6 +72,8 @@ class GameProc {
   int loadMode = 0;
   int loadLock = 0;
   int initialised = 0;
+  // The players' aim and shot views have had their start values (a new table's reset gives them).
+  bool viewsStarted = false;
   int32_t runningMarker = 0;
   TableSettings tableSettings;
   GameStartSettings settings;

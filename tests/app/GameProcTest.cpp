@@ -4,6 +4,9 @@
 #include "app/game/GameProc.h"
 #include "app/keys/Input.h"
 #include "match/game/BallDisplayState.h"
+#include "render/camera/Camera.h"
+#include "render/camera/CameraLinkImpl.h"
+#include "render/camera/ViewControl.h"
 #include "tests/app/GameFixture.h"
 #include "tests/match/FlowTestSupport.h"
 
@@ -114,6 +117,29 @@ TEST_F(GameProcedure, OneSeedGivesOneRack) {
   EXPECT_NE(Rack(), first);
   ASSERT_EQ(Start(GT_NINE_BALL, 2, 0), 1);
   EXPECT_TRUE(log.Contains("GameProc::NewGame - seed is 0"));
+}
+
+// The players' views start from the game-start view at the user's distance,
+// for the first game too, whose room no earlier table left loaded: a view
+// with no distance puts the first aim's eye on the cue ball, in the cloth.
+TEST_F(GameProcedure, TheFirstGameGivesThePlayersViewsTheirDistance) {
+  Camera camera;
+  ViewControl views;
+  CameraLinkImpl cameraLink;
+  g_Camera = &camera;
+  g_ViewControl = &views;
+  InstallLink<CameraLink>(&cameraLink);
+  ASSERT_EQ(proc->GameInit(), 1);
+  for (int p = 0; p < 2; ++p) g_Game->h_AimView[p].distance = g_Game->h_ShotView[p].distance = 0.0;
+  ASSERT_EQ(Start(GT_NINE_BALL, 2, 5), 1);
+  EXPECT_EQ(location.loads, 1);
+  for (int p = 0; p < 2; ++p) {
+    EXPECT_DOUBLE_EQ(g_Game->h_AimView[p].distance, views.userDistance) << "player " << p;
+    EXPECT_DOUBLE_EQ(g_Game->h_ShotView[p].distance, views.userDistance) << "player " << p;
+  }
+  InstallLink<CameraLink>(nullptr);
+  g_ViewControl = nullptr;
+  g_Camera = nullptr;
 }
 
 TEST_F(GameProcedure, AFailedLocationLeavesTheGameAsItWas) {

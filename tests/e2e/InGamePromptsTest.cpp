@@ -200,13 +200,11 @@ TEST(InGamePrompts, SaveWhileTheBallsRollIsRefusedAndOnceTheyStopItsDialogStays)
   run.MoveTo(l.X(kSaveCancelX) - 0.01, l.Y(kSetupOkY));
   run.Click(l.X(kSaveCancelX), l.Y(kSetupOkY));
   bool back = false;
-  // The dialog goes. Whether the table shows behind it is not asked here: the
-  // click that reaches Cancel can leave the aim view in a close-up of the cloth
-  // on some runs, a fault of its own that this case does not judge.
+  // The table is drawn again; a busy machine takes a while to make its scene.
   for (int look = 0; look < 30 && !back; ++look) {
     Idle(run, 1);
     const e2e::Shot shot = run.Screenshot("e2e-prompts-save-03-cancelled.png");
-    back = !shot.pixels.empty() && !SaveDialogShows(run, shot);
+    back = !shot.pixels.empty() && !SaveDialogShows(run, shot) && !TableCovered(shot);
   }
   EXPECT_TRUE(back) << "Cancel left the save dialog up";
 }
