@@ -31,6 +31,7 @@
 #include "program/ProgramOnline.h"
 #include "program/ProgramOpponentDb.h"
 #include "program/ProgramPlayers.h"
+#include "program/ProgramProTour.h"
 #include "program/ProgramProfiles.h"
 #include "program/ProgramSettingsHost.h"
 #include "program/ProgramSetup.h"
@@ -133,6 +134,7 @@ void DisplayClosing() {
 void InstallProgramLinks() {
   InstallNotInBuild();
   InstallProgramCareers();
+  InstallProgramProTour();
   g_host = new ProgramHost;
   g_frontEnd = new ProgramFrontEnd;
   g_dialogs = new ProgramDialogs;
@@ -186,6 +188,7 @@ void RemoveProgramLinks() {
   InstallLink<DialogsLink>(nullptr);
   SetFrontEndLink(nullptr);
   SetFrontEndHost(nullptr);
+  RemoveProgramProTour();
   RemoveProgramCareers();
   delete g_setup;
   delete g_dialogs;
