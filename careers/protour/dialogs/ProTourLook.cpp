@@ -56,6 +56,14 @@ uiPicture* MakePicture(geDisplay* display, uiWnd* parent, int id, const char* pi
                                 picture && *picture ? picture : nullptr, 0x10000A41);
 }
 
+uiPicture* MakeFrame(geDisplay* display, uiWnd* parent, int id, const char* picture, const geRect& rect,
+                     bool pill) {
+  uiPicture* p = setup::Make<uiPicture>(display, parent, UI_TYPE_PICTURE, rect, id, "", "Verdana11K0_AA",
+                                        picture && *picture ? picture : nullptr, 0x10000A01);
+  if (p) p->SetStretchedMiddle(pill);
+  return p;
+}
+
 uiText* MakeText(geDisplay* display, uiWnd* parent, int id, const char* caption, const geRect& rect,
                  uint32_t colour, const char* font, uint32_t style, uint32_t exStyle) {
   uiText* t = setup::Make<uiText>(display, parent, UI_TYPE_TEXT, rect, id, caption, font, nullptr, style,

@@ -38,6 +38,10 @@ bool MakeHeader(geDisplay* display, uiWnd* parent, int dividerId, int bandId, co
 
 uiPicture* MakePicture(geDisplay* display, uiWnd* parent, int id, const char* picture, const geRect& rect,
                        const char* caption = "");
+// A frame or bar stretched over its rectangle (a pill keeps its round ends at
+// the rectangle's height); no caption.
+uiPicture* MakeFrame(geDisplay* display, uiWnd* parent, int id, const char* picture, const geRect& rect,
+                     bool pill = false);
 // A text without a box: style 0x10000200 left, 0x10000201 centred, 0x10000202 right.
 uiText* MakeText(geDisplay* display, uiWnd* parent, int id, const char* caption, const geRect& rect,
                  uint32_t colour, const char* font = "Verdana11K0_AA", uint32_t style = 0x10000200,

@@ -41,8 +41,8 @@ bool gwProTourAchieve::CreateDlg(geDisplay* display, geInput* input, geLang* lan
   (void)parent;
   if (!CreateScreen(this, display, input, lang, kDialogId, "Vovarazova02.tga", 0xFF000000)) return false;
   geDisplay* d = display;
-  if (!MakePicture(d, this, 0, "LongTab.tga", Px(15, 108, 222, 131))) return false;
-  if (!MakePicture(d, this, ID_FRAME, "Rankings_Window.tga", Px(15, 129, 1002, 677))) return false;
+  if (!MakeFrame(d, this, 0, "LongTab.tga", Px(15, 108, 222, 131), true)) return false;
+  if (!MakeFrame(d, this, ID_FRAME, "Rankings_Window.tga", Px(15, 129, 1002, 677))) return false;
   if (!MakePicture(d, this, 21, "HeaderBG.tga", Px(270, 2, 1023, 85))) return false;
   m_scroll = MakeScrollBar(d, this, ID_SCROLL, Px(985, 160, 1002, 677), true);
   if (!m_scroll) return false;
@@ -51,7 +51,7 @@ bool gwProTourAchieve::CreateDlg(geDisplay* display, geInput* input, geLang* lan
   if (!MakePicture(d, this, 20, "HeaderDivider.tga", Px(0, 76, 1024, 94))) return false;
   if (!MakePicture(d, this, 0, "HeaderLogo.tga", Px(39, 22, 182, 92))) return false;
   if (!MakePicture(d, this, 0, "Achievements_Title.tga", Px(700, 14, 1000, 74))) return false;
-  if (!MakePicture(d, this, ID_CLASS_BAR, "AchieveClassBar.tga", Px(15, 136, 985, 158))) return false;
+  if (!MakeFrame(d, this, ID_CLASS_BAR, "AchieveClassBar.tga", Px(15, 136, 985, 158), true)) return false;
   const char* const levels[4] = {"Local", "Regional", "National", "World"};
   for (int l = 3; l >= 0; --l)
     if (!MakeText(d, this, 0, levels[l], Px(kColumnRight[l] - kColumnWidth, 138, kColumnRight[l], 156),
@@ -138,7 +138,7 @@ bool gwProTourAchieve::BuildRow(int row, int kind, int level) {
   };
   uiText* description =
       MakeText(d, area, kControlIds[DESCRIPTION], ach.GetDescription(kind, g, level).c_str(),
-               InRow(120, 46, 540, 124), 0xFFFFFFFF, "Verdana12K0_AA");
+               InRow(120, 46, 540, 124), 0xFFFFFFFF, "Verdana12K0_AA", 0x10000000);
   if (!keep(DESCRIPTION, description)) return false;
   // The stars in the order National, Regional, Local, World.
   for (int t : {2, 1, 0, 3}) {
@@ -152,7 +152,7 @@ bool gwProTourAchieve::BuildRow(int row, int kind, int level) {
               MakePicture(d, area, kControlIds[STAR_LOCAL + t], star.c_str(), InColumn(t, 25, 8, 65, 48))))
       return false;
   }
-  if (!keep(DIVIDER, MakePicture(d, area, kControlIds[DIVIDER], "FadeDivider.tga", InRow(0, 128, 970, 132))))
+  if (!keep(DIVIDER, MakeFrame(d, area, kControlIds[DIVIDER], "FadeDivider.tga", InRow(0, 128, 970, 132))))
     return false;
   if (!keep(TITLE, MakeText(d, area, kControlIds[TITLE], ach.GetTitle(kind, g, level).c_str(),
                             InRow(120, 10, 560, 42), 0xFFFFFFFF, "Verdana20K0_AA")))
@@ -172,11 +172,11 @@ bool gwProTourAchieve::BuildRow(int row, int kind, int level) {
   for (int L = 0; L < 4; ++L) {
     const int target = ach.GetTarget(kind, g, L);
     const bool counted = target > 0;
-    uiWnd* window = MakePicture(d, area, kControlIds[WINDOW_LOCAL + L],
-                                counted ? "AchieveProgressWindow.tga" : nullptr, InColumn(L, 5, 58, 85, 72));
+    uiWnd* window = MakeFrame(d, area, kControlIds[WINDOW_LOCAL + L],
+                              counted ? "AchieveProgressWindow.tga" : nullptr, InColumn(L, 5, 58, 85, 72));
     if (!keep(static_cast<Control>(WINDOW_LOCAL + L), window)) return false;
-    uiWnd* bar = MakePicture(d, area, kControlIds[BAR_LOCAL + L],
-                             counted ? "AchieveProgressBar.tga" : nullptr, InColumn(L, 5, 58, 85, 72));
+    uiWnd* bar = MakeFrame(d, area, kControlIds[BAR_LOCAL + L], counted ? "AchieveProgressBar.tga" : nullptr,
+                           InColumn(L, 5, 58, 85, 72));
     if (!keep(static_cast<Control>(BAR_LOCAL + L), bar)) return false;
     SetProgressWidth(bar, window, ach.GetProgress(kind, g, L), target);
   }

@@ -14,7 +14,8 @@ using namespace protourui;
 bool gwProTourEnd::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDlg* parent) {
   (void)parent;
   const geRect box = Px(123, 92, 901, 676);
-  if (!Create(display, nullptr, &box, "Message Box", UI_TYPE_DIALOG, 0x10000000, 0x200000, kDialogId, 0))
+  if (!Create(display, nullptr, &box, "Message Box", UI_TYPE_DIALOG, 0x10000000,
+              0x200000 | UI_WSX_NOBACKGROUND, kDialogId, 0))
     return false;
   SetInputObjects(input, lang);
   SetFontByName("Verdana11K0_AA", kArtFolder, kArtArchive);
@@ -24,7 +25,7 @@ bool gwProTourEnd::CreateDlg(geDisplay* display, geInput* input, geLang* lang, u
   geDisplay* d = display;
   // Children's places are relative to the box.
   auto in = [](int l, int t, int r, int b) { return Px(l, t, r, b); };
-  if (!MakePicture(d, this, 0, "TournamentMessage_Window.tga", in(0, 0, 778, 584))) return false;
+  if (!MakeFrame(d, this, 0, "TournamentMessage_Window.tga", in(0, 0, 778, 584))) return false;
   m_title = MakeText(d, this, ID_TITLE, "Tour Completed", in(30, 20, 748, 54), 0xFFFFFFFF, "Verdana20K0_AA",
                      0x10000201, UI_WSX_SHADOW);
   m_message = MakeText(d, this, ID_MESSAGE, "", in(40, 70, 738, 160), 0xFFFFFFFF, "Verdana11K0_AA",
@@ -32,7 +33,7 @@ bool gwProTourEnd::CreateDlg(geDisplay* display, geInput* input, geLang* lang, u
   if (!m_title || !m_message) return false;
   m_title->SetShadowColor(0xFF000000);
   m_message->SetShadowColor(0xFF000000);
-  if (!MakePicture(d, this, 0, "Divider.tga", in(30, 58, 748, 62))) return false;
+  if (!MakeFrame(d, this, 0, "Divider.tga", in(30, 58, 748, 62))) return false;
   uiPictureButton* ok = MakeLargeButton(d, this, ID_OK, "OK", in(610, 520, 760, 568), "Glassy_Button.tga",
                                         "Times New Roman18K0_AA");
   if (!ok) return false;

@@ -33,7 +33,7 @@ bool gwProTourFixtures::CreateDlg(geDisplay* display, geInput* input, geLang* la
   if (!m_discipline || !m_title || !m_name) return false;
   m_title->SetShadowColor(0xA6000000);
   m_name->SetShadowColor(0xA6000000);
-  if (!MakePicture(d, this, 0, "LoadGame_Window.tga", Px(102, 192, 809, 660))) return false;
+  if (!MakeFrame(d, this, 0, "LoadGame_Window.tga", Px(102, 192, 809, 660))) return false;
   m_list = MakeList(d, this, ID_LIST, Px(102, 192, 809, 660), "FadeOffBlue_Button.tga",
                     "FadeOffYellow_Button.tga");
   if (!m_list) return false;
@@ -42,7 +42,7 @@ bool gwProTourFixtures::CreateDlg(geDisplay* display, geInput* input, geLang* la
   m_event = MakeHeaderText(d, this, ID_EVENT, "Event", Px(112, 224, 112 + 370, 240));
   uiText* points = MakeHeaderText(d, this, ID_POINTS, "Points", Px(112 + 635, 224, 112 + 700, 240));
   if (!m_money || !m_place || !m_event || !points) return false;
-  if (!MakePicture(d, this, 45, "Divider.tga", Px(108, 241, 803, 245))) return false;
+  if (!MakeFrame(d, this, 45, "Divider.tga", Px(108, 241, 803, 245))) return false;
   uiText* frameTitle = MakeText(d, this, 60, "Fixtures", Px(102, 196, 400, 214), 0xFF7EE477);
   if (!frameTitle) return false;
   frameTitle->SetMargins(8, 0, 0, 0, 0);
@@ -64,7 +64,7 @@ int32_t gwProTourFixtures::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t
 
 void gwProTourFixtures::OnOK() { EndDialog(UI_RESULT_OK); }
 
-void gwProTourFixtures::OnProfile() { links::ProScreens().ShowPlayerProfile(m_id_); }
+void gwProTourFixtures::OnProfile() { links::ProScreens().ShowPlayerProfile(m_player); }
 
 void gwProTourFixtures::OnInitDialog() {
   RHSeason* season = links::ProTourHost().Season();
@@ -73,7 +73,7 @@ void gwProTourFixtures::OnInitDialog() {
   std::snprintf(title, sizeof title, "%s  - %s", CareerGameName(season->m_careerGame),
                 season->m_currentTour ? season->m_currentTour->name.c_str() : "");
   m_title->SetWindowText(title);
-  m_name->SetWindowText(ResolvePlayerName(*season, m_id_).c_str());
+  m_name->SetWindowText(ResolvePlayerName(*season, m_player).c_str());
   m_discipline->SetBitmap(DisciplinePicture(season->m_careerGame, 256).c_str(), kArtFolder, kArtArchive, 0);
   FillFixtures();
 }
@@ -99,7 +99,7 @@ void gwProTourFixtures::FillFixtures() {
     std::string place, money = " ", points = " ";
     const RHEventResult* r = nullptr;
     for (const RHEventResult& entry : e->m_results)
-      if (entry.id == m_id_ && m_id_ >= 0) {
+      if (entry.id == m_player && m_player >= 0) {
         r = &entry;
         break;
       }

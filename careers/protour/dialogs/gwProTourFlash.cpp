@@ -22,7 +22,9 @@ constexpr uint32_t kExtendedDrawing = 16777216;  // the pictures go through the 
 bool gwProTourFlash::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDlg* parent) {
   (void)parent;
   const geRect box = Px(0, 0, 317, 292);
-  if (!Create(display, nullptr, &box, "Dialog", UI_TYPE_DIALOG, UI_WS_VISIBLE, 0, kDialogId, 0)) return false;
+  if (!Create(display, nullptr, &box, "Dialog", UI_TYPE_DIALOG, UI_WS_VISIBLE, UI_WSX_NOBACKGROUND, kDialogId,
+              0))
+    return false;
   SetInputObjects(input, lang);
   SetFontByName("Iskoola Pota16K0_AA", kArtFolder, kArtArchive);
   SetTextColor(0xFF000000);

@@ -25,32 +25,32 @@ bool gwProTourProfile::CreateDlg(geDisplay* display, geInput* input, geLang* lan
   if (!CreateScreen(this, display, input, lang, kDialogId, "Montecarlo02.tga", 0xFFFFFFFF)) return false;
   geDisplay* d = display;
   // The boxes behind the texts, left column then right.
-  const geRect boxes[4] = {Px(330, 226, 620, 258), Px(650, 226, 940, 258), Px(330, 300, 620, 332),
-                           Px(330, 374, 620, 406)};
+  const geRect boxes[4] = {Px(330, 218, 620, 246), Px(650, 218, 940, 246), Px(330, 276, 570, 304),
+                           Px(330, 334, 620, 362)};
   for (const geRect& b : boxes)
-    if (!MakePicture(d, this, 0, "TextboxLarge.tga", b)) return false;
+    if (!MakeFrame(d, this, 0, "TextboxLarge.tga", b, true)) return false;
   if (!MakeHeader(d, this, 23, 24, "PlayerProfile_Title.tga")) return false;
   uiPictureButton* ok = MakeLargeButton(d, this, ID_OK, "OK", Px(850, 705, 1000, 755));
   if (!ok) return false;
   m_picture = MakePicture(d, this, ID_PICTURE, "silhouette.tga", Px(123, 207, 287, 369));
   if (!m_picture) return false;
-  if (!MakePicture(d, this, 0, "PlayerProfile_Window.tga", Px(123, 376, 891, 653))) return false;
+  if (!MakeFrame(d, this, 0, "PlayerProfile_Window.tga", Px(123, 376, 891, 653))) return false;
   uiText* info = MakeText(d, this, 0, "Info", Px(123, 380, 400, 398), 0xFF7EE477);
   if (!info) return false;
   info->SetMargins(10, 0, 0, 0, 0);
   m_biography = MakeText(d, this, ID_BIOGRAPHY, "", Px(140, 404, 858, 640), 0xFFFFFFFF, "Verdana11K0_AA",
-                         0x10000200, UI_WSX_RICHTEXT);
+                         0x10000000, UI_WSX_RICHTEXT);
   if (!m_biography) return false;
   struct Label {
     const char* caption;
     const char* gem;
     geRect rect;
   };
-  const Label labels[5] = {{"Name", "GemPurple.tga", Px(330, 204, 520, 224)},
-                           {"Nick Name", "GemPurple.tga", Px(650, 204, 840, 224)},
-                           {"From", "GemPurple.tga", Px(330, 278, 520, 298)},
-                           {"Website", "GemPurple.tga", Px(650, 278, 840, 298)},
-                           {"Tour", "GemGreen.tga", Px(330, 352, 520, 372)}};
+  const Label labels[5] = {{"Name", "GemPurple.tga", Px(330, 197, 520, 216)},
+                           {"Nick Name", "GemPurple.tga", Px(650, 197, 840, 216)},
+                           {"From", "GemPurple.tga", Px(330, 255, 520, 274)},
+                           {"Website", "GemPurple.tga", Px(650, 255, 840, 274)},
+                           {"Tour", "GemGreen.tga", Px(330, 313, 520, 332)}};
   for (const Label& l : labels) {
     uiPicture* p = MakePicture(d, this, 0, l.gem, l.rect, l.caption);
     if (!p) return false;
@@ -66,13 +66,13 @@ bool gwProTourProfile::CreateDlg(geDisplay* display, geInput* input, geLang* lan
   };
   m_name = text(ID_NAME, boxes[0]);
   m_nickname = text(ID_NICKNAME, boxes[1]);
-  m_flag = MakePicture(d, this, ID_FLAG, nullptr, Px(626, 300, 672, 332));
+  m_flag = MakeFrame(d, this, ID_FLAG, nullptr, Px(576, 277, 620, 303));
   m_hometown = text(ID_HOMETOWN, boxes[2]);
   m_tour = text(ID_TOUR, boxes[3]);
   if (!m_name || !m_nickname || !m_flag || !m_hometown || !m_tour) return false;
-  m_link1 = MakeLargeButton(d, this, ID_LINK1, "", Px(650, 300, 940, 332), "HyperLongOval_Button.tga",
+  m_link1 = MakeLargeButton(d, this, ID_LINK1, "", Px(650, 276, 940, 304), "HyperLongOval_Button.tga",
                             "Verdana11K0_AA");
-  m_link2 = MakeLargeButton(d, this, ID_LINK2, "", Px(650, 336, 940, 368), "HyperLongOval_Button.tga",
+  m_link2 = MakeLargeButton(d, this, ID_LINK2, "", Px(650, 308, 940, 336), "HyperLongOval_Button.tga",
                             "Verdana11K0_AA");
   if (!m_link1 || !m_link2) return false;
   m_link1->SetMargins(15, 15, 0, 0, 0);

@@ -30,15 +30,14 @@ bool gwProTourRankings::CreateDlg(geDisplay* display, geInput* input, geLang* la
   (void)parent;
   if (!CreateScreen(this, display, input, lang, kDialogId, "Vovarazova02.tga", 0xFFFFFFFF)) return false;
   geDisplay* d = display;
-  if (!MakePicture(d, this, 0, "Rankings_Window.tga", Px(kListLeft - 6, 186, kListRight + 6, 651),
-                   "Test Picture"))
+  if (!MakeFrame(d, this, 0, "Rankings_Window.tga", Px(kListLeft - 6, 186, kListRight + 6, 651)))
     return false;
   // The list's top margin holds the header row; the rows start below it.
   m_list = MakeList(d, this, ID_LIST, Px(kListLeft, kListTop, kListRight, 626),
                     "QuickPlayGameSelect_Button.tga", "QuickPlayGameSelect_Button.tga");
   if (!m_list) return false;
-  m_headerBar = MakePicture(d, this, ID_HEADER_BAR, "AchieveClassBar.tga",
-                            Px(kListLeft, kHeaderTop - 2, kListRight, kHeaderBottom + 2));
+  m_headerBar = MakeFrame(d, this, ID_HEADER_BAR, "AchieveClassBar.tga",
+                          Px(kListLeft, kHeaderTop - 2, kListRight, kHeaderBottom + 2), true);
   if (!m_headerBar) return false;
   if (!MakePicture(d, this, 21, "HeaderBG.tga", Px(270, 2, 1023, 85))) return false;
   uiPictureButton* ok = MakeLargeButton(d, this, ID_OK, "OK", Px(850, 705, 1000, 755));
@@ -152,9 +151,8 @@ void gwProTourRankings::OnInitDialog() {
     if (h) m_headers.push_back(h);
     ++column;
   }
-  // The bar behind the headers reaches the last one; the rows run under every column.
-  // Every header's unscrolled place; the bar's reaches 5 pixels past the last header.
-  uiWnd* last = m_headers.back();
+  // Every header's unscrolled place; the bar behind them reaches 5 pixels past
+  // the last one, and the rows run under every column.
   m_headerPixels.clear();
   for (uiWnd* h : m_headers) {
     geRect pixels;
@@ -166,7 +164,6 @@ void gwProTourRankings::OnInitDialog() {
   m_list->SetItemWidth(barRight);
   m_hscroll->SetLineStep(10);
   const int listWidth = m_list->GetRect().right - m_list->GetRect().left;
-  (void)last;
   m_hscroll->SetScrollRange(0, std::max(0, m_headerPixels.back().right - listWidth), true);
   char title[256];
   std::snprintf(title, sizeof title, "%s  - %s", CareerGameName(season->m_careerGame), current->name.c_str());
