@@ -49,8 +49,6 @@ const char* const kNotInBuild[] = {
     "TrainerLink::CheckShot",
     "TrainerLink::IsRunning",
     // Online play, the store platform and the social network.
-    "CareerServices::OpenLeaderboards",
-    "CareerServices::UploadHustlerScore",
     "DialogsLink::LoadArtPixels",
     "DialogsLink::RenderSceneOnly",
     "DialogsLink::SocialVerify",
@@ -60,7 +58,6 @@ const char* const kNotInBuild[] = {
     "FrontEndHost::SocialLoggedIn",
     "FrontEndHost::SocialLogout",
     "FrontEndHost::SupportAddress",
-    "InGameLink::ShowStoreOverlay",
 };
 }  // namespace
 
