@@ -36,6 +36,9 @@ class ProgramOnlineDialogs : public DialogsLink {
 
 class ProgramProfileDialogs : public ProfileDialogsLink {
  public:
+  // The Pro Tour's side (program/ProgramProTour.cpp).
+  bool ProTourExists() override;
+  bool StartCareer(int careerKind, int playerId) override;
   bool OnlineConnected() override;
   void RequestRooms() override;
   std::string ClientName() override;

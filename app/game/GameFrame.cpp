@@ -392,7 +392,7 @@ bool GameFrame::CheckFrontEnd(bool frontEnd, int k) {
   bool result = false;
   if (!links::Careers().IsMoneyCareerRunning()) {
     if (links::Careers().IsProTourRunning()) {
-      links::Careers().ProTourUpdate();
+      links::Careers().ProTourFrontEnd();
     } else if (!(g_DlgMan && g_DlgMan->IsDialogOpen(1000, 3))) {
       const bool wasCursor = gameCursor;
       gameCursor = true;
