@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> out;
   if (season.WriteCareer(&out) < 0) return 0;
   RHSeason again;
-  if (!again.LoadCareer(reinterpret_cast<const char*>(out.data()), static_cast<int>(out.size()))) __builtin_trap();
+  if (!again.LoadCareer(reinterpret_cast<const char*>(out.data()), static_cast<int>(out.size())))
+    __builtin_trap();
   std::vector<uint8_t> copy;
   again.WriteCareer(&copy);
   if (copy != out) __builtin_trap();
