@@ -198,8 +198,8 @@ int FrameD3DApp::Init(rhWindow* mainWindow) {
   m_active = 1;
   g_DlgMan = new uiDlgMan(m_cursor);
   // The online service clients: made once, never connected in this program.
-  // The mesh factory, the video lesson and the social-network client join
-  // with their own subsystems.
+  // The mesh factory and the social-network client join with their own
+  // subsystems.
   geLogPrintf(g_MessageLogger, 0, 4, "FrameD3DApp::Init - Lobby");
   if (!g_Lobby) g_Lobby = new LobbyC;
   geLogPrintf(g_MessageLogger, 0, 4, "FrameD3DApp::Init - Room");
@@ -207,6 +207,7 @@ int FrameD3DApp::Init(rhWindow* mainWindow) {
   geLogPrintf(g_MessageLogger, 0, 4, "FrameD3DApp::Init - Assets");
   if (!g_Assets) g_Assets = new AssetsRh4;
   geLogPrintf(g_MessageLogger, 0, 4, "FrameD3DApp::Init - VideoLesson");
+  links::Movie().CreateLesson(*this);
   GameClockStart();
   GameCursor(true);
   m_initState = 2;
@@ -359,6 +360,7 @@ bool FrameD3DApp::ToggleFrameRate() {
 
 int FrameD3DApp::Term() {
   StopMovie();
+  links::Movie().DeleteLesson();
   StopMouseThread();
   // Dialogs release their textures through the device: they go before it closes,
   // and so does the scene's renderer.

@@ -172,7 +172,7 @@ class FrameD3DApp : public FrameApp, public geDisplayD3D {
   void StopVideo();
   void ActivateMovie(bool active);
   bool StartLessonPosition(const char* file, int value1, int value2, bool trackCueBallOnly);
-  bool EndLessonPractice();
+  bool ResumeLessonVideo();
   void MovieDrawCallback();
   bool HasMoviePlayer() const;
   uint16_t LastKey() const { return m_lastKey; }

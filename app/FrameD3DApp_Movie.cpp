@@ -1,8 +1,11 @@
+#include <cstdio>
+
 #include "app/FrameD3DApp.h"
 #include "app/MovieLink.h"
 #include "app/game/GameProc.h"
 #include "app/keys/Input.h"
 #include "app/keys/KeyControl.h"
+#include "app/keys/MatchServices.h"
 #include "engine/log/geMessageLogger.h"
 #include "platform/window/rhSystemCursor.h"
 #include "ui/toolkit/uiDlgMan.h"
@@ -33,19 +36,30 @@ void FrameD3DApp::ActivateMovie(bool active) {
 bool FrameD3DApp::HasMoviePlayer() const { return links::Movie().HasMoviePlayer(); }
 
 bool FrameD3DApp::StartLessonPosition(const char* file, int value1, int value2, bool trackCueBallOnly) {
-  if (!g_GameProc || g_GameProc->LoadGameFile(7, file, 7) != 1) return false;
+  if (!g_GameProc) return false;
+  FILE* f = file ? std::fopen(file, "rb") : nullptr;
+  if (!f) {
+    geLogPrintf(g_MessageLogger, 0, 0, "FrameD3DApp::StartLessonPosition - %s could not be opened",
+                file ? file : "");
+    return false;
+  }
+  std::fclose(f);
+  links::Movie().LessonPositionLoading(*this);
+  const bool loaded = g_GameProc->LoadGameFile(0, file, 7) == 1;
+  links::Movie().LessonPositionLoaded(*this, loaded);
+  if (!loaded) return false;
   if (g_KeyControl) {
     g_KeyControl->savedTracking = value1;
     g_KeyControl->savedGhost = value2;
     g_KeyControl->RestoreAimAids();
   }
-  (void)trackCueBallOnly;
+  GetMatchServices()->SetTrackCueBallOnly(trackCueBallOnly);
   if (g_DlgMan) g_DlgMan->PopAll(true);
   SetupViewFOV();
   return true;
 }
 
-bool FrameD3DApp::EndLessonPractice() { return false; }
+bool FrameD3DApp::ResumeLessonVideo() { return links::Movie().ResumeLessonVideo(*this); }
 
 void FrameD3DApp::MovieDrawCallback() { links::Movie().DrawOverlay(*this); }
 

@@ -45,6 +45,23 @@ class MovieLink {
   virtual void RestoreDeviceObjects() {}
   // The dialogs over the picture (the output's draw callback).
   virtual void DrawOverlay(FrameD3DApp& frame) { (void)frame; }
+
+  // ---- the video lessons (one for the whole run)
+  virtual void CreateLesson(FrameD3DApp& frame) { (void)frame; }
+  virtual void DeleteLesson() {}
+  // A lesson's practice position is about to load: the video stops and
+  // hides. Loaded, its control bar closes; not, the video shows again.
+  virtual void LessonPositionLoading(FrameD3DApp& frame) { (void)frame; }
+  virtual void LessonPositionLoaded(FrameD3DApp& frame, bool loaded) {
+    (void)frame;
+    (void)loaded;
+  }
+  // Escape during a lesson's practice: back to the lesson's video. False
+  // when no practice is loaded.
+  virtual bool ResumeLessonVideo(FrameD3DApp& frame) {
+    (void)frame;
+    return false;
+  }
 };
 
 namespace links {

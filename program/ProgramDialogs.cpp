@@ -22,6 +22,7 @@
 #include "match/record/MatchState.h"
 #include "match/record/Recorder.h"
 #include "physics/table/TableDesc.h"
+#include "program/ProgramCareers.h"
 #include "program/ProgramProfiles.h"
 #include "render/LoadScene.h"
 #include "render/camera/ViewControl.h"
@@ -29,6 +30,7 @@
 #include "ui/frontend/gwMouseSet.h"
 #include "ui/toolkit/uiDlg.h"
 #include "ui/toolkit/uiDlgMan.h"
+#include "video/lessons/VideoLesson.h"
 
 namespace {
 // A box's callback and user value until it is answered. The front end's box
@@ -119,6 +121,9 @@ bool ProgramDialogs::OpenDialog(const DialogRequest& request) {
     }
     case IFDialog::CustomTable:
       if (OpenCustomTableView(request.ints[0], request.ints[1], request.table)) return true;
+      break;
+    case IFDialog::CueCase:
+      if (OpenProgramCueCase()) return true;
       break;
     case IFDialog::MouseSet:
       // The first start's calibration offer: no parent, nothing to tell afterwards.
@@ -318,3 +323,13 @@ std::string ProgramDialogs::RecordFileName() {
 }
 
 bool ProgramDialogs::IsPlaybackActive() { return g_Control && g_Control->IsPlaybackActive(); }
+
+// The re-rack command restarts the lesson's practice while lesson mode is on.
+bool ProgramDialogs::LessonPracticeActive() {
+  const VideoLesson* lesson = GetVideoLesson();
+  return lesson && lesson->IsActive();
+}
+
+void ProgramDialogs::RestartLessonPractice() {
+  if (VideoLesson* lesson = GetVideoLesson()) lesson->RestartPractice();
+}

@@ -13,6 +13,8 @@ class ProgramDialogs : public ProgramOnlineDialogs {
   // Prompts over the table (call shot, play choice, spotting) and the set-up's views.
   bool OpenDialog(const DialogRequest& request) override;
   void PopAllDialogs() override;
+  bool LessonPracticeActive() override;
+  void RestartLessonPractice() override;
   void PopTopDialog() override;
   void InvalidateTopDialog() override;
   bool MessageBoxOrMenuOpen() override;

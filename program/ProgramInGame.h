@@ -18,4 +18,8 @@ class ProgramInGame : public InGameLink {
   bool OpenSettings() override;
   // The file type the game procedure kept from the last load.
   int NextShotFileType() override;
+  // The Pro Tour's achievements and the current opponent's profile card
+  // (program/ProgramProTour.cpp).
+  void ShowAchievements() override;
+  void ShowOpponentProfile() override;
 };

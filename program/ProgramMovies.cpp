@@ -2,7 +2,14 @@
 // career told when its movie has ended.
 #include "program/ProgramMovies.h"
 
+#include "app/FrameD3DApp.h"
+#include "app/keys/Input.h"
 #include "careers/hustler/CareerPlay.h"
+#include "engine/lang/geLang.h"
+#include "ui/frontend/gwMainMenu.h"
+#include "ui/toolkit/uiDlgMan.h"
+#include "video/lessons/VideoLesson.h"
+#include "video/lessons/gwVideoLessons.h"
 #include "video/movie/MovieFrame.h"
 
 namespace {
@@ -10,14 +17,34 @@ void MovieEnded() {
   if (g_CareerPlay) g_CareerPlay->BackerFound();
 }
 bool MoneyCareerRuns() { return g_CareerPlay != nullptr; }
+
+MovieLesson* MakeLesson(FrameD3DApp& frame) { return new VideoLesson(&frame, g_Input, g_LangUI); }
 }  // namespace
+
+bool OpenVideoLessons(uiDlg* over) {
+  uiDlgMan* man = g_DlgMan;
+  if (!man || !g_Display) return false;
+  auto* list = new gwVideoLessons();
+  if (!list->CreateDlg(g_Display, g_Input, g_LangUI, nullptr)) {
+    delete list;
+    return false;
+  }
+  (void)over;
+  man->Push(list, 0);
+  return true;
+}
 
 void InstallProgramMovies() {
   MovieFrame::Get().SetCareerHooks(MovieEnded, MoneyCareerRuns);
+  MovieFrame::Get().SetLessonMaker(MakeLesson);
   InstallLink<MovieLink>(&MovieFrame::Get());
+  SetMainMenuOpener(MM_VIDEO_LESSONS, OpenVideoLessons);
 }
 
 void RemoveProgramMovies() {
+  SetMainMenuOpener(MM_VIDEO_LESSONS, nullptr);
   InstallLink<MovieLink>(nullptr);
+  MovieFrame::Get().DeleteLesson();
+  MovieFrame::Get().SetLessonMaker(nullptr);
   MovieFrame::Get().SetCareerHooks(nullptr, nullptr);
 }

@@ -38,6 +38,8 @@ class ProgramProfileDialogs : public ProfileDialogsLink {
  public:
   // The Pro Tour's side (program/ProgramProTour.cpp).
   bool ProTourExists() override;
+  // The money career's (program/ProgramCareers.cpp).
+  void PrepareCareer(int careerKind) override;
   bool StartCareer(int careerKind, int playerId) override;
   bool OnlineConnected() override;
   void RequestRooms() override;

@@ -4,11 +4,15 @@
 #include <cstring>
 
 #include "app/FrameD3DApp.h"
+#include "app/game/GameFrame.h"
 #include "app/game/GameProc.h"
 #include "app/sound/SoundRoom.h"
 #include "careers/protour/ProTour.h"
 #include "careers/protour/ProTourScreensLink.h"
 #include "careers/protour/ProTourServices.h"
+#include "careers/protour/RHSeason.h"
+#include "careers/protour/dialogs/ProTourScreenHost.h"
+#include "careers/protour/dialogs/ProTourScreenSet.h"
 #include "dialogs/interface/IFMessageBox.h"
 #include "engine/lang/geLang.h"
 #include "engine/log/geMessageLogger.h"
@@ -20,9 +24,12 @@
 #include "match/record/MatchState.h"
 #include "physics/table/TableData.h"
 #include "profiles/dialogs/ProfileDialogsLink.h"
+#include "profiles/players/UIDatabase.h"
 #include "profiles/players/UIPlayer.h"
+#include "profiles/players/UIPlayerInfo.h"
 #include "profiles/profile/PlayerProfile.h"
 #include "program/ProgramDialogs.h"
+#include "program/ProgramInGame.h"
 #include "program/ProgramOnline.h"
 #include "program/ProgramProfilesLink.h"
 #include "render/LoadScene.h"
@@ -32,9 +39,32 @@
 
 namespace {
 
-// The Pro Tour's screens: the base's plain boxes and "not available" until
-// the screens' library is in.
-class ProgramProTourScreens : public ProTourScreens {};
+// The Pro Tour's screens as the controller opens them (the between-seasons
+// choice, the schedule, the bracket and the careers list are still the
+// base's plain boxes).
+class ProgramProTourScreens : public ProTourScreenSet {};
+
+// What the screens read of the running program.
+class ProgramProTourHost : public ProTourScreenHost {
+ public:
+  // The running career's season; none without one.
+  RHSeason* Season() override { return g_ProTour ? g_ProTour->GetSeason() : nullptr; }
+  geDisplay* Display() override { return g_Display; }
+  geInput* Input() override { return g_Input; }
+  geLang* Lang() override { return g_LangUI; }
+  std::string HumanRecordName() override {
+    const UIPlayerInfo* r = g_PlayerProfile ? UI_GetPlayerRecord(g_PlayerProfile->playerId()) : nullptr;
+    return r ? r->name : "";
+  }
+  std::string SocialPageAddress() override { return ProTourScreenHost::SocialPageAddress(); }
+  bool OpenAddress(const char* address) override { return g_FrmApp && g_FrmApp->ShellOpen(address); }
+  double Now() override { return ProTourScreenHost::Now(); }
+  void PlayEffectSound(int slot, int volume) override { ProTourScreenHost::PlayEffectSound(slot, volume); }
+  bool IsSceneHidden() override { return g_GameFrame && g_GameFrame->IsUIOnly(); }
+  void SetRenderMode(int mode) override {
+    if (g_FrmApp) g_FrmApp->RenderSetup(mode);
+  }
+};
 
 // What the career needs of the game procedure, the game, the frame and the boxes.
 class ProgramProTourServices : public ProTourServices {
@@ -132,17 +162,20 @@ bool OpenProTourCareer(uiDlg*) {
 
 ProgramProTourScreens g_proTourScreens;
 ProgramProTourServices g_proTourServices;
+ProgramProTourHost g_proTourHost;
 
 }  // namespace
 
 void InstallProgramProTour() {
   InstallLink<ProTourScreens>(&g_proTourScreens);
   InstallLink<ProTourServices>(&g_proTourServices);
+  InstallLink<ProTourScreenHost>(&g_proTourHost);
   SetMainMenuOpener(MM_PRO_TOUR_CAREER, OpenProTourCareer);
 }
 
 void RemoveProgramProTour() {
   SetMainMenuOpener(MM_PRO_TOUR_CAREER, nullptr);
+  InstallLink<ProTourScreenHost>(nullptr);
   InstallLink<ProTourServices>(nullptr);
   InstallLink<ProTourScreens>(nullptr);
 }
@@ -175,8 +208,7 @@ void ProgramDialogs::SetProTourMatchText(const char* text) {
 
 bool ProgramProfileDialogs::ProTourExists() { return g_ProTour != nullptr; }
 
-bool ProgramProfileDialogs::StartCareer(int careerKind, int playerId) {
-  if (careerKind != CAREER_PRO_TOUR) return ProfileDialogsLink::StartCareer(careerKind, playerId);
+bool StartProTourCareer() {
   // A new Pro Tour profile: the career is built once the first tour is chosen.
   delete g_ProTour;
   g_ProTour = new ProTour();
@@ -201,4 +233,16 @@ bool ProgramProfilesLink::ProTourAchievementAvailable(int kind) {
 void ProgramProfilesLink::ProTourCheckSafety() {
   // The sight-line test is not in the match model yet: a safety counts as no snooker.
   if (g_ProTour) g_ProTour->CheckSnookerSafety(BreakShot(), ResultCode(), false);
+}
+
+void ProgramInGame::ShowAchievements() {
+  if (!g_ProTour) {
+    geLogPrintf(g_MessageLogger, 0, 0, "ProgramInGame::ShowAchievements - no Pro Tour career");
+    return;
+  }
+  g_ProTour->ShowAchievements();
+}
+
+void ProgramInGame::ShowOpponentProfile() {
+  if (g_ProTour) g_ProTour->ShowPlayerProfile(-1);
 }

@@ -9,5 +9,7 @@ void RemoveProgramProTour();
 // Where the other links meet the Pro Tour.
 // The computer's skill: 2 with the career's difficulty while a Pro Tour runs, else 0.
 int32_t ProTourCareerLevel(int32_t* level);
+// A newly created Pro Tour profile's career: the choice of its first tour opens.
+bool StartProTourCareer();
 // The profile's stored career record goes to the running Pro Tour.
 void RestoreProTourData(const uint8_t* data, int size);

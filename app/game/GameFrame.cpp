@@ -379,7 +379,7 @@ bool GameFrame::CheckFrontEnd(bool frontEnd, int k) {
     }
     SkipAnimation(false, true);
     bool result = false;
-    if (!(g_FrmApp && g_FrmApp->EndLessonPractice())) {
+    if (!(g_FrmApp && g_FrmApp->ResumeLessonVideo())) {
       escapeResult = 2;
       MarkDirty();
       fe->StatusSetDirty(3);
@@ -390,7 +390,9 @@ bool GameFrame::CheckFrontEnd(bool frontEnd, int k) {
     return result;
   }
   bool result = false;
-  if (!links::Careers().IsMoneyCareerRunning()) {
+  if (links::Careers().IsMoneyCareerRunning()) {
+    result = links::Careers().MoneyCareerFrontEnd();
+  } else {
     if (links::Careers().IsProTourRunning()) {
       links::Careers().ProTourFrontEnd();
     } else if (!(g_DlgMan && g_DlgMan->IsDialogOpen(1000, 3))) {

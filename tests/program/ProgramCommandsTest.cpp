@@ -45,6 +45,7 @@
 #include "ui/toolkit/uiDlgMan.h"
 #include "ui/toolkit/uiEditBox.h"
 #include "ui/toolkit/uiMessages.h"
+#include "video/lessons/VideoLesson.h"
 
 namespace fs = std::filesystem;
 
@@ -417,3 +418,49 @@ TEST_F(ProgramTableChoice, ASnookerTableIsForSnookerAndAPoolTableForPool) {
 }
 
 }  // namespace
+
+// The lessons' practice positions load in the running game, and a lesson's
+// Try Shot sets up its position with the lesson's aids and view.
+TEST_F(ProgramCommands, EveryLessonPracticeLoadsAndTryShotSetsItUp) {
+  const fs::path game = fs::path(rhtest::BinaryDir()) / "game";
+  if (!fs::is_directory(game / "dezoriv" / "lesson")) RH_SKIP() << "no built program folder";
+  // The rooms and tables of the program folder name the practices' garage.
+  LoadScene scene(game.string().c_str());
+  LoadScene* const savedScene = g_LoadScene;
+  g_LoadScene = &scene;
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(game / "dezoriv" / "lesson")) {
+    ASSERT_EQ(proc->LoadGameFile(0, e.path().string().c_str(), 7), 1) << e.path() << log.Text();
+    EXPECT_NE(g_BallStates[0].d_status, BALL_OFF_TABLE) << e.path();
+    ++files;
+  }
+  EXPECT_EQ(files, 73);
+
+  GE_strcpy_s(app->m_baseFolder, sizeof app->m_baseFolder, game.string().c_str());
+  VideoLesson lesson(&display, nullptr, nullptr);
+  lesson.SelectLesson(1u << 1);  // Aiming With Ghost Ball, its first video
+  lesson.SetActive();
+  ASSERT_TRUE(lesson.StartPractice(true));
+  ASSERT_TRUE(lesson.TryShot()) << log.Text();
+  EXPECT_TRUE(lesson.IsPracticing());
+  EXPECT_EQ(g_KeyControl->savedGhost, 1);
+  EXPECT_EQ(g_KeyControl->savedTracking, 0);
+  EXPECT_DOUBLE_EQ(g_Game->h_AimView[g_Game->h_Shooter].distance, 45.0);
+  EXPECT_FALSE(g_GameFrame->gameCursor);
+  EXPECT_EQ(Places().size(), 2u) << "the cue ball and the 1 ball";
+  // Ctrl-Backspace (re-rack) while lesson mode is on loads the practice again.
+  g_BallStates[1].d_status = BALL_OFF_TABLE;
+  SetVideoLesson(&lesson);
+  ASSERT_TRUE(dialogs.LessonPracticeActive());
+  dialogs.RestartLessonPractice();
+  EXPECT_EQ(Places().size(), 2u);
+  // A practice file that cannot be read changes nothing.
+  lesson.NextVideo();
+  g_BallStates[1].d_status = BALL_OFF_TABLE;
+  GE_strcpy_s(app->m_baseFolder, sizeof app->m_baseFolder, documents.str().c_str());
+  EXPECT_FALSE(lesson.TryShot());
+  EXPECT_FALSE(lesson.IsPracticing());
+  EXPECT_EQ(Places().size(), 1u);
+  SetVideoLesson(nullptr);
+  g_LoadScene = savedScene;
+}

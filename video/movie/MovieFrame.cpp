@@ -4,11 +4,13 @@
 
 #include "app/FrameD3DApp.h"
 #include "app/GameLink.h"
+#include "app/game/GameProc.h"
 #include "app/sound/SoundSystem.h"
 #include "engine/lang/geLang.h"
 #include "engine/log/geMessageLogger.h"
 #include "platform/window/rhMessages.h"
 #include "ui/toolkit/uiDlgMan.h"
+#include "video/movie/MovieLesson.h"
 #include "video/movie/MoviePlayer.h"
 #include "video/movie/gwMovieCntl.h"
 #include "video/music/MediaMusic.h"
@@ -94,8 +96,27 @@ void MovieFrame::StopVideo(FrameD3DApp&) {
   if (m_Player) m_Player->Stop();
 }
 
+MovieLesson* MovieFrame::ActiveLesson() const {
+  return m_Lesson && m_Lesson->IsActive() ? m_Lesson.get() : nullptr;
+}
+
+void MovieFrame::StopPlayback() {
+  if (!m_Player) return;
+  m_Player->Stop();
+  if (MovieLesson* lesson = ActiveLesson()) lesson->OnVideoFinished(false);
+}
+
 void MovieFrame::StopMovie(FrameD3DApp&) {
   const bool hadMovie = m_Player || m_Bar;
+  if (!hadMovie) {
+    // The lesson list closed before any video played.
+    if (MovieLesson* lesson = ActiveLesson()) {
+      lesson->Close();
+      if (g_DlgMan) g_DlgMan->PopAll(true);
+    }
+    return;
+  }
+  StopPlayback();
   if (m_Player) {
     m_Player->Stop();
     m_Player->Term();
@@ -107,7 +128,7 @@ void MovieFrame::StopMovie(FrameD3DApp&) {
     delete m_Bar;
     m_Bar = nullptr;
   }
-  if (!hadMovie) return;
+  if (MovieLesson* lesson = ActiveLesson()) lesson->Close();
   if (g_DlgMan) g_DlgMan->PopAll(true);
   GetGameLink()->MarkChanged();
   if (m_MovieEnded) m_MovieEnded();
@@ -142,8 +163,11 @@ void MovieFrame::MsgProc(FrameD3DApp& frame, const rhMsg& msg) {
   m_Player->MsgProc(msg);
   if (msg.message == WM_USER_MOVIE_EVENT && msg.wParam == 0) {
     if (m_Bar) m_Bar->ShowStopped();
-    // Lessons take over the end of their videos when they come; a movie ends.
-    StopMovie(frame);
+    // A lesson goes on to its practice or its next video; a movie ends.
+    if (MovieLesson* lesson = ActiveLesson())
+      lesson->OnVideoFinished(true);
+    else
+      StopMovie(frame);
   }
 }
 
@@ -153,4 +177,61 @@ void MovieFrame::InvalidateDeviceObjects() {
 
 void MovieFrame::RestoreDeviceObjects() {
   if (m_Player) m_Player->RestoreDeviceObjects();
+}
+
+void MovieFrame::CreateLesson(FrameD3DApp& frame) {
+  if (!m_Lesson && m_MakeLesson) m_Lesson.reset(m_MakeLesson(frame));
+}
+
+void MovieFrame::DeleteLesson() { m_Lesson.reset(); }
+
+void MovieFrame::LessonPositionLoading(FrameD3DApp&) {
+  if (m_Player) {
+    m_Player->Stop();
+    m_Player->ShowVideo(false);
+  }
+}
+
+void MovieFrame::LessonPositionLoaded(FrameD3DApp&, bool loaded) {
+  if (!loaded) {
+    if (m_Player) m_Player->ShowVideo(true);
+    return;
+  }
+  // The bar closes with the other dialogs; it may be the caller (Try Shot),
+  // so it goes through the manager's queue.
+  if (m_Bar) {
+    m_Bar->SaveVolume();
+    if (g_DlgMan && g_DlgMan->FindDialog(gwMovieCntl::kDialogId, 1) == m_Bar)
+      g_DlgMan->RemoveById(gwMovieCntl::kDialogId, true);
+    else
+      delete m_Bar;
+    m_Bar = nullptr;
+  }
+}
+
+bool MovieFrame::ResumeLessonVideo(FrameD3DApp& frame) {
+  MovieLesson* lesson = ActiveLesson();
+  if (!lesson || !lesson->IsPracticing()) return false;
+  if (g_GameProc) g_GameProc->QuitGame(0, 0);
+  if (!m_Bar) {
+    m_Bar = new gwMovieCntl(127);
+    if (m_Bar->CreateDlg(&frame, g_Input, g_LangUI, nullptr) && g_DlgMan) {
+      g_DlgMan->Push(m_Bar, 0);
+    } else {
+      geLogPrintf(g_MessageLogger, 0, 0, "FrameD3DApp::ResumeLessonVideo - the movie control bar failed");
+      delete m_Bar;
+      m_Bar = nullptr;
+    }
+  }
+  if (m_Bar) {
+    m_Bar->ShowStopped();
+    m_Bar->ShowLessonControls(true);
+  }
+  if (m_Player) {
+    m_Player->Redraw();
+    m_Player->ShowVideo(true);
+  }
+  lesson->EndPractice();
+  GetGameLink()->MarkChanged();
+  return true;
 }

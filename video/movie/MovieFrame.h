@@ -7,6 +7,7 @@
 
 #include "app/MovieLink.h"
 
+class MovieLesson;
 class MoviePlayer;
 class gwMovieCntl;
 
@@ -30,6 +31,20 @@ class MovieFrame : public MovieLink {
   void InvalidateDeviceObjects() override;
   void RestoreDeviceObjects() override;
   void DrawOverlay(FrameD3DApp& frame) override;
+  void CreateLesson(FrameD3DApp& frame) override;
+  void DeleteLesson() override;
+  void LessonPositionLoading(FrameD3DApp& frame) override;
+  void LessonPositionLoaded(FrameD3DApp& frame, bool loaded) override;
+  bool ResumeLessonVideo(FrameD3DApp& frame) override;
+
+  // Makes the run's video lesson (the program installs the lessons).
+  using LessonMaker = MovieLesson* (*)(FrameD3DApp& frame);
+  void SetLessonMaker(LessonMaker make) { m_MakeLesson = make; }
+  // The run's lesson, or null; Active: only while lesson mode is on.
+  MovieLesson* Lesson() const { return m_Lesson.get(); }
+  MovieLesson* ActiveLesson() const;
+  // Stops the video; an active lesson hears that it did not finish.
+  void StopPlayback();
 
   // Ends the movie as the bar's Close does.
   void EndMovie();
@@ -46,6 +61,8 @@ class MovieFrame : public MovieLink {
   static void DrawCallback(int);
 
   std::unique_ptr<MoviePlayer> m_Player;
+  std::unique_ptr<MovieLesson> m_Lesson;
+  LessonMaker m_MakeLesson = nullptr;
   gwMovieCntl* m_Bar = nullptr;
   FrameD3DApp* m_Frame = nullptr;
   EndHook m_MovieEnded = nullptr;

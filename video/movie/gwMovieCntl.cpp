@@ -8,6 +8,7 @@
 #include "ui/toolkit/uiScrollBar.h"
 #include "ui/toolkit/uiText.h"
 #include "video/movie/MovieFrame.h"
+#include "video/movie/MovieLesson.h"
 #include "video/movie/MoviePlayer.h"
 
 namespace {
@@ -169,12 +170,21 @@ void gwMovieCntl::OnPause() {
   if (MoviePlayer* p = MovieFrame::Player()) p->Pause();
 }
 
-// The lessons' previous and next video come with the video lessons.
-void gwMovieCntl::OnRewind() { ShowPlaying(); }
-void gwMovieCntl::OnFastForward() { ShowPlaying(); }
+void gwMovieCntl::OnRewind() {
+  ShowPlaying();
+  if (MovieLesson* lesson = MovieFrame::Get().ActiveLesson()) lesson->PreviousVideo();
+}
+
+void gwMovieCntl::OnFastForward() {
+  ShowPlaying();
+  if (MovieLesson* lesson = MovieFrame::Get().ActiveLesson()) lesson->NextVideo();
+}
 
 void gwMovieCntl::OnCloseButton() {
-  if (MovieFrame::Player()) MovieFrame::Get().EndMovie();
+  if (MovieLesson* lesson = MovieFrame::Get().ActiveLesson())
+    lesson->BackToList();
+  else if (MovieFrame::Player())
+    MovieFrame::Get().EndMovie();
 }
 
 void gwMovieCntl::OnVolume() {
@@ -184,5 +194,11 @@ void gwMovieCntl::OnVolume() {
   if (g_UserPrefs) g_UserPrefs->Set(UP_MOVIE_VOLUME, m_Volume->GetScrollPos());
 }
 
-// Try Shot works only while a lesson runs, which comes with the video lessons.
-void gwMovieCntl::OnTryShot() {}
+void gwMovieCntl::OnTryShot() {
+  MovieLesson* lesson = MovieFrame::Get().ActiveLesson();
+  // A loaded practice closes this bar (queued, so this handler may finish).
+  if (!lesson || lesson->TryShot()) return;
+  ShowLessonControls(false);
+  IFMessageBoxOK("File Read Failed",
+                 "There may be a problem with the install, it could be corrupt, try re-installing Rackhall.");
+}

@@ -358,6 +358,27 @@ Picture PaintHighlight(int width, int height) {
   return c.ToPicture();
 }
 
+// The lesson instructor's logo: a cue ball and an object ball on a green plate.
+Picture PaintLessonLogo(int width, int height) {
+  Canvas c(width, height);
+  const float r = height * 0.28f;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const float px = x + 0.5f, py = y + 0.5f;
+      const float plate = Cover(RoundRect(px, py, 2.0f, 2.0f, width - 2.0f, height - 2.0f, 14.0f));
+      if (plate > 0)
+        c.Over(x, y, Mix(Colour{0.10f, 0.42f, 0.20f}, Colour{0.03f, 0.20f, 0.08f}, py / height), plate);
+      const float cx[2] = {width * 0.34f, width * 0.66f};
+      const Colour ball[2] = {{0.96f, 0.95f, 0.90f}, {0.95f, 0.78f, 0.10f}};
+      for (int b = 0; b < 2; ++b) {
+        const float d = std::hypot(px - cx[b], py - height * 0.5f) - r;
+        const float cover = Cover(d);
+        if (cover > 0) c.Over(x, y, ball[b], cover);
+      }
+    }
+  return c.ToPicture();
+}
+
 Picture PaintPanel(int width, int height) {
   Canvas c(width, height);
   const float s = 9.0f, drop = 4.0f;
@@ -485,10 +506,12 @@ std::vector<Output> AllPictures() {
   const Panel panels[] = {
       {"MessageBox_Window.tga", 491, 330},         {"LargeMessage_Window.tga", 635, 430},
       {"Information_Window.tga", 596, 186},        {"KeyMap_Window.tga", 594, 269},
-      {"QuickReference_TallWindow.tga", 386, 334},
+      {"QuickReference_TallWindow.tga", 386, 334}, {"VideoLesson_Window.tga", 1024, 768},
+      {"TournamentMessage_Window.tga", 572, 474},
   };
   for (const Panel& p : panels) out.push_back({p.name, tga(PaintPanel(p.width, p.height))});
   out.push_back({"Divider.tga", tga(PaintDivider(440, 8, true))});
+  out.push_back({"LessonLogo.tga", tga(PaintLessonLogo(204, 92))});
   out.push_back({"FadeDivider.tga", tga(PaintDivider(400, 6, true))});
   out.push_back({"HeaderDivider.tga", tga(PaintDivider(1024, 15, false))});
   AddQuickPlayPictures(&out);

@@ -39,6 +39,7 @@ ButtonStrip PaintRowStrip(RowTint tint, int width, int height);
 // The focus highlight drawn behind a selector's value: a soft glowing pill.
 Picture PaintHighlight(int width, int height);
 Picture PaintPanel(int width, int height);
+Picture PaintLessonLogo(int width, int height);
 Picture PaintDivider(int width, int height, bool fadeEnds);
 
 // The address file: a 16-bit header (the frame count), then five 40-byte

@@ -1,0 +1,129 @@
+#include "Layouts.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace positions {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct Table {
+  double w, l;  // the bed's half width and half length less a ball radius
+};
+
+// The object ball `obDist` from the corner pocket at (sx * w, sz * l), the cue
+// ball `cueDist` behind the ghost ball at a cut of `cutDeg` degrees.
+void Cut(const Table& t, int sx, int sz, double obDist, double cutDeg, double cueDist, int ob,
+         std::vector<Ball>* out) {
+  const double px = sx * t.w, pz = sz * t.l;
+  // Along the table's diagonal from the pocket, bent a little toward the centre line.
+  double ux = -sx * 0.45, uz = -sz * 0.89;
+  const double n = std::hypot(ux, uz);
+  ux /= n, uz /= n;
+  const double ox = px + ux * obDist, oz = pz + uz * obDist;
+  const double gx = ox + ux * 2.0, gz = oz + uz * 2.0;  // the ghost ball
+  const double a = cutDeg * kPi / 180.0;
+  const double vx = ux * std::cos(a) - uz * std::sin(a), vz = ux * std::sin(a) + uz * std::cos(a);
+  out->push_back({0, gx + vx * cueDist, gz + vz * cueDist});
+  out->push_back({ob, ox, oz});
+}
+
+// A nine-ball diamond with its apex on the foot spot.
+void Rack(const Table& t, std::vector<Ball>* out) {
+  const int rows[5] = {1, 2, 3, 2, 1};
+  int number = 1;
+  const double spot = t.l * 0.5, dz = std::sqrt(3.0) * 1.01;
+  for (int r = 0; r < 5; ++r)
+    for (int k = 0; k < rows[r]; ++k) {
+      const double x = (k - (rows[r] - 1) * 0.5) * 2.02;
+      out->push_back({number == 1 ? 1 : number == 5 ? 9 : number == 9 ? 5 : number, x, spot + r * dz});
+      ++number;
+    }
+}
+
+double Clamp(double v, double limit) { return v > limit ? limit : v < -limit ? -limit : v; }
+
+std::vector<Ball> ForStem(const std::string& stem, int v, const Table& t) {
+  std::vector<Ball> b;
+  const double s = v % 2 ? -1.0 : 1.0;  // alternate sides
+  if (stem == "ghost") {
+    Cut(t, 1, 1, 14.0 + 6.0 * v, 10.0 + 10.0 * v, 18.0 + 4.0 * v, 1, &b);
+  } else if (stem == "stun" || stem == "draw" || stem == "follow") {
+    const double cut = stem == "stun" ? 4.0 * v : stem == "draw" ? 8.0 * v : 6.0 * v;
+    Cut(t, 1, 1, 16.0 + 3.0 * v, cut, 12.0 + 4.0 * v, 1, &b);
+  } else if (stem == "break") {
+    b.push_back({0, s * (t.w * 0.2 * v), -t.l * 0.5});
+    Rack(t, &b);
+  } else if (stem == "safe") {
+    b.push_back({0, -t.w * 0.4, -t.l * 0.3});
+    b.push_back({1, t.w * 0.3, t.l * (0.2 + 0.1 * v)});
+    b.push_back({2, -t.w * 0.6, t.l * 0.6});
+    b.push_back({3, 0.0, t.l * 0.1});
+  } else if (stem == "kick") {
+    b.push_back({0, -t.w * 0.3, -t.l * 0.4});
+    b.push_back({1, t.w * 0.4, t.l * 0.4});
+    b.push_back({9, 0.0, 0.0});
+  } else if (stem == "english" || stem == "angles" || stem == "englishu") {
+    b.push_back({0, s * t.w * 0.5, -t.l * (0.2 + 0.08 * v)});
+    b.push_back({1, -s * t.w * 0.6, t.l * (0.3 + 0.05 * v)});
+    if (stem == "angles") b.push_back({2, 0.0, t.l * 0.05 * v});
+  } else if (stem == "bank") {
+    b.push_back({0, Clamp(s * t.w * 0.2 * v, t.w - 2.0), -t.l * 0.2});
+    b.push_back({1, -t.w + 3.0 + v, t.l * 0.05});
+  } else if (stem == "followrails" || stem == "stunrun" || stem == "kill") {
+    Cut(t, 1, 1, 20.0, stem == "kill" ? 0.0 : 25.0, 16.0, 1, &b);
+    b.push_back({2, -t.w * 0.5, -t.l * 0.5});
+  } else if (stem == "jump" || stem == "masse") {
+    b.push_back({0, 0.0, -t.l * 0.2});
+    b.push_back({9, 0.4 * v, -t.l * 0.2 + 6.0});
+    b.push_back({1, t.w * 0.3, t.l * 0.6});
+  } else if (stem == "throw") {
+    Cut(t, 1, 1, 10.0, 30.0, 10.0, 1, &b);
+  } else if (stem == "combo") {
+    Cut(t, 1, 1, 12.0, 8.0 * v, 14.0, 1, &b);
+    // The second object ball behind the first on the line to the pocket.
+    const Ball one = b[1];
+    const double dx = one.x - t.w, dz = one.z - t.l, n = std::hypot(dx, dz);
+    b.push_back({2, one.x + dx / n * 6.0, one.z + dz / n * 6.0});
+    b[0] = {0, b[2].x + dx / n * 14.0, b[2].z + dz / n * 14.0};
+  } else if (stem == "carom" || stem == "billiard") {
+    Cut(t, 1, 1, 8.0, 0.0, 20.0, 1, &b);
+    b.push_back({2, b[1].x - 3.0, b[1].z - 3.0 - v});
+  } else if (stem == "trick" || stem == "practice") {
+    // A row of balls across the table, one more for each drill.
+    b.push_back({0, 0.0, -t.l * 0.5});
+    for (int i = 0; i <= v && i < 7; ++i) b.push_back({i + 1, (i - v * 0.5) * 4.0, t.l * 0.3});
+  }
+  for (Ball& ball : b) {
+    ball.x = Clamp(ball.x, t.w - 0.5);
+    ball.z = Clamp(ball.z, t.l - 0.5);
+  }
+  return b;
+}
+
+}  // namespace
+
+std::vector<Layout> LessonLayouts(double halfWidth, double halfLength) {
+  // Each stem and its number of videos (the lesson's practices).
+  const struct {
+    const char* stem;
+    int videos;
+  } stems[] = {{"ghost", 4},    {"stun", 6},        {"draw", 4},    {"follow", 5}, {"break", 4},
+               {"safe", 3},     {"kick", 1},        {"english", 7}, {"angles", 6}, {"bank", 5},
+               {"englishu", 2}, {"followrails", 1}, {"stunrun", 1}, {"kill", 1},   {"jump", 1},
+               {"masse", 2},    {"throw", 1},       {"combo", 2},   {"carom", 2},  {"billiard", 3},
+               {"trick", 6},    {"practice", 6}};
+  const Table t{halfWidth - 1.0, halfLength - 1.0};
+  std::vector<Layout> out;
+  for (const auto& s : stems)
+    for (int v = 0; v < s.videos; ++v) {
+      char file[96];
+      std::snprintf(file, sizeof file, "dezoriv/lesson/%s%d.rhp", s.stem, v);
+      out.push_back({file, ForStem(s.stem, v, t)});
+    }
+  return out;
+}
+
+}  // namespace positions

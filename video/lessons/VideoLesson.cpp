@@ -1,0 +1,196 @@
+#include "video/lessons/VideoLesson.h"
+
+#include <cstdio>
+
+#include "app/FrameD3DApp.h"
+#include "app/UserPrefs.h"
+#include "app/WinMain.h"
+#include "app/game/GameFrame.h"
+#include "app/keys/Input.h"
+#include "app/keys/KeyControl.h"
+#include "dialogs/status/gwStatus.h"
+#include "engine/lang/geLang.h"
+#include "engine/log/geMessageLogger.h"
+#include "match/game/Game.h"
+#include "ui/toolkit/uiDlgMan.h"
+#include "video/lessons/gwVideoLessons.h"
+#include "video/movie/MovieFrame.h"
+#include "video/movie/gwMovieCntl.h"
+
+namespace {
+VideoLesson* g_lesson = nullptr;
+constexpr double kPracticeViewDistance = 45.0;
+
+const char* Text(geLang* lang, const char* text) { return lang ? lang->GetText(text) : text; }
+
+int HighestBit(uint32_t bits) {
+  int index = 0;
+  for (int i = 0; i < 32; ++i)
+    if (bits & (1u << i)) index = i;
+  return index;
+}
+}  // namespace
+
+VideoLesson* GetVideoLesson() { return g_lesson; }
+void SetVideoLesson(VideoLesson* lesson) { g_lesson = lesson; }
+
+VideoLesson::VideoLesson(geDisplay* display, geInput* input, geLang* lang)
+    : m_Display(display), m_Input(input), m_Lang(lang) {
+  if (!g_lesson) g_lesson = this;
+}
+
+VideoLesson::~VideoLesson() {
+  if (g_KeyControl) g_KeyControl->RestoreAimAids();
+  // A list on the dialog stack belongs to the manager; one held between
+  // videos is this object's.
+  if (m_List && !(g_DlgMan && g_DlgMan->FindDialog(gwVideoLessons::kDialogId, 1) == m_List)) delete m_List;
+  if (g_lesson == this) g_lesson = nullptr;
+}
+
+void VideoLesson::SelectLesson(uint32_t bit) {
+  m_Lesson = bit;
+  m_Video = 0;
+}
+
+int VideoLesson::GetLessonIndex() const { return HighestBit(m_Lesson); }
+
+bool VideoLesson::IsLastVideo() const {
+  const LessonEntry* e = Entry(GetLessonIndex());
+  return !e || m_Video >= int(e->codes.size()) - 1;
+}
+
+void VideoLesson::MarkComplete() {
+  if (g_UserPrefs) g_UserPrefs->Set(UP_VIDEO_LESSONS, g_UserPrefs->Get(UP_VIDEO_LESSONS) | int32_t(m_Lesson));
+}
+
+bool VideoLesson::PlayLessonVideo(uint32_t bit) {
+  m_Lesson = bit;
+  const int index = GetLessonIndex();
+  const LessonEntry* e = (bit && bit == (1u << index)) ? Entry(index) : nullptr;
+  if (!e || m_Video < 0 || m_Video >= int(e->codes.size()) || !g_FrmApp) return false;
+  char name[64];
+  VideoFileName(e->codes[size_t(m_Video)], name, sizeof name);
+  // A missing video changes nothing: the list stays where it is.
+  char path[700];
+  std::snprintf(path, sizeof path, "%s/movie/lesson/%s", g_FrmApp->m_baseFolder, name);
+  if (FILE* f = std::fopen(path, "rb")) {
+    std::fclose(f);
+  } else {
+    geLogPrintf(g_MessageLogger, 0, 0, "VideoLesson::PlayLessonVideo - %s is missing", path);
+    return false;
+  }
+  // The list leaves the stack before the player is made: making it closes
+  // every dialog, and this one is kept for the next return.
+  // A list the main menu opened is held from here on.
+  uiDlg* top = g_DlgMan ? g_DlgMan->GetTop() : nullptr;
+  const bool listOnTop = top && top->GetId() == gwVideoLessons::kDialogId;
+  if (listOnTop) {
+    if (m_List && m_List != top) delete m_List;
+    m_List = static_cast<gwVideoLessons*>(top);
+    g_DlgMan->Pop(false);
+  }
+  if (!g_FrmApp->PlayMovie(name, 1)) {
+    if (listOnTop && m_List && g_DlgMan) g_DlgMan->Push(m_List, 0);
+    return false;
+  }
+  if (gwMovieCntl* bar = MovieFrame::Get().GetBar()) bar->ShowLessonControls(false);
+  return true;
+}
+
+bool VideoLesson::PracticePath(char* out, int size, bool* ghostBall) const {
+  const int index = GetLessonIndex();
+  const LessonEntry* e = Entry(index);
+  if (ghostBall) *ghostBall = index == 1;
+  if (out && size > 0) out[0] = 0;
+  if (!e || !e->stem || !out) return false;
+  const char* folder = g_FrmApp ? g_FrmApp->m_baseFolder : GetProgramFolder();
+  std::snprintf(out, size_t(size), "%s/%s/%s%d.rhp", folder, "dezoriv/lesson", e->stem, m_Video);
+  return true;
+}
+
+bool VideoLesson::StartPractice(bool checkOnly) {
+  if (g_Status) g_Status->ShowTrainingText(true);
+  const LessonEntry* e = Entry(GetLessonIndex());
+  char path[700];
+  bool ghost = false;
+  if (!PracticePath(path, sizeof path, &ghost)) return false;
+  if (g_Status) g_Status->SetTrainingText(Text(m_Lang, e->title), Text(m_Lang, e->body));
+  if (checkOnly) {
+    FILE* f = std::fopen(path, "rb");
+    if (f) std::fclose(f);
+    return f != nullptr;
+  }
+  m_Practice = g_FrmApp && g_FrmApp->StartLessonPosition(path, 0, ghost ? 1 : 0, false);
+  if (m_Practice) {
+    if (g_Game && g_Game->h_Shooter >= 0 && g_Game->h_Shooter < kMaxPlayers)
+      g_Game->h_AimView[g_Game->h_Shooter].distance = kPracticeViewDistance;
+    if (g_GameFrame) g_GameFrame->SetGameCursor(false);
+  }
+  return m_Practice;
+}
+
+void VideoLesson::RestartPractice() {
+  if (m_Practice) StartPractice(false);
+}
+
+void VideoLesson::OnVideoFinished(bool finished) {
+  if (!finished) return;
+  if (StartPractice(true)) {
+    if (gwMovieCntl* bar = MovieFrame::Get().GetBar()) bar->ShowLessonControls(true);
+    return;
+  }
+  NextVideo();
+}
+
+void VideoLesson::ShowList(int select) {
+  if (!m_List) {
+    m_List = new gwVideoLessons();
+    if (!m_List->CreateDlg(m_Display, m_Input, m_Lang, nullptr)) {
+      geLogPrintf(g_MessageLogger, 0, 0, "VideoLesson - the lesson list could not be made");
+      delete m_List;
+      m_List = nullptr;
+      return;
+    }
+  }
+  if (g_DlgMan) g_DlgMan->Push(m_List, 0);
+  m_List->SelectLesson(select);
+}
+
+void VideoLesson::NextVideo() {
+  if (!IsLastVideo()) {
+    ++m_Video;
+    PlayLessonVideo(m_Lesson);
+    return;
+  }
+  const int index = GetLessonIndex();
+  MovieFrame::Get().StopPlayback();
+  MarkComplete();
+  ShowList(index + 1);
+}
+
+void VideoLesson::PreviousVideo() {
+  if (m_Video > 0) {
+    --m_Video;
+    PlayLessonVideo(m_Lesson);
+    return;
+  }
+  const int index = GetLessonIndex();
+  MovieFrame::Get().StopPlayback();
+  ShowList(index - 1);
+}
+
+void VideoLesson::BackToList() {
+  const int index = GetLessonIndex();
+  MovieFrame::Get().StopPlayback();
+  ShowList(index);
+}
+
+void VideoLesson::Close() {
+  m_Active = false;
+  if (g_Status) g_Status->ShowTrainingText(false);
+  SetupViewFOV();
+  // On the stack the list goes with the other dialogs; held between videos
+  // it is this object's to delete.
+  if (m_List && !(g_DlgMan && g_DlgMan->FindDialog(gwVideoLessons::kDialogId, 1) == m_List)) delete m_List;
+  m_List = nullptr;
+}
