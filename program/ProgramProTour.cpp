@@ -244,5 +244,9 @@ void ProgramInGame::ShowAchievements() {
 }
 
 void ProgramInGame::ShowOpponentProfile() {
-  if (g_ProTour) g_ProTour->ShowPlayerProfile(-1);
+  // The career finds the current opponent; without one the screens say so.
+  if (g_ProTour)
+    g_ProTour->ShowPlayerProfile(-1);
+  else
+    links::ProScreens().ShowPlayerProfile(-1);
 }

@@ -287,6 +287,9 @@ TEST_F(PlayerProfiles, FailedSaveKeepsTheOldFile) {
   const std::string before = rhtest::ReadWholeFile(path);
   const uint8_t mark = 1;
   profile->SetCareerData(1, &mark, 1);
+  // A career blob larger than the disk allows.
+  const std::vector<uint8_t> blob(2 << 20, 0x33);
+  ASSERT_TRUE(profile->SetBlobData(1, blob.data(), static_cast<int>(blob.size())));
   rhtest::LogCapture log;
   {
     rhtest::FileSizeLimit full(1 << 20);
