@@ -19,6 +19,8 @@
 #include "match/links/CareerLink.h"
 #include "match/links/PlayersLink.h"
 #include "match/record/MatchState.h"
+#include "online/dialogs/gwSteamHustlerLeaders.h"
+#include "online/store/SteamManager.h"
 #include "opponent/search/Opponent.h"
 #include "opponent/search/OpponentSeams.h"
 #include "profiles/players/UIPlayer.h"
@@ -176,6 +178,12 @@ class ProgramCareerServices : public CareerServices {
     if (g_GameFrame) g_GameFrame->careerMatchRequest = static_cast<int16_t>(position);
   }
   bool PlayMovie(const char* file) override { return g_FrmApp && g_FrmApp->PlayMovie(file, 0); }
+  void UploadHustlerScore(int difficulty, int score, int gameCode) override {
+    if (g_SteamManager) g_SteamManager->UploadHustlerScore(difficulty, score, gameCode);
+  }
+  void OpenLeaderboards(int boardSet) override {
+    OpenStoreLeaderboards(g_DlgMan, g_Display, g_Input, g_LangUI, boardSet);
+  }
   void ShowEventBox(int kind, const char* title, const char* text) override {
     TakeContext();
     if (OpenCareerEventBox(kind, IFText(title), IFText(text))) return;

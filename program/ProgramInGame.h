@@ -10,6 +10,8 @@ class ProgramInGame : public InGameLink {
   void CallShot() override;
   // "Play Last Movie" of the money career (program/ProgramCareers.cpp).
   void PlayCareerMovie() override;
+  // "Steam": the store's achievements page (program/ProgramStore.cpp).
+  void ShowStoreOverlay() override;
   std::string CommandName(int command) override;
   std::string CommandKeyText(int command) override;
   int GameFontSize() override;

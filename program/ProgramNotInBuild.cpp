@@ -31,9 +31,6 @@ const char* const kNotInBuild[] = {
     "TrainerLink::CheckShot",
     "TrainerLink::IsRunning",
     // Online play, the store platform and the social network.
-    "CareerServices::OpenLeaderboards",
-    "CareerServices::UploadHustlerScore",
-    "ProTourServices::UploadProTourScore",
     "DialogsLink::LoadArtPixels",
     "DialogsLink::RenderSceneOnly",
     "DialogsLink::SocialVerify",
@@ -43,7 +40,6 @@ const char* const kNotInBuild[] = {
     "FrontEndHost::SocialLoggedIn",
     "FrontEndHost::SocialLogout",
     "FrontEndHost::SupportAddress",
-    "InGameLink::ShowStoreOverlay",
 };
 }  // namespace
 

@@ -22,6 +22,7 @@
 #include "match/game/GameSet.h"
 #include "match/links/PlayersLink.h"
 #include "match/record/MatchState.h"
+#include "online/store/SteamManager.h"
 #include "physics/table/TableData.h"
 #include "profiles/dialogs/ProfileDialogsLink.h"
 #include "profiles/players/UIDatabase.h"
@@ -148,6 +149,9 @@ class ProgramProTourServices : public ProTourServices {
   int RoomIndex(const char* room) override { return g_LoadScene ? g_LoadScene->GetRoomIndex(room) : -1; }
   void ShowBox(const char* title, const char* text, BoxClosed onClose, int user) override {
     IFMessageBox(onClose, user, title, text, "OK", nullptr, nullptr, false, false, 0, true, false, 1);
+  }
+  void UploadProTourScore(int difficulty, int score, int gameCode) override {
+    if (g_SteamManager) g_SteamManager->UploadProTourScore(difficulty, score, gameCode);
   }
 
  private:

@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "careers/hustler/CareerPlay.h"
+#include "careers/hustler/dialogs/gwBilliardShop2.h"
 #include "careers/hustler/dialogs/gwCareerManager.h"
 #include "careers/hustler/dialogs/gwCareerMsgBox.h"
 #include "careers/hustler/dialogs/gwCareerPlay.h"
 #include "careers/hustler/dialogs/gwCareerRoom.h"
+#include "careers/hustler/dialogs/gwCueCase.h"
+#include "match/cues/CueManager.h"
 #include "opponent/OpponentProfile.h"
 #include "profiles/profile/PlayerProfile.h"
 #include "tests/support/CareerSimulator.h"
@@ -380,6 +383,42 @@ TEST_F(CareerScreens, WithoutMoneyCareersTheRowButtonsDoNothing) {
   EXPECT_EQ(d->m_result, 0);
   d->OnNewCareer();
   EXPECT_EQ(man.GetTop()->GetId(), 1009);
+}
+
+TEST_F(CareerScreens, EveryPictureTheScreensNameIsInTheProgramsArt) {
+  const std::string game = rhtest::BinaryDir() + "/game";
+  CueManager catalogue(game.c_str());
+  CueManager* saved = g_CueManager;
+  g_CueManager = &catalogue;
+  CareerPlay& career = sim->NewCareer();
+  sim->state().unlockedRooms = 0x3F;
+  sim->state().wallet = 100000;
+  career.BuildOpenRoomList();
+  sim->SetCue(CUE_TYPE_PLAY, "c140");
+  sim->SetCue(CUE_TYPE_BREAK, "b200");
+  sim->SetCue(CUE_TYPE_JUMP, "j300");
+  auto* map = Open(new gwCareerPlay());
+  for (int entry = 0; entry < 7; ++entry) map->SelectRoom(entry);
+  for (int room = 0; room < 6; ++room) {
+    career.EnterRoom(career.Room(room).number);
+    auto* r = Open(new gwCareerRoom());
+    for (int row = 0; row < r->List()->GetCount(); ++row) {
+      r->List()->SetCurSel(row);
+      r->OnSelChange();
+    }
+  }
+  Open(new gwCareerManager());
+  auto* shop = Open(new gwBilliardShop2(0));
+  for (int category : {0, 1, 2, 3}) {
+    shop->SelectCategory(category);
+    for (int row = 0; row < shop->List()->GetCount(); ++row) {
+      shop->List()->SetCurSel(row);
+      shop->OnListSelChange();
+    }
+  }
+  Open(new gwCueCase(false));
+  g_CueManager = saved;
+  EXPECT_FALSE(log.Contains("Could not load texture")) << log.Text();
 }
 
 }  // namespace

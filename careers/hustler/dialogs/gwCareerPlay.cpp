@@ -19,17 +19,23 @@ struct Entry {
   const char* button;
   const char* picture;
   const char* name;
-  geRect rect;  // on the map, in 16.16 fractions of the display
+  int x, y;  // the plaque's centre on the map at 1024 x 768
 };
+// The map's road runs through the rooms in this order (content/tools/titleart paints it).
 const Entry kEntries[7] = {
-    {"Garage_Button.tga", "career/Garage01_CM.tga", "Garage", {4000, 40000, 14500, 50500}},
-    {"HawgPen_Button.tga", "career/Hawgpen01_CM.tga", "Hawg Pen", {15500, 28000, 26000, 38500}},
-    {"PitStop_Button.tga", "career/Pitstop01_CM.tga", "Pit Stop", {4000, 16000, 14500, 26500}},
-    {"VadeRaviviv_Button.tga", "career/Vaderaviviv01_CM.tga", "Deep Pockets", {27000, 14000, 37500, 24500}},
-    {"HardTimes_Button.tga", "career/Hardtimes01_CM.tga", "Hard Times", {27000, 36000, 37500, 46500}},
-    {"BeachHouse_Button.tga", "career/Beachhouse01_CM.tga", "Beach House", {15500, 49000, 26000, 59500}},
-    {"CueShop_Button.tga", "career/Billiardshop01_CM.tga", "Cue Shop", {27000, 50500, 37500, 61000}},
+    {"Garage_Button.tga", "career/Garage01_CM.tga", "Garage", 144, 492},
+    {"HawgPen_Button.tga", "career/Hawgpen01_CM.tga", "Hawg Pen", 330, 352},
+    {"PitStop_Button.tga", "career/Pitstop01_CM.tga", "Pit Stop", 144, 252},
+    {"VadeRaviviv_Button.tga", "career/Vaderaviviv01_CM.tga", "Deep Pockets", 519, 231},
+    {"HardTimes_Button.tga", "career/Hardtimes01_CM.tga", "Hard Times", 519, 422},
+    {"BeachHouse_Button.tga", "career/Beachhouse01_CM.tga", "Beach House", 330, 576},
+    {"CueShop_Button.tga", "career/Billiardshop01_CM.tga", "Cue Shop", 519, 617},
 };
+// A 164 x 60 plaque round its centre, in 16.16 fractions of the display.
+geRect PlaqueRect(const Entry& e) {
+  const int32_t left = (e.x - 82) * 65536 / 1024, top = (e.y - 30) * 65536 / 768;
+  return {left, top, left + 164 * 64, top + 5120};
+}
 }  // namespace
 
 constexpr int32_t gwCareerPlay::kEntryIds[7];
@@ -47,12 +53,12 @@ bool gwCareerPlay::CreateDlg(geDisplay* display, geInput* input, geLang* lang, u
   ok = MakePicture(d, this, 43, "CareerHeaderDivider.tga", {32, 6528, 65568, 8064}) && ok;
   ok = MakePicture(d, this, 0, "Career Map.tga", {45000, 1400, 64000, 6400}) && ok;
   for (int i = 0; i < 7; ++i) {
-    m_entries[i] = setup::MakeButton(d, this, kEntryIds[i], "", kEntries[i].rect, kEntries[i].button,
+    m_entries[i] = setup::MakeButton(d, this, kEntryIds[i], "", PlaqueRect(kEntries[i]), kEntries[i].button,
                                      "Verdana11K0_AA", 0x10010841, 0);
     ok = ok && m_entries[i];
   }
-  m_preview = MakePicture(d, this, ID_PREVIEW, kEntries[0].picture, {40000, 16000, 62000, 44000});
-  m_previewName = MakeText(d, this, ID_PREVIEW_NAME, "Garage", {40000, 44500, 62000, 48000}, 0x10000201,
+  m_preview = MakePicture(d, this, ID_PREVIEW, kEntries[0].picture, {43000, 14000, 65000, 36000});
+  m_previewName = MakeText(d, this, ID_PREVIEW_NAME, "Garage", {43000, 37000, 65000, 41000}, 0x10000201,
                            0xFFFFD870, "Verdana22K0_AA");
   m_enter =
       MakeGlassButton(d, this, ID_ENTER, "Enter", {44000, 50000, 58000, 54500}, "GlassyLarge_Button.tga");

@@ -29,7 +29,8 @@ const char* const kTitles[4] = {"Play Cue", "Play Shaft", "Break Cue", "Jump Cue
 const int kSlots[4] = {CUE_TYPE_PLAY, CUE_TYPE_SHAFT, CUE_TYPE_BREAK, CUE_TYPE_JUMP};
 }  // namespace
 
-int gwCueCase::Offer(int price) { return static_cast<int>(static_cast<float>(price) * 0.45f); }
+// The rate is the single-precision 0.45 (0.449999988), so $1,000 brings $449.
+int gwCueCase::Offer(int price) { return static_cast<int>(price * static_cast<double>(0.45f)); }
 
 bool gwCueCase::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDlg* parent) {
   (void)parent;

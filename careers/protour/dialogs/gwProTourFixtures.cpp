@@ -64,7 +64,7 @@ int32_t gwProTourFixtures::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t
 
 void gwProTourFixtures::OnOK() { EndDialog(UI_RESULT_OK); }
 
-void gwProTourFixtures::OnProfile() { links::ProScreens().ShowPlayerProfile(m_id_); }
+void gwProTourFixtures::OnProfile() { links::ProScreens().ShowPlayerProfile(m_player); }
 
 void gwProTourFixtures::OnInitDialog() {
   RHSeason* season = links::ProTourHost().Season();
@@ -73,7 +73,7 @@ void gwProTourFixtures::OnInitDialog() {
   std::snprintf(title, sizeof title, "%s  - %s", CareerGameName(season->m_careerGame),
                 season->m_currentTour ? season->m_currentTour->name.c_str() : "");
   m_title->SetWindowText(title);
-  m_name->SetWindowText(ResolvePlayerName(*season, m_id_).c_str());
+  m_name->SetWindowText(ResolvePlayerName(*season, m_player).c_str());
   m_discipline->SetBitmap(DisciplinePicture(season->m_careerGame, 256).c_str(), kArtFolder, kArtArchive, 0);
   FillFixtures();
 }
@@ -99,7 +99,7 @@ void gwProTourFixtures::FillFixtures() {
     std::string place, money = " ", points = " ";
     const RHEventResult* r = nullptr;
     for (const RHEventResult& entry : e->m_results)
-      if (entry.id == m_id_ && m_id_ >= 0) {
+      if (entry.id == m_player && m_player >= 0) {
         r = &entry;
         break;
       }

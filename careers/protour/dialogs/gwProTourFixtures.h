@@ -27,7 +27,7 @@ class gwProTourFixtures : public uiDlg {
     ID_PROFILE = 65,
   };
 
-  explicit gwProTourFixtures(int id) : m_id_(id) {}
+  explicit gwProTourFixtures(int id) : m_player(id) {}
   bool CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDlg* parent);
   int32_t NotifyMsg(uint32_t message, uint32_t wParam, uint32_t lParam) override;
 
@@ -37,7 +37,7 @@ class gwProTourFixtures : public uiDlg {
   void FillFixtures();
 
   uiListBox* List() const { return m_list; }
-  int PlayerId() const { return m_id_; }
+  int PlayerId() const { return m_player; }
 
  private:
   uiListBox* m_list = nullptr;
@@ -47,5 +47,5 @@ class gwProTourFixtures : public uiDlg {
   uiText* m_title = nullptr;
   uiPicture* m_discipline = nullptr;
   uiText* m_name = nullptr;
-  int m_id_ = -1;
+  int m_player = -1;
 };

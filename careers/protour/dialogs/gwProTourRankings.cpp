@@ -151,9 +151,8 @@ void gwProTourRankings::OnInitDialog() {
     if (h) m_headers.push_back(h);
     ++column;
   }
-  // The bar behind the headers reaches the last one; the rows run under every column.
-  // Every header's unscrolled place; the bar's reaches 5 pixels past the last header.
-  uiWnd* last = m_headers.back();
+  // Every header's unscrolled place; the bar behind them reaches 5 pixels past
+  // the last one, and the rows run under every column.
   m_headerPixels.clear();
   for (uiWnd* h : m_headers) {
     geRect pixels;
@@ -165,7 +164,6 @@ void gwProTourRankings::OnInitDialog() {
   m_list->SetItemWidth(barRight);
   m_hscroll->SetLineStep(10);
   const int listWidth = m_list->GetRect().right - m_list->GetRect().left;
-  (void)last;
   m_hscroll->SetScrollRange(0, std::max(0, m_headerPixels.back().right - listWidth), true);
   char title[256];
   std::snprintf(title, sizeof title, "%s  - %s", CareerGameName(season->m_careerGame), current->name.c_str());
