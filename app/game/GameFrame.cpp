@@ -391,7 +391,11 @@ bool GameFrame::CheckFrontEnd(bool frontEnd, int k) {
   }
   bool result = false;
   if (links::Careers().IsMoneyCareerRunning()) {
+    // The career's screens in place of the main menu, with the pointer as the menu has it.
+    const bool wasCursor = gameCursor;
+    gameCursor = true;
     result = links::Careers().MoneyCareerFrontEnd();
+    if (!result) gameCursor = wasCursor;
   } else {
     if (links::Careers().IsProTourRunning()) {
       links::Careers().ProTourFrontEnd();
