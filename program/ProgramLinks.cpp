@@ -37,6 +37,7 @@
 #include "program/ProgramSetup.h"
 #include "program/ProgramStartChecks.h"
 #include "program/ProgramStatusInputs.h"
+#include "program/ProgramTraining.h"
 #include "render/LoadScene.h"
 #include "render/scene/MeshFactory.h"
 #include "render/scene/SceneMatchLink.h"
@@ -151,6 +152,7 @@ void InstallProgramLinks() {
   InstallProgramOnline();
   SetLocationLink(&g_location);
   InstallProgramMovies();
+  InstallProgramTraining();
   // The stick's clearance against the faces of the table the scene loads.
   if (!g_CueIntersect) g_CueIntersect = new CueIntersect();
   InstallProgramSettings();
@@ -178,6 +180,7 @@ void RemoveProgramLinks() {
   delete g_CueIntersect;
   g_CueIntersect = nullptr;
   SetLocationLink(nullptr);
+  RemoveProgramTraining();
   RemoveProgramMovies();
   RemoveProgramOnline();
   InstallLink<InGameLink>(nullptr);

@@ -52,11 +52,6 @@ const char* const kNotInBuild[] = {
     "ProfilesLink::ProTourUpdateAchievement",
     "ProfilesLink::ShotKind",
     "ProfilesLink::SnookerFlags",
-    // The video lessons and the trainer.
-    "DialogsLink::TrainerProcessResult",
-    "DialogsLink::TrainerRunning",
-    "TrainerLink::CheckShot",
-    "TrainerLink::IsRunning",
     // Online play, the store platform and the social network.
     "CareerServices::UploadHustlerScore",
     "DialogsLink::LoadArtPixels",

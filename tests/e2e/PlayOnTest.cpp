@@ -131,7 +131,7 @@ TEST(PlayOn, MainMenuDialogsOpenAndCloseAndExitEnds) {
   ASSERT_TRUE(closed("e2e-dialogs-03-settings-closed.png"));
 
   // The player dialogs of the quick-play set-up, each left with Cancel, then the set-up itself.
-  run.Click(l.X(0.5), l.Y(MenuRowCentre(kQuickPlayRow)));
+  ClickQuickPlay(run, l);
   ASSERT_TRUE(opened("e2e-dialogs-04-quick-play.png"));
   // A frame drawn while the set-up still builds differs from the menu too:
   // the set-up is taken once two looks a second apart agree.
