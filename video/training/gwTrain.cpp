@@ -32,12 +32,12 @@ bool gwTrain::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDlg*
   SetFontByName("Verdana11K0_AA", setup::kArtFolder, setup::kArtArchive);
   SetBitmap("TournamentMessage_Window.tga", setup::kArtFolder, setup::kArtArchive, 0);
   m_Title = setup::Make<uiText>(display, this, UI_TYPE_TEXT, Frac(0.03, 0.02, 0.53, 0.08), ID_TITLE,
-                                "Training", "Verdana20K0_AA");
+                                "Training", "Verdana20K0_AA", nullptr, UI_WS_VISIBLE, UI_WSX_NOBACKGROUND);
   m_Body = setup::Make<uiText>(
       display, this, UI_TYPE_TEXT, Frac(0.03, 0.09, 0.53, 0.23), ID_BODY,
       "Do you want to train? If yes, choose the exercise and press Train. To skip and play "
       "now press Play. To skip and turn of training prompt press Play, Turn Off.",
-      "Verdana11K0_AA");
+      "Verdana11K0_AA", nullptr, UI_WS_VISIBLE, UI_WSX_NOBACKGROUND);
   for (uiWnd* w : {m_Title, m_Body})
     if (w) w->SetTextColor(0xFFFFFFFFu);
   setup::Make<uiPicture>(display, this, UI_TYPE_PICTURE, Frac(0.05, 0.24, 0.30, 0.28), 0, "Exercise",
@@ -52,9 +52,11 @@ bool gwTrain::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDlg*
     m_Courses[c] = setup::MakeButton(display, this, kCourseButtonIds[c], "", Frac(0.05, top, 0.082, bottom),
                                      "Chalk_Button.tga", "Verdana11K0_AA", 0x10010849, UI_WSX_TABSTOP);
     uiWnd* name =
-        setup::Make<uiText>(display, this, UI_TYPE_TEXT, Frac(0.09, top, 0.36, bottom), 0, kCourseNames[c]);
+        setup::Make<uiText>(display, this, UI_TYPE_TEXT, Frac(0.09, top, 0.36, bottom), 0, kCourseNames[c],
+                            "Verdana11K0_AA", nullptr, UI_WS_VISIBLE, UI_WSX_NOBACKGROUND);
     m_Status[c] = setup::Make<uiText>(display, this, UI_TYPE_TEXT, Frac(0.37, top, 0.52, bottom),
-                                      kCourseStatusIds[c], c == 0 ? "Completed" : "Incomplete");
+                                      kCourseStatusIds[c], c == 0 ? "Completed" : "Incomplete",
+                                      "Verdana11K0_AA", nullptr, UI_WS_VISIBLE, UI_WSX_NOBACKGROUND);
     if (name) name->SetTextColor(0xFFFFFFFFu);
     if (m_Status[c]) m_Status[c]->SetTextColor(0xFFFFFFFFu);
     ok = ok && m_Courses[c] && name && m_Status[c];
