@@ -24,8 +24,10 @@
 #include "engine/time/geTimer.h"
 #include "match/links/StatusLink.h"
 #include "online/net/LobbyC.h"
+#include "online/store/SteamManager.h"
 #include "platform/gfx/gfxDevice.h"
 #include "platform/input/rhRawMouse.h"
+#include "platform/store/SteamApi.h"
 #include "platform/window/rhEventPump.h"
 #include "platform/window/rhWindow.h"
 #include "render/SceneServices.h"
@@ -292,7 +294,9 @@ int FrameD3DApp::Run() {
         ResetDevice();
       }
     }
-    // The store platform's callbacks join with the store platform.
+    // The store platform's answers arrive here, once a frame, never in the
+    // middle of the game's logic.
+    SteamAPI_RunCallbacks();
   }
   return (int)m_quitParam;
 }
@@ -310,7 +314,11 @@ int FrameD3DApp::Render() {
     ChangeVideoMode(mode);
     GetGameLink()->MarkChanged();
   }
-  if (!GetGameLink()->NeedsRender()) return 1;
+  // The store's overlay draws over the game's frames: while it shows, every frame is drawn.
+  if (!GetGameLink()->NeedsRender()) {
+    if (!g_SteamManager || !g_SteamManager->IsOverlayEnabled()) return 1;
+    GetGameLink()->MarkChanged();
+  }
   m_clearColour = m_wireframe ? 0xFFA0A0A0u : 0u;
   Clear();
   BeginScene();

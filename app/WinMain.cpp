@@ -23,7 +23,9 @@
 #include "engine/files/gePaths.h"
 #include "engine/lang/geLang.h"
 #include "engine/log/geMessageLogger.h"
+#include "online/store/SteamManager.h"
 #include "platform/registry/rhRegistryKey.h"
+#include "platform/store/SteamApi.h"
 #include "platform/sys/PlatformFolders.h"
 #include "platform/sys/rhSingleInstance.h"
 #include "platform/window/rhDisplayLoss.h"
@@ -327,6 +329,9 @@ void ShutDownWindowsApp() {
   g_UserPrefs = nullptr;
   delete g_InstanceMapping;
   g_InstanceMapping = nullptr;
+  // Shutting down clears the global.
+  delete g_SteamManager;
+  g_SteamManager = nullptr;
   if (g_restartRequest) {
     geLogPrintf(g_MessageLogger, 0, 0,
                 "\n RESTARTING APP ***************************************************\n");
@@ -394,8 +399,21 @@ int WinMain(int argc, char** argv) {
     g_MessageLogger = nullptr;
     return 0;
   }
-  // The store platform: started, with no overlay and no callbacks.
-  // The command table and the game procedure join with the game.
+  // The store platform comes first: without it the game does not start.
+  SteamStandIn_SetFolders(g_ProgramFolder, GetUserDataFolder());
+  SetStoreFatalMessage(FatalErrorMessage);
+  g_SteamManager = new SteamManager;
+  if (g_SteamManager->Startup(nullptr, nullptr, 0) != 0) {
+    delete g_SteamManager;
+    g_SteamManager = nullptr;
+    delete g_InstanceMapping;
+    g_InstanceMapping = nullptr;
+    geMessageLogger* logger = g_MessageLogger;
+    RemoveGameServices();
+    delete logger;
+    g_MessageLogger = nullptr;
+    return 0;
+  }
   SetupCommandTable();
   StartGameProcedure();
   RegCheckCopyOnlineToOffline();
@@ -430,7 +448,8 @@ int WinMain(int argc, char** argv) {
   rhEventPump::Main().SetMainWindow(g_MainWindow);
   const long cpus = sysconf(_SC_NPROCESSORS_ONLN);
   g_ProcessorCount = cpus > 0 ? (int)cpus : 1;
-  geLogPrintf(g_MessageLogger, 0, 0, "Steam user - %d", 0);
+  geLogPrintf(g_MessageLogger, 0, 0, "Steam user - %d",
+              SteamUser() ? (int)SteamUser()->GetSteamID().GetAccountID() : 0);
   geLogPrintf(g_MessageLogger, 0, 4, "WinMain - g_FrmApp->Init");
   if (g_FrmApp->Init(g_MainWindow) < 0) {
     SystemMessageBox(g_MainWindow,

@@ -10,21 +10,50 @@
 #include "careers/hustler/CareerPlay.h"
 #include "careers/hustler/CareerScores.h"
 #include "careers/hustler/CareerServices.h"
+#include "careers/hustler/dialogs/CareerDialogs.h"
 #include "dialogs/interface/IFMessageBox.h"
+#include "engine/lang/geLang.h"
 #include "engine/log/geMessageLogger.h"
 #include "match/game/GameSet.h"
 #include "match/links/CareerLink.h"
 #include "match/links/PlayersLink.h"
 #include "match/record/MatchState.h"
+#include "online/dialogs/gwSteamHustlerLeaders.h"
+#include "online/store/SteamManager.h"
 #include "opponent/search/Opponent.h"
 #include "opponent/search/OpponentSeams.h"
 #include "profiles/players/UIPlayer.h"
 #include "profiles/profile/PlayerProfile.h"
 #include "program/ProgramDialogs.h"
 #include "program/ProgramInGame.h"
+#include "program/ProgramOnline.h"
 #include "program/ProgramProfilesLink.h"
+#include "ui/frontend/gwMainMenu.h"
+#include "ui/toolkit/uiDlgMan.h"
 
 namespace {
+
+// The display exists only once the shell is up: the context is taken at each opening.
+void TakeContext() { SetCareerDialogContext(g_DlgMan, g_Display, g_Input, g_LangUI); }
+
+// The career's map (with the room of the last match over it). A career that
+// was never begun (its profile could not be made) ends, so the main menu comes back.
+bool ShowCareerScreens(bool room) {
+  if (!g_CareerPlay) return false;
+  if (g_CareerPlay->PlayerId() < 0) {
+    geLogPrintf(g_MessageLogger, 0, 0, "GameFrame - Whut Whoa - the money career was never begun: it ends");
+    delete g_CareerPlay;
+    return false;
+  }
+  TakeContext();
+  return OpenCareerScreens(room);
+}
+
+bool OpenCareersFromMenu(uiDlg* menu) {
+  (void)menu;
+  TakeContext();
+  return OpenCareerManager();
+}
 
 // The match's and the frame's view of the money career.
 class ProgramCareerLink : public CareerLink {
@@ -47,10 +76,12 @@ class ProgramCareerLink : public CareerLink {
       *state = stored;
       return true;
     }
-    // The career map comes with the career's screens.
-    geLogPrintf(g_MessageLogger, 0, 3, "GameFrame - the career's map is not in this build");
+    // No match to take up: the menus go and the career's map opens.
+    if (g_DlgMan) g_DlgMan->PopAll(true);
+    ShowCareerScreens(false);
     return false;
   }
+  bool MoneyCareerFrontEnd() override { return ShowCareerScreens(true); }
   void MoneyCareerMatchRestored() override {
     if (g_CareerPlay) g_CareerPlay->SetCurrentOpponent(g_UIPlayers[1].rosterIndex);
   }
@@ -116,9 +147,20 @@ class ProgramCareerServices : public CareerServices {
   void RequestResume() override {
     if (g_GameFrame) g_GameFrame->savedCareerRequest = true;
   }
+  void RequestMatch(int position) override {
+    if (g_GameFrame) g_GameFrame->careerMatchRequest = static_cast<int16_t>(position);
+  }
   bool PlayMovie(const char* file) override { return g_FrmApp && g_FrmApp->PlayMovie(file, 0); }
-  // The career's screens: until they come, each box is a message box with "OK".
+  void UploadHustlerScore(int difficulty, int score, int gameCode) override {
+    if (g_SteamManager) g_SteamManager->UploadHustlerScore(difficulty, score, gameCode);
+  }
+  void OpenLeaderboards(int boardSet) override {
+    OpenStoreLeaderboards(g_DlgMan, g_Display, g_Input, g_LangUI, boardSet);
+  }
   void ShowEventBox(int kind, const char* title, const char* text) override {
+    TakeContext();
+    if (OpenCareerEventBox(kind, IFText(title), IFText(text))) return;
+    // Without the screens' box the follow-up still runs when the plain box closes.
     IFMessageBox(OnEventBoxAnswer, kind, title, text, "OK", nullptr, nullptr, false, false, 0, true, false,
                  1);
   }
@@ -145,15 +187,23 @@ void InstallProgramCareers() {
   InstallLink<CareerLink>(&g_careerLink);
   InstallLink<CareerServices>(&g_careerServices);
   Opponent::SetCareerLevels(&g_careerLevels);
+  SetMainMenuOpener(MM_ZARAROR_CAREER, OpenCareersFromMenu);
 }
 
 void RemoveProgramCareers() {
+  SetMainMenuOpener(MM_ZARAROR_CAREER, nullptr);
+  SetCareerDialogContext(nullptr, nullptr, nullptr, nullptr);
   Opponent::SetCareerLevels(nullptr);
   InstallLink<CareerServices>(nullptr);
   InstallLink<CareerLink>(nullptr);
 }
 
 // ---- the program's other links, where they meet the money career
+
+bool OpenProgramCueCase() {
+  TakeContext();
+  return OpenCueCase();
+}
 
 bool ProgramDialogs::MoneyCareerRunning() { return g_CareerPlay != nullptr; }
 
@@ -176,6 +226,21 @@ void ProgramDialogs::SetMoneyCareerMatchText(const char* text) {
 
 void ProgramInGame::PlayCareerMovie() {
   if (g_CareerPlay) g_CareerPlay->PlayCareerMovie();
+}
+
+// A new money-career profile: its career exists before the profile (whose
+// player then starts at the career's rating) and begins once it is saved.
+void ProgramProfileDialogs::PrepareCareer(int careerKind) {
+  if (careerKind == CAREER_ZARAROR && !g_CareerPlay) g_CareerPlay = new CareerPlay();
+}
+
+bool ProgramProfileDialogs::StartCareer(int careerKind, int playerId) {
+  if (careerKind != CAREER_ZARAROR) return ProfileDialogsLink::StartCareer(careerKind, playerId);
+  if (!g_CareerPlay) g_CareerPlay = new CareerPlay();
+  // Every dialog goes; the intro movie or the backer's box comes next, then the map.
+  if (g_DlgMan) g_DlgMan->PopAll(true);
+  g_CareerPlay->Begin(playerId);
+  return true;
 }
 
 bool ProgramProfilesLink::MoneyCareerExists() { return g_CareerPlay != nullptr; }

@@ -4,3 +4,5 @@
 // the movie player, the screens' boxes) and the opponent's career level.
 void InstallProgramCareers();
 void RemoveProgramCareers();
+// The cue case of the key command "Open Cue Case".
+bool OpenProgramCueCase();

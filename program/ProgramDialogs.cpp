@@ -22,6 +22,7 @@
 #include "match/record/MatchState.h"
 #include "match/record/Recorder.h"
 #include "physics/table/TableDesc.h"
+#include "program/ProgramCareers.h"
 #include "program/ProgramProfiles.h"
 #include "render/LoadScene.h"
 #include "render/camera/ViewControl.h"
@@ -121,6 +122,9 @@ bool ProgramDialogs::OpenDialog(const DialogRequest& request) {
     }
     case IFDialog::CustomTable:
       if (OpenCustomTableView(request.ints[0], request.ints[1], request.table)) return true;
+      break;
+    case IFDialog::CueCase:
+      if (OpenProgramCueCase()) return true;
       break;
     case IFDialog::MouseSet:
       // The first start's calibration offer: no parent, nothing to tell afterwards.

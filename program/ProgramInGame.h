@@ -10,6 +10,8 @@ class ProgramInGame : public InGameLink {
   void CallShot() override;
   // "Play Last Movie" of the money career (program/ProgramCareers.cpp).
   void PlayCareerMovie() override;
+  // "Steam": the store's achievements page (program/ProgramStore.cpp).
+  void ShowStoreOverlay() override;
   std::string CommandName(int command) override;
   std::string CommandKeyText(int command) override;
   int GameFontSize() override;
@@ -18,4 +20,8 @@ class ProgramInGame : public InGameLink {
   bool OpenSettings() override;
   // The file type the game procedure kept from the last load.
   int NextShotFileType() override;
+  // The Pro Tour's achievements and the current opponent's profile card
+  // (program/ProgramProTour.cpp).
+  void ShowAchievements() override;
+  void ShowOpponentProfile() override;
 };

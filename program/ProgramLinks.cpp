@@ -37,6 +37,7 @@
 #include "program/ProgramSetup.h"
 #include "program/ProgramStartChecks.h"
 #include "program/ProgramStatusInputs.h"
+#include "program/ProgramStore.h"
 #include "program/ProgramTraining.h"
 #include "render/LoadScene.h"
 #include "render/scene/MeshFactory.h"
@@ -136,6 +137,7 @@ void InstallProgramLinks() {
   InstallNotInBuild();
   InstallProgramCareers();
   InstallProgramProTour();
+  InstallProgramStore();
   g_host = new ProgramHost;
   g_frontEnd = new ProgramFrontEnd;
   g_dialogs = new ProgramDialogs;
@@ -191,6 +193,7 @@ void RemoveProgramLinks() {
   InstallLink<DialogsLink>(nullptr);
   SetFrontEndLink(nullptr);
   SetFrontEndHost(nullptr);
+  RemoveProgramStore();
   RemoveProgramProTour();
   RemoveProgramCareers();
   delete g_setup;

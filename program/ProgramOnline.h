@@ -36,6 +36,9 @@ class ProgramOnlineDialogs : public DialogsLink {
 
 class ProgramProfileDialogs : public ProfileDialogsLink {
  public:
+  // The money career's (program/ProgramCareers.cpp).
+  void PrepareCareer(int careerKind) override;
+  bool StartCareer(int careerKind, int playerId) override;
   bool OnlineConnected() override;
   void RequestRooms() override;
   std::string ClientName() override;

@@ -4,6 +4,7 @@
 #include "app/UserPrefs.h"
 #include "app/game/GameFrame.h"
 #include "app/keys/Input.h"
+#include "careers/protour/dialogs/ProTourScreenSet.h"
 #include "dialogs/ingame/gwInGame.h"
 #include "dialogs/ingame/gwRecord.h"
 #include "dialogs/interface/IFFolders.h"
@@ -84,6 +85,11 @@ uiDlg* ProgramStatusInputs::CreateChild(int kind, geDisplay* display, geInput* i
 
 void ProgramStatusInputs::SetRenderMode(int mode) {
   if (g_FrmApp) g_FrmApp->RenderSetup(mode);
+}
+
+uiDlg* ProgramStatusInputs::CreateFlash(int kind, int careerGame, int tour, int slot, geDisplay* display,
+                                        geInput* input, geLang* lang) {
+  return ProTourScreenSet::BuildFlash(kind, careerGame, tour, slot, display, input, lang);
 }
 
 void ProgramStatusInputs::UpdateQuickRefFonts(uiDlg* quickRef) {

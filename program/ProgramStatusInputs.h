@@ -17,6 +17,8 @@ class ProgramStatusInputs : public StatusInputs {
   void CloseInGameMenu(uiDlg* menu) override;
   void UpdateRecordBar(uiDlg* bar, int code) override;
   void SetRenderMode(int mode) override;
+  uiDlg* CreateFlash(int kind, int careerGame, int tour, int slot, geDisplay* display, geInput* input,
+                     geLang* lang) override;
   void UpdateQuickRefFonts(uiDlg* quickRef) override;
   // The match slot's picture as the players database loaded it.
   geTexture* SlotPicture(int slot, bool* transparent) override;

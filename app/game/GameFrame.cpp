@@ -394,7 +394,9 @@ bool GameFrame::CheckFrontEnd(bool frontEnd, int k) {
     return result;
   }
   bool result = false;
-  if (!links::Careers().IsMoneyCareerRunning()) {
+  if (links::Careers().IsMoneyCareerRunning()) {
+    result = links::Careers().MoneyCareerFrontEnd();
+  } else {
     if (links::Careers().IsProTourRunning()) {
       links::Careers().ProTourUpdate();
     } else if (!(g_DlgMan && g_DlgMan->IsDialogOpen(1000, 3))) {

@@ -60,6 +60,12 @@ class CareerServices {
   // ---- the frame's requests
   // On its next tick the frame restores the stored match or opens the career's screen.
   virtual void RequestResume() { LinkNotWired("CareerServices", "RequestResume"); }
+  // On its next tick the frame starts the money match against the player at
+  // this position of the current room.
+  virtual void RequestMatch(int position) {
+    LinkNotWired("CareerServices", "RequestMatch");
+    (void)position;
+  }
 
   // ---- movies (the career movie folder); false when it cannot play
   virtual bool PlayMovie(const char* file) {
@@ -74,6 +80,12 @@ class CareerServices {
     (void)difficulty;
     (void)score;
     (void)gameCode;
+  }
+
+  // The store's leader boards of a board set (0: the five money-career boards).
+  virtual void OpenLeaderboards(int boardSet) {
+    LinkNotWired("CareerServices", "OpenLeaderboards");
+    (void)boardSet;
   }
 
   // ---- the career's screens

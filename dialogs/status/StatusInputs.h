@@ -73,6 +73,14 @@ class StatusInputs {
     (void)kind, (void)display, (void)input, (void)lang, (void)parent;
     return nullptr;
   }
+  // The Pro Tour's achievement flash for a slot of the status display, built
+  // and not yet started; null when it cannot be made (nothing shows).
+  virtual uiDlg* CreateFlash(int kind, int careerGame, int tour, int slot, geDisplay* display, geInput* input,
+                             geLang* lang) {
+    (void)kind, (void)careerGame, (void)tour, (void)slot, (void)display, (void)input, (void)lang;
+    LinkNotWired("StatusInputs", "CreateFlash");
+    return nullptr;
+  }
   // The in-game menu closes with a resume; a recorder event reaches the bar.
   virtual void CloseInGameMenu(uiDlg* menu) { (void)menu; }
   virtual void UpdateRecordBar(uiDlg* bar, int code) { (void)bar, (void)code; }

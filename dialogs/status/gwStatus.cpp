@@ -500,8 +500,7 @@ void gwStatus::UpdateRecordBar(int code) {
   if (m_recordBar) links::StatusIn().UpdateRecordBar(m_recordBar, code);
 }
 
-void gwStatus::FlashAchievement(int a, int b, int c) {
-  (void)a, (void)b, (void)c;
+void gwStatus::FlashAchievement(int kind, int careerGame, int tour) {
   int slot = -1;
   for (int i = 0; i < 4 && slot < 0; ++i)
     if (!m_flash[i]) slot = i;
@@ -509,8 +508,11 @@ void gwStatus::FlashAchievement(int a, int b, int c) {
     geLogPrintf(g_MessageLogger, 0, 0, "gwStatus::FlashAchievement - Whut Whoa, out of spots");
     return;
   }
-  // The flash belongs to the Pro Tour, which is not built yet.
-  geLogPrintf(g_MessageLogger, 0, 0, "gwStatus::FlashAchievement - not available");
+  uiDlg* flash = links::StatusIn().CreateFlash(kind, careerGame, tour, slot, GetDisplay(), m_input, m_lang);
+  if (!flash) return;
+  m_flash[slot] = flash;
+  if (g_DlgMan) g_DlgMan->AddModeless(flash, 0);
+  SetDirty(1);
 }
 
 void gwStatus::ReleaseFlashSlot(int slot) {
@@ -519,7 +521,7 @@ void gwStatus::ReleaseFlashSlot(int slot) {
 
 int gwStatus::FlashSlotsUsed() const {
   int n = 0;
-  for (gwProTourFlash* f : m_flash) n += f != nullptr;
+  for (uiDlg* f : m_flash) n += f != nullptr;
   return n;
 }
 

@@ -15,10 +15,6 @@ class geFont;
 class geTexture;
 class uiWnd;
 
-// Replaced by the career dialogs when the Pro Tour is built: an achievement
-// flash. Until then FlashAchievement logs and shows nothing.
-class gwProTourFlash;
-
 class gwStatus : public uiDlg {
  public:
   static constexpr int32_t kDialogId = 1004;
@@ -192,9 +188,17 @@ class gwStatus : public uiDlg {
   void HideQuickRef() { ShowQuickRef(false); }
   void ShowInGameMenu(bool show);
   void UpdateRecordBar(int code);
-  void FlashAchievement(int a, int b, int c);
+  // A Pro Tour achievement flash (kind, career game, tour) in the first free
+  // of four slots, stacked upward from the table view's bottom right; the
+  // flash frees its slot when it ends.
+  void FlashAchievement(int kind, int careerGame, int tour);
   void ReleaseFlashSlot(int slot);
   int FlashSlotsUsed() const;
+  uiDlg* FlashInSlot(int slot) const { return slot >= 0 && slot < 4 ? m_flash[slot] : nullptr; }
+  // The table view's area the status display keeps (pixels; empty before the first layout).
+  geRect TableViewRect() const {
+    return geRect{m_clientX, m_clientY, m_clientX + m_clientWidth, m_clientY + m_clientHeight};
+  }
 
   // The child dialogs (null while closed) and the cached client size.
   uiDlg* m_recordBar = nullptr;
@@ -271,7 +275,7 @@ class gwStatus : public uiDlg {
   uint32_t m_dirty = 0;
   bool m_trainingShown = false;
   int m_displayMode = 0;
-  gwProTourFlash* m_flash[4] = {};
+  uiDlg* m_flash[4] = {};
   bool m_angleShown = true;
   // Remembered indicator values (redraw on a change only).
   int m_lastMode = -1, m_lastMouse = -1, m_lastModifier = -1;

@@ -252,6 +252,14 @@ const char* CueManager::GetCueName(int index) const {
   return index >= 0 && index < m_count ? m_entries[index].baseName : "";
 }
 
+const char* CueManager::GetCueDescription(int index) const {
+  return index >= 0 && index < m_count ? m_entries[index].description : "";
+}
+
+const char* CueManager::GetCueDisplayName(int index) const {
+  return index >= 0 && index < m_count ? m_entries[index].cueName : "";
+}
+
 const char* CueManager::GetCueImageName(int index) {
   GE_snprintf(m_imageName, sizeof(m_imageName), "%s.tga", GetCueName(index));
   return m_imageName;

@@ -57,6 +57,9 @@ class CueManager : public CueLink {
   int GetRandomCue(CueType type) const;
   // The cue's price; 0 for an index outside the catalogue.
   int GetCuePrice(int index) const;
+  // The cue's description and the name the screens show ("" outside the catalogue).
+  const char* GetCueDescription(int index) const;
+  const char* GetCueDisplayName(int index) const;
   // The house cue of the current game: the default UK play cue in the games
   // played with UK cues, the default play cue in the others.
   bool IsHouseCue(int index) const;

@@ -43,6 +43,12 @@ class CareerLink {
     if (state) *state = nullptr;
     return false;
   }
+  // The front end returns while a money career runs: its screens open (the
+  // map, with the room of the last match); false when nothing opened.
+  virtual bool MoneyCareerFrontEnd() {
+    LinkNotWired("CareerLink", "MoneyCareerFrontEnd");
+    return false;
+  }
   // The stored match is back on the table: the career takes its opponent from it.
   virtual void MoneyCareerMatchRestored() { LinkNotWired("CareerLink", "MoneyCareerMatchRestored"); }
   // The game procedure's start and end: the career high scores are read, and

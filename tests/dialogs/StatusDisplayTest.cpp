@@ -518,9 +518,8 @@ TEST_F(StatusDisplay, ChildrenOpenCloseAndTheQuickReferenceToggles) {
   EXPECT_NE(status.GetDlgItem(1000), nullptr);
   status.ShowRecordBar(false);
   EXPECT_EQ(status.GetDlgItem(1000), nullptr);
-  // The achievement flashes belong to a career still to come: logged, nothing shown, no slot kept.
+  // A flash the inputs cannot make shows nothing and keeps no slot.
   status.FlashAchievement(1, 2, 3);
-  EXPECT_NE(log.Text().find("gwStatus::FlashAchievement - not available"), std::string::npos);
   EXPECT_EQ(status.FlashSlotsUsed(), 0);
 }
 

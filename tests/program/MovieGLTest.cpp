@@ -165,8 +165,18 @@ TEST_F(MovieGL, ColourBarsPlayInTheWindowUnderTheBarAndEndOnce) {
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->GetMask(), 127);
   EXPECT_EQ(MovieFrame::Player()->GetVolume(), 70) << "the bar's volume is the movie's";
-  // A second into the clip its pictures are up.
-  int ends = RunFor(900, [] { return false; });
+  // Passes until the clip's pictures are up (a loaded machine takes longer),
+  // then the clip holds still for the checks.
+  int ends = RunFor(3000, [this] {
+    if (!Output()) return false;
+    std::vector<uint32_t> grab(size_t(kW) * kH);
+    uint32_t w = 0, h = 0;
+    return frame->GetDevice()->GetFrontBufferData(grab.data(), uint32_t(grab.size()), &w, &h) == GFX_OK &&
+           Near(At(grab, 170, 384), {255, 0, 0}) && Near(At(grab, 853, 384), {0, 0, 255});
+  });
+  ASSERT_TRUE(frame->HasMoviePlayer()) << "the clip ended before its pictures showed";
+  MovieFrame::Player()->Pause();
+  ends += RunFor(100, [] { return false; });
   EXPECT_EQ(man.GetTop(), bar) << man.GetStackCount() << " " << g_DlgMan->HasDialogs(3);
   const auto px = Shot("movie-colour-bars.png");
   // 192 x 72 in 1024 x 768: the full width, 384 rows, letterboxed.
@@ -181,6 +191,7 @@ TEST_F(MovieGL, ColourBarsPlayInTheWindowUnderTheBarAndEndOnce) {
   EXPECT_EQ(vp.w, kW);
   EXPECT_EQ(vp.h, 384);
   // The clip ends: one end message, and the movie with it.
+  MovieFrame::Player()->Play();
   ends += RunFor(6000, [this] { return !frame->HasMoviePlayer(); });
   EXPECT_EQ(ends, 1);
   EXPECT_FALSE(frame->HasMoviePlayer());

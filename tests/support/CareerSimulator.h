@@ -43,6 +43,8 @@ class RecordingCareerServices : public CareerServices {
   bool CareerTourneyRunning() override { return tourney; }
   void LeaveCareer() override { ++leaves; }
   void RequestResume() override { ++resumeRequests; }
+  void RequestMatch(int position) override { matchRequests.push_back(position); }
+  void OpenLeaderboards(int boardSet) override { boardSets.push_back(boardSet); }
   bool PlayMovie(const char* file) override {
     movies.push_back(file ? file : "");
     return moviesPlay;
@@ -69,6 +71,7 @@ class RecordingCareerServices : public CareerServices {
   std::vector<Box> boxes;
   std::vector<std::string> movies, uploads;
   std::vector<CareerMatchStart> starts;
+  std::vector<int> matchRequests, boardSets;
   bool gameIdle = true, startSucceeds = true, stateWritten = true, tourney = false, moviesPlay = false;
   uint8_t stateByte = 7;
   int saves = 0, leaves = 0, resumeRequests = 0;

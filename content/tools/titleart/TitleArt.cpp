@@ -722,6 +722,29 @@ std::vector<Output> AllArt(const std::string& fontDir) {
   uint32_t seed = 11;
   for (const Hall& h : halls)
     out.push_back({h.file, EncodeTga(PaintHall(h.style, 1024, 768, seed++), false)});
+  // Deep Pockets: a dark plum hall; the cue shop: a bright showroom.
+  const HallStyle deep{Opaque(0.26f, 0.12f, 0.22f),
+                       Opaque(0.18f, 0.1f, 0.08f),
+                       Opaque(0.2f, 0.14f, 0.14f),
+                       Opaque(0.3f, 0.08f, 0.35f),
+                       warm,
+                       Opaque(0.25f, 0.12f, 0.06f),
+                       3,
+                       0,
+                       1.05f,
+                       false};
+  const HallStyle shop{Opaque(0.55f, 0.5f, 0.42f),
+                       Opaque(0.35f, 0.25f, 0.15f),
+                       Opaque(0.4f, 0.32f, 0.24f),
+                       Opaque(0.1f, 0.3f, 0.5f),
+                       warm,
+                       Opaque(0.4f, 0.24f, 0.12f),
+                       1,
+                       0,
+                       0.8f,
+                       false};
+  const HallStyle rooms[7] = {garage, hawg, pit, deep, hard, beach, shop};
+  AddCareerArt(fontDir, rooms, &out);
   return out;
 }
 

@@ -63,6 +63,10 @@ struct Output {
   std::vector<uint8_t> bytes;
 };
 std::vector<Output> AllArt(const std::string& fontDir);
+// The money career's screens: the map with its room buttons, the previews of
+// the rooms and the shop, their backgrounds and titles. The halls are the
+// rooms' in map order, Garage to Beach House, then the cue shop.
+void AddCareerArt(const std::string& fontDir, const HallStyle (&halls)[7], std::vector<Output>* out);
 // The TGA file (type 2, 32 bits, bottom row first).
 std::vector<uint8_t> EncodeTga(const Canvas& c, bool alpha);
 

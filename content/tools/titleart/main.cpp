@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   for (const titleart::Output& o : titleart::AllArt(fonts)) {
+    std::filesystem::create_directories((dir / o.name).parent_path(), ec);
     std::ofstream file(dir / o.name, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(o.bytes.data()), (std::streamsize)o.bytes.size());
     file.close();

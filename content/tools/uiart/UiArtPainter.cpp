@@ -6,6 +6,7 @@
 
 #include "content/tools/cursor/CursorPainter.h"
 #include "content/tools/uiart/SettingsArt.h"
+#include "content/tools/uiart/UiArtCareer.h"
 #include "content/tools/uiart/UiArtProfiles.h"
 #include "content/tools/uiart/UiArtQuickPlay.h"
 
@@ -516,6 +517,7 @@ std::vector<Output> AllPictures() {
   out.push_back({"HeaderDivider.tga", tga(PaintDivider(1024, 15, false))});
   AddQuickPlayPictures(&out);
   AddProfilePictures(&out);
+  AddCareerPictures(&out);
   for (Output& o : SettingsPictures()) out.push_back(std::move(o));
   return out;
 }

@@ -1,5 +1,6 @@
 // uiart: paints the dialogs' buttons, panels and dividers into the interface archive.
 //   uiart --out DIR
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,11 @@ int main(int argc, char** argv) {
   std::vector<uiart::Output> pictures = uiart::AllPictures();
   std::vector<std::string> roster;
   for (int i = 0; i < kBuiltInProfiles; ++i) roster.push_back(BuiltInProfiles()[i].name);
+  // The money career's rooms show the players by their nicknames.
+  for (int i = 0; i < kBuiltInProfiles; ++i) {
+    const std::string& nick = BuiltInProfiles()[i].nickname;
+    if (std::find(roster.begin(), roster.end(), nick) == roster.end()) roster.push_back(nick);
+  }
   uiart::AddPortraits(roster, &pictures);
   for (const uiart::Output& out : pictures) {
     std::filesystem::create_directories((dir / out.name).parent_path(), ec);

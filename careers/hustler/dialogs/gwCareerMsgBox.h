@@ -1,0 +1,20 @@
+#pragma once
+// The career event box: a message box with "OK" that, when it closes, carries
+// out the career event it announces (a boss beaten, bankruptcy, the final
+// boss broke or lost to). The follow-up runs however the box closes, so an
+// Escape never leaves a career unmarked or a bankrupt player broke.
+#include "ui/frontend/gwMsgBox.h"
+
+class gwCareerMsgBox : public gwMsgBox {
+ public:
+  explicit gwCareerMsgBox(int kind) : gwMsgBox(false), m_event(kind) {}
+  bool EndDialog(int32_t result) override;
+  bool OnCancel() override;
+  int Event() const { return m_event; }
+  void OnOK() { EndDialog(1); }
+
+ private:
+  void FollowUp();
+  int m_event;
+  bool m_done = false;
+};

@@ -1,0 +1,27 @@
+#pragma once
+// The Pro Tour screens behind the controller's seam: each operation creates
+// its dialog, builds it on the host's display and pushes it with request
+// code 0; the flash goes to the status display's slots. The screens of the
+// season's flow (between seasons, schedule, brackets, careers list) are the
+// seam's own until they are built.
+#include "careers/protour/ProTourScreensLink.h"
+
+class geDisplay;
+class geInput;
+class geLang;
+class uiDlg;
+
+class ProTourScreenSet : public ProTourScreens {
+ public:
+  void ShowAchievements(int careerGame) override;
+  void ShowRankings() override;
+  void ShowFixtures(int playerId) override;
+  // -1: the human's opponent in the season's current match.
+  void ShowPlayerProfile(int playerId) override;
+  void ShowSeasonEnd(int kind, int careerGame, int tour, const char* title, const char* text) override;
+  void FlashAchievement(int kind, int careerGame, int tour) override;
+
+  // The flash of a status display slot, built (not started); null when it cannot be built.
+  static uiDlg* BuildFlash(int kind, int careerGame, int tour, int slot, geDisplay* display, geInput* input,
+                           geLang* lang);
+};

@@ -1,0 +1,192 @@
+// The Pro Tour screens drawn by the device display under Xvfb with the
+// program folder's fonts and art, saved for a person to look at
+// (test-output/protour-*.png) and checked at pixels: the rankings' zone
+// colours and a header cut off at the list's edge, bright and dark stars in
+// the achievements, the profile card, and a flash mid-flight.
+#include "careers/protour/RHTour.h"
+#include "careers/protour/dialogs/gwProTourAchieve.h"
+#include "careers/protour/dialogs/gwProTourFlash.h"
+#include "careers/protour/dialogs/gwProTourProfile.h"
+#include "careers/protour/dialogs/gwProTourRankings.h"
+#include "dialogs/status/gwStatus.h"
+#include "tests/careers/protour_dialogs/ProTourScreensTestSupport.h"
+#include "tests/ui/toolkit/DisplayWindowFixture.h"
+#include "ui/toolkit/uiScrollBar.h"
+
+using namespace protourscreens;
+
+namespace {
+
+using uitest::kH;
+using uitest::kW;
+
+class ProTourScreensGL : public uitest::DisplayWindowFixture {
+ protected:
+  void SetUp() override {
+    uitest::DisplayWindowFixture::SetUp();
+    if (HasFatalFailure()) return;
+    IFSetProgramFolder((rhtest::BinaryDir() + "/game/").c_str());
+    g_DlgMan = &man;
+    host = std::make_unique<TestHost>(display);
+    InstallLink<ProTourScreens>(&screens);
+  }
+  void TearDown() override {
+    man.PopAll(true);
+    uiInputEvent e;
+    man.Tick(&e);
+    man.DeleteDeferred();
+    InstallLink<ProTourScreens>(nullptr);
+    host.reset();
+    g_DlgMan = nullptr;
+    IFSetProgramFolder("");
+    uitest::DisplayWindowFixture::TearDown();
+  }
+  std::vector<uint32_t> Frame() {
+    display->m_clearColour = 0xFF000000;
+    display->Clear();
+    display->BeginScene();
+    // The whole screen, not only what changed since the last frame.
+    man.InvalidateTop();
+    man.CheckRedraw();
+    man.Draw();
+    display->EndScene();
+    return Back();
+  }
+  void Close() {
+    man.PopAll(true);
+    uiInputEvent e;
+    man.Tick(&e);
+    man.DeleteDeferred();
+  }
+  // Pixels in r whose colour is near (red, green, blue).
+  static int Near(const std::vector<uint32_t>& px, const geRect& r, int red, int green, int blue,
+                  int tolerance = 40) {
+    int n = 0;
+    for (int y = std::max(0, r.top); y < std::min(kH, r.bottom); ++y)
+      for (int x = std::max(0, r.left); x < std::min(kW, r.right); ++x) {
+        const uint32_t p = At(px, x, y);
+        n += std::abs(Ch(p, 16) - red) < tolerance && std::abs(Ch(p, 8) - green) < tolerance &&
+             std::abs(Ch(p, 0) - blue) < tolerance;
+      }
+    return n;
+  }
+  static std::string Picture(uiWnd* w) {
+    geTexture* t = w ? w->GetBitmap(0) : nullptr;
+    return t && t->m_fileName ? t->m_fileName : "";
+  }
+  rhtest::ProTourSimulator sim;
+  std::unique_ptr<TestHost> host;
+  ProTourScreenSet screens;
+  uiDlgMan man{nullptr};
+};
+
+TEST_F(ProTourScreensGL, RankingsAchievementsCardAndFlashDrawn) {
+  RandomSeed(55);
+  ASSERT_TRUE(sim.Load(0)) << log.Text();
+  sim.WarmUp();
+  sim.AddHuman(2, 70);
+  sim.EndSeason();
+  sim.StartSeason();
+  RHSeason& s = sim.season;
+  for (int i = 0; i < 3; ++i)
+    if (RHEvent* e = s.NextPlayerEvent()) sim.PlayHumanEvent(s.GetTour(s.m_playerTour), e);
+  s.m_currentTour = s.GetTour(s.m_playerTour);
+  host->season = &s;
+
+  // Rankings: the first row's name in light green, the last row's in light red.
+  screens.ShowRankings();
+  auto* r = dynamic_cast<gwProTourRankings*>(man.GetTop());
+  ASSERT_NE(r, nullptr) << log.Text();
+  std::vector<uint32_t> px = Frame();
+  Save("protour-rankings.png", px);
+  geRect rows;
+  r->List()->GetListRect(&rows);
+  const int rowH = r->List()->GetRowHeight();
+  const geRect first{rows.left, rows.top, rows.left + 220, rows.top + rowH};
+  EXPECT_GT(Near(px, first, 0x80, 0xFF, 0x80), 10) << "green name in row 0";
+  const int visible = std::min(r->List()->GetVisibleRows(), r->List()->GetCount());
+  r->List()->SetTopIndex(r->List()->GetCount() - visible, 0);
+  px = Frame();
+  const geRect last{rows.left, rows.top + (visible - 1) * rowH, rows.left + 220, rows.top + visible * rowH};
+  EXPECT_GT(Near(px, last, 0xFF, 0x80, 0x80), 10) << "red name in the last row";
+  // Scrolled right to the end: the "Player" header has left the list and is cut off.
+  int lo = 0, hi = 0;
+  r->Bar()->GetScrollRange(&lo, &hi);
+  ASSERT_GT(hi, 0);
+  r->Bar()->SetScrollPos(hi, false);
+  r->OnScrollHeaders();
+  px = Frame();
+  Save("protour-rankings-scrolled.png", px);
+  const geRect player = r->Header(1)->GetScreenRect();
+  ASSERT_LT(player.left, rows.left - 4);
+  const geRect outside{std::max(0, player.left), player.top, rows.left - 1, player.bottom};
+  EXPECT_EQ(Near(px, outside, 0xFF, 0xFF, 0xFF, 30), 0) << "a header left of the list is clipped";
+  Close();
+
+  // Achievements: a bright bronze star where Local is earned, dark stars beside it.
+  s.m_achievements.Unlock(58, 0, 0);
+  screens.ShowAchievements(0);
+  auto* a = dynamic_cast<gwProTourAchieve*>(man.GetTop());
+  ASSERT_NE(a, nullptr);
+  int row = -1;
+  for (int i = 0; i < a->RowCount() && row < 0; ++i)
+    if (Picture(a->RowControl(i, gwProTourAchieve::STAR_LOCAL)).find("Star_Bronze") != std::string::npos)
+      row = i;
+  ASSERT_GE(row, 0);
+  a->Bar()->SetScrollPos(std::min(a->ScrollMaximum(), row * gwProTourAchieve::kRowHeight), false);
+  a->OnTick(0, 0);
+  px = Frame();
+  Save("protour-achievements.png", px);
+  const geRect bronze = a->RowControl(row, gwProTourAchieve::STAR_LOCAL)->GetScreenRect();
+  const geRect world = a->RowControl(row, gwProTourAchieve::STAR_WORLD)->GetScreenRect();
+  int bright = 0, dark = 0;
+  for (int y = bronze.top; y < bronze.bottom; ++y)
+    for (int x = bronze.left; x < bronze.right; ++x) bright = std::max(bright, Luma(At(px, x, y)));
+  for (int y = world.top; y < world.bottom; ++y)
+    for (int x = world.left; x < world.right; ++x) dark = std::max(dark, Luma(At(px, x, y)));
+  EXPECT_GT(bright, 150);
+  EXPECT_LT(dark, 110);
+  Close();
+
+  // A profile card, saved to look at: the portrait shows.
+  screens.ShowPlayerProfile(3);
+  auto* p = dynamic_cast<gwProTourProfile*>(man.GetTop());
+  ASSERT_NE(p, nullptr);
+  px = Frame();
+  Save("protour-profile.png", px);
+  const geRect portrait = p->GetDlgItem(gwProTourProfile::ID_PICTURE)->GetScreenRect();
+  int lit = 0;
+  for (int y = portrait.top; y < portrait.bottom; ++y)
+    for (int x = portrait.left; x < portrait.right; ++x) lit += Luma(At(px, x, y)) > 40;
+  EXPECT_GT(lit, (portrait.right - portrait.left) * (portrait.bottom - portrait.top) / 3);
+  Close();
+
+  // A flash half way through its fly-in: drawn smaller, centred between the edge and its place.
+  gwStatus status;
+  ASSERT_TRUE(status.CreateDlg(display, nullptr, nullptr, nullptr));
+  g_Status = &status;
+  host->now = 20.0;
+  uiDlg* f = ProTourScreenSet::BuildFlash(46, 0, 2, 0, display, nullptr, nullptr);
+  ASSERT_NE(f, nullptr);
+  man.AddModeless(f, 0);
+  host->now = 20.375;
+  f->Invalidate(false);
+  px = Frame();
+  Save("protour-flash.png", px);
+  const geRect place = f->GetScreenRect();
+  int inPlaceLeft = 0, drawn = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      if (Luma(At(px, x, y)) > 30) {
+        ++drawn;
+        inPlaceLeft += x < place.left + (place.right - place.left) / 4;
+      }
+  EXPECT_GT(drawn, 500);
+  EXPECT_EQ(inPlaceLeft, 0) << "still on its way in from the right";
+  f->EndDialog(UI_RESULT_OK);
+  man.CloseFinished();
+  man.DeleteDeferred();
+  g_Status = nullptr;
+}
+
+}  // namespace

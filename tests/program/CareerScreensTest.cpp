@@ -1,0 +1,424 @@
+// The money career's screens on the career simulator and the headless
+// display: the map's looks and "Enter", the rooms' rows, the event box's
+// follow-up, and the careers dialog over a temporary profile folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "careers/hustler/CareerPlay.h"
+#include "careers/hustler/dialogs/gwBilliardShop2.h"
+#include "careers/hustler/dialogs/gwCareerManager.h"
+#include "careers/hustler/dialogs/gwCareerMsgBox.h"
+#include "careers/hustler/dialogs/gwCareerPlay.h"
+#include "careers/hustler/dialogs/gwCareerRoom.h"
+#include "careers/hustler/dialogs/gwCueCase.h"
+#include "match/cues/CueManager.h"
+#include "opponent/OpponentProfile.h"
+#include "profiles/profile/PlayerProfile.h"
+#include "tests/support/CareerSimulator.h"
+#include "tests/ui/toolkit/UiTestSupport.h"
+#include "ui/frontend/gwLoading.h"
+#include "ui/toolkit/uiDlgMan.h"
+#include "ui/toolkit/uiListBox.h"
+
+namespace {
+
+class CareerScreens : public uitest::UiFixture {
+ protected:
+  void SetUp() override {
+    UiFixture::SetUp();
+    sim = std::make_unique<rhtest::CareerSimulator>(gameCode, difficulty);
+  }
+  void TearDown() override {
+    man.PopAll(true);
+    Tick();
+    sim.reset();
+    UiFixture::TearDown();
+  }
+  template <class D>
+  D* Open(D* dialog) {
+    EXPECT_TRUE(dialog->CreateDlg(&display, nullptr, nullptr, nullptr)) << log.Text();
+    man.Push(dialog, 0);
+    return dialog;
+  }
+  void Tick() {
+    uiInputEvent e;
+    e.time = ++now;
+    man.Tick(&e);
+    man.DeleteDeferred();
+  }
+  std::vector<std::string> Titles() const {
+    std::vector<std::string> out;
+    for (const MessageBoxSpec& b : dialogs.boxes) out.push_back(b.title);
+    return out;
+  }
+  static std::vector<std::string> Columns(const std::string& row) {
+    std::vector<std::string> out(1);
+    for (char c : row)
+      if (c == '\t')
+        out.emplace_back();
+      else
+        out.back().push_back(c);
+    return out;
+  }
+  std::vector<std::string> Rows(uiListBox* list) const {
+    std::vector<std::string> out;
+    char text[512];
+    for (int i = 0; i < list->GetCount(); ++i) list->GetText(i, text, sizeof text), out.push_back(text);
+    return out;
+  }
+  std::string ProfileFolder() const {
+    return sim->folders.Product(sim->folders.Local()) + "/dezoriv/profile";
+  }
+
+  int gameCode = 2, difficulty = 0;
+  std::unique_ptr<rhtest::CareerSimulator> sim;
+  rhtest::RecordingDialogsLink dialogs;
+  uiDlgMan man{nullptr};
+  uint32_t now = 100;
+};
+
+TEST_F(CareerScreens, TheMapShowsTheOpenRoomsAndEntersOnlyThose) {
+  sim->NewCareer();
+  auto* map = Open(new gwCareerPlay());
+  // A new career: the Garage selected, the Hawg Pen to the Beach House locked, the shop normal.
+  EXPECT_EQ(map->Selection(), 0);
+  const int32_t fresh[7] = {1, 2, 2, 2, 2, 2, 0};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(map->Look(i), fresh[i]) << i;
+  EXPECT_TRUE(map->EnterShown());
+  EXPECT_EQ(map->PreviewPicture(), "career/Garage01_CM.tga");
+
+  // A locked room shows its picture and name, but no "Enter"; the command is refused.
+  map->SelectRoom(3);
+  EXPECT_FALSE(map->EnterShown());
+  EXPECT_EQ(map->PreviewPicture(), "career/Vaderaviviv01_CM.tga");
+  EXPECT_EQ(map->PreviewName(), "Deep Pockets");
+  EXPECT_EQ(map->Look(3), 1);
+  EXPECT_EQ(map->Look(0), 0);
+  map->OnEnter();
+  ASSERT_EQ(Titles(), std::vector<std::string>{"Can't Enter Room"});
+  EXPECT_EQ(
+      dialogs.boxes[0].body,
+      "You are denied entry to this pool room because it is locked. Beating a room boss unlocks the next "
+      "pool room in sequence.");
+  EXPECT_EQ(man.GetTop(), map);
+  // The cue shop is never locked.
+  map->SelectRoom(6);
+  EXPECT_TRUE(map->EnterShown());
+  EXPECT_EQ(map->PreviewPicture(), "career/Billiardshop01_CM.tga");
+
+  // An open room: the room's dialog over the map, the room's players built.
+  map->SelectRoom(0);
+  map->OnEnter();
+  ASSERT_NE(man.GetTop(), nullptr);
+  EXPECT_EQ(man.GetTop()->GetId(), gwCareerRoom::kDialogId);
+  EXPECT_EQ(g_CareerPlay->CurrentRoom(), &g_CareerPlay->Room(0));
+  static_cast<gwCareerRoom*>(man.GetTop())->OnLeaveRoom();
+  Tick();
+  EXPECT_EQ(man.GetTop(), map);
+
+  // Every room open: the map opens on the Beach House, nothing locked.
+  sim->state().unlockedRooms = 0x3F;
+  auto* all = Open(new gwCareerPlay());
+  EXPECT_EQ(all->Selection(), 5);
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(all->Look(i), i == 5 ? 1 : 0) << i;
+}
+
+TEST_F(CareerScreens, CareerOnHoldEndsTheCareerAndOpensTheCareersDialog) {
+  sim->NewCareer();
+  sim->Release();  // the map deletes it
+  auto* map = Open(new gwCareerPlay());
+  map->OnCareerOnHold();
+  EXPECT_EQ(g_CareerPlay, nullptr);
+  ASSERT_NE(man.GetTop(), nullptr);
+  EXPECT_EQ(man.GetTop()->GetId(), gwCareerManager::kDialogId);
+  Tick();
+  EXPECT_EQ(man.GetStackCount(), 1);
+}
+
+TEST_F(CareerScreens, RoomRowsFollowTheDifficultyAndTheGame) {
+  struct Case {
+    int game, difficulty;
+    const char* spot;  // nullptr: hidden
+  };
+  const Case cases[] = {{2, 0, "Spot [%d]"}, {15, 1, "Spot"}, {2, 3, nullptr}, {21, 4, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.game) + "/" + std::to_string(c.difficulty));
+    sim.reset();
+    sim = std::make_unique<rhtest::CareerSimulator>(c.game, c.difficulty);
+    CareerPlay& career = sim->NewCareer();
+    sim->state().wallet = 5000;  // no found money
+    career.EnterRoom(career.Room(1).number);
+    sim->PutOpponent(1, career.Room(1).opponents[1].profile, -1);
+    auto* room = Open(new gwCareerRoom());
+    const std::vector<std::string> rows = Rows(room->List());
+    ASSERT_EQ((int)rows.size(), career.GetOpponents(nullptr));
+    ASSERT_GE(rows.size(), 2u);
+    const OpponentProfile* boss = CareerPlay::RosterProfile(career.Room(1).opponents[0].profile);
+    EXPECT_EQ(Columns(rows[0])[0], boss->nickname + " (Boss)");
+    EXPECT_EQ(Columns(rows[1]).size(), 3u);
+    EXPECT_EQ(Columns(rows[1])[2], "Refuses to Play");
+    for (size_t i = 0; i < rows.size(); ++i) {
+      if (i == 1) continue;
+      const std::vector<std::string> cols = Columns(rows[i]);
+      const CareerOpponent& e = career.Room(1).opponents[i];
+      if (e.bet < 0) {
+        EXPECT_EQ(cols.size(), 3u);
+        EXPECT_EQ(cols[2], "Refuses to Play");
+        continue;
+      }
+      EXPECT_EQ(cols[1], CareerPlay::GetLevelName(e.level));
+      EXPECT_EQ(cols[2], std::to_string(e.bet));
+      if (c.difficulty <= 2) {
+        ASSERT_EQ(cols.size(), 4u) << rows[i];
+        const std::string spot = std::string(e.handicap >= 0 ? "Get " : "Give ") +
+                                 std::to_string(e.handicap >= 0 ? e.handicap : -e.handicap);
+        EXPECT_EQ(cols[3], spot);
+      } else {
+        EXPECT_EQ(cols.size(), 3u) << rows[i];
+      }
+    }
+    uiWnd* heading = room->GetDlgItem(gwCareerRoom::ID_SPOT);
+    if (c.spot) {
+      char want[32];
+      std::snprintf(want, sizeof want, c.spot, career.MatchLength());
+      EXPECT_TRUE(heading->GetStyle() & UI_WS_VISIBLE);
+      EXPECT_STREQ(heading->GetCaption(), want);
+    } else {
+      EXPECT_FALSE(heading->GetStyle() & UI_WS_VISIBLE);
+    }
+    EXPECT_STREQ(room->GetDlgItem(gwCareerRoom::ID_NAME_TITLE)->GetCaption(), career.Room(1).name);
+    EXPECT_STREQ(room->GetDlgItem(gwCareerRoom::ID_WALLET)->GetCaption(), "$5000");
+    EXPECT_EQ(room->Background(), "Hawgpen02.tga");
+    EXPECT_EQ(room->Portrait(), "COPic/" + boss->nickname + ".jpg");
+    EXPECT_STREQ(room->GetDlgItem(gwCareerRoom::ID_NICKNAME)->GetCaption(), boss->nickname.c_str());
+    man.PopAll(true);
+    Tick();
+  }
+}
+
+TEST_F(CareerScreens, TheRoomKeepsASelectionAndOkPlaysTheSelectedPlayer) {
+  CareerPlay& career = sim->NewCareer();
+  sim->state().wallet = 0;
+  career.EnterRoom(0);
+  Open(new gwCareerPlay());
+  auto* room = Open(new gwCareerRoom());
+  // The Garage's found money tops the wallet up to the lowest bet.
+  EXPECT_EQ(sim->services.Titles(), std::vector<std::string>{"Found Money!"});
+  EXPECT_EQ(sim->state().wallet, career.GetLowestBet());
+  EXPECT_EQ(room->GetDlgItem(gwCareerRoom::ID_WALLET)->GetCaption(),
+            "$" + std::to_string(career.GetLowestBet()));
+  EXPECT_EQ(room->Background(), "Garage03.tga");
+
+  // A click on the selected row leaves the list with its selection.
+  const int last = room->List()->GetCount() - 1;
+  ASSERT_GE(last, 1);
+  room->List()->SetCurSel(last);
+  room->OnSelChange();
+  room->List()->SetCurSel(-1);
+  room->OnSelCancel();
+  EXPECT_EQ(room->List()->GetCurSel(), last);
+
+  // A player who refuses: his reason, nothing starts.
+  sim->PutOpponent(last, career.Room(0).opponents[last].profile, -1);
+  sim->services.Clear();
+  room->OnOK();
+  EXPECT_TRUE(sim->services.matchRequests.empty());
+  EXPECT_EQ(sim->services.boxes.size(), 1u);
+  EXPECT_EQ(man.GetTop(), room);
+
+  // A player who plays: the room and the map go, the loading splash comes, the frame gets the position.
+  sim->state().wallet = 5000;
+  sim->PutOpponent(1, career.Room(0).opponents[1].profile, 10);
+  room->List()->SetCurSel(1);
+  room->OnOK();
+  EXPECT_EQ(sim->services.matchRequests, std::vector<int>{1});
+  EXPECT_EQ(man.GetStackCount(), 1);
+  EXPECT_NE(dynamic_cast<gwLoading*>(man.GetTop()), nullptr);
+}
+
+TEST_F(CareerScreens, TheBeachHouseShowsTheFinalBossAndOkAlwaysPlaysHim) {
+  CareerPlay& career = sim->NewCareer();
+  sim->state().unlockedRooms = 0x3F;
+  sim->state().wallet = 30000;
+  career.BuildOpenRoomList();
+  career.EnterRoom(career.Room(5).number);
+  ASSERT_EQ(sim->state().roomIndex, career.FinalRoom());
+  auto* room = Open(new gwCareerRoom());
+  const std::vector<std::string> cols = Columns(Rows(room->List())[0]);
+  const OpponentProfile* boss = CareerPlay::RosterProfile(career.FinalBoss());
+  ASSERT_GE(cols.size(), 3u);
+  EXPECT_EQ(cols[0], boss->nickname + " (Boss)");
+  EXPECT_EQ(cols[1], "Champion");
+  EXPECT_EQ(cols[2], std::to_string(career.GetFinalBossStake()));
+  room->List()->SetCurSel(room->List()->GetCount() - 1);
+  room->OnOK();
+  EXPECT_EQ(sim->services.matchRequests, std::vector<int>{0})
+      << ::testing::PrintToString(sim->services.Titles());
+}
+
+TEST_F(CareerScreens, PortraitsAreNamedOnlyByPlainNicknames) {
+  for (const char* bad : {"", "a/b", "a\\b", "..", "x..y", "tab\there", "\x7f"})
+    EXPECT_FALSE(gwCareerRoom::PortraitNameIsSafe(bad)) << bad;
+  for (const char* good : {"Sweet Pea", "11 to 5", "Dr. Cue", "O'Malley"})
+    EXPECT_TRUE(gwCareerRoom::PortraitNameIsSafe(good)) << good;
+}
+
+TEST_F(CareerScreens, TheEventBoxRunsItsFollowUpHoweverItCloses) {
+  CareerPlay& career = sim->NewCareer();
+  struct Case {
+    int kind;
+    bool escape;
+  };
+  // Bankrupt: the sponsor's money and the career saved; closed by OK and by Escape alike.
+  for (bool escape : {false, true}) {
+    sim->state().wallet = 0;
+    sim->services.Clear();
+    auto* box = new gwCareerMsgBox(CAREER_BOX_BANKRUPT);
+    ASSERT_TRUE(box->CreateDlg(&display, nullptr, nullptr, nullptr));
+    box->SetMessage("Lost Money!", "You lost.", "OK", nullptr, nullptr, 1, true);
+    man.Push(box, 0);
+    if (escape)
+      box->OnCancel();
+    else
+      box->OnOK();
+    EXPECT_EQ(sim->state().wallet, career.GetStartingMoney()) << escape;
+    box->EndDialog(1);  // a second close runs nothing more
+    EXPECT_EQ(sim->services.Titles(), std::vector<std::string>{"Bankrupt!"}) << escape;
+    Tick();
+    EXPECT_EQ(man.GetTop(), nullptr);
+  }
+  // The final boss broke: the career is complete even when the box is escaped.
+  sim->state().unlockedRooms = 0x3F;
+  career.EnterRoom(career.Room(5).number);
+  auto* box = new gwCareerMsgBox(CAREER_BOX_FINAL_BOSS_BROKE);
+  ASSERT_TRUE(box->CreateDlg(&display, nullptr, nullptr, nullptr));
+  man.Push(box, 0);
+  box->OnCancel();
+  EXPECT_TRUE(career.IsComplete());
+}
+
+TEST_F(CareerScreens, TheCareersDialogListsMoneyCareersAndDeletesOnlyOnDelete) {
+  // A Pro Tour profile never shows; a second money career does.
+  ASSERT_TRUE(g_PlayerProfile->Create("Tourer", 2, 0, CAREER_PRO_TOUR));
+  ASSERT_TRUE(g_PlayerProfile->Create("Zed", 2, 1, CAREER_ZARAROR));
+  ASSERT_TRUE(g_PlayerProfile->LoadByName(sim->profileFile.c_str()));
+  auto* d = Open(new gwCareerManager());
+  EXPECT_EQ(Rows(d->List()), (std::vector<std::string>{"Hustler, Zararor Career, 9-Ball, Easy",
+                                                       "Zed, Zararor Career, 9-Ball, Normal"}));
+  EXPECT_EQ(d->List()->GetCurSel(), 0) << "the loaded profile's row";
+
+  d->List()->SetCurSel(1);
+  d->OnListSelChange();
+  d->List()->SetCurSel(-1);
+  d->OnListSelCancel();
+  EXPECT_EQ(d->List()->GetCurSel(), 1);
+
+  d->OnDeleteCareer();
+  ASSERT_EQ(Titles(), std::vector<std::string>{"Confirm Delete"});
+  const MessageBoxSpec box = dialogs.boxes[0];
+  EXPECT_EQ(box.body, "Are you sure you want to DELETE Zed, Zararor Career, 9-Ball, Normal?");
+  EXPECT_EQ(box.first, "Delete");
+  EXPECT_EQ(box.second, "Cancel");
+  EXPECT_TRUE(box.escape);
+  EXPECT_EQ(box.requestCode, gwCareerManager::kRequestDelete);
+  const uint32_t closed = (uint32_t)gwCareerManager::kRequestDelete << 16 | gwCareerManager::kDialogId;
+  // Cancel, Escape's answer, a closing and any other answer keep the career.
+  for (uint32_t answer : {2u, 11u, 0u, 3u}) {
+    d->List()->SetCurSel(1);
+    d->NotifyMsg(UIM_DLGCLOSED, closed, answer);
+    EXPECT_EQ(d->List()->GetCount(), 2) << answer;
+  }
+  d->List()->SetCurSel(1);
+  d->NotifyMsg(UIM_DLGCLOSED, closed, 1);
+  EXPECT_EQ(Rows(d->List()), std::vector<std::string>{"Hustler, Zararor Career, 9-Ball, Easy"});
+
+  // High Scores opens the list; the leader boards are the money career's set.
+  d->OnHighScores();
+  EXPECT_EQ(man.GetTop()->GetId(), 1054);
+  man.Pop(true);
+  d->OnLeaderboard();
+  EXPECT_EQ(sim->services.boardSets, std::vector<int>{0});
+}
+
+TEST_F(CareerScreens, LoadTakesUpTheCareerAndADamagedProfileIsRefused) {
+  // A damaged money-career file beside the good one.
+  std::ofstream(ProfileFolder() + "/Broken! Zararor Career! 9-Ball! Easy.ppf", std::ios::binary) << "junk";
+  auto* d = Open(new gwCareerManager());
+  const std::vector<std::string> rows = Rows(d->List());
+  ASSERT_EQ(rows.size(), 2u);
+  const int broken = rows[0].rfind("Broken", 0) == 0 ? 0 : 1;
+
+  d->List()->SetCurSel(broken);
+  d->OnLoad();
+  ASSERT_EQ(Titles(), std::vector<std::string>{"Damaged Profile"});
+  EXPECT_EQ(dialogs.boxes[0].requestCode, gwCareerManager::kRequestDamaged);
+  EXPECT_NE(dialogs.boxes[0].body.find("\"Broken, Zararor Career, 9-Ball, Easy\""), std::string::npos);
+  EXPECT_EQ(g_CareerPlay, nullptr);
+  EXPECT_EQ(d->m_result, 0);
+  d->OnStatistics();
+  EXPECT_EQ(Titles().size(), 2u);
+
+  d->List()->SetCurSel(1 - broken);
+  d->OnLoad();
+  ASSERT_NE(g_CareerPlay, nullptr);
+  EXPECT_EQ(g_CareerPlay->PlayerId(), g_PlayerProfile->playerId());
+  EXPECT_EQ(sim->services.resumeRequests, 1) << "the frame takes up the stored match or opens the map";
+  EXPECT_EQ(d->m_result, UI_RESULT_OK);
+  delete g_CareerPlay;
+}
+
+TEST_F(CareerScreens, WithoutMoneyCareersTheRowButtonsDoNothing) {
+  g_PlayerProfile->DeleteProfile(0);
+  auto* d = Open(new gwCareerManager());
+  EXPECT_EQ(d->List()->GetCount(), 0);
+  d->OnLoad();
+  d->OnStatistics();
+  d->OnDeleteCareer();
+  EXPECT_TRUE(dialogs.boxes.empty());
+  EXPECT_EQ(man.GetTop(), d);
+  EXPECT_EQ(d->m_result, 0);
+  d->OnNewCareer();
+  EXPECT_EQ(man.GetTop()->GetId(), 1009);
+}
+
+TEST_F(CareerScreens, EveryPictureTheScreensNameIsInTheProgramsArt) {
+  const std::string game = rhtest::BinaryDir() + "/game";
+  CueManager catalogue(game.c_str());
+  CueManager* saved = g_CueManager;
+  g_CueManager = &catalogue;
+  CareerPlay& career = sim->NewCareer();
+  sim->state().unlockedRooms = 0x3F;
+  sim->state().wallet = 100000;
+  career.BuildOpenRoomList();
+  sim->SetCue(CUE_TYPE_PLAY, "c140");
+  sim->SetCue(CUE_TYPE_BREAK, "b200");
+  sim->SetCue(CUE_TYPE_JUMP, "j300");
+  auto* map = Open(new gwCareerPlay());
+  for (int entry = 0; entry < 7; ++entry) map->SelectRoom(entry);
+  for (int room = 0; room < 6; ++room) {
+    career.EnterRoom(career.Room(room).number);
+    auto* r = Open(new gwCareerRoom());
+    for (int row = 0; row < r->List()->GetCount(); ++row) {
+      r->List()->SetCurSel(row);
+      r->OnSelChange();
+    }
+  }
+  Open(new gwCareerManager());
+  auto* shop = Open(new gwBilliardShop2(0));
+  for (int category : {0, 1, 2, 3}) {
+    shop->SelectCategory(category);
+    for (int row = 0; row < shop->List()->GetCount(); ++row) {
+      shop->List()->SetCurSel(row);
+      shop->OnListSelChange();
+    }
+  }
+  Open(new gwCueCase(false));
+  g_CueManager = saved;
+  EXPECT_FALSE(log.Contains("Could not load texture")) << log.Text();
+}
+
+}  // namespace

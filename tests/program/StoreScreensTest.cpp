@@ -1,0 +1,194 @@
+// The store's screens on the headless display: the tab strip's ring, paging,
+// removal, selection and looks, and the leader-board dialog over a seeded
+// store file, opened as the careers dialog's "Steam Leaderboard" opens it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dialogs/interface/IFGameTypes.h"
+#include "online/dialogs/TabWindow.h"
+#include "online/dialogs/gwSteamHustlerLeaders.h"
+#include "platform/store/StoreFile.h"
+#include "tests/online/store/StoreTestSupport.h"
+#include "tests/ui/toolkit/UiTestSupport.h"
+#include "ui/toolkit/uiDlgMan.h"
+#include "ui/toolkit/uiListBox.h"
+#include "ui/toolkit/uiPictureButton.h"
+
+namespace {
+
+class TwoFixed : public TabWindow {
+ public:
+  using TabWindow::TabWindow;
+  void Fix(int n) { SetFixedCount(n); }
+};
+
+class StoreScreens : public uitest::UiFixture {
+ protected:
+  void TearDown() override {
+    man.PopAll(true);
+    man.DeleteDeferred();
+    UiFixture::TearDown();
+  }
+  // A strip of 9 on an anchor with room for five tabs (180 pixels each) and the scroll button.
+  TwoFixed* Strip(uiDlg** owner) {
+    *owner = MakeDialog({0, 0, 1024, 768});
+    anchor = Add<uiWnd>(*owner, UI_TYPE_TEXT, {0, 300, 940, 600}, 5);
+    auto* t = new TwoFixed(*owner, anchor, 9, 32, 1350, -100, 1250, -100, -100, 0, 0);
+    t->Fix(2);
+    return t;
+  }
+  static std::vector<std::string> Shown(TabWindow& t) {
+    std::vector<std::string> out;
+    for (int s = 0; s < t.Capacity(); ++s)
+      if (t.TabButton(s)->IsWindowVisible()) out.push_back(t.TabButton(s)->GetCaption());
+    return out;
+  }
+  void Tick() {
+    uiInputEvent e;
+    e.time = ++now;
+    man.Tick(&e);
+    storetest::Store::Pump();
+  }
+  std::vector<std::string> Rows(uiListBox* list) const {
+    std::vector<std::string> out;
+    char text[512];
+    for (int i = 0; i < list->GetCount(); ++i) list->GetText(i, text, sizeof text), out.push_back(text);
+    return out;
+  }
+  uiWnd* anchor = nullptr;
+  uiDlgMan man{nullptr};
+  uint32_t now = 100;
+};
+
+TEST_F(StoreScreens, TabRingPagingRemovalAndLooks) {
+  uiDlg* owner = nullptr;
+  std::unique_ptr<TwoFixed> t(Strip(&owner));
+  ASSERT_TRUE(t->AddTab("F0", 0, false, false, false));
+  ASSERT_TRUE(t->AddTab("F1", 1, false, false, false));
+  for (int i = 2; i < 7; ++i)
+    ASSERT_TRUE(t->AddTab(("T" + std::to_string(i)).c_str(), 10 + i, true, false, false));
+  EXPECT_EQ(t->VisibleSlots(), 5);
+  EXPECT_TRUE(t->ScrollButton()->IsWindowVisible());
+  // Each scroll turns the ring of the five scrollable tabs by one; five make a turn.
+  const std::vector<std::vector<std::string>> ring = {
+      {"F0", "F1", "T2", "T3", "T4"}, {"F0", "F1", "T3", "T4", "T5"}, {"F0", "F1", "T4", "T5", "T6"},
+      {"F0", "F1", "T5", "T6", "T2"}, {"F0", "F1", "T6", "T2", "T3"}, {"F0", "F1", "T2", "T3", "T4"}};
+  for (size_t step = 0; step < ring.size(); ++step) {
+    EXPECT_EQ(Shown(*t), ring[step]) << "after " << step << " scrolls";
+    EXPECT_EQ(t->ScrollOffset(), static_cast<int>(step % 5));
+    t->ScrollTabs();
+  }
+  // Paging to a tab out of view moves on by the slots walked.
+  while (t->ScrollOffset() != 0) t->ScrollTabs();
+  EXPECT_TRUE(t->ScrollToTab(4));
+  EXPECT_FALSE(t->ScrollToTab(6));
+  EXPECT_EQ(t->ScrollOffset(), 3);
+  while (t->ScrollOffset() != 0) t->ScrollTabs();
+
+  // Full strips and fixed tabs refuse.
+  t->AddTab("T7", 17, true, false, false);
+  t->AddTab("T8", 18, true, false, false);
+  EXPECT_FALSE(t->AddTab("T9", 19, true, false, false));
+  EXPECT_FALSE(t->RemoveTab(1));
+
+  // Removal selects the previously selected slot, or the last fixed tab.
+  t->SelectTab(3);
+  t->SelectTab(4);
+  ASSERT_TRUE(t->RemoveTab(-1));
+  EXPECT_EQ(t->CurrentSlot(), 3);
+  EXPECT_EQ(t->TabCount(), 8);
+  ASSERT_TRUE(t->RemoveTab(3));
+  EXPECT_EQ(t->CurrentSlot(), 1);
+  std::vector<int> values;
+  for (int s = 0; s < t->TabCount(); ++s) values.push_back(t->GetTabValue(s));
+  EXPECT_EQ(values, (std::vector<int>{0, 1, 12, 15, 16, 17, 18}));
+
+  // An alert survives other selections and gives way to its own.
+  t->SetTabState(3, 2);
+  t->SetTabState(99, 2);
+  t->SelectTab(2);
+  EXPECT_EQ(t->State(3), 2);
+  EXPECT_EQ(t->TabButton(3)->GetCheck(), 2);
+  EXPECT_EQ(t->TabButton(2)->GetCheck(), 1);
+  t->SelectTab(3);
+  EXPECT_EQ(t->State(3), 1);
+  EXPECT_EQ(t->State(2), 0);
+
+  // A caption longer than the tab is its leading part and "..".
+  t->AddTab("A caption far too long to fit on one tab", 20, true, false, true);
+  const std::string fitted = t->FitCaption(2);
+  EXPECT_EQ(fitted.substr(fitted.size() - 2), "..");
+  EXPECT_EQ(
+      std::string("A caption far too long to fit on one tab").rfind(fitted.substr(0, fitted.size() - 2), 0),
+      0u);
+  t.reset();
+  delete owner;
+}
+
+// Two players on three boards of the money career: rows only for the tab's game type.
+std::string Seeded(uint64_t me, int game0, int game1) {
+  StoreState s;
+  s.user = me;
+  s.userName = "Me";
+  s.players[11] = {"Ann", true};
+  s.players[12] = {"Bob", false};
+  s.boards["Zararor Easy"] = {{11, 900, game0}, {12, 800, game1}, {me, 700, game0}};
+  s.boards["Zararor Normal"] = {{12, 5000, game0}};
+  s.boards["Zararor Good Luck"] = {{me, 100, game0}};
+  return SerialiseStoreState(s);
+}
+
+TEST_F(StoreScreens, LeaderBoardsLoadOneBoardPerIdleFrameAndFillByGameAndDifficulty) {
+  storetest::Store store;
+  const int game0 = IFGetGameType(0, 1), game1 = IFGetGameType(1, 1);
+  store.WriteState(Seeded(77, game0, game1));
+  ASSERT_EQ(store.Start(), 0);
+  ASSERT_TRUE(OpenStoreLeaderboards(&man, &display, nullptr, nullptr, 0));
+  auto* d = static_cast<gwSteamHustlerLeaders*>(man.GetTop());
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->Tabs()->TabCount(), 17);
+  auto* list = static_cast<uiListBox*>(d->GetDlgItem(gwSteamHustlerLeaders::ID_LIST));
+  uiWnd* loading = d->GetDlgItem(gwSteamHustlerLeaders::ID_LOADING);
+  // The boards are still being found: "Loading..." stays and nothing fills.
+  int ticks = 0;
+  while (!d->Filled() && ticks < 40) {
+    EXPECT_TRUE(loading->IsWindowVisible());
+    Tick();
+    ++ticks;
+  }
+  ASSERT_TRUE(d->Filled());
+  EXPECT_GE(ticks, 10) << "five finds, then five downloads one frame apart";
+  EXPECT_FALSE(loading->IsWindowVisible());
+  EXPECT_EQ(Rows(list), (std::vector<std::string>{"(1)\tAnn\t$900\tEasy", "(2)\tMe\t$700\tEasy",
+                                                  "(1)\tBob\t$5000\tNormal", "(1)\tMe\t$100\tGood Luck"}));
+  d->NotifyMsg(WM_COMMAND, uiCommand(UI_CODE_CLICKED, gwSteamHustlerLeaders::ID_NORMAL), 0);
+  EXPECT_EQ(Rows(list), (std::vector<std::string>{"(1)\tBob\t$5000\tNormal"}));
+  d->NotifyMsg(WM_COMMAND, uiCommand(UI_CODE_CLICKED, gwSteamHustlerLeaders::ID_ALL), 0);
+  d->NotifyMsg(WM_COMMAND, uiCommand(UI_CODE_CLICKED, gwSteamHustlerLeaders::ID_TAB_BASE + 1), 0);
+  EXPECT_EQ(d->GameType(), game1);
+  EXPECT_EQ(Rows(list), (std::vector<std::string>{"(1)\tBob\t$800\tEasy"}));
+  // Friends: Ann and me only; choosing it again asks nothing.
+  d->NotifyMsg(WM_COMMAND, uiCommand(UI_CODE_CLICKED, gwSteamHustlerLeaders::ID_TAB_BASE), 0);
+  d->NotifyMsg(WM_COMMAND, uiCommand(UI_CODE_CLICKED, gwSteamHustlerLeaders::ID_FRIENDS), 0);
+  EXPECT_TRUE(loading->IsWindowVisible());
+  for (int i = 0; i < 12 && !d->Filled(); ++i) Tick();
+  ASSERT_TRUE(d->Filled());
+  EXPECT_EQ(Rows(list), (std::vector<std::string>{"(1)\tAnn\t$900\tEasy", "(2)\tMe\t$700\tEasy",
+                                                  "(1)\tMe\t$100\tGood Luck"}));
+  d->NotifyMsg(WM_COMMAND, uiCommand(UI_CODE_CLICKED, gwSteamHustlerLeaders::ID_FRIENDS), 0);
+  EXPECT_TRUE(d->Filled());
+  EXPECT_FALSE(g_SteamManager->HustlerLeaderboards()->IsDownloading());
+
+  // The Pro Tour's dialog: the seven career games.
+  ASSERT_TRUE(OpenStoreLeaderboards(&man, &display, nullptr, nullptr, 1));
+  auto* pro = static_cast<gwSteamHustlerLeaders*>(man.GetTop());
+  EXPECT_EQ(pro->Tabs()->TabCount(), 7);
+  char title[128];
+  pro->GetDlgItem(gwSteamHustlerLeaders::ID_TITLE)->GetWindowText(title, sizeof title);
+  EXPECT_STREQ(title, "Steam Pro Tour Career Leaderboard");
+  pro->NotifyMsg(WM_COMMAND, uiCommand(UI_CODE_CLICKED, gwSteamHustlerLeaders::ID_CANCEL), 0);
+}
+
+}  // namespace
