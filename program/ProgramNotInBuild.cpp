@@ -31,7 +31,6 @@ const char* const kNotInBuild[] = {
     "MatchStateLink::RosterSize",
     "MatchStateLink::SetTourney",
     "ProTourScreens::ShowBetweenSeasons",
-    "ProTourScreens::ShowBrackets",
     "ProTourScreens::ShowCareerManager",
     "ProTourScreens::ShowSchedule",
     "ProfileDialogsLink::ProTourExists",

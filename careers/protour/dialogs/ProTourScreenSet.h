@@ -13,6 +13,8 @@ class uiDlg;
 
 class ProTourScreenSet : public ProTourScreens {
  public:
+  // Pops the modal dialogs first; the bracket is on the display until Play or Career on Hold.
+  void ShowBrackets(RHEvent* event) override;
   void ShowAchievements(int careerGame) override;
   void ShowRankings() override;
   void ShowFixtures(int playerId) override;
