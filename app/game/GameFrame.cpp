@@ -398,7 +398,7 @@ bool GameFrame::CheckFrontEnd(bool frontEnd, int k) {
     if (!result) gameCursor = wasCursor;
   } else {
     if (links::Careers().IsProTourRunning()) {
-      links::Careers().ProTourUpdate();
+      links::Careers().ProTourFrontEnd();
     } else if (!(g_DlgMan && g_DlgMan->IsDialogOpen(1000, 3))) {
       const bool wasCursor = gameCursor;
       gameCursor = true;
