@@ -38,8 +38,8 @@ void ProTourScreenSet::ShowBrackets(RHEvent* event) {
     geLogPrintf(g_MessageLogger, 0, 0, "ProTourScreens::ShowBrackets - no event");
     return;
   }
-  if (g_DlgMan) g_DlgMan->PopAll(true);
-  Open(new gwProTourBrackets(event), "gwProTourBrackets");
+  // Without the screen the seam's plain box keeps the career going.
+  if (!Open(new gwProTourBrackets(event), "gwProTourBrackets")) ProTourScreens::ShowBrackets(event);
 }
 
 void ProTourScreenSet::ShowAchievements(int careerGame) {

@@ -13,7 +13,7 @@ class uiDlg;
 
 class ProTourScreenSet : public ProTourScreens {
  public:
-  // Pops the modal dialogs first; the bracket is on the display until Play or Career on Hold.
+  // The bracket stays until Play (the controller takes it down) or Career on Hold.
   void ShowBrackets(RHEvent* event) override;
   void ShowAchievements(int careerGame) override;
   void ShowRankings() override;

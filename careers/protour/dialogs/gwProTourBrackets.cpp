@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "careers/protour/ProTour.h"
 #include "careers/protour/ProTourScreensLink.h"
 #include "careers/protour/RHEvent.h"
 #include "careers/protour/RHMatch.h"
@@ -10,6 +11,7 @@
 #include "careers/protour/dialogs/ProTourLook.h"
 #include "careers/protour/dialogs/ProTourScreenHost.h"
 #include "dialogs/interface/IFGameTypes.h"
+#include "dialogs/interface/IFMessageBox.h"
 #include "dialogs/setup/SetupBuild.h"
 #include "engine/display/geDisplay.h"
 #include "engine/display/geFont.h"
@@ -146,6 +148,13 @@ void gwProTourBrackets::OnInitDialog() {
   if (m_resultsFont) d->MeasureText(m_resultsFont, "!|]}", &w, &h, false);
   m_headerLineHeight = h;
   m_built = BuildBracketBoxes();
+  if (!m_built) {
+    // A bracket missing a box cannot be laid out: back to the careers list.
+    IFMessageBox(nullptr, 0, "Pro Tour", "The event's bracket could not be shown.", "OK", nullptr, nullptr,
+                 false, false, 0, false, false, 0);
+    OnCareerOnHold();
+    return;
+  }
   const RHSeason* season = links::ProTourHost().Season();
   const int careerGame = season ? season->m_careerGame : -1;
   m_players->SetWindowText(FieldLine(*m_event).c_str());
@@ -185,9 +194,7 @@ std::vector<uiWnd*> gwProTourBrackets::ResultsControls() const {
 
 void gwProTourBrackets::OnPlay() {
   EndDialog(1);
-  // The career's next step follows from the season's state once the
-  // controller takes the bracket down; until then the schedule goes on.
-  geLogPrintf(g_MessageLogger, 0, 2, "gwProTourBrackets - bracket taken down");
+  if (g_ProTour) g_ProTour->BracketTakenDown();
 }
 
 void gwProTourBrackets::OnCareerOnHold() {
