@@ -370,12 +370,23 @@ void FixBowlliardsShooter() {
   // The frame number is kept per side; the side that has played fewer frames
   // than the loaded shooter's plays next.
   const int shooter = g.h_Undo.h_Shooter;
+  // The next player by the loaded game's team play, not the one the live
+  // block still holds from the game before (a doubles game's would name a
+  // seat a two-player record does not have).
+  const uint8_t liveTeamPlay = g.h_TeamPlay;
+  uint8_t livePartners[2];
+  std::memcpy(livePartners, g.h_NextPartner, sizeof(livePartners));
+  g.h_TeamPlay = g.h_Undo.h_TeamPlay;
+  std::memcpy(g.h_NextPartner, g.h_Undo.h_NextPartner, sizeof(livePartners));
   const int next = g.NextPlayer(shooter, false);
+  g.h_TeamPlay = liveTeamPlay;
+  std::memcpy(g.h_NextPartner, livePartners, sizeof(livePartners));
   auto frames = [&](int slot) {
     const int side = g.h_Undo.h_TeamPlay ? slot / 2 : slot;
     return side >= 0 && side < kMaxPlayers ? int(g.h_Undo.h_BallsOwed[side]) : 0;
   };
-  if (next >= 0 && next < kMaxPlayers && frames(next) < frames(shooter)) g.h_Undo.h_Shooter = int8_t(next);
+  const int seats = g.h_PlayerCount > 0 && g.h_PlayerCount < kMaxPlayers ? g.h_PlayerCount : kMaxPlayers;
+  if (next >= 0 && next < seats && frames(next) < frames(shooter)) g.h_Undo.h_Shooter = int8_t(next);
 }
 
 bool LoadGameState(const uint8_t* buffer, size_t length, bool headerOnly) {

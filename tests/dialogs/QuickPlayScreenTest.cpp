@@ -7,6 +7,7 @@
 
 #include "dialogs/ingame/gwInGame.h"
 #include "dialogs/ingame/gwRecord.h"
+#include "dialogs/interface/IFGameTypes.h"
 #include "dialogs/setup/gwCustomTable.h"
 #include "dialogs/setup/gwEditPlayer.h"
 #include "dialogs/setup/gwGameRules.h"
@@ -19,6 +20,7 @@
 #include "ui/toolkit/uiComboBox.h"
 #include "ui/toolkit/uiListBox.h"
 #include "ui/toolkit/uiPictureButton.h"
+#include "ui/toolkit/uiScrollBar.h"
 #include "ui/toolkit/uiTextList.h"
 
 using namespace qptest;
@@ -240,6 +242,82 @@ TEST_F(QuickPlayScreen, TheChosenGameReadsLightOverItsFrameAndTheListOpens) {
   for (int y = lr.top; y < lr.bottom; y += 2)
     for (int x = lr.left; x < lr.right; x += 2) changed += At(open, x, y) != At(shown, x, y), ++all;
   EXPECT_GT(changed, all * 3 / 4) << "the open list's rows cover the page";
+}
+
+// The information tells of the game row under the pointer while the list is
+// open: as the pointer moves over the rows, and when the wheel moves the rows
+// under a pointer that stays.
+TEST_F(QuickPlayScreen, TheInformationFollowsTheGameRowUnderThePointer) {
+  pump.SetMainWindow(window);
+  auto* q = new gwQuickPlay2();
+  ASSERT_TRUE(q->CreateDlg(display, nullptr, nullptr, nullptr)) << log.Text();
+  man.Push(q, 0);
+  Frame();
+  uiComboBox* game = q->GameCombo();
+  ASSERT_NE(game, nullptr);
+  const gePoint face = Centre(game);
+  Click(face.x, face.y);
+  ASSERT_TRUE(game->IsDropped());
+  Frame();  // the rows take their places when drawn
+  uiListBox* list = game->GetList();
+  ASSERT_GT(list->GetCount(), 8);
+  auto told = [&](int row) { return std::string(IFGetGameDescription(q->GameTypeOfRow(row))); };
+  auto over = [&](int row) {
+    const uiPictureButton* b = list->GetRowButton(row);
+    return b ? Centre(b) : gePoint{-1, -1};
+  };
+  for (int row : {3, 1, 5}) {
+    const gePoint p = over(row);
+    Feed(uitest::MouseEvent(SDL_MOUSEMOTION, p.x, p.y));
+    EXPECT_EQ(q->HelpText(), told(row)) << "pointer over row " << row;
+  }
+  // One notch down, as the frame hands the wheel to the dialogs: the rows move
+  // up one under the pointer, which is now over the next row.
+  const gePoint p = over(5);
+  uiInputEvent wheel;
+  wheel.time = now;
+  wheel.message = WM_MOUSEWHEEL;
+  wheel.wParam = (uint16_t)-1;
+  wheel.lParam = (uint32_t)(p.y & 0xFFFF) << 16 | (uint32_t)(p.x & 0xFFFF);
+  man.Tick(&wheel);
+  ASSERT_EQ(list->GetTopIndex(), 1);
+  EXPECT_EQ(list->GetCaretIndex(), 6);
+  EXPECT_EQ(q->HelpText(), told(6));
+  EXPECT_NE(told(6), told(5));
+  Frame();
+  EXPECT_EQ(Centre(list->GetRowButton(6)).y, p.y);  // drawn where the pointer is
+}
+
+// The open game list's bar runs the rows' full height: its down arrow beside
+// the last row shown, not a row above it with that row spilling below the bar,
+// and the thumb travels the track between the arrows.
+TEST_F(QuickPlayScreen, TheGameListsBarRunsBesideEveryRowShown) {
+  auto* q = new gwQuickPlay2();
+  ASSERT_TRUE(q->CreateDlg(display, nullptr, nullptr, nullptr)) << log.Text();
+  man.Push(q, 0);
+  uiComboBox* game = q->GameCombo();
+  ASSERT_NE(game, nullptr);
+  game->Click();
+  ASSERT_TRUE(game->IsDropped());
+  Frame();
+  uiListBox* list = game->GetList();
+  uiScrollBar* bar = list->GetVerticalBar();
+  ASSERT_NE(bar, nullptr);
+  const int shown = list->GetVisibleRows();
+  ASSERT_GT(list->GetCount(), shown);
+  ASSERT_TRUE(bar->IsWindowVisible());
+  const geRect l = list->GetScreenRect(), b = bar->GetScreenRect();
+  const geRect up = bar->GetPart(0)->GetScreenRect(), down = bar->GetPart(2)->GetScreenRect();
+  const geRect last = list->GetRowButton(shown - 1)->GetScreenRect();
+  EXPECT_EQ(b.bottom, l.bottom);
+  EXPECT_EQ(up.top, b.top);
+  EXPECT_EQ(down.bottom, b.bottom) << "the down arrow ends at " << down.bottom << ", the bar at " << b.bottom;
+  EXPECT_LE(last.bottom, b.bottom);
+  EXPECT_LT(down.top, last.bottom) << "the last row " << last.top << "-" << last.bottom;
+  EXPECT_EQ(bar->GetPart(1)->GetScreenRect().top, up.bottom);  // the thumb at the top
+  // Dragged to the bottom, the thumb ends on the down arrow.
+  bar->SetScrollPos(list->GetCount() - 1, false);
+  EXPECT_EQ(bar->GetPart(1)->GetScreenRect().bottom, down.top);
 }
 
 // Every label, button and selector row of the set-up dialogs fits its box in

@@ -370,9 +370,16 @@ bool uiListBox::OnMouseWheel(uint32_t wParam, uint32_t lParam) {
   const int32_t delta = (int16_t)(wParam & 0xFFFF);
   // The wheel stops once the last row is shown: no scrolling on into an empty
   // list. An empty list, or one that fits, keeps top 0.
+  const int32_t top = m_top;
   m_top = std::max(0, std::min(m_top - delta, GetCount() - std::max(1, m_visibleRows)));
   Invalidate(false);
   SyncBar();
+  // The rows move under a pointer that stays: the row now under it takes the
+  // hover (and with it the caret and the information it tells), as a move would.
+  if (IsButtonKind() && m_top != top && GetCount() > 0) {
+    PlaceRowButtons();
+    UpdateHover(PointOf(lParam));
+  }
   Tell(UI_CODE_LISTWHEEL, (uint32_t)delta);
   return true;
 }

@@ -12,8 +12,10 @@
 #include "ui/toolkit/uiPictureButton.h"
 
 namespace {
-int32_t W(const uiWnd* w) { return w ? w->GetRect().right - w->GetRect().left : 0; }
-int32_t H(const uiWnd* w) { return w ? w->GetRect().bottom - w->GetRect().top : 0; }
+// A part's size as drawn: a picture sized to its image keeps its placed rectangle
+// (the size it was created or last moved with), while its screen rectangle is the image's.
+int32_t W(const uiWnd* w) { return w ? w->GetScreenRect().right - w->GetScreenRect().left : 0; }
+int32_t H(const uiWnd* w) { return w ? w->GetScreenRect().bottom - w->GetScreenRect().top : 0; }
 }  // namespace
 
 uiScrollBar::uiScrollBar() = default;
