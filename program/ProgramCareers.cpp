@@ -11,6 +11,7 @@
 #include "careers/hustler/CareerScores.h"
 #include "careers/hustler/CareerServices.h"
 #include "careers/hustler/dialogs/CareerDialogs.h"
+#include "careers/protour/ProTour.h"
 #include "dialogs/interface/IFMessageBox.h"
 #include "engine/lang/geLang.h"
 #include "engine/log/geMessageLogger.h"
@@ -27,6 +28,7 @@
 #include "program/ProgramDialogs.h"
 #include "program/ProgramInGame.h"
 #include "program/ProgramOnline.h"
+#include "program/ProgramProTour.h"
 #include "program/ProgramProfilesLink.h"
 #include "ui/frontend/gwMainMenu.h"
 #include "ui/toolkit/uiDlgMan.h"
@@ -55,7 +57,7 @@ bool OpenCareersFromMenu(uiDlg* menu) {
   return OpenCareerManager();
 }
 
-// The match's and the frame's view of the money career.
+// The match's and the frame's view of the money career and the Pro Tour.
 class ProgramCareerLink : public CareerLink {
  public:
   bool IsMoneyCareerRunning() override { return g_CareerPlay != nullptr; }
@@ -89,7 +91,32 @@ class ProgramCareerLink : public CareerLink {
     delete g_CareerScores;
     g_CareerScores = new CareerScores();
   }
+  // The Pro Tour's side.
+  bool IsProTourRunning() override { return g_ProTour != nullptr; }
+  bool IsKickShotOpen() override { return g_ProTour && g_ProTour->IsJumpShotOpen(); }
+  void ProTourUpdate() override {
+    if (g_ProTour) g_ProTour->Update();
+  }
+  void ProTourUpdateScores() override {
+    if (g_ProTour) g_ProTour->UpdateScores();
+  }
+  void ProTourGameOver(int winner) override {
+    if (g_ProTour) g_ProTour->GameOver(winner);
+  }
+  void ProTourMatchOver(int winner) override {
+    if (g_ProTour) g_ProTour->MatchOver(winner);
+  }
+  void ProTourSnapshotAchievements() override {
+    if (g_ProTour) g_ProTour->SnapshotAchievements();
+  }
+  void ProTourFrontEnd() override {
+    if (g_ProTour) g_ProTour->SetProTourUIToState();
+  }
+  void ProTourResign(bool computerResigned) override {
+    if (g_ProTour) g_ProTour->Resign(computerResigned);
+  }
   void EndCareers() override {
+    delete g_ProTour;  // saves itself and clears g_ProTour
     delete g_CareerPlay;
     g_CareerPlay = nullptr;
     delete g_CareerScores;
@@ -171,7 +198,7 @@ class ProgramCareerServices : public CareerServices {
 class ProgramCareerLevels : public OppCareerLevels {
  public:
   int32_t RunningCareer(int32_t* level) override {
-    if (!g_CareerPlay) return 0;
+    if (!g_CareerPlay) return ProTourCareerLevel(level);
     if (level) *level = g_CareerPlay->GetPlayerLevel();
     return 1;
   }
@@ -235,6 +262,7 @@ void ProgramProfileDialogs::PrepareCareer(int careerKind) {
 }
 
 bool ProgramProfileDialogs::StartCareer(int careerKind, int playerId) {
+  if (careerKind == CAREER_PRO_TOUR) return StartProTourCareer();
   if (careerKind != CAREER_ZARAROR) return ProfileDialogsLink::StartCareer(careerKind, playerId);
   if (!g_CareerPlay) g_CareerPlay = new CareerPlay();
   // Every dialog goes; the intro movie or the backer's box comes next, then the map.
@@ -246,7 +274,10 @@ bool ProgramProfileDialogs::StartCareer(int careerKind, int playerId) {
 bool ProgramProfilesLink::MoneyCareerExists() { return g_CareerPlay != nullptr; }
 
 void ProgramProfilesLink::RestoreCareerData(int careerKind, const uint8_t* data, int size) {
-  // The Pro Tour's record goes to its career, which comes with its subsystem.
+  if (careerKind == CAREER_PRO_TOUR) {
+    RestoreProTourData(data, size);
+    return;
+  }
   if (careerKind != CAREER_ZARAROR || !g_CareerPlay || !data || size < static_cast<int>(sizeof(CareerState)))
     return;
   CareerState state;

@@ -24,6 +24,9 @@ class ProgramDialogs : public ProgramOnlineDialogs {
   // The money career (program/ProgramCareers.cpp).
   bool MoneyCareerRunning() override;
   void EndMoneyCareer() override;
+  bool ProTourRunning() override;
+  void EndProTour() override;
+  void SetProTourMatchText(const char* text) override;
   bool MoneyCareerMoney(int* stake, int* wallet) override;
   void SetMoneyCareerMatchText(const char* text) override;
 

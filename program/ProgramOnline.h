@@ -36,6 +36,8 @@ class ProgramOnlineDialogs : public DialogsLink {
 
 class ProgramProfileDialogs : public ProfileDialogsLink {
  public:
+  // The Pro Tour's side (program/ProgramProTour.cpp).
+  bool ProTourExists() override;
   // The money career's (program/ProgramCareers.cpp).
   void PrepareCareer(int careerKind) override;
   bool StartCareer(int careerKind, int playerId) override;

@@ -22,6 +22,11 @@ class ProgramProfilesLink : public ProfilesLink {
   // The money career (program/ProgramCareers.cpp): it exists while loaded, and
   // a Zararor profile's stored record goes to it.
   bool MoneyCareerExists() override;
+  bool ProTourRunning() override;
+  void ProTourUpdateAchievement(int kind, int value) override;
+  void ProTourIncAchievement(int kind) override;
+  bool ProTourAchievementAvailable(int kind) override;
+  void ProTourCheckSafety() override;
   void RestoreCareerData(int careerKind, const uint8_t* data, int size) override;
 
  private:

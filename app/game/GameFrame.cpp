@@ -391,10 +391,14 @@ bool GameFrame::CheckFrontEnd(bool frontEnd, int k) {
   }
   bool result = false;
   if (links::Careers().IsMoneyCareerRunning()) {
+    // The career's screens in place of the main menu, with the pointer as the menu has it.
+    const bool wasCursor = gameCursor;
+    gameCursor = true;
     result = links::Careers().MoneyCareerFrontEnd();
+    if (!result) gameCursor = wasCursor;
   } else {
     if (links::Careers().IsProTourRunning()) {
-      links::Careers().ProTourUpdate();
+      links::Careers().ProTourFrontEnd();
     } else if (!(g_DlgMan && g_DlgMan->IsDialogOpen(1000, 3))) {
       const bool wasCursor = gameCursor;
       gameCursor = true;

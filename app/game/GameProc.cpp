@@ -516,7 +516,10 @@ int GameProc::Resign(int remote) {
     positionLoaded = false;
     SetAim();
   }
-  if (links::Careers().IsMoneyCareerRunning()) links::Careers().MoneyCareerSave();
+  if (links::Careers().IsMoneyCareerRunning())
+    links::Careers().MoneyCareerSave();
+  else if (links::Careers().IsProTourRunning())
+    links::Careers().ProTourResign(remote != 0);
   if (g_Control) g_Control->undoBlocked = 1;
   return 1;
 }

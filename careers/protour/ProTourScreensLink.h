@@ -3,8 +3,11 @@
 // seasons choice, the schedule, an event's bracket, the rankings, a player's
 // fixtures and profile card, the achievements, the end-of-season message, the
 // achievement flash and the careers list. The screens' library implements it
-// and the program installs that; uninstalled (and in the base's defaults) each
-// call is recorded and logs "ProTourScreens::<operation> - not available".
+// and the program installs that. The base keeps a career going without them:
+// the between-seasons choice, the schedule, the bracket, the season-end
+// message and the careers list are plain boxes (or the new-profile dialog)
+// whose "OK" goes on as the screen would; the others are recorded and log
+// "ProTourScreens::<operation> - not available".
 #include "match/links/LinkSlot.h"
 
 class RHEvent;
@@ -32,6 +35,8 @@ class ProTourScreens {
   virtual void ShowSeasonEnd(int kind, int careerGame, int tour, const char* title, const char* text);
   // The short flash over the table of an achievement just unlocked.
   virtual void FlashAchievement(int kind, int careerGame, int tour);
+  // The career player's statistics.
+  virtual void ShowCareerStats();
   // The Pro Tour careers list (load, create, delete a career).
   virtual void ShowCareerManager();
 
@@ -42,6 +47,8 @@ class ProTourScreens {
  protected:
   // Records the call and logs that the screen is not available.
   void NotAvailable(const char* operation);
+  // Records the call of a screen the base stands in for.
+  void Record(const char* operation);
 
  private:
   int m_calls = 0;

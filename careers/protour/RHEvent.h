@@ -63,6 +63,7 @@ enum : int32_t {
 constexpr int32_t kMaxEventPlayers = 1000;
 constexpr int32_t kMaxRaceTo = 99;
 
+class CareerBlobWriter;
 class RHEvent {
  public:
   RHEvent() = default;
@@ -73,6 +74,8 @@ class RHEvent {
   // false (nothing sized) for fewer than 2 or more than 1,000 players or a
   // race outside 1 to 99.
   bool Setup(const RHEventSetup& setup);
+  // The event's entry of the career blob, its bracket included.
+  void WriteCareer(CareerBlobWriter& w) const;
   void AddPayout(const RHPayout& payout) { m_payouts.push_back(std::make_unique<RHPayout>(payout)); }
   // n places, all empty (-1); a negative n gives none.
   void SetQualifierPlaces(int n);

@@ -20,6 +20,7 @@ struct RHGameRecord {
   uint8_t threeFoulWin = 0;
 };
 
+class CareerBlobWriter;
 class RHMatch {
  public:
   RHMatch() = default;
@@ -34,6 +35,8 @@ class RHMatch {
     m_position = position;
   }
   void ClearGames();
+  // The match's entry of the career blob.
+  void WriteCareer(CareerBlobWriter& w) const;
 
   // Marks both players in a match, clears the games and draws who breaks
   // game 0.
@@ -82,8 +85,9 @@ class RHMatch {
   RHSeason* m_season = nullptr;
   int32_t m_bracket = 0;  // 0 single or winners', 1 losers', 2 final, 3 second final
   int32_t m_pointsTarget = 0;
-  // The event has booked this decided match (not saved: a match is settled
-  // within the call that decides it or the round's last call).
+  // The event has booked this decided match. Not in the career blob: a
+  // decided match is booked in the call that decides it, but for the human's
+  // match of a round in play, which the reader marks unbooked.
   uint8_t m_settled = 0;
 
  private:

@@ -20,6 +20,28 @@ RHSeason::RHSeason() : m_opponents(static_cast<size_t>(kSeasonOpponentSlots)) {
 
 RHSeason::~RHSeason() = default;
 
+void RHSeason::AddHumanPlayer(const char* name, const char* realname, const char* nickname) {
+  if (m_numOpponents >= kSeasonOpponentSlots) {
+    geLogPrintf(g_MessageLogger, 0, 0, "RHSeason::AddHumanPlayer - Whut Whoa - the table is full");
+    return;
+  }
+  const int id = m_numOpponents;
+  RHOpponent& o = m_opponents[static_cast<size_t>(id)];
+  o = RHOpponent();
+  o.id = id;
+  o.name = name ? name : "";
+  o.realname = realname ? realname : "";
+  o.nickname = nickname ? nickname : "";
+  o.computer = 0;
+  o.skill_level = 100;
+  o.winnings = 0;
+  o.in_match = 0;
+  o.tour = 0;
+  m_playerID = id;
+  m_state = -1;
+  ++m_numOpponents;
+}
+
 void RHSeason::AddTour(RHTour* tour) {
   if (tour) m_tours.emplace_back(tour);
 }

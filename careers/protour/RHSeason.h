@@ -17,6 +17,7 @@ class xml_node;
 
 class RHTour;
 class RHEvent;
+class geMemStream;
 class RHMatch;
 
 constexpr int kSeasonOpponentSlots = 1000;
@@ -39,6 +40,8 @@ class RHSeason {
   RHSeason& operator=(const RHSeason&) = delete;
 
   void AddTour(RHTour* tour);
+  // The human's record at the end of the table (its id becomes m_playerID); state -1.
+  void AddHumanPlayer(const char* name, const char* realname, const char* nickname);
   RHTour* GetTour(int i) const;
   int NumTours() const { return static_cast<int>(m_tours.size()); }
   // Points every tour, event, tour qualifier and match at the opponent table.
@@ -49,6 +52,16 @@ class RHSeason {
   static constexpr int kHeaderSize = 36;
   void WriteHeader(uint8_t out[kHeaderSize]) const;
   void ReadHeader(const uint8_t in[kHeaderSize]);
+
+  // The career blob (version 4): written whole into out, its size returned;
+  // -1 (out empty, logged) when it would pass kCareerWriteLimit bytes.
+  static constexpr int kCareerWriteLimit = 10000000;
+  int WriteCareer(std::vector<uint8_t>* out) const;
+  // Reads a blob of size bytes into this season, which must be freshly
+  // constructed; false (logged) for a blob cut short or holding a count,
+  // size or id out of range.
+  bool LoadCareer(const char* data, int size);
+  bool ReadCareer(geMemStream& stream, int version);
 
   void SetupFixtures();
   void BeginSeason();

@@ -22,6 +22,7 @@ struct RankingEntry {
   int32_t rackDifference = 0;
 };
 
+class CareerBlobWriter;
 class RHTour {
  public:
   RHTour() = default;
@@ -69,6 +70,9 @@ class RHTour {
   int GetPlayerByIndex(int i) const;
   int GetNextSeasonCount() const;
   int GetSurplus() const { return GetNextSeasonCount() - fieldSize; }
+
+  // The tour's entry of the career blob, its qualifier and events included.
+  void WriteCareer(CareerBlobWriter& w) const;
 
   void FillEventEntrants(int i);
   void AddEventResults(int i);

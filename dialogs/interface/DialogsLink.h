@@ -207,6 +207,11 @@ class DialogsLink {
     return false;
   }
   virtual void EndProTour() { LinkNotWired("DialogsLink", "EndProTour"); }
+  // The Pro Tour's result banner of the finished match (at most 255 characters kept).
+  virtual void SetProTourMatchText(const char* text) {
+    LinkNotWired("DialogsLink", "SetProTourMatchText");
+    (void)text;
+  }
   virtual bool TrainerRunning() {
     LinkNotWired("DialogsLink", "TrainerRunning");
     return false;

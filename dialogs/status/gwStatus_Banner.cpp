@@ -141,7 +141,12 @@ void gwStatus::ShowGameOver() {
     d.SetMoneyCareerMatchText(text.c_str());
     return;
   }
-  // No online session or Pro Tour runs here: the plain box. Without a
+  // The Pro Tour shows it in its own "MATCH OVER" box.
+  if (d.ProTourRunning()) {
+    d.SetProTourMatchText(text.c_str());
+    return;
+  }
+  // No online session runs here: the plain box. Without a
   // social-network login it carries "OK" only and no answer routine.
   d.PushMessageBox(MatchBox(text, 4097));
 }

@@ -196,7 +196,7 @@ void Game::MatchOver(int winner) {
   else if (links::Careers().IsMoneyCareerRunning())
     links::Careers().MoneyCareerAfterMatch(winner);
   else if (links::Careers().IsProTourRunning())
-    links::Careers().ProTourMatchOver();
+    links::Careers().ProTourMatchOver(winner);
 }
 
 void Game::EndGameWithWinner(int winner, bool countStatistics) {

@@ -69,7 +69,18 @@ class CareerLink {
     LinkNotWired("CareerLink", "ProTourGameOver");
     (void)winner;
   }
-  virtual void ProTourMatchOver() { LinkNotWired("CareerLink", "ProTourMatchOver"); }
+  // The match is over: winner 0 the human, 1 the computer opponent.
+  virtual void ProTourMatchOver(int winner) {
+    LinkNotWired("CareerLink", "ProTourMatchOver");
+    (void)winner;
+  }
+  // Back at the front end: the career's screen for where it stands.
+  virtual void ProTourFrontEnd() { LinkNotWired("CareerLink", "ProTourFrontEnd"); }
+  // The game procedure's resign (flag: the computer resigned).
+  virtual void ProTourResign(bool computerResigned) {
+    LinkNotWired("CareerLink", "ProTourResign");
+    (void)computerResigned;
+  }
   virtual void ProTourSnapshotAchievements() { LinkNotWired("CareerLink", "ProTourSnapshotAchievements"); }
 };
 

@@ -28,6 +28,7 @@ bool TextureFormat(uint32_t f) {
     case GFXFMT_A4R4G4B4:
     case GFXFMT_A8:
     case GFXFMT_L8:
+    case GFXFMT_A8L8:
     case GFXFMT_DXT1:
     case GFXFMT_DXT3:
     case GFXFMT_DXT5:

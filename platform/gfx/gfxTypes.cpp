@@ -54,6 +54,7 @@ uint32_t gfxFormatBytesPerPixel(uint32_t format) {
     case GFXFMT_X1R5G5B5:
     case GFXFMT_A1R5G5B5:
     case GFXFMT_A4R4G4B4:
+    case GFXFMT_A8L8:
       return 2;
     case GFXFMT_A8:
     case GFXFMT_L8:
@@ -152,6 +153,12 @@ bool gfxGetGLFormat(uint32_t format, bool s3tc, gfxGLFormat* out) {
       f.format = GL_RED;
       f.swizzle[0] = f.swizzle[1] = f.swizzle[2] = GL_ZERO;
       f.swizzle[3] = GL_RED;
+      break;
+    case GFXFMT_A8L8:
+      f.internal = GL_RG8;
+      f.format = GL_RG;
+      f.swizzle[0] = f.swizzle[1] = f.swizzle[2] = GL_RED;
+      f.swizzle[3] = GL_GREEN;
       break;
     case GFXFMT_DXT1:
     case GFXFMT_DXT3:

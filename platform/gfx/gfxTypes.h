@@ -39,6 +39,7 @@ enum gfxFormat : uint32_t {
   GFXFMT_A4R4G4B4 = 26,
   GFXFMT_A8 = 28,
   GFXFMT_L8 = 50,
+  GFXFMT_A8L8 = 51,  // 16 bits: luminance in the low byte, alpha in the high one
   GFXFMT_D32 = 71,
   GFXFMT_D15S1 = 73,
   GFXFMT_D24S8 = 75,

@@ -86,7 +86,7 @@ void PlayerProfile::NewBuffer(int careerKind) {
   m_data.assign(static_cast<size_t>(ppf::kFixedSize + std::max(Capacity(careerKind), 32)), 0);
   WriteInt(ppf::kVersionAt, ppf::kVersion);
   WriteInt(ppf::kCareerKindAt, careerKind);
-  WriteInt(ppf::kBlobSizeAt, Capacity(careerKind));
+  WriteInt(ppf::kBlobSizeAt, 0);  // no blob until the career saves one
 }
 
 bool PlayerProfile::IsNameFree(const char* nickname, int gameCode, int difficulty, int careerKind) const {
@@ -149,13 +149,14 @@ bool PlayerProfile::LoadFile(int i) {
     int got = 0;
     ok = m_io->Read(i, m_data.data(), ppf::kFixedSize + capacity, &got) && got >= ppf::kBlobAt;
     if (ok) {
+      // A blob keeps the size saved with it; one out of range is held to the capacity.
       const int blobSize = ReadInt(ppf::kBlobSizeAt);
-      if (blobSize != capacity) {
+      if (blobSize < 0 || blobSize > capacity) {
         geLogPrintf(g_MessageLogger, 0, 6, "PlayerProfile::Load - blob size %d held to %d", blobSize,
                     capacity);
         WriteInt(ppf::kBlobSizeAt, capacity);
       }
-      if (got < ppf::kBlobAt + capacity)
+      if (got < ppf::kBlobAt + std::clamp(blobSize, 0, capacity))
         geLogPrintf(g_MessageLogger, 0, 5, "PlayerProfile::Load - short file, %d bytes", got);
       WriteInt(ppf::kVersionAt, ppf::kVersion);
     }
@@ -310,10 +311,13 @@ bool PlayerProfile::SetBlobData(int selector, const void* data, int size) {
   }
   geLogPrintf(g_MessageLogger, 0, 6, " PlayerProfile::SetBlobData - %d bytes", size);
   std::memcpy(&m_data[ppf::kBlobAt], data, static_cast<size_t>(size));
+  // The size goes with the blob: the file holds only those bytes, and a reader gets only them.
+  WriteInt(ppf::kBlobSizeAt, size);
   return true;
 }
 
-bool PlayerProfile::GetBlobData(int selector, void* buffer, int size) const {
+bool PlayerProfile::GetBlobData(int selector, void* buffer, int size, int* blobSize) const {
+  if (blobSize) *blobSize = 0;
   if (selector != 1 || m_data.empty() || !buffer) return false;
   if (GetCareerKind() == CAREER_ZARAROR) {
     geLogPrintf(g_MessageLogger, 0, 0,
@@ -326,8 +330,9 @@ bool PlayerProfile::GetBlobData(int selector, void* buffer, int size) const {
         " PlayerProfile::GetBlobData - Whut Whoa - buffer size too small for Pro Tour Career blob data");
     return false;
   }
-  const int blobSize = std::clamp(ReadInt(ppf::kBlobSizeAt), 0, ppf::kBlobCapacity);
-  std::memcpy(buffer, &m_data[ppf::kBlobAt], static_cast<size_t>(blobSize));
+  const int stored = std::clamp(ReadInt(ppf::kBlobSizeAt), 0, ppf::kBlobCapacity);
+  std::memcpy(buffer, &m_data[ppf::kBlobAt], static_cast<size_t>(stored));
+  if (blobSize) *blobSize = stored;
   return true;
 }
 

@@ -75,7 +75,8 @@ class PlayerProfile {
   uint8_t* GetCareerData(int selector);
   bool SetCareerData(int selector, const void* data, int length);
   bool SetBlobData(int selector, const void* data, int size);
-  bool GetBlobData(int selector, void* buffer, int size) const;
+  // Copies the stored blob into a buffer of at least the capacity; its size through blobSize.
+  bool GetBlobData(int selector, void* buffer, int size, int* blobSize = nullptr) const;
   void RestoreCareerData();
   int GetCareerMode() const;
   int GetCareerMoney() const;

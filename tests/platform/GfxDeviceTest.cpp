@@ -159,8 +159,9 @@ TEST_F(GfxFixture, LockedTexturesReadBackTheirLevels) {
   struct Case {
     uint32_t format;
     uint32_t bytesPerTexel;  // 0: a DXT1 block per 4 x 4
-  } cases[] = {{GFXFMT_A8R8G8B8, 4}, {GFXFMT_X8R8G8B8, 4}, {GFXFMT_A4R4G4B4, 2}, {GFXFMT_A1R5G5B5, 2},
-               {GFXFMT_L8, 1},       {GFXFMT_A8, 1},       {GFXFMT_R5G6B5, 2},   {GFXFMT_DXT1, 0}};
+  } cases[] = {{GFXFMT_A8R8G8B8, 4}, {GFXFMT_X8R8G8B8, 4}, {GFXFMT_A4R4G4B4, 2},
+               {GFXFMT_A1R5G5B5, 2}, {GFXFMT_L8, 1},       {GFXFMT_A8, 1},
+               {GFXFMT_R5G6B5, 2},   {GFXFMT_DXT1, 0},     {GFXFMT_A8L8, 2}};
   for (const Case& c : cases) {
     gfxTexture* tex = nullptr;
     ASSERT_EQ(dev->CreateTexture(8, 8, 2, 0, c.format, GFXPOOL_MANAGED, &tex), GFX_OK);

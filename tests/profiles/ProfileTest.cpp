@@ -132,12 +132,22 @@ TEST_F(PlayerProfiles, ProTourBlob) {
   EXPECT_FALSE(profile->SetBlobData(1, blob.data(), 0xA00001));
   ASSERT_TRUE(profile->Save());
   const std::string path = File("Pro! Pro Tour Career! 8-Ball World Rules! Hard");
-  EXPECT_EQ(fs::file_size(path), 10490636u);
+  // The file holds the blob's bytes only, and a shorter blob saved later is read as exactly that.
+  EXPECT_EQ(fs::file_size(path), 4876u + 1000u);
   std::vector<uint8_t> out(0xA00000);
   EXPECT_FALSE(profile->GetBlobData(1, out.data(), 0x9FFFFF));
-  ASSERT_TRUE(profile->GetBlobData(1, out.data(), static_cast<int>(out.size())));
+  int size = -1;
+  ASSERT_TRUE(profile->GetBlobData(1, out.data(), static_cast<int>(out.size()), &size));
+  EXPECT_EQ(size, 1000);
   EXPECT_EQ(out[999], 0x11);
   EXPECT_EQ(out[1000], 0);
+  std::vector<uint8_t> shorter(10, 0x22);
+  ASSERT_TRUE(profile->SetBlobData(1, shorter.data(), 10));
+  ASSERT_TRUE(profile->Save());
+  ASSERT_TRUE(profile->LoadByName("Pro! Pro Tour Career! 8-Ball World Rules! Hard"));
+  ASSERT_TRUE(profile->GetBlobData(1, out.data(), static_cast<int>(out.size()), &size));
+  EXPECT_EQ(size, 10);
+  EXPECT_EQ(fs::file_size(path), 4876u + 10u);
 }
 
 TEST_F(PlayerProfiles, BackupsRotateOnEveryLoad) {
@@ -277,6 +287,9 @@ TEST_F(PlayerProfiles, FailedSaveKeepsTheOldFile) {
   const std::string before = rhtest::ReadWholeFile(path);
   const uint8_t mark = 1;
   profile->SetCareerData(1, &mark, 1);
+  // A career blob larger than the disk allows.
+  const std::vector<uint8_t> blob(2 << 20, 0x33);
+  ASSERT_TRUE(profile->SetBlobData(1, blob.data(), static_cast<int>(blob.size())));
   rhtest::LogCapture log;
   {
     rhtest::FileSizeLimit full(1 << 20);

@@ -100,6 +100,15 @@ TEST_F(CareerScreens, TheMapShowsTheOpenRoomsAndEntersOnlyThose) {
   EXPECT_EQ(map->Look(0), 0);
   map->OnEnter();
   ASSERT_EQ(Titles(), std::vector<std::string>{"Can't Enter Room"});
+  // A click on a locked plaque selects it too.
+  uiWnd* pitStop = map->GetDlgItem(gwCareerPlay::kEntryIds[2]);
+  const geRect r = pitStop->GetScreenRect();
+  const uint32_t at = uitest::Point((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  pitStop->OnLButtonDown(0, at);
+  pitStop->OnLButtonUp(0, at);
+  EXPECT_EQ(map->Selection(), 2);
+  EXPECT_EQ(map->Look(2), 1);
+  map->SelectRoom(3);
   EXPECT_EQ(
       dialogs.boxes[0].body,
       "You are denied entry to this pool room because it is locked. Beating a room boss unlocks the next "

@@ -14,6 +14,7 @@
 #include "careers/hustler/dialogs/gwCareerMsgBox.h"
 #include "careers/hustler/dialogs/gwCareerPlay.h"
 #include "careers/hustler/dialogs/gwCareerRoom.h"
+#include "careers/hustler/dialogs/gwCueCase.h"
 #include "match/links/CareerLink.h"
 #include "profiles/dialogs/gwNewProfile2.h"
 #include "profiles/profile/PlayerProfile.h"
@@ -156,6 +157,12 @@ TEST_F(ProgramCareerFlow, FromTheMainMenuToARoomAMatchItsBoxAndBack) {
   ASSERT_TRUE(FrontEnd());
   ASSERT_EQ(TopId(), gwCareerRoom::kDialogId);
   EXPECT_EQ(man.GetStackCount(), 2) << "the map below the room";
+
+  // The key command "Open Cue Case" opens the career's cue case.
+  DialogRequest request;
+  request.kind = IFDialog::CueCase;
+  EXPECT_TRUE(dialogs.OpenDialog(request));
+  EXPECT_EQ(TopId(), gwCueCase::kDialogId);
 }
 
 TEST_F(ProgramCareerFlow, ALoadedCareerWithoutAStoredMatchOpensTheMap) {

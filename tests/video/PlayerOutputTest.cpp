@@ -220,7 +220,8 @@ TEST_F(MediaPlayerRun, SetupRefusesUnknownKindsAndStartsNothing) {
   EXPECT_NE(log.Text().find("Unknown video render type = 1"), std::string::npos);
   EXPECT_NE(log.Text().find("Unknown audio render type = 3"), std::string::npos);
   EXPECT_NE(log.Text().find("Invalid Play Mode"), std::string::npos);
-  // A GL output without a device cannot open: Setup fails, nothing stays linked.
+  // A GL output that cannot read its effects cannot open: Setup fails, nothing
+  // stays linked.
   rhMediaPlayer gl(dir->str().c_str(), nullptr);
   EXPECT_EQ(gl.Setup(nullptr, nullptr, nullptr, 3, 2, 1, 0, 1, nullptr, false, false, false, 0, 50, 4, true),
             -1);

@@ -191,6 +191,8 @@ class rhBaseOutput {
   rhRect WindowPC() const { return m_WindowPC; }
   rhRect ViewportSC() const { return m_ViewportSC; }
   bool KeepAspect() const { return m_KeepAspect; }
+  int DesktopWidth() const { return m_DesktopWidth; }
+  int DesktopHeight() const { return m_DesktopHeight; }
   void SetDesktopSize(int w, int h) {
     m_DesktopWidth = w;
     m_DesktopHeight = h;

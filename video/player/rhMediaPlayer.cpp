@@ -8,6 +8,7 @@
 #include "video/player/rhAudioOutput.h"
 #include "video/player/rhCodec.h"
 #include "video/player/rhInput.h"
+#include "video/player/rhMediaControl.h"
 #include "video/player/rhVideoOutputD3D.h"
 #include "video/player/rhVideoOutputNull.h"
 
@@ -28,6 +29,13 @@ const char* rhMediaPlayer::TitleOf(const char* path) {
 }
 
 void rhMediaPlayer::DeleteChain() {
+  // The bar and the overlay hold textures and fonts of the output.
+  if (m_Output) m_Output->SetMediaControl(nullptr);
+  delete m_MediaControl;
+  m_MediaControl = nullptr;
+  if (m_Output && m_UserOverlay) m_Output->CreateSurface(rhUserOverlay::kSlot, nullptr, 0, 0, 0);
+  delete m_UserOverlay;
+  m_UserOverlay = nullptr;
   delete m_Input;
   m_Input = nullptr;
   delete m_VideoDecoder;
@@ -42,8 +50,9 @@ void rhMediaPlayer::DeleteChain() {
 }
 
 int rhMediaPlayer::Setup(void* display, void* window, const bool* presentWhole, int videoRender,
-                         int audioRender, int videoDecoder, int audioDecoder, int playMode, const void*, bool,
-                         bool, bool, int, int audioClockOffset, int streamParameter, bool verticalSync) {
+                         int audioRender, int videoDecoder, int audioDecoder, int playMode, const void*,
+                         bool transportBar, bool userOverlay, bool, int, int audioClockOffset,
+                         int streamParameter, bool verticalSync) {
   m_VideoRender = videoRender;
   m_AudioRender = audioRender;
   m_VideoDecoderType = videoDecoder;
@@ -96,6 +105,17 @@ int rhMediaPlayer::Setup(void* display, void* window, const bool* presentWhole, 
     return -1;
   }
   m_AudioOutput->SetWindow(window ? window : m_Output->GetWindowHandle());
+  auto* d3d =
+      m_Output->GetKind() == rhBaseOutput::kDirect3D ? static_cast<rhVideoOutputD3D*>(m_Output) : nullptr;
+  if (userOverlay && d3d) {
+    m_UserOverlay = new rhUserOverlay(d3d, m_Ark);
+    m_UserOverlay->Init();
+  }
+  if (transportBar && d3d) {
+    m_MediaControl = new rhMediaControl(d3d, m_Ark);
+    m_Output->SetMediaControl(m_MediaControl);
+    m_MediaControl->Create();
+  }
   m_PrimaryThreadExit.Create("rhMediaPlayer::threadExit");
   m_PrimaryInputThread = std::make_unique<rhThread>();
   m_Exit = 0;
@@ -171,8 +191,26 @@ int rhMediaPlayer::OpenFile(const char* path) {
     geLogPrintf(g_MessageLogger, 0, 0, "rhMediaPlayer::OpenFile - %s cannot be played", TitleOf(path));
     return -1;
   }
+  if (m_MediaControl) {
+    const int now = ClockMs();
+    m_MediaControl->SetStartTime(now);
+    int duration = 0;
+    {
+      std::lock_guard<std::mutex> lock(m_InputLock);
+      duration = m_Input->GetDuration();
+    }
+    m_MediaControl->SetPositionRange(now, {now / 1000, 0, duration > 0 ? duration : 60, 0});
+    Tell(1, nullptr, 1);
+    Tell(12, TitleOf(path), 0);
+  }
   return 0;
 }
+
+void rhMediaPlayer::Tell(int code, const void* data, int value) {
+  if (m_MediaControl) m_MediaControl->SetControlValue(code, ClockMs(), data, value);
+}
+
+bool rhMediaPlayer::IsMouseOverControls() const { return m_MediaControl && m_MediaControl->IsVisible(); }
 
 int rhMediaPlayer::Play() {
   const int s = m_State;
@@ -184,8 +222,11 @@ int rhMediaPlayer::Play() {
     return 0;
   }
   if (s == RH_STREAMIN_PAUSED && m_Input) {
-    std::lock_guard<std::mutex> lock(m_InputLock);
-    m_Input->Play();
+    {
+      std::lock_guard<std::mutex> lock(m_InputLock);
+      m_Input->Play();
+    }
+    Tell(1, nullptr, 1);
   }
   return -1;
 }
@@ -197,6 +238,7 @@ int rhMediaPlayer::Pause() {
     std::lock_guard<std::mutex> lock(m_InputLock);
     m_Input->Pause();
   }
+  Tell(3, nullptr, 0);
   if (m_Output) m_Output->RequestDraw(true);
   return 0;
 }
@@ -207,7 +249,11 @@ int rhMediaPlayer::Stop() {
   return 0;
 }
 
-int rhMediaPlayer::SetFullscreen(bool on) { return m_Output ? m_Output->SetFullscreen(on) : -1; }
+int rhMediaPlayer::SetFullscreen(bool on) {
+  if (!m_Output) return -1;
+  Tell(11, nullptr, on ? 1 : 0);
+  return m_Output->SetFullscreen(on);
+}
 
 int rhMediaPlayer::SetWindowPos(int x, int y, int width, int height) {
   return m_Output ? m_Output->SetWindowRect(x, y, width, height) : -1;
@@ -227,6 +273,7 @@ int rhMediaPlayer::Redraw() {
 int rhMediaPlayer::SetVolume(int volume) {
   if (!m_AudioOutput) return -1;
   m_AudioOutput->SetVolume(volume);
+  Tell(8, nullptr, volume);
   return 0;
 }
 

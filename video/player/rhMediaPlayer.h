@@ -16,6 +16,8 @@ class rhAudioCodec;
 class rhBaseAudioOutput;
 class rhCodec;
 class rhFileInput;
+class rhMediaControl;
+class rhUserOverlay;
 
 class rhMediaPlayer {
  public:
@@ -47,7 +49,14 @@ class rhMediaPlayer {
   int SetMute(bool mute);
   bool IsDisplayActive() const;
   bool IsFeeding() const;
-  bool IsMouseOverControls() const { return false; }
+  // The transport bar shows (the pointer is over the lower part).
+  bool IsMouseOverControls() const;
+  // The transport bar and the user overlay when the configuration asked for
+  // them; the host's window procedure feeds them.
+  rhMediaControl* GetMediaControl() const { return m_MediaControl; }
+  rhUserOverlay* GetUserOverlay() const { return m_UserOverlay; }
+  // The start clock in milliseconds: the time of the bar's events and ticks.
+  int ClockMs() const { return m_StartClock.Elapsed(); }
   int OpenFileOver(const char*) { return -1; }
   int StopOver() { return -1; }
   int PauseOver() { return -1; }
@@ -69,6 +78,9 @@ class rhMediaPlayer {
   static uint32_t PrimaryInputLoop(void* player);
   void StopInput();
   void DeleteChain();
+  void Tell(int code, const void* data, int value);
+  rhMediaControl* m_MediaControl = nullptr;  // owned
+  rhUserOverlay* m_UserOverlay = nullptr;    // owned
 
   std::unique_ptr<rhThread> m_PrimaryInputThread;
   rhSyncEvent m_PrimaryThreadExit;

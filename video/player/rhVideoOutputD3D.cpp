@@ -1,16 +1,22 @@
 #include "video/player/rhVideoOutputD3D.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
 
 #include "engine/log/geMessageLogger.h"
 #include "platform/gfx/gfxDevice.h"
+#include "platform/gfx/gfxDirect.h"
 #include "platform/gfx/gfxEffect.h"
+#include "platform/gfx/gfxSurface.h"
 #include "platform/gfx/gfxTexture.h"
 #include "platform/gfx/gfxVertexDeclaration.h"
 #include "platform/window/rhWindow.h"
 #include "video/player/rhARKMan.h"
+#include "video/player/rhFont.h"
+#include "video/player/rhImage.h"
+#include "video/player/rhMediaControl.h"
 
 // ---- rhVideoOutputW32
 
@@ -88,6 +94,24 @@ const gfxVertexElement kQuadDecl[] = {{0, 0, GFXDECLTYPE_FLOAT4, 0, GFXDECLUSAGE
                                       {0, 16, GFXDECLTYPE_FLOAT2, 0, GFXDECLUSAGE_TEXCOORD, 0},
                                       GFXDECL_END()};
 
+// Images, glyphs and slot quads: position, colour, texture coordinates.
+struct ColorVertex {
+  float x, y, z;
+  uint32_t colour;
+  float u, v;
+};
+const gfxVertexElement kColorDecl[] = {{0, 0, GFXDECLTYPE_FLOAT3, 0, GFXDECLUSAGE_POSITION, 0},
+                                       {0, 12, GFXDECLTYPE_COLOR, 0, GFXDECLUSAGE_COLOR, 0},
+                                       {0, 16, GFXDECLTYPE_FLOAT2, 0, GFXDECLUSAGE_TEXCOORD, 0},
+                                       GFXDECL_END()};
+
+int64_t NowUs() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+constexpr int64_t kPictureUs = 1000000 / 24;
+
 template <class T>
 void ReleaseOf(T*& p) {
   if (p) p->Release();
@@ -157,6 +181,7 @@ bool rhVideoOutputD3D::LoadEffects() {
   if (m_Effect && m_OverlayEffect) return true;
   if (!m_Device) return false;
   if (!m_Decl) m_Device->CreateVertexDeclaration(kQuadDecl, &m_Decl);
+  if (!m_ColorDecl) m_Device->CreateVertexDeclaration(kColorDecl, &m_ColorDecl);
   auto load = [this](const char* name, gfxEffect** out) {
     uint8_t* text = nullptr;
     const int size = m_Ark ? m_Ark->LoadMember(&text, nullptr, "rh.ark", name) : -1;
@@ -186,13 +211,66 @@ bool rhVideoOutputD3D::LoadEffects() {
   return true;
 }
 
+bool rhVideoOutputD3D::OpenOwnDevice() {
+  m_Direct = gfxDirect::Create(GFX_SDK_VERSION);
+  if (!m_Direct) {
+    geLogPrintf(g_MessageLogger, 0, 0, "rhVideoOutputD3D::CreateD3D - Direct3DCreate9 failed");
+    return false;
+  }
+  m_OwnWindow = rhWindow::Create("", 640, 480, true);
+  if (!m_OwnWindow) {
+    geLogPrintf(g_MessageLogger, 0, 0, "CreateWindowEx Failed - %s", "no window");
+    CloseOwnDevice();
+    return false;
+  }
+  m_ViewportSC = {0, 0, 640, 480};
+  gfxPresentParameters pp;
+  pp.BackBufferWidth = 640;
+  pp.BackBufferHeight = 480;
+  pp.hDeviceWindow = m_OwnWindow;
+  pp.Windowed = true;
+  pp.PresentationInterval = m_VSync ? GFXPRESENT_INTERVAL_ONE : GFXPRESENT_INTERVAL_IMMEDIATE;
+  geLogPrintf(g_MessageLogger, 0, 2, "D3D sync to vert = %s", m_VSync ? "yes" : "no");
+  const GFXRESULT r = m_Direct->CreateDevice(0, GFXDEVTYPE_HAL, m_OwnWindow,
+                                             GFXCREATE_HARDWARE_VERTEXPROCESSING, &pp, &m_Device);
+  if (GFX_FAILED(r) || !m_Device) {
+    geLogPrintf(g_MessageLogger, 0, 0, "D3D CreateDevice failed - %x", unsigned(r));
+    m_Device = nullptr;
+    CloseOwnDevice();
+    return false;
+  }
+  m_Window = m_OwnWindow;
+  m_OwnDevice = true;
+  SetDevice(m_Device, m_OwnWindow, m_PresentWhole);
+  return true;
+}
+
+void rhVideoOutputD3D::CloseOwnDevice() {
+  if (m_Device && m_OwnDevice) {
+    const uint32_t left = m_Device->Release();
+    if (left != 0)
+      geLogPrintf(g_MessageLogger, 0, 0, "Non zero D3D reference count on Release = %d", int(left));
+    m_Device = nullptr;
+  }
+  if (m_Window == m_OwnWindow) m_Window = nullptr;
+  delete m_OwnWindow;
+  m_OwnWindow = nullptr;
+  if (m_Direct) m_Direct->Release();
+  m_Direct = nullptr;
+  m_OwnDevice = false;
+}
+
 int rhVideoOutputD3D::Open() {
-  if (!m_Device) {
-    geLogPrintf(g_MessageLogger, 0, 0, "rhVideoOutputD3D::Open - no device");
+  if (m_Opened) return -1;
+  if (!m_Device && !OpenOwnDevice()) return -1;
+  m_Device->MakeCurrent();
+  if (!LoadEffects()) {
+    if (m_OwnDevice) {
+      ReleaseDeviceResources();
+      CloseOwnDevice();
+    }
     return -1;
   }
-  m_Device->MakeCurrent();
-  if (!LoadEffects()) return -1;
   UpdateLayout(true);
   m_Opened = true;
   m_Active = true;
@@ -201,18 +279,42 @@ int rhVideoOutputD3D::Open() {
 
 void rhVideoOutputD3D::ReleaseTextures() {
   ReleaseOf(m_YuvTexture);
-  for (auto& s : m_Slots) s.yuvTexture = s.rgbTexture = nullptr;
+  m_Slots[0].yuvTexture = m_Slots[0].rgbTexture = nullptr;
+  for (int i = 1; i < kSlots; ++i) {
+    ReleaseOf(m_Slots[i].rgbTexture);
+    ReleaseOf(m_Slots[i].yuvTexture);
+    if (m_Slots[i].surface) m_SlotDirty[i] = true;
+  }
+  std::lock_guard<std::mutex> lock(m_ObjectsLock);
+  for (rhImage* image : m_Images) {
+    if (image->m_Texture) static_cast<gfxTexture*>(image->m_Texture)->Release();
+    image->m_Texture = nullptr;
+  }
+  for (rhFontD3D* font : m_Fonts) font->ReleaseDeviceObjects();
+}
+
+void rhVideoOutputD3D::ReleaseDeviceResources() {
+  if (m_Device) m_Device->MakeCurrent();
+  ReleaseTextures();
+  ReleaseOf(m_Effect);
+  ReleaseOf(m_OverlayEffect);
+  ReleaseOf(m_Decl);
+  ReleaseOf(m_ColorDecl);
 }
 
 int rhVideoOutputD3D::Close() {
   if (!m_Opened) return 0;
   m_Opened = false;
   m_Active = false;
-  if (m_Device) m_Device->MakeCurrent();
-  ReleaseTextures();
-  ReleaseOf(m_Effect);
-  ReleaseOf(m_OverlayEffect);
-  ReleaseOf(m_Decl);
+  ReleaseDeviceResources();
+  if (m_OwnDevice) {
+    // What still holds a texture of this device loses it with the device.
+    std::lock_guard<std::mutex> lock(m_ObjectsLock);
+    for (rhImage* image : m_Images) image->m_Texture = nullptr;
+    m_Images.clear();
+    m_Fonts.clear();
+  }
+  if (m_OwnDevice) CloseOwnDevice();
   return 0;
 }
 
@@ -265,6 +367,9 @@ int rhVideoOutputD3D::ReleaseBuffer() {
   {
     std::lock_guard<std::mutex> lock(m_PictureLock);
     m_Back.swap(m_Front);
+    ++m_Stats.released;
+    if (m_NewPicture) ++m_Stats.replaced, ++m_Stats.late;
+    m_ReleasedAtUs = NowUs();
     m_NewPicture = m_HasPicture = true;
   }
   return RequestDraw(true);
@@ -301,6 +406,11 @@ bool rhVideoOutputD3D::Upload() {
   for (int r = 0; r < m_Rows && r < m_TexSize.texHeight; ++r)
     std::memcpy(dst + size_t(r) * size_t(locked.Pitch), m_Front.data() + size_t(r) * size_t(m_Pitch), row);
   m_YuvTexture->UnlockRect(0);
+  if (m_ReleasedAtUs) {
+    ++m_Stats.shown;
+    if (NowUs() - m_ReleasedAtUs > kPictureUs) ++m_Stats.late;
+    m_ReleasedAtUs = 0;
+  }
   m_NewPicture = false;
   return true;
 }
@@ -357,6 +467,23 @@ int rhVideoOutputD3D::DrawPass(bool present) {
     m_Effect->EndPass();
     m_Effect->End();
   }
+  m_InPass = true;
+  for (int i = 1; i < kSlots; ++i) {
+    const rhOverlaySlot& slot = m_Slots[i];
+    if (!slot.surface || !slot.surface->IsVisible()) continue;
+    if (m_SlotDirty[i] && !MakeSlotTextures(i)) continue;
+    if (!slot.rgbTexture && !slot.yuvTexture) continue;
+    if (slot.surface->TakeClearRequest()) ClearSurface(i);
+    if (slot.surface->TakeUpdate()) UpdateSurface(i);
+    if (slot.textureType == RH_SURFACE_TEXTURE_TYPE_RENDER_TARGET && slot.surface->HasNewContent())
+      RenderSlot(i);
+    m_Device->SetViewport(&vp);
+    ComposeSlot(i);
+  }
+  m_Device->SetViewport(&vp);
+  if (m_MediaControl) DrawControls();
+  m_InPass = false;
+  m_Device->SetRenderState(GFXRS_ALPHABLENDENABLE, 0);
   m_Device->EndScene();
   if (m_DrawCallback) m_DrawCallback(0);
   if (!present) return 0;
@@ -371,11 +498,7 @@ int rhVideoOutputD3D::DrawPass(bool present) {
 }
 
 int rhVideoOutputD3D::InvalidateDeviceObjects() {
-  if (m_Device) m_Device->MakeCurrent();
-  ReleaseTextures();
-  ReleaseOf(m_Effect);
-  ReleaseOf(m_OverlayEffect);
-  ReleaseOf(m_Decl);
+  ReleaseDeviceResources();
   return 0;
 }
 
@@ -396,4 +519,347 @@ rhRect rhVideoOutputD3D::GetClientArea() const {
   gfxSurfaceDesc back{};
   m_Device->GetBackBufferDesc(&back);
   return {0, 0, int(back.Width), int(back.Height)};
+}
+
+// ---- overlay slots, images, fonts and the transport bar
+
+int rhVideoOutputD3D::CreateSurface(int index, rhSurface* surface, int width, int height, int textureType) {
+  if (index <= 0 || index >= kSlots || !surface)
+    return rhBaseOutput::CreateSurface(index, surface, width, height, textureType);
+  if (width <= 0 || height <= 0) return -1;
+  if (textureType != RH_SURFACE_TEXTURE_TYPE_OVERLAY &&
+      textureType != RH_SURFACE_TEXTURE_TYPE_RENDER_TARGET && textureType != RH_SURFACE_TEXTURE_TYPE_VIDEO) {
+    geLogPrintf(g_MessageLogger, 0, 0,
+                "rhVideoOutputD3D::CreateSurface - Texture No texture creation for this type");
+    return -1;
+  }
+  rhBaseOutput::CreateSurface(index, surface, width, height, textureType);
+  rhOverlaySlot& s = m_Slots[index];
+  int tw = width, th = height;
+  SizeTexture(&tw, &th, m_Pow2, m_Square);
+  s.m_TWidth = tw;
+  s.m_THeight = th;
+  s.uExtent = float(width) / float(tw);
+  s.vExtent = float(height) / float(th);
+  s.disposition = RH_DISP_CLIENT;
+  s.placement = {};
+  if (textureType == RH_SURFACE_TEXTURE_TYPE_OVERLAY) {
+    if (surface) surface->AllocateBuffer(tw * 4, th);
+  } else if (textureType == RH_SURFACE_TEXTURE_TYPE_VIDEO) {
+    const bool planar = m_Format != 0;
+    const rhVideoTextureSize v = VideoTextureSize(width, height, planar, m_Pow2, m_Square);
+    s.m_tcu_yuv = v.tcu;
+    s.m_tcv_yuv = v.tcv;
+    s.m_tc2pc = v.tc2pc;
+    s.disposition = RH_DISP_VIEWPORT;
+    // The producer writes the layout of the main picture, at the texture's pitch.
+    if (surface) surface->AllocateBuffer(planar ? v.texWidth : v.texWidth * 4, v.texHeight);
+    s.m_TWidth = v.texWidth;
+    s.m_THeight = v.texHeight;
+  }
+  m_SlotDirty[index] = true;
+  m_PassWanted = true;
+  return 0;
+}
+
+bool rhVideoOutputD3D::MakeSlotTextures(int index) {
+  rhOverlaySlot& s = m_Slots[index];
+  ReleaseOf(s.rgbTexture);
+  ReleaseOf(s.yuvTexture);
+  m_SlotDirty[index] = false;
+  int tw = s.m_Width, th = s.m_Height;
+  SizeTexture(&tw, &th, m_Pow2, m_Square);
+  const bool target = s.textureType != RH_SURFACE_TEXTURE_TYPE_OVERLAY;
+  if (s.textureType != RH_SURFACE_TEXTURE_TYPE_VIDEO &&
+      GFX_FAILED(m_Device->CreateTexture(uint32_t(tw), uint32_t(th), 1,
+                                         target ? GFXUSAGE_RENDERTARGET : GFXUSAGE_DYNAMIC, GFXFMT_A8R8G8B8,
+                                         GFXPOOL_DEFAULT, &s.rgbTexture))) {
+    s.rgbTexture = nullptr;
+    geLogPrintf(g_MessageLogger, 0, 0, "rhVideoOutputD3D::CreateSurface - Can't create overlay texture");
+    return false;
+  }
+  if (s.textureType == RH_SURFACE_TEXTURE_TYPE_VIDEO) {
+    const bool planar = m_Format != 0;
+    if (GFX_FAILED(m_Device->CreateTexture(uint32_t(s.m_TWidth), uint32_t(s.m_THeight), 1, GFXUSAGE_DYNAMIC,
+                                           planar ? GFXFMT_L8 : GFXFMT_A8R8G8B8, GFXPOOL_DEFAULT,
+                                           &s.yuvTexture))) {
+      s.yuvTexture = nullptr;
+      geLogPrintf(g_MessageLogger, 0, 0, planar ? "Can't create y420 texture" : "Can't create yuy2 texture");
+      return false;
+    }
+  }
+  ClearSurface(index);
+  // What the surface holds now goes up with the new textures.
+  if (s.surface && s.textureType != RH_SURFACE_TEXTURE_TYPE_RENDER_TARGET) s.surface->MarkUpdated();
+  return true;
+}
+
+int rhVideoOutputD3D::ClearSurface(int index) {
+  if (index <= 0 || index >= kSlots || !m_Device) return 0;
+  geLogPrintf(g_MessageLogger, 0, 2, "Clearing Surface %d", index);
+  rhOverlaySlot& s = m_Slots[index];
+  auto zero = [](gfxTexture* t) {
+    gfxLockedRect r{};
+    gfxSurfaceDesc d{};
+    if (!t || GFX_FAILED(t->GetLevelDesc(0, &d)) || GFX_FAILED(t->LockRect(0, &r, nullptr, GFXLOCK_DISCARD)))
+      return;
+    std::memset(r.pBits, 0, size_t(r.Pitch) * d.Height);
+    t->UnlockRect(0);
+  };
+  if (s.textureType == RH_SURFACE_TEXTURE_TYPE_OVERLAY) {
+    zero(s.rgbTexture);
+  } else if (s.textureType == RH_SURFACE_TEXTURE_TYPE_VIDEO) {
+    zero(s.yuvTexture);
+  } else if (s.rgbTexture) {
+    gfxSurface* old = nullptr;
+    gfxSurface* level = nullptr;
+    m_Device->GetRenderTarget(0, &old);
+    if (GFX_SUCCEEDED(s.rgbTexture->GetSurfaceLevel(0, &level))) {
+      m_Device->SetRenderTarget(0, level);
+      m_Device->Clear(0, nullptr, GFXCLEAR_TARGET, 0, 1.0f, 0);
+      level->Release();
+    }
+    m_Device->SetRenderTarget(0, old);
+    if (old) old->Release();
+  }
+  return 0;
+}
+
+uint8_t* rhVideoOutputD3D::LockSurface(int index, int* pitch) {
+  if (pitch) *pitch = 0;
+  if (!m_Active || index < 0 || index >= kSlots || !m_Slots[index].surface) return nullptr;
+  rhSurface* s = m_Slots[index].surface;
+  if (pitch) *pitch = s->Pitch();
+  return s->Buffer();
+}
+
+int rhVideoOutputD3D::UnlockSurface(int index) {
+  if (index < 0 || index >= kSlots || !m_Slots[index].surface) return -1;
+  m_Slots[index].surface->MarkUpdated();
+  m_PassWanted = true;
+  return 0;
+}
+
+void rhVideoOutputD3D::UpdateSurface(int index) {
+  geLogPrintf(g_MessageLogger, 0, 5, "Update Surface %d", index);
+  rhOverlaySlot& s = m_Slots[index];
+  gfxTexture* t = s.textureType == RH_SURFACE_TEXTURE_TYPE_VIDEO ? s.yuvTexture : s.rgbTexture;
+  if (!t || !s.surface || !s.surface->Buffer() || s.textureType == RH_SURFACE_TEXTURE_TYPE_RENDER_TARGET)
+    return;
+  gfxLockedRect r{};
+  if (GFX_FAILED(t->LockRect(0, &r, nullptr, GFXLOCK_DISCARD))) return;
+  if (int(r.Pitch) != s.surface->Pitch())
+    geLogPrintf(g_MessageLogger, 0, 4,
+                "rhVideoOutputD3D::UpdateSurface - Whut Whoa - surface pitch mismatch");
+  const size_t row = size_t(std::min(int(r.Pitch), s.surface->Pitch()));
+  for (int y = 0; y < s.surface->Rows() && y < s.m_THeight; ++y)
+    std::memcpy(static_cast<uint8_t*>(r.pBits) + size_t(y) * r.Pitch,
+                s.surface->Buffer() + size_t(y) * size_t(s.surface->Pitch()), row);
+  t->UnlockRect(0);
+}
+
+void rhVideoOutputD3D::SetPixelTransform(gfxEffect* effect, float w, float h, float scale, float ox,
+                                         float oy) {
+  // Row-vector form p' = p M, handed over transposed as the effects expect:
+  // x' = 2 (x s + ox) / w - 1, y' = 1 - 2 (y s + oy) / h.
+  gfxMatrix m{};
+  m.m[0][0] = 2.0f * scale / w;
+  m.m[0][3] = 2.0f * ox / w - 1.0f;
+  m.m[1][1] = -2.0f * scale / h;
+  m.m[1][3] = 1.0f - 2.0f * oy / h;
+  m.m[2][2] = 1.0f;
+  m.m[3][3] = 1.0f;
+  effect->SetMatrix("worldViewProj", &m);
+}
+
+void rhVideoOutputD3D::DrawTexturedQuad(const rhRect& r, float u, float v, uint32_t colour) {
+  // GL's pixel centres lie half a pixel in: the quad starts on whole pixels.
+  const float l = float(r.x), t = float(r.y), rr = float(r.x + r.w), b = float(r.y + r.h);
+  const ColorVertex quad[4] = {{l, b, 0.9f, colour, 0, v},
+                               {l, t, 0.9f, colour, 0, 0},
+                               {rr, b, 0.9f, colour, u, v},
+                               {rr, t, 0.9f, colour, u, 0}};
+  m_Device->SetVertexDeclaration(m_ColorDecl);
+  m_Device->DrawPrimitiveUP(GFXPT_TRIANGLESTRIP, 2, quad, sizeof(ColorVertex));
+}
+
+void rhVideoOutputD3D::RenderSlot(int index) {
+  rhOverlaySlot& s = m_Slots[index];
+  gfxSurface* old = nullptr;
+  gfxSurface* level = nullptr;
+  if (!s.rgbTexture || GFX_FAILED(s.rgbTexture->GetSurfaceLevel(0, &level))) return;
+  m_Device->GetRenderTarget(0, &old);
+  m_Device->SetRenderTarget(0, level);
+  gfxViewport vp;
+  vp.Width = uint32_t(s.m_TWidth);
+  vp.Height = uint32_t(s.m_THeight);
+  m_Device->SetViewport(&vp);
+  m_Device->SetRenderState(GFXRS_ALPHABLENDENABLE, 1);
+  m_OverlayEffect->SetTechnique("OverlayBlendColor");
+  SetPixelTransform(m_OverlayEffect, float(s.m_TWidth), float(s.m_THeight), 1.0f, 0.0f, 0.0f);
+  uint32_t passes = 0;
+  m_OverlayEffect->Begin(&passes, 0);
+  m_OverlayEffect->BeginPass(0);
+  s.surface->Draw();
+  m_OverlayEffect->EndPass();
+  m_OverlayEffect->End();
+  m_Device->SetRenderTarget(0, old);
+  if (old) old->Release();
+  level->Release();
+}
+
+void rhVideoOutputD3D::ComposeSlot(int index) {
+  const rhOverlaySlot& s = m_Slots[index];
+  rhRect r;
+  ComputeOutputRect(&r, s.disposition, s.placement, s.aspect);
+  if (r.w <= 0 || r.h <= 0) return;
+  const rhRect client = WindowCC();
+  const float cw = float(client.w > 0 ? client.w : 1), ch = float(client.h > 0 ? client.h : 1);
+  m_Device->SetRenderState(GFXRS_ALPHABLENDENABLE, 1);
+  m_Device->SetRenderState(GFXRS_SRCBLEND, GFXBLEND_SRCALPHA);
+  m_Device->SetRenderState(GFXRS_DESTBLEND, GFXBLEND_INVSRCALPHA);
+  gfxEffect* effect = m_OverlayEffect;
+  float u = s.uExtent, v = s.vExtent;
+  if (s.textureType == RH_SURFACE_TEXTURE_TYPE_VIDEO) {
+    effect = m_Effect;
+    const bool planar = m_Format != 0;
+    effect->SetTechnique(planar ? "YUV4202RGB32_key" : "YUY22RGB32_key");
+    effect->SetTexture("yuy2", s.yuvTexture);
+    const gfxVector4 norm{s.m_tc2pc, 1.0f, 0.0f, 0.0f};
+    effect->SetVector("texnorm", &norm);
+    effect->SetFloat("xoffset", s.m_tcu_yuv * 0.5f);
+    effect->SetFloat("yoffset", s.m_tcv_yuv);
+    const gfxVector4 key{kColorKeyYUV[0], kColorKeyYUV[1], kColorKeyYUV[2], 0.0f};
+    const gfxVector4 adjust{-kColorKeyYUV[0], 0.501961f - kColorKeyYUV[1], 0.501961f - kColorKeyYUV[2], 0.0f};
+    const gfxVector4 thresh{kDistThresh2[0], kDistThresh2[1], 0.0f, 0.0f};
+    effect->SetVector("colorkeyYUV", &key);
+    effect->SetVector("coloradjust", &adjust);
+    effect->SetVector("distThresh2", &thresh);
+    u = s.m_tcu_yuv;
+    v = s.m_tcv_yuv;
+  } else {
+    effect->SetTechnique("OverlayBlend");
+    effect->SetTexture("rgb", s.rgbTexture);
+  }
+  SetPixelTransform(effect, cw, ch, 1.0f, 0.0f, 0.0f);
+  uint32_t passes = 0;
+  effect->Begin(&passes, 0);
+  effect->BeginPass(0);
+  DrawTexturedQuad(r, u, v, 0);
+  effect->EndPass();
+  effect->End();
+}
+
+int rhVideoOutputD3D::CreateImageTexture(rhImage* image) {
+  if (!image || image->Pixels().empty()) return -1;
+  int tw = 1, th = 1;
+  while (tw < image->Width()) tw <<= 1;
+  while (th < image->Height()) th <<= 1;
+  image->m_TexWidth = tw;
+  image->m_TexHeight = th;
+  image->m_UExtent = float(image->Width()) / float(tw);
+  image->m_VExtent = float(image->Height()) / float(th);
+  std::lock_guard<std::mutex> lock(m_ObjectsLock);
+  if (std::find(m_Images.begin(), m_Images.end(), image) == m_Images.end()) m_Images.push_back(image);
+  return 0;
+}
+
+void rhVideoOutputD3D::ReleaseImageTexture(rhImage* image) {
+  std::lock_guard<std::mutex> lock(m_ObjectsLock);
+  auto it = std::find(m_Images.begin(), m_Images.end(), image);
+  if (it == m_Images.end()) return;
+  m_Images.erase(it);
+  if (image->m_Texture) {
+    if (m_Device) m_Device->MakeCurrent();
+    static_cast<gfxTexture*>(image->m_Texture)->Release();
+  }
+  image->m_Texture = nullptr;
+}
+
+int rhVideoOutputD3D::DrawImage(const rhRect& rect, rhImage* image, uint32_t colour) {
+  if (!m_Active || !m_InPass || !image || image->Pixels().empty()) return -1;
+  if (!image->m_Texture) {
+    if (image->m_TexWidth == 0 && CreateImageTexture(image) != 0) return -1;
+    gfxTexture* t = nullptr;
+    if (GFX_FAILED(m_Device->CreateTexture(uint32_t(image->m_TexWidth), uint32_t(image->m_TexHeight), 1,
+                                           GFXUSAGE_DYNAMIC, GFXFMT_A8R8G8B8, GFXPOOL_DEFAULT, &t))) {
+      geLogPrintf(g_MessageLogger, 0, 0, "Can't create overlay texture");
+      return -1;
+    }
+    gfxLockedRect r{};
+    if (GFX_SUCCEEDED(t->LockRect(0, &r, nullptr, GFXLOCK_DISCARD))) {
+      const int w = image->Width(), h = image->Height();
+      for (int y = 0; y < h; ++y) {
+        // A bottom-up file's first row is the picture's last: the texture's row h - 1.
+        const int to = image->BottomUp() ? h - 1 - y : y;
+        std::memcpy(static_cast<uint8_t*>(r.pBits) + size_t(to) * r.Pitch,
+                    &image->Pixels()[size_t(y) * size_t(w)], size_t(w) * 4);
+      }
+      t->UnlockRect(0);
+    }
+    image->m_Texture = t;
+  }
+  m_OverlayEffect->SetTexture("rgb", static_cast<gfxTexture*>(image->m_Texture));
+  m_OverlayEffect->CommitChanges();
+  DrawTexturedQuad(rect, image->m_UExtent, image->m_VExtent, colour);
+  return 0;
+}
+
+rhFontD3D* rhVideoOutputD3D::CreateVideoFont(const uint8_t* data, size_t size) {
+  auto* font = new rhFontD3D(this);
+  if (font->Load(data, size) != 0) {
+    delete font;
+    return nullptr;
+  }
+  std::lock_guard<std::mutex> lock(m_ObjectsLock);
+  m_Fonts.push_back(font);
+  return font;
+}
+
+void rhVideoOutputD3D::ForgetFont(rhFontD3D* font) {
+  std::lock_guard<std::mutex> lock(m_ObjectsLock);
+  m_Fonts.erase(std::remove(m_Fonts.begin(), m_Fonts.end(), font), m_Fonts.end());
+  if (m_Device) m_Device->MakeCurrent();
+}
+
+int rhVideoOutputD3D::DrawFontBatch(gfxTexture* texture, gfxVertexBuffer* vertices, int triangles) {
+  if (!m_Active || !m_InPass) return -1;
+  m_OverlayEffect->SetTexture("rgb", texture);
+  m_OverlayEffect->CommitChanges();
+  m_Device->SetVertexDeclaration(m_ColorDecl);
+  m_Device->SetStreamSource(0, vertices, 0, 24);
+  m_Device->DrawPrimitive(GFXPT_TRIANGLELIST, 0, uint32_t(triangles));
+  return 0;
+}
+
+int rhVideoOutputD3D::DrawControls() {
+  if (!m_MediaControl) return -1;
+  m_MediaControl->PlaceBar();
+  const rhRect client = WindowCC();
+  const float cw = float(client.w > 0 ? client.w : 1), ch = float(client.h > 0 ? client.h : 1);
+  m_Device->SetRenderState(GFXRS_ALPHABLENDENABLE, 1);
+  m_Device->SetRenderState(GFXRS_SRCBLEND, GFXBLEND_SRCALPHA);
+  m_Device->SetRenderState(GFXRS_DESTBLEND, GFXBLEND_INVSRCALPHA);
+  m_OverlayEffect->SetTechnique("OverlayBlendColor");
+  SetPixelTransform(m_OverlayEffect, cw, ch, m_MediaControl->Scale(), float(m_MediaControl->OriginX()),
+                    float(m_MediaControl->OriginY()));
+  uint32_t passes = 0;
+  m_OverlayEffect->Begin(&passes, 0);
+  m_OverlayEffect->BeginPass(0);
+  if (m_MediaControl->IsVisible()) m_MediaControl->DrawBar();
+  m_OverlayEffect->EndPass();
+  m_OverlayEffect->End();
+  return 0;
+}
+
+int rhVideoOutputD3D::DrawDisplay() {
+  if (!m_OwnDevice) return rhBaseOutput::DrawDisplay();
+  if (!m_PassWanted) return 0;
+  m_Device->MakeCurrent();
+  return DrawPass(true);
+}
+
+rhPictureStats rhVideoOutputD3D::PictureStats() {
+  std::lock_guard<std::mutex> lock(m_PictureLock);
+  return m_Stats;
 }

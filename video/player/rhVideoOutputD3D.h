@@ -10,6 +10,15 @@
 // pass is wanted; the host runs DrawPass on its own thread (inside its
 // render), which makes the textures, uploads the front buffer, draws the
 // picture and calls the draw callback for the host's dialogs, then presents.
+//
+// Without a host device (own-device mode) Open makes an SDL window and a GL
+// device of its own on the calling thread, and whoever drives the output
+// runs the passes there through DrawDisplay.
+//
+// Overlay slots 1 to 7 are composed over the picture, blended: overlay
+// textures (type 0) from their surface's buffer, render targets (type 1)
+// drawn by their surface, and video (type 2) converted with the colour key.
+// Their textures, the images' and the fonts' are made in the pass.
 #include <atomic>
 #include <mutex>
 #include <vector>
@@ -17,7 +26,11 @@
 #include "video/player/rhBaseOutput.h"
 
 class gfxDevice;
+class gfxDirect;
 class gfxEffect;
+class gfxVertexBuffer;
+class rhFontD3D;
+class rhImage;
 class gfxTexture;
 class gfxVertexDeclaration;
 class rhWindow;
@@ -38,6 +51,13 @@ class rhVideoOutputW32 : public rhBaseOutput {
   rhWindow* m_Window = nullptr;
 };
 
+// What became of the pictures the producer handed over: shown by a pass, or
+// replaced by the next before any pass took them; late when shown more than
+// a 24 fps picture's time after their hand-over, or never shown.
+struct rhPictureStats {
+  int released = 0, shown = 0, replaced = 0, late = 0;
+};
+
 // How a picture of width x height is held in a texture.
 struct rhVideoTextureSize {
   int texWidth = 0, texHeight = 0;
@@ -55,6 +75,11 @@ class rhVideoOutputD3D : public rhVideoOutputW32 {
   static void SizeTexture(int* width, int* height, bool pow2, bool square);
   static rhVideoTextureSize VideoTextureSize(int width, int height, bool planar, bool pow2, bool square);
 
+  // The colour key of the "_key" techniques (Y, U, V of 166, 35, 48), the
+  // adjustment and the two distance thresholds.
+  static constexpr float kColorKeyYUV[3] = {166.0f / 255.0f, 35.0f / 255.0f, 48.0f / 255.0f};
+  static constexpr float kDistThresh2[2] = {0.08f, 0.16f};
+
   int SetDevice(void* device, void* window, const bool* presentWhole) override;
   int SetVideoFormat(const rhPictureFormat& format) override;
   int Open() override;
@@ -67,6 +92,31 @@ class rhVideoOutputD3D : public rhVideoOutputW32 {
   // Without a window of its own the host device's back buffer is the client
   // area.
   rhRect GetClientArea() const override;
+  int CreateSurface(int index, rhSurface* surface, int width, int height, int textureType) override;
+  // On the drawing thread (the pass takes a surface's clear request).
+  int ClearSurface(int index) override;
+  uint8_t* LockSurface(int index, int* pitch) override;
+  int UnlockSurface(int index) override;
+  // Own-device mode: a pass when one is wanted (the owner's thread); with the
+  // host's device the host runs DrawPass.
+  int DrawDisplay() override;
+
+  // Images: the texture's size and extents now, the texture itself in the
+  // pass that first draws the image. 0, or -1 for an image without pixels.
+  int CreateImageTexture(rhImage* image);
+  void ReleaseImageTexture(rhImage* image);
+  // Draws the image over rect in the current transform (in a pass).
+  int DrawImage(const rhRect& rect, rhImage* image, uint32_t colour);
+  // A font made from a ".fnt" file's bytes (the caller owns it), or null.
+  rhFontD3D* CreateVideoFont(const uint8_t* data, size_t size);
+  void ForgetFont(rhFontD3D* font);
+  // One batch of a font's triangles: -1 when not active.
+  int DrawFontBatch(gfxTexture* texture, gfxVertexBuffer* vertices, int triangles);
+  // The transport bar over the picture: E_FAIL (-1) without one.
+  int DrawControls();
+  gfxDevice* Device() const { return m_Device; }
+  bool OwnsDevice() const { return m_OwnDevice; }
+  rhPictureStats PictureStats();
 
   // The host's pass (on the host's thread): draws the last picture, the
   // draw callback over it, and presents. -1 when nothing was drawn (not
@@ -82,6 +132,28 @@ class rhVideoOutputD3D : public rhVideoOutputW32 {
   bool LoadEffects();
   void ReleaseTextures();
   bool Upload();
+  bool OpenOwnDevice();
+  void CloseOwnDevice();
+  // Points p become p x scale + origin in pixels of a target of w x h.
+  void SetPixelTransform(gfxEffect* effect, float w, float h, float scale, float ox, float oy);
+  bool MakeSlotTextures(int index);
+  void UpdateSurface(int index);
+  void RenderSlot(int index);
+  void ComposeSlot(int index);
+  void DrawTexturedQuad(const rhRect& r, float u, float v, uint32_t colour);
+  void ReleaseDeviceResources();
+
+  bool m_OwnDevice = false;
+  gfxDirect* m_Direct = nullptr;
+  rhWindow* m_OwnWindow = nullptr;
+  gfxVertexDeclaration* m_ColorDecl = nullptr;
+  std::atomic<bool> m_SlotDirty[kSlots] = {};
+  std::mutex m_ObjectsLock;  // the image and font lists
+  std::vector<rhImage*> m_Images;
+  std::vector<rhFontD3D*> m_Fonts;
+  bool m_InPass = false;
+  rhPictureStats m_Stats;      // under m_PictureLock
+  int64_t m_ReleasedAtUs = 0;  // the newest picture's hand-over
 
   gfxDevice* m_Device = nullptr;
   const bool* m_PresentWhole = nullptr;

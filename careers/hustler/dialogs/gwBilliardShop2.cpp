@@ -77,7 +77,7 @@ bool gwBilliardShop2::CreateDlg(geDisplay* display, geInput* input, geLang* lang
   ok = MakePicture(d, this, 0, "CueDescription_Window.tga", {2000, 13800, 38400, 19000}) && ok;
   ok = MakeText(d, this, ID_CATEGORY_TEXT, "", {2600, 14200, 37800, 18600}, 0x10000000, 0xFFFFFFFF) && ok;
   ok = MakePicture(d, this, 0, "CueShop_Window.tga", {2000, 19600, 38400, 56000}) && ok;
-  ok = MakePicture(d, this, 0, "Divider.tga", {40000, 37000, 63500, 37256}) && ok;
+  ok = MakePicture(d, this, 0, "Divider.tga", {40000, 37000, 63500, 37400}, 0x10000A01) && ok;
   ok = MakePicture(d, this, 40, "Cash_Icon.tga", {40400, 51000, 42400, 54000}) && ok;
   ok = MakePicture(d, this, 44, "Costs_Window.tga", {40000, 38000, 63500, 50000}) && ok;
   ok = MakePicture(d, this, 39, "Wallet_Window.tga", {40000, 50600, 63500, 54400}) && ok;
@@ -98,7 +98,7 @@ bool gwBilliardShop2::CreateDlg(geDisplay* display, geInput* input, geLang* lang
   m_picture = MakePicture(d, this, ID_PICTURE, nullptr, {40400, 10200, 63100, 19600}, 0x10000141);
   ok = MakeText(d, this, ID_DESCRIPTION, "", {40400, 20600, 53600, 36400}, 0x10000000, 0xFFFFFFFF) && ok;
   ok = MakePicture(d, this, 0, "Company_Window.tga", {54000, 20600, 63500, 30000}) && ok;
-  m_logo = MakePicture(d, this, ID_LOGO, nullptr, {54400, 21000, 63100, 29600}, 0x10000141);
+  m_logo = MakePicture(d, this, ID_LOGO, nullptr, {54400, 21000, 63100, 29600}, 0x10000101);
   m_list = MakeList(d, this, ID_LIST, {2000, 19800, 38400, 55800}, 0x100A20, 8, 30, 0);
   if (!(ok && buy && leave && play && brk && jump && shafts && cueCase && m_picture && m_logo && m_list))
     return false;

@@ -54,7 +54,7 @@ bool gwCareerPlay::CreateDlg(geDisplay* display, geInput* input, geLang* lang, u
   ok = MakePicture(d, this, 0, "Career Map.tga", {45000, 1400, 64000, 6400}) && ok;
   for (int i = 0; i < 7; ++i) {
     m_entries[i] = setup::MakeButton(d, this, kEntryIds[i], "", PlaqueRect(kEntries[i]), kEntries[i].button,
-                                     "Verdana11K0_AA", 0x10010841, 0);
+                                     "Verdana11K0_AA", 0x10010841 | UI_PS_TOGGLE, 0);
     ok = ok && m_entries[i];
   }
   m_preview = MakePicture(d, this, ID_PREVIEW, kEntries[0].picture, {43000, 14000, 65000, 36000});
@@ -78,10 +78,12 @@ int32_t gwCareerPlay::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t lPar
     OnInitDialog();
     return 1;
   }
-  if (message == WM_COMMAND && (wParam >> 16) == UI_CODE_CLICKED) {
+  const uint32_t code = wParam >> 16;
+  if (message == WM_COMMAND && (code == UI_CODE_CLICKED || code == UI_CODE_GREYEDPRESS)) {
     const int id = (int)(wParam & 0xFFFF);
-    if (id == ID_ENTER) return OnEnter(), 1;
-    if (id == ID_ON_HOLD) return OnCareerOnHold(), 1;
+    if (id == ID_ENTER && code == UI_CODE_CLICKED) return OnEnter(), 1;
+    if (id == ID_ON_HOLD && code == UI_CODE_CLICKED) return OnCareerOnHold(), 1;
+    // A locked room's plaque is pressed, not clicked: it is still looked at.
     for (int i = 0; i < 7; ++i)
       if (id == kEntryIds[i]) return SelectRoom(i), 1;
   }

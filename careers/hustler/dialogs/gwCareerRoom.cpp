@@ -47,11 +47,11 @@ bool gwCareerRoom::CreateDlg(geDisplay* display, geInput* input, geLang* lang, u
   ok = MakePicture(d, this, 0, "Rank_Icon.tga", {2600, 54200, 4600, 57300}) && ok;
   ok = MakePicture(d, this, 0, "Cash_Icon.tga", {22600, 54200, 24600, 57300}) && ok;
   ok = MakePicture(d, this, 0, "Character_Window.tga", {44000, 9000, 63500, 52000}) && ok;
-  ok = MakePicture(d, this, 0, "Divider.tga", {44500, 37000, 63000, 37256}) && ok;
+  ok = MakePicture(d, this, 0, "Divider.tga", {44500, 37000, 63000, 37400}, 0x10000A01) && ok;
   ok = MakeText(d, this, 0, "Player", {2800, 14400, 16000, 16400}, 0x10000200, kHeading) && ok;
   ok = MakeText(d, this, 0, "Rank", {17200, 14400, 25000, 16400}, 0x10000200, kHeading) && ok;
   ok = MakeText(d, this, 0, "Bet", {26400, 14400, 34000, 16400}, 0x10000200, kHeading) && ok;
-  ok = MakeText(d, this, ID_SPOT, "Spot", {34400, 14400, 41800, 16400}, 0x10000200, kHeading) && ok;
+  ok = MakeText(d, this, ID_SPOT, "Spot", {36600, 14400, 41800, 16400}, 0x10000200, kHeading) && ok;
   ok = MakeText(d, this, ID_NAME_TITLE, "Room", {2600, 9300, 23400, 12500}, 0x10000201, 0xFFFFD870,
                 "Verdana14K0_AA") &&
        ok;

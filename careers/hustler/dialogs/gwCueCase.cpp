@@ -51,7 +51,7 @@ bool gwCueCase::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDl
                      IFText(kTitles[p]), "Verdana12K0_AA") &&
          ok;
     ok = MakePicture(d, this, id.picture, nullptr, at(600, 3800, 29400, 9800), 0x10000141) && ok;
-    logos[p] = MakePicture(d, this, id.logo, nullptr, at(22000, 10200, 29400, 15000), 0x10000141);
+    logos[p] = MakePicture(d, this, id.logo, nullptr, at(22000, 10200, 29400, 15000), 0x10000101);
     ok = MakeText(d, this, id.description, "", at(600, 12600, 21400, 19400), 0x10000000, 0xFFFFFFFF) && ok;
     ok = MakePicture(d, this, id.valueLabel, "CueValue_Window.tga", at(15000, 400, 29400, 3200), 0x10000A41,
                      IFText("Value - "), "Verdana11K0_AA") &&

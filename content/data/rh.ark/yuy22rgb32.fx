@@ -35,15 +35,24 @@ void main() {
 >>>
 pixelshader ps420 model 2.0 <<<
 in vec2 vTex;
+// Where the chroma of a luma position is read: kept half a texel inside its
+// own block, so that filtering never mixes in the luma rows above it or the
+// other chroma half beside it.
+vec2 chroma(vec2 t) {
+  vec2 texel = 1.0 / vec2(textureSize(yuy2, 0));
+  return vec2(clamp(t.x * 0.5, 0.5 * texel.x, xoffset - 0.5 * texel.x),
+              clamp(yoffset + t.y * 0.5, yoffset + 0.5 * texel.y, yoffset * 1.5 - 0.5 * texel.y));
+}
 vec3 toRgb(float y, float u, float v) {
   float c = 1.164 * (y - 0.0627);
   return clamp(vec3(c + 1.596 * (v - 0.5), c - 0.813 * (v - 0.5) - 0.391 * (u - 0.5), c + 2.018 * (u - 0.5)), 0.0, 1.0);
 }
 void main() {
-  float y = texture(yuy2, vTex).r;
-  float row = yoffset + vTex.y * 0.5;
-  float v = texture(yuy2, vec2(vTex.x * 0.5, row)).r;
-  float u = texture(yuy2, vec2(xoffset + vTex.x * 0.5, row)).r;
+  vec2 texel = 1.0 / vec2(textureSize(yuy2, 0));
+  float y = texture(yuy2, min(vTex, vec2(2.0 * xoffset, yoffset) - 0.5 * texel)).r;
+  vec2 ch = chroma(vTex);
+  float v = texture(yuy2, ch).r;
+  float u = texture(yuy2, vec2(xoffset + ch.x, ch.y)).r;
   outColor = vec4(toRgb(y, u, v), 1.0);
 }
 >>>
@@ -62,11 +71,20 @@ void main() {
 >>>
 pixelshader ps420Key model 2.0 <<<
 in vec2 vTex;
+// Where the chroma of a luma position is read: kept half a texel inside its
+// own block, so that filtering never mixes in the luma rows above it or the
+// other chroma half beside it.
+vec2 chroma(vec2 t) {
+  vec2 texel = 1.0 / vec2(textureSize(yuy2, 0));
+  return vec2(clamp(t.x * 0.5, 0.5 * texel.x, xoffset - 0.5 * texel.x),
+              clamp(yoffset + t.y * 0.5, yoffset + 0.5 * texel.y, yoffset * 1.5 - 0.5 * texel.y));
+}
 void main() {
-  float y = texture(yuy2, vTex).r;
-  float row = yoffset + vTex.y * 0.5;
-  float v = texture(yuy2, vec2(vTex.x * 0.5, row)).r;
-  float u = texture(yuy2, vec2(xoffset + vTex.x * 0.5, row)).r;
+  vec2 texel = 1.0 / vec2(textureSize(yuy2, 0));
+  float y = texture(yuy2, min(vTex, vec2(2.0 * xoffset, yoffset) - 0.5 * texel)).r;
+  vec2 ch = chroma(vTex);
+  float v = texture(yuy2, ch).r;
+  float u = texture(yuy2, vec2(xoffset + ch.x, ch.y)).r;
   float c = 1.164 * (y - 0.0627);
   vec3 rgb = clamp(vec3(c + 1.596 * (v - 0.5), c - 0.813 * (v - 0.5) - 0.391 * (u - 0.5), c + 2.018 * (u - 0.5)), 0.0, 1.0);
   vec2 d = vec2(u, v) - colorkeyYUV.yz;

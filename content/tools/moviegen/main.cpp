@@ -4,7 +4,8 @@
 // track headers' flags set to 7 as the game's reader takes them. Each movie
 // is a title card, then a top-down table on which the cue ball plays the
 // shot into the object ball, with subtitles and the narration spoken over a
-// soft music bed. The jobs run in parallel, one ffmpeg each.
+// music bed: a career movie's is its room's music (synthesised as the rooms'
+// own), a lesson's a soft chord. The jobs run in parallel, one ffmpeg each.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +22,9 @@
 #include <thread>
 #include <vector>
 
+#include "content/tools/sfxsynth/MusicSynth.h"
+#include "content/tools/sfxsynth/SfxSynth.h"
+
 extern char** environ;
 namespace fs = std::filesystem;
 
@@ -32,6 +36,7 @@ struct Movie {
   std::string caption;  // the subtitle under the table
   double angle;         // the shot's direction, degrees
   double chord;         // the music bed's root, Hz
+  std::string room;     // a career movie's room, whose music is its bed
 };
 
 bool Run(const std::vector<std::string>& args) {
@@ -76,8 +81,22 @@ std::string FontArg() {
   return "";
 }
 
+// The room's music as a WAV in the work folder (empty when it has none).
+std::string RoomMusicWav(const std::string& room, const fs::path& work) {
+  const std::vector<std::string> names = sfxsynth::RoomMusicNames();
+  const auto it = std::find(names.begin(), names.end(), room);
+  if (it == names.end()) return "";
+  const sfxsynth::RoomMusic music = sfxsynth::SynthesiseRoomMusic(int(it - names.begin()));
+  const std::vector<uint8_t> wav =
+      sfxsynth::EncodeWav(sfxsynth::ToPcm16(music.stereo), 2, sfxsynth::kMusicRate);
+  const fs::path path = work / ("room-" + room + ".wav");
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f.write(reinterpret_cast<const char*>(wav.data()), std::streamsize(wav.size()));
+  return f ? path.string() : "";
+}
+
 bool Make(const Movie& m, const fs::path& out, const std::string& ffmpeg, const std::string& espeak,
-          const fs::path& work, int index) {
+          const fs::path& work, int index, const std::string& roomWav) {
   const double seconds = 7.0, titleEnd = 2.0;
   const fs::path target = out / m.path;
   fs::create_directories(target.parent_path());
@@ -130,17 +149,22 @@ bool Make(const Movie& m, const fs::path& out, const std::string& ffmpeg, const 
       "|0.05*sin(2*PI*%.2f*t)+0.04*sin(2*PI*%.2f*t)+0.03*sin(2*PI*%.2f*t)*(0.6+0.4*cos(2*PI*0.5*t))'"
       ":s=44100:d=%.1f",
       m.chord, m.chord * 1.25, m.chord * 1.5, m.chord, m.chord * 1.25, m.chord * 1.5, seconds);
-  std::vector<std::string> args = {ffmpeg, "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi",
-                                   "-i",   video,      "-f",        "lavfi", "-i", bed};
+  std::vector<std::string> args = {ffmpeg, "-nostdin", "-loglevel", "error", "-y",
+                                   "-f",   "lavfi",    "-i",        video};
+  if (roomWav.empty())
+    args.insert(args.end(), {"-f", "lavfi", "-i", bed});
+  else
+    args.insert(args.end(), {"-stream_loop", "-1", "-i", roomWav});
+  // The room's music sits under the voice.
+  const std::string bedLevel = roomWav.empty() ? "" : "volume=0.45,";
   std::string mix;
   if (spoken) {
     args.insert(args.end(), {"-i", voice});
-    mix =
-        "[2:a]adelay=600|600,aresample=44100,aformat=channel_layouts=stereo,volume=1.6[v];[1:a][v]amix="
-        "inputs=2:"
-        "duration=first:dropout_transition=0[a]";
+    mix = "[1:a]" + bedLevel + "atrim=0:" + std::to_string(seconds) +
+          "[b];[2:a]adelay=600|600,aresample=44100,aformat=channel_layouts=stereo,volume=1.6[v];[b][v]amix="
+          "inputs=2:duration=first:dropout_transition=0[a]";
   } else {
-    mix = "[1:a]anull[a]";
+    mix = "[1:a]" + bedLevel + "atrim=0:" + std::to_string(seconds) + "[a]";
   }
   args.insert(args.end(), {"-filter_complex",
                            mix,
@@ -155,7 +179,7 @@ bool Make(const Movie& m, const fs::path& out, const std::string& ffmpeg, const 
                            "-pix_fmt",
                            "yuv420p",
                            "-preset",
-                           "veryfast",
+                           "ultrafast",
                            "-threads",
                            "1",
                            "-g",
@@ -195,16 +219,19 @@ int main(int argc, char** argv) {
   }
   std::vector<Movie> movies = {
       {"movie/career/pcintro.mp4", "The Road Begins", "A garage table, a borrowed cue and a stake to win.",
-       10, 110},
-      {"movie/career/win.mp4", "Champion", "You beat the best. The halls know your name.", -20, 131},
-      {"movie/career/lose.mp4", "Broke", "The money is gone. Back to the garage to start again.", 35, 98},
-      {"movie/career/hawgpen.mp4", "The Hawg Pen", "Bikers, cheap beer and bigger bets.", 5, 117},
-      {"movie/career/pitstop.mp4", "The Pit Stop", "Truckers play fast and pay cash.", -15, 123},
-      {"movie/career/vaderaviviv.mp4", "Vaderaviviv", "A smoky room where the regulars never miss.", 25, 104},
+       10, 110, "garage"},
+      {"movie/career/win.mp4", "Champion", "You beat the best. The halls know your name.", -20, 131,
+       "montecarlo"},
+      {"movie/career/lose.mp4", "Broke", "The money is gone. Back to the garage to start again.", 35, 98,
+       "garage"},
+      {"movie/career/hawgpen.mp4", "The Hawg Pen", "Bikers, cheap beer and bigger bets.", 5, 117, "hawgpen"},
+      {"movie/career/pitstop.mp4", "The Pit Stop", "Truckers play fast and pay cash.", -15, 123, "pitstop"},
+      {"movie/career/vaderaviviv.mp4", "Vaderaviviv", "A smoky room where the regulars never miss.", 25, 104,
+       "vaderaviviv"},
       {"movie/career/hardtimes.mp4", "Hard Times", "The toughest hall in town. Nobody gives a break.", -30,
-       92},
+       92, "hardtimes"},
       {"movie/career/beachhouse.mp4", "The Beach House", "High stakes by the sea. The final rival waits.", 15,
-       139},
+       139, "beachhouse"},
   };
   struct Lesson {
     const char* title;
@@ -243,7 +270,7 @@ int main(int argc, char** argv) {
       const std::string caption =
           "Part " + std::to_string(part++) + ": watch the cue ball, then try the shot.";
       movies.push_back({std::string("movie/lesson/rh4_") + code + "_Complete.mp4", l.title, caption,
-                        double((n * 37) % 70 - 35), 98.0 + (n % 5) * 8.0});
+                        double((n * 37) % 70 - 35), 98.0 + (n % 5) * 8.0, ""});
       ++n;
     }
   }
@@ -252,11 +279,29 @@ int main(int argc, char** argv) {
   std::atomic<size_t> next{0};
   std::atomic<bool> failed{false};
   const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+  // The career movies' room music first (one room a thread), then the movies,
+  // the career movies among the first.
+  std::vector<std::string> rooms;
+  for (const Movie& m : movies)
+    if (!m.room.empty() && std::find(rooms.begin(), rooms.end(), m.room) == rooms.end())
+      rooms.push_back(m.room);
+  std::vector<std::string> roomWavs(rooms.size());
+  {
+    std::vector<std::thread> synth;
+    for (size_t r = 0; r < rooms.size(); ++r)
+      synth.emplace_back([&, r] { roomWavs[r] = RoomMusicWav(rooms[r], work); });
+    for (auto& t : synth) t.join();
+  }
+  auto wavOf = [&](const Movie& m) {
+    for (size_t r = 0; r < rooms.size(); ++r)
+      if (rooms[r] == m.room) return roomWavs[r];
+    return std::string();
+  };
   std::vector<std::thread> pool;
   for (unsigned t = 0; t < cores; ++t)
     pool.emplace_back([&] {
       for (size_t i; (i = next++) < movies.size();)
-        if (!Make(movies[i], out, ffmpeg, espeak, work, int(i))) failed = true;
+        if (!Make(movies[i], out, ffmpeg, espeak, work, int(i), wavOf(movies[i]))) failed = true;
     });
   for (auto& t : pool) t.join();
   fs::remove_all(work);

@@ -47,7 +47,11 @@ Canvas Downscale(const Canvas& src, int w, int h) {
 void Words(Canvas& c, const std::string& font, int size, const std::string& text, int left, int top,
            int width, int height, const Rgba& colour) {
   TextMask m;
-  if (!RenderText(font, size, text, 0.3f, &m)) return;
+  // Smaller letters until the words fit.
+  for (; size > 8; --size) {
+    if (!RenderText(font, size, text, 0.3f, &m)) return;
+    if (m.width <= width - 12) break;
+  }
   const int ox = left + (width - m.width) / 2, oy = top + (height - m.height) / 2;
   for (int y = 0; y < m.height; ++y)
     for (int x = 0; x < m.width; ++x) {

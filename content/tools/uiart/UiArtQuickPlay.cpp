@@ -226,6 +226,20 @@ void PlaybackGlyph(Picture* p, int kind, int x0, int y0, int w, int h, uint32_t 
 
 // A picture button strip with a playback glyph on each frame; the greyed frame
 // gets a dim grey glyph.
+// The movie bar's volume track: a groove with a wedge that widens towards loud.
+Picture VolumeBack(int w, int h) {
+  Picture p = Plate(w, h, 0xE0283038, 0xE0101418, 0xFF8090A0, 4);
+  const float left = 4, right = w - 4.0f, base = h - 4.0f;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const float t = (x + 0.5f - left) / (right - left);
+      if (t < 0 || t > 1) continue;
+      const float top = base - t * (h - 8.0f);
+      Over(&p, x, y, 0xFFD8E0C8, std::clamp(y + 1.0f - top, 0.0f, 1.0f) * std::clamp(base - y, 0.0f, 1.0f));
+    }
+  return p;
+}
+
 ButtonStrip PlaybackButton(int kind, int w, int h) {
   ButtonStrip strip = PaintButton(ButtonLook::Small, w, h);
   for (int f = 0; f < 5; ++f) {
@@ -279,6 +293,7 @@ void AddQuickPlayPictures(std::vector<Output>* out) {
                   {"DVDRewind_Button", 2, 26, 27}, {"DVDPlay_Button", 3, 35, 36},
                   {"DVDPause_Button", 4, 34, 35},  {"DVDFastForward_Button", 5, 27, 27}};
   for (const auto& b : playback) strip(b.stem, PlaybackButton(b.kind, b.w, b.h));
+  add("DVDVolumeBack.tga", VolumeBack(148, 18));  // the movie bar's volume scroll bar at 1024 x 768
   // Placeholders.
   add("silhouette.tga", Silhouette(128));
   // The rules and custom table pages' backgrounds.
