@@ -31,6 +31,7 @@
 #include "ui/toolkit/uiDlg.h"
 #include "ui/toolkit/uiDlgMan.h"
 #include "video/lessons/VideoLesson.h"
+#include "video/training/Trainer.h"
 
 namespace {
 // A box's callback and user value until it is answered. The front end's box
@@ -332,4 +333,10 @@ bool ProgramDialogs::LessonPracticeActive() {
 
 void ProgramDialogs::RestartLessonPractice() {
   if (VideoLesson* lesson = GetVideoLesson()) lesson->RestartPractice();
+}
+
+bool ProgramDialogs::TrainerRunning() { return g_Trainer != nullptr; }
+
+void ProgramDialogs::TrainerProcessResult(int id) {
+  if (g_Trainer) g_Trainer->ProcessResult(id);
 }

@@ -14,6 +14,8 @@ class ProgramDialogs : public ProgramOnlineDialogs {
   bool OpenDialog(const DialogRequest& request) override;
   void PopAllDialogs() override;
   bool LessonPracticeActive() override;
+  bool TrainerRunning() override;
+  void TrainerProcessResult(int id) override;
   void RestartLessonPractice() override;
   void PopTopDialog() override;
   void InvalidateTopDialog() override;

@@ -38,6 +38,7 @@
 #include "program/ProgramStartChecks.h"
 #include "program/ProgramStatusInputs.h"
 #include "program/ProgramStore.h"
+#include "program/ProgramTraining.h"
 #include "render/LoadScene.h"
 #include "render/scene/MeshFactory.h"
 #include "render/scene/SceneMatchLink.h"
@@ -153,6 +154,7 @@ void InstallProgramLinks() {
   InstallProgramOnline();
   SetLocationLink(&g_location);
   InstallProgramMovies();
+  InstallProgramTraining();
   // The stick's clearance against the faces of the table the scene loads.
   if (!g_CueIntersect) g_CueIntersect = new CueIntersect();
   InstallProgramSettings();
@@ -180,6 +182,7 @@ void RemoveProgramLinks() {
   delete g_CueIntersect;
   g_CueIntersect = nullptr;
   SetLocationLink(nullptr);
+  RemoveProgramTraining();
   RemoveProgramMovies();
   RemoveProgramOnline();
   InstallLink<InGameLink>(nullptr);

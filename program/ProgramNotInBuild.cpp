@@ -25,11 +25,6 @@ const char* const kNotInBuild[] = {
     "ProfilesLink::HandicappedTourney",
     "ProfilesLink::ShotKind",
     "ProfilesLink::SnookerFlags",
-    // The video lessons and the trainer.
-    "DialogsLink::TrainerProcessResult",
-    "DialogsLink::TrainerRunning",
-    "TrainerLink::CheckShot",
-    "TrainerLink::IsRunning",
     // Online play, the store platform and the social network.
     "DialogsLink::LoadArtPixels",
     "DialogsLink::RenderSceneOnly",

@@ -79,6 +79,10 @@ int GameFrame::Tick(bool active) {
   frameTime = g_FrmApp ? g_FrmApp->GetGameElapsed() / 10 : 0;
   links::ViewControl().ClearCameraChanged();
   FrontEndLink* fe = GetFrontEndLink();
+  if (quitGameRequest) {
+    quitGameRequest = false;
+    if (g_GameProc) g_GameProc->QuitGame(0, 0);
+  }
   if (active) {
     ReadInput();
     fe->CheckCallShotTimeout();

@@ -96,6 +96,9 @@ class GameFrame {
   uint8_t pendingPlayerCount = 0;
   PendingPlayer pendingPlayers[6];
   bool skipAnimationRequest = false;
+  // Ends the game at the start of the next frame (asked from inside a
+  // dialog's handler that the end would delete).
+  bool quitGameRequest = false;
   // The control's swallow requests for the next mouse event and key.
   bool swallowEvent = false;
   bool swallowKey = false;

@@ -500,6 +500,8 @@ int GameProc::QuitGame(int winner, int flag) {
     SetAim();
   }
   loadLock = 0;
+  // A running trainer ends with its game.
+  if (links::Trainer().IsRunning()) links::Trainer().GameEnded();
   return ok;
 }
 

@@ -129,8 +129,12 @@ CommandSet ComputeAvailableCommands(bool gameCursor, bool tableView) {
   }
   if (links::Trainer().IsRunning()) {
     RemoveAll(s, kTrainingBlocked);
-    // The exercise's own aids are added by the trainer once it exists.
+    // The exercise's own aids come back on top of the fixed base.
     RemoveAll(s, kTrainingFixed);
+    uint32_t masks[3] = {};
+    links::Trainer().GetAidFlags(masks);
+    for (int c = 0; c < 96; ++c)
+      if ((masks[c / 32] >> (c % 32)) & 1) s.Add(c);
     return s;
   }
   if (!g) return s;
@@ -445,13 +449,13 @@ int KeyControl::Press(int c, int state) {
       if (links::Online().IsOnline() || !ctl || ctl->undoBlocked || !g) break;
       if ((g->h_PlayerKinds & (PK_COMPUTER | PK_REMOTE)) && g->GetShotClockSeconds() > 0) break;
       links::Recorder().ClockSetRunning(false);
-      links::Trainer().CheckShot();
+      if (links::Trainer().IsRunning()) links::Trainer().NoteAidUsed(TRAINER_AID_UNDO);
       return GS_UNDO;
     case 11:
       if (!ctl || ctl->undoBlocked || !g || (g_GameSet && g_GameSet->IsDemo())) break;
       if ((g->h_PlayerKinds & PK_COMPUTER) && g->GetShotClockSeconds() > 0) break;
       if ((g->h_PlayerKinds & PK_REMOTE) && (g->IsRemoteShooter() || !InViewToAim2(state))) break;
-      links::Trainer().CheckShot();
+      if (links::Trainer().IsRunning()) links::Trainer().NoteAidUsed(TRAINER_AID_REPLAY);
       return GS_REPLAY;
     case 12:
       links::ViewControl().ToggleTableMarkings();
@@ -507,6 +511,7 @@ int KeyControl::Press(int c, int state) {
       break;
     case 32:
     case 33:
+      if (c == 32 && links::Trainer().IsRunning()) links::Trainer().NoteAidUsed(TRAINER_AID_OVERHEAD);
       Push(state);
       links::ViewControl().PushView(c == 32 ? 0 : 1);
       return c == 32 ? GS_MOMENTARY_OVERHEAD : GS_MOMENTARY_USER_OVERHEAD;
@@ -570,6 +575,7 @@ int KeyControl::Press(int c, int state) {
       GetFrontEndLink()->ChatCommand(c);
       break;
     case 47:
+      if (links::Trainer().IsRunning()) links::Trainer().NoteAidUsed(TRAINER_AID_ZOOM);
       zoomHeld = 1;
       if (ctl) {
         savedMouseMode = ctl->mouseMode;
@@ -613,6 +619,7 @@ int KeyControl::Press(int c, int state) {
       break;
     case 60:
       if (state == GS_VIEW || state == GS_VIEW_1 || state == GS_CENTER_HAND || BallsMoving()) break;
+      if (links::Trainer().IsRunning()) links::Trainer().NoteAidUsed(TRAINER_AID_WALK_BACK);
       links::ViewControl().StepBack();
       return GS_STEPBACK;
     case 61:

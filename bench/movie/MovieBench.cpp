@@ -3,8 +3,8 @@
 // after decoding, or never), at 1024 x 768 under the movie bar, with the
 // process held to 8 and to 2 cores. The frame, its display and the movie
 // link are the program's own; the sound device is a thread that mixes every
-// 10 ms. Run under a display (xvfb-run) from the build tree: it plays the
-// generated "movie/lesson/rh4_101_Complete.mp4". The last lines print the
+// 10 ms. Run under a display (xvfb-run): it plays its build tree's generated
+// "movie/lesson/rh4_101_Complete.mp4". The last lines print the
 // figures; the target is under 1 late picture in 100 on 2 cores.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
@@ -53,7 +53,13 @@ struct Affinity {
 void BM_LessonInTheGameWindow(benchmark::State& state) {
   const int cores = int(state.range(0));
   Affinity hold(cores);
-  const std::filesystem::path game = std::filesystem::path(rhtest::BinaryDir()) / "game";
+  // The build tree's program folder: the bench's own tree (it sits in
+  // <tree>/bench/), else RH_BINARY_DIR's or the working folder's.
+  std::error_code ec;
+  std::filesystem::path game =
+      std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "game";
+  if (ec || !std::filesystem::exists(game / "movie/lesson/rh4_101_Complete.mp4"))
+    game = std::filesystem::path(rhtest::BinaryDir()) / "game";
   if (!std::filesystem::exists(game / "movie/lesson/rh4_101_Complete.mp4")) {
     state.SkipWithError("no generated lesson video (build rh_content)");
     return;

@@ -1,12 +1,14 @@
 // Pro Tour season figures over the generated season and players files, on
 // the one thread the career runs on: the warm-up season a new career plays
-// (four tours, 52 weeks, every event simulated) and a season stepped event by
-// event with a scripted human, timed per step. The figures are printed last.
+// (four tours, 52 weeks, every event simulated), a season stepped event by
+// event with a scripted human, timed per step, and the career blob of a full
+// table written and read back. The figures are printed last.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 #include "careers/protour/ProTourStore.h"
 #include "dialogs/interface/IFFolders.h"
@@ -78,6 +80,43 @@ void HumanSeasonSteps(benchmark::State& state) {
 }
 BENCHMARK(HumanSeasonSteps)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+double g_writeBest = 1e9, g_readBest = 1e9;
+size_t g_blobSize = 0;
+int g_blobPlayers = 0;
+
+// A played season with the table filled to its 1,000 players.
+void CareerBlob(benchmark::State& state) {
+  RandomSeed(3);
+  auto sim = std::make_unique<rhtest::ProTourSimulator>();
+  if (!sim->Load(0)) {
+    state.SkipWithError("season or players file missing");
+    return;
+  }
+  sim->WarmUp();
+  sim->AddHuman(0, 60);
+  RHSeason& s = sim->season;
+  for (int i = s.m_numOpponents; i < kSeasonOpponentSlots; ++i) {
+    s.m_opponents[static_cast<size_t>(i)] = s.m_opponents[static_cast<size_t>(i % 100)];
+    s.m_opponents[static_cast<size_t>(i)].id = i;
+  }
+  s.m_numOpponents = kSeasonOpponentSlots;
+  s.m_state = 1;
+  g_blobPlayers = s.m_numOpponents;
+  std::vector<uint8_t> blob;
+  for (auto _ : state) {
+    auto start = Clock::now();
+    s.WriteCareer(&blob);
+    g_writeBest = std::min(g_writeBest, Ms(Clock::now() - start));
+    g_blobSize = blob.size();
+    RHSeason back;
+    start = Clock::now();
+    if (!back.LoadCareer(reinterpret_cast<const char*>(blob.data()), static_cast<int>(blob.size())))
+      state.SkipWithError("the blob does not read back");
+    g_readBest = std::min(g_readBest, Ms(Clock::now() - start));
+  }
+}
+BENCHMARK(CareerBlob)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 class QuietStore : public ProTourStore {
  public:
   void SetAchievement(const char*) override {}
@@ -100,5 +139,8 @@ int main(int argc, char** argv) {
               g_tours, g_players, g_weeks, g_warmUpBest);
   std::printf("human's season stepped event by event: %d steps, slowest %.2f ms (target 10 ms)\n", g_steps,
               g_stepWorst);
+  std::printf(
+      "career blob of %d players: %zu bytes, write best %.2f ms, read best %.2f ms (targets under 50 ms)\n",
+      g_blobPlayers, g_blobSize, g_writeBest, g_readBest);
   return 0;
 }

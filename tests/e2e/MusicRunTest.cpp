@@ -84,7 +84,7 @@ TEST(MusicRun, MenusDemosAndGamesPlayTheirRoomsMusic) {
 
   // A quick-play game: its room's music plays before and between the shots.
   at = run.Log().size();
-  run.Click(l.X(0.5), l.Y(MenuRowCentre(kQuickPlayRow)));
+  ClickQuickPlay(run, l);
   run.WaitForLog("never logged", 3);
   run.Click(l.X(kSetupOkX), l.Y(kSetupOkY));
   const size_t game = run.WaitForLog("GameProc::NewGame - game type", 120, at);

@@ -36,6 +36,8 @@ constexpr int kQuickPlayRow = 0, kExitRow = 10;
 constexpr double kSetupOkX = (51296 + 59552) / 2 / 65536.0, kSetupOkY = (58496 + 62506) / 2 / 65536.0;
 constexpr double kSetupCancelX = (31328 + 39584) / 2 / 65536.0;
 constexpr double kMatchGoalLessX = 43 / kLayoutWidth, kMatchGoalY = 491 / kLayoutHeight;
+// The training offer's Skip, Turn Off button.
+constexpr double kOfferTurnOffX = 0.2212 + 0.12, kOfferTurnOffY = 0.192 + 0.575;
 // The small message box: its title line, and the band below it that the box
 // never covers.
 constexpr double kBoxTitleLeft = 0.17, kBoxTitleRight = 0.40, kBoxTitleTop = 0.26, kBoxTitleBottom = 0.31;
@@ -280,6 +282,18 @@ struct SaveLog {
   ~SaveLog() { rhtest::WriteWholeFile(rhtest::BinaryDir() + "/test-output/" + name, run.Log()); }
 };
 
+// Quick Play from the main menu. A first start offers training before it:
+// Skip, Turn Off passes the offer (and it is not offered again).
+inline void ClickQuickPlay(e2e::ProgramRun& run, const Layout& l) {
+  const size_t from = run.Log().size();
+  run.Click(l.X(0.5), l.Y(MenuRowCentre(kQuickPlayRow)));
+  if (run.WaitForLog("gwTrain - the training offer is open", 10, from) == std::string::npos) return;
+  run.WaitForLog("never logged", 1);
+  run.Click(l.X(kOfferTurnOffX), l.Y(kOfferTurnOffY));
+  EXPECT_NE(run.WaitForLog("gwTrain - Skip to Quick Play", 10, from), std::string::npos)
+      << "Skip, Turn Off did not pass the training offer";
+}
+
 // From the first start to the quick-play set-up on screen; the log offset of
 // the main menu's opening, or npos (reported) when a step never came.
 inline size_t OpenQuickPlaySetup(e2e::ProgramRun& run) {
@@ -294,7 +308,7 @@ inline size_t OpenQuickPlaySetup(e2e::ProgramRun& run) {
   }
   const Layout l(run);
   AnswerFirstStart(run, l);
-  run.Click(l.X(0.5), l.Y(MenuRowCentre(kQuickPlayRow)));
+  ClickQuickPlay(run, l);
   run.WaitForLog("never logged", 3);
   return at;
 }

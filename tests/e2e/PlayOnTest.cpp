@@ -25,7 +25,7 @@ constexpr int kGameListRows = 16;
 constexpr int kEightBallRow = 1, kSnookerRow = 2, kOnePocketRow = 6, kThreeCushionRow = 23;
 constexpr double kPlayModeLessX = 43 / kLayoutWidth, kPlayModeY = 176 / kLayoutHeight;
 // The main menu's Load Game row, and the first row of that dialog's list of files.
-constexpr int kSettingsRow = 4, kLoadGameRow = 5, kAboutRow = 9;
+constexpr int kVideoLessonsRow = 3, kSettingsRow = 4, kLoadGameRow = 5, kAboutRow = 9;
 constexpr double kFirstFileRowY = 190 / kLayoutHeight;
 
 // From the first start through the quick-play set-up with the game of that
@@ -131,7 +131,7 @@ TEST(PlayOn, MainMenuDialogsOpenAndCloseAndExitEnds) {
   ASSERT_TRUE(closed("e2e-dialogs-03-settings-closed.png"));
 
   // The player dialogs of the quick-play set-up, each left with Cancel, then the set-up itself.
-  run.Click(l.X(0.5), l.Y(MenuRowCentre(kQuickPlayRow)));
+  ClickQuickPlay(run, l);
   ASSERT_TRUE(opened("e2e-dialogs-04-quick-play.png"));
   // A frame drawn while the set-up still builds differs from the menu too:
   // the set-up is taken once two looks a second apart agree.
@@ -162,6 +162,13 @@ TEST(PlayOn, MainMenuDialogsOpenAndCloseAndExitEnds) {
   }
   run.Click(l.X(kSetupCancelX), l.Y(kSetupOkY));
   ASSERT_TRUE(closed("e2e-dialogs-07-quick-play-closed.png"));
+
+  // The video lessons' list (training is no longer offered), left with its Cancel.
+  run.Click(l.X(0.5), l.Y(MenuRowCentre(kVideoLessonsRow)));
+  ASSERT_TRUE(opened("e2e-dialogs-12-video-lessons.png"));
+  EXPECT_EQ(run.Log().find("gwTrain - the training offer is open (Video Lessons)"), std::string::npos);
+  run.Click(l.X((0.6353 + 0.7612) / 2), l.Y((0.8665 + 0.9277) / 2));
+  ASSERT_TRUE(closed("e2e-dialogs-13-video-lessons-closed.png"));
 
   // About closes with its OK (Return), Load Game with its Cancel.
   run.Click(l.X(0.5), l.Y(MenuRowCentre(kAboutRow)));

@@ -46,7 +46,17 @@ TEST(PlayThrough, QuickGameAgainstTheComputerToTheMatchOver) {
             30)
       << "no caption on Quick Play: " << menu.path;
 
+  // A first start offers training before Quick Play; Skip, Turn Off goes on to the set-up.
+  const size_t beforeOffer = run.Log().size();
   run.Click(l.X(0.5), l.Y(MenuRowCentre(kQuickPlayRow)));
+  ASSERT_NE(run.WaitForLog("gwTrain - the training offer is open (Quick Play)", 20, beforeOffer),
+            std::string::npos);
+  run.WaitForLog("never logged", 1);
+  const e2e::Shot offer = run.Screenshot("e2e-01-training-offer.png");
+  EXPECT_GT(Differing(menu, offer), offer.width * offer.height / 20)
+      << "no offer over the menu: " << offer.path;
+  run.Click(l.X(kOfferTurnOffX), l.Y(kOfferTurnOffY));
+  ASSERT_NE(run.WaitForLog("gwTrain - Skip to Quick Play", 20, beforeOffer), std::string::npos);
   run.WaitForLog("never logged", 3);
   // A race to one game: the Match Goal row steps down from its default 3 Games.
   SetRaceToOne(run);

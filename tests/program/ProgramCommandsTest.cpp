@@ -41,11 +41,13 @@
 #include "tests/match/FlowTestSupport.h"
 #include "tests/support/Skip.h"
 #include "tests/ui/toolkit/UiTestSupport.h"
+#include "ui/frontend/gwMsgBox.h"
 #include "ui/toolkit/uiDlg.h"
 #include "ui/toolkit/uiDlgMan.h"
 #include "ui/toolkit/uiEditBox.h"
 #include "ui/toolkit/uiMessages.h"
 #include "video/lessons/VideoLesson.h"
+#include "video/training/Trainer.h"
 
 namespace fs = std::filesystem;
 
@@ -429,12 +431,13 @@ TEST_F(ProgramCommands, EveryLessonPracticeLoadsAndTryShotSetsItUp) {
   LoadScene* const savedScene = g_LoadScene;
   g_LoadScene = &scene;
   int files = 0;
-  for (const auto& e : fs::directory_iterator(game / "dezoriv" / "lesson")) {
-    ASSERT_EQ(proc->LoadGameFile(0, e.path().string().c_str(), 7), 1) << e.path() << log.Text();
-    EXPECT_NE(g_BallStates[0].d_status, BALL_OFF_TABLE) << e.path();
-    ++files;
-  }
-  EXPECT_EQ(files, 73);
+  for (const char* folder : {"lesson", "train"})
+    for (const auto& e : fs::directory_iterator(game / "dezoriv" / folder)) {
+      ASSERT_EQ(proc->LoadGameFile(0, e.path().string().c_str(), 7), 1) << e.path() << log.Text();
+      EXPECT_NE(g_BallStates[0].d_status, BALL_OFF_TABLE) << e.path();
+      ++files;
+    }
+  EXPECT_EQ(files, 73 + 12);
 
   GE_strcpy_s(app->m_baseFolder, sizeof app->m_baseFolder, game.string().c_str());
   VideoLesson lesson(&display, nullptr, nullptr);
@@ -462,5 +465,41 @@ TEST_F(ProgramCommands, EveryLessonPracticeLoadsAndTryShotSetsItUp) {
   EXPECT_FALSE(lesson.IsPracticing());
   EXPECT_EQ(Places().size(), 1u);
   SetVideoLesson(nullptr);
+  g_LoadScene = savedScene;
+}
+
+// Training in the running game: the trainer loads its exercise's position,
+// the rules hand the judged shot to it, and its box tells the diagnosis over
+// the table; Skip Exercise loads the next position.
+TEST_F(ProgramCommands, TheTrainerJudgesTheShotTheRulesJudged) {
+  const fs::path game = fs::path(rhtest::BinaryDir()) / "game";
+  if (!fs::is_directory(game / "dezoriv" / "train")) RH_SKIP() << "no built program folder";
+  LoadScene scene(game.string().c_str());
+  LoadScene* const savedScene = g_LoadScene;
+  g_LoadScene = &scene;
+  GE_strcpy_s(app->m_baseFolder, sizeof app->m_baseFolder, game.string().c_str());
+  TrainerRunLink trainerLink;
+  InstallLink<TrainerLink>(&trainerLink);
+  new Trainer(0, 0, &display, nullptr, nullptr);
+  ASSERT_NE(g_Trainer, nullptr);
+  EXPECT_EQ(Places().size(), 2u) << "the cue ball and the 1 ball of the easy shot" << log.Text();
+  EXPECT_TRUE(dialogs.TrainerRunning());
+  // The shot made nothing: the rules, then the trainer's diagnosis.
+  g_GameStack->currentState = GS_AIM;
+  Judge();
+  uiDlg* top = man.GetTop();
+  ASSERT_NE(top, nullptr) << log.Text();
+  ASSERT_EQ(top->GetId(), 1031);
+  auto* box = static_cast<gwMsgBox*>(top);
+  EXPECT_STREQ(box->Body(), "You missed the shot. Try again.");
+  EXPECT_TRUE(box->SceneFlag());
+  // Skip Exercise: the next exercise's position.
+  box->NotifyMsg(WM_COMMAND, uiCommand(UI_CODE_CLICKED, box->Controls().ids.thirdSmall), 0);
+  EXPECT_EQ(g_Trainer->GetExercise(), 1);
+  // Quitting the game ends the trainer with it.
+  proc->QuitGame(0, 0);
+  EXPECT_EQ(g_Trainer, nullptr);
+  EXPECT_FALSE(dialogs.TrainerRunning());
+  InstallLink<TrainerLink>(nullptr);
   g_LoadScene = savedScene;
 }

@@ -15,12 +15,19 @@
 
 namespace {
 MainMenuOpener g_openers[MM_ENTRY_COUNT] = {};
+TrainingOfferOpener g_trainingOffer = nullptr;
 constexpr int kTrainingPref = 32;
 constexpr int32_t kCaptionShadowBlur = 4;
 }  // namespace
 
 void SetMainMenuOpener(MainMenuEntry entry, MainMenuOpener opener) {
   if (entry >= 0 && entry < MM_ENTRY_COUNT) g_openers[entry] = opener;
+}
+
+void SetTrainingOfferOpener(TrainingOfferOpener opener) { g_trainingOffer = opener; }
+
+bool OpenMainMenuEntry(MainMenuEntry entry, uiDlg* menu) {
+  return entry >= 0 && entry < MM_ENTRY_COUNT && g_openers[entry] && g_openers[entry](menu);
 }
 
 const char* MainMenuEntryName(MainMenuEntry entry) {
@@ -114,6 +121,11 @@ void gwMainMenu::Information(const std::string& body) {
 }
 
 void gwMainMenu::Open(MainMenuEntry entry) {
+  const bool offered = entry == MM_QUICK_PLAY || entry == MM_PRO_TOUR_CAREER || entry == MM_ZARAROR_CAREER ||
+                       entry == MM_VIDEO_LESSONS;
+  if (offered && g_openers[entry] && g_trainingOffer && (FEHost().GetPref(kTrainingPref) & 0x1) &&
+      g_trainingOffer(entry, this))
+    return;
   if (g_openers[entry] && g_openers[entry](this)) return;
   // The about box is the front end's own.
   if (entry == MM_ABOUT && !g_openers[entry]) {
@@ -138,7 +150,6 @@ void gwMainMenu::OpenLink(const std::string& address, const char* what) {
 }
 
 bool gwMainMenu::OnControl(int id) {
-  // The training offer is not in this build, so "Training" redirects nothing.
   switch (id) {
     case 2:
       Open(MM_QUICK_PLAY);

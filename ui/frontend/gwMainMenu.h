@@ -26,6 +26,13 @@ enum MainMenuEntry {
 using MainMenuOpener = bool (*)(uiDlg* menu);
 void SetMainMenuOpener(MainMenuEntry entry, MainMenuOpener opener);
 const char* MainMenuEntryName(MainMenuEntry entry);
+// The entry's own screen (never the training offer); false when it has none
+// or it could not be opened.
+bool OpenMainMenuEntry(MainMenuEntry entry, uiDlg* menu);
+// The training offer that Quick Play, both careers and the lessons open
+// instead of their screens while bit 0x1 of the Training preference is set.
+using TrainingOfferOpener = bool (*)(MainMenuEntry entry, uiDlg* menu);
+void SetTrainingOfferOpener(TrainingOfferOpener opener);
 
 class gwMainMenu : public uiDlg {
  public:

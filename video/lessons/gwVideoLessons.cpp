@@ -37,11 +37,13 @@ bool gwVideoLessons::CreateDlg(geDisplay* display, geInput* input, geLang* lang,
   if (!Create(display, parent, &all, "Dialog", UI_TYPE_DIALOG, UI_WS_VISIBLE, 0, kDialogId, 0)) return false;
   SetInputObjects(input, lang);
   SetFontByName("Verdana11K0_AA", setup::kArtFolder, setup::kArtArchive);
-  SetBitmap("TournamentMessage_Window.tga", setup::kArtFolder, setup::kArtArchive, 0);
+  // The full-size lesson window is the background (the message-box window
+  // picture is not stretched and would show through it).
   bool ok = setup::Make<uiPicture>(display, this, UI_TYPE_PICTURE, all, 0, "", "Verdana11K0_AA",
                                    "VideoLesson_Window.tga") != nullptr;
-  uiWnd* title = setup::Make<uiText>(display, this, UI_TYPE_TEXT, Frac(0.30, 0.04, 0.70, 0.10), ID_TITLE,
-                                     "Video Lessons", "Verdana20K0_AA");
+  uiWnd* title =
+      setup::Make<uiText>(display, this, UI_TYPE_TEXT, Frac(0.30, 0.04, 0.70, 0.10), ID_TITLE,
+                          "Video Lessons", "Verdana20K0_AA", nullptr, UI_WS_VISIBLE, UI_WSX_NOBACKGROUND);
   if (title) title->SetTextColor(0xFFFFFFFFu);
   ok = ok && title;
   // Column headers and the divider over each column.
@@ -64,17 +66,20 @@ bool gwVideoLessons::CreateDlg(geDisplay* display, geInput* input, geLang* lang,
     m_Buttons[i] = setup::MakeButton(display, this, kButtonIds[i], "", Frac(bx, top, bxr, bottom),
                                      "Chalk_Button.tga", "Verdana11K0_AA", 0x10010849, UI_WSX_TABSTOP);
     uiWnd* caption = setup::Make<uiText>(display, this, UI_TYPE_TEXT, Frac(cx, top, cxr, bottom), 0,
-                                         VideoLesson::Entry(i)->caption, "Verdana12K0_AA");
-    m_Status[i] = setup::Make<uiText>(display, this, UI_TYPE_TEXT, Frac(sx, top, sxr, bottom), kStatusIds[i],
-                                      "Incomplete", "Verdana12K0_AA");
+                                         VideoLesson::Entry(i)->caption, "Verdana12K0_AA", nullptr,
+                                         UI_WS_VISIBLE, UI_WSX_NOBACKGROUND);
+    m_Status[i] =
+        setup::Make<uiText>(display, this, UI_TYPE_TEXT, Frac(sx, top, sxr, bottom), kStatusIds[i],
+                            "Incomplete", "Verdana12K0_AA", nullptr, UI_WS_VISIBLE, UI_WSX_NOBACKGROUND);
     if (caption) caption->SetTextColor(0xFFFFFFFFu);
     if (m_Status[i]) m_Status[i]->SetTextColor(0xFFFFFFFFu);
     ok = ok && m_Buttons[i] && caption && m_Status[i];
   }
   uiWnd* logo = setup::Make<uiPicture>(display, this, UI_TYPE_PICTURE, Frac(0.0913, 0.835, 0.2900, 0.955),
                                        ID_WEBSITE, "", "Verdana8K0_AA", "LessonLogo.tga");
-  uiWnd* label = setup::Make<uiText>(display, this, UI_TYPE_TEXT, Frac(0.0913, 0.935, 0.2900, 0.955), 0,
-                                     "Website Link", "Verdana8K0_AA");
+  uiWnd* label =
+      setup::Make<uiText>(display, this, UI_TYPE_TEXT, Frac(0.0913, 0.935, 0.2900, 0.955), 0, "Website Link",
+                          "Verdana8K0_AA", nullptr, UI_WS_VISIBLE, UI_WSX_NOBACKGROUND);
   if (label) label->SetTextColor(0xFF40FF40u);
   uiPictureButton* cancel =
       setup::MakeButton(display, this, ID_CANCEL, "Cancel", Frac(0.6353, 0.8665, 0.7612, 0.9277),

@@ -126,4 +126,58 @@ std::vector<Layout> LessonLayouts(double halfWidth, double halfLength) {
   return out;
 }
 
+std::vector<Layout> TrainingLayouts(double halfWidth, double halfLength) {
+  // The 1 ball goes to the far right corner (pocket 3) but in the ghost-ball
+  // exercise's far left one (pocket 2). A positive cut sends the cue ball's
+  // line toward the far end rail: a thick hit puts the 1 ball on that rail
+  // first, a thin one on the side rail.
+  const Table t{halfWidth - 1.0, halfLength - 1.0};
+  std::vector<Layout> out;
+  auto add = [&](const char* name, std::vector<Ball> balls) {
+    for (Ball& ball : balls) {
+      ball.x = Clamp(ball.x, t.w - 0.5);
+      ball.z = Clamp(ball.z, t.l - 0.5);
+    }
+    out.push_back({std::string("dezoriv/train/") + name, balls});
+  };
+  std::vector<Ball> b;
+  Cut(t, 1, 1, 16.0, 6.0, 14.0, 1, &b);
+  add("train-aim0.rhp", b);
+  b.clear();
+  Cut(t, 1, 1, 18.0, 25.0, 18.0, 1, &b);
+  add("train-aim1.rhp", b);
+  b.clear();
+  // The long cut the other way: thick on the side rail, thin on the end rail.
+  Cut(t, 1, 1, 30.0, -30.0, 40.0, 1, &b);
+  add("train-aim2.rhp", b);
+  // The stroke exercise: the cue ball alone behind the head string.
+  add("train-stroke1.rhp", {{0, 0.0, -t.l * 0.5}});
+  b.clear();
+  Cut(t, 1, 1, 12.0, 12.0, 10.0, 1, &b);
+  add("train-spin1.rhp", b);
+  b.clear();
+  Cut(t, 1, 1, 48.0, 4.0, 10.0, 1, &b);
+  add("train-spin2.rhp", b);
+  b.clear();
+  Cut(t, 1, 1, 12.0, -15.0, 10.0, 1, &b);
+  add("train-spin3.rhp", b);
+  b.clear();
+  Cut(t, 1, 1, 20.0, 10.0, 16.0, 1, &b);
+  b.push_back({2, -t.w * 0.6, -t.l * 0.6});
+  add("train-over1.rhp", b);
+  // The bank into the side pocket on the right: the 1 ball near the left side rail.
+  add("train-walk1.rhp", {{0, t.w * 0.2, -t.l * 0.45}, {1, -t.w + 3.0, -t.l * 0.08}});
+  b.clear();
+  Cut(t, 1, 1, 14.0, 15.0, 16.0, 1, &b);
+  add("train-ghost1.rhp", b);
+  b.clear();
+  Cut(t, -1, 1, 40.0, -12.0, 30.0, 1, &b);
+  add("train-longshot.rhp", b);
+  b.clear();
+  Cut(t, 1, 1, 46.0, 3.0, 10.0, 1, &b);
+  b.push_back({2, -t.w * 0.5, -t.l * 0.85});
+  add("train-trackforce1.rhp", b);
+  return out;
+}
+
 }  // namespace positions

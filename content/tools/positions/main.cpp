@@ -1,8 +1,9 @@
 // positions --out <folder> --tables <content/tables>
 // Writes the practice positions of the video lessons ("dezoriv/lesson/
-// <stem><n>.rhp") through the match model's own position writer: a practice
-// game of nine-ball for one player in the garage, the balls of the layout at
-// rest, the player to aim. Each file is read back before it is kept.
+// <stem><n>.rhp") and the training positions ("dezoriv/train/train-*.rhp")
+// through the match model's own position writer: a practice game of
+// nine-ball for one player in the garage, the balls of the layout at rest,
+// the player to aim. Each file is read back before it is kept.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -176,8 +177,11 @@ int main(int argc, char** argv) {
   InstallLink<MatchStateLink>(&state);
   auto world = std::make_unique<World>();
   int written = 0;
-  for (const positions::Layout& l :
-       positions::LessonLayouts(g_TableData.tableWidth, g_TableData.tableLength)) {
+  std::vector<positions::Layout> layouts =
+      positions::LessonLayouts(g_TableData.tableWidth, g_TableData.tableLength);
+  for (positions::Layout& l : positions::TrainingLayouts(g_TableData.tableWidth, g_TableData.tableLength))
+    layouts.push_back(std::move(l));
+  for (const positions::Layout& l : layouts) {
     if (!Write(l, out)) return 1;
     ++written;
   }

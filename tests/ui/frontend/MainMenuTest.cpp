@@ -23,7 +23,8 @@ struct Host : FrontEndHost {
   void CheckForNewVersion(int a) override { calls.push_back("update " + std::to_string(a)); }
   std::string FanPageAddress() override { return "https://example.org/fan"; }
   std::string SupportAddress() override { return "file:///etc/passwd"; }
-  int GetPref(int) override { return 1; }  // "Training" on
+  int GetPref(int slot) override { return slot == 32 ? training : 1; }
+  int training = 1;  // "Training" on
   std::vector<std::string> calls;
   int32_t* resultAtQuit = nullptr;
 };
@@ -69,6 +70,40 @@ TEST_F(MainMenuTest, EntriesWithoutAnOpenerSayTheyAreNotInThisBuild) {
     EXPECT_EQ(TopBody(), std::string("Information / ") + name + " is not in this build yet.");
   }
   EXPECT_TRUE(host.calls.empty());  // Play Online never asks to quit without the program
+}
+
+std::vector<MainMenuEntry> g_offered;
+bool Offer(MainMenuEntry entry, uiDlg*) { return g_offered.push_back(entry), true; }
+
+// With bit 0x1 of "Training" the training offer comes before Quick Play, both
+// careers and the lessons (those that have a screen); the entry's own opener
+// opens the screen without the offer; without the bit the screen opens at once.
+TEST_F(MainMenuTest, TrainingOffersItselfBeforeTheEntriesThatHaveAScreen) {
+  SetTrainingOfferOpener(Offer);
+  g_offered.clear();
+  g_opened = 0;
+  for (MainMenuEntry e :
+       {MM_QUICK_PLAY, MM_ZARAROR_CAREER, MM_PRO_TOUR_CAREER, MM_VIDEO_LESSONS, MM_SETTINGS})
+    SetMainMenuOpener(e, OpenSettings);
+  for (int id : {2, 3, 24, 20, 6}) menu->OnControl(id);
+  EXPECT_EQ(g_offered, (std::vector<MainMenuEntry>{MM_QUICK_PLAY, MM_ZARAROR_CAREER, MM_PRO_TOUR_CAREER,
+                                                   MM_VIDEO_LESSONS}));
+  EXPECT_EQ(g_opened, 1) << "Settings only";
+  EXPECT_TRUE(OpenMainMenuEntry(MM_QUICK_PLAY, nullptr));
+  EXPECT_EQ(g_opened, 2);
+  EXPECT_EQ(g_offered.size(), 4u) << "the entry's own opener never offers";
+  host.training = 0x2 | 0x10;
+  menu->OnControl(2);
+  EXPECT_EQ(g_opened, 3);
+  EXPECT_EQ(g_offered.size(), 4u);
+  // An entry without a screen is not offered training.
+  host.training = 1;
+  SetMainMenuOpener(MM_ZARAROR_CAREER, nullptr);
+  menu->OnControl(3);
+  EXPECT_EQ(g_offered.size(), 4u);
+  EXPECT_EQ(TopBody(), "Information / Zararor Career Play is not in this build yet.");
+  for (MainMenuEntry e : {MM_QUICK_PLAY, MM_PRO_TOUR_CAREER, MM_VIDEO_LESSONS}) SetMainMenuOpener(e, nullptr);
+  SetTrainingOfferOpener(nullptr);
 }
 
 TEST_F(MainMenuTest, ARegisteredOpenerIsUsedAndTrainingRedirectsNothing) {

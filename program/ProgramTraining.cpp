@@ -1,0 +1,61 @@
+// Guided training in the program: the match, the key control and the game
+// flow reach the running trainer through its link; the main menu offers
+// training before Quick Play, the careers and the lessons, and the offer's
+// Skip opens the entry's own screen.
+#include "program/ProgramTraining.h"
+
+#include <string>
+
+#include "app/FrameD3DApp.h"
+#include "dialogs/interface/IFMessageBox.h"
+#include "engine/lang/geLang.h"
+#include "engine/log/geMessageLogger.h"
+#include "ui/frontend/gwMainMenu.h"
+#include "ui/toolkit/uiDlgMan.h"
+#include "video/training/Trainer.h"
+#include "video/training/gwTrain.h"
+
+namespace {
+TrainerRunLink g_trainerLink;
+
+// The offer's openers 0-3 and the main menu's entries.
+constexpr MainMenuEntry kEntries[4] = {MM_QUICK_PLAY, MM_ZARAROR_CAREER, MM_PRO_TOUR_CAREER,
+                                       MM_VIDEO_LESSONS};
+
+bool OfferTraining(MainMenuEntry entry, uiDlg*) {
+  int opener = -1;
+  for (int i = 0; i < 4; ++i)
+    if (kEntries[i] == entry) opener = i;
+  if (opener < 0 || !g_DlgMan || !g_Display) return false;
+  auto* offer = new gwTrain(opener);
+  if (!offer->CreateDlg(g_Display, g_Input, g_LangUI, nullptr)) {
+    delete offer;
+    return false;
+  }
+  g_DlgMan->Push(offer, 0);
+  geLogPrintf(g_MessageLogger, 0, 3, "gwTrain - the training offer is open (%s)", MainMenuEntryName(entry));
+  return true;
+}
+
+bool SkipTo(int opener) {
+  const MainMenuEntry entry = kEntries[opener];
+  geLogPrintf(g_MessageLogger, 0, 3, "gwTrain - Skip to %s", MainMenuEntryName(entry));
+  if (OpenMainMenuEntry(entry, nullptr)) return true;
+  IFMessageBoxOK("Information",
+                 (std::string(MainMenuEntryName(entry)) + " is not in this build yet.").c_str());
+  return false;
+}
+}  // namespace
+
+void InstallProgramTraining() {
+  InstallLink<TrainerLink>(&g_trainerLink);
+  SetTrainingOfferOpener(OfferTraining);
+  gwTrain::SetSkipOpener(SkipTo);
+}
+
+void RemoveProgramTraining() {
+  gwTrain::SetSkipOpener(nullptr);
+  SetTrainingOfferOpener(nullptr);
+  delete g_Trainer;
+  InstallLink<TrainerLink>(nullptr);
+}
