@@ -3,9 +3,11 @@
 // operations in slot order; the frame application overrides them.
 #include <cstdint>
 
+class FaceBook;
+
 class FrameApp {
  public:
-  virtual ~FrameApp() = default;
+  virtual ~FrameApp();
   // Answers true and does nothing.
   virtual bool Query() { return true; }
   virtual int Render();
@@ -16,18 +18,23 @@ class FrameApp {
     return -1;
   }
 
-  // ---- social network (the client joins with the online subsystem; until
-  // then every login fails with the network's error box and nothing is sent)
+  // ---- social network (online/social): the one client, made at start with
+  // the user identifier and the settings of "Software\Brennick\Rackhall 4\Social"
+  void FBCreate();
+  FaceBook* GetFaceBook() const { return m_faceBook; }
   bool FBConnect();
   bool FBVerify();
   void FBLogout();
   bool FBIsLoggedIn() const { return m_fbLoggedIn; }
   int FBUpLoadFile(const char* path, const char* uploadName);
-  bool FBMakeUploadName(const char* base, char* out, int size);
-  void FBPostToFeed(const char* message, const char* caption, const char* picture, const char* picture2,
-                    bool retry);
-  void FBPostMessage(const char* message, const char* caption, bool retry);
-  void FBPostImage(const char* message, const char* caption, const char* image, bool retry);
+  bool FBMakeUploadName(const char* path, char* out, int size);
+  // Posts to a target ("me" or the page) with links to the uploaded names;
+  // logs in first, logs in again and retries once when the token is refused,
+  // and shows the failure box when the post finally fails. True when posted.
+  bool FBPostToFeed(const char* target, const char* message, const char* upload, const char* upload2,
+                    bool retried);
+  bool FBPostMessage(const char* target, const char* message, bool retried);
+  bool FBPostImage(const char* target, const char* message, const char* image, bool retried);
   // Opens a web address (http or https) or a file the program made, with the
   // desktop's opener ("xdg-open"); false when refused or when it could not be
   // started. A help page (".rud", an HTML page) is handed over as a ".html"
@@ -43,6 +50,7 @@ class FrameApp {
 
  protected:
   bool m_fbLoggedIn = false;
+  FaceBook* m_faceBook = nullptr;
 
  private:
   struct PendingOpen {

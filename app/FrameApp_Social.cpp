@@ -1,7 +1,9 @@
 #include <spawn.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdio>
@@ -11,9 +13,15 @@
 #include <string>
 
 #include "app/FrameApp.h"
+#include "app/GameLink.h"
+#include "app/Registry.h"
 #include "app/WinMain.h"
 #include "app/game/FrontEndLink.h"
 #include "engine/log/geMessageLogger.h"
+#include "online/social/FaceBook.h"
+#include "platform/registry/rhRegistryKey.h"
+#include "ui/toolkit/uiDlg.h"
+#include "ui/toolkit/uiDlgMan.h"
 
 extern char** environ;
 
@@ -81,46 +89,183 @@ std::string AsHtmlPage(const char* target) {
 
 }  // namespace
 
+FrameApp::~FrameApp() { delete m_faceBook; }
+
+namespace {
+
+// The social network's settings and the user identifier it knows the player by.
+const char* const kSocialRegistryKey = "Software\\Brennick\\Rackhall 4\\Social";
+
+SocialSettings ReadSocialSettings() {
+  SocialSettings s;
+  rhRegistryKey* key = nullptr;
+  if (rhRegistryKey::Open(kSocialRegistryKey, &key) != RH_ERROR_SUCCESS) return s;
+  auto text = [&](const char* name, std::string* out) {
+    char buf[1024] = {};
+    uint32_t type = 0, size = sizeof buf - 1;
+    if (key->QueryValue(name, &type, buf, &size) == RH_ERROR_SUCCESS && type == RH_REG_SZ) *out = buf;
+  };
+  text("Service Address", &s.serviceBase);
+  text("Web Address", &s.webAddress);
+  text("Graph Address", &s.graphAddress);
+  text("Application Id", &s.appId);
+  text("Logout Return Address", &s.logoutReturn);
+  text("FTP Host", &s.ftpHost);
+  text("FTP User", &s.ftpUser);
+  text("FTP Password", &s.ftpPassword);
+  text("Upload Address", &s.uploadAddress);
+  text("Page Id", &s.pageId);
+  text("CA File", &s.caFile);
+  text("Fan Page Address", &s.fanPage);
+  text("Support Address", &s.supportPage);
+  uint32_t port = 21, type = 0, size = sizeof port;
+  if (key->QueryValue("FTP Port", &type, &port, &size) == RH_ERROR_SUCCESS && type == RH_REG_DWORD &&
+      port > 0 && port < 65536)
+    s.ftpPort = (int)port;
+  delete key;
+  return s;
+}
+
+std::string SocialUserId() {
+  rhRegistryKey* key = nullptr;
+  if (rhRegistryKey::Create(kSocialRegistryKey, &key) != RH_ERROR_SUCCESS) return "";
+  char buf[64] = {};
+  uint32_t type = 0, size = sizeof buf - 1;
+  std::string id;
+  if (key->QueryValue("Social Id", &type, buf, &size) == RH_ERROR_SUCCESS && type == RH_REG_SZ && buf[0]) {
+    id = buf;
+  } else {
+    // 132 random bits in 22 characters of the URL-safe alphabet.
+    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+    unsigned char bytes[22];
+    if (getrandom(bytes, sizeof bytes, 0) == (ssize_t)sizeof bytes) {
+      for (unsigned char b : bytes) id.push_back(kAlphabet[b & 63]);
+      key->SetValue("Social Id", RH_REG_SZ, id.c_str(), (uint32_t)id.size() + 1);
+    }
+  }
+  delete key;
+  return id;
+}
+
+}  // namespace
+
+void FrameApp::FBCreate() {
+  if (m_faceBook) return;
+  m_faceBook = new FaceBook(SocialUserId().c_str(), ReadSocialSettings());
+  m_fbLoggedIn = m_faceBook->IsLoggedIn();
+}
+
 bool FrameApp::FBConnect() {
-  // The social-network client is not in this build: it cannot build a login address.
-  geLogPrintf(g_MessageLogger, 0, 3,
-              "FrameApp::FBConnect - the social network is not available in this build");
-  FailureBox();
+  if (!m_faceBook || !m_faceBook->Settings().IsSetUp()) {
+    geLogPrintf(g_MessageLogger, 0, 3, "FrameApp::FBConnect - the social network is not set up");
+    GetFrontEndLink()->MessageBox("Facebook Error", "The social network is not set up.", "OK");
+    return false;
+  }
+  const std::string id = SocialUserId();
+  char address[2048] = {};
+  if (m_faceBook->Authenticate(address, sizeof address, id.c_str()) != FBSTATUS_OK) {
+    FailureBox();
+    return false;
+  }
+  if (!ShellOpen(address)) {
+    geLogPrintf(g_MessageLogger, 0, 3, "FrameApp::FBConnect - Whut Whoa - could not create browser window");
+    return false;
+  }
+  // The service hears from the browser: give it two seconds.
+  const uint32_t start = NowMs();
+  while (NowMs() - start < 2000 && NowMs() - start < 45000) sleep(1);
+  const int r = m_faceBook->Verify(id.c_str());
+  m_fbLoggedIn = m_faceBook->IsLoggedIn();
+  if (r == FBSTATUS_OK) return true;
+  GetGameLink()->PostPrompt(199);
   return false;
 }
 
-bool FrameApp::FBVerify() { return false; }
+bool FrameApp::FBVerify() {
+  if (!m_faceBook) return false;
+  const bool ok = m_faceBook->Verify(SocialUserId().c_str()) == FBSTATUS_OK;
+  m_fbLoggedIn = m_faceBook->IsLoggedIn();
+  return ok;
+}
 
-void FrameApp::FBLogout() { m_fbLoggedIn = false; }
+void FrameApp::FBLogout() {
+  if (!m_faceBook || !m_fbLoggedIn) return;
+  char address[2048];
+  m_faceBook->Logout(SocialUserId().c_str(), address, sizeof address);
+  m_fbLoggedIn = m_faceBook->IsLoggedIn();
+}
 
 int FrameApp::FBUpLoadFile(const char* path, const char* uploadName) {
-  (void)path;
-  (void)uploadName;
-  return -1;
+  return m_faceBook ? m_faceBook->UpLoadFile(path, uploadName) : FBSTATUS_GENERIC_FAIL;
 }
 
-bool FrameApp::FBMakeUploadName(const char* base, char* out, int size) {
-  (void)base;
-  if (out && size > 0) out[0] = 0;
+bool FrameApp::FBMakeUploadName(const char* path, char* out, int size) {
+  if (!out || size <= 0) return false;
+  char name[260];
+  FaceBook::MakeUploadName(path, name);
+  std::snprintf(out, (size_t)size, "%s", name);
+  return true;
+}
+
+namespace {
+void PopInformationBox() {
+  if (g_DlgMan && g_DlgMan->GetTop()) g_DlgMan->GetTop()->EndDialog(1);
+}
+void PostFailedBox() {
+  GetFrontEndLink()->MessageBox("Facebook Error", "Facebook transaction failed for unknown reason.", "OK");
+}
+}  // namespace
+
+bool FrameApp::FBPostToFeed(const char* target, const char* message, const char* upload, const char* upload2,
+                            bool retried) {
+  if (!m_faceBook) return false;
+  if (!m_fbLoggedIn && !FBConnect()) {
+    PopInformationBox();
+    return false;
+  }
+  const std::string base = m_faceBook->Settings().uploadAddress;
+  const std::string link = base + FaceBook::SafeUploadName(upload ? upload : "");
+  const std::string picture = upload2 ? base + FaceBook::SafeUploadName(upload2) : std::string();
+  const int r = m_faceBook->PostToFeed(target, message, link.c_str(), upload2 ? picture.c_str() : nullptr);
+  m_fbLoggedIn = m_faceBook->IsLoggedIn();
+  PopInformationBox();
+  if (r == FBSTATUS_NEED_REAUTH && !retried) {
+    if (FBConnect()) return FBPostToFeed(target, message, upload, upload2, true);
+  } else if (r == FBSTATUS_OK) {
+    return true;
+  }
+  PostFailedBox();
   return false;
 }
 
-void FrameApp::FBPostToFeed(const char* message, const char* caption, const char* picture,
-                            const char* picture2, bool retry) {
-  (void)message;
-  (void)caption;
-  (void)picture;
-  (void)picture2;
-  (void)retry;
-  if (!m_fbLoggedIn && !FBConnect()) return;
+bool FrameApp::FBPostMessage(const char* target, const char* message, bool retried) {
+  if (!m_faceBook) return false;
+  if (!m_fbLoggedIn && !FBConnect()) return false;
+  const int r = m_faceBook->PostToFeed(target, message, nullptr, nullptr);
+  m_fbLoggedIn = m_faceBook->IsLoggedIn();
+  PopInformationBox();
+  if (r == FBSTATUS_NEED_REAUTH && !retried) {
+    if (FBConnect()) return FBPostMessage(target, message, true);
+  } else if (r == FBSTATUS_OK) {
+    return true;
+  }
+  PostFailedBox();
+  return false;
 }
 
-void FrameApp::FBPostMessage(const char* message, const char* caption, bool retry) {
-  FBPostToFeed(message, caption, nullptr, nullptr, retry);
-}
-
-void FrameApp::FBPostImage(const char* message, const char* caption, const char* image, bool retry) {
-  FBPostToFeed(message, caption, image, nullptr, retry);
+bool FrameApp::FBPostImage(const char* target, const char* message, const char* image, bool retried) {
+  if (!m_faceBook) return false;
+  if (!m_fbLoggedIn && !FBConnect()) return false;
+  const int r = m_faceBook->PostImageToFeed(target, message, nullptr, nullptr, image);
+  m_fbLoggedIn = m_faceBook->IsLoggedIn();
+  PopInformationBox();
+  if (r == FBSTATUS_NEED_REAUTH && !retried) {
+    if (FBConnect()) return FBPostImage(target, message, image, true);
+  } else if (r == FBSTATUS_OK) {
+    return true;
+  }
+  PostFailedBox();
+  return false;
 }
 
 bool FrameApp::IsShellOpenAllowed(const char* target) {

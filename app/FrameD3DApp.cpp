@@ -208,6 +208,7 @@ int FrameD3DApp::Init(rhWindow* mainWindow) {
   if (!g_Room) g_Room = new RoomC;
   geLogPrintf(g_MessageLogger, 0, 4, "FrameD3DApp::Init - Assets");
   if (!g_Assets) g_Assets = new AssetsRh4;
+  FBCreate();
   geLogPrintf(g_MessageLogger, 0, 4, "FrameD3DApp::Init - VideoLesson");
   links::Movie().CreateLesson(*this);
   GameClockStart();

@@ -177,6 +177,9 @@ class ProgramCareerServices : public CareerServices {
   void RequestMatch(int position) override {
     if (g_GameFrame) g_GameFrame->careerMatchRequest = static_cast<int16_t>(position);
   }
+  void RequestTournament() override {
+    if (g_GameFrame) g_GameFrame->tourneyMatchRequest = true;
+  }
   bool PlayMovie(const char* file) override { return g_FrmApp && g_FrmApp->PlayMovie(file, 0); }
   void UploadHustlerScore(int difficulty, int score, int gameCode) override {
     if (g_SteamManager) g_SteamManager->UploadHustlerScore(difficulty, score, gameCode);

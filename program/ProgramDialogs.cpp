@@ -126,6 +126,9 @@ bool ProgramDialogs::OpenDialog(const DialogRequest& request) {
     case IFDialog::CueCase:
       if (OpenProgramCueCase()) return true;
       break;
+    case IFDialog::PostPicture:
+      if (OpenProgramPostPicture(request)) return true;
+      break;
     case IFDialog::MouseSet:
       // The first start's calibration offer: no parent, nothing to tell afterwards.
       if (gwMouseSet::Open(g_DlgMan, g_Display, nullptr)) return true;

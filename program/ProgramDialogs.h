@@ -11,6 +11,9 @@ class ProgramDialogs : public ProgramOnlineDialogs {
  public:
   int PushMessageBox(const MessageBoxSpec& box) override;
   // Prompts over the table (call shot, play choice, spotting) and the set-up's views.
+  // The social network (program/ProgramSocial.cpp).
+  bool SocialVerify() override;
+  void UpdateLoginButtons() override;
   bool OpenDialog(const DialogRequest& request) override;
   void PopAllDialogs() override;
   bool LessonPracticeActive() override;
@@ -84,3 +87,6 @@ class ProgramDialogs : public ProgramOnlineDialogs {
   // the box does); the slot is freed.
   static int Answer(int answer, intptr_t slot);
 };
+
+// The post dialog of the request (program/ProgramSocial.cpp).
+bool OpenProgramPostPicture(const DialogRequest& request);

@@ -11,6 +11,8 @@ class ProgramFrontEnd : public FrontEndLink {
   bool HandlesPrompts() const override { return true; }
   void ProcessCommand() override;
   void MessageBox(const char* title, const char* text, const char* button) override;
+  // The post dialog in place of the top dialog (program/ProgramSocial.cpp).
+  bool PostScreenShot(const char* path) override;
   bool OpenMainMenu(bool withQuickPlay) override;
   // The top message box's scene flag: the table stays drawn behind it.
   bool TopDialogSeeThrough() const override;

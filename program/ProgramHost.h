@@ -23,6 +23,12 @@ class ProgramHost : public FrontEndHost {
   void PlayRackSound() override;
   void StartDemo() override;
   void RaiseWindow() override;
+  // The social network (program/ProgramSocial.cpp).
+  bool SocialLoggedIn() override;
+  bool SocialConnect() override;
+  void SocialLogout() override;
+  std::string FanPageAddress() override;
+  std::string SupportAddress() override;
 
   int GetPref(int slot) override;
   void SetPref(int slot, int value) override;

@@ -28,13 +28,6 @@ const char* const kNotInBuild[] = {
     // Online play, the store platform and the social network.
     "DialogsLink::LoadArtPixels",
     "DialogsLink::RenderSceneOnly",
-    "DialogsLink::SocialVerify",
-    "DialogsLink::UpdateLoginButtons",
-    "FrontEndHost::FanPageAddress",
-    "FrontEndHost::SocialConnect",
-    "FrontEndHost::SocialLoggedIn",
-    "FrontEndHost::SocialLogout",
-    "FrontEndHost::SupportAddress",
 };
 }  // namespace
 

@@ -85,6 +85,12 @@ class FrontEndLink {
   virtual bool DataFolder(int type, char* out, int size);
   // The next free screenshot name "<folder>/<prefix>_NNN.<extension>"; false when none.
   virtual bool ScreenShotName(const char* prefix, const char* extension, char* out, int size);
+  // The social post of a screenshot, in place of the top dialog.
+  virtual bool PostScreenShot(const char* path) {
+    LinkNotWired("FrontEndLink", "PostScreenShot");
+    (void)path;
+    return false;
+  }
 
   // ---- chat tab
   virtual void ChatCommand(int command) {

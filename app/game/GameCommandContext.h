@@ -10,5 +10,5 @@ class GameCommandContext : public CommandContextLink {
   bool IsLoadLocked() override;
   int GetLoadMode() override;
   bool HasPracticePlayer() override;
-  bool IsSocialLoggedIn() override { return false; }
+  bool IsSocialLoggedIn() override;
 };

@@ -599,8 +599,9 @@ int KeyControl::Press(int c, int state) {
       promptIf(CT_SAFETY, 24);
       break;
     case 53:
-      // Posting the picture waits for the social network.
-      ScreenShot();
+      // A logged-in player is offered the social post of the picture.
+      if (ScreenShot() && g_FrmApp && g_FrmApp->FBIsLoggedIn())
+        GetFrontEndLink()->PostScreenShot(lastScreenShot);
       break;
     case 54:
       promptIf(CT_SPOT_LOWEST_BALL, 26);

@@ -9,6 +9,7 @@
 
 struct UIPlayerInfo;
 struct OpponentProfile;
+struct CareerMatchStart;
 
 // The career record kept in the player's profile (little-endian, 32 bytes).
 struct CareerState {
@@ -119,6 +120,19 @@ class CareerPlay {
   static int GetLevel(int rating);
   static const char* GetLevelName(int level);
   int GetFinalBossStake() const;
+
+  // ---- room tournaments
+  bool StartTournamentMatch();
+  bool StartTourneyGame(const CareerMatchStart& start);
+  bool IsTournamentToday(int16_t roomNumber);
+  bool JoinTournament();
+  int TournamentPayouts(int out[8], int size) const;
+  void TournamentResult(int place);
+  // The room's entry fee, field size and sponsors' added money (unscaled); 0 without a tournament.
+  static int TournamentFee(int roomIndex);
+  static int TournamentPlayers(int roomIndex);
+  static int TournamentAddedMoney(int roomIndex);
+  static int TournamentLengthFor(int gameType, int roomIndex);
 
   // ---- what the screens, the status display and the tests read
   const CareerRoom& Room(int index) const { return m_rooms[index]; }

@@ -67,6 +67,10 @@ class CareerServices {
     (void)position;
   }
 
+  // On its next tick the frame starts the current room's tournament
+  // (CareerPlay::StartTournamentMatch); the offer and the room's screens close.
+  virtual void RequestTournament() { LinkNotWired("CareerServices", "RequestTournament"); }
+
   // ---- movies (the career movie folder); false when it cannot play
   virtual bool PlayMovie(const char* file) {
     LinkNotWired("CareerServices", "PlayMovie");

@@ -8,8 +8,10 @@
 
 #include "dialogs/interface/IFGameTypes.h"
 #include "online/dialogs/TabWindow.h"
+#include "online/dialogs/gwFBPostPicture.h"
 #include "online/dialogs/gwSteamHustlerLeaders.h"
 #include "platform/store/StoreFile.h"
+#include "tests/dialogs/DialogsTestSupport.h"
 #include "tests/online/store/StoreTestSupport.h"
 #include "tests/ui/toolkit/UiTestSupport.h"
 #include "ui/toolkit/uiDlgMan.h"
@@ -189,6 +191,74 @@ TEST_F(StoreScreens, LeaderBoardsLoadOneBoardPerIdleFrameAndFillByGameAndDifficu
   pro->GetDlgItem(gwSteamHustlerLeaders::ID_TITLE)->GetWindowText(title, sizeof title);
   EXPECT_STREQ(title, "Steam Pro Tour Career Leaderboard");
   pro->NotifyMsg(WM_COMMAND, uiCommand(UI_CODE_CLICKED, gwSteamHustlerLeaders::ID_CANCEL), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// What the post dialog asks of the frame.
+class RecordingPoster : public SocialPoster {
+ public:
+  std::string MakeUploadName(const char* path) override {
+    return std::string("up_") + (path[0] ? path : "none");
+  }
+  int UpLoadFile(const char* path, const char* name) override {
+    calls.push_back(std::string("upload ") + path + " " + name);
+    return path[0] ? 0 : 1;
+  }
+  bool PostToFeed(const char* target, const char* message, const char* upload, const char* upload2) override {
+    calls.push_back(std::string("post ") + target + " [" + message + "] " + upload + " " +
+                    (upload2 ? upload2 : "-"));
+    return true;
+  }
+  std::string PageId() override { return "page7"; }
+  void ShowBusy(bool busy) override { calls.push_back(busy ? "busy" : "done"); }
+  void FailureBox() override { calls.push_back("failure box"); }
+  std::vector<std::string> calls;
+};
+
+TEST_F(StoreScreens, PostDialogUploadsThenPostsPerModeAndToggle) {
+  rhtest::RecordingDialogsLink boxes;
+  struct Case {
+    int mode;
+    bool wall, page;
+    const char* second;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {0,
+       true,
+       true,
+       "",
+       {"busy", "upload shot.jpg up_shot.jpg", "post me [gg & =] up_shot.jpg -",
+        "post page7 [gg & =] up_shot.jpg -", "done"}},
+      {1,
+       false,
+       true,
+       "thumb.jpg",
+       {"busy", "upload game.rhr up_game.rhr", "upload thumb.jpg up_thumb.jpg",
+        "post page7 [gg & =] up_game.rhr up_thumb.jpg", "done"}},
+      {2, true, false, "", {"busy", "upload game.rhr up_game.rhr", "upload  up_none", "failure box", "done"}},
+      {0, false, false, "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    RecordingPoster poster;
+    const char* first = c.mode == 0 ? "shot.jpg" : "game.rhr";
+    ASSERT_TRUE(OpenPostPicture(&man, &display, nullptr, nullptr, &poster, first, c.mode, c.second, false));
+    auto* d = static_cast<gwFBPostPicture*>(man.GetTop());
+    auto* wall = static_cast<uiPictureButton*>(d->GetDlgItem(gwFBPostPicture::ID_MY_WALL));
+    auto* page = static_cast<uiPictureButton*>(d->GetDlgItem(gwFBPostPicture::ID_PAGE));
+    EXPECT_EQ(wall->GetCheck(), 1) << "both targets start on";
+    EXPECT_EQ(page->GetCheck(), 1);
+    wall->SetCheck(c.wall ? 1 : 0);
+    page->SetCheck(c.page ? 1 : 0);
+    d->GetDlgItem(gwFBPostPicture::ID_COMMENT)->SetWindowText("gg & =");
+    d->OnOK();
+    EXPECT_EQ(poster.calls, c.calls);
+    man.DeleteDeferred();
+    EXPECT_EQ(man.GetTop(), nullptr) << "every dialog closes";
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "careers/protour/RHSeason.h"
 #include "careers/protour/dialogs/ProTourScreenHost.h"
 #include "careers/protour/dialogs/gwProTourAchieve.h"
+#include "careers/protour/dialogs/gwProTourBrackets.h"
 #include "careers/protour/dialogs/gwProTourEnd.h"
 #include "careers/protour/dialogs/gwProTourFixtures.h"
 #include "careers/protour/dialogs/gwProTourFlash.h"
@@ -31,6 +32,15 @@ bool Open(D* dialog, const char* name) {
 }
 
 }  // namespace
+
+void ProTourScreenSet::ShowBrackets(RHEvent* event) {
+  if (!event) {
+    geLogPrintf(g_MessageLogger, 0, 0, "ProTourScreens::ShowBrackets - no event");
+    return;
+  }
+  // Without the screen the seam's plain box keeps the career going.
+  if (!Open(new gwProTourBrackets(event), "gwProTourBrackets")) ProTourScreens::ShowBrackets(event);
+}
 
 void ProTourScreenSet::ShowAchievements(int careerGame) {
   Open(new gwProTourAchieve(careerGame), "gwProTourAchieve");

@@ -13,6 +13,8 @@ class uiDlg;
 
 class ProTourScreenSet : public ProTourScreens {
  public:
+  // The bracket stays until Play (the controller takes it down) or Career on Hold.
+  void ShowBrackets(RHEvent* event) override;
   void ShowAchievements(int careerGame) override;
   void ShowRankings() override;
   void ShowFixtures(int playerId) override;

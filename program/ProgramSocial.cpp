@@ -1,0 +1,75 @@
+#include "program/ProgramSocial.h"
+
+#include <cstring>
+
+#include "app/FrameD3DApp.h"
+#include "app/WinMain.h"
+#include "app/game/FrontEndLink.h"
+#include "engine/display/geDisplay.h"
+#include "engine/lang/geLang.h"
+#include "online/dialogs/gwFBPostPicture.h"
+#include "online/social/FaceBook.h"
+#include "program/ProgramDialogs.h"
+#include "program/ProgramFrontEnd.h"
+#include "program/ProgramHost.h"
+#include "ui/frontend/gwMainMenu.h"
+#include "ui/toolkit/uiDlgMan.h"
+
+namespace {
+
+const SocialSettings* Settings() {
+  return g_FrmApp && g_FrmApp->GetFaceBook() ? &g_FrmApp->GetFaceBook()->Settings() : nullptr;
+}
+
+class FramePoster : public SocialPoster {
+ public:
+  std::string MakeUploadName(const char* path) override {
+    char out[260] = {};
+    if (g_FrmApp) g_FrmApp->FBMakeUploadName(path, out, sizeof out);
+    return out;
+  }
+  int UpLoadFile(const char* path, const char* uploadName) override {
+    return g_FrmApp ? g_FrmApp->FBUpLoadFile(path, uploadName) : 1;
+  }
+  bool PostToFeed(const char* target, const char* message, const char* upload, const char* upload2) override {
+    return g_FrmApp && g_FrmApp->FBPostToFeed(target, message, upload, upload2, false);
+  }
+  std::string PageId() override { return Settings() ? Settings()->pageId : ""; }
+  void ShowBusy(bool busy) override {
+    if (!busy || !g_FrmApp || !g_FrmApp->IsDeviceReady()) return;
+    g_FrmApp->Render();
+  }
+  void FailureBox() override {
+    GetFrontEndLink()->MessageBox("Facebook Error", "Facebook transaction failed for unknown reason.", "OK");
+  }
+};
+
+FramePoster g_poster;
+
+}  // namespace
+
+SocialPoster& ProgramSocialPoster() { return g_poster; }
+
+bool ProgramHost::SocialLoggedIn() { return g_FrmApp && g_FrmApp->FBIsLoggedIn(); }
+bool ProgramHost::SocialConnect() { return g_FrmApp && g_FrmApp->FBConnect(); }
+void ProgramHost::SocialLogout() {
+  if (g_FrmApp) g_FrmApp->FBLogout();
+}
+std::string ProgramHost::FanPageAddress() { return Settings() ? Settings()->fanPage : ""; }
+std::string ProgramHost::SupportAddress() { return Settings() ? Settings()->supportPage : ""; }
+
+bool ProgramDialogs::SocialVerify() { return g_FrmApp && g_FrmApp->FBVerify(); }
+void ProgramDialogs::UpdateLoginButtons() {
+  if (auto* menu = static_cast<gwMainMenu*>(g_DlgMan ? g_DlgMan->FindDialog(1000, 3) : nullptr))
+    menu->UpdateLoginButtons();
+}
+
+bool OpenProgramPostPicture(const DialogRequest& request) {
+  const int mode = request.ints[0];
+  return OpenPostPicture(g_DlgMan, g_Display, g_Input, g_LangUI, &g_poster, request.texts[0].c_str(), mode,
+                         request.texts[1].c_str(), mode != 2);
+}
+
+bool ProgramFrontEnd::PostScreenShot(const char* path) {
+  return OpenPostPicture(g_DlgMan, g_Display, g_Input, g_LangUI, &g_poster, path, 0, nullptr, true);
+}

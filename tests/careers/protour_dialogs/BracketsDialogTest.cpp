@@ -1,0 +1,174 @@
+// The event bracket screen on seasons the career simulator plays.
+#include "careers/protour/RHTour.h"
+#include "careers/protour/dialogs/gwProTourBrackets.h"
+#include "tests/careers/protour_dialogs/ProTourScreensTestSupport.h"
+#include "ui/toolkit/uiPictureButton.h"
+#include "ui/toolkit/uiScrollBar.h"
+
+using namespace protourscreens;
+
+namespace {
+
+class Brackets : public ScreensFixture {
+ protected:
+  // The first event of the human's tour that is finished (or not) with him in its field.
+  RHEvent* FindEvent(bool finished) {
+    RHTour* tour = sim.season.GetTour(sim.season.m_playerTour);
+    for (int i = 0; i < tour->EventCount(); ++i) {
+      RHEvent* e = tour->GetEvent(i);
+      if (!e || (e->m_complete != 0) != finished) continue;
+      if (!finished) return e;
+      for (const RHEventResult& r : e->m_results)
+        if (r.id == sim.season.m_playerID) return e;
+    }
+    return nullptr;
+  }
+  gwProTourBrackets* Open(RHEvent* e) {
+    screens.ShowBrackets(e);
+    auto* d = Top<gwProTourBrackets>();
+    if (d) {
+      uiInputEvent ev;
+      man.Tick(&ev);
+    }
+    return d;
+  }
+};
+
+TEST_F(Brackets, FinishedEventShowsChampionTrophyAndResults) {
+  PlaySeason(1, 3);
+  RHEvent* e = FindEvent(true);
+  ASSERT_NE(e, nullptr);
+  gwProTourBrackets* d = Open(e);
+  ASSERT_NE(d, nullptr) << log.Text();
+  const std::vector<protourbracket::BoxSlot> order = protourbracket::BoxOrder(protourbracket::ShapeOf(*e));
+  ASSERT_EQ(d->BoxCount(), static_cast<int>(order.size()));
+  EXPECT_EQ(Text(d->PlayButton()), "OK");
+  EXPECT_FALSE(d->HoldButton()->IsWindowVisible());
+  EXPECT_TRUE(d->Trophy()->IsWindowVisible());
+  EXPECT_EQ(Text(d->GetDlgItem(gwProTourBrackets::ID_NAME)), e->m_name);
+  EXPECT_EQ(Text(d->GetDlgItem(gwProTourBrackets::ID_PLAYERS)), gwProTourBrackets::FieldLine(*e));
+  // The champion box names the event's winner, unpadded.
+  EXPECT_EQ(Text(d->Box(d->BoxCount() - 1)), protourui::ResolvePlayerName(sim.season, e->m_winner));
+  // Every box of a decided match names its player and shows his score;
+  // the human's name in orange, the others white.
+  int humanBoxes = 0;
+  for (int i = 0; i < d->BoxCount(); ++i) {
+    const protourbracket::BoxSlot& s = order[static_cast<size_t>(i)];
+    if (s.IsChampion() || s.hideNames) continue;
+    const RHMatch* m = e->GetMatch(s.match);
+    const int id = s.side == 0 ? m->m_player1 : m->m_player2;
+    uiPictureButton* box = d->Box(i);
+    uint32_t colour = 0;
+    box->GetTextColor(&colour);
+    if (id >= 0) {
+      const std::string name = protourui::ResolvePlayerName(sim.season, id);
+      // Padded to the box's width: the whole name, or its start shortened with "..".
+      std::string shown = Text(box);
+      EXPECT_GT(shown.size(), name.size() / 2);
+      shown.erase(shown.find_last_not_of(' ') + 1);
+      EXPECT_TRUE(shown == name || (shown.size() > 2 && shown.substr(shown.size() - 2) == ".." &&
+                                    name.rfind(shown.substr(0, shown.size() - 2), 0) == 0))
+          << shown << " for " << name;
+      EXPECT_EQ(Text(box->FindChild(box->GetId() + 1000)),
+                std::to_string(s.side == 0 ? m->GetScore1() : m->GetScore2()));
+      const bool human = id == sim.season.m_playerID;
+      humanBoxes += human;
+      EXPECT_EQ(colour, human ? 0xFFF9BB4Au : 0xFFFFFFFFu) << name;
+    } else if (id == -2) {
+      EXPECT_EQ(Text(box).substr(0, 3), "BYE");
+      EXPECT_EQ(Text(box->FindChild(box->GetId() + 1000)), "");
+    }
+  }
+  EXPECT_GT(humanBoxes, 0);
+  // A row per placed player, the human's in orange, money aligned at the right.
+  int placed = 0;
+  for (const RHEventResult& r : e->m_results) placed += r.id >= 0;
+  ASSERT_EQ(d->Results()->GetCount(), placed);
+  bool humanRow = false;
+  int width = -1;
+  for (int i = 0; i < placed; ++i) {
+    const std::string row = Row(d->Results(), i);
+    if (row.rfind("\x02"
+                  "FFF9BB4A",
+                  0) == 0) {
+      humanRow =
+          row.find(protourui::ResolvePlayerName(sim.season, sim.season.m_playerID)) != std::string::npos;
+    }
+    const std::string money = row.substr(row.rfind('\t') + 1);
+    const int w = Width(money.c_str());
+    if (width >= 0) {
+      EXPECT_NEAR(w, width, Width(" ")) << row;
+    }
+    width = w;
+  }
+  EXPECT_TRUE(humanRow);
+  // OK ends the screen.
+  d->NotifyMsg(WM_COMMAND, gwProTourBrackets::ID_PLAY, 0);
+  EXPECT_EQ(d->m_result, 1);
+}
+
+TEST_F(Brackets, EventToComeOffersPlayAndCareerOnHold) {
+  PlaySeason(1, 1);
+  RHEvent* e = FindEvent(false);
+  ASSERT_NE(e, nullptr);
+  gwProTourBrackets* d = Open(e);
+  ASSERT_NE(d, nullptr) << log.Text();
+  EXPECT_EQ(Text(d->PlayButton()), "Play");
+  EXPECT_TRUE(d->HoldButton()->IsWindowVisible());
+  EXPECT_FALSE(d->Trophy()->IsWindowVisible());
+  EXPECT_FALSE(d->Results()->IsWindowVisible());
+  // Scrolling moves the boxes; a double bracket starts scrolled into its losers' side.
+  uiScrollBar* h = d->HBar();
+  int lo = 0, hi = 0;
+  h->GetScrollRange(&lo, &hi);
+  if (e->m_format == 1) {
+    EXPECT_LT(lo, 0);
+    EXPECT_LT(h->GetScrollPos(), 0);
+  } else {
+    EXPECT_EQ(lo, 0);
+  }
+  h->SetScrollPos(lo, false);
+  uiInputEvent ev;
+  man.Tick(&ev);
+  EXPECT_EQ(d->Box(0)->GetRect().left, -lo);
+  // Only boxes that meet the area are drawn.
+  d->OnPaint(nullptr, false);
+  EXPECT_GT(d->BoxesDrawn(), 0);
+  if (e->m_fieldSize >= 32) {
+    EXPECT_LT(d->BoxesDrawn(), d->BoxCount());
+  }
+  // Career on Hold cancels the bracket and asks for the careers list.
+  d->NotifyMsg(WM_COMMAND, gwProTourBrackets::ID_HOLD, 0);
+  EXPECT_EQ(d->m_result, 2);
+}
+
+TEST(BracketsText, FormatAndFieldLines) {
+  RHEvent e;
+  RHEventSetup s;
+  s.nPlayers = 32;
+  s.game = 0;
+  s.format = 0;
+  s.winnersRaceTo = 7;
+  s.losersRaceTo = 5;
+  ASSERT_TRUE(e.Setup(s));
+  EXPECT_EQ(gwProTourBrackets::FormatLine(e, 0), "Single Elimination, Race to 7");
+  EXPECT_EQ(gwProTourBrackets::FieldLine(e), "32 Players");
+  e.m_format = 1;
+  EXPECT_EQ(gwProTourBrackets::FormatLine(e, 0), "Double Elimination, Winners Race to 7, Losers Race to 5");
+  e.m_winnersPoints = 150;
+  e.m_losersPoints = 100;
+  EXPECT_EQ(gwProTourBrackets::FormatLine(e, 6),
+            "Double Elimination, Winners Race to 7/150 Points, Losers Race to 5/100 Points");
+  e.m_format = 0;
+  e.m_winnersRaceTo = 3;
+  EXPECT_EQ(gwProTourBrackets::FormatLine(e, 6), "Single Elimination, Winners Race to 3/150 Points");
+  e.m_winnersRaceTo = 1;
+  EXPECT_EQ(gwProTourBrackets::FormatLine(e, 6), "Single Elimination, 150 Points");
+  e.m_format = 1;
+  EXPECT_EQ(gwProTourBrackets::FormatLine(e, 6), "Double Elimination, Winners 150 Points, Losers 100 Points");
+  e.m_type = kEventTourQualifier;
+  e.SetQualifierPlaces(8);
+  EXPECT_EQ(gwProTourBrackets::FieldLine(e), "32 Players for 8 Spots");
+}
+
+}  // namespace
