@@ -38,6 +38,13 @@ namespace {
 // The display exists only once the shell is up: the context is taken at each opening.
 void TakeContext() { SetCareerDialogContext(g_DlgMan, g_Display, g_Input, g_LangUI); }
 
+// The store finds the career's boards a few frames after they are made, and a
+// score uploaded before that is refused: they are made as the careers open,
+// not only when the leader boards are first looked at.
+void CreateCareerBoards() {
+  if (g_SteamManager) g_SteamManager->CreateHustlerLeaderboards();
+}
+
 // The career's map (with the room of the last match over it). A career that
 // was never begun (its profile could not be made) ends, so the main menu comes back.
 bool ShowCareerScreens(bool room) {
@@ -48,12 +55,14 @@ bool ShowCareerScreens(bool room) {
     return false;
   }
   TakeContext();
+  CreateCareerBoards();
   return OpenCareerScreens(room);
 }
 
 bool OpenCareersFromMenu(uiDlg* menu) {
   (void)menu;
   TakeContext();
+  CreateCareerBoards();
   return OpenCareerManager();
 }
 
