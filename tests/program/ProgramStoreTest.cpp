@@ -13,6 +13,7 @@
 #include "program/ProgramStore.h"
 #include "tests/dialogs/DialogsTestSupport.h"
 #include "tests/online/store/StoreTestSupport.h"
+#include "ui/frontend/gwMainMenu.h"
 
 namespace {
 
@@ -94,6 +95,34 @@ TEST_F(ProgramStore, MoneyCareerScoresAreWrittenAndReadBack) {
   EXPECT_EQ(b.GetEntry(e, 0, name, sizeof name, &score), 4);
   EXPECT_EQ(score, 2500);
   EXPECT_EQ(store->State().find("Zararor Easy"), std::string::npos) << "only the career's difficulty";
+}
+
+// Nobody has looked at the leader boards: the careers' opening makes them, so
+// the first score a career uploads is kept, not refused.
+TEST_F(ProgramStore, TheCareersOpeningMakesTheBoardsTheFirstScoreGoesTo) {
+  ASSERT_EQ(g_SteamManager->HustlerLeaderboards(), nullptr);
+  OpenMainMenuEntry(MM_ZARAROR_CAREER, nullptr);  // no display here: the dialog itself cannot open
+  ASSERT_NE(g_SteamManager->HustlerLeaderboards(), nullptr);
+  storetest::Store::Pump(5);
+  rhtest::TempDir dir;
+  CareerScores scores(dir.file("scores.dat"));
+  CareerState state{};
+  state.gameCode = 4;
+  state.difficulty = 1;
+  state.wallet = 500;
+  scores.AddScore("Hustler", state);
+  state.wallet = 800;
+  scores.UpdateScore("Hustler", state);  // a better wallet is what uploads
+  storetest::Store::Pump();
+  CSteamLeaderboards& b = *g_SteamManager->HustlerLeaderboards();
+  ASSERT_TRUE(b.DownloadScores(1, 0));
+  storetest::Store::Pump();
+  LeaderboardEntryRecord* e = nullptr;
+  ASSERT_EQ(g_SteamManager->GetHustlerEntries(1, &e), 1);
+  char name[256];
+  int score = 0;
+  b.GetEntry(e, 0, name, sizeof name, &score);
+  EXPECT_EQ(score, 800);
 }
 
 }  // namespace
