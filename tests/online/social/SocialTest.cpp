@@ -334,7 +334,11 @@ TEST(SocialUpload, NamesAndTheFtpUploadByteForByte) {
     EXPECT_TRUE(std::regex_match(s.substr(c.prefix.size(), 36), uuid)) << s;
   }
 
-  if (Shell("python3 -c 'import pyftpdlib'") != 0) RH_SKIP() << "no pyftpdlib";
+  // The distribution's package goes to the system interpreter, which another
+  // python3 earlier in PATH (a per-user one) does not see.
+  std::string python = "/usr/bin/python3";
+  if (Shell(python + " -c 'import pyftpdlib'") != 0) python = "python3";
+  if (Shell(python + " -c 'import pyftpdlib'") != 0) RH_SKIP() << "no pyftpdlib";
   rhtest::LogCapture log;
   log.Logger().SetDebugLevel(3);
   rhtest::TempDir served, local;
@@ -342,14 +346,13 @@ TEST(SocialUpload, NamesAndTheFtpUploadByteForByte) {
   net::ServerSocket probe(net::SocketAddress("127.0.0.1", 0));
   const int port = probe.address().port();
   probe.close();
-  std::vector<std::string> args = {
-      "python3", "-m", "pyftpdlib",  "-i", "127.0.0.1", "-p", std::to_string(port),
-      "-w",      "-d", served.str(), "-u", "player",    "-P", "s3cret-pass"};
+  std::vector<std::string> args = {python, "-m", "pyftpdlib",  "-i", "127.0.0.1", "-p", std::to_string(port),
+                                   "-w",   "-d", served.str(), "-u", "player",    "-P", "s3cret-pass"};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   pid_t pid = 0;
-  ASSERT_EQ(posix_spawnp(&pid, "python3", nullptr, nullptr, argv.data(), environ), 0);
+  ASSERT_EQ(posix_spawnp(&pid, python.c_str(), nullptr, nullptr, argv.data(), environ), 0);
   bool up = false;
   for (int i = 0; i < 200 && !up; ++i) {
     try {
