@@ -185,6 +185,7 @@ void gwStatus::LayoutControls() {
   LayoutScorecard();
   if (m_recordBar) m_recordBar->ReCalcLayout();
   if (m_inGameMenu) m_inGameMenu->ReCalcLayout();
+  if (m_quickRef) m_quickRef->ReCalcLayout();
 }
 
 int32_t gwStatus::GetPanelBottom() {
