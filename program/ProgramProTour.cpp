@@ -23,6 +23,7 @@
 #include "match/links/PlayersLink.h"
 #include "match/record/MatchState.h"
 #include "match/rules/SnookerSight.h"
+#include "online/dialogs/gwSteamHustlerLeaders.h"
 #include "online/store/SteamManager.h"
 #include "physics/table/TableData.h"
 #include "profiles/dialogs/ProfileDialogsLink.h"
@@ -78,6 +79,10 @@ class ProgramProTourHost : public ProTourScreenHost {
   void SetRenderMode(int mode) override {
     if (g_FrmApp) g_FrmApp->RenderSetup(mode);
   }
+  void MakeProTourLeaderboards() override {
+    if (g_SteamManager) g_SteamManager->CreateProTourLeaderboards();
+  }
+  void OpenLeaderboard() override { OpenStoreLeaderboards(g_DlgMan, g_Display, g_Input, g_LangUI, 1); }
 };
 
 // What the career needs of the game procedure, the game, the frame and the boxes.
@@ -269,6 +274,17 @@ void ProgramInGame::ShowAchievements() {
     return;
   }
   g_ProTour->ShowAchievements();
+}
+
+// The in-game menu's tournament sheet: during a Pro Tour match the current
+// event's bracket (its button reads "OK" and only closes it).
+void ProgramInGame::ShowTournamentSheet() {
+  if (g_ProTour) {
+    if (!g_ProTour->ShowBrackets(-1))
+      geLogPrintf(g_MessageLogger, 0, 0, "ProgramInGame::ShowTournamentSheet - no Pro Tour event to show");
+    return;
+  }
+  InGameLink::ShowTournamentSheet();
 }
 
 void ProgramInGame::ShowOpponentProfile() {
