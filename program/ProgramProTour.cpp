@@ -129,7 +129,8 @@ class ProgramProTourServices : public ProTourServices {
     UI_SetPlayers(0, nullptr);
   }
   void PopAllDialogs() override {
-    if (g_DlgMan) g_DlgMan->PopAll(false);
+    // Queued: the dialog whose button asked for this is still in its handler.
+    if (g_DlgMan) g_DlgMan->PopAll(true);
   }
   double GameSeconds() override {
     const geTimer* t = g_FrmApp ? g_FrmApp->GetGameTimer() : nullptr;
