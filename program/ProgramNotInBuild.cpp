@@ -25,7 +25,6 @@ const char* const kNotInBuild[] = {
     "ProfilesLink::SnookerFlags",
     // Online play, the store platform and the social network.
     "DialogsLink::LoadArtPixels",
-    "DialogsLink::RenderSceneOnly",
 };
 }  // namespace
 
