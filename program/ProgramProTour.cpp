@@ -152,7 +152,8 @@ class ProgramProTourServices : public ProTourServices {
     if (g_GameProc) g_GameProc->loadMode = mode;
   }
   void PopAllDialogs() override {
-    if (g_DlgMan) g_DlgMan->PopAll(false);
+    // Queued: the dialog whose button asked for this is still in its handler.
+    if (g_DlgMan) g_DlgMan->PopAll(true);
   }
   double GameSeconds() override {
     const geTimer* t = g_FrmApp ? g_FrmApp->GetGameTimer() : nullptr;

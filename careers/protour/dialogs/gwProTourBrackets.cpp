@@ -178,8 +178,9 @@ void gwProTourBrackets::OnInitDialog() {
   m_trophy->ShowWindow(finished ? 5 : 0);
   LayoutBracket(0, 0);
   DisplayResize();
-  const bool idle = !g_GameSet || g_GameSet->IsIdle();
-  m_play->SetWindowText(!finished && idle ? "Play" : "OK");
+  // During the human's match (opened from the in-game menu) it only closes.
+  const bool inMatch = (g_GameSet && !g_GameSet->IsIdle()) || (season && season->m_state == 3);
+  m_play->SetWindowText(!finished && !inMatch ? "Play" : "OK");
   m_hold->ShowWindow(finished ? 0 : 5);
   FillResults(finished);
   const float fractions[2] = {0.5f, 0.8f};

@@ -132,7 +132,6 @@ int main(int argc, char** argv) {
                                             "TourInternational_Icon"};
   for (int t = 0; t < 4; ++t)
     ok &= Write(res / "icons" / (std::string(kTourIcons[t]) + ".tga"), PaintTourIcon(t, 128, fonts));
-  ok &= Write(res / "trophy.tga", PaintTrophy(128));
   {
     // The bracket's hall: a tournament arena, dimmed so the boxes read over it.
     titleart::HallStyle arena{};
