@@ -14,6 +14,8 @@ class ProgramDialogs : public ProgramOnlineDialogs {
   // The social network (program/ProgramSocial.cpp).
   bool SocialVerify() override;
   void UpdateLoginButtons() override;
+  // One frame of the scene and the status display without the other dialogs (the posted pictures).
+  void RenderSceneOnly() override;
   bool OpenDialog(const DialogRequest& request) override;
   void PopAllDialogs() override;
   bool LessonPracticeActive() override;
@@ -32,6 +34,7 @@ class ProgramDialogs : public ProgramOnlineDialogs {
   bool ProTourRunning() override;
   void EndProTour() override;
   void SetProTourMatchText(const char* text) override;
+  std::string ProTourRoundName() override;
   bool MoneyCareerMoney(int* stake, int* wallet) override;
   void SetMoneyCareerMatchText(const char* text) override;
 

@@ -64,6 +64,13 @@ void ProgramDialogs::UpdateLoginButtons() {
     menu->UpdateLoginButtons();
 }
 
+void ProgramDialogs::RenderSceneOnly() {
+  if (!g_FrmApp || !g_FrmApp->IsDeviceReady()) return;
+  g_FrmApp->SetSceneOnly(true);
+  g_FrmApp->Render();
+  g_FrmApp->SetSceneOnly(false);
+}
+
 bool OpenProgramPostPicture(const DialogRequest& request) {
   const int mode = request.ints[0];
   return OpenPostPicture(g_DlgMan, g_Display, g_Input, g_LangUI, &g_poster, request.texts[0].c_str(), mode,
