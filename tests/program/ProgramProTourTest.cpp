@@ -294,4 +294,35 @@ TEST_F(ProgramProTourMatch, TheBracketsOKPlaysTheMatchOnTheTableAndEachGameIsBoo
   EXPECT_EQ(TopTitle(), again.m_currentEvent->m_name) << "the bracket again";
 }
 
+// At the end of the human's turn the table decides whether his safety left
+// the incoming player snookered; then the Safety Shot achievement unlocks.
+TEST(ProgramProTourSafety, ASafetyThatLeavesTheOpponentSnookeredEarnsTheSafetyShot) {
+  rhtest::ProTourCareer c(15);
+  c.New();
+  ProgramProfilesLink profiles;
+  flowtest::MatchWorld world;
+  flowtest::LoadTable("VovaRazova");
+  world.StartMatch(GT_SNOOKER, 2);
+  world.game->h_Flags = 0;
+  world.game->h_ShotFlags = 0;
+  world.game->h_ResultCode = 0;
+  auto put = [](int ball, double x, double z) {
+    g_BallStates[ball].d_loc[0] = x;
+    g_BallStates[ball].d_loc[2] = z;
+    g_BallStates[ball].d_status = BALL_AT_REST;
+  };
+  RHSeason& s = c.season();
+  const int g = s.m_careerGame, t = s.m_playerTour;
+  ASSERT_EQ(g, 2);
+  ASSERT_TRUE(s.m_achievements.IsAvailable(5, g, t));
+  put(0, 0, 0);
+  put(7, 0, 20);    // the only red
+  put(1, 4.5, 10);  // a colour clear of the line
+  profiles.ProTourCheckSafety();
+  EXPECT_FALSE(s.m_achievements.IsUnlocked(5, g, t)) << "the red is in sight";
+  put(1, 0, 10);  // the colour hides the red
+  profiles.ProTourCheckSafety();
+  EXPECT_TRUE(s.m_achievements.IsUnlocked(5, g, t));
+}
+
 }  // namespace
