@@ -123,7 +123,8 @@ void gwStatus::ShowGameOver() {
   const Game& g = *g_Game;
   DialogsLink& d = links::Dialogs();
   const bool career = d.MoneyCareerRunning();
-  if (career) d.SetMoneyCareerMatchText("");
+  // A mode change showing the result again leaves the career's text as the match end wrote it.
+  if (career && !m_reshowing) d.SetMoneyCareerMatchText("");
   const bool matchOver = MatchIsOver();
   const bool demo = links::StatusIn().DemoRunning();
   if (matchOver && demo) return;

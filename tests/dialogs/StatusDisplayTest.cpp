@@ -553,6 +553,11 @@ TEST_F(StatusDisplay, AMoneyMatchEndBecomesTheCareersText) {
   status.ShowShotResult();
   EXPECT_TRUE(dialogs.boxes.empty()) << "the career shows it in its own box";
   EXPECT_EQ(dialogs.careerMatchText, "Ann Wins $30.  You now have $130 in your wallet.");
+  // "Force Show HUD" shows the result again: the career keeps its text.
+  status.SetDisplayMode(1, false);
+  status.SetDisplayMode(0, false);
+  EXPECT_EQ(dialogs.careerMatchText, "Ann Wins $30.  You now have $130 in your wallet.");
+  EXPECT_TRUE(dialogs.boxes.empty());
   // A game short of the match empties the career's text and leaves it so.
   m.game.h_GamesWon[0] = 1;
   status.ShowShotResult();
