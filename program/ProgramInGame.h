@@ -24,4 +24,6 @@ class ProgramInGame : public InGameLink {
   // (program/ProgramProTour.cpp).
   void ShowAchievements() override;
   void ShowOpponentProfile() override;
+  // The tournament sheet: the Pro Tour's bracket first (program/ProgramProTour.cpp).
+  void ShowTournamentSheet() override;
 };

@@ -15,19 +15,14 @@ const char* const kNotInBuild[] = {
     "CueCaseLink::GetCase",
     "CueCaseLink::GetPracticeCase",
     "GameSetLink::ClearTourney",
-    "InGameLink::ShowTournamentSheet",
     "MatchStateLink::BracketSize",
     "MatchStateLink::GetTourney",
     "MatchStateLink::ResolveTourneyPlayer",
     "MatchStateLink::RosterSize",
     "MatchStateLink::SetTourney",
-    "ProTourScreens::ShowCareerStats",
     "ProfilesLink::HandicappedTourney",
     "ProfilesLink::ShotKind",
     "ProfilesLink::SnookerFlags",
-    // Online play, the store platform and the social network.
-    "DialogsLink::LoadArtPixels",
-    "DialogsLink::RenderSceneOnly",
 };
 }  // namespace
 

@@ -257,6 +257,12 @@ void gwStatus::UpdateMatchPanel() {
                                   ? name + " " + status::MoneyText(stake)
                                   : name + " " + IFText("for") + " " + status::MoneyText(stake);
     SetText(ID_GAME_TITLE, title.c_str());
+  } else if (links::Dialogs().ProTourRunning()) {
+    // A Pro Tour match names its round.
+    const std::string round = links::Dialogs().ProTourRoundName();
+    std::string title = status::ShortGameName(g.h_GameType);
+    if (!round.empty()) title += " - " + round;
+    SetText(ID_GAME_TITLE, title.c_str());
   } else {
     SetText(ID_GAME_TITLE, status::ShortGameName(g.h_GameType));
   }

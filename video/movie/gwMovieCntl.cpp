@@ -56,6 +56,9 @@ bool gwMovieCntl::CreateDlg(geDisplay* display, geInput* input, geLang* lang, ui
   if (m_Volume) {
     m_Volume->SetBitmap("DVDVolumeBack.tga", setup::kArtFolder, setup::kArtArchive, 0);
     m_Volume->SetBitmap("DVDStop_Button.tga", setup::kArtFolder, setup::kArtArchive, 2);
+    // The arrows get pictures of their own (without, they show as grey boxes).
+    m_Volume->SetBitmap("DVDVolumeDown_Button.tga", setup::kArtFolder, setup::kArtArchive, 3);
+    m_Volume->SetBitmap("DVDVolumeUp_Button.tga", setup::kArtFolder, setup::kArtArchive, 4);
   }
   ok = ok && m_Volume;
   for (int i = 0; i < 6; ++i) {
