@@ -8,21 +8,10 @@ namespace {
 // and log once that the service is not in this build. docs/links.md lists
 // the same names; scripts/check-links holds the two together.
 const char* const kNotInBuild[] = {
-    // The careers, tournaments and the cue shop.
-    "CareerLink::IsTourneyRunning",
-    "CareerLink::TourneyMatchFinished",
-    "CareerLink::TourneyStoreScore",
+    // The careers and the cue shop.
     "CueCaseLink::GetCase",
     "CueCaseLink::GetPracticeCase",
-    "GameSetLink::ClearTourney",
-    "InGameLink::ShowTournamentSheet",
-    "MatchStateLink::BracketSize",
-    "MatchStateLink::GetTourney",
-    "MatchStateLink::ResolveTourneyPlayer",
-    "MatchStateLink::RosterSize",
-    "MatchStateLink::SetTourney",
     "ProTourScreens::ShowCareerStats",
-    "ProfilesLink::HandicappedTourney",
     "ProfilesLink::ShotKind",
     "ProfilesLink::SnookerFlags",
     // Online play, the store platform and the social network.
