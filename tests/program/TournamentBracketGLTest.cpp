@@ -14,6 +14,7 @@
 #include "tests/support/CareerSimulator.h"
 #include "tests/ui/toolkit/DisplayWindowFixture.h"
 #include "ui/toolkit/uiDlgMan.h"
+#include "ui/toolkit/uiListBox.h"
 #include "ui/toolkit/uiPictureButton.h"
 #include "ui/toolkit/uiScrollBar.h"
 
@@ -133,14 +134,22 @@ TEST_F(TournamentBracketGL, ARunningBracketAndAFinishedOne) {
     }
   EXPECT_GT(orange, 15);
 
-  // Scrolled down: connectors above the area are cut at its top edge.
-  d->VerticalBar()->SetScrollPos(45, false);
+  // Scrolled right and down: connectors out of the area are cut at its edges.
+  d->VerticalBar()->SetScrollPos(1000, false);
+  d->HorizontalBar()->SetScrollPos(250, false);
   Tick();
   px = Frame();
-  int outside = 0;
+  Save("tournament-bracket-scrolled.png", px);
+  int outside = 0, tried = 0;
   for (const tourneybracket::Connector& k : d->LastLayout().connectors)
-    for (const tourneybracket::Point& p : k.p)
-      if (p.y < area.top - 3 && p.x > area.left && p.x < area.right) outside += Nearest(px, p.x, p.y) < 60;
+    for (const tourneybracket::Point& p : k.p) {
+      const bool left = p.x < area.left - 4 && p.x > 2 && p.y > area.top && p.y < area.bottom;
+      const bool above = p.y < area.top - 4 && p.y > 2 && p.x > area.left && p.x < area.right;
+      if (!left && !above) continue;
+      ++tried;
+      outside += Nearest(px, p.x, p.y) < 60;
+    }
+  EXPECT_GT(tried, 20);
   EXPECT_EQ(outside, 0);
   man.PopAll(true);
   Tick();

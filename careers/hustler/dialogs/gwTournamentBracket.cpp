@@ -39,10 +39,11 @@ geRect Px(int left, int top, int right, int bottom) {
   return geRect{x(left), y(top), x(right), y(bottom)};
 }
 
+// A picture at its image's size, or stretched over its rectangle.
 uiPicture* Picture(geDisplay* d, uiWnd* parent, int id, const char* picture, const geRect& r,
-                   const char* caption = "") {
+                   const char* caption = "", bool stretched = false) {
   return setup::Make<uiPicture>(d, parent, UI_TYPE_PICTURE, r, id, caption, "Verdana11K0_AA",
-                                picture && *picture ? picture : nullptr, 0x10000A41);
+                                picture && *picture ? picture : nullptr, stretched ? 0x10000A01 : 0x10000A41);
 }
 
 uiText* Text(geDisplay* d, uiWnd* parent, int id, const char* caption, const geRect& r, uint32_t colour,
@@ -102,9 +103,14 @@ bool gwTournamentBracket::CreateDlg(geDisplay* display, geInput* input, geLang* 
   SetFontByName("Verdana11K0_AA", kFolder, kArchive);
   SetBitmap("Vovarazova01.tga", kFolder, kArchive, 0);
   SetTextColor(kWhite);
+  SetBkColor(0xFFD3D3D3);
+  SetShadowColor(0xFF000000);
+  SetShadowOffset(11, 15);
+  SetShadowMode(1);
   geDisplay* d = display;
   // The results group and the area come first: the rest is drawn over them.
-  m_resultsFrame = Picture(d, this, ID_RESULTS_FRAME, "TourneyResults_Window.tga", Px(0, 0, 380, 300));
+  m_resultsFrame =
+      Picture(d, this, ID_RESULTS_FRAME, "TourneyResults_Window.tga", Px(0, 0, 380, 300), "", true);
   m_resultsList = setup::Make<uiListBox>(d, this, UI_TYPE_LISTBOX, Px(0, 0, 380, 250), ID_RESULTS_LIST,
                                          "Test ListBox", "Verdana11K0_AA", nullptr, 0x102190C0,
                                          UI_WSX_TABSTOP | UI_WSX_RICHTEXT | UI_WSX_NOBACKGROUND);
@@ -118,22 +124,22 @@ bool gwTournamentBracket::CreateDlg(geDisplay* display, geInput* input, geLang* 
     m_resultsList->SetMargins(15, 30, 30, 0, 0);
   }
   m_area = Picture(d, this, ID_AREA, nullptr, Px(20, 70, 990, 683), "Test Picture");
-  uiPicture* header = Picture(d, this, ID_HEADER, "PlayChoiceTop.tga", Px(0, 0, 1024, 66));
-  uiText* name = Text(d, this, ID_NAME, "Tournament Name", Px(30, 6, 800, 24), 0xFFAABDFF, "Verdana13K0_AA");
-  uiText* format = Text(d, this, ID_FORMAT, "Format", Px(30, 25, 800, 43), kWhite, "Verdana13K0_AA");
+  uiPicture* header = Picture(d, this, ID_HEADER, "PlayChoiceTop.tga", Px(0, 0, 1024, 66), "", true);
+  uiText* name = Text(d, this, ID_NAME, "Tournament Name", Px(30, 3, 800, 25), 0xFFAABDFF, "Verdana13K0_AA");
+  uiText* format = Text(d, this, ID_FORMAT, "Format", Px(30, 23, 800, 45), kWhite, "Verdana13K0_AA");
   uiText* players =
-      Text(d, this, ID_PLAYERS, "Number Players", Px(30, 44, 800, 62), kWhite, "Verdana13K0_AA");
+      Text(d, this, ID_PLAYERS, "Number Players", Px(30, 43, 800, 65), kWhite, "Verdana13K0_AA");
   m_vscroll = Bar(d, this, ID_VSCROLL, Px(990, 70, 1006, 683), true);
   m_hscroll = Bar(d, this, ID_HSCROLL, Px(20, 683, 990, 699), false);
   m_play = Glass(d, this, ID_PLAY, "Play", Px(883, 712, 1011, 759), "Glassy_Button.tga");
   m_trophy = Picture(d, this, ID_TROPHY, "trophy.tga", Px(0, 0, 128, 128));
   m_hold = Glass(d, this, ID_HOLD, "Career on Hold", Px(600, 712, 838, 759), "GlassyLarge_Button.tga");
   m_resultsTitle =
-      Text(d, this, ID_RESULTS_TITLE, "Tourney Results", Px(0, 0, 300, 20), kHeading, "Verdana14K0_AA");
+      Text(d, this, ID_RESULTS_TITLE, "Tourney Results", Px(0, 0, 300, 26), kHeading, "Verdana14K0_AA");
   if (m_resultsTitle) m_resultsTitle->SetMargins(10, 0, 0, 0, 0);
   m_playerHeader = Text(d, this, ID_PLAYER_HEADER, "Player", Px(0, 0, 150, 18), kHeading);
   m_moneyHeader = Text(d, this, ID_MONEY_HEADER, "Money", Px(0, 0, 120, 18), kHeading);
-  m_divider = Picture(d, this, ID_DIVIDER, "Divider.tga", Px(0, 0, 380, 4));
+  m_divider = Picture(d, this, ID_DIVIDER, "Divider.tga", Px(0, 0, 380, 4), "", true);
   if (!(m_resultsFrame && m_resultsList && m_area && header && name && format && players && m_vscroll &&
         m_hscroll && m_play && m_trophy && m_hold && m_resultsTitle && m_playerHeader && m_moneyHeader &&
         m_divider))
@@ -244,8 +250,10 @@ uiPictureButton* gwTournamentBracket::CreateNameButton(int k) {
   b->SetShadowOffset(15, 15);
   b->SetShadowMode(1);
   b->SetMargins(10, 0, 0, 0, 0);
-  uiText* score = Text(d, b, id + kScoreOffset, "99", geRect{0, 0, 0, 0}, kWhite);
+  uiText* score = setup::Make<uiText>(d, b, UI_TYPE_TEXT, geRect{0, 0, 0, 0}, id + kScoreOffset, "99",
+                                      "Verdana11K0_AA", nullptr, 0x10000202, UI_WSX_NOBACKGROUND);
   if (!score) return nullptr;
+  score->SetTextColor(kWhite);
   score->SetMargins(0, 0, 0, 0, 0);
   score->SetScaleFlags(UI_SCALE_OVERRIDE);
   score->MoveWindow(0, 0, 0, 0, false);

@@ -39,7 +39,7 @@ void Gold(float u, float v, float* r, float* g, float* b) {
   const float light = 0.55f + 0.45f * std::cos(2.2f * (u + 0.35f)) - 0.15f * v;
   const float spec = std::pow(Clamp01(1.0f - std::fabs(u + 0.45f) * 4.0f), 3.0f);
   *r = Clamp01(0.62f * light + 0.25f + spec * 0.5f);
-  *g = Clamp01(0.46f * light + 0.12f + spec * 0.5f);
+  *g = Clamp01(0.52f * light + 0.17f + spec * 0.5f);
   *b = Clamp01(0.12f * light + 0.02f + spec * 0.45f);
 }
 
@@ -65,7 +65,7 @@ Picture PaintTrophy(int size) {
       }
       float r, g, b;
       // The foot and the stem.
-      const float footW = 22.0f - 0.9f * (py - 92.0f);
+      const float footW = 12.0f + 1.1f * (py - 91.0f);
       const float foot = std::max(std::fabs(px - cx) - footW, std::fabs(py - 96.0f) - 5.0f);
       const float stemW = 4.0f + 0.0025f * (py - 82.0f) * (py - 82.0f);
       const float stem = std::max(std::fabs(px - cx) - stemW, std::fabs(py - 80.0f) - 12.0f);
