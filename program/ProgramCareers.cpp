@@ -370,16 +370,10 @@ std::string ProgramDialogs::TourneyRoundName() {
   return g_Tourney->GetRoundName();
 }
 
-void ProgramInGame::ShowTournamentSheet() {
-  if (g_Tourney && g_Tourney->Mode() != 0) {
-    g_Tourney->ShowBracket(false);
-    return;
-  }
-  if (g_ProTour) {
-    g_ProTour->ShowBrackets(-1);
-    return;
-  }
-  geLogPrintf(g_MessageLogger, 0, 0, "ProgramInGame::ShowTournamentSheet - Whut Whoa - no tournament runs");
+bool ShowRoomTournamentSheet() {
+  if (!g_Tourney || g_Tourney->Mode() == 0) return false;
+  g_Tourney->ShowBracket(false);
+  return true;
 }
 
 bool ProgramProfilesLink::HandicappedTourney() {

@@ -23,6 +23,7 @@
 #include "match/record/Recorder.h"
 #include "physics/table/TableDesc.h"
 #include "program/ProgramCareers.h"
+#include "program/ProgramOnline.h"
 #include "program/ProgramProfiles.h"
 #include "render/LoadScene.h"
 #include "render/camera/ViewControl.h"
@@ -128,6 +129,9 @@ bool ProgramDialogs::OpenDialog(const DialogRequest& request) {
       break;
     case IFDialog::PostPicture:
       if (OpenProgramPostPicture(request)) return true;
+      break;
+    case IFDialog::MessageBoxChat:
+      if (OpenProgramMessageBoxChat(request)) return true;
       break;
     case IFDialog::MouseSet:
       // The first start's calibration offer: no parent, nothing to tell afterwards.

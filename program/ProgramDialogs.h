@@ -14,6 +14,10 @@ class ProgramDialogs : public ProgramOnlineDialogs {
   // The social network (program/ProgramSocial.cpp).
   bool SocialVerify() override;
   void UpdateLoginButtons() override;
+  // One frame of the scene and the status display without the other dialogs (the posted pictures).
+  void RenderSceneOnly() override;
+  // The interface art's picture (the versus icon of a posted recording).
+  bool LoadArtPixels(const char* name, std::vector<uint32_t>* pixels, int* width, int* height) override;
   bool OpenDialog(const DialogRequest& request) override;
   void PopAllDialogs() override;
   bool LessonPracticeActive() override;
@@ -32,6 +36,7 @@ class ProgramDialogs : public ProgramOnlineDialogs {
   bool ProTourRunning() override;
   void EndProTour() override;
   void SetProTourMatchText(const char* text) override;
+  std::string ProTourRoundName() override;
   bool MoneyCareerMoney(int* stake, int* wallet) override;
   void SetMoneyCareerMatchText(const char* text) override;
   std::string TourneyRoundName() override;

@@ -6,6 +6,8 @@
 #include "app/keys/Input.h"
 #include "careers/hustler/CareerPlay.h"
 #include "engine/lang/geLang.h"
+#include "engine/log/geMessageLogger.h"
+#include "platform/registry/rhRegistryKey.h"
 #include "ui/frontend/gwMainMenu.h"
 #include "ui/toolkit/uiDlgMan.h"
 #include "video/lessons/VideoLesson.h"
@@ -19,7 +21,27 @@ void MovieEnded() {
 bool MoneyCareerRuns() { return g_CareerPlay != nullptr; }
 
 MovieLesson* MakeLesson(FrameD3DApp& frame) { return new VideoLesson(&frame, g_Input, g_LangUI); }
+
+// The lesson list's logo opens the instructor's page: a setting, empty unless
+// the installation names one.
+std::string InstructorAddress() {
+  rhRegistryKey* key = nullptr;
+  if (rhRegistryKey::Open(kLessonsRegistryKey, &key) != RH_ERROR_SUCCESS) return "";
+  char buf[1024] = {};
+  uint32_t type = 0, size = sizeof buf - 1;
+  std::string address;
+  if (key->QueryValue("Instructor Address", &type, buf, &size) == RH_ERROR_SUCCESS) {
+    if (type == RH_REG_SZ)
+      address = buf;
+    else
+      geLogPrintf(g_MessageLogger, 0, 0, "Lessons - Instructor Address is not text; the logo opens nothing");
+  }
+  delete key;
+  return address;
+}
 }  // namespace
+
+const char* const kLessonsRegistryKey = "Software\\Brennick\\Rackhall 4\\Lessons";
 
 bool OpenVideoLessons(uiDlg* over) {
   uiDlgMan* man = g_DlgMan;
@@ -39,9 +61,11 @@ void InstallProgramMovies() {
   MovieFrame::Get().SetLessonMaker(MakeLesson);
   InstallLink<MovieLink>(&MovieFrame::Get());
   SetMainMenuOpener(MM_VIDEO_LESSONS, OpenVideoLessons);
+  gwVideoLessons::SetWebsiteAddress(InstructorAddress());
 }
 
 void RemoveProgramMovies() {
+  gwVideoLessons::SetWebsiteAddress("");
   SetMainMenuOpener(MM_VIDEO_LESSONS, nullptr);
   InstallLink<MovieLink>(nullptr);
   MovieFrame::Get().DeleteLesson();

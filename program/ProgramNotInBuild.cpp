@@ -11,12 +11,8 @@ const char* const kNotInBuild[] = {
     // The careers and the cue shop.
     "CueCaseLink::GetCase",
     "CueCaseLink::GetPracticeCase",
-    "ProTourScreens::ShowCareerStats",
     "ProfilesLink::ShotKind",
     "ProfilesLink::SnookerFlags",
-    // Online play, the store platform and the social network.
-    "DialogsLink::LoadArtPixels",
-    "DialogsLink::RenderSceneOnly",
 };
 }  // namespace
 

@@ -5,6 +5,7 @@
 // session's "not online" (online/net/OnlineSession.h).
 #include "dialogs/interface/DialogsLink.h"
 #include "match/links/OnlineLink.h"
+#include "online/dialogs/ChatDialogsLink.h"
 #include "profiles/dialogs/ProfileDialogsLink.h"
 
 class ProgramOnline : public OnlineLink {
@@ -50,6 +51,25 @@ class ProgramProfileDialogs : public ProfileDialogsLink {
   void SetMatchOnlineName(const std::string& name) override;
   bool SendGameState() override;
 };
+
+// The shell's side of the chat window and the chat dialogs.
+class ProgramChatDialogs : public ChatDialogsLink {
+ public:
+  bool OpenAddress(const char* url) override;
+  void SetCursorMode(int mode) override;
+  void GetClientArea(int* width, int* height) override;
+  bool SceneHidden() override;
+  int FindCommand(uint32_t code) override;
+  std::string CommandKeyText(int command) override;
+  int LoadInterfaceSound(const char* file) override;
+  void PlaySound(int slot, int volume, bool chatGroup) override;
+  std::string ClipboardText() override;
+};
+
+// The message box with chat of an online room's notice (pending command 176):
+// texts[0] title, texts[1] body, texts[2] the button; under the top dialog
+// with atBottom or over the results' box (1079). False when it cannot open.
+bool OpenProgramMessageBoxChat(const DialogRequest& request);
 
 void InstallProgramOnline();
 void RemoveProgramOnline();

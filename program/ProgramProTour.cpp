@@ -22,6 +22,8 @@
 #include "match/game/GameSet.h"
 #include "match/links/PlayersLink.h"
 #include "match/record/MatchState.h"
+#include "match/rules/SnookerSight.h"
+#include "online/dialogs/gwSteamHustlerLeaders.h"
 #include "online/store/SteamManager.h"
 #include "physics/table/TableData.h"
 #include "profiles/dialogs/ProfileDialogsLink.h"
@@ -29,6 +31,7 @@
 #include "profiles/players/UIPlayer.h"
 #include "profiles/players/UIPlayerInfo.h"
 #include "profiles/profile/PlayerProfile.h"
+#include "program/ProgramCareers.h"
 #include "program/ProgramDialogs.h"
 #include "program/ProgramInGame.h"
 #include "program/ProgramOnline.h"
@@ -40,10 +43,22 @@
 
 namespace {
 
-// The Pro Tour's screens as the controller opens them (the between-seasons
-// choice, the schedule, the bracket and the careers list are still the
-// base's plain boxes).
-class ProgramProTourScreens : public ProTourScreenSet {};
+// The store finds a career's boards a few frames after they are made, and a
+// score uploaded before that is refused: they are made as the Pro Tour
+// careers open (the careers list, a new profile's career), not only when the
+// leader boards are first looked at.
+void CreateProTourBoards() {
+  if (g_SteamManager) g_SteamManager->CreateProTourLeaderboards();
+}
+
+// The Pro Tour's screens as the controller opens them.
+class ProgramProTourScreens : public ProTourScreenSet {
+ public:
+  void ShowCareerManager() override {
+    CreateProTourBoards();
+    ProTourScreenSet::ShowCareerManager();
+  }
+};
 
 // What the screens read of the running program.
 class ProgramProTourHost : public ProTourScreenHost {
@@ -65,6 +80,10 @@ class ProgramProTourHost : public ProTourScreenHost {
   void SetRenderMode(int mode) override {
     if (g_FrmApp) g_FrmApp->RenderSetup(mode);
   }
+  void MakeProTourLeaderboards() override {
+    if (g_SteamManager) g_SteamManager->CreateProTourLeaderboards();
+  }
+  void OpenLeaderboard() override { OpenStoreLeaderboards(g_DlgMan, g_Display, g_Input, g_LangUI, 1); }
 };
 
 // What the career needs of the game procedure, the game, the frame and the boxes.
@@ -115,6 +134,11 @@ class ProgramProTourServices : public ProTourServices {
     out->breakCounter[1 - shooter] = 0;
     out->lastTurnPlayer = g_Game->h_LastInning;
     out->resultCode = g_Game->h_ResultCode;
+    // The flags the last shot started with: did the game end on the break?
+    out->breakShot = (g_Game->h_ShotFlags & GF_BREAK) != 0;
+    // A recording played back replays games already booked: play mode 2.
+    out->playMode = g_Control && g_Control->IsPlaybackActive() ? 2 : 0;
+    out->gamePlayed = true;
     return true;
   }
   void LeaveCareer() override {
@@ -125,8 +149,12 @@ class ProgramProTourServices : public ProTourServices {
     if (g_GameSet) g_GameSet->SetGameActive(false);
     UI_SetPlayers(0, nullptr);
   }
+  void SetFrameMode(int mode) override {
+    if (g_GameProc) g_GameProc->loadMode = mode;
+  }
   void PopAllDialogs() override {
-    if (g_DlgMan) g_DlgMan->PopAll(false);
+    // Queued: the dialog whose button asked for this is still in its handler.
+    if (g_DlgMan) g_DlgMan->PopAll(true);
   }
   double GameSeconds() override {
     const geTimer* t = g_FrmApp ? g_FrmApp->GetGameTimer() : nullptr;
@@ -205,6 +233,8 @@ void ProgramDialogs::EndProTour() {
   delete g_ProTour;  // saves the career and clears g_ProTour
 }
 
+std::string ProgramDialogs::ProTourRoundName() { return g_ProTour ? g_ProTour->GetRoundName() : ""; }
+
 void ProgramDialogs::SetProTourMatchText(const char* text) {
   if (g_ProTour)
     std::snprintf(g_ProTour->MatchResultText(), ProTour::kMatchResultTextSize, "%s", text ? text : "");
@@ -215,6 +245,7 @@ bool ProgramProfileDialogs::ProTourExists() { return g_ProTour != nullptr; }
 bool StartProTourCareer() {
   // A new Pro Tour profile: the career is built once the first tour is chosen.
   delete g_ProTour;
+  CreateProTourBoards();
   g_ProTour = new ProTour();
   g_ProTour->SetProTourUIToState();
   return true;
@@ -235,8 +266,8 @@ bool ProgramProfilesLink::ProTourAchievementAvailable(int kind) {
 }
 
 void ProgramProfilesLink::ProTourCheckSafety() {
-  // The sight-line test is not in the match model yet: a safety counts as no snooker.
-  if (g_ProTour) g_ProTour->CheckSnookerSafety(BreakShot(), ResultCode(), false);
+  // The table as the turn ends: is the incoming player snookered?
+  if (g_ProTour) g_ProTour->CheckSnookerSafety(BreakShot(), ResultCode(), SnookerSight::IsSnookered(false));
 }
 
 void ProgramInGame::ShowAchievements() {
@@ -245,6 +276,17 @@ void ProgramInGame::ShowAchievements() {
     return;
   }
   g_ProTour->ShowAchievements();
+}
+
+// The in-game menu's tournament sheet: during a Pro Tour match the current
+// event's bracket (its button reads "OK" and only closes it).
+void ProgramInGame::ShowTournamentSheet() {
+  if (g_ProTour) {
+    if (!g_ProTour->ShowBrackets(-1))
+      geLogPrintf(g_MessageLogger, 0, 0, "ProgramInGame::ShowTournamentSheet - no Pro Tour event to show");
+    return;
+  }
+  if (!ShowRoomTournamentSheet()) InGameLink::ShowTournamentSheet();
 }
 
 void ProgramInGame::ShowOpponentProfile() {

@@ -1,6 +1,7 @@
 #pragma once
 // The game procedure and the game frame as the program shell calls them.
 #include "app/GameLink.h"
+#include "online/chat/Chat.h"
 
 class GameShellLink : public GameLink {
  public:
@@ -35,8 +36,8 @@ class GameShellLink : public GameLink {
   // The current chat tab's input line.
   bool ChatActive() const override;
   void ChatCharacter(uint32_t c) override;
-  // No chat window in this build: only the "Game" tab over the table.
-  bool ChatWindowExists() const override { return false; }
+  // A chat window (of an online match's chat dialogs) is open.
+  bool ChatWindowExists() const override { return g_ChatWindowView != nullptr; }
   void StopRecording() override;
   void FileLoaded() override;
   bool StatusWantsCursor() const override;

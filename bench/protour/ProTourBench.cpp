@@ -1,18 +1,24 @@
 // Pro Tour season figures over the generated season and players files, on
-// the one thread the career runs on: the warm-up season a new career plays
-// (four tours, 52 weeks, every event simulated), a season stepped event by
-// event with a scripted human, timed per step, and the career blob of a full
-// table written and read back. The figures are printed last.
+// the one thread the career runs on: a new career's whole set-up (both files
+// read, the warm-up season, the first season begun), the warm-up season
+// alone (four tours, 52 weeks, every event simulated), a season stepped event
+// by event with a scripted human, timed per step, and the career blob of a
+// full table written and read back. The figures are printed last.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <vector>
 
+#include "careers/protour/ProTour.h"
 #include "careers/protour/ProTourStore.h"
 #include "dialogs/interface/IFFolders.h"
 #include "engine/math/geRandom.h"
+#include "profiles/players/UIDatabase.h"
+#include "profiles/profile/PlayerProfile.h"
 #include "tests/support/ProTourSimulator.h"
 #include "tests/support/TestSupport.h"
 
@@ -25,6 +31,47 @@ double g_stepWorst = 0.0;
 int g_players = 0, g_weeks = 0, g_tours = 0, g_steps = 0;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double g_setUpBest = 1e9;
+int g_setUpPlayers = 0;
+
+// ProTour::InitializeCareer for a new profile in a data folder of its own.
+void CareerSetUp(benchmark::State& state) {
+  RandomSeed(4);
+  for (auto _ : state) {
+    state.PauseTiming();
+    rhtest::TempDir data;
+    rhtest::ScopedEnv env;
+    env.Set("XDG_DATA_HOME", data.str());
+    UI_Free_Database();
+    UI_ResetPlayers();
+    UI_Read_Database();
+    auto profile = std::make_unique<PlayerProfile>();
+    g_PlayerProfile = profile.get();
+    if (!profile->Create("Bench", 2, 1, CAREER_PRO_TOUR)) {
+      state.SkipWithError("the profile cannot be made");
+      return;
+    }
+    auto* career = new ProTour();
+    g_ProTour = career;
+    state.ResumeTiming();
+    const auto start = Clock::now();
+    const bool ok = career->InitializeCareer(profile->playerId(), 0, false);
+    g_setUpBest = std::min(g_setUpBest, Ms(Clock::now() - start));
+    state.PauseTiming();
+    const RHSeason* s = career->GetSeason();
+    if (!ok || s->m_state != 1 || s->m_numOpponents < 2) state.SkipWithError("the career cannot be set up");
+    g_setUpPlayers = s->m_numOpponents;
+    delete career;
+    g_ProTour = nullptr;
+    g_PlayerProfile = nullptr;
+    profile.reset();
+    UI_ResetPlayers();
+    UI_Free_Database();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(CareerSetUp)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void WarmUpSeason(benchmark::State& state) {
   RandomSeed(1);
@@ -135,6 +182,8 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   IFSetProgramFolder("");
   SetProTourStore(previous);
+  std::printf("new career's set-up (%d players): best %.2f ms (target under 500 ms)\n", g_setUpPlayers,
+              g_setUpBest);
   std::printf("warm-up season (%d tours, %d players, %d weeks): best %.2f ms (target under 100 ms)\n",
               g_tours, g_players, g_weeks, g_warmUpBest);
   std::printf("human's season stepped event by event: %d steps, slowest %.2f ms (target 10 ms)\n", g_steps,

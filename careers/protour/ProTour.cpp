@@ -377,6 +377,7 @@ void ProTour::SetProTourUIToState() {
         geLogPrintf(
             g_MessageLogger, 0, 0,
             "ProTour::SetProTourUIToState - Whut Whoa - match is finished but we have in match state!");
+      Svc().SetFrameMode(3);
       Svc().PopAllDialogs();
       const uint8_t* data = g_PlayerProfile ? g_PlayerProfile->GetGameData(1) : nullptr;
       if (!data) {

@@ -73,6 +73,11 @@ class ProTourServices {
   // Ends a running shot animation at once; stops the game, empties the match
   // slots and goes back to the front end's sounds and music.
   virtual void LeaveCareer() { LinkNotWired("ProTourServices", "LeaveCareer"); }
+  // The game frame's mode (3: a stored career match is resumed).
+  virtual void SetFrameMode(int mode) {
+    LinkNotWired("ProTourServices", "SetFrameMode");
+    (void)mode;
+  }
   // Pops every modal dialog.
   virtual void PopAllDialogs() { LinkNotWired("ProTourServices", "PopAllDialogs"); }
 

@@ -218,6 +218,11 @@ class DialogsLink {
     LinkNotWired("DialogsLink", "SetProTourMatchText");
     (void)text;
   }
+  // The running Pro Tour match's round ("R-1", "Winners Final", ...).
+  virtual std::string ProTourRoundName() {
+    LinkNotWired("DialogsLink", "ProTourRoundName");
+    return "";
+  }
   virtual bool TrainerRunning() {
     LinkNotWired("DialogsLink", "TrainerRunning");
     return false;

@@ -391,7 +391,9 @@ void gwStatus::SetDisplayMode(int mode, bool force) {
   if (mode == m_displayMode && !force) return;
   m_displayMode = mode;
   ResetPanels();
+  m_reshowing = true;
   ShowShotResult();
+  m_reshowing = false;
   SetDirty(3);
 }
 

@@ -275,6 +275,8 @@ class gwStatus : public uiDlg {
   uint32_t m_dirty = 0;
   bool m_trainingShown = false;
   int m_displayMode = 0;
+  // A mode change shows the current result again: its banner, not its box.
+  bool m_reshowing = false;
   uiDlg* m_flash[4] = {};
   bool m_angleShown = true;
   // Remembered indicator values (redraw on a change only).

@@ -5,9 +5,13 @@
 #include <string>
 
 #include "dialogs/interface/DialogsLink.h"
+#include "dialogs/interface/IFPictures.h"
 #include "dialogs/status/StatusInputs.h"
 #include "dialogs/status/StatusTexts.h"
 #include "dialogs/status/gwStatus.h"
+#include "engine/log/geMessageLogger.h"
+#include "match/aids/CommandContextLink.h"
+#include "match/control/Control.h"
 #include "match/game/Game.h"
 #include "match/links/PlayersLink.h"
 
@@ -112,14 +116,15 @@ void gwStatus::ShowMatchQuit() {
     text = std::string(DisplayName(g_Game ? g_Game->h_ResultPlayer : -1)) + " Quits";
   }
   if (text.size() > 131) text.resize(131);
-  links::Dialogs().PushMessageBox(MatchBox(text, 0));
+  if (!m_reshowing) links::Dialogs().PushMessageBox(MatchBox(text, 0));
 }
 
 void gwStatus::ShowGameOver() {
   const Game& g = *g_Game;
   DialogsLink& d = links::Dialogs();
   const bool career = d.MoneyCareerRunning();
-  if (career) d.SetMoneyCareerMatchText("");
+  // A mode change showing the result again leaves the career's text as the match end wrote it.
+  if (career && !m_reshowing) d.SetMoneyCareerMatchText("");
   const bool matchOver = MatchIsOver();
   const bool demo = links::StatusIn().DemoRunning();
   if (matchOver && demo) return;
@@ -135,7 +140,7 @@ void gwStatus::ShowGameOver() {
     text = status::GameOverText(g.h_GameType, foul, name.c_str(), demo);
   }
   ShowBanner("GameOver_IconHi.tga", 0xFFFF00, true, text.c_str());
-  if (!matchOver) return;
+  if (!matchOver || m_reshowing) return;
   // A money career shows the text itself after the match (its event box).
   if (career) {
     d.SetMoneyCareerMatchText(text.c_str());
@@ -146,19 +151,58 @@ void gwStatus::ShowGameOver() {
     d.SetProTourMatchText(text.c_str());
     return;
   }
-  // No online session runs here: the plain box. Without a
-  // social-network login it carries "OK" only and no answer routine.
-  d.PushMessageBox(MatchBox(text, 4097));
+  // No online session runs here: the plain box. Its post buttons need a
+  // social-network login: the picture with two players or more, the recording
+  // while the match is recorded. A box with "OK" alone has no answer routine.
+  MessageBoxSpec box = MatchBox(text, 4097);
+  if (links::CommandContext().IsSocialLoggedIn()) {
+    if (links::StatusIn().RecorderState() == RECORDER_RECORDING) {
+      box.second = "FBPost Image";
+      box.third = "FBPost Record";
+    } else if (g.h_PlayerCount >= 2) {
+      box.second = "FBPost Image";
+    }
+    if (!box.second.empty()) box.callback = &gwStatus::OnMatchOverAnswer;
+  }
+  d.PushMessageBox(box);
 }
 
 void gwStatus::OnMatchOverAnswer(int answer, int userValue) {
   (void)userValue;
   if (answer == 1 || !g_Status) return;
-  // The post buttons need the social network, which is not built: the box never
-  // carries them, so an answer other than "OK" only restores the display.
+  // "FBPost Image" (and Escape) posts a picture of the table with every panel
+  // shown; "FBPost Record" posts the recording with that picture's thumbnail.
+  DialogsLink& d = links::Dialogs();
   const int mode = g_Status->GetDisplayMode();
   g_Status->SetDisplayMode(1, false);
+  d.RenderSceneOnly();
+  const std::string shot = d.ScreenShot();
   g_Status->SetDisplayMode(mode, false);
+  if (shot.empty()) {
+    geLogPrintf(g_MessageLogger, 0, 0,
+                "gwStatus::OnMatchOverAnswer - no screenshot was written, nothing is posted");
+    return;
+  }
+  DialogRequest post;
+  post.kind = IFDialog::PostPicture;
+  if (answer == 11) {
+    const std::string record = d.RecordFileName();
+    // "<screenshot without its extension>_thumb.jpg"
+    const char* thumb = IFMakeThumbnailFile(shot.c_str(), nullptr);
+    if (record.empty() || !thumb) {
+      geLogPrintf(
+          g_MessageLogger, 0, 0,
+          "gwStatus::OnMatchOverAnswer - the recording or its thumbnail is missing, nothing is posted");
+      return;
+    }
+    post.texts[0] = record;
+    post.ints[0] = 1;
+    post.texts[1] = thumb;
+  } else {
+    post.texts[0] = shot;
+    post.ints[0] = 0;
+  }
+  d.OpenDialog(post);
 }
 
 void gwStatus::HideStatusBanner() {

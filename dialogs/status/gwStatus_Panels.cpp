@@ -262,6 +262,12 @@ void gwStatus::UpdateMatchPanel() {
     char title[128];
     std::snprintf(title, sizeof title, "%s - %s", status::ShortGameName(g.h_GameType), round.c_str());
     SetText(ID_GAME_TITLE, title);
+  } else if (links::Dialogs().ProTourRunning()) {
+    // A Pro Tour match names its round.
+    const std::string round = links::Dialogs().ProTourRoundName();
+    std::string title = status::ShortGameName(g.h_GameType);
+    if (!round.empty()) title += " - " + round;
+    SetText(ID_GAME_TITLE, title.c_str());
   } else {
     SetText(ID_GAME_TITLE, status::ShortGameName(g.h_GameType));
   }

@@ -310,6 +310,14 @@ void SetChatColors(uint32_t, uint32_t inputBackground, uint32_t messageBackgroun
 
 void SetOwnChatColor(uint32_t colour) { g_ownColour = colour; }
 
+void SetChatInputIndent(int pixels) {
+  g_inputIndent = pixels;
+  if (g_CurrentChat) g_CurrentChat->Invalidate(2);
+}
+
+ChatWindowView* g_ChatWindowView = nullptr;
+GameChatView* g_GameChatView = nullptr;
+
 int OpenChat(int slot, const char* name, uint16_t playerId, int key, int linkId) {
   if (slot < 0) {
     for (int i = 2; i < CHAT_SLOTS; ++i)
@@ -1056,8 +1064,8 @@ void Chat::OnChar(uint32_t c) {
       EndInput();
       return;
     case 22:
-      if (g_host->ChatWindowExists()) {
-        g_host->PasteClipboard();
+      if (g_ChatWindowView) {
+        g_ChatWindowView->PasteClipboardToChat();
         ScrollLines(-CHAT_RING);
       }
       Invalidate(0);

@@ -45,12 +45,31 @@ class ChatHost {
   }
   virtual uint32_t LastTick();
   virtual uint32_t TicksPerSecond();
-  virtual bool ChatWindowExists() { return false; }
-  virtual void PasteClipboard() {}
   virtual LobbyC* Lobby() { return nullptr; }
 };
 void SetChatHost(ChatHost* host);
 ChatHost& GetChatHost();
+
+// The windows above the store that show the chat register themselves here
+// while they live: the current chat window (tab strip, message area and
+// input line of a dialog) and the in-game chat panel of an online match.
+class ChatWindowView {
+ public:
+  virtual ~ChatWindowView() = default;
+  // Ctrl+V in the chat input.
+  virtual void PasteClipboardToChat() = 0;
+};
+class GameChatView {
+ public:
+  virtual ~GameChatView() = default;
+  // Takes the bottom of the area (left, top, right, bottom in pixels), which
+  // it shortens; answers minus the height of its tabs.
+  virtual int LayoutChat(geRect* area, int gap) = 0;
+  // The game cursor turned on: the player card goes.
+  virtual void HideCard() = 0;
+};
+extern ChatWindowView* g_ChatWindowView;
+extern GameChatView* g_GameChatView;
 
 struct ChatLinkSegment {
   int left = 0, top = 0, right = 0, height = 0;
@@ -88,6 +107,7 @@ class Chat {
   void SetInputOpen(bool open);
   bool IsInputOpen() const { return m_inputOpen; }
   void SetKeepOpen(bool on) { m_keepOpen = on; }
+  bool KeepOpen() const { return m_keepOpen; }
   // rect holds x, y, width and height (in left, top, right, bottom); the
   // chat takes its bottom and the height shrinks by what it took.
   geRect* LayoutAtBottom(geRect* rect, int bottomY);
@@ -191,6 +211,8 @@ int GetChatLineHeight();
 void SetChatColors(uint32_t ignored, uint32_t inputBackground, uint32_t messageBackground, uint32_t inputRule,
                    uint32_t messageRule);
 void SetOwnChatColor(uint32_t colour);
+// Pixels between the input line's left edge and its text.
+void SetChatInputIndent(int pixels);
 // Removes the entries equal to the name (letter case matters), or every entry
 // for none; true when something was removed.
 bool UnignoreName(const char* name);

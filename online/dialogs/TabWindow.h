@@ -41,6 +41,8 @@ class TabWindow {
   void OpenTabCombo(int slot);
   void PaintTabCombo(int slot);
   int GetTabValue(int slot) const;
+  // The value of a tab by its position.
+  int TabValueAt(int tab) const { return tab >= 0 && tab < m_capacity ? m_values[tab] : -1; }
   int GetCurrentTab() const;
   int SlotToTab(int slot) const;
 
@@ -55,11 +57,18 @@ class TabWindow {
   const char* Caption(int tab) const { return m_captions[tab].data(); }
   uiPictureButton* TabButton(int slot) const { return m_tabs[slot]; }
   uiPictureButton* ScrollButton() const { return m_scroll; }
+  uiPictureButton* CloseButton(int slot) const { return m_closes[slot]; }
+  uiComboBox* Combo(int slot) const { return m_combos[slot]; }
+  uiWnd* Anchor() const { return m_anchor; }
+  uiDlg* Owner() const { return m_owner; }
   // The caption fitted to a tab's width (".." marks a cut).
   const char* FitCaption(int tab);
 
  protected:
   void SetFixedCount(int count) { m_fixedCount = count; }
+  void SetTabValue(int tab, int value) {
+    if (tab >= 0 && tab < m_capacity) m_values[tab] = value;
+  }
   bool HasCloseButtons() const { return m_closeIdBase >= 0; }
 
  private:

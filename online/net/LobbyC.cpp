@@ -20,11 +20,20 @@ void LobbyC::SendChat(const char* text, uint16_t, int, int, int) {
   ++m_calls.sendChat;
   m_calls.lastText = text ? text : "";
 }
-void LobbyC::RequestPM(const LobbyUser*) {}
+void LobbyC::RequestPM(const LobbyUser* user) {
+  ++m_calls.requestPM;
+  m_calls.lastPMName = user ? user->name : "";
+}
 std::string LobbyC::RequestPMByName(const char*) { return ""; }
 void LobbyC::ClosePM(uint16_t, int, int) { ++m_calls.closePM; }
-void LobbyC::SendCommand(int, uint16_t, int, const char*, int, const char* text2) {
+void LobbyC::SendCommand(int code, uint16_t playerId, int key, const char* text, int number,
+                         const char* text2) {
   ++m_calls.sendCommand;
+  m_calls.lastCode = code;
+  m_calls.lastPlayerId = playerId;
+  m_calls.lastKey = key;
+  m_calls.lastReason = text ? text : "";
+  m_calls.lastNumber = number;
   m_calls.lastText = text2 ? text2 : "";
 }
 void LobbyC::SetBanner(int, const char* text, int) {
@@ -50,12 +59,49 @@ void LobbyC::Unignore(const char* name) {
   m_calls.lastText = name ? name : "";
 }
 void LobbyC::SelectChatLink(int) { ++m_calls.selectLink; }
-int LobbyC::FillRoomPlayers(void*, int, int, int, int, int, int, int, int, int) { return 0; }
+int LobbyC::FillRoomPlayers(const LobbyUser* table, int count, bool lobbyTab, int cardKey,
+                            std::vector<LobbyPlayerRow>* rows, const LobbyUser** mine, bool* cardListed) {
+  if (rows) rows->clear();
+  if (mine) *mine = nullptr;
+  if (cardListed) *cardListed = false;
+  if (!table || count <= 0) return 0;
+  const LobbyUser* me = nullptr;
+  for (int i = 0; i < count && !me; ++i)
+    if (table[i].playerId == SessionId()) me = &table[i];
+  if (!me && myIndex >= 0 && myIndex < count) me = &table[myIndex];
+  if (!me) return 0;
+  const bool byTable = !lobbyTab && me->table != -1;
+  int listed = 0;
+  for (int i = 0; i < count; ++i) {
+    const LobbyUser& u = table[i];
+    const bool shown = byTable ? u.table == me->table : u.lobby == me->lobby;
+    if (!shown) continue;
+    ++listed;
+    if (rows) rows->push_back({u.name, u.key});
+    if (cardListed && cardKey != -1 && u.key == cardKey) *cardListed = true;
+  }
+  if (mine) *mine = me;
+  return listed;
+}
 int LobbyC::GetRoomPlayerNames(int, char*, int, int) { return 0; }
-void LobbyC::MoveToLobby(uint16_t) {}
-const LobbyUser* LobbyC::GetUserFromList(const void*) { return nullptr; }
-int LobbyC::GetUserListEntries(const LobbyUser*, void*, int) { return 0; }
-const char* LobbyC::GetTheme(int) const { return nullptr; }
+void LobbyC::MoveToLobby(uint16_t lobby) {
+  ++m_calls.moveToLobby;
+  m_calls.lastLobby = lobby;
+}
+const LobbyUser* LobbyC::GetUserFromList(int data) {
+  for (int i = 0; users && i < userCount; ++i)
+    if (users[i].key == data) return &users[i];
+  return nullptr;
+}
+int LobbyC::GetUserListEntries(const LobbyUser* user, LobbyListEntry* out, int max) {
+  int n = 0;
+  for (const LobbyListEntry& e : lists)
+    if (user && out && n < max && e.userKey == user->key) out[n++] = e;
+  return n;
+}
+const LobbyTheme* LobbyC::GetTheme(int option) const {
+  return option >= 0 && option < (int)themes.size() ? &themes[(size_t)option] : nullptr;
+}
 void LobbyC::SetMinimized(bool, int) {}
 
 RoomC::RoomC() {

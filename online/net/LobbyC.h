@@ -4,15 +4,61 @@
 // operation the game calls answers "nothing online" (no user, 0, false).
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "online/net/geSocketClient.h"
 
-// One user of the lobby (the fields the chat and the player card read).
+// One user of the lobby, as the lobby server fills the table.
 struct LobbyUser {
-  int key = -1;
+  int key = -1;  // the user number: web pages, picture file, the key of a PM
   int flags = 0;
-  uint16_t playerId = 0xFFFF;
+  uint16_t playerId = 0xFFFF;  // the lobby client's own session id on the local user's record
+  uint16_t reserved = 0;
+  int table = -1;  // -1 while the user sits in a lobby
+  uint16_t country = 0;
+  uint16_t lobby = 0;
+  int rating = 0;
+  int reserved2 = 0;
   char name[32] = {};
+  char location[66] = {};
+  char countryName[37] = {};
+};
+
+// Flag word bits of a user record.
+enum : int {
+  LOBBY_SPECTATOR = 0x1,
+  LOBBY_COMPETITOR = 0x2,
+  LOBBY_AWAY = 0x100,
+  LOBBY_SECOND_OWN_COLOUR = 0x200,
+  LOBBY_TOURNAMENT_DIRECTOR = 0x10000,
+  LOBBY_LADDER_DIRECTOR = 0x20000,
+  LOBBY_LEAGUE_DIRECTOR = 0x40000,
+  LOBBY_MODERATOR = 0x100000,
+  LOBBY_SUPER_ADMIN = 0x200000,
+  LOBBY_STAFF = 0x370000,
+  LOBBY_MODERATION = 0x300000,
+};
+
+// One entry of a user's list (the ladders the user belongs to).
+struct LobbyListEntry {
+  int userKey = -1;
+  int id = 0;
+  bool active = false;
+  char name[64] = {};
+};
+
+// A look of the in-game chat: the list's colour, the card's shade and the tabs' picture.
+struct LobbyTheme {
+  uint32_t colour = 0;
+  uint32_t cardShade = 0;
+  uint8_t reserved[128] = {};
+  char tabImage[64] = {};
+};
+
+// A row of the room's player list.
+struct LobbyPlayerRow {
+  std::string text;
+  int data = 0;  // the user number
 };
 
 class LobbyC : public geSocketClient {
@@ -32,14 +78,20 @@ class LobbyC : public geSocketClient {
   void Ignore(const char* name);
   void Unignore(const char* name);
   void SelectChatLink(int linkId);
-  int FillRoomPlayers(void* list, int room, int a, int b, int c, int d, int e, int f, int g, int h);
+  // The players the list shows: on the lobby tab those in the local user's
+  // lobby, otherwise those at the local user's table (in the lobby while the
+  // local user sits at none). Answers how many; sets the local user's record
+  // and whether the user numbered cardKey is listed (-1 none).
+  int FillRoomPlayers(const LobbyUser* table, int count, bool lobbyTab, int cardKey,
+                      std::vector<LobbyPlayerRow>* rows, const LobbyUser** mine, bool* cardListed);
   int GetRoomPlayerNames(int count, char* buffer, int maxNames, int nameSize);
   void MoveToLobby(uint16_t lobby);
-  const LobbyUser* GetUserFromList(const void* entry);
-  int GetUserListEntries(const LobbyUser* user, void* out, int max);
+  // The user of a list row's data (its user number), or none.
+  const LobbyUser* GetUserFromList(int data);
+  int GetUserListEntries(const LobbyUser* user, LobbyListEntry* out, int max);
   bool HideEmptyUserList() const { return false; }
   bool UseWhiteCardName() const { return false; }
-  const char* GetTheme(int option) const;
+  const LobbyTheme* GetTheme(int option) const;
   bool IsEventRoom() const { return false; }
   bool OnConfirmation() { return false; }
   void SetMinimized(bool minimised, int unused);
@@ -48,8 +100,12 @@ class LobbyC : public geSocketClient {
   // each kind reached the client since it was made.
   struct Calls {
     int sendChat = 0, sendCommand = 0, setBanner = 0, showBanners = 0, ignore = 0, unignore = 0, closePM = 0,
-        selectLink = 0, findUser = 0;
+        selectLink = 0, findUser = 0, requestPM = 0, moveToLobby = 0;
     std::string lastText;
+    // The last moderation request and PM request.
+    int lastCode = -1, lastKey = -1, lastNumber = -1, lastLobby = -1;
+    uint16_t lastPlayerId = 0;
+    std::string lastReason, lastPMName;
   };
   const Calls& GetCalls() const { return m_calls; }
 
@@ -63,6 +119,8 @@ class LobbyC : public geSocketClient {
   std::string webBase;
   int lobbyCount = 0;
   int packetMax = 0;
+  std::vector<LobbyListEntry> lists;
+  std::vector<LobbyTheme> themes;
 
  private:
   Calls m_calls;

@@ -12,6 +12,7 @@
 #include "physics/table/TableParameters.h"
 #include "platform/gfx/gfxDevice.h"
 #include "render/LoadScene.h"
+#include "render/table/TrainingZone.h"
 
 TableGraphics* g_TableGraphics = nullptr;
 
@@ -223,13 +224,8 @@ void TableGraphics::BuildMarkings(int32_t gameType, bool noRules, int32_t zone, 
     for (int k = 0; k < 59; ++k) segment(dArc[k], dArc[k + 1], c);
     if (gameType == 20 && !noRules) segment(dArc[59], dArc[0], c);
   }
-  if (zone >= 1 && zone <= 3) {
-    static const int kCorners[3][4] = {{1, 0, 22, 23}, {21, 20, 14, 15}, {9, 8, 22, 23}};
-    MarkQuad qd;
-    for (int k = 0; k < 4; ++k) qd.c[k] = set[kCorners[zone - 1][k]];
-    qd.colour = 0x80ff0000u;
-    out->push_back(qd);
-  }
+  MarkQuad zoneQuad;
+  if (TrainingZoneQuad(*this, zone, &zoneQuad)) out->push_back(zoneQuad);
   if (gameType == 15 || gameType == 22) {
     const double q = g_TableData.radiiPerInch, s = TableTypeScale(TABLE_SNOOKER), L = g_TableData.tableLength;
     const double B = 29.0 * q * s - L;
@@ -281,6 +277,8 @@ void TableGraphics::Draw() {
       dev->DrawPrimitiveUP(GFXPT_TRIANGLELIST, (uint32_t)m_cachedQuads.size() / 3, m_cachedQuads.data(),
                            sizeof(LineVertex));
     }
+    // The exercise changes under the cached markings: its zone is drawn apart.
+    DrawTrainingZone(dev, *this);
   }
   dev->SetRenderState(GFXRS_ZENABLE, 1);
   if (g_BallControl && (g_LoadScene->tableHighlight || g_BallControl->IsHandBoxVisible()))

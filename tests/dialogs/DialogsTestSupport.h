@@ -148,6 +148,17 @@ class RecordingDialogsLink : public DialogsLink {
     played.push_back(path);
     return playSucceeds;
   }
+  bool ProTourRunning() override { return proTour; }
+  std::string ProTourRoundName() override { return roundName; }
+  void SetProTourMatchText(const char* text) override { proTourMatchText = text; }
+  void RenderSceneOnly() override { calls.push_back("RenderSceneOnly"); }
+  std::string ScreenShot() override {
+    calls.push_back("ScreenShot");
+    return screenShot;
+  }
+  std::string RecordFileName() override { return recordFile; }
+  bool proTour = false;
+  std::string roundName, proTourMatchText, screenShot, recordFile;
   void HideStatusBanner() override { calls.push_back("HideStatusBanner"); }
   void UpdateRecordingIcon() override { calls.push_back("UpdateRecordingIcon"); }
   bool LoadArtPixels(const char* name, std::vector<uint32_t>* pixels, int* width, int* height) override {

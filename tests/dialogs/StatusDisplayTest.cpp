@@ -3,11 +3,15 @@
 // on and the trays, the help line and indicators, the match-end box and the
 // Bowlliards scorecard.
 #include <algorithm>
+#include <filesystem>
 
 #include "dialogs/status/StatusLinkImpl.h"
 #include "dialogs/status/StatusRules.h"
 #include "dialogs/status/gwStatus.h"
 #include "engine/display/geFont.h"
+#include "engine/image/geJPEG.h"
+#include "match/aids/CommandContextLink.h"
+#include "match/control/Control.h"
 #include "tests/dialogs/StatusTestSupport.h"
 
 using namespace statustest;
@@ -424,6 +428,118 @@ TEST_F(StatusDisplay, AMatchEndOpensTheMatchOverBox) {
   EXPECT_EQ(dialogs.boxes[1].body, "Bob Quits");
 }
 
+// The social network's log-in as the commands see it.
+struct SocialLogin : CommandContextLink {
+  SocialLogin() { InstallLink<CommandContextLink>(this); }
+  ~SocialLogin() override { InstallLink<CommandContextLink>(nullptr); }
+  bool IsSocialLoggedIn() override { return loggedIn; }
+  bool loggedIn = false;
+};
+
+TEST_F(StatusDisplay, TheMatchOverBoxOffersThePostsOnlyWhenLoggedIn) {
+  MatchRecord m(GT_NINE_BALL);
+  m.game.h_MatchGoal = 1;
+  m.game.h_GamesWon[0] = 1;
+  m.game.h_ResultCode = 1;
+  m.game.h_ResultDetail = 1;
+  m.game.h_ResultPlayer = 0;
+  SocialLogin social;
+  struct Case {
+    bool loggedIn;
+    int recorder, players;
+    const char *second, *third;
+  } cases[] = {
+      {false, RECORDER_RECORDING, 2, "", ""},
+      {true, RECORDER_RECORDING, 2, "FBPost Image", "FBPost Record"},
+      {true, RECORDER_RECORDING, 1, "FBPost Image", "FBPost Record"},
+      {true, RECORDER_NONE, 2, "FBPost Image", ""},
+      {true, RECORDER_NONE, 1, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.loggedIn << " " << c.recorder << " " << c.players);
+    social.loggedIn = c.loggedIn;
+    in.recorder = c.recorder;
+    m.game.h_PlayerCount = static_cast<int16_t>(c.players);
+    dialogs.boxes.clear();
+    status.ShowShotResult();
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    const MessageBoxSpec& box = dialogs.boxes[0];
+    EXPECT_EQ(box.first, "OK");
+    EXPECT_EQ(box.second, c.second);
+    EXPECT_EQ(box.third, c.third);
+    EXPECT_EQ(box.callback != nullptr, *c.second != 0) << "no answer routine on a box of \"OK\" alone";
+  }
+}
+
+TEST_F(StatusDisplay, APostAnswerShootsThePanelsAndOpensThePostDialog) {
+  rhtest::TempDir dir;
+  const std::string shot = dir.file("do4zo_003.jpg");
+  std::vector<uint8_t> rgb(64 * 32 * 3, 90);
+  ASSERT_TRUE(geSaveJPEG(shot.c_str(), 90, rgb.data(), 64, 32));
+  // The match just ended, its box answered.
+  MatchRecord m(GT_NINE_BALL);
+  m.game.h_MatchGoal = 1;
+  m.game.h_GamesWon[0] = 1;
+  m.game.h_ResultCode = 1;
+  m.game.h_ResultDetail = 1;
+  m.game.h_ResultPlayer = 0;
+  rhtest::LogCapture log;
+  g_Status = &status;
+  status.SetDisplayMode(2, true);
+  dialogs.calls.clear();
+  dialogs.screenShot = shot;
+  dialogs.recordFile = dir.file("match.rhr");
+
+  // "OK" posts nothing.
+  gwStatus::OnMatchOverAnswer(1, 4097);
+  EXPECT_TRUE(dialogs.calls.empty());
+  EXPECT_TRUE(dialogs.dialogs.empty());
+
+  // "FBPost Image" (or Escape): the picture, taken with every panel shown, scene drawn without the box.
+  gwStatus::OnMatchOverAnswer(2, 4097);
+  EXPECT_EQ(dialogs.calls, (std::vector<std::string>{"RenderSceneOnly", "ScreenShot"}));
+  EXPECT_EQ(status.GetDisplayMode(), 2) << "the display mode comes back";
+  ASSERT_EQ(dialogs.dialogs.size(), 1u);
+  EXPECT_EQ(dialogs.dialogs[0].kind, IFDialog::PostPicture);
+  EXPECT_EQ(dialogs.dialogs[0].texts[0], shot);
+  EXPECT_EQ(dialogs.dialogs[0].ints[0], 0);
+  EXPECT_EQ(dialogs.dialogs[0].texts[1], "");
+  EXPECT_TRUE(dialogs.boxes.empty()) << "showing the result again for the picture opens no second box";
+  EXPECT_EQ(Text(gwStatus::ID_BANNER_TEXT), "Ann Wins") << "but keeps its banner";
+
+  // "FBPost Record": the recording with the picture's thumbnail.
+  gwStatus::OnMatchOverAnswer(11, 4097);
+  ASSERT_EQ(dialogs.dialogs.size(), 2u);
+  EXPECT_EQ(dialogs.dialogs[1].texts[0], dialogs.recordFile);
+  EXPECT_EQ(dialogs.dialogs[1].ints[0], 1);
+  EXPECT_EQ(dialogs.dialogs[1].texts[1], dir.file("do4zo_003_thumb.jpg"));
+  EXPECT_TRUE(std::filesystem::exists(dir.file("do4zo_003_thumb.jpg")));
+
+  // No picture written: nothing opens.
+  dialogs.screenShot.clear();
+  gwStatus::OnMatchOverAnswer(2, 4097);
+  EXPECT_EQ(dialogs.dialogs.size(), 2u);
+  EXPECT_TRUE(log.Contains("gwStatus::OnMatchOverAnswer - no screenshot was written, nothing is posted"));
+  g_Status = nullptr;
+}
+
+TEST_F(StatusDisplay, AProTourMatchNamesItsRoundAndKeepsItsResultForTheCareer) {
+  MatchRecord m(GT_NINE_BALL);
+  dialogs.proTour = true;
+  dialogs.roundName = "Winners Final";
+  in.SetPref(PREF_STATUS_HUD, 3);
+  status.UpdateMatchPanel();
+  EXPECT_EQ(Text(gwStatus::ID_GAME_TITLE), "9-Ball - Winners Final");
+  m.game.h_MatchGoal = 1;
+  m.game.h_GamesWon[0] = 1;
+  m.game.h_ResultCode = 1;
+  m.game.h_ResultDetail = 1;
+  m.game.h_ResultPlayer = 0;
+  status.ShowShotResult();
+  EXPECT_TRUE(dialogs.boxes.empty()) << "the career shows it in its own box";
+  EXPECT_EQ(dialogs.proTourMatchText, "Ann Wins");
+}
+
 TEST_F(StatusDisplay, AMoneyMatchEndBecomesTheCareersText) {
   MatchRecord m(GT_NINE_BALL);
   dialogs.moneyCareer = true;
@@ -437,6 +553,11 @@ TEST_F(StatusDisplay, AMoneyMatchEndBecomesTheCareersText) {
   status.ShowShotResult();
   EXPECT_TRUE(dialogs.boxes.empty()) << "the career shows it in its own box";
   EXPECT_EQ(dialogs.careerMatchText, "Ann Wins $30.  You now have $130 in your wallet.");
+  // "Force Show HUD" shows the result again: the career keeps its text.
+  status.SetDisplayMode(1, false);
+  status.SetDisplayMode(0, false);
+  EXPECT_EQ(dialogs.careerMatchText, "Ann Wins $30.  You now have $130 in your wallet.");
+  EXPECT_TRUE(dialogs.boxes.empty());
   // A game short of the match empties the career's text and leaves it so.
   m.game.h_GamesWon[0] = 1;
   status.ShowShotResult();

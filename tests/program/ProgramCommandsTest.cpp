@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,7 @@
 #include "ui/toolkit/uiMessages.h"
 #include "video/lessons/VideoLesson.h"
 #include "video/training/Trainer.h"
+#include "video/training/TrainerText.h"
 
 namespace fs = std::filesystem;
 
@@ -502,4 +504,199 @@ TEST_F(ProgramCommands, TheTrainerJudgesTheShotTheRulesJudged) {
   EXPECT_FALSE(dialogs.TrainerRunning());
   InstallLink<TrainerLink>(nullptr);
   g_LoadScene = savedScene;
+}
+
+namespace {
+
+// A stroke of the scripted shots: the direction from the cue ball, its speed
+// and the cue tip's place (side, height) in fractions of the ball radius.
+struct Stroke {
+  double dx, dz, speed, side, height;
+};
+
+// The aim that sends the 1 ball to the pocket: the cue ball towards the ghost
+// ball, turned from there towards the 1 ball's centre by `thicker` (1: the
+// full hit; below 0 thinner).
+Stroke AimAt(int pocket, double thicker, double speed, double side = 0.0, double height = 0.0) {
+  const double cx = g_BallStates[0].d_loc[0], cz = g_BallStates[0].d_loc[2];
+  const double ox = g_BallStates[1].d_loc[0], oz = g_BallStates[1].d_loc[2];
+  const double px = g_TableData.pocketCenters[pocket].x, pz = g_TableData.pocketCenters[pocket].z;
+  const double ul = std::hypot(px - ox, pz - oz);
+  const double gx = ox - 2.0 * (px - ox) / ul, gz = oz - 2.0 * (pz - oz) / ul;
+  const double ghost = std::atan2(gz - cz, gx - cx), full = std::atan2(oz - cz, ox - cx);
+  double turn = full - ghost;
+  if (turn > M_PI) turn -= 2 * M_PI;
+  if (turn < -M_PI) turn += 2 * M_PI;
+  const double a = ghost + thicker * turn;
+  return {std::cos(a), std::sin(a), speed, side, height};
+}
+
+}  // namespace
+
+// Guided training played for real: every exercise's position as the trainer
+// loads it, a good shot struck through the shot control, the physics and the
+// playback, then the rules and the trainer's judgement: the box of a passed
+// exercise. Aim too thick or too thin on the aiming shot gives those messages.
+class TrainingPlayed : public ProgramCommands {
+ protected:
+  void SetUp() override {
+    ProgramCommands::SetUp();
+    game = fs::path(rhtest::BinaryDir()) / "game";
+    if (!fs::is_directory(game / "dezoriv" / "train")) RH_SKIP() << "no built program folder";
+    savedScene = g_LoadScene;
+    scene = std::make_unique<LoadScene>(game.string().c_str());
+    g_LoadScene = scene.get();
+    GE_strcpy_s(app->m_baseFolder, sizeof app->m_baseFolder, game.string().c_str());
+    InstallLink<TrainerLink>(&trainerLink);
+    g_Camera = &camera;
+    InstallLink<CameraLink>(&cameraLink);
+    // The positions are set on the garage's table, whose physics the shots play on.
+    flowtest::LoadTable("Garage");
+    flowtest::DrivenClock::Install();
+    GameClockStart();
+  }
+  void TearDown() override {
+    if (scene) {
+      if (g_Trainer) proc->QuitGame(0, 0);
+      delete g_Trainer;
+      flowtest::DrivenClock::Uninstall();
+      InstallLink<CameraLink>(nullptr);
+      g_Camera = nullptr;
+      InstallLink<TrainerLink>(nullptr);
+      g_LoadScene = savedScene;
+    }
+    ProgramCommands::TearDown();
+  }
+  // The trainer at the exercise with its position loaded.
+  void At(int exercise) {
+    int course = 0;
+    for (int c = 0; c < Trainer::kCourseCount; ++c)
+      if (exercise >= Trainer::FirstExercise(c) && exercise <= Trainer::LastExercise(c)) course = c;
+    if (!g_Trainer || g_Trainer->GetCourse() != course) {
+      delete g_Trainer;
+      new Trainer(0, course, &display, nullptr, nullptr);
+    }
+    while (g_Trainer->GetExercise() != exercise) g_Trainer->NextExercise();
+    man.PopAll(true);
+  }
+  // The position again, and the stroke played to its end as the game plays it.
+  void Play(const Stroke& s) {
+    ASSERT_TRUE(g_Trainer->StartExercise()) << log.Text();
+    g_GameStack->currentState = GS_AIM;
+    const double tracking = g_Control->strokeSpeed;
+    flowtest::SetStroke(s.dx, s.dz, s.speed);
+    GameStroke& st = g_Game->h_Stroke;
+    st.englishX = s.side;
+    st.englishY = s.height;
+    st.tipDepth = std::sqrt(1.0 - s.side * s.side - s.height * s.height);
+    camera.StopActionCamera();
+    g_Control->ShootTheBall(s.speed);
+    armed = camera.GetActionState() == ACTION_ARMED;
+    g_Control->strokeSpeed = tracking;
+    g_Game->StartShot();
+    g_Animation->ForceTransition(AT_SHOT);
+    ASSERT_GT(flowtest::PlayToIdle(1.0 / 30.0), 0);
+  }
+  // The trainer's judgement of the shot just played, told nothing.
+  int Judged(const char** diagnosis) { return g_Trainer->Judge(Trainer::ReadShot(), diagnosis); }
+  std::string BoxText() {
+    gwMsgBox* box =
+        man.GetTop() && man.GetTop()->GetId() == 1031 ? static_cast<gwMsgBox*>(man.GetTop()) : nullptr;
+    return box ? box->Body() : "(no box)";
+  }
+
+  fs::path game;
+  std::unique_ptr<LoadScene> scene;
+  LoadScene* savedScene = nullptr;
+  TrainerRunLink trainerLink;
+  Camera camera;
+  CameraLinkImpl cameraLink;
+  bool armed = false;
+};
+
+TEST_F(TrainingPlayed, EveryExercisePassesWithAGoodShot) {
+  for (int e = 0; e < Trainer::kExerciseCount; ++e) {
+    SCOPED_TRACE("exercise " + std::to_string(e));
+    At(e);
+    std::vector<Stroke> strokes;
+    const int pocket = e == 14 ? 2 : 3;
+    if (e == 5) {
+      // The lone cue ball up the table and back, by its speed.
+      for (double v = 20.0; v <= 90.0; v += 2.5) strokes.push_back({0.0, 1.0, v, 0.0, 0.0});
+    } else if (e == 6 || e == 8) {
+      const double side = e == 8 ? 0.45 : 0.0, height = e == 6 ? -0.5 : -0.2;
+      for (double h : {height, -height})
+        for (double v : {20.0, 30.0, 40.0, 55.0, 70.0, 90.0})
+          for (double sd : {side, -side}) strokes.push_back(AimAt(pocket, 0.0, v, sd, h));
+    } else if (e == 7 || e == 16) {
+      // Drawn back to the head end's quarter: the speed and the tip's depth.
+      for (double h : {0.5, 0.65, 0.35})
+        for (double v = 15.0; v <= 100.0; v += 5.0) strokes.push_back(AimAt(pocket, 0.0, v, 0.0, h));
+    } else {
+      for (double v : {30.0, 45.0, 20.0, 60.0})
+        for (double k : {0.0, 0.02, -0.02, 0.05, -0.05}) strokes.push_back(AimAt(pocket, k, v));
+    }
+    if (e == 16) {
+      // The player changed the tracking force from the exercise's 50.
+      ASSERT_DOUBLE_EQ(g_Control->strokeSpeed, 50.0);
+    }
+    bool found = false;
+    for (const Stroke& s : strokes) {
+      if (e == 16) g_Control->strokeSpeed = 50.0;
+      Play(s);
+      if (e == 16) g_Control->strokeSpeed = s.speed;
+      const char* d = "";
+      if (e >= 9 && e <= 13) {
+        found = true;  // any shot: the aid was used
+        break;
+      }
+      if (Judged(&d) == 204) {
+        found = true;
+        break;
+      }
+    }
+    ASSERT_TRUE(found) << "no good shot passes; the cue ball stopped at z = " << g_BallStates[0].d_loc[2]
+                       << " of L = " << g_TableData.tableLength;
+    EXPECT_TRUE(armed) << "Auto Zoom arms the action camera at the stroke";
+    // The aid the exercise teaches was used on the position (the key control
+    // notes it as the key is pressed).
+    const int aids[] = {TRAINER_AID_ZOOM, TRAINER_AID_OVERHEAD, TRAINER_AID_WALK_BACK, TRAINER_AID_REPLAY,
+                        TRAINER_AID_UNDO};
+    if (e >= 9 && e <= 13) trainerLink.NoteAidUsed(aids[e - 9]);
+    // The game's own end of the shot: the rules, then the trainer.
+    Judge();
+    EXPECT_EQ(BoxText(), trainer::kPassed[e].text) << log.Text();
+    man.PopAll(true);
+  }
+}
+
+TEST_F(TrainingPlayed, AimTooThickOrTooThinIsToldSo) {
+  At(1);
+  // From the pot turned towards the 1 ball's centre (thicker) or away from it
+  // (thinner): the first miss on each side names it.
+  struct Side {
+    std::vector<double> turns;
+    const char* message;
+  } sides[] = {{{0.15, 0.25, 0.4, 0.6}, trainer::kMessages[trainer::MSG_THICK]},
+               {{-0.15, -0.25, -0.4, -0.6}, trainer::kMessages[trainer::MSG_THIN]}};
+  for (const Side& side : sides) {
+    bool told = false;
+    for (double k : side.turns) {
+      for (double v : {35.0, 60.0}) {
+        ASSERT_TRUE(g_Trainer->StartExercise());
+        Play(AimAt(3, k, v));
+        const char* d = "";
+        // A miss that leaves the 1 ball short of every cushion tells no aim.
+        if (Judged(&d) != 205 || g_Game->GetFirstCushionHitBy(1) < 0) continue;
+        // The game's own end of the shot gives the diagnosis box.
+        Judge();
+        EXPECT_EQ(BoxText(), side.message) << "turn " << k << ", speed " << v;
+        man.PopAll(true);
+        told = true;
+        break;
+      }
+      if (told) break;
+    }
+    EXPECT_TRUE(told) << side.message;
+  }
 }

@@ -2,21 +2,33 @@
 // starts and continues a career, the screens' plain boxes carry it from the
 // first tour's choice to the bracket, the game procedure is asked for the
 // human's match, the match, profile, dialogs and opponent links see the
-// career, and a damaged save is refused without losing it.
+// career, and a damaged save is refused without losing it. On the real game
+// procedure the bracket's "OK" plays the human's match on the table, and the
+// controller books the games the rules end, also across a resume.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
+#include "app/game/GameProc.h"
 #include "careers/protour/ProTour.h"
 #include "careers/protour/ProTourScreensLink.h"
+#include "match/control/Control.h"
+#include "match/game/Game.h"
+#include "match/game/GameSet.h"
 #include "match/links/CareerLink.h"
+#include "match/links/PlayersLink.h"
 #include "opponent/search/OpponentSeams.h"
 #include "profiles/dialogs/ProfileDialogsLink.h"
 #include "program/ProgramCareers.h"
 #include "program/ProgramDialogs.h"
+#include "program/ProgramMatchState.h"
 #include "program/ProgramOnline.h"
+#include "program/ProgramPlayers.h"
 #include "program/ProgramProTour.h"
 #include "program/ProgramProfilesLink.h"
+#include "tests/app/GameFixture.h"
+#include "tests/match/FlowTestSupport.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ProTourCareer.h"
 
@@ -130,6 +142,187 @@ TEST_F(ProgramProTour, ADamagedSaveShowsFileReadFailedAndIsKept) {
   ASSERT_TRUE(again.GetBlobData(1, kept.data(), static_cast<int>(kept.size()), &keptSize));
   EXPECT_EQ(keptSize, size);
   EXPECT_EQ(std::memcmp(kept.data(), blob.data(), static_cast<size_t>(size)), 0);
+}
+
+// Every room is the champion-pool table (the match needs only its physics).
+struct ChampionTable : LocationLink {
+  int LoadLocation(const char* r, int type, const TableSettings& t) override {
+    flowtest::LoadTable("HardTimes");
+    loaded = true;
+    std::snprintf(room, sizeof room, "%s", r);
+    gameType = type;
+    table = t;
+    return 0;
+  }
+};
+
+// The career on the real game procedure, match state and players.
+class ProgramProTourMatch : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    SetMatchServices(nullptr);
+    SetLocationLink(&location);
+    career = std::make_unique<rhtest::ProTourCareer>();
+    dialogs = std::make_unique<rhtest::RecordingDialogsLink>();
+    ProgramPlayers::Install(&players);
+    InstallLink<MatchStateLink>(&matchState);
+    InstallProgramCareers();
+    InstallProgramProTour();
+    InstallLink<ProfilesLink>(&profiles);
+    proc = new GameProc;
+    ASSERT_EQ(proc->GameInit(), 1);
+  }
+  void TearDown() override {
+    delete g_ProTour;
+    g_ProTour = nullptr;
+    proc->GameTerm();
+    delete proc;
+    InstallLink<ProfilesLink>(nullptr);
+    RemoveProgramProTour();
+    RemoveProgramCareers();
+    InstallLink<MatchStateLink>(nullptr);
+    ProgramPlayers::Remove();
+    dialogs.reset();
+    career.reset();
+    SetLocationLink(nullptr);
+    GameFixture::TearDown();
+  }
+  std::string TopTitle() const { return dialogs->boxes.empty() ? "" : dialogs->boxes.back().title; }
+  std::string AnswerOK() {
+    if (dialogs->boxes.empty()) return "";
+    const MessageBoxSpec box = dialogs->boxes.back();
+    dialogs->boxes.pop_back();
+    if (box.callback) box.callback(1, box.userValue);
+    return box.title;
+  }
+  // From the careers entry to the human's first bracket.
+  RHSeason& ToTheBracket() {
+    links::ProScreens().ShowCareerManager();
+    EXPECT_NE(g_ProTour, nullptr);
+    AnswerOK();  // the first tour
+    RHSeason& s = career->season();
+    for (int guard = 0; guard < 30 && s.m_state == 1; ++guard) AnswerOK();
+    if (TopTitle() == "Need to Qualify") AnswerOK();
+    return s;
+  }
+  // The game the rules end: the shooter resigns it.
+  void Resign(int shooter) {
+    g_Game->h_Shooter = static_cast<int8_t>(shooter);
+    ASSERT_EQ(proc->Resign(0), 1);
+  }
+  int HumanGames(const RHMatch& m) const {
+    return m.m_player1 == career->season().m_playerID ? m.m_score1 : m.m_score2;
+  }
+
+  ChampionTable location;
+  std::unique_ptr<rhtest::ProTourCareer> career;
+  std::unique_ptr<rhtest::RecordingDialogsLink> dialogs;
+  ProgramPlayers players;
+  ProgramMatchState matchState;
+  ProgramProfilesLink profiles;
+  GameProc* proc = nullptr;
+};
+
+TEST_F(ProgramProTourMatch, TheBracketsOKPlaysTheMatchOnTheTableAndEachGameIsBooked) {
+  RHSeason& s = ToTheBracket();
+  ASSERT_EQ(s.m_state, 2) << TopTitle();
+  // The bracket's "OK": the human's match on the table (after a bye, the bracket again).
+  for (int guard = 0; guard < 8 && s.m_state == 2; ++guard) {
+    ASSERT_EQ(TopTitle(), s.m_currentEvent->m_name);
+    AnswerOK();
+  }
+  ASSERT_EQ(s.m_state, 3) << log.Text();
+  ASSERT_TRUE(g_GameSet->IsGameActive());
+  RHMatch* m = s.m_currentMatch;
+  ASSERT_NE(m, nullptr);
+  const int opponent = m->m_player1 == s.m_playerID ? m->m_player2 : m->m_player1;
+  EXPECT_EQ(g_Game->h_GameType, 2);
+  EXPECT_EQ(g_Game->h_MatchGoal, m->m_raceTo);
+  EXPECT_STREQ(links::Players().Name(1), g_ProTour->ResolvePlayerName(opponent));
+  EXPECT_EQ(links::Players().Kind(1), PLAYER_COMPUTER);
+  // The status display's banner names the round.
+  ProgramDialogs d;
+  const RHEvent& e = *s.m_currentEvent;
+  if (m->m_round == 0) {
+    EXPECT_EQ(d.ProTourRoundName(), e.m_format == 1 ? "Winners R-1" : (e.m_numRounds == 1 ? "Final" : "R-1"));
+  }
+
+  // A game the computer resigns right after the break: the human's, a golden break (9-Ball).
+  g_Game->h_ShotFlags |= GF_BREAK;
+  Resign(1);
+  EXPECT_EQ(HumanGames(*m), 1) << log.Text();
+  const RHGameRecord* first = m->GetGameRecord(s.m_playerID, 0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->goldenBreak, 1);
+  EXPECT_EQ(s.m_currentGame, 1);
+  g_Game->h_ShotFlags &= ~GF_BREAK;
+
+  // While a recording plays back, a game end books nothing.
+  g_Control->recorderState = RECORDER_PLAYING;
+  links::Careers().ProTourGameOver(0);
+  g_Control->recorderState = RECORDER_NONE;
+  EXPECT_EQ(HumanGames(*m), 1);
+  EXPECT_EQ(s.m_currentGame, 1);
+
+  // Put down in the middle of the match, the career resumes it on the table:
+  // the frame in mode 3, the games won as they stood.
+  d.EndProTour();
+  ASSERT_EQ(g_ProTour, nullptr);
+  EXPECT_FALSE(g_GameSet->IsGameActive());
+  dialogs->boxes.clear();
+  links::ProScreens().ShowCareerManager();
+  ASSERT_NE(g_ProTour, nullptr);
+  RHSeason& again = career->season();
+  ASSERT_EQ(again.m_state, 3) << log.Text();
+  EXPECT_EQ(proc->loadMode, 3);
+  EXPECT_TRUE(g_GameSet->IsGameActive());
+  EXPECT_EQ(g_Game->h_GamesWon[0], 1);
+  m = again.m_currentMatch;
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(HumanGames(*m), 1);
+
+  // The computer resigns every game to the end of the match: the human wins it
+  // and goes on; the "MATCH OVER" box brings the bracket back.
+  for (int guard = 0; guard < 2 * m->m_raceTo && again.m_state == 3; ++guard) Resign(1);
+  EXPECT_TRUE(m->m_over);
+  EXPECT_EQ(m->GetWinner(), again.m_playerID);
+  EXPECT_EQ(HumanGames(*m), m->m_raceTo);
+  EXPECT_EQ(again.m_state, again.m_currentEvent->m_type != 0 ? 2 : 4);
+  ASSERT_EQ(TopTitle(), "MATCH OVER");
+  AnswerOK();
+  EXPECT_EQ(TopTitle(), again.m_currentEvent->m_name) << "the bracket again";
+}
+
+// At the end of the human's turn the table decides whether his safety left
+// the incoming player snookered; then the Safety Shot achievement unlocks.
+TEST(ProgramProTourSafety, ASafetyThatLeavesTheOpponentSnookeredEarnsTheSafetyShot) {
+  rhtest::ProTourCareer c(15);
+  c.New();
+  ProgramProfilesLink profiles;
+  flowtest::MatchWorld world;
+  flowtest::LoadTable("VovaRazova");
+  world.StartMatch(GT_SNOOKER, 2);
+  world.game->h_Flags = 0;
+  world.game->h_ShotFlags = 0;
+  world.game->h_ResultCode = 0;
+  auto put = [](int ball, double x, double z) {
+    g_BallStates[ball].d_loc[0] = x;
+    g_BallStates[ball].d_loc[2] = z;
+    g_BallStates[ball].d_status = BALL_AT_REST;
+  };
+  RHSeason& s = c.season();
+  const int g = s.m_careerGame, t = s.m_playerTour;
+  ASSERT_EQ(g, 2);
+  ASSERT_TRUE(s.m_achievements.IsAvailable(5, g, t));
+  put(0, 0, 0);
+  put(7, 0, 20);    // the only red
+  put(1, 4.5, 10);  // a colour clear of the line
+  profiles.ProTourCheckSafety();
+  EXPECT_FALSE(s.m_achievements.IsUnlocked(5, g, t)) << "the red is in sight";
+  put(1, 0, 10);  // the colour hides the red
+  profiles.ProTourCheckSafety();
+  EXPECT_TRUE(s.m_achievements.IsUnlocked(5, g, t));
 }
 
 }  // namespace

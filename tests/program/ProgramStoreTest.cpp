@@ -4,15 +4,20 @@
 // stand-in with the configuration the content build generates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "careers/hustler/CareerPlay.h"
 #include "careers/hustler/CareerScores.h"
 #include "careers/protour/ProTourAchievements.h"
+#include "careers/protour/RHTour.h"
 #include "platform/store/StoreFile.h"
 #include "program/ProgramCareers.h"
 #include "program/ProgramInGame.h"
+#include "program/ProgramProTour.h"
 #include "program/ProgramStore.h"
 #include "tests/dialogs/DialogsTestSupport.h"
 #include "tests/online/store/StoreTestSupport.h"
+#include "tests/support/ProTourCareer.h"
 #include "ui/frontend/gwMainMenu.h"
 
 namespace {
@@ -123,6 +128,45 @@ TEST_F(ProgramStore, TheCareersOpeningMakesTheBoardsTheFirstScoreGoesTo) {
   int score = 0;
   b.GetEntry(e, 0, name, sizeof name, &score);
   EXPECT_EQ(score, 800);
+}
+
+// The Pro Tour careers' opening makes the Pro Tour boards, and the tour money
+// a career uploads as it closes is kept on the board of its difficulty.
+TEST_F(ProgramStore, TheProTourCareersMakeTheirBoardsAndKeepTheTourMoney) {
+  rhtest::ProTourCareer career(2, 3);
+  InstallProgramProTour();  // the program's services in place of the fixture's
+  rhtest::RecordingDialogsLink dialogs;
+  ASSERT_EQ(g_SteamManager->ProTourLeaderboards(), nullptr);
+  OpenMainMenuEntry(MM_PRO_TOUR_CAREER, nullptr);
+  ASSERT_NE(g_SteamManager->ProTourLeaderboards(), nullptr);
+  storetest::Store::Pump(5);
+  // The first tour chosen: the career is set up; the human has won money on his tour.
+  ASSERT_FALSE(dialogs.boxes.empty());
+  const MessageBoxSpec box = dialogs.boxes.back();
+  ASSERT_NE(box.callback, nullptr);
+  box.callback(1, box.userValue);
+  ASSERT_NE(g_ProTour, nullptr);
+  RHSeason& s = career.season();
+  RHTour* tour = s.GetTour(s.m_playerTour);
+  ASSERT_GE(tour->GetCurrentEventIndex(), 0);
+  RHEvent* e = tour->GetEvent(tour->GetCurrentEventIndex());
+  e->m_fieldSize = std::max(e->m_fieldSize, 1);
+  if (e->m_results.empty()) e->m_results.resize(1);
+  e->m_results[0].id = s.m_playerID;
+  e->m_results[0].cash = 1500;
+  career.Drop();  // the career closes: its tour money goes up
+  storetest::Store::Pump();
+  CSteamLeaderboards& b = *g_SteamManager->ProTourLeaderboards();
+  ASSERT_TRUE(b.DownloadScores(3, 0));
+  storetest::Store::Pump();
+  LeaderboardEntryRecord* entries = nullptr;
+  ASSERT_EQ(g_SteamManager->GetProTourEntries(3, &entries), 1);
+  char name[256];
+  int score = 0;
+  EXPECT_EQ(b.GetEntry(entries, 0, name, sizeof name, &score), 2) << "the detail is the game code";
+  EXPECT_EQ(score, 1500);
+  EXPECT_NE(store->State().find("ProTour Extra Hard"), std::string::npos);
+  RemoveProgramProTour();
 }
 
 }  // namespace

@@ -3,15 +3,21 @@
 // steps between videos, the practice offer and the list, with a movie link
 // that records what it is asked to play.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/FrameD3DApp.h"
 #include "app/MovieLink.h"
 #include "app/UserPrefs.h"
+#include "dialogs/interface/DialogsLink.h"
 #include "engine/strings/geStrings.h"
+#include "platform/registry/rhRegistryKey.h"
 #include "program/ProgramLinks.h"
 #include "program/ProgramMovies.h"
 #include "tests/support/LogCapture.h"
@@ -283,6 +289,69 @@ TEST_F(VideoLessons, TheMainMenuEntryOpensTheList) {
   // Cancel stops the movies and ends lesson mode.
   TopList()->NotifyMsg(WM_COMMAND, gwVideoLessons::ID_CANCEL, 0);
   EXPECT_EQ(movies.stops, 1);
+}
+
+// The logo opens the instructor's page named by the lessons' setting, and
+// only a web address: unset or anything else puts up a box that says so.
+struct RecordingBoxes : DialogsLink {
+  std::vector<std::string> bodies;
+  int PushMessageBox(const MessageBoxSpec& box) override {
+    bodies.push_back(box.body);
+    return 1;
+  }
+};
+
+TEST_F(VideoLessons, TheLogoOpensTheInstructorsPageOnlyForAWebAddress) {
+  rhtest::TempDir config, bin;
+  rhtest::ScopedEnv env;
+  env.Set("XDG_CONFIG_HOME", config.str());
+  env.Set("PATH", bin.str() + ":/usr/bin:/bin");
+  const std::string given = bin.str() + "/given";
+  const std::string opener = bin.str() + "/xdg-open";
+  rhtest::WriteWholeFile(opener, "#!/bin/sh\nprintf '%s' \"$1\" > '" + given + "'\n");
+  chmod(opener.c_str(), 0755);
+  RecordingBoxes boxes;
+  InstallLink<DialogsLink>(&boxes);
+  const struct {
+    const char* stored;  // null: no setting
+    bool opens;
+  } cases[] = {{nullptr, false},
+               {"", false},
+               {"file:///etc/passwd", false},
+               {"xterm -e sh", false},
+               {"https://lessons.example/instructor", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored ? c.stored : "(none)");
+    fs::remove_all(config.path());
+    fs::create_directories(config.path());
+    fs::remove(given);
+    boxes.bodies.clear();
+    if (c.stored) {
+      rhRegistryKey* key = nullptr;
+      ASSERT_EQ(rhRegistryKey::Create(kLessonsRegistryKey, &key), RH_ERROR_SUCCESS);
+      key->SetValue("Instructor Address", RH_REG_SZ, c.stored, uint32_t(std::strlen(c.stored) + 1));
+      delete key;
+    }
+    InstallProgramMovies();
+    InstallLink<MovieLink>(&movies);
+    EXPECT_EQ(gwVideoLessons::WebsiteAddress(), c.stored ? c.stored : "");
+    gwVideoLessons* list = OpenList();
+    list->NotifyMsg(WM_COMMAND, 103, 0);
+    if (c.opens) {
+      for (int i = 0; i < 200 && !fs::exists(given); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      EXPECT_EQ(rhtest::ReadWholeFile(given), c.stored);
+      EXPECT_TRUE(boxes.bodies.empty());
+    } else {
+      EXPECT_FALSE(fs::exists(given));
+      EXPECT_EQ(boxes.bodies, std::vector<std::string>{"The address of the instructor's page is not set."});
+    }
+    man.PopAll(true);
+    RemoveProgramMovies();
+    InstallLink<MovieLink>(&movies);
+  }
+  InstallLink<DialogsLink>(nullptr);
 }
 
 }  // namespace

@@ -64,6 +64,7 @@ class RecordingProTourServices : public ProTourServices {
     idle = true;
   }
   void PopAllDialogs() override { ++popAlls; }
+  void SetFrameMode(int mode) override { frameMode = mode; }
   double GameSeconds() override { return seconds; }
   void BeginWait(const char* title, const char* text) override {
     waits.push_back(std::string(title) + "|" + text);
@@ -98,7 +99,7 @@ class RecordingProTourServices : public ProTourServices {
   bool idle = true, startSucceeds = true, stateWritten = true, restoreSucceeds = true;
   uint8_t stateByte = 5;
   double seconds = 0;
-  int leaves = 0, popAlls = 0;
+  int leaves = 0, popAlls = 0, frameMode = 0;
 };
 
 // The screens as a test sees them: every call in order, nothing shown.

@@ -188,7 +188,7 @@ bool gwMainMenu::OnControl(int id) {
       if (stat(path, &st) == 0 && S_ISREG(st.st_mode))
         FEHost().QuitWithSpawn(path);
       else
-        Information("Play Online is not in this build yet.");
+        Information("Online play needs the separate online program, which is not installed.");
       break;
     }
     case 5:

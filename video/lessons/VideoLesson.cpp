@@ -94,6 +94,7 @@ bool VideoLesson::PlayLessonVideo(uint32_t bit) {
     return false;
   }
   if (gwMovieCntl* bar = MovieFrame::Get().GetBar()) bar->ShowLessonControls(false);
+  geLogPrintf(g_MessageLogger, 0, 3, "VideoLesson::PlayLessonVideo - %s", name);
   return true;
 }
 
@@ -125,6 +126,7 @@ bool VideoLesson::StartPractice(bool checkOnly) {
     if (g_Game && g_Game->h_Shooter >= 0 && g_Game->h_Shooter < kMaxPlayers)
       g_Game->h_AimView[g_Game->h_Shooter].distance = kPracticeViewDistance;
     if (g_GameFrame) g_GameFrame->SetGameCursor(false);
+    geLogPrintf(g_MessageLogger, 0, 3, "VideoLesson::StartPractice - %s", path);
   }
   return m_Practice;
 }
@@ -137,6 +139,7 @@ void VideoLesson::OnVideoFinished(bool finished) {
   if (!finished) return;
   if (StartPractice(true)) {
     if (gwMovieCntl* bar = MovieFrame::Get().GetBar()) bar->ShowLessonControls(true);
+    geLogPrintf(g_MessageLogger, 0, 3, "VideoLesson::OnVideoFinished - the practice is offered");
     return;
   }
   NextVideo();

@@ -233,5 +233,6 @@ bool MovieFrame::ResumeLessonVideo(FrameD3DApp& frame) {
   }
   lesson->EndPractice();
   GetGameLink()->MarkChanged();
+  geLogPrintf(g_MessageLogger, 0, 3, "FrameD3DApp::ResumeLessonVideo - back to the video");
   return true;
 }

@@ -56,6 +56,9 @@ bool gwMovieCntl::CreateDlg(geDisplay* display, geInput* input, geLang* lang, ui
   if (m_Volume) {
     m_Volume->SetBitmap("DVDVolumeBack.tga", setup::kArtFolder, setup::kArtArchive, 0);
     m_Volume->SetBitmap("DVDStop_Button.tga", setup::kArtFolder, setup::kArtArchive, 2);
+    // The arrows get pictures of their own (without, they show as grey boxes).
+    m_Volume->SetBitmap("DVDVolumeDown_Button.tga", setup::kArtFolder, setup::kArtArchive, 3);
+    m_Volume->SetBitmap("DVDVolumeUp_Button.tga", setup::kArtFolder, setup::kArtArchive, 4);
   }
   ok = ok && m_Volume;
   for (int i = 0; i < 6; ++i) {
@@ -66,8 +69,9 @@ bool gwMovieCntl::CreateDlg(geDisplay* display, geInput* input, geLang* lang, ui
   }
   m_TryShot = setup::MakeButton(display, this, ID_TRY_SHOT, "Try Shot", geRect{22500, 400, 31675, 2900},
                                 "Small_Button.tga", "Verdana11K0_AA");
-  m_Hint = setup::Make<uiText>(display, this, UI_TYPE_TEXT, geRect{31800, 200, 35700, 3200}, ID_HINT,
-                               kHintText, "Verdana10K0_AA");
+  // The hint's one line runs on past the bar's right end.
+  m_Hint = setup::Make<uiText>(display, this, UI_TYPE_TEXT, geRect{31800, 200, 50400, 3200}, ID_HINT,
+                               kHintText, "Verdana10K0_AA", nullptr, UI_WS_VISIBLE, UI_WSX_NOBACKGROUND);
   if (m_Hint) {
     m_Hint->SetTextColor(0xFFFFFF00u);
     m_Hint->SetShadowColor(0xFF202020u);

@@ -127,6 +127,7 @@ bool Trainer::StartExercise() {
   }
   if (g_DlgMan) g_DlgMan->PopAll(true);
   SetupViewFOV();
+  geLogPrintf(g_MessageLogger, 0, 3, "Trainer::StartExercise - exercise %d, %s", m_Exercise, e.file);
   return true;
 }
 
@@ -233,9 +234,7 @@ int Trainer::Judge(const TrainerShot& s, const char** diagnosis) {
   return 205;
 }
 
-bool Trainer::CheckShot() {
-  FrontEndLink* fe = GetFrontEndLink();
-  if (!g_Game) return true;
+TrainerShot Trainer::ReadShot() {
   TrainerShot s;
   for (int p = 0; p < 6; ++p) {
     s.pocket[p] = g_Game->GetPocketContents(p);
@@ -250,8 +249,14 @@ bool Trainer::CheckShot() {
   s.z = g_BallStates[0].d_loc[2];
   s.halfLength = g_TableData.tableLength;
   s.trackingForce = g_Control ? g_Control->strokeSpeed : 0.0;
+  return s;
+}
+
+bool Trainer::CheckShot() {
+  FrontEndLink* fe = GetFrontEndLink();
+  if (!g_Game) return true;
   const char* diagnosis = m_Diagnosis;
-  const int result = Judge(s, &diagnosis);
+  const int result = Judge(ReadShot(), &diagnosis);
   if (result == 204) {
     if (g_KeyControl) g_KeyControl->PostPrompt(ID_TRAINING_PASSED);
     fe->ProcessCommand();

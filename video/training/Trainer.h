@@ -51,6 +51,8 @@ class Trainer {
   // (with its diagnosis). Changes the phase and aid-used fields as the
   // replay and undo exercises count their shots.
   int Judge(const TrainerShot& shot, const char** diagnosis);
+  // What the game's last shot left (g_Game must be set).
+  static TrainerShot ReadShot();
   void ProcessResult(int code);
   void OnMessageBoxResult(int answer);
   void NextExercise();

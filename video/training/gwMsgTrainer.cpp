@@ -1,5 +1,6 @@
 #include "video/training/gwMsgTrainer.h"
 
+#include "engine/log/geMessageLogger.h"
 #include "ui/frontend/feMsgLayout.h"
 #include "ui/toolkit/uiDlgMan.h"
 #include "ui/toolkit/uiText.h"
@@ -26,5 +27,6 @@ bool ShowTrainerBox(geDisplay* display, geInput* input, geLang* lang, const char
   }
   box->SetMessage(title, text, first, third, second, centred ? UI_TS_CENTER : 0, false);
   g_DlgMan->Push(box, 0);
+  geLogPrintf(g_MessageLogger, 0, 3, "Trainer box - %s - %s", title ? title : "", text ? text : "");
   return true;
 }

@@ -5,11 +5,15 @@
 #include <cstring>
 #include <vector>
 
+#include "careers/protour/ProTourScreensLink.h"
 #include "careers/protour/RHSeason.h"
 #include "careers/protour/RHTour.h"
+#include "dialogs/interface/IFFolders.h"
 #include "dialogs/interface/IFGameTypes.h"
+#include "dialogs/interface/IFMessageBox.h"
 #include "dialogs/setup/SetupBuild.h"
 #include "engine/display/geDisplay.h"
+#include "engine/files/geARKMan.h"
 #include "engine/log/geMessageLogger.h"
 #include "ui/toolkit/uiDlg.h"
 #include "ui/toolkit/uiListBox.h"
@@ -178,6 +182,32 @@ bool IsPictureName(const std::string& name) {
   for (unsigned char c : name)
     if (c == '/' || c == '\\' || c < 32 || c == 127) return false;
   return true;
+}
+
+geTexture* LoadHumanPicture(geDisplay* display, const std::string& name, std::string* file) {
+  if (file) file->clear();
+  if (!display || name.empty()) return nullptr;
+  if (!IsPictureName(name)) {
+    geLogPrintf(g_MessageLogger, 0, 0, "ProTour screens - no picture for the name \"%s\"", name.c_str());
+    return nullptr;
+  }
+  char title[260];
+  std::snprintf(title, sizeof title, "%s.jpg", name.c_str());
+  std::string folder = IFGetFolderPath(3, true, 0, "");
+  folder += "/";
+  folder += kIFPicturesSubFolder;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  geARKMan* files = display->m_arkMan;
+  if (files) files->PushBasePath(folder.c_str());
+  geTexture* t = display->LoadTexture(title, files ? "" : folder.c_str(), nullptr, 0, false, false);
+  if (files) files->PopBasePath();
+  if (t && file) *file = title;
+  return t;
+}
+
+void BackToCareers(const char* title, const char* text) {
+  links::ProScreens().ShowCareerManager();
+  IFMessageBox(nullptr, 0, title, text, "OK", nullptr, nullptr, false, false, 0, true, false, 1);
 }
 
 std::string ResolvePlayerName(const RHSeason& season, int id) {

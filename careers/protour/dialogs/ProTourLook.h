@@ -12,6 +12,7 @@ class geDisplay;
 class geFont;
 class geInput;
 class geLang;
+class geTexture;
 class uiDlg;
 class uiListBox;
 class uiPicture;
@@ -85,6 +86,16 @@ int TextWidth(geDisplay* display, geFont* font, const char* text);
 // "..", or control character. Names from the roster and the typed player name
 // go through it before they name a file.
 bool IsPictureName(const std::string& name);
+
+// The human's own picture "<name>.jpg" from the pictures folder of the
+// product's local data; null (the caller keeps the silhouette) when the file
+// is missing or the name cannot name a file in that folder (logged). The
+// texture is the caller's to release; *file receives its file name.
+geTexture* LoadHumanPicture(geDisplay* display, const std::string& name, std::string* file);
+
+// Back to the careers list with a message box over it, for a career screen
+// that cannot go on.
+void BackToCareers(const char* title, const char* text);
 
 // The opponent's nickname, else its name, else its civil name (each when not
 // empty and not "unknown"); "Unknown Player" when there is none (logged).

@@ -1,8 +1,8 @@
 #pragma once
 // What the Pro Tour screens ask of the program above them: the running
 // career's season, the display, input and language table they are built on,
-// the human's players-database name (his picture), the web opener, and the
-// clock, sound and scene state of the flash. The program installs the
+// the human's players-database name (his picture), the web opener, the
+// store's leader boards, and the clock, sound and scene state of the flash. The program installs the
 // implementation; the defaults answer "no career" and open nothing.
 #include <string>
 
@@ -44,6 +44,10 @@ class ProTourScreenHost {
   virtual void PlayEffectSound(int slot, int volume);
   // The frame draws only its dialogs (no game on the table, or a modal dialog over it).
   virtual bool IsSceneHidden() { return false; }
+  // The store's Pro Tour leader boards, made once as the careers list opens.
+  virtual void MakeProTourLeaderboards() {}
+  // The store's leader-board dialog of the Pro Tour boards over the careers list.
+  virtual void OpenLeaderboard() { LinkNotWired("ProTourScreenHost", "OpenLeaderboard"); }
   // The render mode of what paints next (3: the 2-D pass).
   virtual void SetRenderMode(int mode) { (void)mode; }
 };

@@ -2,44 +2,112 @@
 
 #include "careers/protour/RHMatch.h"
 #include "careers/protour/RHSeason.h"
+#include "careers/protour/dialogs/ProTourLook.h"
 #include "careers/protour/dialogs/ProTourScreenHost.h"
+#include "careers/protour/dialogs/gwProCareerManager.h"
 #include "careers/protour/dialogs/gwProTourAchieve.h"
+#include "careers/protour/dialogs/gwProTourBetween.h"
 #include "careers/protour/dialogs/gwProTourBrackets.h"
 #include "careers/protour/dialogs/gwProTourEnd.h"
 #include "careers/protour/dialogs/gwProTourFixtures.h"
 #include "careers/protour/dialogs/gwProTourFlash.h"
 #include "careers/protour/dialogs/gwProTourProfile.h"
 #include "careers/protour/dialogs/gwProTourRankings.h"
+#include "careers/protour/dialogs/gwProTourSchedule.h"
+#include "dialogs/interface/IFMessageBox.h"
 #include "dialogs/status/gwStatus.h"
 #include "engine/log/geMessageLogger.h"
+#include "profiles/dialogs/gwProfileStats.h"
 #include "ui/toolkit/uiDlgMan.h"
 
 namespace {
 
-// Builds the dialog on the host's display and pushes it; false (logged, the
-// dialog deleted) when it cannot be built.
+enum class Opened { kShown, kNoDisplay, kFailed };
+
+// Builds the dialog on the host's display and pushes it. A dialog that cannot
+// be built is deleted, never pushed (logged). Without a display or dialog
+// manager nothing can be shown at all.
 template <class D>
-bool Open(D* dialog, const char* name) {
+Opened Open(D* dialog, const char* name) {
   ProTourScreenHost& host = links::ProTourHost();
-  if (!g_DlgMan || !host.Display() ||
-      !dialog->CreateDlg(host.Display(), host.Input(), host.Lang(), nullptr)) {
+  if (!g_DlgMan || !host.Display()) {
+    geLogPrintf(g_MessageLogger, 0, 0, "ProTourScreens - %s has no display to be shown on", name);
+    delete dialog;
+    return Opened::kNoDisplay;
+  }
+  if (!dialog->CreateDlg(host.Display(), host.Input(), host.Lang(), nullptr)) {
     geLogPrintf(g_MessageLogger, 0, 0, "ProTourScreens - %s could not be built", name);
     delete dialog;
-    return false;
+    return Opened::kFailed;
   }
   g_DlgMan->Push(dialog, 0);
-  return true;
+  return Opened::kShown;
+}
+
+// A career screen that cannot be built goes back to the careers list.
+void CareerScreenFailed() {
+  protourui::BackToCareers("Pro Tour", IFText("The Pro Tour screen could not be shown."));
 }
 
 }  // namespace
+
+void ProTourScreenSet::ShowBetweenSeasons(int tour) {
+  switch (Open(new gwProTourBetween(tour), "gwProTourBetween")) {
+    case Opened::kNoDisplay:
+      ProTourScreens::ShowBetweenSeasons(tour);
+      break;
+    case Opened::kFailed:
+      CareerScreenFailed();
+      break;
+    case Opened::kShown:
+      break;
+  }
+}
+
+void ProTourScreenSet::ShowSchedule(bool seasonOver) {
+  switch (Open(new gwProTourSchedule(seasonOver), "gwProTourSchedule")) {
+    case Opened::kNoDisplay:
+      ProTourScreens::ShowSchedule(seasonOver);
+      break;
+    case Opened::kFailed:
+      CareerScreenFailed();
+      break;
+    case Opened::kShown:
+      break;
+  }
+}
+
+void ProTourScreenSet::ShowCareerManager() {
+  switch (Open(new gwProCareerManager(), "gwProCareerManager")) {
+    case Opened::kNoDisplay:
+      ProTourScreens::ShowCareerManager();
+      break;
+    case Opened::kFailed:
+      IFMessageBox(nullptr, 0, "Pro Tour", IFText("The Pro Tour careers could not be shown."), "OK", nullptr,
+                   nullptr, false, false, 0, true, false, 1);
+      break;
+    case Opened::kShown:
+      break;
+  }
+}
+
+void ProTourScreenSet::ShowCareerStats() { Open(new gwProfileStats(), "gwProfileStats"); }
 
 void ProTourScreenSet::ShowBrackets(RHEvent* event) {
   if (!event) {
     geLogPrintf(g_MessageLogger, 0, 0, "ProTourScreens::ShowBrackets - no event");
     return;
   }
-  // Without the screen the seam's plain box keeps the career going.
-  if (!Open(new gwProTourBrackets(event), "gwProTourBrackets")) ProTourScreens::ShowBrackets(event);
+  switch (Open(new gwProTourBrackets(event), "gwProTourBrackets")) {
+    case Opened::kNoDisplay:
+      ProTourScreens::ShowBrackets(event);
+      break;
+    case Opened::kFailed:
+      CareerScreenFailed();
+      break;
+    case Opened::kShown:
+      break;
+  }
 }
 
 void ProTourScreenSet::ShowAchievements(int careerGame) {

@@ -1,9 +1,9 @@
 #pragma once
 // The Pro Tour screens behind the controller's seam: each operation creates
 // its dialog, builds it on the host's display and pushes it with request
-// code 0; the flash goes to the status display's slots. The screens of the
-// season's flow (between seasons, schedule, brackets, careers list) are the
-// seam's own until they are built.
+// code 0; the flash goes to the status display's slots. A career screen that
+// cannot be built is not pushed: the careers list comes back with a box.
+// Without a display at all the seam's plain boxes keep the career going.
 #include "careers/protour/ProTourScreensLink.h"
 
 class geDisplay;
@@ -13,6 +13,10 @@ class uiDlg;
 
 class ProTourScreenSet : public ProTourScreens {
  public:
+  void ShowBetweenSeasons(int tour) override;
+  void ShowSchedule(bool seasonOver) override;
+  void ShowCareerManager() override;
+  void ShowCareerStats() override;
   // The bracket stays until Play (the controller takes it down) or Career on Hold.
   void ShowBrackets(RHEvent* event) override;
   void ShowAchievements(int careerGame) override;

@@ -10,6 +10,7 @@
 #include "careers/protour/RHSeason.h"
 #include "careers/protour/dialogs/ProTourLook.h"
 #include "careers/protour/dialogs/ProTourScreenHost.h"
+#include "careers/protour/dialogs/gwProTourMatch.h"
 #include "dialogs/interface/IFGameTypes.h"
 #include "dialogs/interface/IFMessageBox.h"
 #include "dialogs/setup/SetupBuild.h"
@@ -34,6 +35,7 @@ constexpr int kStraightPool = 6;
 }  // namespace
 
 gwProTourBrackets::~gwProTourBrackets() {
+  delete m_closing;
   if (m_resultsFont && GetDisplay()) GetDisplay()->ReleaseFont(m_resultsFont);
 }
 
@@ -54,12 +56,12 @@ bool gwProTourBrackets::CreateDlg(geDisplay* display, geInput* input, geLang* la
     return false;
   if (!(m_header = MakeFrame(d, this, ID_HEADER, "PlayChoiceTop.tga", Px(0, 0, 1024, 66)))) return false;
   if (!(m_name =
-            MakeText(d, this, ID_NAME, "Tournament Name", Px(90, 6, 700, 24), 0xFFAABDFF, "Verdana13K0_AA")))
+            MakeText(d, this, ID_NAME, "Tournament Name", Px(90, 2, 700, 24), 0xFFAABDFF, "Verdana13K0_AA")))
     return false;
-  if (!(m_format = MakeText(d, this, ID_FORMAT, "Format", Px(90, 25, 900, 43), kWhite, "Verdana13K0_AA")))
+  if (!(m_format = MakeText(d, this, ID_FORMAT, "Format", Px(90, 23, 900, 45), kWhite, "Verdana13K0_AA")))
     return false;
   if (!(m_players =
-            MakeText(d, this, ID_PLAYERS, "Number Players", Px(90, 44, 700, 62), kWhite, "Verdana13K0_AA")))
+            MakeText(d, this, ID_PLAYERS, "Number Players", Px(90, 44, 700, 66), kWhite, "Verdana13K0_AA")))
     return false;
   if (!(m_trophy = MakePicture(d, this, ID_TROPHY, "trophy.tga", Px(0, 0, 128, 128)))) return false;
   if (!(m_vscroll = MakeScrollBar(d, this, ID_VSCROLL, Px(990, 68, 1006, 685), true))) return false;
@@ -95,7 +97,9 @@ int32_t gwProTourBrackets::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t
     const int id = static_cast<int>(wParam & 0xFFFF);
     if (id == ID_HOLD) return OnCareerOnHold(), 1;
     if (id == ID_PLAY) return OnPlay(), 1;
+    if (id >= ID_FIRST_BOX) OnMatchClick(wParam, lParam);
   }
+  if (message == gwProTourMatch::kCloseMessage) ClosePopup();
   return uiDlg::NotifyMsg(message, wParam, lParam);
 }
 
@@ -174,8 +178,9 @@ void gwProTourBrackets::OnInitDialog() {
   m_trophy->ShowWindow(finished ? 5 : 0);
   LayoutBracket(0, 0);
   DisplayResize();
-  const bool idle = !g_GameSet || g_GameSet->IsIdle();
-  m_play->SetWindowText(!finished && idle ? "Play" : "OK");
+  // During the human's match (opened from the in-game menu) it only closes.
+  const bool inMatch = (g_GameSet && !g_GameSet->IsIdle()) || (season && season->m_state == 3);
+  m_play->SetWindowText(!finished && !inMatch ? "Play" : "OK");
   m_hold->ShowWindow(finished ? 0 : 5);
   FillResults(finished);
   const float fractions[2] = {0.5f, 0.8f};
@@ -215,7 +220,8 @@ uiPictureButton* gwProTourBrackets::CreateBracketBox(int id, const char* text) {
   const uint32_t shades[5] = {0x100FFF, 0xF0F0E0, 0xE3E3D3, 0x8F8F7F, 0x4F4F3F};
   box->SetFrameColors(shades);
   box->SetMargins(10, 0, 0, 0, 0);
-  uiText* score = MakeText(d, box, id + 1000, "99", geRect{0, 0, 0, 0}, kWhite);
+  // The score stands at the right of its rectangle.
+  uiText* score = MakeText(d, box, id + 1000, "99", geRect{0, 0, 0, 0}, kWhite, "Verdana11K0_AA", 0x10000202);
   if (!score) return nullptr;
   const uint32_t scoreShades[5] = {0xFFFFFF, 0xB8B8B8, 0x808080, 0x686868, 0x000000};
   score->SetFrameColors(scoreShades);
@@ -373,8 +379,55 @@ void gwProTourBrackets::DisplayResize() {
   ComputeExtents();
 }
 
+void gwProTourBrackets::ClosePopup() {
+  if (!m_popup) return;
+  if (m_area) m_area->RemoveChild(m_popup, true);
+  m_popup->ShowWindow(0);
+  delete m_closing;
+  m_closing = m_popup;
+  m_popup = nullptr;
+}
+
+void gwProTourBrackets::OnMatchClick(uint32_t wParam, uint32_t lParam) {
+  ClosePopup();
+  if (!m_built || !m_event) return;
+  const int index = static_cast<int>(wParam & 0xFFFF) - ID_FIRST_BOX;
+  RHMatch* m = m_event->GetMatch(index);
+  if (!m || m->m_player1 < 0 || m->m_player2 < 0) return;
+  // The deciding match of a double bracket opens only once it has a winner.
+  if (m_shape.doubleElim && m->GetWinner() < 0) {
+    const int last = m_shape.secondFinal >= 0 ? m_shape.secondFinal : m_shape.grandFinal;
+    if (index == last) return;
+  }
+  auto* popup = new gwProTourMatch();
+  if (!popup->CreateDlg(GetDisplay(), m_input, m_lang, m_area)) {
+    geLogPrintf(g_MessageLogger, 0, 0,
+                "gwProTourBrackets::OnMatchClick - the match popup could not be built");
+    if (m_area) m_area->RemoveChild(popup, true);
+    delete popup;
+    return;
+  }
+  m_popup = popup;
+  popup->InitDialog();
+  popup->ShowWindow(0);
+  popup->SetScaleFlags(UI_SCALE_OVERRIDE);
+  popup->SetMatch(m);
+  geRect area;
+  m_area->GetWindowRect(&area);
+  const int w = popup->GetRect().right - popup->GetRect().left;
+  const int h = popup->GetRect().bottom - popup->GetRect().top;
+  int x = static_cast<int>(lParam & 0xFFFF), y = static_cast<int>(lParam >> 16);
+  if (x + w > area.right) x = area.right - w;
+  if (y + h > area.bottom) y = area.bottom - h;
+  popup->MoveWindow(x - area.left, y - area.top, w, h, false);
+  popup->ShowWindow(5);
+  m_dirty = true;
+}
+
 void gwProTourBrackets::OnTick(uint32_t wParam, uint32_t time) {
   uiDlg::OnTick(wParam, time);
+  delete m_closing;
+  m_closing = nullptr;
   if (!m_built) return;
   const int h = m_hscroll->GetScrollPos(), v = m_vscroll->GetScrollPos();
   if (m_dirty || h != m_lastH || v != m_lastV) {
@@ -383,6 +436,7 @@ void gwProTourBrackets::OnTick(uint32_t wParam, uint32_t time) {
     m_lastV = v;
     m_dirty = false;
   }
+  if (m_popup) m_popup->OnTick(wParam, time);
 }
 
 void gwProTourBrackets::DrawConnectors() {
@@ -400,7 +454,9 @@ bool gwProTourBrackets::OnPaint(const geRect* update, bool erase) {
   links::ProTourHost().SetRenderMode(3);
   geDisplay* d = GetDisplay();
   const bool areaShown = m_area && m_area->IsWindowVisible();
+  const bool popupShown = m_popup && m_popup->IsWindowVisible();
   if (m_area) m_area->ShowWindow(0);
+  if (popupShown) m_popup->ShowWindow(0);
   Invalidate(false);
   uiDlg::OnPaint(update, erase);
   if (!m_area || !m_built) {
@@ -432,6 +488,10 @@ bool gwProTourBrackets::OnPaint(const geRect* update, bool erase) {
   }
   d->ClearScissorRect();
   if (areaShown) m_area->ShowWindow(5);
+  if (popupShown) {
+    m_popup->ShowWindow(5);
+    m_popup->OnPaint(&area, erase);
+  }
   SetUpdateRect(geRect{0, 0, 0, 0}, false);
   return true;
 }

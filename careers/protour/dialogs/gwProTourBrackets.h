@@ -11,6 +11,7 @@
 #include "ui/toolkit/uiDlg.h"
 
 class RHEvent;
+class gwProTourMatch;
 class geFont;
 class uiListBox;
 class uiPicture;
@@ -55,6 +56,11 @@ class gwProTourBrackets : public uiDlg {
   virtual void OnInitDialog();
   virtual void OnCareerOnHold();
   virtual void OnPlay();
+  // A match box clicked at the command's point (low 16 bits x, high y): its popup.
+  void OnMatchClick(uint32_t wParam, uint32_t lParam);
+  // Takes the popup away; it is deleted on the next tick, as its own OK may be asking.
+  void ClosePopup();
+  gwProTourMatch* Popup() const { return m_popup; }
 
   // The format line of an event, the field line ("%d Players" or, for a
   // qualifier, "%d Players for %d Spots").
@@ -122,6 +128,8 @@ class gwProTourBrackets : public uiDlg {
   int m_boxW = 0, m_boxH = 0;
   geFont* m_resultsFont = nullptr;
   int m_headerLineHeight = 0;
+  gwProTourMatch* m_popup = nullptr;    // a child of the area while open
+  gwProTourMatch* m_closing = nullptr;  // taken off, deleted on the next tick
   bool m_dirty = true;
   bool m_built = false;
   int m_boxesDrawn = 0;

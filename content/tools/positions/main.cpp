@@ -4,6 +4,7 @@
 // through the match model's own position writer: a practice game of
 // nine-ball for one player in the garage, the balls of the layout at rest,
 // the player to aim. Each file is read back before it is kept.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -40,6 +41,8 @@ namespace {
 // The room and table every practice is played in.
 constexpr const char* kRoom = "Garage";
 constexpr const char* kTable = "Garage";
+// The aim view's distance from the cue ball (ball radii) and its downward look.
+constexpr double kViewDistance = 45.0, kViewPitch = 0.35;
 
 struct PracticeState : MatchStateLink {
   int GetMatchPlayers(MatchPlayerEntry* out) override {
@@ -143,6 +146,27 @@ bool Write(const positions::Layout& layout, const fs::path& out) {
     b.d_status = BALL_AT_REST;
     b.d_change = 1;
   }
+  // The player's view: from behind the cue ball towards the 1 ball (up the
+  // table when it is alone), looking down a little, as the aim view the game
+  // gives a player at the table.
+  const BallDisplayState& cue = g_BallStates[0];
+  const BallDisplayState& one = g_BallStates[1];
+  double dx = 0.0, dz = 1.0;
+  if (one.d_status == BALL_AT_REST &&
+      std::hypot(one.d_loc[0] - cue.d_loc[0], one.d_loc[2] - cue.d_loc[2]) > 0.0)
+    dx = one.d_loc[0] - cue.d_loc[0], dz = one.d_loc[2] - cue.d_loc[2];
+  const double yaw = std::atan2(dx, dz) / 2, pitch = kViewPitch / 2;
+  CameraView view{};
+  for (int i = 0; i < 3; ++i) view.eye[i] = cue.d_loc[i];
+  // The yaw about the up axis after the pitch about the camera's own x axis.
+  view.orient[0] = std::cos(yaw) * std::cos(pitch);
+  view.orient[1] = std::cos(yaw) * std::sin(pitch);
+  view.orient[2] = std::sin(yaw) * std::cos(pitch);
+  view.orient[3] = -std::sin(yaw) * std::sin(pitch);
+  view.distance = kViewDistance;
+  view.centerX = 0.5;
+  view.centerY = 0.75;
+  for (int p = 0; p < kMaxPlayers; ++p) g.h_AimView[p] = g.h_ShotView[p] = view;
   g.h_Shooter = 0;
   g.h_Breaker = 0;
   g.h_Flags = 0;

@@ -202,6 +202,96 @@ Canvas PaintGemLabel(int width, int height, bool green) {
   return c;
 }
 
+Canvas PaintRowStrip(int width, int height, const Rgba& colour) {
+  Canvas c(width, height);
+  for (int y = 0; y < height; ++y) {
+    // A lit top edge and a darker foot, fading out over the right half.
+    const float v = static_cast<float>(y) / std::max(height - 1, 1);
+    const float shade = 1.15f - 0.45f * v;
+    for (int x = 0; x < width; ++x) {
+      const float u = static_cast<float>(x) / std::max(width - 1, 1);
+      const float a = colour.a * Clamp01(1.4f - 1.3f * u);
+      c.at(x, y) = Rgba{Clamp01(colour.r * shade), Clamp01(colour.g * shade), Clamp01(colour.b * shade), a};
+    }
+  }
+  return c;
+}
+
+Canvas PaintTourIcon(int tour, int size, const std::string& fontDir) {
+  Canvas c(size, size);
+  static const Rgba kColour[4] = {
+      {0.72f, 0.45f, 0.22f, 1}, {0.62f, 0.66f, 0.72f, 1}, {0.9f, 0.72f, 0.15f, 1}, {0.35f, 0.7f, 0.85f, 1}};
+  static const char* const kName[4] = {"LOCAL", "REGIONAL", "NATIONAL", "WORLD"};
+  tour = std::clamp(tour, 0, 3);
+  const float cx = size / 2.0f, cy = size / 2.0f, r = size * 0.47f;
+  const Rgba base = kColour[tour];
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const float outer =
+          Coverage(x, y, [&](float px, float py) { return std::hypot(px - cx, py - cy) < r; });
+      if (outer <= 0) continue;
+      const float inner =
+          Coverage(x, y, [&](float px, float py) { return std::hypot(px - cx, py - cy) < r * 0.86f; });
+      const float dx = (x + 0.5f - cx) / r, dy = (y + 0.5f - cy) / r;
+      const float lit = Clamp01(1.0f - 0.5f * std::hypot(dx + 0.4f, dy + 0.45f));
+      c.Blend(x, y, Mix(Rgba{0.1f, 0.07f, 0.03f, 1}, base, 0.5f + 0.5f * lit), outer);
+      c.Blend(x, y, Mix(Rgba{0.03f, 0.05f, 0.09f, 1}, Rgba{0.1f, 0.16f, 0.26f, 1}, lit), inner);
+    }
+  // One star a level, in a row across the upper half.
+  const int stars = tour + 1;
+  const float starR = size * (stars > 2 ? 0.085f : 0.11f), gap = starR * 2.3f;
+  const float sy = cy - size * 0.1f;
+  for (int i = 0; i < stars; ++i) {
+    const float sx = cx + (i - (stars - 1) / 2.0f) * gap;
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        const float a =
+            Coverage(x, y, [&](float px, float py) { return InStar(px, py, sx, sy, starR, starR * 0.42f); });
+        if (a > 0) c.Blend(x, y, base, a);
+      }
+  }
+  Letters(c, fontDir, kName[tour], std::max(8, size / (tour == 1 || tour == 2 ? 8 : 6)), cy + size * 0.2f,
+          Rgba{0.95f, 0.95f, 0.9f, 1}, Rgba{0, 0, 0, 0.8f});
+  return c;
+}
+
+Canvas PaintTrophy(int size) {
+  Canvas c(size, size);
+  const Rgba lightGold{1.0f, 0.88f, 0.4f, 1}, darkGold{0.62f, 0.42f, 0.05f, 1};
+  const float s = static_cast<float>(size);
+  const float cx = s / 2;
+  // The cup's half width at a height (0 top .. 1 bottom of the cup).
+  auto cupHalf = [&](float t) { return s * (0.3f - 0.22f * t * t); };
+  auto inside = [&](float px, float py) {
+    const float top = s * 0.1f, cupBottom = s * 0.55f;
+    if (py >= top && py <= cupBottom) {
+      const float t = (py - top) / (cupBottom - top);
+      if (std::fabs(px - cx) <= cupHalf(t)) return true;
+      // The handles: rings beside the cup's upper half.
+      for (int side : {-1, 1}) {
+        const float hx = cx + side * s * 0.3f, hy = top + s * 0.14f;
+        const float d = std::hypot(px - hx, py - hy);
+        if (d < s * 0.12f && d > s * 0.075f && (px - cx) * side > s * 0.22f) return true;
+      }
+    }
+    if (py > cupBottom && py <= s * 0.72f && std::fabs(px - cx) <= s * 0.05f) return true;  // stem
+    if (py > s * 0.72f && py <= s * 0.78f && std::fabs(px - cx) <= s * 0.16f) return true;  // collar
+    if (py > s * 0.78f && py <= s * 0.92f && std::fabs(px - cx) <= s * 0.24f) return true;  // plinth
+    return false;
+  };
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const float a = Coverage(x, y, inside);
+      if (a <= 0) continue;
+      // Lit from the left: bright along the left of each part, darker to the right.
+      const float t = Clamp01((x + 0.5f - (cx - s * 0.3f)) / (s * 0.6f));
+      Rgba px = Mix(lightGold, darkGold, t);
+      if (y > s * 0.78f) px = Mix(Rgba{0.28f, 0.16f, 0.08f, 1}, Rgba{0.12f, 0.07f, 0.03f, 1}, t);
+      c.Blend(x, y, px, a);
+    }
+  return c;
+}
+
 Canvas PaintProgressBar(int width, int height) {
   Canvas c(width, height);
   for (int y = 0; y < height; ++y) {

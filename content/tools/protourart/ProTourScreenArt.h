@@ -18,6 +18,13 @@ titleart::Canvas PaintFrame(int width, int height, float radius, const titleart:
                             const titleart::Rgba& rim);
 // A label band with a gem at its left (purple or green).
 titleart::Canvas PaintGemLabel(int width, int height, bool green);
+// A row strip fading out to the right in a colour.
+titleart::Canvas PaintRowStrip(int width, int height, const titleart::Rgba& colour);
+// A tour's badge: a round medal in the tour's colour with one to four stars
+// and its name below them (0 Local .. 3 World).
+titleart::Canvas PaintTourIcon(int tour, int size, const std::string& fontDir);
+// A cup on a plinth, in gold.
+titleart::Canvas PaintTrophy(int size);
 // The bar of the achievement progress.
 titleart::Canvas PaintProgressBar(int width, int height);
 

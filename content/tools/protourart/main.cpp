@@ -119,6 +119,37 @@ int main(int argc, char** argv) {
   ok &= Write(res / "AchieveProgressBar.tga", PaintProgressBar(80, 14));
   ok &= Write(res / "GemPurple.tga", PaintGemLabel(190, 20, false));
   ok &= Write(res / "GemGreen.tga", PaintGemLabel(190, 20, true));
+  // The careers list, the tour choice, the schedule, the bracket and its match popup.
+  ok &= Write(res / "ProTourCareer_Title.tga", titleart::PaintTitle(fonts, "Pro Tour Career", 300, 60));
+  ok &= Write(res / "TourSelection_Title.tga", titleart::PaintTitle(fonts, "Tour Selection", 300, 60));
+  ok &= Write(res / "schedule_title.tga", titleart::PaintTitle(fonts, "Schedule", 300, 60));
+  ok &= Write(res / "BracketResults_Window.tga", PaintFrame(512, 464, 14, panel, rim));
+  ok &= Write(res / "MatchInfo_Window.tga",
+              PaintFrame(482, 500, 16, Rgba{0.03f, 0.05f, 0.09f, 0.94f}, Rgba{0.6f, 0.78f, 0.92f, 0.95f}));
+  ok &= Write(res / "MatchInfoHeaderBlue.tga", PaintRowStrip(408, 24, Rgba{0.16f, 0.32f, 0.62f, 0.9f}));
+  ok &= Write(res / "MatchInfoHeaderYellow.tga", PaintRowStrip(408, 24, Rgba{0.62f, 0.52f, 0.12f, 0.9f}));
+  static const char* const kTourIcons[4] = {"TourLocal_Icon", "TourRegional_Icon", "TourNational_Icon",
+                                            "TourInternational_Icon"};
+  for (int t = 0; t < 4; ++t)
+    ok &= Write(res / "icons" / (std::string(kTourIcons[t]) + ".tga"), PaintTourIcon(t, 128, fonts));
+  {
+    // The bracket's hall: a tournament arena, dimmed so the boxes read over it.
+    titleart::HallStyle arena{};
+    arena.wall = Rgba{0.1f, 0.12f, 0.2f, 1};
+    arena.wallTrim = Rgba{0.5f, 0.42f, 0.2f, 1};
+    arena.floor = Rgba{0.18f, 0.08f, 0.08f, 1};
+    arena.cloth = Rgba{0.1f, 0.3f, 0.55f, 1};
+    arena.lamp = Rgba{1, 0.95f, 0.8f, 1};
+    arena.rail = Rgba{0.25f, 0.13f, 0.06f, 1};
+    arena.lamps = 3;
+    arena.viewShift = 0;
+    arena.tableScale = 1.0f;
+    arena.windows = false;
+    Canvas hall = titleart::PaintHall(arena, 1024, 768, 563);
+    for (int y = 0; y < hall.height; ++y)
+      for (int x = 0; x < hall.width; ++x) hall.Blend(x, y, Rgba{0.01f, 0.02f, 0.05f, 1}, 0.62f);
+    ok &= Write(res / "Montecarlo03.tga", hall);
+  }
   g_MessageLogger = nullptr;
   fs::remove(out / ".protourart.log");
   return ok ? 0 : 1;

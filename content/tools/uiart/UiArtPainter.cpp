@@ -7,6 +7,7 @@
 #include "content/tools/cursor/CursorPainter.h"
 #include "content/tools/uiart/SettingsArt.h"
 #include "content/tools/uiart/UiArtCareer.h"
+#include "content/tools/uiart/UiArtChat.h"
 #include "content/tools/uiart/UiArtProfiles.h"
 #include "content/tools/uiart/UiArtQuickPlay.h"
 
@@ -518,6 +519,7 @@ std::vector<Output> AllPictures() {
   AddQuickPlayPictures(&out);
   AddProfilePictures(&out);
   AddCareerPictures(&out);
+  AddChatPictures(&out);
   for (Output& o : SettingsPictures()) out.push_back(std::move(o));
   return out;
 }

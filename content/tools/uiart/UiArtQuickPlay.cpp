@@ -217,6 +217,12 @@ void PlaybackGlyph(Picture* p, int kind, int x0, int y0, int w, int h, uint32_t 
       box(cx - s, cy - s, cx - s * 0.3f, cy + s);
       box(cx + s * 0.3f, cy - s, cx + s, cy + s);
       break;
+    case 6:  // the volume's arrows: quieter, louder
+      triangle(cx - s, cx + s * 0.8f, s);
+      break;
+    case 7:
+      triangle(cx + s, cx - s * 0.8f, s);
+      break;
     default:
       triangle(cx, cx - s, s);
       triangle(cx + s, cx, s);
@@ -289,9 +295,10 @@ void AddQuickPlayPictures(std::vector<Output>* out) {
   const struct {
     const char* stem;
     int kind, w, h;
-  } playback[] = {{"DVDClose_Button", 0, 27, 27},  {"DVDStop_Button", 1, 27, 28},
-                  {"DVDRewind_Button", 2, 26, 27}, {"DVDPlay_Button", 3, 35, 36},
-                  {"DVDPause_Button", 4, 34, 35},  {"DVDFastForward_Button", 5, 27, 27}};
+  } playback[] = {{"DVDClose_Button", 0, 27, 27},      {"DVDStop_Button", 1, 27, 28},
+                  {"DVDRewind_Button", 2, 26, 27},     {"DVDPlay_Button", 3, 35, 36},
+                  {"DVDPause_Button", 4, 34, 35},      {"DVDFastForward_Button", 5, 27, 27},
+                  {"DVDVolumeDown_Button", 6, 18, 18}, {"DVDVolumeUp_Button", 7, 18, 18}};
   for (const auto& b : playback) strip(b.stem, PlaybackButton(b.kind, b.w, b.h));
   add("DVDVolumeBack.tga", VolumeBack(148, 18));  // the movie bar's volume scroll bar at 1024 x 768
   // Placeholders.
@@ -323,6 +330,8 @@ void AddQuickPlayPictures(std::vector<Output>* out) {
     const int size = playerHelp ? kPlayerHelpIcon : 64;
     add(std::string("icons/") + stem + "_Icon.tga", Icon(size, stem, Initials(stem)));
   }
+  // The versus mark between two players' pictures of a posted recording.
+  add("vs_icon_64.tga", Icon(64, "Versus", "VS"));
   const int goals[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 25, 50, 100, 150, 300, 500};
   for (int g : goals) {
     char name[64];

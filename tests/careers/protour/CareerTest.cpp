@@ -82,6 +82,134 @@ TEST_F(Career, ANewCareerIsSetUpBehindAWarmUpSeasonAndStartsItsSchedule) {
   EXPECT_TRUE(std::equal(now.begin(), now.end(), reinterpret_cast<const uint8_t*>(stored.data())));
 }
 
+// Whether the profile holds the season as it now stands: a stale marker put
+// in its place before a step tells a save from none.
+class SaveWatch {
+ public:
+  explicit SaveWatch(ProTourCareer& c) : m_c(c) {}
+  void Arm() {
+    const char stale = 'x';
+    ASSERT_TRUE(m_c.profile().SetBlobData(1, &stale, 1));
+  }
+  bool Saved() {
+    std::vector<char> stored(0xA00000);
+    int size = 0;
+    if (!m_c.profile().GetBlobData(1, stored.data(), static_cast<int>(stored.size()), &size)) return false;
+    const std::vector<uint8_t> now = m_c.Blob();
+    return size == static_cast<int>(now.size()) &&
+           std::equal(now.begin(), now.end(), reinterpret_cast<const uint8_t*>(stored.data()));
+  }
+
+ private:
+  ProTourCareer& m_c;
+};
+
+TEST_F(Career, EachStateOpensItsScreenAndSaves) {
+  c.New();
+  RHSeason& s = c.season();
+  ASSERT_NE(s.m_currentEvent, nullptr);
+  const std::string brackets = "brackets " + s.m_currentEvent->m_name;
+  SaveWatch watch(c);
+  struct Row {
+    int state;
+    std::string screen;
+    bool saved;
+  } rows[] = {
+      {-1, "between 0", false}, {0, "between " + std::to_string(s.m_playerTour), true},
+      {1, "schedule", true},    {2, brackets, true},
+      {4, brackets, true},      {7, "", false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.state);
+    s.m_state = r.state;
+    screens.calls.clear();
+    watch.Arm();
+    g_ProTour->SetProTourUIToState();
+    EXPECT_EQ(screens.Last(), r.screen);
+    EXPECT_EQ(s.m_state, r.state);
+    EXPECT_EQ(watch.Saved(), r.saved);
+  }
+  // The schedule says whether the season is over.
+  s.m_state = 1;
+  RHEvent* current = s.m_currentEvent;
+  s.m_currentEvent = nullptr;
+  g_ProTour->SetProTourUIToState();
+  EXPECT_EQ(screens.Last(), "schedule over");
+  s.m_currentEvent = current;
+
+  // State 3 resumes the stored match: the frame in mode 3, the dialogs popped,
+  // the match restored and the career saved; a restore that fails shows "File
+  // Read Failed", saves nothing and stays in the match state for the next try.
+  c.services.stateByte = 9;
+  c.profile().SetGameData(1, std::vector<uint8_t>(4096, 9).data());
+  struct Resume {
+    bool restores;
+    bool saved;
+    const char* box;
+  } resumes[] = {{false, false, "File Read Failed"}, {true, true, ""}};
+  for (const Resume& r : resumes) {
+    SCOPED_TRACE(r.restores);
+    s.m_state = 3;
+    c.services.boxes.clear();
+    c.services.restored.clear();
+    c.services.popAlls = c.services.frameMode = 0;
+    c.services.restoreSucceeds = r.restores;
+    screens.calls.clear();
+    watch.Arm();
+    g_ProTour->SetProTourUIToState();
+    EXPECT_TRUE(screens.calls.empty());
+    EXPECT_EQ(c.services.frameMode, 3);
+    EXPECT_EQ(c.services.popAlls, 1);
+    EXPECT_EQ(c.services.restored, std::vector<int>{9});
+    EXPECT_EQ(s.m_state, 3);
+    EXPECT_EQ(watch.Saved(), r.saved);
+    EXPECT_EQ(c.services.boxes.empty() ? "" : c.services.boxes.back().title, std::string(r.box));
+  }
+}
+
+TEST_F(Career, TheTriggersMoveTheStateAndSave) {
+  c.New();
+  RHSeason& s = c.season();
+  SaveWatch watch(c);
+  // From the schedule through the events the human is not in.
+  for (int guard = 0; s.m_state == 1 && guard < 20; ++guard) {
+    watch.Arm();
+    screens.calls.clear();
+    g_ProTour->PlayNextEvent();
+    if (s.m_state == 1) {
+      ASSERT_TRUE(c.services.HasBox("Not Playing"));
+      c.services.OK();
+      EXPECT_EQ(s.m_state, 1) << "the next event of the schedule";
+    }
+  }
+  ASSERT_EQ(s.m_state, 2) << "the human's event: its bracket";
+  EXPECT_EQ(screens.Last(), "brackets " + s.m_currentEvent->m_name);
+  EXPECT_TRUE(watch.Saved());
+  // The bracket closed: the human's match starts (a bye shows the bracket again).
+  for (int guard = 0; s.m_state == 2 && guard < 8; ++guard) {
+    screens.calls.clear();
+    g_ProTour->BracketTakenDown();
+    if (s.m_state == 2) {
+      EXPECT_EQ(screens.Last(), "brackets " + s.m_currentEvent->m_name);
+    }
+  }
+  ASSERT_EQ(s.m_state, 3);
+  EXPECT_EQ(c.services.starts.size(), 1u);
+  // The match ends: its event's bracket state, the "MATCH OVER" box, saved with a backup.
+  watch.Arm();
+  const bool won = c.PlayMatch([](int) { return true; });
+  EXPECT_TRUE(won);
+  EXPECT_EQ(s.m_state, s.m_currentEvent && s.m_currentEvent->m_type == 0 ? 4 : 2);
+  EXPECT_TRUE(watch.Saved());
+  ASSERT_TRUE(c.services.HasBox("MATCH OVER"));
+  // The box closed: the bracket again, saved.
+  watch.Arm();
+  screens.calls.clear();
+  while (c.services.HasBox("MATCH OVER")) c.services.OK();
+  EXPECT_EQ(screens.Last().rfind("brackets", 0), 0u) << screens.Last();
+  EXPECT_TRUE(watch.Saved());
+}
+
 TEST_F(Career, QueriesAndTables) {
   EXPECT_EQ(ProTour::RatingClass(1249), 0);
   EXPECT_EQ(ProTour::RatingClass(1250), 1);

@@ -46,9 +46,9 @@ TEST(ServiceClients, StartValuesAndAnswersTable) {
   EXPECT_EQ(lobby.lobbyCount, 0);
   EXPECT_EQ(lobby.GetMyFlags(), 0);
   EXPECT_EQ(lobby.FindUser("anyone", 0), nullptr);
-  EXPECT_EQ(lobby.GetUserFromList(nullptr), nullptr);
+  EXPECT_EQ(lobby.GetUserFromList(0), nullptr);
   EXPECT_EQ(lobby.RequestPMByName("anyone"), "");
-  EXPECT_EQ(lobby.FillRoomPlayers(nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0), 0);
+  EXPECT_EQ(lobby.FillRoomPlayers(lobby.users, lobby.userCount, true, -1, nullptr, nullptr, nullptr), 0);
   char names[16 * 61] = {};
   EXPECT_EQ(lobby.GetRoomPlayerNames(16, names, 16, 60), 0);
   EXPECT_EQ(lobby.GetUserListEntries(nullptr, nullptr, 64), 0);

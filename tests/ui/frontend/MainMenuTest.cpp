@@ -61,7 +61,7 @@ class MainMenuTest : public UiFixture {
 TEST_F(MainMenuTest, EntriesWithoutAnOpenerSayTheyAreNotInThisBuild) {
   const std::pair<int, const char*> rows[] = {
       {2, "Quick Play"}, {3, "Zararor Career Play"}, {24, "Pro Tour Career Play"}, {20, "Video Lessons"},
-      {6, "Settings"},   {14, "Load Game"},          {12, "Play Online"},          {28, "Facebook Log In"}};
+      {6, "Settings"},   {14, "Load Game"},          {28, "Facebook Log In"}};
   for (const auto& [id, name] : rows) {
     SCOPED_TRACE(name);
     const int before = man.GetStackCount();
@@ -69,6 +69,10 @@ TEST_F(MainMenuTest, EntriesWithoutAnOpenerSayTheyAreNotInThisBuild) {
     ASSERT_EQ(man.GetStackCount(), before + 1);
     EXPECT_EQ(TopBody(), std::string("Information / ") + name + " is not in this build yet.");
   }
+  // Without the separate online program, Play Online says so.
+  ASSERT_TRUE(menu->OnControl(12));
+  EXPECT_EQ(TopBody(),
+            "Information / Online play needs the separate online program, which is not installed.");
   EXPECT_TRUE(host.calls.empty());  // Play Online never asks to quit without the program
 }
 

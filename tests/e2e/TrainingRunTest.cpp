@@ -1,0 +1,137 @@
+// Guided training and the video lessons in the running program, as a new
+// player meets them: the training offer before Quick Play, an exercise with
+// its target area on the cloth and the trainer's box over the table after the
+// shot; a lesson's video played from the list, its practice tried on the
+// table and Escape back to the video under the movie bar.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/e2e/PlayHelpers.h"
+#include "tests/e2e/ProgramRun.h"
+#include "tests/support/Skip.h"
+
+namespace {
+
+using namespace play;
+
+// The training offer's box, and its places in fractions of the display.
+constexpr double kOfferLeft = 0.2212, kOfferTop = 0.192;
+constexpr double kCourseButtonX = kOfferLeft + 0.066;
+inline double CourseRowY(int course) { return kOfferTop + 0.30 + course * 0.05 + 0.0215; }
+constexpr double kTrainX = kOfferLeft + 0.46, kSkipX = kOfferLeft + 0.30, kOfferButtonsY = kOfferTop + 0.575;
+constexpr int kVideoLessonsRow = 3;
+// The lesson list: the left column's buttons, and Play.
+constexpr double kLessonButtonX = (0.0913 + 0.1245) / 2;
+inline double LessonRowY(int row) { return 0.1842 + row * 0.0534 + 0.0215; }
+constexpr double kListPlayX = (0.7856 + 0.9116) / 2, kListPlayY = (0.8665 + 0.9277) / 2;
+// The movie bar's Try Shot: the bar is centred near the bottom of the display.
+constexpr double kTryShotX = (32768 - 35840 / 2 + (22500 + 31675) / 2) / 65536.0;
+constexpr double kTryShotY = (65536 - 3327 - 3327 / 4 + (400 + 2900) / 2) / 65536.0;
+
+// The target area's red laid over the cloth: red well above the cloth's
+// green and the rails' browns.
+inline bool ZoneRed(uint32_t p) { return Red(p) > 110 && Red(p) > 2 * Green(p) && Red(p) > 2 * Blue(p); }
+
+e2e::Shot Settled(e2e::ProgramRun& run, const std::string& name, int seconds = 2) {
+  run.WaitForLog("never logged", seconds);
+  return run.Screenshot(name);
+}
+
+size_t MainMenu(e2e::ProgramRun& run) {
+  const size_t at = run.WaitForLog("OpenMainMenu - main menu open", 180);
+  if (at == std::string::npos || !run.FindWindow()) {
+    ADD_FAILURE() << "the main menu never opened";
+    return std::string::npos;
+  }
+  run.WaitForLog("never logged", 2);
+  return at;
+}
+
+// Quick Play offers training; Cue Ball Spin's first exercise (forward spin)
+// shows its target, the foot end's quarter, in red on the cloth, and after the
+// shot the trainer's box stands over the table with the target still shown.
+TEST(TrainingRun, TheTrainersBoxStandsOverTheTableWithItsTargetArea) {
+  e2e::ProgramRun run;
+  std::string why;
+  if (!run.Usable(&why)) RH_SKIP() << why;
+  run.SkipFirstStart();
+  ASSERT_TRUE(run.Start({"-debug5"}));
+  SaveLog saveLog{run, "e2e-training-message.log"};
+  const size_t from = MainMenu(run);
+  ASSERT_NE(from, std::string::npos);
+  const Layout l(run);
+  run.Click(l.X(0.5), l.Y(MenuRowCentre(kQuickPlayRow)));
+  ASSERT_NE(run.WaitForLog("gwTrain - the training offer is open (Quick Play)", 20, from), std::string::npos);
+  Settled(run, "e2e-training-00-offer.png");
+  run.Click(l.X(kCourseButtonX), l.Y(CourseRowY(4)));
+  run.WaitForLog("never logged", 1);
+  run.Click(l.X(kTrainX), l.Y(kOfferButtonsY));
+  ASSERT_NE(run.WaitForLog("Trainer::StartExercise - exercise 6", 60, from), std::string::npos)
+      << "Train did not start Cue Ball Spin";
+  const e2e::Shot table = Settled(run, "e2e-training-01-forward-spin.png", 4);
+  const int zone = table.Count(0.0, 0.0, 1.0, 1.0, ZoneRed);
+  EXPECT_GT(zone, table.width * table.height / 200) << "no target area on the cloth: " << table.path;
+
+  e2e::Shot aim, flight;
+  ASSERT_TRUE(PlayShot(run, 1, from, &aim, &flight));
+  ASSERT_NE(run.WaitForLog("Trainer box - Training", 60, from), std::string::npos) << "no trainer's box";
+  const e2e::Shot box = WaitForBox(run, l, "e2e-training-02-box.png");
+  ExpectBoxOverTheTable(box, l);
+  EXPECT_GT(box.Count(0.0, 0.0, 1.0, 1.0, ZoneRed), table.width * table.height / 400)
+      << "the target area is not shown around the box: " << box.path;
+  run.Signal(15);
+  run.Wait(30);
+}
+
+// Video Lessons with the offer passed by Skip: the list, Play of Aiming With
+// Ghost Ball's first video, its end offering the practice, Try Shot loading
+// the practice on the table, and Escape back to the video with Try Shot again.
+TEST(TrainingRun, ALessonPlaysItsVideoThenTryShotAndEscapeBackToTheVideo) {
+  e2e::ProgramRun run;
+  std::string why;
+  if (!run.Usable(&why)) RH_SKIP() << why;
+  run.SkipFirstStart();
+  ASSERT_TRUE(run.Start({"-debug5"}));
+  SaveLog saveLog{run, "e2e-lesson-message.log"};
+  const size_t from = MainMenu(run);
+  ASSERT_NE(from, std::string::npos);
+  const Layout l(run);
+  run.Click(l.X(0.5), l.Y(MenuRowCentre(kVideoLessonsRow)));
+  ASSERT_NE(run.WaitForLog("gwTrain - the training offer is open (Video Lessons)", 20, from),
+            std::string::npos);
+  run.WaitForLog("never logged", 1);
+  run.Click(l.X(kSkipX), l.Y(kOfferButtonsY));
+  ASSERT_NE(run.WaitForLog("gwTrain - Skip to Video Lessons", 20, from), std::string::npos);
+  Settled(run, "e2e-lesson-00-list.png");
+  run.Click(l.X(kLessonButtonX), l.Y(LessonRowY(1)));
+  run.WaitForLog("never logged", 1);
+  run.Click(l.X(kListPlayX), l.Y(kListPlayY));
+  ASSERT_NE(run.WaitForLog("VideoLesson::PlayLessonVideo - rh4_201_Complete.mp4", 30, from),
+            std::string::npos);
+  const e2e::Shot video = Settled(run, "e2e-lesson-01-video.png", 4);
+  // The video's table fills the picture above the bar; no game scene under it.
+  EXPECT_GT(video.Count(l.X(0.1), l.Y(0.1), l.X(0.9), l.Y(0.8), Cloth), video.width * video.height / 10)
+      << video.path;
+  ASSERT_NE(run.WaitForLog("VideoLesson::OnVideoFinished - the practice is offered", 60, from),
+            std::string::npos);
+  const e2e::Shot offered = Settled(run, "e2e-lesson-02-practice-offered.png");
+  run.MoveTo(l.X(kTryShotX), l.Y(kTryShotY));
+  run.Click(l.X(kTryShotX), l.Y(kTryShotY));
+  const size_t practice = run.WaitForLog("VideoLesson::StartPractice - ", 30, from);
+  ASSERT_NE(practice, std::string::npos) << "Try Shot loaded no practice: " << offered.path;
+  EXPECT_NE(run.Log().find("ghost0.rhp", practice), std::string::npos);
+  const e2e::Shot table = Settled(run, "e2e-lesson-03-practice.png", 4);
+  EXPECT_GT(table.Count(0.0, 0.0, 1.0, 1.0, Cloth), table.width * table.height / 10) << table.path;
+  run.Key("Escape");
+  ASSERT_NE(run.WaitForLog("FrameD3DApp::ResumeLessonVideo - back to the video", 20, practice),
+            std::string::npos);
+  const e2e::Shot back = Settled(run, "e2e-lesson-04-back-to-the-video.png");
+  // The bar is back over the video's last picture, with Try Shot to press again.
+  EXPECT_GT(Differing(table, back), back.width * back.height / 4) << back.path;
+  EXPECT_LT(Differing(offered, back), back.width * back.height / 20) << back.path;
+  run.Signal(15);
+  run.Wait(30);
+}
+
+}  // namespace
