@@ -10,23 +10,30 @@
 #include "careers/hustler/CareerPlay.h"
 #include "careers/hustler/CareerScores.h"
 #include "careers/hustler/CareerServices.h"
+#include "careers/hustler/Tourney.h"
 #include "careers/hustler/dialogs/CareerDialogs.h"
 #include "careers/protour/ProTour.h"
 #include "dialogs/interface/IFMessageBox.h"
 #include "engine/lang/geLang.h"
 #include "engine/log/geMessageLogger.h"
+#include "match/control/AdversaryControl.h"
+#include "match/game/Game.h"
 #include "match/game/GameSet.h"
 #include "match/links/CareerLink.h"
 #include "match/links/PlayersLink.h"
 #include "match/record/MatchState.h"
 #include "online/dialogs/gwSteamHustlerLeaders.h"
 #include "online/store/SteamManager.h"
+#include "opponent/OpponentProfile.h"
 #include "opponent/search/Opponent.h"
 #include "opponent/search/OpponentSeams.h"
+#include "profiles/players/UIDatabase.h"
 #include "profiles/players/UIPlayer.h"
 #include "profiles/profile/PlayerProfile.h"
 #include "program/ProgramDialogs.h"
+#include "program/ProgramGameSet.h"
 #include "program/ProgramInGame.h"
+#include "program/ProgramMatchState.h"
 #include "program/ProgramOnline.h"
 #include "program/ProgramProTour.h"
 #include "program/ProgramProfilesLink.h"
@@ -69,6 +76,23 @@ bool OpenCareersFromMenu(uiDlg* menu) {
 // The match's and the frame's view of the money career and the Pro Tour.
 class ProgramCareerLink : public CareerLink {
  public:
+  // The one tournament engine lives as long as the game procedure.
+  bool MakeTourney() override {
+    if (!g_Tourney) g_Tourney = new Tourney();
+    return true;
+  }
+  void DeleteTourney() override {
+    delete g_Tourney;
+    g_Tourney = nullptr;
+  }
+  bool StartRoomTournament() override { return g_CareerPlay && g_CareerPlay->StartTournamentMatch(); }
+  bool IsTourneyRunning() override { return g_Tourney && g_Tourney->Mode() != 0; }
+  void TourneyStoreScore() override {
+    if (g_Tourney) g_Tourney->StoreMatchScore();
+  }
+  void TourneyMatchFinished(int winner) override {
+    if (g_Tourney) g_Tourney->MatchFinished(winner);
+  }
   bool IsMoneyCareerRunning() override { return g_CareerPlay != nullptr; }
   void MoneyCareerSave() override {
     if (g_CareerPlay) g_CareerPlay->Save();
@@ -138,40 +162,42 @@ void OnEventBoxAnswer(int answer, int kind) {
   if (g_CareerPlay) g_CareerPlay->OnEventBoxOK(kind);
 }
 
+// A career or tournament match through the game procedure; the human is game player 0.
+bool StartCareerGame(const CareerMatchStart& m) {
+  if (!g_GameProc) return false;
+  GameStartSettings s;
+  s.gameType = m.gameType;
+  s.ruleWords[0] = uint32_t(m.rules.breakRule) | uint32_t(m.rules.callShot) << 8 |
+                   uint32_t(m.rules.threeFoul) << 16 | uint32_t(m.rules.lag) << 24;
+  s.ruleWords[1] = static_cast<uint32_t>(m.rules.variant);
+  s.ruleWords[2] = uint32_t(m.handicap.kind) | uint32_t(m.handicap.player) << 8;
+  s.ruleWords[3] = uint32_t(m.handicap.valueA) | uint32_t(m.handicap.valueB) << 16;
+  s.matchGoal = m.raceLength;
+  s.pointGoal = m.pointsTarget;
+  s.trainingLevel = m.trainingAids;
+  std::snprintf(s.room, sizeof s.room, "%s", m.room);
+  PendingPlayer players[2];
+  players[0].id = m.humanId;
+  players[0].kind = PLAYER_PROFILE;
+  players[1].id = m.opponentId;
+  players[1].kind = PLAYER_COMPUTER;
+  // A known record is seated by its id; the name only finds one that is not.
+  if (m.opponentId < 0) std::snprintf(players[1].name, sizeof players[1].name, "%.31s", m.opponentName);
+  TableSettings table = m.table;
+  if (!g_GameProc->NewGame(s, &table, 2, players, 0, 0, false)) return false;
+  g_UIPlayers[1].rosterIndex = m.opponentRoster;
+  return true;
+}
+
 // What the career needs of the game procedure, the frame and the screens.
 class ProgramCareerServices : public CareerServices {
  public:
-  bool StartGame(const CareerMatchStart& m) override {
-    if (!g_GameProc) return false;
-    GameStartSettings s;
-    s.gameType = m.gameType;
-    s.ruleWords[0] = uint32_t(m.rules.breakRule) | uint32_t(m.rules.callShot) << 8 |
-                     uint32_t(m.rules.threeFoul) << 16 | uint32_t(m.rules.lag) << 24;
-    s.ruleWords[1] = static_cast<uint32_t>(m.rules.variant);
-    s.ruleWords[2] = uint32_t(m.handicap.kind) | uint32_t(m.handicap.player) << 8;
-    s.ruleWords[3] = uint32_t(m.handicap.valueA) | uint32_t(m.handicap.valueB) << 16;
-    s.matchGoal = m.raceLength;
-    s.pointGoal = m.pointsTarget;
-    s.trainingLevel = m.trainingAids;
-    std::snprintf(s.room, sizeof s.room, "%s", m.room);
-    PendingPlayer players[2];
-    players[0].id = m.humanId;
-    players[0].kind = PLAYER_PROFILE;
-    players[1].id = m.opponentId;
-    players[1].kind = PLAYER_COMPUTER;
-    // A known record is seated by its id; the name only finds one that is not.
-    if (m.opponentId < 0) std::snprintf(players[1].name, sizeof players[1].name, "%.31s", m.opponentName);
-    TableSettings table = m.table;
-    if (!g_GameProc->NewGame(s, &table, 2, players, 0, 0, false)) return false;
-    g_UIPlayers[1].rosterIndex = m.opponentRoster;
-    return true;
-  }
+  bool StartGame(const CareerMatchStart& m) override { return StartCareerGame(m); }
   bool GameIdle() override { return !g_GameSet || g_GameSet->IsIdle(); }
   bool SaveGameState(uint8_t* buffer, int size) override {
     return size > 0 && ::SaveGameState(buffer, static_cast<size_t>(size));
   }
-  // Room tournaments come with their subsystem.
-  bool CareerTourneyRunning() override { return false; }
+  bool CareerTourneyRunning() override { return g_Tourney && g_Tourney->Mode() == 2; }
   void LeaveCareer() override {
     if (g_SoundRoom) {
       g_SoundRoom->LoadRoomSounds(SoundRoom::kDefaultRoom);
@@ -186,8 +212,16 @@ class ProgramCareerServices : public CareerServices {
   void RequestMatch(int position) override {
     if (g_GameFrame) g_GameFrame->careerMatchRequest = static_cast<int16_t>(position);
   }
+  // The offer, the map under it and the dialog under the map go; the frame
+  // starts the tournament on its next tick.
   void RequestTournament() override {
+    for (int i = 0; i < 3 && g_DlgMan && g_DlgMan->GetTop(); ++i) g_DlgMan->Pop(true);
     if (g_GameFrame) g_GameFrame->tourneyMatchRequest = true;
+  }
+  void ShowTournamentOffer(int roomNumber, const char* title, const char* text,
+                           const int amounts[4]) override {
+    TakeContext();
+    OpenTournamentOffer(roomNumber, title, text, amounts);
   }
   bool PlayMovie(const char* file) override { return g_FrmApp && g_FrmApp->PlayMovie(file, 0); }
   void UploadHustlerScore(int difficulty, int score, int gameCode) override {
@@ -216,7 +250,38 @@ class ProgramCareerLevels : public OppCareerLevels {
   }
 };
 
+// What the tournament engine needs of the game above it.
+class ProgramTourneyServices : public TourneyServices {
+ public:
+  bool StartGame(const CareerMatchStart& start) override { return StartCareerGame(start); }
+  void StopAdversary() override {
+    if (!g_AdversaryControl || !g_AdversaryControl->IsActive()) return;
+    g_AdversaryControl->SetActive(false);
+    links::Opponent().Process(2);
+  }
+  void SetGameActive(bool active) override {
+    if (g_GameSet) g_GameSet->SetGameActive(active);
+  }
+  // The game procedure takes the next match as a fresh start.
+  void SetStartFlag() override {
+    if (g_GameProc) g_GameProc->freshStart = true;
+  }
+  int MatchScore(int gamePlayer, bool points) override {
+    if (!g_Game || gamePlayer < 0 || gamePlayer >= kMaxPlayers) return 0;
+    return points ? g_Game->h_Score[gamePlayer] : g_Game->h_GamesWon[gamePlayer];
+  }
+  // A quit names the quitting player as the result's player.
+  bool EndedByHumanQuit() override {
+    return g_Game && g_Game->h_ResultCode == RC_MATCH_OVER && g_Game->h_ResultPlayer == 0;
+  }
+  void ShowBracket(bool below) override {
+    TakeContext();
+    if (g_Tourney) OpenTournamentBracket(g_Tourney, below);
+  }
+};
+
 ProgramCareerLink g_careerLink;
+ProgramTourneyServices g_tourneyServices;
 ProgramCareerServices g_careerServices;
 ProgramCareerLevels g_careerLevels;
 
@@ -225,6 +290,7 @@ ProgramCareerLevels g_careerLevels;
 void InstallProgramCareers() {
   InstallLink<CareerLink>(&g_careerLink);
   InstallLink<CareerServices>(&g_careerServices);
+  InstallLink<TourneyServices>(&g_tourneyServices);
   Opponent::SetCareerLevels(&g_careerLevels);
   SetMainMenuOpener(MM_ZARAROR_CAREER, OpenCareersFromMenu);
 }
@@ -233,6 +299,7 @@ void RemoveProgramCareers() {
   SetMainMenuOpener(MM_ZARAROR_CAREER, nullptr);
   SetCareerDialogContext(nullptr, nullptr, nullptr, nullptr);
   Opponent::SetCareerLevels(nullptr);
+  InstallLink<TourneyServices>(nullptr);
   InstallLink<CareerServices>(nullptr);
   InstallLink<CareerLink>(nullptr);
 }
@@ -252,7 +319,8 @@ void ProgramDialogs::EndMoneyCareer() {
 }
 
 bool ProgramDialogs::MoneyCareerMoney(int* stake, int* wallet) {
-  if (!g_CareerPlay) return false;
+  // A tournament match is played for the bracket, not for a stake.
+  if (!g_CareerPlay || (g_Tourney && g_Tourney->Mode() == 2)) return false;
   if (stake) *stake = g_CareerPlay->GetState()->bet;
   if (wallet) *wallet = g_CareerPlay->GetState()->wallet;
   return true;
@@ -295,4 +363,80 @@ void ProgramProfilesLink::RestoreCareerData(int careerKind, const uint8_t* data,
   CareerState state;
   std::memcpy(&state, data, sizeof state);
   g_CareerPlay->SetState(&state);
+}
+
+std::string ProgramDialogs::TourneyRoundName() {
+  if (!g_CareerPlay || !g_Tourney || g_Tourney->Mode() != 2) return "";
+  return g_Tourney->GetRoundName();
+}
+
+bool ShowRoomTournamentSheet() {
+  if (!g_Tourney || g_Tourney->Mode() == 0) return false;
+  g_Tourney->ShowBracket(false);
+  return true;
+}
+
+bool ProgramProfilesLink::HandicappedTourney() {
+  return g_Tourney && g_Tourney->Mode() == 1 && g_Tourney->Handicapped();
+}
+
+void ProgramGameSet::ClearTourney() {
+  if (g_Tourney) g_Tourney->SetMode(0);
+}
+
+// ---- the saved match's tournament block
+
+bool ProgramMatchState::GetTourney(TourneyState* out) {
+  *out = TourneyState{};
+  if (!g_Tourney || g_Tourney->Mode() == 0) return false;
+  const int count = g_Tourney->GetMatchCount();
+  if (count <= 0 || count > kMaxTourneyMatches) return false;
+  out->running = true;
+  out->format = static_cast<int16_t>(g_Tourney->GetFormat());
+  out->players = static_cast<int16_t>(g_Tourney->GetPlayerCount());
+  out->currentMatch = static_cast<int16_t>(g_Tourney->GetCurrentMatch());
+  out->currentRound = static_cast<int16_t>(g_Tourney->GetCurrentRound());
+  out->matchCount = static_cast<int16_t>(count);
+  for (int i = 0; i < count; ++i)
+    std::memcpy(out->matches[i].values, g_Tourney->GetMatch(i), sizeof(TourneyMatch));
+  return true;
+}
+
+int ProgramMatchState::BracketSize(int format, int players) {
+  return g_Tourney ? g_Tourney->BracketSizeFor(format, players) : 0;
+}
+
+int ProgramMatchState::RosterSize() { return CareerPlay::RosterCount(); }
+
+int ProgramMatchState::ResolveTourneyPlayer(int rosterIndex, const char* profileName) {
+  char name[128];
+  if (rosterIndex == -1) {
+    std::snprintf(name, sizeof name, "%s", profileName ? profileName : "");
+    return name[0] ? UI_AddPlayer(name, 4) : -1;
+  }
+  const OpponentProfile* p = CareerPlay::RosterProfile(rosterIndex);
+  if (!p) return -1;
+  std::snprintf(name, sizeof name, "%s", p->name.c_str());
+  return UI_AddPlayer(name, 1);
+}
+
+void ProgramMatchState::SetTourney(const TourneyState& state) {
+  if (!g_Tourney) return;
+  static_assert(sizeof(TourneyMatchRecord) == sizeof(TourneyMatch),
+                "the recorder keeps the engine's records");
+  if (!g_Tourney->RestoreState(g_CareerPlay ? 2 : 1, state.format, state.players, state.currentMatch,
+                               state.currentRound, state.matches[0].values, state.matchCount))
+    return;
+  // The loaded game's settings are the tournament's.
+  CareerMatchStart settings = g_Tourney->GetGameSettings();
+  if (g_Game) {
+    settings.gameType = g_Game->h_GameType;
+    settings.rules = g_Game->h_RuleOptions;
+    settings.handicap = g_Game->h_Handicap;
+    settings.raceLength = g_Game->h_MatchGoal;
+    settings.pointsTarget = g_Game->h_GameGoal;
+  }
+  std::snprintf(settings.room, sizeof settings.room, "%s", CurrentRoomName());
+  if (g_CareerPlay) settings.humanId = g_CareerPlay->PlayerId();
+  g_Tourney->SetGameSettings(settings);
 }

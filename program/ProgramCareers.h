@@ -6,3 +6,5 @@ void InstallProgramCareers();
 void RemoveProgramCareers();
 // The cue case of the key command "Open Cue Case".
 bool OpenProgramCueCase();
+// The in-game tournament sheet of a running room tournament; false when none runs.
+bool ShowRoomTournamentSheet();

@@ -39,6 +39,7 @@ class ProgramDialogs : public ProgramOnlineDialogs {
   std::string ProTourRoundName() override;
   bool MoneyCareerMoney(int* stake, int* wallet) override;
   void SetMoneyCareerMatchText(const char* text) override;
+  std::string TourneyRoundName() override;
 
   // The scene's tables by name and their kinds.
   int TableIndex(const char* name) override;

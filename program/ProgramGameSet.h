@@ -23,6 +23,8 @@ class ProgramGameSet : public GameSetLink {
   bool StartDemoGame(const DemoGameChoice& choice) override;
   // The in-game chat dialog opens only in an online match; none runs here.
   void ToggleGameChat(bool on) override;
+  // A demo match ends any tournament (program/ProgramCareers.cpp).
+  void ClearTourney() override;
 
   const PendingPlayer& DemoPlayer(int slot) const { return m_demo[slot & 1]; }
   // The roster indexes of the demo's two computer players (-1 none).

@@ -24,6 +24,7 @@ class ProgramInGame : public InGameLink {
   // (program/ProgramProTour.cpp).
   void ShowAchievements() override;
   void ShowOpponentProfile() override;
-  // The tournament sheet: the Pro Tour's bracket first (program/ProgramProTour.cpp).
+  // The tournament sheet: the Pro Tour's bracket first (program/ProgramProTour.cpp),
+  // else the room tournament's (program/ProgramCareers.cpp).
   void ShowTournamentSheet() override;
 };

@@ -3,7 +3,8 @@
 // name and kind, seated again from the players database on a load), the rooms
 // and tables of the scene's catalogue, the location load of the game
 // procedure, the computer's skill level and the players database's
-// no-statistics switch. No tournament runs in this build.
+// no-statistics switch, and the tournament engine's bracket
+// (program/ProgramCareers.cpp).
 #include "match/record/MatchStateLink.h"
 
 class ProgramMatchState : public MatchStateLink {
@@ -28,6 +29,11 @@ class ProgramMatchState : public MatchStateLink {
   bool GetPracticePlayer(MatchPlayerEntry* out) override;
   // The camera's own field of view: a load scales the stored views by it.
   double GetFieldOfViewDegrees() override;
+  bool GetTourney(TourneyState* out) override;
+  int BracketSize(int format, int players) override;
+  int RosterSize() override;
+  int ResolveTourneyPlayer(int rosterIndex, const char* profileName) override;
+  void SetTourney(const TourneyState& state) override;
 };
 
 // Set while a loaded match state plays (no career running): nothing is counted

@@ -8,19 +8,9 @@ namespace {
 // and log once that the service is not in this build. docs/links.md lists
 // the same names; scripts/check-links holds the two together.
 const char* const kNotInBuild[] = {
-    // The careers, tournaments and the cue shop.
-    "CareerLink::IsTourneyRunning",
-    "CareerLink::TourneyMatchFinished",
-    "CareerLink::TourneyStoreScore",
+    // The careers and the cue shop.
     "CueCaseLink::GetCase",
     "CueCaseLink::GetPracticeCase",
-    "GameSetLink::ClearTourney",
-    "MatchStateLink::BracketSize",
-    "MatchStateLink::GetTourney",
-    "MatchStateLink::ResolveTourneyPlayer",
-    "MatchStateLink::RosterSize",
-    "MatchStateLink::SetTourney",
-    "ProfilesLink::HandicappedTourney",
     "ProfilesLink::ShotKind",
     "ProfilesLink::SnookerFlags",
 };

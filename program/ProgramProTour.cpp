@@ -31,6 +31,7 @@
 #include "profiles/players/UIPlayer.h"
 #include "profiles/players/UIPlayerInfo.h"
 #include "profiles/profile/PlayerProfile.h"
+#include "program/ProgramCareers.h"
 #include "program/ProgramDialogs.h"
 #include "program/ProgramInGame.h"
 #include "program/ProgramOnline.h"
@@ -285,7 +286,7 @@ void ProgramInGame::ShowTournamentSheet() {
       geLogPrintf(g_MessageLogger, 0, 0, "ProgramInGame::ShowTournamentSheet - no Pro Tour event to show");
     return;
   }
-  InGameLink::ShowTournamentSheet();
+  if (!ShowRoomTournamentSheet()) InGameLink::ShowTournamentSheet();
 }
 
 void ProgramInGame::ShowOpponentProfile() {

@@ -22,6 +22,7 @@ class ProgramProfilesLink : public ProfilesLink {
   // The money career (program/ProgramCareers.cpp): it exists while loaded, and
   // a Zararor profile's stored record goes to it.
   bool MoneyCareerExists() override;
+  bool HandicappedTourney() override;
   bool ProTourRunning() override;
   void ProTourUpdateAchievement(int kind, int value) override;
   void ProTourIncAchievement(int kind) override;

@@ -517,10 +517,11 @@ bool GameFrame::RunDeferredRequest() {
     return true;
   }
   if (tourneyMatchRequest) {
-    // Room tournaments come with their subsystem: none is loaded.
-    geLogPrintf(g_MessageLogger, 0, 3, "GameFrame - tournaments are not available in this build");
     tourneyMatchRequest = false;
-    FailureBox();
+    if (!links::Careers().StartRoomTournament()) {
+      if (g_DlgMan) g_DlgMan->PopAll(true);
+      FailureBox();
+    }
     return true;
   }
   return false;

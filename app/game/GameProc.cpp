@@ -141,10 +141,11 @@ GameProc::GameProc() {
   g_Control = new Control;
   g_AdversaryControl = new AdversaryControl;
   g_KeyControl = new KeyControl;
-  Absent("Tourney");
+  if (!links::Careers().MakeTourney()) Absent("Tourney");
 }
 
 GameProc::~GameProc() {
+  links::Careers().DeleteTourney();
   runningMarker = 0;
   StoreRegistryGameRunning();
   delete g_AdversaryControl;

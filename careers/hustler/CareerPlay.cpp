@@ -7,6 +7,7 @@
 
 #include "careers/hustler/CareerScores.h"
 #include "careers/hustler/CareerServices.h"
+#include "careers/hustler/Tourney.h"
 #include "engine/lang/geLang.h"
 #include "engine/log/geMessageLogger.h"
 #include "engine/strings/geStrings.h"
@@ -198,6 +199,8 @@ CareerPlay::CareerPlay() {
 }
 
 CareerPlay::~CareerPlay() {
+  // A tournament of the career ends with it, unpaid.
+  if (g_Tourney && g_Tourney->Mode() != 0) g_Tourney->Cancel();
   links::Career().LeaveCareer();
   for (CareerRoom& room : m_rooms) FreeRoomPlayers(&room);
   if (g_CareerPlay == this) g_CareerPlay = nullptr;

@@ -125,6 +125,7 @@ class CareerPlay {
   bool StartTournamentMatch();
   bool StartTourneyGame(const CareerMatchStart& start);
   bool IsTournamentToday(int16_t roomNumber);
+  void OfferTournament(int16_t roomNumber);
   bool JoinTournament();
   int TournamentPayouts(int out[8], int size) const;
   void TournamentResult(int place);

@@ -71,6 +71,17 @@ class CareerServices {
   // (CareerPlay::StartTournamentMatch); the offer and the room's screens close.
   virtual void RequestTournament() { LinkNotWired("CareerServices", "RequestTournament"); }
 
+  // The offer of a room's tournament (title, text and the prizes of the 1st,
+  // 2nd, 3rd/4th and 5th-8th places; 0 hides a line): "Yes" joins, "No" enters the room.
+  virtual void ShowTournamentOffer(int roomNumber, const char* title, const char* text,
+                                   const int amounts[4]) {
+    LinkNotWired("CareerServices", "ShowTournamentOffer");
+    (void)roomNumber;
+    (void)title;
+    (void)text;
+    (void)amounts;
+  }
+
   // ---- movies (the career movie folder); false when it cannot play
   virtual bool PlayMovie(const char* file) {
     LinkNotWired("CareerServices", "PlayMovie");

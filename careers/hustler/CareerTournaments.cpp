@@ -93,6 +93,34 @@ bool CareerPlay::IsTournamentToday(int16_t roomNumber) {
   return !(RandomFloat() > kRoomTournaments[i].chance);
 }
 
+void CareerPlay::OfferTournament(int16_t roomNumber) {
+  int i = -1;
+  for (int j = 0; j < kRooms; ++j)
+    if (m_rooms[j].number == roomNumber) {
+      i = j;
+      break;
+    }
+  if (i < 0) {
+    geLogPrintf(g_MessageLogger, 0, 0, "CareerPlay::OfferTournament - Whut Whoa - no room %d", roomNumber);
+    return;
+  }
+  m_state.roomIndex = static_cast<int16_t>(i);
+  m_currentRoom = &m_rooms[i];
+  if (i == m_finalRoom) return;
+  const int scale = MoneyScale();
+  char text[256];
+  GE_snprintf(
+      text, sizeof text,
+      Text("There is a tournament today at %s. The entry fee is $%d and sponsors have added $%d to the "
+           "purse. The field is limited to the first %d players who sign up. Do you want to play in the "
+           "tournament?"),
+      Text(m_rooms[i].name), TournamentFee(i) * scale, TournamentAddedMoney(i) * scale, TournamentPlayers(i));
+  int prizes[8];
+  TournamentPayouts(prizes, 8);
+  const int amounts[4] = {prizes[0], prizes[1], prizes[2], prizes[4]};
+  links::Career().ShowTournamentOffer(roomNumber, Text("Tournament Announcement"), text, amounts);
+}
+
 bool CareerPlay::JoinTournament() {
   const int fee = TournamentFee(m_state.roomIndex) * MoneyScale();
   if (fee > m_state.wallet) return false;

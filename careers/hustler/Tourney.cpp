@@ -98,6 +98,41 @@ void Tourney::BuildBracket() {
   }
 }
 
+int Tourney::BracketSizeFor(int format, int players) const {
+  if (!IsValidField(players) || (format != 0 && format != 1)) return 0;
+  if (format == 0) return players - 1;
+  return m_noSecondFinal ? 2 * players - 2 : 2 * players - 1;
+}
+
+bool Tourney::RestoreState(int mode, int format, int players, int currentMatch, int currentRound,
+                           const int16_t* records, int count) {
+  const int size = BracketSizeFor(format, players);
+  const int R = Log2(players);
+  const int lastRound = format == 1 ? (m_noSecondFinal ? 3 * R - 2 : 3 * R - 1) : R - 1;
+  if (size == 0 || count != size || !records || currentMatch < 0 || currentMatch >= size ||
+      currentRound < 0 || currentRound > lastRound) {
+    geLogPrintf(g_MessageLogger, 0, 0,
+                "Tourney::RestoreState - Whut Whoa - a bracket that does not fit: no tournament");
+    m_mode = 0;
+    return false;
+  }
+  m_mode = mode;
+  m_format = format;
+  m_numPlayers = players;
+  BuildBracket();
+  m_currentMatch = currentMatch;
+  m_currentRound = currentRound;
+  for (int i = 0; i < size; ++i) {
+    // Round and slot follow from the shape: the stored ones are not trusted.
+    const int16_t round = m_matches[i].round, slot = m_matches[i].slot;
+    std::memcpy(&m_matches[i], records + 13 * i, sizeof(TourneyMatch));
+    m_matches[i].round = round;
+    m_matches[i].slot = slot;
+  }
+  m_finished = 0;
+  return true;
+}
+
 int Tourney::GetRoundStart(int round, int* count) const {
   const int n = m_numPlayers;
   const int R = m_numRounds;
@@ -568,7 +603,7 @@ bool Tourney::Start(const CareerMatchStart& settings, int players, int strength,
   m_currentMatch = 0;
   m_lastPlace = -1;
   m_mode = g_CareerPlay ? 2 : 1;
-  if (players < 2 || players > 64 || (players & (players - 1)) != 0 || !DrawCareerField(settings.humanId)) {
+  if (!IsValidField(players) || !DrawCareerField(settings.humanId)) {
     m_mode = 0;
     return false;
   }

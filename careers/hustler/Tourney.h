@@ -109,6 +109,17 @@ class Tourney {
     m_currentRound = round;
   }
   void SetHandicapped(int handicapped) { m_handicapped = handicapped; }
+  void SetFinished(bool finished) { m_finished = finished ? 1 : 0; }
+  // The bracket of a saved match: shape, position and records (count values of
+  // 13 each); false, with no tournament running, when they do not fit.
+  bool RestoreState(int mode, int format, int players, int currentMatch, int currentRound,
+                    const int16_t* records, int count);
+  // The number of records a bracket of this shape has (0 for a field that is no
+  // power of two from 2 to 64 or an unknown format).
+  int BracketSizeFor(int format, int players) const;
+  static bool IsValidField(int players) {
+    return players >= 2 && players <= 64 && (players & (players - 1)) == 0;
+  }
 
   // ---- the steps, public for the tests
   bool DrawCareerField(int humanId);

@@ -202,6 +202,12 @@ class DialogsLink {
     LinkNotWired("DialogsLink", "SetMoneyCareerMatchText");
     (void)text;
   }
+  // The round of the money career's tournament match being played; empty
+  // when none is.
+  virtual std::string TourneyRoundName() {
+    LinkNotWired("DialogsLink", "TourneyRoundName");
+    return "";
+  }
   virtual bool ProTourRunning() {
     LinkNotWired("DialogsLink", "ProTourRunning");
     return false;

@@ -257,6 +257,11 @@ void gwStatus::UpdateMatchPanel() {
                                   ? name + " " + status::MoneyText(stake)
                                   : name + " " + IFText("for") + " " + status::MoneyText(stake);
     SetText(ID_GAME_TITLE, title.c_str());
+  } else if (const std::string round = links::Dialogs().TourneyRoundName(); !round.empty()) {
+    // A career tournament's match says which round it is.
+    char title[128];
+    std::snprintf(title, sizeof title, "%s - %s", status::ShortGameName(g.h_GameType), round.c_str());
+    SetText(ID_GAME_TITLE, title);
   } else if (links::Dialogs().ProTourRunning()) {
     // A Pro Tour match names its round.
     const std::string round = links::Dialogs().ProTourRoundName();

@@ -9,6 +9,18 @@
 class CareerLink {
  public:
   virtual ~CareerLink() = default;
+  // The game procedure's start and end: the one tournament engine is made and deleted.
+  virtual bool MakeTourney() {
+    LinkNotWired("CareerLink", "MakeTourney");
+    return false;
+  }
+  virtual void DeleteTourney() { LinkNotWired("CareerLink", "DeleteTourney"); }
+  // The frame's tournament request: the room tournament of the current room
+  // starts; false when it did not (nothing runs, nothing is charged).
+  virtual bool StartRoomTournament() {
+    LinkNotWired("CareerLink", "StartRoomTournament");
+    return false;
+  }
   virtual bool IsTourneyRunning() {
     LinkNotWired("CareerLink", "IsTourneyRunning");
     return false;

@@ -171,6 +171,31 @@ void Capture(MatchStateRecord* r) {
   link.GetTourney(&r->tourney);
 }
 
+// The bracket of a loaded record with its players' ids looked up again by
+// name: the profile player (the record's first player of kind 4) for roster
+// index -1, the roster's opponent for any other. A winner keeps his side.
+TourneyState ResolvedTourney(const MatchStateRecord& r, MatchStateLink& link) {
+  TourneyState t = r.tourney;
+  const char* profile = "";
+  for (int i = 0; i < r.playerCount && i < kMaxPlayers; ++i)
+    if (r.players[i].kind == 4) {
+      profile = r.players[i].name;
+      break;
+    }
+  char name[128];
+  CopyName(name, sizeof(name), profile);
+  for (int m = 0; m < t.matchCount && m < kMaxTourneyMatches; ++m) {
+    int16_t* v = t.matches[m].values;
+    if (v[TMV_ID1] == -1) continue;
+    const int16_t old1 = v[TMV_ID1], old2 = v[TMV_ID2];
+    v[TMV_ID1] = int16_t(link.ResolveTourneyPlayer(v[TMV_ROSTER1], name));
+    if (old2 != -1) v[TMV_ID2] = int16_t(link.ResolveTourneyPlayer(v[TMV_ROSTER2], name));
+    if (v[TMV_WINNER] != -1)
+      v[TMV_WINNER] = v[TMV_WINNER] == old1 ? v[TMV_ID1] : v[TMV_WINNER] == old2 ? v[TMV_ID2] : -1;
+  }
+  return t;
+}
+
 }  // namespace
 
 size_t WriteGameState(uint8_t* buffer, size_t capacity) {
@@ -294,7 +319,7 @@ bool Apply(const MatchStateRecord& r, bool headerOnly, bool fullRecordRules) {
   link.SetSkillLevel(r.skillLevel);
   g.h_TrainingAids = r.trainingAids;
   g.h_BallCount = r.gameType == GT_SNOOKER ? 22 : 16;
-  if (r.tourney.running) link.SetTourney(r.tourney);
+  if (r.tourney.running) link.SetTourney(ResolvedTourney(r, link));
   if (g_GameSet) g_GameSet->SetGameActive(active);
 
   std::memcpy(g_Loaded.cueName, cue, sizeof(cue));

@@ -615,17 +615,25 @@ bool ReadTourney(In& in, MatchStateRecord& r, MatchStateLink& link) {
   t.currentMatch = in.I16();
   t.currentRound = in.I16();
   if (in.bad) return Refuse("the tournament block runs past the data"), false;
-  const int size = t.players > 0 ? link.BracketSize(t.players) : 0;
-  if (size < 0 || size > kMaxTourneyMatches) return Refuse("a bracket that does not fit"), false;
+  if (t.format != 0 && t.format != 1) return Refuse("unknown tournament format"), false;
+  if (t.players < 2 || t.players > 64 || (t.players & (t.players - 1)) != 0)
+    return Refuse("a field that is no power of two from 2 to 64"), false;
+  const int size = link.BracketSize(t.format, t.players);
+  if (size <= 0 || size > kMaxTourneyMatches) return Refuse("a bracket that does not fit"), false;
   t.matchCount = int16_t(size);
-  if (t.currentMatch < 0 || (size > 0 && t.currentMatch >= size))
-    return Refuse("current match outside the bracket"), false;
+  if (t.currentMatch < 0 || t.currentMatch >= size) return Refuse("current match outside the bracket"), false;
+  int rounds = 0;
+  while ((t.players >> (rounds + 1)) > 0) ++rounds;
+  // Double elimination: the losers' rounds, the final and a second final follow the winners'.
+  const int lastRound = t.format == 1 ? 3 * rounds - 1 : rounds - 1;
+  if (t.currentRound < 0 || t.currentRound > lastRound)
+    return Refuse("current round outside the bracket"), false;
   const int roster = link.RosterSize();
   for (int m = 0; m < size; ++m) {
     for (int16_t& value : t.matches[m].values) value = in.I16();
     if (in.bad) return Refuse("a bracket that does not fit"), false;
-    if (t.matches[m].values[0] == -1) continue;
-    for (int k : {4, 6}) {
+    if (t.matches[m].values[TMV_ID1] == -1) continue;
+    for (int k : {TMV_ROSTER1, TMV_ROSTER2}) {
       const int index = t.matches[m].values[k];
       if (index != -1 && (index < 0 || index >= roster))
         return Refuse("a roster index outside the roster"), false;

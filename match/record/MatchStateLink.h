@@ -18,8 +18,18 @@ struct MatchPlayerEntry {
   int32_t kind;  // 0 local, 1 computer, 2 and 3 online, 4 profile player
 };
 
+// The 13 values of a bracket record; -1 is empty.
+enum : int {
+  TMV_ID1 = 0,
+  TMV_ID2 = 1,
+  TMV_ROSTER1 = 2,  // -1 with a set id: the local player
+  TMV_ROSTER2 = 3,
+  TMV_RATING1 = 4,
+  TMV_RATING2 = 5,
+  TMV_WINNER = 6,  // a player id
+};
 struct TourneyMatchRecord {
-  int16_t values[13];  // player ids at 0 and 2, roster indexes at 4 and 6, -1 empty
+  int16_t values[13];
 };
 
 constexpr int kMaxTourneyMatches = 128;
@@ -89,16 +99,18 @@ class MatchStateLink {
     return 60.0;
   }
 
-  // Tournament: its state, the bracket size of a player count (0 when none can
-  // be made), the roster's size and the player id of a bracket entry (roster
-  // index -1 the local player, else that computer opponent of the roster).
+  // Tournament: its state, the bracket size of a format and player count (0
+  // when none can be made), the roster's size and the player id of a bracket
+  // entry (roster index -1 the profile player of that name, else that computer
+  // opponent of the roster).
   virtual bool GetTourney(TourneyState* out) {
     LinkNotWired("MatchStateLink", "GetTourney");
     out->running = false;
     return false;
   }
-  virtual int BracketSize(int players) {
+  virtual int BracketSize(int format, int players) {
     LinkNotWired("MatchStateLink", "BracketSize");
+    (void)format;
     (void)players;
     return 0;
   }
@@ -106,9 +118,10 @@ class MatchStateLink {
     LinkNotWired("MatchStateLink", "RosterSize");
     return 0;
   }
-  virtual int ResolveTourneyPlayer(int rosterIndex) {
+  virtual int ResolveTourneyPlayer(int rosterIndex, const char* profileName) {
     LinkNotWired("MatchStateLink", "ResolveTourneyPlayer");
     (void)rosterIndex;
+    (void)profileName;
     return -1;
   }
   virtual void SetTourney(const TourneyState& state) {

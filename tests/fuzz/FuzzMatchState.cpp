@@ -32,6 +32,9 @@ struct World {
     core = *GetBDECorePhysics();
     rail = *GetBDERailPhysics();
     InstallLink<MatchStateLink>(&link);
+    // Brackets of four players over a roster of eight read (the tournament seed's).
+    link.roster = 8;
+    link.bracket = 3;
     ShotClock_ResetModule();
     link.playingCount = 4;
     const char* names[] = {"Ann", "Bob", "Cy", "Di"};
@@ -46,6 +49,7 @@ struct World {
       Seed("snooker", Write(GT_SNOOKER, 2, 0));
       Seed("bowlliards", Write(GT_BOWLLIARDS, 2, 0));
       Seed("one-pocket-per-inning-teams", Write(GT_ONE_POCKET, 4, 1));
+      Seed("room-tournament", WriteTourney());
       record = Write(GT_EIGHT_BALL_WORLD, 4, 2);
     }
   }
@@ -64,6 +68,27 @@ struct World {
     ShotClock_Setup(30, 1, 20);
     std::vector<uint8_t> out(kMatchStateSize);
     out.resize(WriteGameState(out.data(), out.size()));
+    return out;
+  }
+  // A money career's room tournament in its second round: a four-player
+  // bracket with the profile player against a roster opponent.
+  std::vector<uint8_t> WriteTourney() {
+    link.tourneyRunning = true;
+    TourneyState& t = link.tourney;
+    t.format = 0;
+    t.players = 4;
+    t.currentMatch = 2;
+    t.currentRound = 1;
+    t.matchCount = 3;
+    const int16_t records[3][13] = {{10, 11, -1, 4, 1500, 1600, 10, 0, 0, 3, 1, -1, -1},
+                                    {12, 13, 5, 6, 1700, 1800, 13, 0, 1, 2, 3, 0, 1},
+                                    {10, 13, -1, 6, 1500, 1800, -1, 1, 0, 1, 0, -1, -1}};
+    for (int m = 0; m < 3; ++m) std::memcpy(t.matches[m].values, records[m], sizeof records[m]);
+    const int kind = link.playing[0].kind;
+    link.playing[0].kind = 4;
+    std::vector<uint8_t> out = Write(GT_NINE_BALL, 2, 0);
+    link.playing[0].kind = kind;
+    link.tourneyRunning = false;
     return out;
   }
   // A read that succeeded changed the game: put the written record back.

@@ -3,6 +3,7 @@
 // changed, and the stand-alone table-settings file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -602,27 +603,112 @@ TEST_F(RecordState, ASavedGameWithANextPartnerOutOfRangeIsRefused) {
   EXPECT_EQ(w.game->h_PlayerCount, 4);
 }
 
+// The tournament block: the roster indexes of a record (values 2 and 3) are
+// checked, not its ratings; the field, the format and the position must fit.
 TEST_F(RecordState, TournamentBracketsAreChecked) {
-  auto bytes = OldRecord(57);
-  bytes.back() = 1;  // running
-  for (int v : {1, 4, 0, 0})
-    bytes.push_back(uint8_t(v)), bytes.push_back(0);  // format, 4 players, match, round
-  link.bracket = 2;
   link.roster = 3;
-  auto withMatches = [&](int16_t roster) {
-    auto b = bytes;
-    for (int m = 0; m < 2; ++m)
-      for (int k = 0; k < 13; ++k) {
-        const int16_t value = k == 4 && m == 1 ? roster : int16_t(k == 0 ? 1 : -1);
-        b.push_back(uint8_t(value)), b.push_back(uint8_t(uint16_t(value) >> 8));
-      }
-    return b;
+  struct Case {
+    const char* what;
+    int format, players, match, round, bracket;
+    int16_t roster1, roster2;
+    bool ok;
   };
-  EXPECT_TRUE(Decode(withMatches(2), link));
-  EXPECT_FALSE(Decode(withMatches(3), link));  // outside the roster
-  EXPECT_FALSE(Decode(bytes, link));           // the bracket is missing
-  link.bracket = kMaxTourneyMatches + 1;
-  EXPECT_FALSE(Decode(withMatches(2), link));
+  const Case cases[] = {
+      {"ratings above the roster's size", 0, 4, 2, 1, 3, 2, -1, true},
+      {"player 2's roster index outside the roster", 0, 4, 0, 0, 3, 0, 3, false},
+      {"player 1's roster index outside the roster", 0, 4, 0, 0, 3, 3, 0, false},
+      {"a roster index below -1", 0, 4, 0, 0, 3, -2, 0, false},
+      {"double elimination up to its second final", 1, 4, 6, 5, 7, 1, 2, true},
+      {"a round past the second final", 1, 4, 0, 6, 7, 1, 2, false},
+      {"a round past the final", 0, 4, 0, 2, 3, 1, 2, false},
+      {"a negative round", 0, 4, 0, -1, 3, 1, 2, false},
+      {"a current match outside the bracket", 0, 4, 3, 0, 3, 1, 2, false},
+      {"an unknown format", 2, 4, 0, 0, 3, 1, 2, false},
+      {"a field of 3", 0, 3, 0, 0, 2, 1, 2, false},
+      {"a field of 1", 0, 1, 0, 0, 1, 1, 2, false},
+      {"a field of 128", 0, 128, 0, 0, 127, 1, 2, false},
+      {"a 64-player field", 0, 64, 0, 0, 63, 1, 2, true},
+      {"a bracket larger than the block holds", 0, 4, 0, 0, kMaxTourneyMatches + 1, 1, 2, false},
+      {"no bracket for the field", 0, 4, 0, 0, 0, 1, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto bytes = OldRecord(57);
+    bytes.back() = 1;  // running
+    for (int v : {c.format, c.players, c.match, c.round})
+      bytes.push_back(uint8_t(v)), bytes.push_back(uint8_t(uint16_t(v) >> 8));
+    link.bracket = c.bracket;
+    const int records = std::min(c.bracket, kMaxTourneyMatches);
+    for (int m = 0; m < records; ++m) {
+      // ids 1 and 2, the case's roster indexes in the second record, ratings 1850 and 1900.
+      const int16_t values[13] = {1,
+                                  2,
+                                  int16_t(m == 1 ? c.roster1 : 0),
+                                  int16_t(m == 1 ? c.roster2 : -1),
+                                  1850,
+                                  1900,
+                                  -1,
+                                  0,
+                                  0,
+                                  0,
+                                  0,
+                                  -1,
+                                  -1};
+      for (int16_t v : values) bytes.push_back(uint8_t(v)), bytes.push_back(uint8_t(uint16_t(v) >> 8));
+    }
+    EXPECT_EQ(Decode(bytes, link) != nullptr, c.ok);
+    if (c.ok) {
+      bytes.resize(bytes.size() - 2);  // the last record cut short
+      EXPECT_FALSE(Decode(bytes, link));
+    }
+  }
+}
+
+// A running tournament is written with the match and handed back on a load,
+// its players looked up again by name: the profile player for roster index
+// -1, the roster's opponents for the others; a winner keeps his side.
+TEST_F(RecordState, ATournamentGoesThroughTheRecordAndBack) {
+  link.playing[0].kind = 4;  // the profile player "Ann"
+  link.roster = 8;
+  link.bracket = 3;
+  link.tourneyRunning = true;
+  TourneyState& t = link.tourney;
+  t.format = 0;
+  t.players = 4;
+  t.currentMatch = 2;
+  t.currentRound = 1;
+  t.matchCount = 3;
+  const int16_t records[3][13] = {
+      {10, 11, -1, 4, 1500, 1600, 10, 0, 0, 3, 1, -1, -1},  // the human beat roster 4
+      {12, 13, 5, 6, 1700, 1800, 13, 0, 1, 2, 3, 0, 1},     // roster 6 beat roster 5
+      {10, 13, -1, 6, 1500, 1800, -1, 1, 0, 1, 0, -1, -1},  // the final, running
+  };
+  for (int m = 0; m < 3; ++m) std::memcpy(t.matches[m].values, records[m], sizeof records[m]);
+  const auto bytes = Write();
+  ASSERT_FALSE(bytes.empty());
+  auto r = Decode(bytes, link);
+  ASSERT_TRUE(r);
+  ASSERT_TRUE(r->tourney.running);
+  EXPECT_EQ(r->tourney.matchCount, 3);
+  EXPECT_EQ(std::memcmp(r->tourney.matches, t.matches, 3 * sizeof(TourneyMatchRecord)), 0);
+
+  ASSERT_TRUE(LoadGameState(bytes.data(), bytes.size(), false)) << link.resolved.size();
+  ASSERT_EQ(link.restored.size(), 1u);
+  const TourneyState& back = link.restored[0];
+  EXPECT_EQ(back.players, 4);
+  EXPECT_EQ(back.currentMatch, 2);
+  EXPECT_EQ(back.currentRound, 1);
+  // Resolved: the profile player "Ann" is 100, roster index i is 200 + i.
+  const int16_t ids[3][3] = {{100, 204, 100}, {205, 206, 206}, {100, 206, -1}};
+  for (int m = 0; m < 3; ++m) {
+    SCOPED_TRACE(m);
+    EXPECT_EQ(back.matches[m].values[TMV_ID1], ids[m][0]);
+    EXPECT_EQ(back.matches[m].values[TMV_ID2], ids[m][1]);
+    EXPECT_EQ(back.matches[m].values[TMV_WINNER], ids[m][2]);
+    EXPECT_EQ(back.matches[m].values[TMV_RATING2], records[m][TMV_RATING2]);
+    EXPECT_EQ(back.matches[m].values[9], records[m][9]);
+  }
+  for (const std::string& name : link.resolved) EXPECT_EQ(name, "Ann");
 }
 
 // Random damage under the sanitizers: never a crash, and a refusal changes nothing.

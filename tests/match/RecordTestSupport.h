@@ -61,8 +61,17 @@ struct FakeStateLink : MatchStateLink {
     out->running = tourneyRunning;
     return tourneyRunning;
   }
-  int BracketSize(int) override { return bracket; }
+  int BracketSize(int, int) override { return bracket; }
   int RosterSize() override { return roster; }
+  // The profile player is id 100, roster index i id 200 + i.
+  std::vector<std::string> resolved;
+  int ResolveTourneyPlayer(int rosterIndex, const char* profileName) override {
+    if (rosterIndex != -1) return 200 + rosterIndex;
+    resolved.push_back(profileName);
+    return 100;
+  }
+  std::vector<TourneyState> restored;
+  void SetTourney(const TourneyState& state) override { restored.push_back(state); }
 };
 
 }  // namespace recordtest

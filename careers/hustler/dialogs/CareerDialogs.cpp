@@ -6,6 +6,8 @@
 #include "careers/hustler/dialogs/gwCareerPlay.h"
 #include "careers/hustler/dialogs/gwCareerRoom.h"
 #include "careers/hustler/dialogs/gwCueCase.h"
+#include "careers/hustler/dialogs/gwMsgTourn.h"
+#include "careers/hustler/dialogs/gwTournamentBracket.h"
 #include "engine/log/geMessageLogger.h"
 #include "ui/toolkit/uiDlgMan.h"
 
@@ -54,5 +56,31 @@ bool OpenCareerEventBox(int kind, const char* title, const char* text) {
   }
   box->SetMessage(title, text, "OK", nullptr, nullptr, 1, true);
   g_man->Push(box, 0);
+  return true;
+}
+
+bool OpenTournamentOffer(int roomNumber, const char* title, const char* text, const int amounts[4]) {
+  auto* box = new gwMsgTourn(static_cast<int16_t>(roomNumber));
+  if (!g_man || !g_display || !box->CreateDlg(g_display, g_input, g_lang, nullptr)) {
+    geLogPrintf(g_MessageLogger, 0, 0, "CareerDialogs - the tournament offer cannot be opened");
+    delete box;
+    return false;
+  }
+  box->SetContents(title, text, amounts[0], amounts[1], amounts[2], amounts[3]);
+  g_man->Push(box, 0);
+  return true;
+}
+
+bool OpenTournamentBracket(Tourney* tourney, bool below) {
+  auto* bracket = new gwTournamentBracket(tourney);
+  if (!g_man || !g_display || !bracket->CreateDlg(g_display, g_input, g_lang, nullptr)) {
+    geLogPrintf(g_MessageLogger, 0, 0, "CareerDialogs - the tournament bracket cannot be opened");
+    delete bracket;
+    return false;
+  }
+  if (below)
+    g_man->PushBottom(bracket, 0);
+  else
+    g_man->Push(bracket, 0);
   return true;
 }

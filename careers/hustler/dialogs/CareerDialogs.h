@@ -6,6 +6,7 @@ class uiDlgMan;
 class geDisplay;
 class geInput;
 class geLang;
+class Tourney;
 
 void SetCareerDialogContext(uiDlgMan* manager, geDisplay* display, geInput* input, geLang* lang);
 
@@ -17,3 +18,7 @@ bool OpenCareerScreens(bool room);
 bool OpenCueCase();
 // The career event box of a kind; "OK" (or any other way it closes) runs the event's follow-up.
 bool OpenCareerEventBox(int kind, const char* title, const char* text);
+// The room tournament's offer for a room number.
+bool OpenTournamentOffer(int roomNumber, const char* title, const char* text, const int amounts[4]);
+// The bracket of a tournament; below: under the dialog now on top.
+bool OpenTournamentBracket(Tourney* tourney, bool below);

@@ -145,7 +145,11 @@ void gwCareerPlay::OnEnter() {
   g_CareerPlay->BuildOpenRoomList();
   const int16_t room = g_CareerPlay->GetRoomIdOfItem(static_cast<int16_t>(m_selection));
   if (room < 0) return;
-  // Room tournaments come with their subsystem: the room opens.
+  // On a tournament day the offer comes first; it opens the room when declined.
+  if (g_CareerPlay->IsTournamentToday(room)) {
+    g_CareerPlay->OfferTournament(room);
+    return;
+  }
   g_CareerPlay->EnterRoom(room);
   auto* dialog = new gwCareerRoom();
   if (!dialog->CreateDlg(GetDisplay(), m_input, m_lang, nullptr)) {

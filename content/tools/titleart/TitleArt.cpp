@@ -711,13 +711,21 @@ std::vector<Output> AllArt(const std::string& fontDir) {
     return s;
   };
   const Hall halls[] = {
-      {"Beachhouse01.tga", shifted(beach, -0.6f, 0.95f)}, {"Beachhouse02.tga", shifted(beach, 0.5f, 1.05f)},
-      {"Beachhouse03.tga", shifted(beach, 0.0f, 1.2f)},   {"Hawgpen02.tga", shifted(hawg, 0.4f, 1.0f)},
-      {"Hawgpen03.tga", shifted(hawg, -0.4f, 1.1f)},      {"Vovarazova02.tga", shifted(vova, 0.5f, 1.0f)},
-      {"Vovarazova03.tga", shifted(vova, -0.3f, 1.15f)},  {"Hardtimes01.tga", shifted(hard, -0.5f, 1.0f)},
-      {"Hardtimes03.tga", shifted(hard, 0.4f, 1.1f)},     {"Pitstop01.tga", shifted(pit, 0.5f, 1.0f)},
-      {"Pitstop02.tga", shifted(pit, -0.5f, 1.05f)},      {"Pitstop03.tga", shifted(pit, 0.0f, 1.15f)},
+      {"Beachhouse01.tga", shifted(beach, -0.6f, 0.95f)},
+      {"Beachhouse02.tga", shifted(beach, 0.5f, 1.05f)},
+      {"Beachhouse03.tga", shifted(beach, 0.0f, 1.2f)},
+      {"Hawgpen02.tga", shifted(hawg, 0.4f, 1.0f)},
+      {"Hawgpen03.tga", shifted(hawg, -0.4f, 1.1f)},
+      {"Vovarazova02.tga", shifted(vova, 0.5f, 1.0f)},
+      {"Vovarazova03.tga", shifted(vova, -0.3f, 1.15f)},
+      {"Hardtimes01.tga", shifted(hard, -0.5f, 1.0f)},
+      {"Hardtimes03.tga", shifted(hard, 0.4f, 1.1f)},
+      {"Pitstop01.tga", shifted(pit, 0.5f, 1.0f)},
+      {"Pitstop02.tga", shifted(pit, -0.5f, 1.05f)},
+      {"Pitstop03.tga", shifted(pit, 0.0f, 1.15f)},
       {"Garage02.tga", shifted(garage, 0.3f, 1.0f)},
+      // The tournament bracket's background.
+      {"Vovarazova01.tga", shifted(vova, 0.0f, 1.3f)},
   };
   uint32_t seed = 11;
   for (const Hall& h : halls)
