@@ -16,6 +16,8 @@ class ProgramDialogs : public ProgramOnlineDialogs {
   void UpdateLoginButtons() override;
   // One frame of the scene and the status display without the other dialogs (the posted pictures).
   void RenderSceneOnly() override;
+  // The interface art's picture (the versus icon of a posted recording).
+  bool LoadArtPixels(const char* name, std::vector<uint32_t>* pixels, int* width, int* height) override;
   bool OpenDialog(const DialogRequest& request) override;
   void PopAllDialogs() override;
   bool LessonPracticeActive() override;

@@ -23,8 +23,6 @@ const char* const kNotInBuild[] = {
     "ProfilesLink::HandicappedTourney",
     "ProfilesLink::ShotKind",
     "ProfilesLink::SnookerFlags",
-    // Online play, the store platform and the social network.
-    "DialogsLink::LoadArtPixels",
 };
 }  // namespace
 

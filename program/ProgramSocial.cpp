@@ -6,7 +6,12 @@
 #include "app/WinMain.h"
 #include "app/game/FrontEndLink.h"
 #include "engine/display/geDisplay.h"
+#include "engine/files/geARKMan.h"
+#include "engine/files/geFile.h"
+#include "engine/image/gePixelType.h"
+#include "engine/image/geTexture.h"
 #include "engine/lang/geLang.h"
+#include "engine/log/geMessageLogger.h"
 #include "online/dialogs/gwFBPostPicture.h"
 #include "online/social/FaceBook.h"
 #include "program/ProgramDialogs.h"
@@ -69,6 +74,33 @@ void ProgramDialogs::RenderSceneOnly() {
   g_FrmApp->SetSceneOnly(true);
   g_FrmApp->Render();
   g_FrmApp->SetSceneOnly(false);
+}
+
+bool ProgramDialogs::LoadArtPixels(const char* name, std::vector<uint32_t>* pixels, int* width, int* height) {
+  if (!pixels || !width || !height || !name || !*name || !g_Display || !g_Display->m_arkMan) return false;
+  // Decoded on its own, not through the display's texture cache: a cached
+  // texture may hold other pixels or have given its pixels to the device.
+  geFile* file = g_Display->m_arkMan->Open(name, "art/ui", "res.ark", 0x80000000u, 3);
+  if (!file) {
+    geLogPrintf(g_MessageLogger, 0, 0, "ProgramDialogs::LoadArtPixels - %s is not in the interface art",
+                name);
+    return false;
+  }
+  geTexture picture;
+  const int result = picture.Load(file, 0, GE_PIXEL_BGRA32);
+  file->Close();
+  delete file;
+  const size_t count = static_cast<size_t>(picture.m_width) * picture.m_height;
+  if (result != 0 || picture.m_pixelType != GE_PIXEL_BGRA32 || !picture.m_pixels || count == 0 ||
+      picture.m_pixelBytes < count * 4) {
+    geLogPrintf(g_MessageLogger, 0, 0, "ProgramDialogs::LoadArtPixels - %s cannot be read", name);
+    return false;
+  }
+  pixels->resize(count);
+  std::memcpy(pixels->data(), picture.m_pixels, count * 4);
+  *width = picture.m_width;
+  *height = picture.m_height;
+  return true;
 }
 
 bool OpenProgramPostPicture(const DialogRequest& request) {

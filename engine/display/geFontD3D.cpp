@@ -270,7 +270,20 @@ int geFontD3D::DrawTextShader(int x, int y, uint32_t colour, const void* text, i
   device->SetVertexShader(nullptr);
   device->SetFVF(0x142);
   device->SetStreamSource(0, m_vertexBuffer, 0, kVertexStride);
-  if (clip) m_display->SetScissorRect2D(clip);
+  // The text's clip within the caller's own scissor, which comes back afterwards.
+  geRect saved{0, 0, 0, 0};
+  const bool hadScissor = clip && !m_display->IsScissorOff();
+  if (hadScissor) m_display->GetScissorRect(&saved);
+  if (clip) {
+    geRect r;
+    m_display->TransformRect2D(clip, &r);
+    if (hadScissor) {
+      r.left = std::max(r.left, saved.left), r.top = std::max(r.top, saved.top);
+      r.right = std::max(r.left, std::min(r.right, saved.right));
+      r.bottom = std::max(r.top, std::min(r.bottom, saved.bottom));
+    }
+    m_display->SetScissorRect(&r);
+  }
   if (g_TextDecl) device->SetVertexDeclaration(g_TextDecl);
   if (effect) {
     effect->SetMatrix("world", reinterpret_cast<const gfxMatrix*>(&m_display->m_transform2D));
@@ -351,6 +364,6 @@ int geFontD3D::DrawTextShader(int x, int y, uint32_t colour, const void* text, i
   device->SetTexture(0, nullptr);
   device->SetRenderState(GFXRS_ALPHABLENDENABLE, 0);
   device->SetRenderState(GFXRS_ALPHATESTENABLE, 0);
-  if (clip) m_display->SetScissorRect(nullptr);
+  if (clip) m_display->SetScissorRect(hadScissor ? &saved : nullptr);
   return 0;
 }

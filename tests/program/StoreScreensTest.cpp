@@ -1,16 +1,21 @@
 // The store's screens on the headless display: the tab strip's ring, paging,
 // removal, selection and looks, and the leader-board dialog over a seeded
-// store file, opened as the careers dialog's "Steam Leaderboard" opens it.
+// store file, opened as the careers dialog's "Steam Leaderboard" opens it;
+// the versus mark of a posted recording read from the interface art.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "app/FrameD3DApp.h"
 #include "dialogs/interface/IFGameTypes.h"
+#include "dialogs/interface/IFPictures.h"
+#include "engine/image/geJPEG.h"
 #include "online/dialogs/TabWindow.h"
 #include "online/dialogs/gwFBPostPicture.h"
 #include "online/dialogs/gwSteamHustlerLeaders.h"
 #include "platform/store/StoreFile.h"
+#include "program/ProgramDialogs.h"
 #include "tests/dialogs/DialogsTestSupport.h"
 #include "tests/online/store/StoreTestSupport.h"
 #include "tests/ui/toolkit/UiTestSupport.h"
@@ -259,6 +264,34 @@ TEST_F(StoreScreens, PostDialogUploadsThenPostsPerModeAndToggle) {
     man.DeleteDeferred();
     EXPECT_EQ(man.GetTop(), nullptr) << "every dialog closes";
   }
+}
+
+TEST_F(StoreScreens, TheVersusMarkComesFromTheInterfaceArt) {
+  geDisplay* saved = g_Display;
+  g_Display = &display;
+  ProgramDialogs program;
+  InstallLink<DialogsLink>(&program);
+  std::vector<uint32_t> px;
+  int w = 0, h = 0;
+  ASSERT_TRUE(program.LoadArtPixels("vs_icon_64.tga", &px, &w, &h));
+  ASSERT_EQ(w, 64);
+  ASSERT_EQ(h, 64);
+  ASSERT_EQ(px.size(), 64u * 64u);
+  EXPECT_EQ(px[32 * 64 + 8] >> 24, 0xFFu) << "an opaque disc";
+  EXPECT_EQ(px[0] >> 24, 0u) << "clear corners";
+  rhtest::LogCapture log;
+  EXPECT_FALSE(program.LoadArtPixels("no_such_icon.tga", &px, &w, &h));
+  EXPECT_TRUE(log.Contains("ProgramDialogs::LoadArtPixels - no_such_icon.tga is not in the interface art"));
+
+  // Blended over a picture at its seam, as the recording's versus picture is made.
+  rhtest::TempDir dir;
+  const std::string picture = dir.file("pair.jpg"), out = dir.file("vs.jpg");
+  std::vector<uint8_t> rgb(128 * 64 * 3, 20);
+  ASSERT_TRUE(geSaveJPEG(picture.c_str(), 95, rgb.data(), 128, 64));
+  EXPECT_TRUE(IFOverlayIcon(picture.c_str(), "vs_icon_64.tga", 64, out.c_str()));
+  EXPECT_FALSE(rhtest::ReadWholeFile(out).empty());
+  InstallLink<DialogsLink>(nullptr);
+  g_Display = saved;
 }
 
 }  // namespace

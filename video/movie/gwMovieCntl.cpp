@@ -69,8 +69,9 @@ bool gwMovieCntl::CreateDlg(geDisplay* display, geInput* input, geLang* lang, ui
   }
   m_TryShot = setup::MakeButton(display, this, ID_TRY_SHOT, "Try Shot", geRect{22500, 400, 31675, 2900},
                                 "Small_Button.tga", "Verdana11K0_AA");
-  m_Hint = setup::Make<uiText>(display, this, UI_TYPE_TEXT, geRect{31800, 200, 35700, 3200}, ID_HINT,
-                               kHintText, "Verdana10K0_AA");
+  // The hint's one line runs on past the bar's right end.
+  m_Hint = setup::Make<uiText>(display, this, UI_TYPE_TEXT, geRect{31800, 200, 50400, 3200}, ID_HINT,
+                               kHintText, "Verdana10K0_AA", nullptr, UI_WS_VISIBLE, UI_WSX_NOBACKGROUND);
   if (m_Hint) {
     m_Hint->SetTextColor(0xFFFFFF00u);
     m_Hint->SetShadowColor(0xFF202020u);

@@ -56,12 +56,12 @@ bool gwProTourBrackets::CreateDlg(geDisplay* display, geInput* input, geLang* la
     return false;
   if (!(m_header = MakeFrame(d, this, ID_HEADER, "PlayChoiceTop.tga", Px(0, 0, 1024, 66)))) return false;
   if (!(m_name =
-            MakeText(d, this, ID_NAME, "Tournament Name", Px(90, 6, 700, 24), 0xFFAABDFF, "Verdana13K0_AA")))
+            MakeText(d, this, ID_NAME, "Tournament Name", Px(90, 2, 700, 24), 0xFFAABDFF, "Verdana13K0_AA")))
     return false;
-  if (!(m_format = MakeText(d, this, ID_FORMAT, "Format", Px(90, 25, 900, 43), kWhite, "Verdana13K0_AA")))
+  if (!(m_format = MakeText(d, this, ID_FORMAT, "Format", Px(90, 23, 900, 45), kWhite, "Verdana13K0_AA")))
     return false;
   if (!(m_players =
-            MakeText(d, this, ID_PLAYERS, "Number Players", Px(90, 44, 700, 62), kWhite, "Verdana13K0_AA")))
+            MakeText(d, this, ID_PLAYERS, "Number Players", Px(90, 44, 700, 66), kWhite, "Verdana13K0_AA")))
     return false;
   if (!(m_trophy = MakePicture(d, this, ID_TROPHY, "trophy.tga", Px(0, 0, 128, 128)))) return false;
   if (!(m_vscroll = MakeScrollBar(d, this, ID_VSCROLL, Px(990, 68, 1006, 685), true))) return false;
@@ -220,7 +220,8 @@ uiPictureButton* gwProTourBrackets::CreateBracketBox(int id, const char* text) {
   const uint32_t shades[5] = {0x100FFF, 0xF0F0E0, 0xE3E3D3, 0x8F8F7F, 0x4F4F3F};
   box->SetFrameColors(shades);
   box->SetMargins(10, 0, 0, 0, 0);
-  uiText* score = MakeText(d, box, id + 1000, "99", geRect{0, 0, 0, 0}, kWhite);
+  // The score stands at the right of its rectangle.
+  uiText* score = MakeText(d, box, id + 1000, "99", geRect{0, 0, 0, 0}, kWhite, "Verdana11K0_AA", 0x10000202);
   if (!score) return nullptr;
   const uint32_t scoreShades[5] = {0xFFFFFF, 0xB8B8B8, 0x808080, 0x686868, 0x000000};
   score->SetFrameColors(scoreShades);

@@ -37,12 +37,12 @@ bool gwProTourFixtures::CreateDlg(geDisplay* display, geInput* input, geLang* la
   m_list = MakeList(d, this, ID_LIST, Px(102, 192, 809, 660), "FadeOffBlue_Button.tga",
                     "FadeOffYellow_Button.tga");
   if (!m_list) return false;
-  m_money = MakeHeaderText(d, this, ID_MONEY, "Money", Px(112 + 535, 224, 112 + 635, 240));
-  m_place = MakeHeaderText(d, this, ID_PLACE, "Place", Px(112 + 380, 224, 112 + 530, 240));
-  m_event = MakeHeaderText(d, this, ID_EVENT, "Event", Px(112, 224, 112 + 370, 240));
-  uiText* points = MakeHeaderText(d, this, ID_POINTS, "Points", Px(112 + 635, 224, 112 + 700, 240));
+  m_money = MakeHeaderText(d, this, ID_MONEY, "Money", Px(112 + 535, 222, 112 + 635, 242));
+  m_place = MakeHeaderText(d, this, ID_PLACE, "Place", Px(112 + 380, 222, 112 + 530, 242));
+  m_event = MakeHeaderText(d, this, ID_EVENT, "Event", Px(112, 222, 112 + 370, 242));
+  uiText* points = MakeHeaderText(d, this, ID_POINTS, "Points", Px(112 + 635, 222, 112 + 700, 242));
   if (!m_money || !m_place || !m_event || !points) return false;
-  if (!MakeFrame(d, this, 45, "Divider.tga", Px(108, 241, 803, 245))) return false;
+  if (!MakeFrame(d, this, 45, "Divider.tga", Px(108, 243, 803, 247))) return false;
   uiText* frameTitle = MakeText(d, this, 60, "Fixtures", Px(102, 196, 400, 214), 0xFF7EE477);
   if (!frameTitle) return false;
   frameTitle->SetMargins(8, 0, 0, 0, 0);

@@ -86,10 +86,10 @@ bool gwProTourMatch::CreateDlg(geDisplay* display, geInput* input, geLang* lang,
                 0x10000201))
     return false;
   if (!(m_score1 =
-            MakeText(d, this, ID_SCORE1, "6", Px(20, 56, 230, 86), kWhite, "Verdana22K0_AA", 0x10000201)))
+            MakeText(d, this, ID_SCORE1, "6", Px(20, 54, 230, 90), kWhite, "Verdana22K0_AA", 0x10000201)))
     return false;
   if (!(m_score2 =
-            MakeText(d, this, ID_SCORE2, "9", Px(250, 56, 460, 86), kWhite, "Verdana22K0_AA", 0x10000201)))
+            MakeText(d, this, ID_SCORE2, "9", Px(250, 54, 460, 90), kWhite, "Verdana22K0_AA", 0x10000201)))
     return false;
   uiPictureButton* ok = MakeLargeButton(d, this, ID_OK, "OK", Px(340, 440, 468, 487));
   if (!ok) return false;

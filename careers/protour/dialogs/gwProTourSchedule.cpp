@@ -26,9 +26,9 @@ bool gwProTourSchedule::CreateDlg(geDisplay* display, geInput* input, geLang* la
   geDisplay* d = display;
   if (!MakeHeader(d, this, 23, 24, "schedule_title.tga")) return false;
   uiPictureButton* hold =
-      MakeLargeButton(d, this, ID_HOLD, "Career on Hold", Px(520, 686, 759, 733), "GlassyLarge_Button.tga");
+      MakeLargeButton(d, this, ID_HOLD, "Career on Hold", Px(470, 686, 724, 733), "GlassyLarge_Button.tga");
   if (!hold) return false;
-  if (!(m_play = MakeLargeButton(d, this, ID_PLAY, "Play Next Event", Px(775, 686, 1014, 733),
+  if (!(m_play = MakeLargeButton(d, this, ID_PLAY, "Play Next Event", Px(740, 686, 1014, 733),
                                  "GlassyLarge_Button.tga")))
     return false;
   uiPictureButton* view = MakeSmallButton(d, this, ID_VIEW_BRACKET, "View Bracket", Px(830, 200, 978, 230));
@@ -46,11 +46,11 @@ bool gwProTourSchedule::CreateDlg(geDisplay* display, geInput* input, geLang* la
     return false;
   m_list->SetMargins(5, 30, 32, 0, 0);
   const int x0 = 102 + 30;
-  if (!(m_event = MakeHeaderText(d, this, ID_EVENT, "Event", Px(x0, 156, x0 + 200, 172)))) return false;
-  if (!(m_place = MakeHeaderText(d, this, ID_PLACE, "Place", Px(x0 + 380, 156, x0 + 500, 172)))) return false;
-  if (!(m_money = MakeHeaderText(d, this, ID_MONEY, "Money", Px(x0 + 535, 156, x0 + 620, 172)))) return false;
-  if (!MakeHeaderText(d, this, ID_POINTS, "Points", Px(x0 + 635, 156, x0 + 700, 172))) return false;
-  if (!MakeFrame(d, this, ID_DIVIDER, "Divider.tga", Px(106, 173, 805, 177))) return false;
+  if (!(m_event = MakeHeaderText(d, this, ID_EVENT, "Event", Px(x0, 152, x0 + 200, 174)))) return false;
+  if (!(m_place = MakeHeaderText(d, this, ID_PLACE, "Place", Px(x0 + 380, 152, x0 + 500, 174)))) return false;
+  if (!(m_money = MakeHeaderText(d, this, ID_MONEY, "Money", Px(x0 + 535, 152, x0 + 620, 174)))) return false;
+  if (!MakeHeaderText(d, this, ID_POINTS, "Points", Px(x0 + 635, 152, x0 + 700, 174))) return false;
+  if (!MakeFrame(d, this, ID_DIVIDER, "Divider.tga", Px(106, 175, 805, 179))) return false;
   uiText* title = MakeText(d, this, ID_TITLE, "Schedule", Px(102, 133, 400, 151), 0xFF7EE477);
   if (!title) return false;
   title->SetMargins(8, 0, 0, 0, 0);

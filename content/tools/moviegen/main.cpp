@@ -1,11 +1,14 @@
-// moviegen --out <folder> --ffmpeg <path> [--espeak <path>]
+// moviegen --out <folder> --ffmpeg <path> --tables <folder> --lessons <shots file> [--espeak <path>]
 // Writes "movie/career/<name>.mp4" and "movie/lesson/rh4_<code>_Complete.mp4":
 // 640 x 360 at 24 fps, H.264 without B-frames, AAC-LC 44.1 kHz stereo, the
 // track headers' flags set to 7 as the game's reader takes them. Each movie
 // is a title card, then a top-down table on which the cue ball plays the
 // shot into the object ball, with subtitles and the narration spoken over a
 // music bed: a career movie's is its room's music (synthesised as the rooms'
-// own), a lesson's a soft chord. The jobs run in parallel, one ffmpeg each.
+// own), a lesson's a soft chord. A lesson's shot is its script's, played by
+// the table's physics from the lesson's practice position and drawn here
+// picture by picture. The jobs run in parallel, one ffmpeg each.
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,11 +20,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "LessonShots.h"
 #include "content/tools/sfxsynth/MusicSynth.h"
 #include "content/tools/sfxsynth/SfxSynth.h"
 
@@ -31,13 +37,16 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Movie {
-  std::string path;     // under the output folder
-  std::string title;    // the title card
-  std::string caption;  // the subtitle under the table
-  double angle;         // the shot's direction, degrees
-  double chord;         // the music bed's root, Hz
-  std::string room;     // a career movie's room, whose music is its bed
+  std::string path;                          // under the output folder
+  std::string title;                         // the title card
+  std::string caption;                       // the subtitle under the table
+  double angle;                              // the shot's direction, degrees
+  double chord;                              // the music bed's root, Hz
+  std::string room;                          // a career movie's room, whose music is its bed
+  const moviegen::ShotFilm* film = nullptr;  // a lesson's shot
 };
+
+constexpr int kWidth = 640, kHeight = 360, kFps = 24;
 
 bool Run(const std::vector<std::string>& args) {
   std::vector<std::string> copy = args;
@@ -48,6 +57,60 @@ bool Run(const std::vector<std::string>& args) {
   if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
   int status = 0;
   return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Runs the command with the pictures written to its standard input.
+bool RunFed(const std::vector<std::string>& args, const std::function<bool(int fd)>& feed) {
+  std::vector<std::string> copy = args;
+  std::vector<char*> argv;
+  for (auto& a : copy) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+  posix_spawn_file_actions_addclose(&actions, fds[1]);
+  pid_t pid = 0;
+  const bool spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[0]);
+  const bool fed = spawned && feed(fds[1]);
+  close(fds[1]);
+  int status = 0;
+  return spawned && waitpid(pid, &status, 0) == pid && fed && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool WriteAll(int fd, const uint8_t* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = write(fd, data, size);
+    if (n <= 0) return false;
+    data += n;
+    size -= size_t(n);
+  }
+  return true;
+}
+
+// The pictures of a lesson: the hall behind the title card, then the table
+// with the shot played on it, the balls at rest at the end.
+bool FeedLesson(int fd, const moviegen::ShotFilm& film, double seconds, double titleEnd) {
+  std::vector<uint8_t> hall(size_t(kWidth) * kHeight * 3), picture;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      uint8_t* p = &hall[(size_t(y) * kWidth + x) * 3];
+      const bool band = y < 120;
+      p[0] = band ? 0x3a : 0x2a, p[1] = band ? 0x26 : 0x1a, p[2] = band ? 0x14 : 0x10;
+    }
+  const int total = int(seconds * kFps + 0.5), titleFrames = int(titleEnd * kFps + 0.5);
+  const int pictures = int(film.balls.empty() ? 0 : film.balls[0].on.size());
+  for (int f = 0; f < total; ++f) {
+    picture = hall;
+    if (f >= titleFrames)
+      moviegen::DrawTable(film, std::min(f - titleFrames, pictures - 1), kWidth, kHeight, 100, 60, 540, 280,
+                          picture.data());
+    if (!WriteAll(fd, picture.data(), picture.size())) return false;
+  }
+  return true;
 }
 
 // Text for drawtext: its own quoting.
@@ -131,17 +194,22 @@ bool Make(const Movie& m, const fs::path& out, const std::string& ffmpeg, const 
     video += ",drawbox=x=" + std::to_string(p[0]) + ":y=" + std::to_string(p[1]) +
              ":w=16:h=16:c=black:t=fill:enable='gte(t," + std::to_string(titleEnd) + ")'";
   video += "," + std::string(shot);
-  video += ",drawtext=" + font + "text='" + Quote(m.title) +
-           "':fontcolor=0xF0E0B0:fontsize=34:x=(w-text_w)/2:y=(h-text_h)/2-20:enable='lt(t," +
-           std::to_string(titleEnd) + ")'";
-  video += ",drawtext=" + font +
-           "text='Rackhall 4':fontcolor=0xA08860:fontsize=18:x=(w-text_w)/2:y=(h/2)+30:" + "enable='lt(t," +
-           std::to_string(titleEnd) + ")'";
-  video += ",drawtext=" + font + "text='" + Quote(m.caption) +
-           "':fontcolor=white:fontsize=18:box=1:boxcolor=black@0.6:boxborderw=6:x=(w-text_w)/"
-           "2:y=h-44:enable='gte(t," +
-           std::to_string(titleEnd) + ")'";
-  video += ",fade=t=in:st=0:d=0.5,fade=t=out:st=" + std::to_string(seconds - 0.6) + ":d=0.6";
+  std::string text;
+  text += ",drawtext=" + font + "text='" + Quote(m.title) +
+          "':fontcolor=0xF0E0B0:fontsize=34:x=(w-text_w)/2:y=(h-text_h)/2-20:enable='lt(t," +
+          std::to_string(titleEnd) + ")'";
+  text += ",drawtext=" + font +
+          "text='Rackhall 4':fontcolor=0xA08860:fontsize=18:x=(w-text_w)/2:y=(h/2)+30:" + "enable='lt(t," +
+          std::to_string(titleEnd) + ")'";
+  text += ",drawtext=" + font + "text='" + Quote(m.caption) +
+          "':fontcolor=white:fontsize=18:box=1:boxcolor=black@0.6:boxborderw=6:x=(w-text_w)/"
+          "2:y=h-44:enable='gte(t," +
+          std::to_string(titleEnd) + ")'";
+  text += ",fade=t=in:st=0:d=0.5";
+  // A lesson ends on its table: the last picture stays under the movie bar
+  // while the practice is offered.
+  if (!m.film) text += ",fade=t=out:st=" + std::to_string(seconds - 0.6) + ":d=0.6";
+  video += text;
   char bed[400];
   std::snprintf(
       bed, sizeof bed,
@@ -149,8 +217,13 @@ bool Make(const Movie& m, const fs::path& out, const std::string& ffmpeg, const 
       "|0.05*sin(2*PI*%.2f*t)+0.04*sin(2*PI*%.2f*t)+0.03*sin(2*PI*%.2f*t)*(0.6+0.4*cos(2*PI*0.5*t))'"
       ":s=44100:d=%.1f",
       m.chord, m.chord * 1.25, m.chord * 1.5, m.chord, m.chord * 1.25, m.chord * 1.5, seconds);
-  std::vector<std::string> args = {ffmpeg, "-nostdin", "-loglevel", "error", "-y",
-                                   "-f",   "lavfi",    "-i",        video};
+  std::vector<std::string> args = {ffmpeg, "-loglevel", "error", "-y"};
+  if (m.film)
+    args.insert(args.end(), {"-f", "rawvideo", "-pix_fmt", "rgb24", "-s",
+                             std::to_string(kWidth) + "x" + std::to_string(kHeight), "-r",
+                             std::to_string(kFps), "-i", "pipe:0"});
+  else
+    args.insert(args.end(), {"-nostdin", "-f", "lavfi", "-i", video});
   if (roomWav.empty())
     args.insert(args.end(), {"-f", "lavfi", "-i", bed});
   else
@@ -166,10 +239,11 @@ bool Make(const Movie& m, const fs::path& out, const std::string& ffmpeg, const 
   } else {
     mix = "[1:a]" + bedLevel + "atrim=0:" + std::to_string(seconds) + "[a]";
   }
+  if (m.film) mix = "[0:v]" + text.substr(1) + "[v];" + mix;
   args.insert(args.end(), {"-filter_complex",
                            mix,
                            "-map",
-                           "0:v",
+                           m.film ? "[v]" : "0:v",
                            "-map",
                            "[a]",
                            "-c:v",
@@ -197,7 +271,9 @@ bool Make(const Movie& m, const fs::path& out, const std::string& ffmpeg, const 
                            "-t",
                            std::to_string(seconds),
                            target.string()});
-  if (!Run(args)) {
+  const bool made =
+      m.film ? RunFed(args, [&](int fd) { return FeedLesson(fd, *m.film, seconds, titleEnd); }) : Run(args);
+  if (!made) {
     std::fprintf(stderr, "moviegen: ffmpeg failed for %s\n", m.path.c_str());
     return false;
   }
@@ -207,15 +283,28 @@ bool Make(const Movie& m, const fs::path& out, const std::string& ffmpeg, const 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string out, ffmpeg = "ffmpeg", espeak;
+  std::string out, ffmpeg = "ffmpeg", espeak, tables, lessonShots;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (!std::strcmp(argv[i], "--out")) out = argv[i + 1];
+    if (!std::strcmp(argv[i], "--tables")) tables = argv[i + 1];
+    if (!std::strcmp(argv[i], "--lessons")) lessonShots = argv[i + 1];
     if (!std::strcmp(argv[i], "--ffmpeg")) ffmpeg = argv[i + 1];
     if (!std::strcmp(argv[i], "--espeak")) espeak = argv[i + 1];
   }
-  if (out.empty()) {
-    std::fprintf(stderr, "usage: moviegen --out <folder> --ffmpeg <path> [--espeak <path>]\n");
+  if (out.empty() || tables.empty() || lessonShots.empty()) {
+    std::fprintf(stderr,
+                 "usage: moviegen --out <folder> --ffmpeg <path> --tables <folder> --lessons <file> "
+                 "[--espeak <path>]\n");
     return 2;
+  }
+  // The lessons' shots, played on the practices' table before any encoding.
+  signal(SIGPIPE, SIG_IGN);
+  std::map<std::string, moviegen::ShotFilm> films;
+  std::string error;
+  if (!moviegen::LoadLessonTable(tables, "Garage", &error) ||
+      !moviegen::PlayLessonShots(lessonShots, int(4.2 * kFps), kFps, &films, &error)) {
+    std::fprintf(stderr, "moviegen: %s\n", error.c_str());
+    return 1;
   }
   std::vector<Movie> movies = {
       {"movie/career/pcintro.mp4", "The Road Begins", "A garage table, a borrowed cue and a stake to win.",
@@ -269,8 +358,13 @@ int main(int argc, char** argv) {
     for (const char* code : l.codes) {
       const std::string caption =
           "Part " + std::to_string(part++) + ": watch the cue ball, then try the shot.";
+      const auto film = films.find(code);
+      if (film == films.end()) {
+        std::fprintf(stderr, "moviegen: %s has no shot line for video %s\n", lessonShots.c_str(), code);
+        return 1;
+      }
       movies.push_back({std::string("movie/lesson/rh4_") + code + "_Complete.mp4", l.title, caption,
-                        double((n * 37) % 70 - 35), 98.0 + (n % 5) * 8.0, ""});
+                        double((n * 37) % 70 - 35), 98.0 + (n % 5) * 8.0, "", &film->second});
       ++n;
     }
   }

@@ -330,6 +330,8 @@ void AddQuickPlayPictures(std::vector<Output>* out) {
     const int size = playerHelp ? kPlayerHelpIcon : 64;
     add(std::string("icons/") + stem + "_Icon.tga", Icon(size, stem, Initials(stem)));
   }
+  // The versus mark between two players' pictures of a posted recording.
+  add("vs_icon_64.tga", Icon(64, "Versus", "VS"));
   const int goals[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 25, 50, 100, 150, 300, 500};
   for (int g : goals) {
     char name[64];

@@ -2,15 +2,22 @@
 // program folder's fonts and art, saved for a person to look at
 // (test-output/protour-*.png) and checked at pixels: the rankings' zone
 // colours and a header cut off at the list's edge, bright and dark stars in
-// the achievements, the profile card, and a flash mid-flight.
+// the achievements, the profile card, a flash mid-flight, a double bracket's
+// connectors and a finished event's results, the schedule and the careers list.
 #include "careers/protour/RHTour.h"
+#include "careers/protour/dialogs/gwProCareerManager.h"
 #include "careers/protour/dialogs/gwProTourAchieve.h"
+#include "careers/protour/dialogs/gwProTourBrackets.h"
 #include "careers/protour/dialogs/gwProTourFlash.h"
 #include "careers/protour/dialogs/gwProTourProfile.h"
 #include "careers/protour/dialogs/gwProTourRankings.h"
+#include "careers/protour/dialogs/gwProTourSchedule.h"
 #include "dialogs/status/gwStatus.h"
 #include "tests/careers/protour_dialogs/ProTourScreensTestSupport.h"
+#include "tests/support/ProTourCareer.h"
 #include "tests/ui/toolkit/DisplayWindowFixture.h"
+#include "ui/toolkit/uiListBox.h"
+#include "ui/toolkit/uiPicture.h"
 #include "ui/toolkit/uiScrollBar.h"
 
 using namespace protourscreens;
@@ -187,6 +194,179 @@ TEST_F(ProTourScreensGL, RankingsAchievementsCardAndFlashDrawn) {
   man.CloseFinished();
   man.DeleteDeferred();
   g_Status = nullptr;
+}
+
+// A season of the simulator on the given tour with `events` of the human's events played.
+void PlayedSeason(rhtest::ProTourSimulator& sim, int tour, int events) {
+  RandomSeed(55);
+  ASSERT_TRUE(sim.Load(0));
+  sim.WarmUp();
+  sim.AddHuman(tour, 70);
+  sim.EndSeason();
+  sim.StartSeason();
+  RHSeason& s = sim.season;
+  for (int i = 0; i < events; ++i)
+    if (RHEvent* e = s.NextPlayerEvent()) sim.PlayHumanEvent(s.GetTour(s.m_playerTour), e);
+  s.m_currentTour = s.GetTour(s.m_playerTour);
+}
+
+TEST_F(ProTourScreensGL, ADoubleBracketsConnectorsAndAFinishedEventsResults) {
+  PlayedSeason(sim, 1, 6);
+  ASSERT_FALSE(HasFatalFailure()) << log.Text();
+  RHSeason& s = sim.season;
+  host->season = &s;
+  // A finished double bracket of the season (the human's results), and a sixteen-player one
+  // drawn and played from its entrants without him.
+  RHEvent* model = nullptr;
+  for (int t = 0; t < s.NumTours(); ++t)
+    for (int i = 0; i < s.GetTour(t)->EventCount(); ++i) {
+      RHEvent* e = s.GetTour(t)->GetEvent(i);
+      if (e && e->m_complete && e->m_format == 1 && (!model || e->m_fieldSize < model->m_fieldSize))
+        model = e;
+    }
+  ASSERT_NE(model, nullptr);
+  RHEvent sixteen;
+  RHEventSetup setup;
+  setup.name = "Regional Sixteen Cup";
+  setup.nPlayers = 16;
+  setup.game = 0;
+  setup.format = 1;
+  setup.winnersRaceTo = 5;
+  setup.losersRaceTo = 4;
+  ASSERT_TRUE(sixteen.Setup(setup));
+  sixteen.m_opponents = model->m_opponents;
+  sixteen.m_season = model->m_season;
+  sixteen.m_achievements = model->m_achievements;
+  sixteen.m_tourIndex = model->m_tourIndex;
+  sixteen.m_type = kEventOpen;
+  for (int i = 0; i < model->NumPayouts(); ++i) sixteen.AddPayout(*model->GetPayout(i));
+  for (int id : model->m_opponentIDs)
+    if (id >= 0 && id != s.m_playerID && sixteen.m_numEntrants < 16) sixteen.AddEntrant(id);
+  sixteen.DoRandomDraw();
+  sixteen.PlayAllMatches();
+  ASSERT_TRUE(sixteen.m_complete);
+  screens.ShowBrackets(&sixteen);
+  auto* b = dynamic_cast<gwProTourBrackets*>(man.GetTop());
+  ASSERT_NE(b, nullptr) << log.Text();
+  uiInputEvent tick;
+  man.Tick(&tick);
+  std::vector<uint32_t> px = Frame();
+  Save("protour-bracket-double16.png", px);
+  // Along every arc inside the area the connector's colour (FFD89AFF, antialiased).
+  geRect area;
+  b->Area()->GetWindowRect(&area);
+  int points = 0, lilac = 0;
+  for (const protourbracket::Connector& c : b->LastLayout().connectors)
+    for (const protourbracket::Point& p : c.line) {
+      const int x = static_cast<int>(p.x + 0.5f), y = static_cast<int>(p.y + 0.5f);
+      if (x < area.left + 2 || x >= area.right - 2 || y < area.top + 2 || y >= area.bottom - 2) continue;
+      ++points;
+      lilac += Near(px, geRect{x - 1, y - 1, x + 2, y + 2}, 0xD8, 0x9A, 0xFF, 50) > 0;
+    }
+  ASSERT_GT(points, 20);
+  EXPECT_GT(lilac, points * 9 / 10) << lilac << " of " << points;
+  // Nothing of the bracket is drawn outside its area: the bars and the band keep their own look.
+  const geRect below{area.left, area.bottom + 1, area.right, area.bottom + 14};
+  EXPECT_EQ(Near(px, below, 0xD8, 0x9A, 0xFF, 30), 0) << "connectors over the horizontal bar";
+  Close();
+
+  // The season's own finished double bracket scrolled to its right end: the results panel.
+  screens.ShowBrackets(model);
+  b = dynamic_cast<gwProTourBrackets*>(man.GetTop());
+  ASSERT_NE(b, nullptr);
+  man.Tick(&tick);
+  RHEvent* event = model;
+  // Scrolled to the right end: the champion's trophy and the results panel, the human's row orange.
+  int lo = 0, hi = 0;
+  b->HBar()->GetScrollRange(&lo, &hi);
+  b->HBar()->SetScrollPos(hi, false);
+  man.Tick(&tick);
+  px = Frame();
+  Save("protour-bracket-results.png", px);
+  geRect list;
+  b->Results()->GetWindowRect(&list);
+  ASSERT_GT(list.right, area.left);
+  const geRect shown{std::max(list.left, area.left), std::max(list.top, area.top),
+                     std::min(list.right, area.right), std::min(list.bottom, area.bottom)};
+  bool humanPlaced = false;
+  for (const RHEventResult& r : event->m_results) humanPlaced |= r.id == s.m_playerID;
+  if (humanPlaced) {
+    EXPECT_GT(Near(px, shown, 0xF9, 0xBB, 0x4A, 45), 20) << "the human's row";
+  }
+  EXPECT_GT(Near(px, shown, 0xFF, 0xFF, 0xFF, 60), 100) << "the other rows' white text";
+  Close();
+}
+
+TEST_F(ProTourScreensGL, TheScheduleAndTheCareersList) {
+  PlayedSeason(sim, 1, 3);
+  ASSERT_FALSE(HasFatalFailure());
+  host->season = &sim.season;
+  screens.ShowSchedule(false);
+  auto* d = dynamic_cast<gwProTourSchedule*>(man.GetTop());
+  ASSERT_NE(d, nullptr) << log.Text();
+  std::vector<uint32_t> px = Frame();
+  Save("protour-schedule.png", px);
+  geRect rows;
+  d->List()->GetListRect(&rows);
+  const int shown = std::min(d->List()->GetCount(), d->List()->GetVisibleRows());
+  const int rowH = d->List()->GetRowHeight();
+  // Every shown row carries its text in the event column.
+  for (int i = 0; i < shown; ++i) {
+    SCOPED_TRACE(i);
+    const geRect event{rows.left, rows.top + i * rowH, rows.left + 300, rows.top + (i + 1) * rowH};
+    EXPECT_GT(Near(px, event, 0xFF, 0xFF, 0xFF, 60), 8);
+  }
+  Close();
+
+  // The tour choice, to look at: the chosen tour's badge is drawn, and the nickname readable.
+  {
+    rhtest::ProTourCareer chalky(2, 1, "Chalky");
+    screens.ShowBetweenSeasons(1);
+    ASSERT_NE(man.GetTop(), nullptr);
+    px = Frame();
+    Save("protour-between.png", px);
+    const geRect badge = man.GetTop()->GetDlgItem(33)->GetScreenRect();
+    int lit = 0;
+    for (int y = badge.top; y < badge.bottom; ++y)
+      for (int x = badge.left; x < badge.right; ++x) lit += Luma(At(px, x, y)) > 60;
+    EXPECT_GT(lit, (badge.right - badge.left) * (badge.bottom - badge.top) / 8);
+    const geRect nick = man.GetTop()->GetDlgItem(37)->GetScreenRect();
+    int dark = 0;
+    for (int y = nick.top; y < nick.bottom; ++y)
+      for (int x = nick.left; x < nick.right; ++x) dark += Luma(At(px, x, y)) < 90;
+    EXPECT_GT(dark, 20) << "the nickname's letters on the light box";
+    Close();
+  }
+
+  // The careers list over two Pro Tour profiles and a money career, the loaded one selected.
+  rhtest::ProTourCareer career;
+  {
+    PlayerProfile other;
+    ASSERT_TRUE(other.Create("Second", 4, 2, CAREER_PRO_TOUR));
+    ASSERT_TRUE(other.Create("Hustler", 2, 0, CAREER_ZARAROR));
+  }
+  ASSERT_TRUE(career.profile().LoadByName(career.profileFile.c_str()));
+  IFSetProgramFolder((rhtest::BinaryDir() + "/game/").c_str());
+  screens.ShowCareerManager();
+  auto* m = dynamic_cast<gwProCareerManager*>(man.GetTop());
+  ASSERT_NE(m, nullptr) << log.Text();
+  {
+    uiInputEvent e;
+    man.Tick(&e);
+  }
+  px = Frame();
+  Save("protour-careers.png", px);
+  ASSERT_EQ(m->List()->GetCount(), 2);
+  m->List()->GetListRect(&rows);
+  const int listRowH = m->List()->GetRowHeight();
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const geRect row{rows.left, rows.top + i * listRowH, rows.right, rows.top + (i + 1) * listRowH};
+    EXPECT_GT(Near(px, row, 0xFF, 0xFF, 0xFF, 60), 20);
+  }
+  const geRect below{rows.left, rows.top + 2 * listRowH + 2, rows.right, rows.top + 3 * listRowH};
+  EXPECT_LT(Near(px, below, 0xFF, 0xFF, 0xFF, 60), 5) << "no third row";
+  Close();
 }
 
 }  // namespace
