@@ -11,8 +11,10 @@
 #include "match/cues/CueManager.h"
 #include "match/game/Game.h"
 #include "match/links/PlayersLink.h"
+#include "online/net/OnlineSession.h"
 #include "opponent/search/Opponent.h"
 #include "physics/table/TableData.h"
+#include "program/ProgramOnline.h"
 #include "program/ProgramOpponentDb.h"
 #include "render/LoadScene.h"
 #include "render/SceneServices.h"
@@ -108,6 +110,12 @@ bool ProgramGameSet::StartDemoGame(const DemoGameChoice& picked) {
   return g_GameProc->NewGame(s, &table, 2, m_demo, 0, 0, false) == 1;
 }
 
-// The in-game chat dialog belongs to an online match: offline none opens and
-// none is open to close.
-void ProgramGameSet::ToggleGameChat(bool on) { (void)on; }
+// The in-game chat dialog belongs to an online match: it opens as the game
+// becomes active while a match is online, and closes as the game stops.
+void ProgramGameSet::ToggleGameChat(bool on) {
+  if (on && OnlineSession::IsOnline()) {
+    OpenProgramGameChat();
+    return;
+  }
+  CloseProgramGameChat();
+}

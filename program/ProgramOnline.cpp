@@ -3,11 +3,14 @@
 #include "app/FrameD3DApp.h"
 #include "app/WinMain.h"
 #include "app/game/GameFrame.h"
+#include "app/game/GameProc.h"
 #include "app/keys/CommandTable.h"
+#include "app/keys/Input.h"
 #include "app/sound/SoundSystem.h"
 #include "engine/lang/geLang.h"
 #include "engine/log/geMessageLogger.h"
 #include "match/record/MatchState.h"
+#include "online/dialogs/gwGameChat.h"
 #include "online/dialogs/gwMsgBoxChat.h"
 #include "online/net/LobbyC.h"
 #include "online/net/OnlineSession.h"
@@ -124,6 +127,27 @@ void ProgramProfileDialogs::SetMatchOnlineName(const std::string& name) { (void)
 bool ProgramProfileDialogs::SendGameState() {
   OnlineSession::SendGameState(0xFFFD, false, false);
   return false;
+}
+
+bool OpenProgramGameChat() {
+  if (g_GameChatDialog || !g_DlgMan || !g_Display) return false;
+  const bool hints = g_GameProc && g_GameProc->showChatHints;
+  auto* chat = new gwGameChat(hints);
+  if (!chat->CreateDlg(g_Display, g_Input, g_LangUI, nullptr)) {
+    geLogPrintf(g_MessageLogger, 0, 0, "gwGameChat - cannot be created");
+    delete chat;
+    return false;
+  }
+  g_DlgMan->AddModeless(chat, 0);
+  if (g_GameProc) g_GameProc->showChatHints = 0;
+  UpdateViewport(true);
+  return true;
+}
+
+void CloseProgramGameChat() {
+  if (!g_GameChatDialog) return;
+  g_GameChatDialog->Close();
+  SetupViewFOV();
 }
 
 void InstallProgramOnline() {

@@ -71,5 +71,11 @@ class ProgramChatDialogs : public ChatDialogsLink {
 // with atBottom or over the results' box (1079). False when it cannot open.
 bool OpenProgramMessageBoxChat(const DialogRequest& request);
 
+// The in-game chat dialog of an online match: opened once (modeless, the
+// help lines the first time in a run), closed and forgotten with the field
+// of view recomputed. The game set's toggle opens it only while online.
+bool OpenProgramGameChat();
+void CloseProgramGameChat();
+
 void InstallProgramOnline();
 void RemoveProgramOnline();

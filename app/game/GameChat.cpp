@@ -105,7 +105,16 @@ int LayoutGameChat(ViewRect* view, ViewRect* whole) {
     gfxRect client{};
     g_FrmApp->GetMainWindow()->GetClientRect(&client);
     const int32_t bottom = client.bottom - client.top;
-    if (g_GameChat && g_ChatVisible && !OnlineSession::IsOnline() && bottom > view->y) {
+    if (g_GameChatView && bottom > view->y) {
+      // The in-game chat dialog of an online match takes the bottom, tabs and player list included.
+      view->height = bottom - view->y;
+      if (whole) *whole = *view;
+      geRect area = {view->x, view->y, view->x + view->width, bottom};
+      g_GameChatView->LayoutChat(&area, 0);
+      g_height = bottom - area.bottom;
+      view->height = area.bottom - view->y;
+      laidOut = true;
+    } else if (g_GameChat && g_ChatVisible && !OnlineSession::IsOnline() && bottom > view->y) {
       view->height = bottom - view->y;
       if (whole) *whole = *view;
       geRect r = {view->x, view->y, view->width, bottom - view->y};
@@ -142,7 +151,8 @@ void EndSceneViewport() {
 }
 
 void DrawGameChat() {
-  if (!g_ChatVisible || !g_CurrentChat || !g_FrmApp) return;
+  // The in-game chat dialog paints the chat itself.
+  if (!g_ChatVisible || !g_CurrentChat || !g_FrmApp || g_GameChatView) return;
   g_FrmApp->RenderSetup(3);
   // Below the view the scene clears nothing: the chat's half-transparent
   // background goes over black, not over what the screen showed before.

@@ -27,6 +27,7 @@
 #include "match/links/OnlineLink.h"
 #include "match/links/StatusLink.h"
 #include "match/links/TrainerLink.h"
+#include "online/chat/Chat.h"
 #include "platform/window/rhKeyState.h"
 #include "platform/window/rhMessages.h"
 #include "ui/toolkit/uiDlg.h"
@@ -438,6 +439,8 @@ int GameFrame::SetGameCursor(bool on) {
   GetFrontEndLink()->StatusGameCursor(on);
   if (g_FrmApp) g_FrmApp->GameCursor(on);
   if (!on) MouseCapture(true);
+  // Mouse look takes the pointer: the in-game chat's player card goes.
+  if (on && g_GameChatView) g_GameChatView->HideCard();
   links::Status().UpdateHelpText();
   return 1;
 }

@@ -257,6 +257,8 @@ void GameProc::GameTerm() {
   links::Careers().EndCareers();
   g_MatchPlayers.Reset();
   initialised = 0;
+  // An in-game chat dialog of an online match closes with the game.
+  links::GameSetServices().ToggleGameChat(false);
   EndGameChat();
   InputEnd();
   GetMatchServices()->FreeAimAidDisplayList();

@@ -375,6 +375,9 @@ void gwGameChat::OpenReport(int mode) {
 }
 
 void gwGameChat::Close() {
+  // Forgotten at once: the manager deletes it later.
+  if (g_GameChatDialog == this) g_GameChatDialog = nullptr;
+  if (g_GameChatView == this) g_GameChatView = nullptr;
   if (Chat* room = GetChatByIndex(1)) room->SetInputOpen(false);
   Chat::InvalidateAll();
   if (CardIsChild()) {

@@ -38,7 +38,7 @@ bool gwMsgBoxChat::CreateDlg(geDisplay* display, geInput* input, geLang* lang, u
   SetShadowMode(1);
   SetFrameColors(kTextShades);
   auto* panel = Make<uiPicture>(display, this, UI_TYPE_PICTURE, Frac(0, 0, kW, kH), 0, "", nullptr,
-                                "MessageBox_Window.tga", 0x10000241);
+                                "MessageBox_Window.tga", UI_WS_VISIBLE);
   if (panel) panel->SetFrameColors(kPanelShades);
   m_c.ids = fe::kMsgBoxIds;
   // Answers on one row: second at the left, third in the middle, first at the right.

@@ -172,8 +172,9 @@ void gwReportPlayer::OnInitDialog() {
   }
   if (auto* reason = dynamic_cast<uiEditBox*>(GetDlgItem(ID_REASON))) {
     reason->Click();
+    reason->SetLimitWidth(0);
     reason->SetLimitText(kReasonMax);
-    reason->SetWindowText("");
+    reason->SetText("");
     reason->SetStyle((reason->GetStyle() & ~0x800u) | 0x400u);
   }
   if (uiWnd* w = GetDlgItem(ID_NAME)) w->SetWindowText(m_name);
@@ -204,7 +205,7 @@ void gwReportPlayer::ReopenInput() {
 
 void gwReportPlayer::OnOK() {
   char reason[kReasonMax + 1] = {};
-  if (uiWnd* w = GetDlgItem(ID_REASON)) w->GetWindowText(reason, sizeof reason);
+  if (auto* box = dynamic_cast<uiEditBox*>(GetDlgItem(ID_REASON))) box->GetText(reason, sizeof reason);
   LobbyC* lobby = GetChatHost().Lobby();
   if (lobby && lobby->packetMax >= kLogBytes) {
     std::vector<char> log(kLogBytes, 0);
