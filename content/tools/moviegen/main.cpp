@@ -8,6 +8,7 @@
 // own), a lesson's a soft chord. A lesson's shot is its script's, played by
 // the table's physics from the lesson's practice position and drawn here
 // picture by picture. The jobs run in parallel, one ffmpeg each.
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -65,8 +66,10 @@ bool RunFed(const std::vector<std::string>& args, const std::function<bool(int f
   std::vector<char*> argv;
   for (auto& a : copy) argv.push_back(a.data());
   argv.push_back(nullptr);
+  // Close-on-exec: the encoders of other threads must not inherit this pipe's
+  // write end, or an encoder whose feeder died would wait on it for ever.
   int fds[2];
-  if (pipe(fds) != 0) return false;
+  if (pipe2(fds, O_CLOEXEC) != 0) return false;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
