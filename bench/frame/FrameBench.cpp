@@ -457,7 +457,9 @@ void RunFrontEnd(const std::string& cores) {
   sx = 1024.0 / run.WindowWidth(), sy = 768.0 / run.WindowHeight();
   run.MoveTo(0.9 * sx, 0.9 * sy);
   MeasureScreen(run, "main menu", cores);
+  const size_t offerFrom = run.Log().size();
   run.Click(0.5 * sx, (0.2025 + 0.0677 * 0.5) * sy);
+  e2e::PassTrainingOffer(run, offerFrom, sx, sy);
   run.MoveTo(0.9 * sx, 0.5 * sy);
   MeasureScreen(run, "quick-play set-up over it", cores);
   const size_t before = run.Log().size();

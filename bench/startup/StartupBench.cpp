@@ -226,7 +226,9 @@ double MatchPeak(e2e::ProgramRun& run, bool breakdown, std::string* why) {
     run.WaitForLog("Stroke = ", 20, at);
     run.WaitForLog("never logged", 2);
   }
+  const size_t offerFrom = run.Log().size();
   run.Click(0.5 * sx, (0.2025 + 0.0677 * 0.5) * sy);
+  e2e::PassTrainingOffer(run, offerFrom, sx, sy);
   run.WaitForLog("never logged", 3);
   run.Click((51296 + 59552) / 2 / 65536.0 * sx, (58496 + 62506) / 2 / 65536.0 * sy);
   // The first start's graphics tuning also starts a game: only one after the menu counts.
