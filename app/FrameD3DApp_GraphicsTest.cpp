@@ -66,8 +66,9 @@ void FrameD3DApp::GraphicsPerformanceTest(bool openSettings) {
     return;
   }
   int currentFsaa = m_multisampleIndex, currentAniso = g_UserPrefs ? g_UserPrefs->Get(UP_ANISOTROPIC) : 0;
-  // One measurement: milliseconds per drawn frame, averaged over 30 frames.
-  auto measure = [&](int aniso, int fsaa, const char* name) {
+  // One measurement: milliseconds per drawn frame, averaged over 30 frames
+  // or fewer once the choice is known (GraphicsMeasurementDone).
+  auto measure = [&](int aniso, int fsaa, const char* name, double decidedAbove) {
     if (fsaa != currentFsaa) {
       m_multisampleIndex = fsaa;
       ResetDevice();
@@ -84,36 +85,19 @@ void FrameD3DApp::GraphicsPerformanceTest(bool openSettings) {
     DrawTestFrame();
     geTimer probe(1000000);
     const int64_t start = probe.GetTicks();
-    for (int i = 0; i < 30; ++i) DrawTestFrame();
-    const double average = (double)(probe.GetTicks() - start) / 30.0 / 1000.0;
-    geLogPrintf(g_MessageLogger, 0, 1, "%s - average %f ms", name, average);
+    int frames = 0;
+    double elapsed = 0.0;
+    while (!GraphicsMeasurementDone(frames, elapsed, decidedAbove)) {
+      DrawTestFrame();
+      ++frames;
+      elapsed = (double)(probe.GetTicks() - start) / 1000.0;
+    }
+    const double average = elapsed / frames;
+    geLogPrintf(g_MessageLogger, 0, 1, "%s - average %f ms over %d frames", name, average, frames);
     m_sceneOnly = false;
     return average;
   };
-  GraphicsMeasurements r;
-  r.maxAverage = measure(a, m - 1, "GPF Max Graphics");
-  if (r.maxAverage >= 12.0) {
-    r.baseline = measure(0, 0, "GPF Anisio 0, FSAA 0");
-    geLogPrintf(g_MessageLogger, 0, 1, "baseline, nothing on average = %f", r.baseline);
-    if (r.baseline <= 30.0) {
-      const int h = a / 2;
-      r.anisoHalfAverage = h > 0 ? measure(h, 0, "GPF Aniso Half, FSAA 0") : r.baseline;
-      const double halfCost = r.anisoHalfAverage - r.baseline;
-      geLogPrintf(g_MessageLogger, 0, 1, "Ansio half level %d cost = %f", h, halfCost);
-      if (halfCost < 6.0 && a > 0) {
-        r.anisoFullAverage = measure(a, 0, "GPF Aniso Full, FSAA 0");
-        geLogPrintf(g_MessageLogger, 0, 1, "Ansio level %d cost = %f", a, r.anisoFullAverage - r.baseline);
-      }
-      const int q = m / 2;
-      r.fsaaHalfAverage = measure(0, q, "GPF Ansio 0, FSAA Half");
-      geLogPrintf(g_MessageLogger, 0, 1, "FSAA Half level %d cost = %f", q, r.fsaaHalfAverage - r.baseline);
-      if (r.fsaaHalfAverage < 16.0) {
-        r.fsaaFullAverage = measure(0, m - 1, "GPF Ansio 0, FSAA Full");
-        geLogPrintf(g_MessageLogger, 0, 1, "FSAA Full level %d cost = %f", m - 1,
-                    r.fsaaFullAverage - r.baseline);
-      }
-    }
-  }
+  const GraphicsMeasurements r = MeasureGraphics(measure, m, a);
   const GraphicsChoice c = ChooseGraphicsSettings(r, m, a);
   SetPref(UP_ANISOTROPIC, c.anisotropy);
   SetPref(UP_FSAA, c.fsaa);

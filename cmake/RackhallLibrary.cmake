@@ -80,7 +80,8 @@ endfunction()
 # rh_add_test(<library-folder> <target> DEPS <target>...)
 # One GoogleTest binary per library from every .cpp below tests/<folder>.
 # Tests of the suites in RH_GL_TEST_SUITES get the label "gl", those of the
-# suites in RH_LONG_TEST_SUITES the label "long" (whether they draw or not).
+# suites in RH_LONG_TEST_SUITES and the tests named in RH_LONG_TESTS (Suite.Name)
+# the label "long" (whether they draw or not).
 function(rh_add_test folder target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
@@ -96,14 +97,17 @@ function(rh_add_test folder target)
   list(TRANSFORM RH_GL_TEST_SUITES APPEND ".*" OUTPUT_VARIABLE gl_patterns)
   list(JOIN gl_patterns ":" gl_filter)
   list(TRANSFORM RH_LONG_TEST_SUITES APPEND ".*" OUTPUT_VARIABLE long_patterns)
+  list(APPEND long_patterns ${RH_LONG_TESTS})
   list(JOIN long_patterns ":" long_filter)
   # GoogleTest's filter: positive patterns, then "-" and the negative ones.
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "-${gl_filter}:${long_filter}"
+  # The listing runs as ctest starts: a sanitized binary on a loaded machine
+  # can take longer than the default 5 s, and its tests would not run.
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_FILTER "-${gl_filter}:${long_filter}"
                        WORKING_DIRECTORY ${CMAKE_BINARY_DIR} PROPERTIES ${env})
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "${gl_filter}-${long_filter}"
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_FILTER "${gl_filter}-${long_filter}"
                        WORKING_DIRECTORY ${CMAKE_BINARY_DIR} PROPERTIES ${env} LABELS gl)
   if(long_filter)
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "${long_filter}"
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_FILTER "${long_filter}"
                          WORKING_DIRECTORY ${CMAKE_BINARY_DIR} PROPERTIES ${env} LABELS long)
   endif()
 endfunction()

@@ -18,7 +18,8 @@
 // in-game menu open over the match, while the pointer moves (each move draws
 // a frame), on all cores and on two.
 //
-// RH_FRAME_ONLY=rooms|parts|frontend runs one section of the three;
+// RH_FRAME_ONLY=rooms|parts|frontend runs one section of the three and
+// RH_FRAME_ROOM=<room> one room;
 // RH_FRAME_CHILD=rooms|parts with RH_FRAME_CORES=n (0: the rasteriser on the
 // drawing thread) and RH_FRAME_SIZE=WxH runs one part alone;
 // RH_FRAME_PICTURE=<prefix> saves each room's view as
@@ -102,9 +103,12 @@ struct Room {
   const char* table;
   bool snooker;
 };
+// RH_FRAME_ROOM=<room> holds the match view to that room.
 std::vector<Room> Rooms() {
   std::vector<Room> rooms;
+  const char* only = std::getenv("RH_FRAME_ROOM");
   for (int i = 0; i < 8; ++i) {
+    if (only && *only && std::strcmp(only, LoadScene::kBuiltInRooms[i]) != 0) continue;
     const bool snooker = std::strcmp(LoadScene::kBuiltInTables[i], "VovaRazova") == 0;
     rooms.push_back({LoadScene::kBuiltInRooms[i], LoadScene::kBuiltInTables[i], snooker});
   }
@@ -304,7 +308,10 @@ int RunParts() {
         g_BallStates[i].d_status = v == 4 ? (uint8_t)BALL_OFF_TABLE : kept[i].d_status;
       g_match.drawScene = v != 5;
     };
-    constexpr int kVariants = 6, kRounds = 5, kFrames = 4;
+    // RH_FRAME_ROUNDS=n takes more turns, for a steadier figure on a busy machine.
+    constexpr int kVariants = 6, kFrames = 4;
+    const char* rounds = std::getenv("RH_FRAME_ROUNDS");
+    const int kRounds = rounds && std::atoi(rounds) > 0 ? std::atoi(rounds) : 5;
     std::vector<double> ms[kVariants];
     for (int k = 0; k < kRounds; ++k)
       for (int v = 0; v < kVariants; ++v) {

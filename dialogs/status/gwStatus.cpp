@@ -440,9 +440,13 @@ void gwStatus::UpdateAll() {
 void gwStatus::Paint(bool shotClockOnly) {
   if (!shotClockOnly) {
     ShowLegend(PanelsShown(3));
-    SetUpdateRect(GetRect(), false);
+    // The whole display as the window covers it: its layout rectangle stays
+    // 1,024 x 768 while the client follows the mode, and controls past it
+    // (the quick reference's bars at 1,280 x 1,024) would not be drawn.
+    const geRect all = GetScreenRect();
+    SetUpdateRect(all, false);
     UpdateCueAngleIcon();
-    uiDlg::OnPaint(&GetRect(), false);
+    uiDlg::OnPaint(&all, false);
     if (g_Game && g_Game->h_GameType == GT_BOWLLIARDS && PanelsShown(1)) DrawScorecard();
     m_dirty = 0;
   }
@@ -479,7 +483,8 @@ void gwStatus::ShowRecordBar(bool show) {
 void gwStatus::ShowQuickRef(bool show) {
   if (show && !m_quickRef) {
     m_quickRef = OpenChild(StatusInputs::CHILD_QUICK_REF);
-    if (m_quickRef) UpdateFonts();
+    // It was built before it had this parent: now it can take its place by the client's right edge.
+    if (m_quickRef) m_quickRef->ReCalcLayout(), UpdateFonts();
   } else if (m_quickRef) {
     // Closing, or asking again while it is open: true toggles.
     CloseChild(&m_quickRef);

@@ -72,6 +72,14 @@ void gwStatus::ReCalcLayout() {
   const float sx = Width() > 0 && cw > 0 ? (float)cw / (float)Width() : 1.0f;
   const float sy = Height() > 0 && ch > 0 ? (float)ch / (float)Height() : 1.0f;
   SetScale(sx, sy);
+  // The screen rectangle again through the new scale: the base mapped it with
+  // the old one, and at a mode larger than the layout the display's right and
+  // bottom parts were then left out of every paint.
+  m_insets = {0, 0};
+  m_pixelOffset = {0, 0};
+  geRect r{0, 0, Width(), Height()};
+  ClientToScreen(&r, UI_SCALE_DEFAULT);
+  m_screen = r;
   Invalidate(false);
 }
 
@@ -185,6 +193,7 @@ void gwStatus::LayoutControls() {
   LayoutScorecard();
   if (m_recordBar) m_recordBar->ReCalcLayout();
   if (m_inGameMenu) m_inGameMenu->ReCalcLayout();
+  if (m_quickRef) m_quickRef->ReCalcLayout();
 }
 
 int32_t gwStatus::GetPanelBottom() {

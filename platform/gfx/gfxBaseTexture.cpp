@@ -28,6 +28,11 @@ gfxBaseTexture::gfxBaseTexture(gfxDevice* device, bool cube, uint32_t width, uin
   m_data.resize(faces * m_levels);
   m_locked.assign(faces * m_levels, 0);
   m_blank.assign(faces * m_levels, 1);
+  {
+    const std::vector<uint8_t> zero(LevelBytes(m_levels - 1), 0);
+    m_minAlpha.assign(faces * m_levels,
+                      gfxMinAlpha(format, zero.data(), LevelWidth(m_levels - 1), LevelHeight(m_levels - 1)));
+  }
   m_lockFlags.assign(faces * m_levels, 0);
   for (uint32_t l = 0; l < m_levels; ++l) m_bytes += faces * LevelBytes(l);
   if (m_keepCopy)
@@ -65,7 +70,14 @@ size_t gfxBaseTexture::LevelBytes(uint32_t level) const {
   return (size_t)gfxFormatPitch(m_format, LevelWidth(level)) * gfxFormatRows(m_format, LevelHeight(level));
 }
 
-void gfxBaseTexture::MarkDrawn() { std::fill(m_blank.begin(), m_blank.end(), 0); }
+void gfxBaseTexture::MarkDrawn() {
+  std::fill(m_blank.begin(), m_blank.end(), 0);
+  std::fill(m_minAlpha.begin(), m_minAlpha.end(), 0);
+}
+
+uint8_t gfxBaseTexture::MinAlpha() const {
+  return m_minAlpha.empty() ? 0 : *std::min_element(m_minAlpha.begin(), m_minAlpha.end());
+}
 
 uint32_t gfxBaseTexture::LevelWidth(uint32_t level) const { return std::max(1u, m_width >> level); }
 uint32_t gfxBaseTexture::LevelHeight(uint32_t level) const { return std::max(1u, m_height >> level); }
@@ -129,9 +141,14 @@ GFXRESULT gfxBaseTexture::UnlockLevel(uint32_t face, uint32_t level) {
     glBindTexture(target, m_gl);
     Upload(face, level, m_data[i].data());
     m_blank[i] = 0;
+    m_minAlpha[i] = gfxMinAlpha(m_format, m_data[i].data(), LevelWidth(level), LevelHeight(level));
     if (level == 0 && (m_usage & GFXUSAGE_AUTOGENMIPMAP) && !gfxFormatIsCompressed(m_format)) {
       glGenerateMipmap(target);
-      for (uint32_t l = 1; l < m_levels; ++l) m_blank[face * m_levels + l] = 0;
+      // Averages of level 0's texels: none lies below its least.
+      for (uint32_t l = 1; l < m_levels; ++l) {
+        m_blank[face * m_levels + l] = 0;
+        m_minAlpha[face * m_levels + l] = m_minAlpha[i];
+      }
     }
     glBindTexture(target, 0);
     glActiveTexture(GL_TEXTURE0);

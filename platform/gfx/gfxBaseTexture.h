@@ -25,6 +25,10 @@ class gfxBaseTexture : public gfxResource {
   void MarkDrawn();
   // Bytes the levels take on the device.
   size_t DeviceBytes() const { return m_bytes; }
+  // The least alpha (0..255) any texel of any level holds; 0 when it is not
+  // known (a level drawn into). Filtered samples never lie below it, so a
+  // draw whose alpha is the texture's own can tell that an alpha test passes.
+  uint8_t MinAlpha() const;
 
  protected:
   gfxBaseTexture(gfxDevice* device, bool cube, uint32_t width, uint32_t height, uint32_t levels,
@@ -55,7 +59,8 @@ class gfxBaseTexture : public gfxResource {
   size_t m_bytes = 0;
   // [face * levels + level] -> bytes of that level while it is locked (always, with m_keepCopy).
   std::vector<std::vector<uint8_t>> m_data;
-  std::vector<uint8_t> m_locked;  // per face/level lock flag
-  std::vector<uint8_t> m_blank;   // per face/level: still the zeros it was made with
+  std::vector<uint8_t> m_locked;    // per face/level lock flag
+  std::vector<uint8_t> m_blank;     // per face/level: still the zeros it was made with
+  std::vector<uint8_t> m_minAlpha;  // per face/level: the least alpha of its texels
   std::vector<uint32_t> m_lockFlags;
 };

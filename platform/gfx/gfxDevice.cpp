@@ -270,3 +270,4 @@ void gfxDevice::SimulateDeviceLost() { m_impl->lost = true; }
 void gfxDevice::SimulateResetFailures(uint32_t n) { m_impl->resetFailures = n; }
 void gfxDevice::OverrideCaps(const gfxCaps& caps) { m_impl->caps = caps; }
 uint32_t gfxDevice::GetDrawCallCount() const { return m_impl->drawCalls; }
+uint32_t gfxDevice::GetAlphaTestedDrawCount() const { return m_impl->alphaTestedDraws; }

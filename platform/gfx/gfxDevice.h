@@ -134,6 +134,9 @@ class gfxDevice {
   void OverrideCaps(const gfxCaps& caps);
   // Draw calls issued since creation (counts what reached GL).
   uint32_t GetDrawCallCount() const;
+  // Of them, those drawn with an alpha test that may discard (a program that
+  // discards loses the software rasteriser's early depth test).
+  uint32_t GetAlphaTestedDrawCount() const;
 
   // --- internal: used by the layer's own objects
   gfxDeviceImpl* Impl() const { return m_impl; }

@@ -108,7 +108,8 @@ struct gfxDeviceImpl {
   bool rampDirty = true;
   bool rampLinear = true;  // the ramp changes nothing: Present copies without the ramp's pass
   uint32_t drawCalls = 0;
-  size_t textureMemory = 0;  // bytes of the live textures
+  uint32_t alphaTestedDraws = 0;  // of them, drawn by a program that discards by the alpha test
+  size_t textureMemory = 0;       // bytes of the live textures
 };
 
 // GL format triple of a texture format; false when the layer converts it itself.
@@ -122,6 +123,9 @@ bool gfxGetGLFormat(uint32_t format, bool s3tc, gfxGLFormat* out);
 // Decodes one level of a 16-bit or block-compressed format into 32-bit
 // RGBA bytes (r, g, b, a order).
 void gfxConvertToRGBA(uint32_t format, const uint8_t* src, uint32_t w, uint32_t h, uint8_t* dst);
+// The least alpha a level of w x h texels in that format holds, as GL reads
+// it (0 for a format whose alpha is not known).
+uint8_t gfxMinAlpha(uint32_t format, const uint8_t* src, uint32_t w, uint32_t h);
 // Compiles one stage; 0 with the log (labelled with the name and the stage) in errors on failure.
 GLuint gfxCompileShader(GLenum kind, const char* src, std::string* errors, const char* name);
 // Links a program from vertex and fragment source; 0 with the log in errors on failure.

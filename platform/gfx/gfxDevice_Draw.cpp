@@ -138,6 +138,7 @@ GFXRESULT PrepareDraw(gfxDevice* dev, GLuint upStream, uint32_t upStride) {
   glUseProgram(program);
   gfxFixedFunction::ApplyProgramConventions(d, program, pre);
   if (d->ff.Owns(program)) d->ff.ApplyStages(d, program, pre, hasColor);
+  if (alphaTested) ++d->alphaTestedDraws;
   return GFX_OK;
 }
 

@@ -17,10 +17,11 @@ void gfxBindDrawTarget(gfxDeviceImpl* d) {
   }
   if (!d->targetFbo) glGenFramebuffers(1, &d->targetFbo);
   glBindFramebuffer(GL_FRAMEBUFFER, d->targetFbo);
+  // Every draw may change the target's texels (a lock in between counts them anew).
+  if (d->renderTarget) d->renderTarget->Texture()->MarkDrawn();
   if (d->targetDirty) {
     if (gfxSurface* rt = d->renderTarget) {
       gfxBaseTexture* t = rt->Texture();
-      t->MarkDrawn();
       const GLenum target = t->IsCube() ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + rt->Face() : GL_TEXTURE_2D;
       glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, target, t->GLName(), (GLint)rt->Level());
     } else if (d->msColor) {

@@ -2,6 +2,7 @@
 // the GL mapping (with software conversion) of texture formats.
 #include "platform/gfx/gfxTypes.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -264,5 +265,74 @@ void gfxConvertToRGBA(uint32_t format, const uint8_t* src, uint32_t w, uint32_t 
       d[0] = d[1] = d[2] = 0;
       d[3] = 255;
     }
+  }
+}
+
+uint8_t gfxMinAlpha(uint32_t format, const uint8_t* src, uint32_t w, uint32_t h) {
+  if (!src) return 0;
+  const size_t n = (size_t)w * h;
+  uint32_t least = 255;
+  auto u16 = [&](size_t i) { return (uint32_t)(src[i * 2] | (src[i * 2 + 1] << 8)); };
+  switch (format) {
+    case GFXFMT_X8R8G8B8:
+    case GFXFMT_X1R5G5B5:
+    case GFXFMT_R8G8B8:
+    case GFXFMT_L8:
+      return 255;
+    case GFXFMT_A8R8G8B8:
+      for (size_t i = 0; i < n && least > 0; ++i) least = std::min<uint32_t>(least, src[i * 4 + 3]);
+      return (uint8_t)least;
+    case GFXFMT_A8:
+      for (size_t i = 0; i < n && least > 0; ++i) least = std::min<uint32_t>(least, src[i]);
+      return (uint8_t)least;
+    case GFXFMT_A8L8:
+      for (size_t i = 0; i < n && least > 0; ++i) least = std::min<uint32_t>(least, src[i * 2 + 1]);
+      return (uint8_t)least;
+    case GFXFMT_A4R4G4B4:
+      for (size_t i = 0; i < n && least > 0; ++i) least = std::min<uint32_t>(least, (u16(i) >> 12) * 17);
+      return (uint8_t)least;
+    case GFXFMT_A1R5G5B5:
+      for (size_t i = 0; i < n; ++i)
+        if (!(u16(i) & 0x8000u)) return 0;
+      return 255;
+    case GFXFMT_R5G6B5:  // the transparent key
+      for (size_t i = 0; i < n; ++i)
+        if (u16(i) == 0) return 0;
+      return 255;
+    case GFXFMT_DXT1:
+    case GFXFMT_DXT3:
+    case GFXFMT_DXT5: {
+      // Only the texels inside the level count (a block may reach past its edge).
+      const uint32_t bw = (w + 3) / 4, bh = (h + 3) / 4, bs = format == GFXFMT_DXT1 ? 8 : 16;
+      for (uint32_t by = 0; by < bh && least > 0; ++by)
+        for (uint32_t bx = 0; bx < bw && least > 0; ++bx) {
+          const uint8_t* blk = src + ((size_t)by * bw + bx) * bs;
+          for (uint32_t t = 0; t < 16; ++t) {
+            if (bx * 4 + t % 4 >= w || by * 4 + t / 4 >= h) continue;
+            if (format == GFXFMT_DXT1) {
+              // Index 3 of a block whose first colour is not above its second is transparent.
+              const uint32_t c0 = (uint32_t)(blk[0] | blk[1] << 8), c1 = (uint32_t)(blk[2] | blk[3] << 8);
+              if (c0 <= c1 && ((blk[4 + t / 4] >> (2 * (t % 4))) & 3) == 3) return 0;
+            } else if (format == GFXFMT_DXT3) {
+              least = std::min<uint32_t>(least, ((blk[t / 2] >> ((t & 1) * 4)) & 15) * 17);
+            } else {
+              const uint32_t a0 = blk[0], a1 = blk[1];
+              uint64_t bits = 0;
+              for (int i = 0; i < 6; ++i) bits |= (uint64_t)blk[2 + i] << (8 * i);
+              const uint32_t code = (bits >> (3 * t)) & 7;
+              // Every code but the six-step palette's 6 (0) and 7 (255) lies between a0 and a1.
+              const uint32_t a = code == 0               ? a0
+                                 : code == 1             ? a1
+                                 : a0 <= a1 && code == 6 ? 0
+                                 : a0 <= a1 && code == 7 ? 255
+                                                         : std::min(a0, a1);
+              least = std::min(least, a);
+            }
+          }
+        }
+      return (uint8_t)least;
+    }
+    default:
+      return 0;
   }
 }

@@ -13,6 +13,7 @@
 #include "platform/gfx/gfxTexture.h"
 #include "platform/gfx/gfxVertexDeclaration.h"
 #include "render/scene/LMMesh.h"
+#include "render/scene/OpaqueDraw.h"
 #include "render/scene/SceneLighting.h"
 #include "render/scene/SceneMath.h"
 
@@ -226,13 +227,16 @@ int BumpMesh::BeginSubmesh(geSubmesh* submesh) {
 }
 
 int BumpMesh::DrawSubset(gePart* part, geSubmesh* submesh) {
-  if (s_effect && part && !m_depthPass) {
-    geDisplayD3D* d = D3D();
+  if (!s_effect || !part || m_depthPass) return geMeshDX::DrawSubset(part, submesh);
+  geDisplayD3D* d = D3D();
+  gfxBaseTexture* diffuse = nullptr;
+  {
     auto tex = [&](int slot) -> gfxBaseTexture* {
       geTexture* t = part->textures[slot];
       return t && d->PrepareTexture(t) ? geDisplayD3D::DeviceTexture(t) : nullptr;
     };
-    s_effect->SetTexture("diffuse", tex(GE_SLOT_DIFFUSE));
+    diffuse = tex(GE_SLOT_DIFFUSE);
+    s_effect->SetTexture("diffuse", diffuse);
     Check(s_effect->SetTexture("bump", tex(GE_SLOT_BUMP)));
     gfxBaseTexture* spec = m_specularOn ? tex(GE_SLOT_SPECULAR) : nullptr;
     Check(s_effect->SetTexture("specular", spec));
@@ -247,8 +251,10 @@ int BumpMesh::DrawSubset(gePart* part, geSubmesh* submesh) {
     gfxBaseTexture* refl = m_reflective ? tex(GE_SLOT_REFLECTION) : nullptr;
     Check(s_effect->SetTexture("reflection", refl));
     Check(s_effect->SetBool("hasReflect", refl != nullptr));
-    s_effect->CommitChanges();
   }
+  // The pixels' alpha is the diffuse texture's.
+  const OpaqueDraw opaque(d->GetDevice(), diffuse);
+  s_effect->CommitChanges();
   return geMeshDX::DrawSubset(part, submesh);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/gfx/gfxEffect.h"
 #include "platform/gfx/gfxTexture.h"
 #include "platform/gfx/gfxVertexDeclaration.h"
+#include "render/scene/OpaqueDraw.h"
 #include "render/scene/SceneMath.h"
 
 namespace {
@@ -87,20 +88,22 @@ int LMMesh::BeginSubmesh(geSubmesh* submesh) {
 }
 
 int LMMesh::DrawSubset(gePart* part, geSubmesh* submesh) {
-  if (s_effect && part) {
-    geDisplayD3D* d = D3D();
-    auto tex = [&](int slot) -> gfxBaseTexture* {
-      geTexture* t = part->textures[slot];
-      return t && d->PrepareTexture(t) ? geDisplayD3D::DeviceTexture(t) : nullptr;
-    };
-    s_effect->SetTexture("diffuse", tex(GE_SLOT_DIFFUSE));
-    if (m_lightmapIndex == -1 && part->textures[GE_SLOT_LIGHTMAP])
-      s_effect->SetTexture("lightmap", tex(GE_SLOT_LIGHTMAP));
-    gfxBaseTexture* emissive = tex(GE_SLOT_EMISSIVE);
-    s_effect->SetTexture("emissivemap", emissive);
-    s_effect->SetBool("hasEmissive", emissive != nullptr);
-    s_effect->CommitChanges();
-  }
+  if (!s_effect || !part) return geMeshDX::DrawSubset(part, submesh);
+  geDisplayD3D* d = D3D();
+  auto tex = [&](int slot) -> gfxBaseTexture* {
+    geTexture* t = part->textures[slot];
+    return t && d->PrepareTexture(t) ? geDisplayD3D::DeviceTexture(t) : nullptr;
+  };
+  gfxBaseTexture* diffuse = tex(GE_SLOT_DIFFUSE);
+  s_effect->SetTexture("diffuse", diffuse);
+  if (m_lightmapIndex == -1 && part->textures[GE_SLOT_LIGHTMAP])
+    s_effect->SetTexture("lightmap", tex(GE_SLOT_LIGHTMAP));
+  gfxBaseTexture* emissive = tex(GE_SLOT_EMISSIVE);
+  s_effect->SetTexture("emissivemap", emissive);
+  s_effect->SetBool("hasEmissive", emissive != nullptr);
+  // Both techniques' alpha is the diffuse texture's (times the strength).
+  const OpaqueDraw opaque(d->GetDevice(), diffuse, m_alphaScale);
+  s_effect->CommitChanges();
   return geMeshDX::DrawSubset(part, submesh);
 }
 
@@ -119,6 +122,7 @@ int LMMesh::RenderWith(const char* technique, const gfxMatrix* view, bool opaque
   s_effect->SetVector("contrast", &contrast);
   s_effect->SetVector("brightness", &brightness);
   s_effect->SetFloat("alphaMod", alphaMod);
+  m_alphaScale = std::strcmp(technique, "LightmapDetail") == 0 ? alphaMod : 1.0f;
   m_renderView = view;
   uint32_t passes = 0;
   s_effect->Begin(&passes, 0);

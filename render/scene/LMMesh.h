@@ -34,6 +34,7 @@ class LMMesh : public geMeshDX {
 
  protected:
   const gfxMatrix* m_renderView = nullptr;  // the cube-face view of the render under way
+  float m_alphaScale = 1.0f;                // the technique's alpha: the diffuse alpha times this
   int RenderWith(const char* technique, const gfxMatrix* view, bool opaque, bool transparent, int submesh,
                  float alphaMod);
 };

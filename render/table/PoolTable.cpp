@@ -118,7 +118,19 @@ int PoolTable::DrawSubset(gePart* part, geSubmesh* submesh) {
 void PoolTable::DrawSightMarks() {
   if (!m_marker || !DeviceUsable()) return;
   gfxDevice* dev = D3D()->GetDevice();
-  dev->SetRenderState(GFXRS_ZENABLE, 0);
+  // Each mark lies on its rail's top, and the marker's lit pass tests depth
+  // whatever the device was told: pulled towards the eye in depth (the more,
+  // the more grazing the view), a mark does not fight the rail it lies on and
+  // break into flecks in the aim view, and what stands in front still hides it.
+  auto depthBias = [dev](float slope, float bias) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &slope, sizeof(bits));
+    dev->SetRenderState(GFXRS_SLOPESCALEDEPTHBIAS, bits);
+    std::memcpy(&bits, &bias, sizeof(bits));
+    dev->SetRenderState(GFXRS_DEPTHBIAS, bits);
+  };
+  dev->SetRenderState(GFXRS_ZENABLE, 1);
+  depthBias(-2.0f, -8.0f / 16777216.0f);
   const float scale = m_diamonds ? 0.6f : 0.8f;
   const int count = g_TableData.tableType == TABLE_BILLIARDS ? 28 : 18;
   for (int i = 0; i < count; ++i) {
@@ -140,7 +152,7 @@ void PoolTable::DrawSightMarks() {
     m_marker->m_useMeshTransform = true;
     m_marker->Render(true, true, m_override ? &m_overrideMatrix : nullptr, -1);
   }
-  dev->SetRenderState(GFXRS_ZENABLE, 1);
+  depthBias(0.0f, 0.0f);
 }
 
 void PoolTable::DrawTop() {

@@ -12,31 +12,6 @@ namespace {
 
 using namespace play;
 
-// The picture once two taken a second apart agree (or the last after the seconds).
-e2e::Shot Settled(e2e::ProgramRun& run, const std::string& name, int seconds) {
-  e2e::Shot last = run.Screenshot(name);
-  for (int i = 0; i < seconds; ++i) {
-    run.WaitForLog("never logged", 1);
-    e2e::Shot now = run.Screenshot(name);
-    if (!now.pixels.empty() && Differing(last, now) == 0) return now;
-    last = now;
-  }
-  return last;
-}
-
-// The first picture that differs from the one before in more than the pixels
-// (or the last after the seconds).
-e2e::Shot Changed(e2e::ProgramRun& run, const e2e::Shot& before, int pixels, const std::string& name,
-                  int seconds) {
-  e2e::Shot now = run.Screenshot(name);
-  for (int i = 0; i < seconds * 2 && Differing(before, now) <= pixels; ++i) {
-    run.WaitForLog("never logged", 0);
-    run.WaitForLog("never logged", 0);
-    now = run.Screenshot(name);
-  }
-  return now;
-}
-
 constexpr double kPlayModeLessX = 43 / kLayoutWidth, kPlayModeY = 176 / kLayoutHeight;
 
 TEST(AimViewsRun, OverheadAndMomentaryOverheadChangeTheAimView) {
@@ -56,7 +31,11 @@ TEST(AimViewsRun, OverheadAndMomentaryOverheadChangeTheAimView) {
   at = run.WaitForLog("GameProc::NewGame - game type", 120, at);
   ASSERT_NE(at, std::string::npos);
   // Each view is taken once the picture holds still: a busy machine makes the
-  // scene and answers the keys late.
+  // scene and answers the keys late. The set-up stays up, still, while the
+  // game loads: the aim view is the table's cloth.
+  ShowsWithin(run, "e2e-aim-views-1-aim.png", 60, [](const e2e::Shot& s) {
+    return s.Count(0.0, 0.0, 1.0, 1.0, Cloth) > s.width * s.height / 10;
+  });
   const e2e::Shot aim = Settled(run, "e2e-aim-views-1-aim.png", 40);
   ASSERT_FALSE(aim.pixels.empty());
   const int area = aim.width * aim.height;

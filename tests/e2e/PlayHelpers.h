@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -62,6 +64,90 @@ inline int Differing(const e2e::Shot& a, const e2e::Shot& b) {
   int n = 0;
   for (size_t i = 0; i < a.pixels.size(); ++i) n += a.pixels[i] != b.pixels[i] ? 1 : 0;
   return n;
+}
+
+// Pixels that differ within the rectangle (fractions of the window).
+inline int DifferingIn(const e2e::Shot& a, const e2e::Shot& b, double x0, double y0, double x1, double y1) {
+  if (a.width != b.width || a.height != b.height) return a.width * a.height;
+  int n = 0;
+  for (int y = (int)(y0 * a.height); y < (int)(y1 * a.height); ++y)
+    for (int x = (int)(x0 * a.width); x < (int)(x1 * a.width); ++x) n += a.At(x, y) != b.At(x, y) ? 1 : 0;
+  return n;
+}
+
+inline void Nap(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// The picture once two taken a second apart agree (or the last after the seconds).
+inline e2e::Shot Settled(e2e::ProgramRun& run, const std::string& name, int seconds) {
+  e2e::Shot last = run.Screenshot(name);
+  for (int i = 0; i < seconds; ++i) {
+    Nap(1000);
+    e2e::Shot now = run.Screenshot(name);
+    if (!now.pixels.empty() && Differing(last, now) == 0) return now;
+    last = now;
+  }
+  return last;
+}
+
+// The first picture that differs from the one before in more than the pixels
+// (or the last after the seconds).
+inline e2e::Shot Changed(e2e::ProgramRun& run, const e2e::Shot& before, int pixels, const std::string& name,
+                         int seconds) {
+  e2e::Shot now = run.Screenshot(name);
+  for (int i = 0; i < seconds * 2 && Differing(before, now) <= pixels; ++i) {
+    Nap(100);
+    now = run.Screenshot(name);
+  }
+  return now;
+}
+
+// What an action's answer settles to: the window looked at a few times a
+// second until, within the rectangle (fractions of the window, all of it by
+// default), it differs from the picture before in more than the pixels and
+// then stays as it is for a second and a half (the change drawn to its end; a
+// sanitized program on a busy machine can take a second over one frame); or
+// the last look once the seconds run out. A test checks the change on the result.
+struct Area {
+  double x0 = 0, y0 = 0, x1 = 1, y1 = 1;
+};
+inline e2e::Shot ChangedAndSettled(e2e::ProgramRun& run, const e2e::Shot& before, int pixels,
+                                   const std::string& name, int seconds = 30, Area area = {}) {
+  constexpr int kLookMs = 250, kSteadyLooks = 6;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  e2e::Shot now = run.Screenshot(name);
+  e2e::Shot steady = now;  // the look the following ones are compared with
+  int agreeing = 0;
+  while (std::chrono::steady_clock::now() < until) {
+    const bool changed =
+        !now.pixels.empty() && DifferingIn(before, now, area.x0, area.y0, area.x1, area.y1) > pixels;
+    if (changed && agreeing >= kSteadyLooks) break;
+    Nap(kLookMs);
+    now = run.Screenshot(name);
+    if (!now.pixels.empty() && !steady.pixels.empty() &&
+        Differing(steady, now) <= now.width * now.height / 1000) {
+      ++agreeing;
+    } else {
+      agreeing = 0;
+      steady = now;
+    }
+  }
+  return now;
+}
+
+// Looks at the window a few times a second until the test holds for a look
+// (true), or the seconds run out (false); the last look is kept under the name.
+template <class Test>
+bool ShowsWithin(e2e::ProgramRun& run, const std::string& name, int seconds, Test test,
+                 e2e::Shot* last = nullptr) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  for (;;) {
+    e2e::Shot shot = run.Screenshot(name);
+    const bool shown = !shot.pixels.empty() && test(shot);
+    if (last) *last = std::move(shot);
+    if (shown) return true;
+    if (std::chrono::steady_clock::now() >= until) return false;
+    Nap(250);
+  }
 }
 
 inline bool MatchOver(const e2e::ProgramRun& run, size_t from) {
@@ -139,6 +225,20 @@ inline bool SaveDialogShows(const e2e::ProgramRun& run, const e2e::Shot& shot) {
     const int n =
         x == kSaveCancelX ? shot.Count(x0, y0, x1, y1, blue) : shot.Count(x0, y0, x1, y1, blueOrGrey);
     if (n * 4 < (x1 - x0) * (y1 - y0) * shot.width * shot.height) return false;
+  }
+  return true;
+}
+
+// The quick-play set-up (or a dialog over it with the same foot) is up: its
+// Cancel and OK along the foot show their blue.
+inline bool SetupButtonsShow(const e2e::ProgramRun& run, const e2e::Shot& shot) {
+  if (shot.pixels.empty()) return false;
+  const Layout l(run);
+  auto blue = [](uint32_t p) { return Blue(p) > 120 && Blue(p) > Red(p) + 50; };
+  const double y0 = l.Y(kSetupOkY - 0.024), y1 = l.Y(kSetupOkY + 0.024);
+  for (double x : {kSetupCancelX, kSetupOkX}) {
+    const double x0 = l.X(x - 0.06), x1 = l.X(x + 0.06);
+    if (shot.Count(x0, y0, x1, y1, blue) * 4 < (x1 - x0) * (y1 - y0) * shot.width * shot.height) return false;
   }
   return true;
 }

@@ -27,6 +27,8 @@ constexpr double kPlayModeLessX = 43 / kLayoutWidth, kPlayModeY = 176 / kLayoutH
 // The main menu's Load Game row, and the first row of that dialog's list of files.
 constexpr int kVideoLessonsRow = 3, kSettingsRow = 4, kLoadGameRow = 5, kAboutRow = 9;
 constexpr double kFirstFileRowY = 190 / kLayoutHeight;
+// The settings dialog's pages lie right of the column of their buttons.
+constexpr double kSettingsPageLeft = 300 / kLayoutWidth;
 
 // From the first start through the quick-play set-up with the game of that
 // row of the list (against the computer unless the play mode is stepped back,
@@ -83,32 +85,26 @@ TEST(PlayOn, MainMenuDialogsOpenAndCloseAndExitEnds) {
                                             l.Y(kMenuTop + 11 * kMenuRow), Bright);
   };
   // The menu is logged open before its first frame is drawn.
-  e2e::Shot menu = run.Screenshot("e2e-dialogs-00-menu.png");
-  for (int look = 0; look < 30 && captions(menu) <= 500; ++look) {
-    run.WaitForLog("never logged", 1);
-    menu = run.Screenshot("e2e-dialogs-00-menu.png");
-  }
+  e2e::Shot menu;
+  ShowsWithin(
+      run, "e2e-dialogs-00-menu.png", 30, [&](const e2e::Shot& s) { return captions(s) > 500; }, &menu);
   const int menuCaptions = captions(menu);
   ASSERT_GT(menuCaptions, 500) << menu.path;
-  // A dialog is up when most of the window differs from the menu; it is gone
-  // when the menu's captions are back.
+  // A dialog is up when most of the window differs from the menu (taken once
+  // it is drawn to its end); it is gone when the menu's captions are back.
+  const int area = menu.width * menu.height;
+  e2e::Shot dialog;
   auto opened = [&](const std::string& name) {
-    e2e::Shot shot;
-    for (int look = 0; look < 10; ++look) {
-      run.WaitForLog("never logged", 1);
-      shot = run.Screenshot(name);
-      if (Differing(menu, shot) > menu.width * menu.height / 4) return true;
-    }
-    ADD_FAILURE() << "no dialog: " << shot.path;
+    dialog = ChangedAndSettled(run, menu, area / 4, name);
+    if (Differing(menu, dialog) > area / 4) return true;
+    ADD_FAILURE() << "no dialog: " << dialog.path;
     return false;
   };
   auto closed = [&](const std::string& name) {
     e2e::Shot shot;
-    for (int look = 0; look < 10; ++look) {
-      run.WaitForLog("never logged", 1);
-      shot = run.Screenshot(name);
-      if (captions(shot) > menuCaptions / 2) return true;
-    }
+    if (ShowsWithin(
+            run, name, 30, [&](const e2e::Shot& s) { return captions(s) > menuCaptions / 2; }, &shot))
+      return true;
     ADD_FAILURE() << "the menu is not back: " << shot.path;
     return false;
   };
@@ -118,11 +114,14 @@ TEST(PlayOn, MainMenuDialogsOpenAndCloseAndExitEnds) {
   run.Click(l.X(0.5), l.Y(MenuRowCentre(kSettingsRow)));
   ASSERT_TRUE(opened("e2e-dialogs-01-settings.png"));
   const char* pages[7] = {"graphics", "camera", "mouse", "sound", "keys", "misc", "tracking"};
-  e2e::Shot before = run.Screenshot("e2e-dialogs-01-settings.png");
+  e2e::Shot before = dialog;
   for (int i = 0; i < 7; ++i) {
     run.Click(l.X(167 / kLayoutWidth), l.Y((140 + 57 * i) / kLayoutHeight));
-    run.WaitForLog("never logged", 3);
-    const e2e::Shot page = run.Screenshot(std::string("e2e-dialogs-02-settings-") + pages[i] + ".png");
+    // Waited for on the page's side of the dialog: the pointer over the page's
+    // button changes that button before the click has been read.
+    const e2e::Shot page = ChangedAndSettled(run, before, area / 100,
+                                             std::string("e2e-dialogs-02-settings-") + pages[i] + ".png", 30,
+                                             Area{l.X(kSettingsPageLeft), 0, 1, 1});
     EXPECT_GT(Differing(before, page), page.width * page.height / 100)
         << "the page did not change: " << page.path;
     before = page;
@@ -132,31 +131,25 @@ TEST(PlayOn, MainMenuDialogsOpenAndCloseAndExitEnds) {
 
   // The player dialogs of the quick-play set-up, each left with Cancel, then the set-up itself.
   ClickQuickPlay(run, l);
+  // A frame drawn while the set-up still builds, or the training offer it
+  // follows, differs from the menu too: the set-up is taken once its buttons
+  // show and it holds still.
+  ShowsWithin(run, "e2e-dialogs-04-quick-play.png", 30,
+              [&](const e2e::Shot& s) { return SetupButtonsShow(run, s); });
   ASSERT_TRUE(opened("e2e-dialogs-04-quick-play.png"));
-  // A frame drawn while the set-up still builds differs from the menu too:
-  // the set-up is taken once two looks a second apart agree.
-  e2e::Shot setup = run.Screenshot("e2e-dialogs-04-quick-play.png");
-  for (int look = 0; look < 10; ++look) {
-    run.WaitForLog("never logged", 1);
-    const e2e::Shot again = run.Screenshot("e2e-dialogs-04-quick-play.png");
-    const bool settled = Differing(setup, again) < again.width * again.height / 100;
-    setup = again;
-    if (settled) break;
-  }
+  const e2e::Shot setup = dialog;
   for (const auto& [name, y] :
        {std::pair<std::string, double>{"create", 12672 / 65536.0}, {"edit", 17450 / 65536.0}}) {
     run.Click(l.X(37376 / 65536.0), l.Y(y));
-    run.WaitForLog("never logged", 3);
-    const e2e::Shot player = run.Screenshot("e2e-dialogs-05-" + name + "-player.png");
+    const e2e::Shot player =
+        ChangedAndSettled(run, setup, area / 10, "e2e-dialogs-05-" + name + "-player.png");
     EXPECT_GT(Differing(setup, player), player.width * player.height / 10)
         << "no " << name << " dialog: " << player.path;
     run.Click(l.X(cancelX), l.Y(cancelY));
     e2e::Shot back;
-    for (int look = 0; look < 10; ++look) {
-      run.WaitForLog("never logged", look == 0 ? 3 : 1);
-      back = run.Screenshot("e2e-dialogs-06-" + name + "-cancelled.png");
-      if (Differing(setup, back) < back.width * back.height / 10) break;
-    }
+    ShowsWithin(
+        run, "e2e-dialogs-06-" + name + "-cancelled.png", 30,
+        [&](const e2e::Shot& s) { return Differing(setup, s) < s.width * s.height / 10; }, &back);
     EXPECT_LT(Differing(setup, back), back.width * back.height / 10)
         << "the set-up is not back: " << back.path;
   }

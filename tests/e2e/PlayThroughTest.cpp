@@ -51,16 +51,17 @@ TEST(PlayThrough, QuickGameAgainstTheComputerToTheMatchOver) {
   run.Click(l.X(0.5), l.Y(MenuRowCentre(kQuickPlayRow)));
   ASSERT_NE(run.WaitForLog("gwTrain - the training offer is open (Quick Play)", 20, beforeOffer),
             std::string::npos);
-  run.WaitForLog("never logged", 1);
-  const e2e::Shot offer = run.Screenshot("e2e-01-training-offer.png");
+  const int area = menu.width * menu.height;
+  const e2e::Shot offer = ChangedAndSettled(run, menu, area / 20, "e2e-01-training-offer.png");
   EXPECT_GT(Differing(menu, offer), offer.width * offer.height / 20)
       << "no offer over the menu: " << offer.path;
   run.Click(l.X(kOfferTurnOffX), l.Y(kOfferTurnOffY));
   ASSERT_NE(run.WaitForLog("gwTrain - Skip to Quick Play", 20, beforeOffer), std::string::npos);
-  run.WaitForLog("never logged", 3);
-  // A race to one game: the Match Goal row steps down from its default 3 Games.
+  // The set-up drawn to its end, then a race to one game: the Match Goal row
+  // steps down from its default 3 Games.
+  ShowsWithin(run, "e2e-02-quick-play.png", 30, [&](const e2e::Shot& s) { return SetupButtonsShow(run, s); });
+  ChangedAndSettled(run, offer, area / 20, "e2e-02-quick-play.png");
   SetRaceToOne(run);
-  run.WaitForLog("never logged", 1);
   const e2e::Shot setup = run.Screenshot("e2e-02-quick-play.png");
   ASSERT_FALSE(setup.pixels.empty());
   // The set-up's OK starts the game with these choices (9-Ball against the computer).
@@ -149,11 +150,15 @@ TEST(PlayThrough, QuickGameAgainstTheComputerToTheMatchOver) {
   // The match over, the menu is back with the quick-play set-up over it.
   at = run.WaitForLog("OpenMainMenu - main menu open", 120, at);
   ASSERT_NE(at, std::string::npos);
-  run.WaitForLog("never logged", 2);
-  run.Screenshot("e2e-07-quick-play-again.png");
+  const e2e::Shot over = run.Screenshot("e2e-07-quick-play-again.png");
+  ChangedAndSettled(run, over, -1, "e2e-07-quick-play-again.png", 5);
   run.Click(l.X(kSetupCancelX), l.Y(kSetupOkY));
-  run.WaitForLog("never logged", 2);
-  const e2e::Shot again = run.Screenshot("e2e-08-menu-again.png");
+  auto menuBack = [&](const e2e::Shot& s) {
+    return s.Count(l.X(kMenuLeft), l.Y(kMenuTop), l.X(kMenuRight), l.Y(kMenuTop + 11 * kMenuRow), Bright) >
+           captions / 2;
+  };
+  e2e::Shot again;
+  ShowsWithin(run, "e2e-08-menu-again.png", 30, menuBack, &again);
   EXPECT_GT(
       again.Count(l.X(kMenuLeft), l.Y(kMenuTop), l.X(kMenuRight), l.Y(kMenuTop + 11 * kMenuRow), Bright),
       captions / 2)
@@ -194,12 +199,10 @@ TEST(PlayThrough, InGameMenuOpensOverTheGameAndItsItemsAct) {
   auto openMenu = [&](const std::string& name) {
     g_boxesSeen = run.Log().size();
     run.Key("Escape");
-    std::vector<std::pair<int, int>> rows;
-    for (int look = 0; look < 20 && rows.size() < 5; ++look) {
-      run.WaitForLog("never logged", 1);
-      rows = MenuItemRows(run.Screenshot(name));
-    }
-    return rows;
+    e2e::Shot shot;
+    ShowsWithin(
+        run, name, 30, [](const e2e::Shot& s) { return MenuItemRows(s).size() >= 5; }, &shot);
+    return MenuItemRows(shot);
   };
   std::vector<std::pair<int, int>> rows = openMenu("e2e-menu-02-open.png");
   ASSERT_GE(rows.size(), 5u) << "no in-game menu after Escape";
@@ -225,12 +228,11 @@ TEST(PlayThrough, InGameMenuOpensOverTheGameAndItsItemsAct) {
   rows = openMenu("e2e-menu-05-open-again.png");
   ASSERT_GE(rows.size(), 5u) << "no in-game menu after the second Escape";
   choose(rows.back());
-  std::vector<std::pair<int, int>> after = rows;
-  for (int look = 0; look < 20 && after.size() >= 5; ++look) {
-    run.WaitForLog("never logged", 1);
-    after = MenuItemRows(run.Screenshot("e2e-menu-06-resumed.png"));
-  }
-  EXPECT_LT(after.size(), 5u) << "Resume left the menu up";
+  e2e::Shot resumed;
+  ShowsWithin(
+      run, "e2e-menu-06-resumed.png", 30, [](const e2e::Shot& s) { return MenuItemRows(s).size() < 5; },
+      &resumed);
+  EXPECT_LT(MenuItemRows(resumed).size(), 5u) << "Resume left the menu up";
   EXPECT_EQ(run.Log().find("InGameLink - ", at), std::string::npos) << "an item was not available";
 }
 

@@ -345,9 +345,21 @@ Shot ProgramRun::Screenshot(const std::string& name) {
   s.width = m_w;
   s.height = m_h;
   s.pixels.resize((size_t)m_w * m_h);
-  for (int y = 0; y < m_h; ++y)
-    for (int x = 0; x < m_w; ++x)
-      s.pixels[(size_t)y * m_w + x] = (uint32_t)XGetPixel(img, x, y) | 0xFF000000u;
+  // The server's 24-bit screen comes as 32-bit pixels in this machine's byte
+  // order: taken row by row; any other layout pixel by pixel.
+  const uint16_t one = 1;
+  const bool littleEndian = *reinterpret_cast<const uint8_t*>(&one) == 1;
+  if (img->bits_per_pixel == 32 && img->red_mask == 0xFF0000 && img->green_mask == 0xFF00 &&
+      img->blue_mask == 0xFF && img->byte_order == (littleEndian ? LSBFirst : MSBFirst)) {
+    for (int y = 0; y < m_h; ++y) {
+      std::memcpy(&s.pixels[(size_t)y * m_w], img->data + (size_t)y * img->bytes_per_line, (size_t)m_w * 4);
+      for (int x = 0; x < m_w; ++x) s.pixels[(size_t)y * m_w + x] |= 0xFF000000u;
+    }
+  } else {
+    for (int y = 0; y < m_h; ++y)
+      for (int x = 0; x < m_w; ++x)
+        s.pixels[(size_t)y * m_w + x] = (uint32_t)XGetPixel(img, x, y) | 0xFF000000u;
+  }
   XDestroyImage(img);
   const std::filesystem::path dir = std::filesystem::path(rhtest::BinaryDir()) / "test-output";
   std::filesystem::create_directories(dir);
@@ -357,6 +369,9 @@ Shot ProgramRun::Screenshot(const std::string& name) {
   image.width = (png_uint_32)m_w;
   image.height = (png_uint_32)m_h;
   image.format = PNG_FORMAT_BGRA;
+  // Tests look many times while they wait: the quick compression takes a
+  // quarter of the default's time for a slightly larger file.
+  image.flags = PNG_IMAGE_FLAG_FAST;
   if (png_image_write_to_file(&image, path.c_str(), 0, s.pixels.data(), m_w * 4, nullptr)) s.path = path;
   return s;
 }

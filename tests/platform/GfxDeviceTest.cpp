@@ -3,7 +3,9 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "platform/gfx/gfxDeviceImpl.h"
 #include "platform/gfx/gfxEffect.h"
 #include "platform/gfx/gfxIndexBuffer.h"
 #include "platform/gfx/gfxMath.h"
@@ -232,6 +234,107 @@ TEST_F(GfxFixture, RenderTargetTexturesLockAsDrawnAndFreeTheirMemory) {
   tex->UnlockRect(0);
   tex->Release();
   EXPECT_EQ(dev->GetAvailableTextureMem(), before);
+}
+
+// The least alpha of a level in each format, as GL samples it: the formats
+// without alpha are opaque, 5:6:5 has its transparent key, a DXT1 block only
+// where it uses its transparent index, a DXT5 block its palette's least.
+TEST(GfxMinAlpha, TheLeastAlphaOfEachFormat) {
+  struct Case {
+    const char* what;
+    uint32_t format, w, h;
+    std::vector<uint8_t> bytes;
+    uint8_t want;
+  } cases[] = {
+      {"32-bit opaque", GFXFMT_A8R8G8B8, 2, 1, {1, 2, 3, 255, 4, 5, 6, 255}, 255},
+      {"32-bit, one texel 7", GFXFMT_A8R8G8B8, 2, 1, {1, 2, 3, 255, 4, 5, 6, 7}, 7},
+      {"no alpha byte", GFXFMT_X8R8G8B8, 1, 1, {1, 2, 3, 0}, 255},
+      {"5:6:5 without the key", GFXFMT_R5G6B5, 2, 1, {1, 0, 0, 0xF8}, 255},
+      {"5:6:5 with the key", GFXFMT_R5G6B5, 2, 1, {1, 0, 0, 0}, 0},
+      {"4:4:4:4", GFXFMT_A4R4G4B4, 2, 1, {0, 0xF0, 0, 0x80}, 136},
+      {"1:5:5:5, one clear bit", GFXFMT_A1R5G5B5, 2, 1, {0, 0x80, 0, 0x7F}, 0},
+      {"8-bit alpha", GFXFMT_A8, 2, 1, {200, 90}, 90},
+      {"DXT1 four colours", GFXFMT_DXT1, 4, 4, {0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}, 255},
+      {"DXT1 three colours, index 3 used", GFXFMT_DXT1, 4, 4, {0, 0, 0xFF, 0xFF, 0, 0, 0xC0, 0}, 0},
+      {"DXT1 three colours, index 3 unused", GFXFMT_DXT1, 4, 4, {0, 0, 0xFF, 0xFF, 0x55, 0xAA, 0, 0}, 255},
+      // Index 3 only in texel (3, 3), outside a 2 x 2 level.
+      {"DXT1 transparent past the edge", GFXFMT_DXT1, 2, 2, {0, 0, 0xFF, 0xFF, 0, 0, 0, 0xC0}, 255},
+      {"DXT3 nibbles",
+       GFXFMT_DXT3,
+       4,
+       4,
+       {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0},
+       51},
+      {"DXT5 opaque, both ends 255",
+       GFXFMT_DXT5,
+       4,
+       4,
+       {255, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+       255},
+      {"DXT5 six steps, code 6 used",
+       GFXFMT_DXT5,
+       4,
+       4,
+       {200, 255, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+       0},
+      {"DXT5 eight steps between 180 and 250",
+       GFXFMT_DXT5,
+       4,
+       4,
+       {250, 180, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0},
+       180},
+      {"a format without a known alpha", GFXFMT_D16, 1, 1, {0xFF, 0xFF}, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(gfxMinAlpha(c.format, c.bytes.data(), c.w, c.h), c.want) << c.what;
+}
+
+// A texture knows the least alpha of all its levels: a level still blank
+// counts as zeros, a level drawn into as unknown.
+TEST_F(GfxFixture, TexturesKnowTheLeastAlphaOfTheirLevels) {
+  auto fill = [](gfxTexture* t, uint32_t level, uint32_t argb) {
+    gfxLockedRect lr;
+    ASSERT_EQ(t->LockRect(level, &lr, nullptr, 0), GFX_OK);
+    for (uint32_t y = 0; y < t->LevelHeight(level); ++y)
+      for (uint32_t x = 0; x < t->LevelWidth(level); ++x)
+        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(lr.pBits) + y * lr.Pitch)[x] = argb;
+    ASSERT_EQ(t->UnlockRect(level), GFX_OK);
+  };
+  gfxTexture* tex = nullptr;
+  ASSERT_EQ(dev->CreateTexture(4, 4, 2, 0, GFXFMT_A8R8G8B8, GFXPOOL_MANAGED, &tex), GFX_OK);
+  EXPECT_EQ(tex->MinAlpha(), 0) << "fresh: zeros";
+  fill(tex, 0, 0xFF102030);
+  EXPECT_EQ(tex->MinAlpha(), 0) << "level 1 still blank";
+  fill(tex, 1, 0xFE102030);
+  EXPECT_EQ(tex->MinAlpha(), 254);
+  fill(tex, 1, 0xFF102030);
+  EXPECT_EQ(tex->MinAlpha(), 255) << "a level written again counts anew";
+  tex->Release();
+
+  ASSERT_EQ(dev->CreateTexture(4, 4, 1, 0, GFXFMT_X8R8G8B8, GFXPOOL_MANAGED, &tex), GFX_OK);
+  EXPECT_EQ(tex->MinAlpha(), 255);
+  tex->Release();
+
+  ASSERT_EQ(dev->CreateTexture(4, 4, 0, GFXUSAGE_AUTOGENMIPMAP, GFXFMT_A8R8G8B8, GFXPOOL_MANAGED, &tex),
+            GFX_OK);
+  fill(tex, 0, 0xC0102030);
+  EXPECT_EQ(tex->MinAlpha(), 0xC0) << "levels made from level 0";
+  tex->Release();
+
+  ASSERT_EQ(dev->CreateTexture(4, 4, 1, GFXUSAGE_RENDERTARGET, GFXFMT_A8R8G8B8, GFXPOOL_DEFAULT, &tex),
+            GFX_OK);
+  fill(tex, 0, 0xFF000000);
+  EXPECT_EQ(tex->MinAlpha(), 255);
+  gfxSurface* back = nullptr;
+  gfxSurface* level = nullptr;
+  ASSERT_EQ(dev->GetRenderTarget(0, &back), GFX_OK);
+  ASSERT_EQ(tex->GetSurfaceLevel(0, &level), GFX_OK);
+  ASSERT_EQ(dev->SetRenderTarget(0, level), GFX_OK);
+  level->Release();
+  dev->Clear(0, nullptr, GFXCLEAR_TARGET, 0x80336699, 1.0f, 0);
+  dev->SetRenderTarget(0, back);
+  if (back) back->Release();
+  EXPECT_EQ(tex->MinAlpha(), 0) << "drawn into: not known";
+  tex->Release();
 }
 
 TEST_F(GfxFixture, IndexedDrawFromBuffersWithDeclaration) {

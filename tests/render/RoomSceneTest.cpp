@@ -13,15 +13,18 @@
 
 #include "engine/display/geDisplayD3D.h"
 #include "engine/files/geARKMan.h"
+#include "engine/image/geTexture.h"
 #include "match/game/BallDisplayState.h"
 #include "match/game/Game.h"
 #include "match/game/GameSet.h"
 #include "physics/table/TableData.h"
 #include "physics/table/TableLog.h"
 #include "physics/table/TableParameters.h"
+#include "platform/gfx/gfxBaseTexture.h"
 #include "platform/gfx/gfxCubeTexture.h"
 #include "platform/gfx/gfxDevice.h"
 #include "platform/gfx/gfxMath.h"
+#include "platform/gfx/gfxTexture.h"
 #include "platform/window/rhWindow.h"
 #include "render/GameServices.h"
 #include "render/LoadScene.h"
@@ -64,6 +67,29 @@ TEST_F(RoomScene, EveryRoomDrawsItsTableClothRailsAndMarkings) {
 
     auto px = Draw(0.6, 85.0);
     Save(std::string("room_") + std::to_string(room) + ".png", px);
+    // Drawn with the alpha test on, only the parts whose texture has
+    // see-through texels are drawn by a program that discards by it (a
+    // discard costs the rasteriser its early depth test).
+    {
+      Scene* model = scene->GetRoomModel();
+      int parts = 0, seeThrough = 0;
+      for (int si = 0; si < model->SubmeshCount(); ++si)
+        for (gePart& part : model->Submesh(si).parts) {
+          if (part.indexCount == 0 || !part.material) continue;
+          ++parts;
+          geTexture* t = part.textures[GE_SLOT_DIFFUSE];
+          gfxBaseTexture* dt = t && display->PrepareTexture(t) ? geDisplayD3D::DeviceTexture(t) : nullptr;
+          seeThrough += !dt || dt->MinAlpha() <= 8 ? 1 : 0;
+        }
+      gfxDevice* dev = display->GetDevice();
+      dev->BeginScene();
+      const uint32_t tested = dev->GetAlphaTestedDrawCount(), draws = dev->GetDrawCallCount();
+      model->DrawRoom();
+      EXPECT_EQ(dev->GetDrawCallCount() - draws, (uint32_t)parts);
+      EXPECT_EQ(dev->GetAlphaTestedDrawCount() - tested, (uint32_t)seeThrough) << parts << " parts";
+      EXPECT_LT(seeThrough, parts / 2);
+      dev->EndScene();
+    }
 
     // The cloth between the head string and the centre: the table's felt colour leads.
     int x = 0, y = 0;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/display/geDisplay.h"
+#include "engine/display/geFont.h"
 #include "ui/frontend/FrontEndHost.h"
 #include "ui/frontend/feBuild.h"
 #include "ui/frontend/settings/SettingsHost.h"
@@ -22,8 +23,39 @@ const char* const kFonts[12] = {"Verdana7K0_AA",  "Verdana8K0_AA",  "Verdana9K0_
                                 "Verdana16K0_AA", "Verdana18K0_AA", "Verdana20K0_AA", "Verdana22K0_AA"};
 constexpr int kKeyColumn = 100;  // pixels: the tab stop between key and text
 
-// Fractions of the display inside the panel, as a 16.16 layout.
-geRect In(double l, double t, double r, double b) { return fe::Frac(l, t, r, b); }
+// The panel in pixels of the 1,024 x 768 layout: its picture's own size, the
+// row of buttons along its top, and the rows with their bars inside the
+// picture's glass, clear of its rim and its round corners.
+constexpr int kPanelW = 386, kPanelH = 334;
+constexpr int kBar = 20;  // the bars' pictures are 20 pixels across
+constexpr int kRowsL = 14, kRowsT = 36, kRowsR = 352, kRowsB = 298;
+
+geRect Px(int l, int t, int r, int b) {
+  // Rounded up, so that the rectangle comes back as these pixels.
+  auto up = [](int64_t p, int64_t dim) { return (int32_t)(((p << 16) + dim - 1) / dim); };
+  const int32_t left = up(l, 1024), top = up(t, 768);
+  return geRect{left, top, left + up(r - l, 1024), top + up(b - t, 768)};
+}
+
+// The width of a row's text in the font: the key column, then the text after the tab.
+int RowWidth(geFont* font, const char* row) {
+  std::string key, text;
+  bool afterTab = false;
+  for (const char* p = row; *p; ++p) {
+    if (*p == '\x02') {
+      for (int i = 0; i < 8 && p[1]; ++i) ++p;  // the colour's eight hex digits
+      continue;
+    }
+    if (*p == '\x03') continue;
+    if (*p == '\t' && !afterTab) {
+      afterTab = true;
+      continue;
+    }
+    (afterTab ? text : key) += *p;
+  }
+  const int keyWidth = font->GetTextWidth(key.c_str());
+  return afterTab ? std::max(keyWidth, kKeyColumn + font->GetTextWidth(text.c_str())) : keyWidth;
+}
 
 }  // namespace
 
@@ -34,16 +66,16 @@ const char* gwQuickRef::FontFor(int s) {
 }
 
 bool gwQuickRef::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDlg* parent) {
-  const geRect size = fe::Frac(0, 0, 0.377, 0.435);
+  const geRect size = Px(0, 0, kPanelW, kPanelH);
   if (!Create(display, parent, &size, "", UI_TYPE_DIALOG, UI_WS_VISIBLE, UI_WSX_NOBACKGROUND, kDialogId, 0))
     return false;
   SetInputObjects(input, lang);
   SetFontByName("Verdana11K0_AA", fe::kArtFolder, fe::kArtArchive);
-  m_panel = fe::Make<uiPicture>(display, this, UI_TYPE_PICTURE, In(0, 0, 0.377, 0.435), 72, "", nullptr,
+  m_panel = fe::Make<uiPicture>(display, this, UI_TYPE_PICTURE, Px(0, 0, kPanelW, kPanelH), 72, "", nullptr,
                                 "QuickReference_TallWindow.tga");
-  m_list =
-      fe::Make<uiListBox>(display, this, UI_TYPE_LISTBOX, In(0.0, 0.03, 0.36, 0.42), 67, "", "Verdana10K0_AA",
-                          nullptr, UI_WS_VISIBLE | 0x40, UI_WSX_NOBACKGROUND | UI_WSX_TABSTOP);
+  m_list = fe::Make<uiListBox>(display, this, UI_TYPE_LISTBOX, Px(kRowsL, kRowsT, kRowsR, kRowsB), 67, "",
+                               "Verdana10K0_AA", nullptr, UI_WS_VISIBLE | 0x40,
+                               UI_WSX_NOBACKGROUND | UI_WSX_TABSTOP);
   if (m_list) {
     m_list->SetBitmap("PlayerSelect_Button.tga", fe::kArtFolder, fe::kArtArchive, 5);
     m_list->SetBitmap("PlayerSelect_Button.tga", fe::kArtFolder, fe::kArtArchive, 6);
@@ -62,17 +94,18 @@ bool gwQuickRef::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiD
     }
     return b;
   };
-  m_vbar = bar(64, true, In(0.36, 0.03, 0.377, 0.42), "ScrollPosition_Button.tga", "ScrollUpArrow_Button.tga",
-               "ScrollDownArrow_Button.tga");
-  m_hbar = bar(69, false, In(0.0, 0.42, 0.36, 0.435), "ScrollPositionHorizontal_Button.tga",
+  // The bars join the list (which grows by them) when it is filled.
+  m_vbar = bar(64, true, Px(kRowsR, kRowsT, kRowsR + kBar, kRowsB), "ScrollPosition_Button.tga",
+               "ScrollUpArrow_Button.tga", "ScrollDownArrow_Button.tga");
+  m_hbar = bar(69, false, Px(kRowsL, kRowsB, kRowsR, kRowsB + kBar), "ScrollPositionHorizontal_Button.tga",
                "ScrollLeftArrow_Button.tga", "ScrollRightArrow_Button.tga");
-  m_manual = fe::Make<uiPictureButton>(display, this, UI_TYPE_PICTUREBUTTON, In(0.01, 0.0, 0.12, 0.028), 71,
+  m_manual = fe::Make<uiPictureButton>(display, this, UI_TYPE_PICTUREBUTTON, Px(14, 10, 123, 31), 71,
                                        "Full Manual", "Verdana9K0_AA", "Small_Button.tga");
-  m_title = fe::Make<uiText>(display, this, UI_TYPE_TEXT, In(0.24, 0.0, 0.34, 0.028), 73, "Quick Ref",
-                             "Verdana11K0_AA");
+  m_title =
+      fe::Make<uiText>(display, this, UI_TYPE_TEXT, Px(232, 10, 330, 31), 73, "Quick Ref", "Verdana11K0_AA");
   if (m_title) m_title->SetTextColor(0xFF60D060u), m_title->SetMargins(10, 0, 0, 0, 0);
-  m_close = fe::Make<uiPictureButton>(display, this, UI_TYPE_PICTUREBUTTON, In(0.345, 0.0, 0.375, 0.028), 5,
-                                      "", nullptr, "CloseTab_Button.tga");
+  m_close = fe::Make<uiPictureButton>(display, this, UI_TYPE_PICTUREBUTTON, Px(340, 10, 370, 31), 5, "",
+                                      nullptr, "CloseTab_Button.tga");
   uiWnd* cycle[2] = {m_list, m_manual};
   fe::LinkCycle(cycle, 2);
   return m_panel && m_list && m_vbar && m_hbar && m_manual && m_close && m_title;
@@ -94,6 +127,28 @@ void gwQuickRef::UpdateFonts() {
   const char* font = FontFor(FEHost().GetPref(24));
   for (uiWnd* w : {static_cast<uiWnd*>(m_list), m_manual, m_title})
     if (w) w->SetFontByName(font, fe::kArtFolder, fe::kArtArchive);
+  FitRows();
+}
+
+void gwQuickRef::FitRows() {
+  if (!m_list || !m_hbar || m_list->GetHorizontalBar() != m_hbar || !GetDisplay()) return;
+  geFont* font = m_list->GetFont();
+  if (!font) return;
+  // The rows are as wide as their longest text, so that the bar scrolls to its end.
+  int widest = 0;
+  char row[512];
+  for (int i = 0; i < m_list->GetCount(); ++i)
+    if (m_list->GetText(i, row, sizeof row) >= 0) widest = std::max(widest, RowWidth(font, row));
+  GetDisplay()->ReleaseFont(font);
+  geRect rows;
+  m_list->GetListRect(&rows);
+  const int shown = m_vbar->GetScreenRect().left - rows.left;
+  // The row button's own left margin and as much again at the end.
+  const int width = std::max(shown, widest + 16);
+  m_list->SetItemWidth(width);
+  m_hbar->SetLineStep(10);
+  m_hbar->SetScrollRange(0, width - shown, false);
+  m_list->Invalidate(false);
 }
 
 void gwQuickRef::Fill() {
@@ -118,7 +173,9 @@ void gwQuickRef::Fill() {
     const SettingsKeyCommand k = keys.KeyCommand(c);
     if (!k.help || !*k.help || (k.flags & 0x4)) continue;
     const char* key = keys.KeyString(k.key);
-    GetDisplay()->TruncateText(m_list->GetFont(), shortKey, key ? key : "", 0, kKeyColumn, false);
+    geFont* font = m_list->GetFont();
+    GetDisplay()->TruncateText(font, shortKey, key ? key : "", 0, kKeyColumn, false);
+    if (font) GetDisplay()->ReleaseFont(font);
     shortKey[32] = 0;
     std::snprintf(line, sizeof line,
                   "\x02"
@@ -137,19 +194,18 @@ void gwQuickRef::Fill() {
                   key ? key : "", k.name);
     m_list->AddString(line);
   }
+  // The bars join the list; the vertical one runs to where the last row shows
+  // at the bottom (the list keeps its range), the horizontal one to the end of
+  // the longest row.
   if (m_hbar) {
     RemoveChild(m_hbar, true);
     m_list->AttachControl(0, m_hbar);
-    m_hbar->SetLineStep(10);
-    m_hbar->SetScrollRange(
-        0, std::max(0, m_list->GetContentWidth() - (m_list->GetRect().right - m_list->GetRect().left)),
-        false);
   }
   if (m_vbar) {
     RemoveChild(m_vbar, true);
     m_list->AttachControl(1, m_vbar);
-    m_vbar->SetScrollRange(0, m_list->GetCount(), false);
   }
+  FitRows();
   // The panel is worked with the mouse: its close tab needs the pointer.
   FEHost().SetGameCursor(true);
 }

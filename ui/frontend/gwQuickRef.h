@@ -31,6 +31,8 @@ class gwQuickRef : public uiDlg {
 
  private:
   void Fill();
+  // Sizes the rows to their longest text and the horizontal bar's range to them.
+  void FitRows();
   uiScrollBar* m_vbar = nullptr;
   uiListBox* m_list = nullptr;
   uiScrollBar* m_hbar = nullptr;

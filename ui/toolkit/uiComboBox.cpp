@@ -191,6 +191,11 @@ bool uiComboBox::Click() {
 int32_t uiComboBox::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t lParam) {
   if (message == WM_KEYUP) {
     if ((wParam & 0xFF) == UI_KEY_TAB || !m_list) return 0;
+    // Escape closes an open list (and no more: the dialog stays).
+    if (m_dropped && (wParam & 0xFF) == UI_KEY_ESCAPE) {
+      Close();
+      return 0;
+    }
     m_list->NotifyMsg(message, wParam, lParam);
     if (m_dropped) SetCapture(this, 3);
     return 0;

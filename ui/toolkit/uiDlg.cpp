@@ -4,6 +4,7 @@
 #include "engine/display/geDisplay.h"
 #include "engine/input/geCursor.h"
 #include "engine/thread/geNotifyHook.h"
+#include "ui/toolkit/uiComboBox.h"
 
 uiDlg::uiDlg() = default;
 
@@ -125,8 +126,11 @@ bool uiDlg::HandleKeyUp(uint32_t wParam, uint32_t lParam) {
       m_defaultA->Click();
       return true;
     }
+    // An Escape that closes an open list is spent on it: the dialog stays.
+    const bool closesList = key == UI_KEY_ESCAPE && m_keyFocus->GetType() == UI_TYPE_COMBOBOX &&
+                            static_cast<uiComboBox*>(m_keyFocus)->IsDropped();
     m_keyFocus->NotifyMsg(WM_KEYUP, wParam, lParam);
-    if (key == UI_KEY_ESCAPE && (m_style & UI_DS_ESCAPECANCELS)) OnCancel();
+    if (key == UI_KEY_ESCAPE && !closesList && (m_style & UI_DS_ESCAPECANCELS)) OnCancel();
     return true;
   }
   uiWnd* focused = m_hover;

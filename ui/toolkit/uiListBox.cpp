@@ -61,10 +61,13 @@ void uiListBox::ReCalcLayout() {
   // Button rows step by their own height; a height below 6 keeps the rows counted so far.
   const bool buttons = IsButtonKind() && !m_buttons.empty();
   const int32_t step = buttons ? m_rowHeight : m_rowHeight + m_margins[4];
+  // A bar of pictures is as thick as its pictures: narrower, they would be
+  // drawn past the list's edge and over the rows.
   int32_t barH = 0;
-  if (m_hbar) barH = m_hbar->GetRect().bottom - m_hbar->GetRect().top;
+  if (m_hbar) barH = std::max(m_hbar->GetRect().bottom - m_hbar->GetRect().top, m_hbar->PictureThickness());
   if (m_vbar) {
-    const int32_t w = (m_style & UI_LBS_KEEPBARS) ? 1 : m_borderWidth * ((m_exStyle & UI_LBSX_BARS) ? 6 : 4);
+    int32_t w = (m_style & UI_LBS_KEEPBARS) ? 1 : m_borderWidth * ((m_exStyle & UI_LBSX_BARS) ? 6 : 4);
+    if (!(m_style & UI_LBS_KEEPBARS)) w = std::max(w, m_vbar->PictureThickness());
     m_vbar->MoveWindow(Width() - 2 * m_insets.x - w, 0, w, clientH - barH, false);
   }
   if (m_hbar) {
@@ -76,11 +79,17 @@ void uiListBox::ReCalcLayout() {
   else
     m_rowHeight = textHeight;
   if (m_caret >= 0) m_top = m_caret >= m_top + m_visibleRows ? std::max(0, m_caret - m_visibleRows + 1) : 0;
-  if (m_vbar && (m_style & UI_LBS_PAGERANGE)) m_vbar->SetScrollRange(0, GetCount() - m_visibleRows, false);
+  SetBarRange();
 }
 
 void uiListBox::SyncBar() {
   if (m_vbar) m_vbar->SetScrollPos(m_top, false);
+}
+
+void uiListBox::SetBarRange() {
+  if (!m_vbar) return;
+  m_vbar->SetScrollRange(0, LastTop(), false);
+  SyncBar();
 }
 
 int32_t uiListBox::AddString(const char* text) {
@@ -103,11 +112,7 @@ int32_t uiListBox::AddString(const char* text) {
     AddRowButton();
   else if (m_font)
     m_contentWidth = std::max(m_contentWidth, m_font->GetTextWidth(t.c_str()) + 40);
-  if (m_vbar) {
-    m_vbar->SetScrollRange(0, (m_style & UI_LBS_PAGERANGE) ? GetCount() - m_visibleRows - 1 : GetCount() - 1,
-                           false);
-    SyncBar();
-  }
+  SetBarRange();
   return at;
 }
 
@@ -129,6 +134,8 @@ int32_t uiListBox::DeleteString(int32_t index) {
   if (m_caret >= GetCount()) m_caret = GetCount() - 1;
   if (m_selection == index) m_selection = -1;
   if (m_rightClick == index) m_rightClick = -1;
+  m_top = std::min(m_top, LastTop());
+  SetBarRange();
   return GetCount();
 }
 
@@ -141,6 +148,7 @@ void uiListBox::ResetContent() {
   m_rows.clear();
   m_selection = m_rightClick = m_caret = -1;
   m_top = 0;
+  SetBarRange();
   Invalidate(false);
 }
 
@@ -230,9 +238,7 @@ void uiListBox::Tell(uint32_t code, uint32_t lParam) {
 
 int32_t uiListBox::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t lParam) {
   if (message == WM_VSCROLL) {
-    int32_t top = (int32_t)(wParam >> 16);
-    if (GetCount() > 0) top = std::min(top, GetCount() - 1);
-    m_top = std::max(0, top);
+    m_top = std::clamp((int32_t)(wParam >> 16), 0, LastTop());
     Invalidate(false);
     Tell(UI_CODE_LISTVSCROLL, wParam);
     return 0;
@@ -248,7 +254,7 @@ int32_t uiListBox::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t lParam)
   if (m_vbar && lParam == (uint32_t)(uintptr_t)m_vbar &&
       ((wParam & 0xFF) == UI_KEY_UP || (wParam & 0xFF) == UI_KEY_DOWN)) {
     const int32_t step = (wParam & 0xFF) == UI_KEY_UP ? -1 : 1;
-    m_top = std::max(0, std::min(m_top + step, GetCount() - std::max(1, m_visibleRows)));
+    m_top = std::clamp(m_top + step, 0, LastTop());
     SyncBar();
     Invalidate(false);
     Tell(UI_CODE_LISTVSCROLL, (uint32_t)m_top << 16);
@@ -371,7 +377,7 @@ bool uiListBox::OnMouseWheel(uint32_t wParam, uint32_t lParam) {
   // The wheel stops once the last row is shown: no scrolling on into an empty
   // list. An empty list, or one that fits, keeps top 0.
   const int32_t top = m_top;
-  m_top = std::max(0, std::min(m_top - delta, GetCount() - std::max(1, m_visibleRows)));
+  m_top = std::clamp(m_top - delta, 0, LastTop());
   Invalidate(false);
   SyncBar();
   // The rows move under a pointer that stays: the row now under it takes the
@@ -438,7 +444,7 @@ bool uiListBox::Draw(const geRect* update) {
     if (m_vbar && !(m_style & UI_LBS_KEEPBARS)) {
       // The arrows scroll the rows: each goes once the rows can go no further its way.
       m_vbar->EnablePart(0, m_top == 0 ? 0 : 5);
-      m_vbar->EnablePart(2, m_top >= GetCount() - std::max(1, m_visibleRows) ? 0 : 5);
+      m_vbar->EnablePart(2, m_top >= LastTop() ? 0 : 5);
     }
     if (m_hbar) {
       // The bars first; the rows scroll sideways under a scissor to the rows' area.
@@ -447,8 +453,13 @@ bool uiListBox::Draw(const geRect* update) {
       if (hadScissor) m_display->GetScissorRect(&saved);
       for (uint32_t i = 0; i < GetChildCount(); ++i)
         if (GetChild(i) == m_vbar || GetChild(i) == m_hbar) GetChild(i)->Draw(update);
+      // The rows stop at the bars: an attached bar lies inside the list's rectangle.
       geRect rows;
       GetListRect(&rows);
+      if (m_vbar && (m_vbar->GetStyle() & UI_WS_VISIBLE))
+        rows.right = std::min(rows.right, m_vbar->GetScreenRect().left);
+      if (m_hbar->GetStyle() & UI_WS_VISIBLE)
+        rows.bottom = std::min(rows.bottom, m_hbar->GetScreenRect().top);
       m_display->SetScissorRect(&rows);
       for (uint32_t i = 0; i < GetChildCount(); ++i)
         if (GetChild(i) != m_vbar && GetChild(i) != m_hbar) GetChild(i)->Draw(update);

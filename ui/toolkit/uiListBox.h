@@ -4,6 +4,7 @@
 // even and odd rows), with a selection, a caret and a top row, sorted insertion, an
 // optional vertical and horizontal scroll bar, and notifications 13 to 21 and
 // 0x300 to the parent.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -101,6 +102,11 @@ class uiListBox : public uiWnd {
   void Tell(uint32_t code, uint32_t lParam);
   void FollowWithTop(int32_t index);
   void SyncBar();
+  // The top row once the last row shows at the bottom: where the wheel, the
+  // arrows and the bar's end all stop.
+  int32_t LastTop() const { return std::max(0, GetCount() - std::max(1, m_visibleRows)); }
+  // The vertical bar runs from the first row at the top to LastTop.
+  void SetBarRange();
   uiScrollBar* MakeBar(bool vertical);
   void AddRowButton();
   void RelabelButtons();

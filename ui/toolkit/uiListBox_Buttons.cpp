@@ -36,7 +36,7 @@ void uiListBox::AddRowButton() {
             0);
   b->ShowWindow(0);
   if (m_hbar) {
-    b->SetScaleFlags(1024);
+    b->SetScaleFlags(UI_SCALE_PIXELCOLUMNS);
     b->SetColumns(m_columnCount, m_columnPixels);
   } else {
     b->SetColumnFractions(m_columnCount, m_columnFractions);
@@ -230,6 +230,12 @@ void uiListBox::AttachControl(int flag, uiScrollBar* bar) {
   } else {
     m_hbar = bar;
     m_rect.bottom += r.bottom - r.top;
+    // Rows that scroll sideways keep their column stops in pixels, as rows
+    // added under a horizontal bar do: wider rows would move them.
+    for (uiPictureButton* b : m_buttons) {
+      b->SetScaleFlags(UI_SCALE_PIXELCOLUMNS);
+      b->SetColumns(m_columnCount, m_columnPixels);
+    }
   }
   ReCalcLayout();
 }

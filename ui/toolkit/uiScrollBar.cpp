@@ -25,6 +25,13 @@ uiWnd* uiScrollBar::GetPart(int part) const {
   return m_buttons[part] ? static_cast<uiWnd*>(m_buttons[part]) : static_cast<uiWnd*>(m_pictures[part]);
 }
 
+int32_t uiScrollBar::PictureThickness() const {
+  if (Kind() != UI_SBS_KIND_PICTURES) return 0;
+  int32_t thickness = 0;
+  for (const uiPictureButton* p : m_pictures) thickness = std::max(thickness, m_vertical ? W(p) : H(p));
+  return thickness;
+}
+
 bool uiScrollBar::Create(geDisplay* display, uiWnd* parent, const geRect* layout, const char* caption,
                          int32_t type, uint32_t style, uint32_t exStyle, int32_t id, int32_t userValue) {
   if (!uiWnd::Create(display, parent, layout, caption, type, style | 0x10000, exStyle, id, userValue))

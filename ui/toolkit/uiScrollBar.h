@@ -80,6 +80,9 @@ class uiScrollBar : public uiWnd {
   const geRect& GetTrackRect() const { return m_track; }
   // Part 0 arrow one, 1 thumb, 2 arrow two, whichever kind built it.
   uiWnd* GetPart(int part) const;
+  // Across the bar, how wide a bar of pictures draws: its widest part (0 for
+  // the other kinds, which fill the rectangle they are given).
+  int32_t PictureThickness() const;
 
  private:
   uint32_t Kind() const { return m_style & UI_SBS_KINDMASK; }

@@ -91,8 +91,6 @@ bool gwProTourBetween::CreateDlg(geDisplay* display, geInput* input, geLang* lan
   m_nickname = setup::Make<uiEditBox>(d, this, UI_TYPE_EDITBOX, Px(165, 174, 490, 205), ID_NICKNAME, "",
                                       "Verdana11K0_AA", nullptr, 0x10018000, 0x900020);
   if (!m_nickname) return false;
-  m_nickname->SetTextColor(0xFFFFFFFF);
-  m_nickname->SetBkColor(0xFF000000);
   // Play, chooser, nickname, Career on Hold.
   uiWnd* const ring[] = {m_play, m_chooser, m_nickname, m_hold};
   for (int i = 0; i < 4; ++i) ring[i]->SetFocusLinks(ring[(i + 3) % 4], ring[(i + 1) % 4]);
@@ -140,7 +138,7 @@ void gwProTourBetween::OnInitDialog() {
   std::snprintf(line, sizeof line, IFText("You are currently qualified on the %s."), IFText(kTourRows[q]));
   m_line->SetWindowText(line);
   PlayerProfile* profile = g_PlayerProfile && g_PlayerProfile->HasData() ? g_PlayerProfile : nullptr;
-  m_nickname->SetWindowText(profile ? profile->GetNickname() : "");
+  m_nickname->SetText(profile ? profile->GetNickname() : "");
   m_nickname->SetStyle(m_nickname->GetStyle() | UI_ES_READONLY);
   ReleasePicture();
   if (profile) {

@@ -527,8 +527,10 @@ Image PearlPicture(int size) {
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
       const float dx = (x + 0.5f) / size - 0.5f, dy = (y + 0.5f) / size - 0.5f;
-      const float r = std::sqrt(dx * dx + dy * dy) * 2.0f;
-      const float sheen = 0.85f + 0.15f * (float)std::sin((dx * 3 + dy * 5) * 6.0);
+      const float r = std::min(1.0f, std::sqrt(dx * dx + dy * dy) * 2.0f);
+      // A smooth inlay, lightest in the middle: banded, a mark a few pixels
+      // across in the aim view broke into flecks.
+      const float sheen = 1.0f - 0.12f * r * r;
       img.Set(x, y, {0.95f * sheen, 0.93f * sheen, 0.86f * sheen + 0.05f * r, 1});
     }
   return img;

@@ -3,6 +3,7 @@
 // the controller's seam.
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "careers/protour/RHTour.h"
 #include "careers/protour/dialogs/gwProCareerManager.h"
@@ -268,11 +269,23 @@ TEST_F(CareerScreens, TheTourChooserRunsFromTheQualifiedTourUp) {
       chooser->Next(0);
     }
     EXPECT_EQ(chooser->GetCurSel(), 3);
-    EXPECT_EQ(Text(d->Nickname()), c.profile().GetNickname());
+    char nickname[64] = {};
+    d->Nickname()->GetText(nickname, sizeof nickname);
+    EXPECT_STREQ(nickname, c.profile().GetNickname());
     EXPECT_TRUE(d->Nickname()->GetStyle() & UI_ES_READONLY);
     man.PopAll(true);
     Tick();
   }
+  // Career on Hold: the careers list over the choice, which is cancelled; the season stays.
+  screens.ShowBetweenSeasons(1);
+  auto* d = Top<gwProTourBetween>();
+  ASSERT_NE(d, nullptr);
+  Tick();
+  const int state = c.season().m_state;
+  Click(d, gwProTourBetween::ID_HOLD);
+  EXPECT_EQ(d->m_result, UI_RESULT_CANCEL);
+  EXPECT_NE(Top<gwProCareerManager>(), nullptr);
+  EXPECT_EQ(c.season().m_state, state);
 }
 
 TEST_F(CareerScreens, ANewCareerChoosesItsFirstTourAndPlaySetsItUp) {
@@ -441,6 +454,40 @@ TEST_F(CareerScreens, PlayNextSeasonAndCareerOnHold) {
   EXPECT_NE(Top<gwProCareerManager>(), nullptr);
   EXPECT_GE(std::filesystem::last_write_time(ProfileFolder() + "/" + c.profileFile + ".ppf"), before);
   EXPECT_EQ(c.season().m_state, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Every picture the careers list, the tour choice, the schedule, a bracket and
+// its match popup name is in the program's art (the trophy comes with the
+// tournaments' art; the player's own picture is his to add).
+TEST_F(CareerScreens, EveryPictureTheScreensNameIsInTheProgramsArt) {
+  c.New(0);
+  PlayEvents(1);
+  screens.ShowCareerManager();
+  screens.ShowBetweenSeasons(0);
+  screens.ShowSchedule(false);
+  RHTour* tour = c.season().GetTour(c.season().m_playerTour);
+  RHEvent* drawn = nullptr;
+  for (int i = 0; i < tour->EventCount() && !drawn; ++i)
+    if (tour->GetEvent(i)->m_complete) drawn = tour->GetEvent(i);
+  ASSERT_NE(drawn, nullptr);
+  screens.ShowBrackets(drawn);
+  auto* b = Top<gwProTourBrackets>();
+  ASSERT_NE(b, nullptr);
+  Tick();
+  for (int i = 0; i < drawn->m_numMatches && !b->Popup(); ++i)
+    b->NotifyMsg(WM_COMMAND, uiCommand(UI_CODE_CLICKED, gwProTourBrackets::ID_FIRST_BOX + i), 0);
+  ASSERT_NE(b->Popup(), nullptr);
+  std::string missing;
+  std::istringstream lines(log.Text());
+  for (std::string line; std::getline(lines, line);)
+    if (line.find("Could not load texture") != std::string::npos &&
+        line.find("trophy.tga") == std::string::npos && line.find(".jpg") == std::string::npos)
+      missing += line + "\n";
+  EXPECT_EQ(missing, "");
 }
 
 }  // namespace

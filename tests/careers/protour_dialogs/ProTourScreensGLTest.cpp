@@ -318,6 +318,26 @@ TEST_F(ProTourScreensGL, TheScheduleAndTheCareersList) {
   }
   Close();
 
+  // The tour choice, to look at: the chosen tour's badge is drawn, and the nickname readable.
+  {
+    rhtest::ProTourCareer chalky(2, 1, "Chalky");
+    screens.ShowBetweenSeasons(1);
+    ASSERT_NE(man.GetTop(), nullptr);
+    px = Frame();
+    Save("protour-between.png", px);
+    const geRect badge = man.GetTop()->GetDlgItem(33)->GetScreenRect();
+    int lit = 0;
+    for (int y = badge.top; y < badge.bottom; ++y)
+      for (int x = badge.left; x < badge.right; ++x) lit += Luma(At(px, x, y)) > 60;
+    EXPECT_GT(lit, (badge.right - badge.left) * (badge.bottom - badge.top) / 8);
+    const geRect nick = man.GetTop()->GetDlgItem(37)->GetScreenRect();
+    int dark = 0;
+    for (int y = nick.top; y < nick.bottom; ++y)
+      for (int x = nick.left; x < nick.right; ++x) dark += Luma(At(px, x, y)) < 90;
+    EXPECT_GT(dark, 20) << "the nickname's letters on the light box";
+    Close();
+  }
+
   // The careers list over two Pro Tour profiles and a money career, the loaded one selected.
   rhtest::ProTourCareer career;
   {

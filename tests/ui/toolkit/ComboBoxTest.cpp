@@ -1,5 +1,6 @@
 // Combo box: the list opening below or above the face and shortened to fit,
-// an empty list one row high, a double click sending 1 then 9, and a row of
+// an empty list one row high, Escape closing the open list before the dialog,
+// a double click sending 1 then 9, and a row of
 // the open list chosen by a click through the dialog manager, held or not.
 #include "tests/ui/toolkit/UiTestSupport.h"
 #include "ui/toolkit/uiComboBox.h"
@@ -52,6 +53,21 @@ TEST_F(ComboBoxTest, OpensBelowAboveOrShortened) {
   const int h = c->GetItemHeight();
   EXPECT_LT(list.bottom - list.top, 768 - c->GetFaceRect().bottom);
   EXPECT_GE(list.bottom - list.top + h, 768 - c->GetFaceRect().bottom);
+}
+
+// Escape closes an open list and no more; with the list closed it is the dialog's again.
+TEST_F(ComboBoxTest, EscapeClosesAnOpenListBeforeItCancelsTheDialog) {
+  uiComboBox* c = Combo(100, 5);
+  dlg->SetStyle(dlg->GetStyle() | UI_DS_ESCAPECANCELS);
+  c->Click();
+  ASSERT_TRUE(c->IsDropped());
+  ASSERT_EQ(dlg->GetKeyFocusWindow(), c);
+  dlg->NotifyMsg(WM_KEYUP, UI_KEY_ESCAPE, 0);
+  EXPECT_FALSE(c->IsDropped());
+  EXPECT_FALSE(c->GetList()->IsWindowVisible());
+  EXPECT_EQ(dlg->m_result, 0);
+  dlg->NotifyMsg(WM_KEYUP, UI_KEY_ESCAPE, 0);
+  EXPECT_EQ(dlg->m_result, UI_RESULT_CANCEL);
 }
 
 TEST_F(ComboBoxTest, DoubleClickOnARowSendsOneThenNine) {

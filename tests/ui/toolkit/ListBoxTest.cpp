@@ -1,6 +1,7 @@
 // List box of text rows: selection, caret and top, the row under a point for
 // a click and a double click in the spacing gap, sorted insertion, keys with
 // 0x300 last, the wheel on an empty list, index refusals and the bar.
+#include <algorithm>
 #include <tuple>
 
 #include "tests/ui/toolkit/UiTestSupport.h"
@@ -120,19 +121,31 @@ TEST_F(ListBoxTest, WheelOnAnEmptyListKeepsTopZeroAndTheBarFollowsScrolls) {
   EXPECT_EQ(e->GetTopIndex(), 0);
   uiListBox* l = List(0x10 | UI_LBS_VSCROLL, 20);
   ASSERT_NE(l->GetVerticalBar(), nullptr);
+  ASSERT_GT(l->GetVisibleRows(), 1);
+  ASSERT_LT(l->GetVisibleRows(), 20);
+  const int last = 20 - l->GetVisibleRows();
+  // The bar, the wheel and a dragged thumb all end where the last row is the
+  // bottom one: the thumb reaches the bar's end with the last row.
   int32_t lo = -1, hi = -1;
   l->GetVerticalBar()->GetScrollRange(&lo, &hi);
   EXPECT_EQ(lo, 0);
-  EXPECT_EQ(hi, 19);
+  EXPECT_EQ(hi, last);
   l->NotifyMsg(WM_VSCROLL, (50u << 16) | UI_SB_THUMBTRACK, 0);
-  EXPECT_EQ(l->GetTopIndex(), 19);
-  // The wheel stops where the last row is the bottom one.
-  l->OnMouseWheel((uint32_t)(uint16_t)-40, Point(s.left + 5, s.top + 5));
-  ASSERT_GT(l->GetVisibleRows(), 1);
-  EXPECT_EQ(l->GetTopIndex(), 20 - l->GetVisibleRows());
+  EXPECT_EQ(l->GetTopIndex(), last);
   l->OnMouseWheel(40, Point(s.left + 5, s.top + 5));
   EXPECT_EQ(l->GetTopIndex(), 0);
   EXPECT_EQ(l->GetVerticalBar()->GetScrollPos(), 0);
+  l->OnMouseWheel((uint32_t)(uint16_t)-40, Point(s.left + 5, s.top + 5));
+  EXPECT_EQ(l->GetTopIndex(), last);
+  EXPECT_EQ(l->GetVerticalBar()->GetScrollPos(), hi);
+  // Rows taken away shorten the bar; the top follows when it must.
+  for (int i = 0; i < 5; ++i) l->DeleteString(0);
+  l->GetVerticalBar()->GetScrollRange(&lo, &hi);
+  EXPECT_EQ(hi, std::max(0, last - 5));
+  EXPECT_EQ(l->GetTopIndex(), hi);
+  l->ResetContent();
+  l->GetVerticalBar()->GetScrollRange(&lo, &hi);
+  EXPECT_EQ(hi, 0);
 }
 
 // The bar's arrows, clicked with the mouse, scroll the rows a line each way
@@ -166,6 +179,9 @@ TEST_F(ListBoxTest, TheBarsArrowsScrollTheRows) {
   ASSERT_GT(v, 1);
   ASSERT_LT(v, 30);
   EXPECT_EQ(l->GetTopIndex(), 30 - v);
+  int32_t lo = -1, hi = -1;
+  bar->GetScrollRange(&lo, &hi);
+  EXPECT_EQ(bar->GetScrollPos(), hi) << "the thumb at the bar's end with the last row";
   for (int i = 0; i < 40; ++i) click(0);
   EXPECT_EQ(l->GetTopIndex(), 0);
   // A bar a dialog attaches (the quick reference's) steps rows too.

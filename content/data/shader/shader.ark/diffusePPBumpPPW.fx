@@ -33,10 +33,13 @@ parameter bool hasDetail;
 parameter bool hasIrid;
 parameter bool hasAO;
 parameter bool hasReflect;
-parameter texture diffuse { MinFilter = Linear; MagFilter = Linear; MipFilter = Linear; AddressU = Wrap; AddressV = Wrap; }
-parameter texture bump { MinFilter = Linear; MagFilter = Linear; MipFilter = Linear; AddressU = Wrap; AddressV = Wrap; }
+// The cloth and the wood from their nearest mip level: a blend of two levels
+// doubles the cost of the texels that most of the view is made of, and these
+// low-contrast pictures differ little from level to level.
+parameter texture diffuse { MinFilter = Linear; MagFilter = Linear; MipFilter = Point; AddressU = Wrap; AddressV = Wrap; }
+parameter texture bump { MinFilter = Linear; MagFilter = Linear; MipFilter = Point; AddressU = Wrap; AddressV = Wrap; }
 parameter texture specular { MinFilter = Linear; MagFilter = Linear; MipFilter = Linear; AddressU = Wrap; AddressV = Wrap; }
-parameter texture detail { MinFilter = Linear; MagFilter = Linear; MipFilter = Linear; AddressU = Wrap; AddressV = Wrap; }
+parameter texture detail { MinFilter = Linear; MagFilter = Linear; MipFilter = Point; AddressU = Wrap; AddressV = Wrap; }
 parameter texture iridescense { MinFilter = Linear; MagFilter = Linear; MipFilter = None; AddressU = Clamp; AddressV = Clamp; }
 parameter texture reflection { MinFilter = Linear; MagFilter = Linear; MipFilter = Linear; AddressU = Wrap; AddressV = Wrap; }
 parameter texture gradient { MinFilter = Linear; MagFilter = Linear; AddressU = Clamp; AddressV = Clamp; }
