@@ -364,6 +364,10 @@ inline void AnswerFirstStart(e2e::ProgramRun& run, const Layout& l) {
   run.Key("Escape");
   run.WaitForLog("never logged", 2);
   if (!calibrate) return;
+  // The measurement starts with the pointer at the left edge, not on OK.
+  int px = -1, py = -1;
+  EXPECT_TRUE(run.PointerAt(&px, &py));
+  EXPECT_LT(px, run.WindowWidth() / 20) << "the calibration's pointer starts at x " << px;
   for (int i = 0; i < 20; ++i) run.MoveBy(static_cast<int>(l.X(0.845) * run.WindowWidth() / 20), 0, 50);
   const size_t from = run.Log().size();
   run.Click(l.X(0.845), l.Y(0.55));

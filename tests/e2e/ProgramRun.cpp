@@ -295,6 +295,17 @@ void ProgramRun::MoveBy(int dx, int dy, int pauseMs) {
   Pause(pauseMs);
 }
 
+bool ProgramRun::PointerAt(int* x, int* y) {
+  if (!m_display) return false;
+  Window root = 0, child = 0;
+  int rootX = 0, rootY = 0, winX = 0, winY = 0;
+  unsigned mask = 0;
+  if (!XQueryPointer(m_display, DefaultRootWindow(m_display), &root, &child, &rootX, &rootY, &winX, &winY, &mask))
+    return false;
+  *x = rootX - m_x, *y = rootY - m_y;
+  return true;
+}
+
 void ProgramRun::KeyDown(const char* keysym) {
   if (!m_display) return;
   XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, XStringToKeysym(keysym)), True, CurrentTime);

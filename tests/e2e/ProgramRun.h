@@ -84,6 +84,8 @@ class ProgramRun {
   void MoveTo(double fx, double fy);
   // Moves the pointer by pixels, as a mouse does (the game reads the motion, not the place).
   void MoveBy(int dx, int dy, int pauseMs = 150);
+  // Where the pointer is, in the window's pixels; false without a window.
+  bool PointerAt(int* x, int* y);
   void Button(int button, bool down);
   // A key by its X key symbol name ("Escape", "r"), with Control held when asked.
   void Key(const char* keysym, bool control = false);

@@ -118,7 +118,13 @@ void gwMouseSet::Distance(const char* text) {
 }
 
 int32_t gwMouseSet::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t lParam) {
-  if (message == WM_INITDIALOG) StartMeasurement();
+  if (message == WM_INITDIALOG) {
+    // Focus OK first: a dialog opened with nothing focused focuses its first
+    // button afterwards and puts the pointer on it, over the left edge the
+    // measurement starts from.
+    MoveFocus(0);
+    StartMeasurement();
+  }
   if (message == WM_COMMAND && (wParam >> 16) == UI_CODE_CLICKED && (wParam & 0xFFFF) == 5) {
     Measured();
     return 1;

@@ -48,7 +48,7 @@ bool gwTrain::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDlg*
                          "Verdana11K0_AA", "Divider.tga");
   bool ok = m_Title && m_Body;
   for (int c = 0; c < 5; ++c) {
-    const double top = 0.30 + c * 0.05, bottom = top + 0.043;
+    const double top = 0.30 + c * 0.046, bottom = top + 0.043;
     m_Courses[c] = setup::MakeButton(display, this, kCourseButtonIds[c], "", Frac(0.05, top, 0.082, bottom),
                                      "Chalk_Button.tga", "Verdana11K0_AA", 0x10010849, UI_WSX_TABSTOP);
     uiWnd* name =
@@ -62,11 +62,11 @@ bool gwTrain::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDlg*
     ok = ok && m_Courses[c] && name && m_Status[c];
   }
   uiPictureButton* turnOff =
-      setup::MakeButton(display, this, ID_SKIP_TURN_OFF, "Skip, Turn Off", Frac(0.03, 0.55, 0.21, 0.60),
+      setup::MakeButton(display, this, ID_SKIP_TURN_OFF, "Skip, Turn Off", Frac(0.035, 0.535, 0.205, 0.585),
                         "GlassyLarge_Button.tga", "Times New Roman18K0_AA");
-  uiPictureButton* skip = setup::MakeButton(display, this, ID_SKIP, "Skip", Frac(0.23, 0.55, 0.37, 0.60),
+  uiPictureButton* skip = setup::MakeButton(display, this, ID_SKIP, "Skip", Frac(0.23, 0.535, 0.37, 0.585),
                                             "Glassy_Button.tga", "Times New Roman20K0_AA");
-  uiPictureButton* train = setup::MakeButton(display, this, ID_TRAIN, "Train", Frac(0.39, 0.55, 0.53, 0.60),
+  uiPictureButton* train = setup::MakeButton(display, this, ID_TRAIN, "Train", Frac(0.39, 0.535, 0.53, 0.585),
                                              "Glassy_Button.tga", "Times New Roman20K0_AA");
   ok = ok && turnOff && skip && train;
   uiWnd* const ring[8] = {train,        m_Courses[0], m_Courses[1], m_Courses[2],
