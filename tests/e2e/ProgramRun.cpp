@@ -300,7 +300,8 @@ bool ProgramRun::PointerAt(int* x, int* y) {
   Window root = 0, child = 0;
   int rootX = 0, rootY = 0, winX = 0, winY = 0;
   unsigned mask = 0;
-  if (!XQueryPointer(m_display, DefaultRootWindow(m_display), &root, &child, &rootX, &rootY, &winX, &winY, &mask))
+  if (!XQueryPointer(m_display, DefaultRootWindow(m_display), &root, &child, &rootX, &rootY, &winX, &winY,
+                     &mask))
     return false;
   *x = rootX - m_x, *y = rootY - m_y;
   return true;
