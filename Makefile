@@ -38,9 +38,12 @@ test: setup
 # The threaded code under ThreadSanitizer: physics slots simulated from several
 # threads at once, the computer opponent's search on its worker threads, and
 # the video player's input pipeline with its decode and audio service threads.
-# A build tree of its own; `make test` runs it after the main suite.
+# A build tree of its own; `make test` runs it after the main suite, with the
+# content of the optimised tree (CONTENT_FROM: a built tree; empty, its own).
+CONTENT_FROM ?=
 tsan: setup
-	@cmake -S . -B $(TSAN_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DRH_TSAN=ON -DRH_BUILD_TESTS=ON >/dev/null
+	@cmake -S . -B $(TSAN_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DRH_TSAN=ON -DRH_BUILD_TESTS=ON \
+		-DRH_CONTENT_FROM="$(CONTENT_FROM)" >/dev/null
 	@cmake --build $(TSAN_DIR) -j $(JOBS) --target test_physics test_opponent test_video
 	@TSAN_OPTIONS=$${TSAN_OPTIONS:-halt_on_error=1} $(TSAN_DIR)/tests/test_physics --gtest_filter='BdeDeterminism.*' --gtest_brief=1
 	@TSAN_OPTIONS=$${TSAN_OPTIONS:-halt_on_error=1} RH_SOURCE_DIR=$(CURDIR) RH_BINARY_DIR=$(CURDIR)/$(TSAN_DIR) \
