@@ -77,6 +77,29 @@ function(rh_write_library_links file)
   file(CONFIGURE OUTPUT ${file} CONTENT "${text}")
 endfunction()
 
+# rh_test_label_regex(<var> <suite>... [NAMES <Suite.Name>...])
+# A regular expression matching the ctest names of the tests of those suites
+# and of the single tests named (test and suite names hold no character a
+# regular expression reads but the dot).
+function(rh_test_label_regex var)
+  cmake_parse_arguments(ARG "" "" "NAMES" ${ARGN})
+  set(alternatives)
+  foreach(name ${ARG_UNPARSED_ARGUMENTS} ${ARG_NAMES})
+    string(REPLACE "." "\\." escaped "${name}")
+    if(name IN_LIST ARG_NAMES)
+      list(APPEND alternatives "${escaped}")
+    else()
+      list(APPEND alternatives "${escaped}\\..*")
+    endif()
+  endforeach()
+  if(alternatives)
+    list(JOIN alternatives "|" joined)
+    set(${var} "^(${joined})$" PARENT_SCOPE)
+  else()
+    set(${var} "^$" PARENT_SCOPE)
+  endif()
+endfunction()
+
 # rh_add_test(<library-folder> <target> DEPS <target>...)
 # One GoogleTest binary per library from every .cpp below tests/<folder>.
 # Tests of the suites in RH_GL_TEST_SUITES get the label "gl", those of the
@@ -94,20 +117,23 @@ function(rh_add_test folder target)
   # flat list, in which a list value would split into property names.
   set(env ENVIRONMENT "RH_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
           ENVIRONMENT_MODIFICATION "RH_BINARY_DIR=set:${CMAKE_BINARY_DIR}")
-  list(TRANSFORM RH_GL_TEST_SUITES APPEND ".*" OUTPUT_VARIABLE gl_patterns)
-  list(JOIN gl_patterns ":" gl_filter)
-  list(TRANSFORM RH_LONG_TEST_SUITES APPEND ".*" OUTPUT_VARIABLE long_patterns)
-  list(APPEND long_patterns ${RH_LONG_TESTS})
-  list(JOIN long_patterns ":" long_filter)
-  # GoogleTest's filter: positive patterns, then "-" and the negative ones.
-  # The listing runs as ctest starts: a sanitized binary on a loaded machine
-  # can take longer than the default 5 s, and its tests would not run.
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_FILTER "-${gl_filter}:${long_filter}"
+  # One listing of the binary as ctest starts (a sanitized binary on a loaded
+  # machine can take longer than the default 5 s to list, and its tests would
+  # not run); the labels are given by name afterwards, in a script ctest reads
+  # after the listing's.
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_LIST ${target}_TESTS
                        WORKING_DIRECTORY ${CMAKE_BINARY_DIR} PROPERTIES ${env})
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_FILTER "${gl_filter}-${long_filter}"
-                       WORKING_DIRECTORY ${CMAKE_BINARY_DIR} PROPERTIES ${env} LABELS gl)
-  if(long_filter)
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 TEST_FILTER "${long_filter}"
-                         WORKING_DIRECTORY ${CMAKE_BINARY_DIR} PROPERTIES ${env} LABELS long)
+  rh_test_label_regex(gl_regex ${RH_GL_TEST_SUITES})
+  rh_test_label_regex(long_regex ${RH_LONG_TEST_SUITES} NAMES ${RH_LONG_TESTS})
+  set(labels ${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake)
+  file(CONFIGURE OUTPUT ${labels} CONTENT [==[
+foreach(test IN LISTS @target@_TESTS)
+  if(test MATCHES [=[@long_regex@]=])
+    set_tests_properties("${test}" PROPERTIES LABELS long)
+  elseif(test MATCHES [=[@gl_regex@]=])
+    set_tests_properties("${test}" PROPERTIES LABELS gl)
   endif()
+endforeach()
+]==] @ONLY)
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels})
 endfunction()
