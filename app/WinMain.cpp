@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -387,7 +388,11 @@ int WinMain(int argc, char** argv) {
   InstallGameServices(services);
   g_StartupFile[0] = 0;
   ParseCommandLine(argc, argv);
-  g_MessageLogger->SetDebugLevel(g_logLevel);
+  // The frame bench times the frames by the per-frame lines (level 7), which
+  // no option reaches: RH_LOG_LEVEL may raise the level for it.
+  int logLevel = g_logLevel;
+  if (const char* raised = std::getenv("RH_LOG_LEVEL")) logLevel = std::max(logLevel, std::atoi(raised));
+  g_MessageLogger->SetDebugLevel(logLevel);
   geLogPrintf(g_MessageLogger, 0, 0, "Running from %s", g_ProgramFolder);
   if (AppExists()) {
     delete g_InstanceMapping;

@@ -12,8 +12,9 @@
 // drawing thread, where it holds on a busy machine.
 //
 // The front end: the real program's own frame times (the lap from the start
-// of a frame to the end of its present, which it logs from debug level 7;
-// without it, the CPU of the program per pointer move) over the main menu, the
+// of a frame to the end of its present, which it logs from debug level 7, set
+// through RH_LOG_LEVEL; without laps, the CPU of the program per pointer
+// move) over the main menu, the
 // quick-play set-up over it, the match with its status display, and the
 // in-game menu open over the match, while the pointer moves (each move draws
 // a frame), on all cores and on two.
@@ -382,9 +383,11 @@ double ProcessCpuSeconds(pid_t pid) {
 
 // The pointer moved to and fro for a few seconds over what is on screen; the
 // frames drawn meanwhile are reported under the name. The program logs its
-// lap only from debug level 7, which no command line option reaches: without
-// laps, the CPU the process used per move (40 ms apart) is printed: a frame's
-// cost where only the moves draw, more where the screen also draws by itself.
+// lap from debug level 7, which no command line option reaches (RH_LOG_LEVEL
+// raises it); without laps, the CPU the process used per move (40 ms apart)
+// is printed: a frame's cost where only the moves draw, more where the screen
+// also draws by itself. The main thread's CPU per frame holds the logging of
+// the input at that level.
 void MeasureScreen(e2e::ProgramRun& run, const char* name, const std::string& cores) {
   run.WaitForLog("never logged", 2);
   const size_t from = run.Log().size();
@@ -412,6 +415,7 @@ void MeasureScreen(e2e::ProgramRun& run, const char* name, const std::string& co
 
 void RunFrontEnd(const std::string& cores) {
   setenv("RH_BINARY_DIR", BuildDir().c_str(), 0);
+  setenv("RH_LOG_LEVEL", "7", 1);  // the laps
   e2e::ProgramRun run;
   std::string why;
   if (!run.Usable(&why)) {

@@ -230,14 +230,22 @@ int BumpMesh::DrawSubset(gePart* part, geSubmesh* submesh) {
   if (!s_effect || !part || m_depthPass) return geMeshDX::DrawSubset(part, submesh);
   geDisplayD3D* d = D3D();
   gfxBaseTexture* diffuse = nullptr;
+  bool greyInBump = false;
   {
     auto tex = [&](int slot) -> gfxBaseTexture* {
       geTexture* t = part->textures[slot];
       return t && d->PrepareTexture(t) ? geDisplayD3D::DeviceTexture(t) : nullptr;
     };
-    diffuse = tex(GE_SLOT_DIFFUSE);
+    // A part that names its relief map for its colour too (the cloth) has a
+    // grey colour, kept in the relief's alpha: read once, its pixels opaque.
+    greyInBump =
+        part->textures[GE_SLOT_DIFFUSE] && part->textures[GE_SLOT_DIFFUSE] == part->textures[GE_SLOT_BUMP];
+    gfxBaseTexture* bump = tex(GE_SLOT_BUMP);
+    greyInBump = greyInBump && bump;
+    diffuse = greyInBump ? nullptr : tex(GE_SLOT_DIFFUSE);
+    Check(s_effect->SetBool("greyInBump", greyInBump));
     s_effect->SetTexture("diffuse", diffuse);
-    Check(s_effect->SetTexture("bump", tex(GE_SLOT_BUMP)));
+    Check(s_effect->SetTexture("bump", bump));
     gfxBaseTexture* spec = m_specularOn ? tex(GE_SLOT_SPECULAR) : nullptr;
     Check(s_effect->SetTexture("specular", spec));
     Check(s_effect->SetBool("hasSpec", spec != nullptr));
@@ -252,8 +260,9 @@ int BumpMesh::DrawSubset(gePart* part, geSubmesh* submesh) {
     Check(s_effect->SetTexture("reflection", refl));
     Check(s_effect->SetBool("hasReflect", refl != nullptr));
   }
-  // The pixels' alpha is the diffuse texture's.
-  const OpaqueDraw opaque(d->GetDevice(), diffuse);
+  // The pixels' alpha is the diffuse texture's, or one.
+  const OpaqueDraw opaque =
+      greyInBump ? OpaqueDraw(d->GetDevice(), 255.0f) : OpaqueDraw(d->GetDevice(), diffuse);
   s_effect->CommitChanges();
   return geMeshDX::DrawSubset(part, submesh);
 }

@@ -21,7 +21,14 @@ bool OpaqueDraw::AlphaTestPasses(float leastAlpha, uint32_t func, uint32_t ref) 
 
 OpaqueDraw::OpaqueDraw(gfxDevice* device, const gfxBaseTexture* texture, float alphaScale) {
   if (!device || !texture || !(alphaScale > 0.0f)) return;
-  const float least = (float)texture->MinAlpha() * (alphaScale < 1.0f ? alphaScale : 1.0f);
+  LeaveOff(device, (float)texture->MinAlpha() * (alphaScale < 1.0f ? alphaScale : 1.0f));
+}
+
+OpaqueDraw::OpaqueDraw(gfxDevice* device, float leastAlpha) {
+  if (device) LeaveOff(device, leastAlpha);
+}
+
+void OpaqueDraw::LeaveOff(gfxDevice* device, float least) {
   auto state = [&](uint32_t s) {
     uint32_t v = 0;
     device->GetRenderState(s, &v);

@@ -15,6 +15,8 @@ class OpaqueDraw {
   // Made before the effect's parameters are committed, so that they choose
   // the program of the states drawn with.
   OpaqueDraw(gfxDevice* device, const gfxBaseTexture* texture, float alphaScale = 1.0f);
+  // For a draw whose pixels' least alpha (0..255) is known.
+  OpaqueDraw(gfxDevice* device, float leastAlpha);
   ~OpaqueDraw();
   OpaqueDraw(const OpaqueDraw&) = delete;
   OpaqueDraw& operator=(const OpaqueDraw&) = delete;
@@ -26,6 +28,7 @@ class OpaqueDraw {
   static bool Covers(float leastAlpha) { return leastAlpha >= 255.0f; }
 
  private:
+  void LeaveOff(gfxDevice* device, float leastAlpha);
   gfxDevice* m_device = nullptr;
   uint32_t m_test = 0, m_blend = 0;  // the states left off for the draw, to give back
 };

@@ -97,6 +97,19 @@ TEST_F(OpaqueDrawTest, OnlyWhatCannotChangeThePixelsIsLeftOff) {
     EXPECT_EQ(State(GFXRS_ALPHATESTENABLE), 1u);
     EXPECT_EQ(State(GFXRS_ALPHABLENDENABLE), 1u);
   }
+  // A least alpha known without a texture (pixels drawn opaque, or not).
+  {
+    const OpaqueDraw opaque(dev, 255.0f);
+    EXPECT_EQ(State(GFXRS_ALPHATESTENABLE), 0u);
+    EXPECT_EQ(State(GFXRS_ALPHABLENDENABLE), 0u);
+  }
+  EXPECT_EQ(State(GFXRS_ALPHATESTENABLE), 1u);
+  EXPECT_EQ(State(GFXRS_ALPHABLENDENABLE), 1u);
+  {
+    const OpaqueDraw atTheReference(dev, 8.0f);
+    EXPECT_EQ(State(GFXRS_ALPHATESTENABLE), 1u);
+    EXPECT_EQ(State(GFXRS_ALPHABLENDENABLE), 1u);
+  }
 }
 
 TEST_F(OpaqueDrawTest, TheSamePixelsWithoutADiscardingDraw) {

@@ -41,6 +41,7 @@
 #include "render/scene/SpecMesh.h"
 #include "render/table/PocketData.h"
 #include "render/table/PoolTable.h"
+#include "render/table/PoolTableBed.h"
 #include "render/table/TableGraphics.h"
 #include "tests/physics/TableTestSupport.h"
 #include "tests/platform/GfxFixture.h"
@@ -89,6 +90,30 @@ TEST_F(RoomScene, EveryRoomDrawsItsTableClothRailsAndMarkings) {
       EXPECT_EQ(dev->GetAlphaTestedDrawCount() - tested, (uint32_t)seeThrough) << parts << " parts";
       EXPECT_LT(seeThrough, parts / 2);
       dev->EndScene();
+    }
+
+    // The cloth of the bed and the cushions names its relief map for its
+    // colour too: its grey lies in the map's alpha, read with the relief.
+    {
+      PoolTable* top = scene->GetTableMesh();
+      int cloth = 0;
+      for (geMesh* mesh : {static_cast<geMesh*>(top), static_cast<geMesh*>(top->Bed())}) {
+        ASSERT_NE(mesh, nullptr);
+        for (int si = 0; si < mesh->SubmeshCount(); ++si)
+          for (gePart& part : mesh->Submesh(si).parts) {
+            const char* name = part.materialName;
+            if (!name ||
+                (std::strncmp(name, "Rail_Bumper", 11) != 0 && std::strncmp(name, "Table_Bed", 9) != 0))
+              continue;
+            ++cloth;
+            EXPECT_EQ(part.textures[GE_SLOT_DIFFUSE], part.textures[GE_SLOT_BUMP]) << name;
+            geTexture* t = part.textures[GE_SLOT_BUMP];
+            gfxBaseTexture* dt = t && display->PrepareTexture(t) ? geDisplayD3D::DeviceTexture(t) : nullptr;
+            ASSERT_NE(dt, nullptr) << name;
+            EXPECT_LT(dt->MinAlpha(), 200) << name << ": the cloth's grey";
+          }
+      }
+      EXPECT_GE(cloth, 3) << "the cushions, the open bed and its edge";
     }
 
     // The cloth between the head string and the centre: the table's felt colour leads.

@@ -663,10 +663,18 @@ bool WriteTable(const std::string& dir, const TableMeasurements& m, const TableP
   const std::string name = m.name;
   const int seed = (int)std::hash<std::string>{}(name)&0xFFFF;
   // Pictures shared by the table's meshes.
+  // The cloth is grey (the scene tints it with the felt colour): its picture
+  // is the alpha of its relief map, which its materials name for their
+  // colour too, so a pixel of cloth reads one texture for both.
   const Image cloth = ClothPicture(128, seed);
-  ok &= Check(sceneart::WriteTGA(dir + "/Cloth.tga", cloth), "Cloth.tga");
-  ok &= Check(sceneart::WriteTGA(dir + "/ClothNormal.tga", sceneart::NormalMap(cloth, 2.0f)),
-              "ClothNormal.tga");
+  Image clothNormal = sceneart::NormalMap(cloth, 2.0f);
+  for (int y = 0; y < cloth.h; ++y)
+    for (int x = 0; x < cloth.w; ++x) {
+      Colour c = clothNormal.Get(x, y);
+      c.a = cloth.Get(x, y).r;
+      clothNormal.Set(x, y, c);
+    }
+  ok &= Check(sceneart::WriteTGA(dir + "/ClothNormal.tga", clothNormal), "ClothNormal.tga");
   ok &= Check(sceneart::WriteTGA(dir + "/ClothDetail.tga", ClothPicture(64, seed + 3)), "ClothDetail.tga");
   const bool dark = m.tableType == TABLE_SNOOKER || m.tableType == TABLE_BILLIARDS;
   const Colour woodDark = dark ? Colour{0.16f, 0.07f, 0.03f} : Colour{0.30f, 0.14f, 0.06f};
@@ -694,8 +702,8 @@ bool WriteTable(const std::string& dir, const TableMeasurements& m, const TableP
     if (m.tableType == TABLE_BILLIARDS && v != 1) continue;
     const Dims k = DimsOf(variants[v], m.tableType);
     SceneMesh top(7);
-    const int bumper =
-        top.AddMaterial("Rail_Bumper", {1, 1, 1}, "Cloth.tga", "", "ClothNormal.tga", "", "ClothDetail.tga");
+    const int bumper = top.AddMaterial("Rail_Bumper", {1, 1, 1}, "ClothNormal.tga", "", "ClothNormal.tga", "",
+                                       "ClothDetail.tga");
     const int rails =
         top.AddMaterial("Rails", {1, 1, 1}, "Wood.tga", "", "WoodNormal.tga", "", "", "Wood.tga");
     const int liner = top.AddMaterial("Pocket_Cylinder", {1, 1, 1}, "Leather.tga");
@@ -717,10 +725,10 @@ bool WriteTable(const std::string& dir, const TableMeasurements& m, const TableP
     // open cloth inside it, most of what the player sees, reads no more
     // textures than before.
     SceneMesh bed(8);
-    const int felt =
-        bed.AddMaterial("Table_Bed", {1, 1, 1}, "Cloth.tga", "", "ClothNormal.tga", "", "ClothDetail.tga");
-    const int edge = bed.AddMaterial("Table_Bed_Edge", {1, 1, 1}, "Cloth.tga", "", "ClothNormal.tga", "",
+    const int felt = bed.AddMaterial("Table_Bed", {1, 1, 1}, "ClothNormal.tga", "", "ClothNormal.tga", "",
                                      "ClothDetail.tga");
+    const int edge = bed.AddMaterial("Table_Bed_Edge", {1, 1, 1}, "ClothNormal.tga", "", "ClothNormal.tga",
+                                     "", "ClothDetail.tga");
     const std::string shadowName = std::string("BedShadow_") + kVariantNames[v] + ".tga";
     bed.SetTexture(edge, GE_SLOT_IRIDESCENCE, shadowName);
     ok &= Check(sceneart::WriteTGA(dir + "/" + shadowName, BedShadowPicture(k, 128, 256)), shadowName);

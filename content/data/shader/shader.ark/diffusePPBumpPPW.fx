@@ -33,6 +33,9 @@ parameter bool hasDetail;
 parameter bool hasIrid;
 parameter bool hasAO;
 parameter bool hasReflect;
+// The colour is grey and lies in the relief map's alpha (the cloth): one
+// texture read a pixel fewer over most of the view.
+parameter bool greyInBump;
 // The cloth and the wood from their nearest mip level: a blend of two levels
 // doubles the cost of the texels that most of the view is made of, and these
 // low-contrast pictures differ little from level to level.
@@ -48,6 +51,9 @@ parameter texturecube environment { MinFilter = Linear; MagFilter = Linear; MipF
 // The cloth of the bed is flat and its lights lie well above it: the lights'
 // attenuated directions summed at its vertices (xyz, divided by the count)
 // and their attenuations (w) stand for the per-pixel sum over the lights.
+// The frame's axes are made unit length here: on the flat bed they are the
+// same at every pixel, and elsewhere the lit normal is made unit after the
+// relief is applied.
 vertexshader vsBump model 2.0 <<<
 out vec3 vWorld;
 out vec2 vTex;
@@ -60,9 +66,9 @@ void main() {
   vec4 p = vec4(inPosition.xyz, 1.0);
   gl_Position = worldViewProj * p;
   vWorld = (p * matWorld).xyz;
-  vN = (vec4(inNormal, 0.0) * matWorld).xyz;
-  vT = (vec4(inTangent, 0.0) * matWorld).xyz;
-  vB = (vec4(inBinormal, 0.0) * matWorld).xyz;
+  vN = normalize((vec4(inNormal, 0.0) * matWorld).xyz);
+  vT = normalize((vec4(inTangent, 0.0) * matWorld).xyz);
+  vB = normalize((vec4(inBinormal, 0.0) * matWorld).xyz);
   vTex = inTexCoord0;
   vTex1 = inTexCoord1;
   vLightSum = vec4(0.0);
@@ -89,13 +95,19 @@ in vec3 vT;
 in vec3 vB;
 in vec4 vLightSum;
 void main() {
-  vec3 n = normalize(vN);
-  vec3 b = texture(bump, vTex).xyz;
+  vec4 relief = texture(bump, vTex);
+  vec3 b = relief.xyz;
+  vec3 n = vN;
   if (b.x + b.y + b.z > 0.01) {
     b = b * 2.0 - 1.0;
-    n = normalize(b.x * normalize(vT) + b.y * normalize(vB) + b.z * n);
+    n = b.x * vT + b.y * vB + b.z * vN;
   }
-  vec4 base = texture(diffuse, vTex);
+  n = normalize(n);
+  vec4 base;
+  if (greyInBump)
+    base = vec4(relief.aaa, 1.0);
+  else
+    base = texture(diffuse, vTex);
   if (isFelt) base.rgb *= feltColor.rgb * 1.25;
   if (hasDetail) base.rgb *= 0.75 + 0.5 * texture(detail, vTex * 6.0).r;
   // The occlusion map (the bed's shadow by the cushions, over the second
