@@ -253,6 +253,11 @@ TEST(WaveRun, LessonsTrainingAndTheProTourBoardsFromTheMainMenu) {
   EXPECT_TRUE(ShowsWithin(run, "e2e-wave-14-leader-boards.png", 30, showsRows(3), &boards))
       << "not the three rows of " << IFGetGameName(firstGame) << ": " << rows(boards, 0) << ", "
       << rows(boards, 1) << ", " << rows(boards, 2) << " lines in " << boards.path;
+  // The Pro Tour's title above the scope buttons.
+  EXPECT_EQ(
+      TextLines(boards, l.X(4000 / 65536.0), l.Y(9000 / 65536.0), l.X(60000 / 65536.0), l.Y(12700 / 65536.0)),
+      1)
+      << "no title: " << boards.path;
   run.Click(l.X(kSecondGameTabX), l.Y(kGameTabsY));
   e2e::Shot second;
   EXPECT_TRUE(ShowsWithin(run, "e2e-wave-15-second-game.png", 20, showsRows(1), &second))
