@@ -1,7 +1,9 @@
 // The views of the aim as a player asks for them in the running program: O
-// for the table from above, X held for a moment's look from above.
+// for the table from above, X held for a moment's look from above, the left
+// button held for the zoom.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "tests/e2e/PlayHelpers.h"
@@ -14,11 +16,31 @@ using namespace play;
 
 constexpr double kPlayModeLessX = 43 / kLayoutWidth, kPlayModeY = 176 / kLayoutHeight;
 
-TEST(AimViewsRun, OverheadAndMomentaryOverheadChangeTheAimView) {
+// The cue ball's width on the screen: the longest row of its whites, low in
+// the middle of the aim view (the stick below it is maple, the aim line above
+// it narrow, the cloth green).
+int CueBallWidth(const e2e::Shot& s) {
+  if (s.pixels.empty()) return 0;
+  auto white = [](uint32_t p) {
+    const int lo = std::min({Red(p), Green(p), Blue(p)}), hi = std::max({Red(p), Green(p), Blue(p)});
+    return lo > 120 && hi - lo < 45;
+  };
+  int widest = 0;
+  for (int y = s.height * 55 / 100; y < s.height * 9 / 10; ++y)
+    for (int x = s.width * 35 / 100, run = 0; x < s.width * 65 / 100; ++x) {
+      run = white(s.At(x, y)) ? run + 1 : 0;
+      widest = std::max(widest, run);
+    }
+  return widest;
+}
+
+TEST(AimViewsRun, OverheadMomentaryOverheadAndZoomChangeTheAimView) {
   e2e::ProgramRun run;
   std::string why;
   if (!run.Usable(&why)) RH_SKIP() << why;
   run.SkipFirstStart();
+  // The same rack and the same player to break every run: the same aim view.
+  run.FixClock(kComputerBreaksClock);
   ASSERT_TRUE(run.Start({"-debug5"}));
   SaveLog saveLog{run, "e2e-aim-views-message.log"};
   size_t at = OpenQuickPlaySetup(run);
@@ -48,11 +70,39 @@ TEST(AimViewsRun, OverheadAndMomentaryOverheadChangeTheAimView) {
   EXPECT_GT(Differing(aim, held), area / 5) << held.path;
   EXPECT_LT(Differing(aim, Settled(run, "e2e-aim-views-3-x-released.png", 15)), area / 50) << back.path;
 
+  // The left button held while the mouse moves: forward, the eye backs away
+  // from the cue ball; back by as much, it comes back to where it was. Each
+  // press is waited for until the game has read it, and each motion until its
+  // picture holds still before the button is let go (a motion read with the
+  // release turns the aim instead).
+  auto zoom = [&](int dy, const e2e::Shot& from, const std::string& name) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      const size_t at = run.Log().size();
+      run.Button(1, true);
+      if (run.WaitForLog("Control, key = 4096", 10, at) != std::string::npos) break;
+      run.Button(1, false);
+    }
+    for (int i = 0; i < 6; ++i) run.MoveBy(0, dy, 100);
+    const e2e::Shot moved = ChangedAndSettled(run, from, area / 50, name, 30);
+    run.Button(1, false);
+    return moved;
+  };
+  const e2e::Shot before = Settled(run, "e2e-aim-views-3-x-released.png", 15);
+  const e2e::Shot out = zoom(-10, before, "e2e-aim-views-4-zoomed-out.png");
+  EXPECT_GT(Differing(before, out), area / 10) << "the zoom changed nothing: " << out.path;
+  const int ballBefore = CueBallWidth(before), ballOut = CueBallWidth(out);
+  EXPECT_GT(ballBefore, before.width / 40) << "no cue ball in the aim view: " << before.path;
+  EXPECT_LT(ballOut, ballBefore * 17 / 20) << "the eye did not back away (the cue ball " << ballBefore
+                                           << " then " << ballOut << " pixels wide): " << out.path;
+  const e2e::Shot in = zoom(10, out, "e2e-aim-views-4-zoomed-in.png");
+  EXPECT_LT(Differing(before, in), area / 50) << "the zoom back is not the view before it: " << in.path;
+  EXPECT_NEAR(CueBallWidth(in), ballBefore, 2) << in.path;
+
   // O: the overview, reached by a transition and kept.
   run.Key("o");
-  Changed(run, back, area / 5, "e2e-aim-views-5-overhead.png", 15);
+  Changed(run, in, area / 5, "e2e-aim-views-5-overhead.png", 15);
   const e2e::Shot over = Settled(run, "e2e-aim-views-5-overhead.png", 15);
-  EXPECT_GT(Differing(back, over), area / 5) << over.path;
+  EXPECT_GT(Differing(in, over), area / 5) << over.path;
   EXPECT_GT(over.Count(0.0, 0.0, 1.0, 1.0, Cloth), area / 6) << "the cloth from above: " << over.path;
   run.Signal(15);
   run.Wait(60);

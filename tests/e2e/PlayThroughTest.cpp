@@ -168,14 +168,30 @@ TEST(PlayThrough, QuickGameAgainstTheComputerToTheMatchOver) {
   EXPECT_EQ(run.Wait(90), 0);
   EXPECT_NE(run.Log().find("WinMain - ShutDownWindowsApp"), std::string::npos);
 
-  // The next start is no first run: the menu comes without the calibration question.
-  const size_t secondStart = run.Log().size();
+  // The next start is no first run: the menu comes without the graphics
+  // measurement and the calibration question the first start had, and reads
+  // every value the first close wrote.
+  const std::string firstLog = run.Log();
+  EXPECT_NE(firstLog.find("GPF Setting: "), std::string::npos) << "the first start measured no graphics";
+  EXPECT_NE(firstLog.find("Message box - Mouse Calibration"), std::string::npos)
+      << "the first start asked for no calibration";
+  const size_t secondStart = firstLog.size();
   ASSERT_TRUE(run.Start({"-debug5"}));
   ASSERT_NE(run.WaitForLog("OpenMainMenu - main menu open", 120, secondStart), std::string::npos);
   run.WaitForLog("never logged", 3);
-  EXPECT_EQ(run.Log().find("Mouse Calibration", secondStart), std::string::npos)
+  const std::string second = run.Log().substr(secondStart);
+  EXPECT_EQ(second.find("Mouse Calibration"), std::string::npos)
       << "the second start offered the mouse calibration again";
+  EXPECT_EQ(second.find("GPF "), std::string::npos) << "the second start measured the graphics again";
+  EXPECT_EQ(second.find("registry field missing"), std::string::npos)
+      << "the second start missed a value the first close wrote";
   ASSERT_TRUE(run.FindWindow());
+  // On the screen too: the menu's captions, no box over them.
+  const e2e::Shot menuAgain = Settled(run, "e2e-09-second-start-menu.png", 10);
+  EXPECT_LT(DifferingIn(menu, menuAgain, l.X(kMenuLeft), l.Y(kMenuTop), l.X(kMenuRight),
+                        l.Y(kMenuTop + 11 * kMenuRow)),
+            captions / 4)
+      << "the second start's menu is not the first's: " << menuAgain.path;
   run.Click(l.X(0.5), l.Y(MenuRowCentre(kExitRow)));
   EXPECT_EQ(run.Wait(90), 0);
 }
