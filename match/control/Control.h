@@ -35,6 +35,7 @@ enum : int32_t {
 enum : int16_t {
   AIM_AIMING = 2,
   AIM_STROKING = 3,
+  AIM_VIEW = 4,
   AIM_PLACING = 5,
   AIM_BALL_IN_HAND = 6,
   AIM_REPLAY = 8,
@@ -54,6 +55,8 @@ enum : int32_t {
   MM_BUTT_ANGLE = 3,
   MM_ENGLISH = 4,
   MM_VIEW = 5,
+  MM_ZOOM = 6,
+  MM_PAN = 7,
   MM_SPEED = 8,
   MM_STROKE = 9,
   MM_AIMING = 10,

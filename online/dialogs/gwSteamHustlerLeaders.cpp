@@ -11,6 +11,7 @@
 #include "ui/toolkit/uiDlgMan.h"
 #include "ui/toolkit/uiListBox.h"
 #include "ui/toolkit/uiMessages.h"
+#include "ui/toolkit/uiPicture.h"
 #include "ui/toolkit/uiPictureButton.h"
 #include "ui/toolkit/uiText.h"
 
@@ -26,9 +27,11 @@ const int kFilterIds[6] = {gwSteamHustlerLeaders::ID_ALL,        gwSteamHustlerL
                            gwSteamHustlerLeaders::ID_NORMAL,     gwSteamHustlerLeaders::ID_HARD,
                            gwSteamHustlerLeaders::ID_EXTRA_HARD, gwSteamHustlerLeaders::ID_GOOD_LUCK};
 
+// The chalk picture spans the button under its caption: sized to the picture
+// (the square of the lessons' check buttons) it would cut the caption off.
 uiPictureButton* ChalkButton(geDisplay* d, uiWnd* parent, int id, const char* caption, const geRect& r) {
   uiPictureButton* b = setup::MakeButton(d, parent, id, IFText(caption), r, "Chalk_Button.tga",
-                                         "Verdana12K0_AA", 0x10010841, 0x200000);
+                                         "Verdana12K0_AA", 0x10010841 & ~UI_PS_IMAGESIZE, 0x200000);
   if (b) b->SetTextColor(0xFFFFFFFF);
   return b;
 }

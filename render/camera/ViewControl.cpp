@@ -37,6 +37,11 @@ double Sensitivity() { return links::Shell().GetPref(PREF_MOUSE_ROTATION_SENSITI
 
 void MarkFrameDirty() { links::Shell().MarkFrameChanged(); }
 
+// The shot control's mouse function, which the status display names.
+void SetMouseFunction(int32_t function) {
+  if (g_Control) g_Control->mouseMode = function;
+}
+
 double ZoomLimit() { return links::Scene().IsTableLoaded() ? links::Scene().MaxViewDistance() : 300.0; }
 
 }  // namespace
@@ -75,7 +80,7 @@ void ViewControl::OnRotateDrag(int32_t dx, int32_t dy) {
 
 void ViewControl::OnZoomDrag(int32_t dx, int32_t dy) {
   (void)dx;
-  cursorMode = 6;
+  SetMouseFunction(MM_ZOOM);
   if (dy != 0) {
     ZoomByMouse(dy);
     MarkFrameDirty();
@@ -84,7 +89,7 @@ void ViewControl::OnZoomDrag(int32_t dx, int32_t dy) {
 }
 
 void ViewControl::OnPanDrag(int32_t dx, int32_t dy) {
-  cursorMode = 7;
+  SetMouseFunction(MM_PAN);
   if (dx != 0 || dy != 0) {
     PanCentre(dx, dy);
     MarkFrameDirty();
@@ -111,8 +116,9 @@ void ViewControl::RotateByMouse(int32_t dx, int32_t dy) {
   const double s = Sensitivity(), k = rotationScale;
   const double pitch = dy != 0 ? RotationSlew(dy) * k * s : 0.0;
   double yaw = dx != 0 ? -(RotationSlew(dx) * (float)(k * s)) : 0.0;
-  const bool coarseMode = cursorMode == 1 || cursorMode == 5 || cursorMode == 6 || cursorMode == 7 ||
-                          cursorMode == 9 || cursorMode == 11;
+  const int32_t mouse = g_Control ? g_Control->mouseMode : 0;
+  const bool coarseMode = mouse == MM_HAND_BOX || mouse == MM_VIEW || mouse == MM_ZOOM || mouse == MM_PAN ||
+                          mouse == MM_STROKE || mouse == MM_CENTER_HAND;
   if (g_Game && g_Game->h_AmplifyMode == 1 && !coarseMode) yaw *= 0.1;
   g_Camera->Orbit(yaw, -pitch, 0.0, kPitchLimit, RestrictedShooter());
 }
@@ -282,8 +288,12 @@ void ViewControl::Initialize() {
 }
 
 void ViewControl::BeginAimMode() {
-  cursorMode = 5;
-  aimSubMode = 4;
+  // The status display reads the shot control's mode and mouse function:
+  // "View" and "Rotate View".
+  if (g_Control) {
+    g_Control->aimMode = AIM_VIEW;
+    g_Control->mouseMode = MM_VIEW;
+  }
   aiming = 1;
   if (g_Game) g_Game->h_Stroke.stickDistance = 1.5;
   PlaceViewMarker();

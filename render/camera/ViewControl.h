@@ -63,8 +63,6 @@ class ViewControl {
   uint8_t overviewRunning = 0;
   uint8_t viewReady = 0;
   uint8_t aiming = 0;
-  int32_t cursorMode = 0;  // 5 aim, 6 zoom, 7 pan
-  int32_t aimSubMode = 0;
   double zoomFactor = 0.5;
   double rotationScale = 0.005;
   double minAimDistance = 10.0;

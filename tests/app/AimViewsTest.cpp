@@ -8,6 +8,7 @@
 #include "app/game/GameFrame.h"
 #include "app/keys/Input.h"
 #include "app/keys/ViewControlLinkImpl.h"
+#include "match/control/Control.h"
 #include "match/game/BallDisplayState.h"
 #include "render/camera/Camera.h"
 #include "render/camera/CameraLinkImpl.h"
@@ -103,6 +104,10 @@ TEST_F(AimViews, OverheadTravelsToTheTableOverview) {
     EXPECT_TRUE(LooksDown(camera.GetView())) << from;
     EXPECT_NEAR(camera.GetView().distance, Overview().distance, 1e-6) << from;
     EXPECT_TRUE(Same(camera.GetView(), g_Game->h_ShotView[0])) << from;
+    // The shot control's mode and mouse function, which the status display
+    // names: "View" and "Rotate View", not the aim's.
+    EXPECT_EQ(g_Control->aimMode, AIM_VIEW) << from;
+    EXPECT_EQ(g_Control->mouseMode, MM_VIEW) << from;
   }
 }
 
@@ -135,10 +140,12 @@ TEST_F(AimViews, TheLeftButtonZoomsTheAimAndTheFreeView) {
   for (int from : {GS_AIM_2, GS_VIEW_1}) {
     camera.SetView(aim);
     State() = from;
+    g_Control->mouseMode = from == GS_AIM_2 ? MM_AIMING : MM_VIEW;
     Raw(0x1, 0, 0);
     Tick();
     Raw(0, 0, 40);
     Tick();
+    EXPECT_EQ(g_Control->mouseMode, MM_ZOOM) << from << ": the status display names the zoom";
     const CameraView in = camera.GetView();
     EXPECT_LT(in.distance, aim.distance - 1.0) << from;
     EXPECT_EQ(std::memcmp(in.orient, aim.orient, sizeof aim.orient), 0) << from << ": a zoom turns nothing";
@@ -147,6 +154,7 @@ TEST_F(AimViews, TheLeftButtonZoomsTheAimAndTheFreeView) {
     EXPECT_GT(camera.GetView().distance, in.distance) << from;
     Raw(0x2, 0, 0);
     Tick();
+    EXPECT_EQ(g_Control->mouseMode, from == GS_AIM_2 ? MM_AIMING : MM_VIEW) << from;
     const CameraView released = camera.GetView();
     Raw(0, 0, 40);
     Tick();

@@ -15,6 +15,10 @@ namespace {
 using namespace play;
 
 constexpr double kPlayModeLessX = 43 / kLayoutWidth, kPlayModeY = 176 / kLayoutHeight;
+// The status display's Mode and Mouse texts at the foot of the layout.
+constexpr double kModeTextX0 = 97 / kLayoutWidth, kModeTextX1 = 262 / kLayoutWidth;
+constexpr double kMouseTextX0 = 367 / kLayoutWidth, kMouseTextX1 = 619 / kLayoutWidth;
+constexpr double kStatusTextY0 = 733 / kLayoutHeight, kStatusTextY1 = 757 / kLayoutHeight;
 
 // The cue ball's width on the screen: the longest row of its whites, low in
 // the middle of the aim view (the stick below it is maple, the aim line above
@@ -94,15 +98,29 @@ TEST(AimViewsRun, OverheadMomentaryOverheadAndZoomChangeTheAimView) {
   EXPECT_GT(ballBefore, before.width / 40) << "no cue ball in the aim view: " << before.path;
   EXPECT_LT(ballOut, ballBefore * 17 / 20) << "the eye did not back away (the cue ball " << ballBefore
                                            << " then " << ballOut << " pixels wide): " << out.path;
+  // While the button is held the Mouse box names the zoom, not the aim's
+  // "Line Up Shot".
+  auto mouseText = [&](const e2e::Shot& a, const e2e::Shot& b) {
+    return DifferingIn(a, b, l.X(kMouseTextX0), l.Y(kStatusTextY0), l.X(kMouseTextX1), l.Y(kStatusTextY1));
+  };
+  EXPECT_GT(mouseText(before, out), 100) << "the Mouse box kept its text: " << out.path;
   const e2e::Shot in = zoom(10, out, "e2e-aim-views-4-zoomed-in.png");
   EXPECT_LT(Differing(before, in), area / 50) << "the zoom back is not the view before it: " << in.path;
   EXPECT_NEAR(CueBallWidth(in), ballBefore, 2) << in.path;
+  const e2e::Shot released = Settled(run, "e2e-aim-views-4-released.png", 15);
+  EXPECT_EQ(mouseText(before, released), 0) << "the Mouse box is not the aim's again: " << released.path;
 
-  // O: the overview, reached by a transition and kept.
+  // O: the overview, reached by a transition and kept; the Mode box reads
+  // "View", not the aim's "Aim/Ball in Hand".
   run.Key("o");
-  Changed(run, in, area / 5, "e2e-aim-views-5-overhead.png", 15);
+  Changed(run, released, area / 5, "e2e-aim-views-5-overhead.png", 15);
   const e2e::Shot over = Settled(run, "e2e-aim-views-5-overhead.png", 15);
-  EXPECT_GT(Differing(in, over), area / 5) << over.path;
+  EXPECT_GT(Differing(released, over), area / 5) << over.path;
+  auto modeText = [&](const e2e::Shot& s) {
+    return s.Count(l.X(kModeTextX0), l.Y(kStatusTextY0), l.X(kModeTextX1), l.Y(kStatusTextY1), Bright);
+  };
+  EXPECT_GT(modeText(released), 0) << released.path;
+  EXPECT_LT(modeText(over), modeText(released) / 2) << "the Mode box kept the aim's text: " << over.path;
   EXPECT_GT(over.Count(0.0, 0.0, 1.0, 1.0, Cloth), area / 6) << "the cloth from above: " << over.path;
   run.Signal(15);
   run.Wait(60);

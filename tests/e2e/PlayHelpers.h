@@ -321,10 +321,12 @@ inline e2e::Shot WaitForBox(e2e::ProgramRun& run, const Layout& l, const std::st
 // One shot of the player's as a person plays it: a turn of the view to aim,
 // then the stroke key held while the mouse draws the cue back and pushes it
 // through. False when it was not the player's turn (the key is refused) or
-// the match ended meanwhile.
-inline bool PlayShot(e2e::ProgramRun& run, int number, size_t matchStart, e2e::Shot* aim, e2e::Shot* flight) {
+// the match ended meanwhile. The view turns by the pixels given, to the right
+// on odd shots and to the left on even ones.
+inline bool PlayShot(e2e::ProgramRun& run, int number, size_t matchStart, e2e::Shot* aim, e2e::Shot* flight,
+                     int turn = 15) {
   run.MoveTo(0.5, 0.5);
-  run.MoveBy(number % 2 ? 15 : -15, 0);
+  for (int left = turn; left > 0; left -= 40) run.MoveBy((number % 2 ? 1 : -1) * std::min(left, 40), 0);
   const std::string name = "e2e-shot" + std::to_string(number);
   *aim = run.Screenshot(name + "-aim.png");
   const size_t from = run.Log().size();

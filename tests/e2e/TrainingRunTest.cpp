@@ -18,7 +18,7 @@ using namespace play;
 // The training offer's box, and its places in fractions of the display.
 constexpr double kOfferLeft = 0.2212, kOfferTop = 0.192;
 constexpr double kCourseButtonX = kOfferLeft + 0.066;
-inline double CourseRowY(int course) { return kOfferTop + 0.30 + course * 0.05 + 0.0215; }
+inline double CourseRowY(int course) { return kOfferTop + 0.30 + course * 0.046 + 0.0215; }
 constexpr double kTrainX = kOfferLeft + 0.46, kSkipX = kOfferLeft + 0.30, kOfferButtonsY = kOfferTop + 0.575;
 constexpr int kVideoLessonsRow = 3;
 // The lesson list: the left column's buttons, and Play.

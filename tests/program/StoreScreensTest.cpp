@@ -156,6 +156,13 @@ TEST_F(StoreScreens, LeaderBoardsLoadOneBoardPerIdleFrameAndFillByGameAndDifficu
   auto* d = static_cast<gwSteamHustlerLeaders*>(man.GetTop());
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->Tabs()->TabCount(), 17);
+  // The scope and difficulty buttons keep their width under the caption (the
+  // chalk picture is the lessons' small square).
+  for (int id : {gwSteamHustlerLeaders::ID_TOP, gwSteamHustlerLeaders::ID_AROUND,
+                 gwSteamHustlerLeaders::ID_EXTRA_HARD}) {
+    const geRect& r = d->GetDlgItem(id)->GetScreenRect();
+    EXPECT_GT(r.right - r.left, display.m_viewWidth / 10) << "button " << id;
+  }
   auto* list = static_cast<uiListBox*>(d->GetDlgItem(gwSteamHustlerLeaders::ID_LIST));
   uiWnd* loading = d->GetDlgItem(gwSteamHustlerLeaders::ID_LOADING);
   // The boards are still being found: "Loading..." stays and nothing fills.

@@ -1,6 +1,8 @@
 // Text control: layout of the caption in its text rectangle and drawing.
 #include "ui/toolkit/uiText.h"
 
+#include <algorithm>
+
 #include "engine/display/geDisplay.h"
 #include "engine/image/geTexture.h"
 
@@ -48,7 +50,11 @@ void uiText::ReCalcLayout() {
   }
   m_textWidth = w;
   m_textOrigin.y = m_textRect.top;
-  if (m_style & UI_TS_VCENTER) m_textOrigin.y = m_textRect.top + (m_textRect.bottom - m_textRect.top - h) / 2;
+  // A text taller than its rectangle starts at the top: centred, its first line
+  // would begin above the rectangle, where the renderer takes it for scrolled
+  // out and draws nothing.
+  if (m_style & UI_TS_VCENTER)
+    m_textOrigin.y = m_textRect.top + std::max(0, (m_textRect.bottom - m_textRect.top - h) / 2);
   m_textOrigin.x =
       (m_style & UI_TS_ALIGNMASK) == UI_TS_RIGHT ? m_textRect.right - 2 * m_borderWidth - w : m_textRect.left;
 }

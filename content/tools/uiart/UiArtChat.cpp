@@ -149,6 +149,8 @@ void AddChatPictures(std::vector<Output>* out) {
   strip("ChatTabSolid_Window", PaintButton(ButtonLook::Small, 180, 23));
   strip("Drop_Button", PaintArrowButton(3, 16, 16, false));
   out->push_back({"QuickPlaySmall_Window.tga", tga(PaintPanel(220, 30))});
+  // The frame behind the store's leader-board list (4000, 27000 to 61500, 57000 of the display).
+  out->push_back({"SteamLeaders_Window.tga", tga(PaintPanel(898, 352))});
   out->push_back({"blackback.tga", tga(Black(64, 16))});
   out->push_back({"Admin_Icon.tga", tga(Shield(28))});
   out->push_back({"Competitor_Icon.tga", tga(Ball(28, 0.25f, 0.45f, 0.95f))});

@@ -52,6 +52,10 @@ TEST_F(UiFixture, TextAlignsWrapsAndScrollsInItsTextRectangle) {
   uiText* middle =
       Add<uiText>(d, UI_TYPE_TEXT, {10, 50, 310, 150}, 2, UI_WS_VISIBLE | UI_TS_VCENTER, 0, "Break");
   EXPECT_EQ(middle->GetTextOrigin().y, 50 + (100 - font->GetHeight()) / 2);
+  // Taller than its rectangle: from the top, not above it (where nothing of it is drawn).
+  uiText* tall = Add<uiText>(d, UI_TYPE_TEXT, {320, 50, 590, 50 + font->GetHeight() - 3}, 4,
+                             UI_WS_VISIBLE | UI_TS_VCENTER, 0, "Break");
+  EXPECT_EQ(tall->GetTextOrigin().y, 50);
   // Width following the text, with margins.
   uiText* fit =
       Add<uiText>(d, UI_TYPE_TEXT, {10, 160, 20, 190}, 3, UI_WS_VISIBLE | UI_TS_AUTOWIDTH, 0, "Frame");
