@@ -233,18 +233,9 @@ void GenerateDirtCubeMaps(int ballCount, int condition) {
         device->SetRenderTarget(0, faces[f]);
         device->Clear(0, nullptr, GFXCLEAR_TARGET, 0x00B0B0B0u, 1.0f, 0);
       }
-      // The splats in their order, then each face's in that order: a face
-      // drawn in one run of draws, not a change of target for every draw
-      // (each change makes the rasteriser finish its work so far).
-      struct Splat {
-        int decal;
-        gfxMatrix world;
-        Vec3 centre;
-      };
-      std::vector<Splat> splats;
       for (int k = 0; k < kDirtDecalCount; ++k) {
-        const int count = DirtSplatCount(i, k, condition);
-        for (int n = 0; n < count; ++n) {
+        const int splats = DirtSplatCount(i, k, condition);
+        for (int n = 0; n < splats; ++n) {
           const float u1 = RandomFloat(), u2 = RandomFloat(), u3 = RandomFloat();
           const Quat q{std::sin(2 * M_PI * u2) * std::sqrt(1 - u1),
                        std::cos(2 * M_PI * u2) * std::sqrt(1 - u1), std::sin(2 * M_PI * u3) * std::sqrt(u1),
@@ -261,41 +252,33 @@ void GenerateDirtCubeMaps(int ballCount, int condition) {
             world.m[r][2] = (float)rows[r].z;
           }
           ++g_stats.splats;
-          if (decals[k]) splats.push_back({k, world, a1});
-        }
-      }
-      for (int f = 0; f < 6; ++f) {
-        float dir[3];
-        CubeFaceDirection(f, dir);
-        bool begun = false;
-        for (const Splat& sp : splats) {
-          // The splat lies about A1 (its quad's centre); faces turned away cannot show it.
-          const Vec3& a1 = sp.centre;
-          if (dir[0] * a1.x + dir[1] * a1.y + dir[2] * a1.z < 0.0 || !faces[f]) {
-            ++g_stats.skips;
-            continue;
-          }
-          if (!begun) {
+          if (!decals[k]) continue;
+          for (int f = 0; f < 6; ++f) {
+            float dir[3];
+            CubeFaceDirection(f, dir);
+            // The splat lies about A1 (its quad's centre); faces turned away cannot show it.
+            if (dir[0] * a1.x + dir[1] * a1.y + dir[2] * a1.z < 0.0 || !faces[f]) {
+              ++g_stats.skips;
+              continue;
+            }
+            gfxMatrix wvp;
+            gfxMatrixMultiply(&wvp, &world, &faceView[f]);
+            gfxMatrixMultiply(&wvp, &wvp, &proj);
+            fx->SetMatrix("worldViewProj", &wvp);
             device->SetRenderTarget(0, faces[f]);
             const gfxViewport vp{0, 0, kDirtMapSize, kDirtMapSize, 0.0f, 1.0f};
             device->SetViewport(&vp);
             device->BeginScene();
-            begun = true;
+            fx->SetTexture("diffuse", decals[k]);
+            const gfxVector4 colour{kDirtDecals[k].r, kDirtDecals[k].g, kDirtDecals[k].b, 0.0f};
+            fx->SetVector("color", &colour);
+            fx->CommitChanges();
+            device->SetStreamSource(0, vb, 0, 20);
+            device->DrawPrimitive(GFXPT_TRIANGLESTRIP, 0, 2);
+            device->EndScene();
+            ++g_stats.draws;
           }
-          gfxMatrix wvp;
-          gfxMatrixMultiply(&wvp, &sp.world, &faceView[f]);
-          gfxMatrixMultiply(&wvp, &wvp, &proj);
-          fx->SetMatrix("worldViewProj", &wvp);
-          fx->SetTexture("diffuse", decals[sp.decal]);
-          const gfxVector4 colour{kDirtDecals[sp.decal].r, kDirtDecals[sp.decal].g, kDirtDecals[sp.decal].b,
-                                  0.0f};
-          fx->SetVector("color", &colour);
-          fx->CommitChanges();
-          device->SetStreamSource(0, vb, 0, 20);
-          device->DrawPrimitive(GFXPT_TRIANGLESTRIP, 0, 2);
-          ++g_stats.draws;
         }
-        if (begun) device->EndScene();
       }
       StoreDirtCubeMapDDS(cube, i);
       for (gfxSurface* s : faces)
