@@ -5,6 +5,7 @@
 // recorder's services, and the log.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -15,6 +16,7 @@
 #include "app/UserPrefs.h"
 #include "app/game/FrontEndLink.h"
 #include "app/game/GameFrame.h"
+#include "app/game/GameProc.h"
 #include "app/game/MatchPlayers.h"
 #include "app/game/MatchShellLink.h"
 #include "app/keys/CommandTable.h"
@@ -28,8 +30,21 @@
 #include "match/game/GameStack.h"
 #include "platform/window/rhKeyState.h"
 #include "platform/window/rhMessages.h"
+#include "tests/match/FlowTestSupport.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestSupport.h"
+
+// Every room is the champion-pool table: the match needs only its physics.
+struct ChampionTableLocation : LocationLink {
+  int LoadLocation(const char* r, int type, const TableSettings& t) override {
+    flowtest::LoadTable("HardTimes");
+    loaded = true;
+    std::snprintf(room, sizeof room, "%s", r);
+    gameType = type;
+    table = t;
+    return 0;
+  }
+};
 
 struct FakeFrontEnd : FrontEndLink {
   std::vector<int> prompts;

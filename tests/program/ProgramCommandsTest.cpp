@@ -55,19 +55,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Every game on the real champion-pool table (the scene's loader is the
-// display's; the match needs only the table's physics).
-struct HardTimes : LocationLink {
-  int LoadLocation(const char* r, int type, const TableSettings& t) override {
-    flowtest::LoadTable("HardTimes");
-    loaded = true;
-    std::snprintf(room, sizeof room, "%s", r);
-    gameType = type;
-    table = t;
-    return 0;
-  }
-};
-
 class ProgramCommands : public GameFixture {
  protected:
   void SetUp() override {
@@ -164,7 +151,7 @@ class ProgramCommands : public GameFixture {
   ProgramSetup programSetup;
   ProgramMatchState matchState;
   rhtest::TempDir documents;
-  HardTimes location;
+  ChampionTableLocation location;
   GameProc* proc = nullptr;
 };
 

@@ -26,17 +26,6 @@
 
 namespace {
 
-struct TestLocation : LocationLink {
-  int LoadLocation(const char* r, int type, const TableSettings& t) override {
-    flowtest::LoadTable("HardTimes");
-    loaded = true;
-    std::snprintf(room, sizeof room, "%s", r);
-    gameType = type;
-    table = t;
-    return 0;
-  }
-};
-
 class ProgramPlayersTest : public GameFixture {
  protected:
   void SetUp() override {
@@ -80,7 +69,7 @@ class ProgramPlayersTest : public GameFixture {
     return r ? r->Block(GT_NINE_BALL)->v[counter] : -999;
   }
 
-  TestLocation location;
+  ChampionTableLocation location;
   ProgramPlayers players;
   ProgramMatchState matchState;
   GameProc* proc = nullptr;

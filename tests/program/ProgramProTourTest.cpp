@@ -144,18 +144,6 @@ TEST_F(ProgramProTour, ADamagedSaveShowsFileReadFailedAndIsKept) {
   EXPECT_EQ(std::memcmp(kept.data(), blob.data(), static_cast<size_t>(size)), 0);
 }
 
-// Every room is the champion-pool table (the match needs only its physics).
-struct ChampionTable : LocationLink {
-  int LoadLocation(const char* r, int type, const TableSettings& t) override {
-    flowtest::LoadTable("HardTimes");
-    loaded = true;
-    std::snprintf(room, sizeof room, "%s", r);
-    gameType = type;
-    table = t;
-    return 0;
-  }
-};
-
 // The career on the real game procedure, match state and players.
 class ProgramProTourMatch : public GameFixture {
  protected:
@@ -215,7 +203,7 @@ class ProgramProTourMatch : public GameFixture {
     return m.m_player1 == career->season().m_playerID ? m.m_score1 : m.m_score2;
   }
 
-  ChampionTable location;
+  ChampionTableLocation location;
   std::unique_ptr<rhtest::ProTourCareer> career;
   std::unique_ptr<rhtest::RecordingDialogsLink> dialogs;
   ProgramPlayers players;

@@ -34,17 +34,6 @@
 
 namespace {
 
-struct TestLocation : LocationLink {
-  int LoadLocation(const char* r, int type, const TableSettings& t) override {
-    flowtest::LoadTable("HardTimes");
-    loaded = true;
-    std::snprintf(room, sizeof room, "%s", r);
-    gameType = type;
-    table = t;
-    return 0;
-  }
-};
-
 class ProgramTournament : public GameFixture {
  protected:
   void SetUp() override {
@@ -122,7 +111,7 @@ class ProgramTournament : public GameFixture {
     return text;
   }
 
-  TestLocation location;
+  ChampionTableLocation location;
   std::unique_ptr<rhtest::CareerSimulator> sim;
   ProgramDialogs dialogs;
   ProgramMatchState matchState;
