@@ -7,6 +7,7 @@
 #include "engine/log/geMessageLogger.h"
 #include "profiles/players/UIDatabase.h"
 #include "profiles/players/UIPlayer.h"
+#include "program/ProgramCueCase.h"
 #include "program/ProgramMatchState.h"
 #include "program/ProgramProfilesLink.h"
 #include "program/ProgramRules.h"
@@ -14,6 +15,7 @@
 namespace {
 ProgramProfilesLink g_profilesLink;
 ProgramRules g_rules;
+ProgramCueCase g_cueCases;
 
 // The slot for one chosen player: the record of its database id, else the
 // record of its name (added when new).
@@ -77,11 +79,13 @@ void ProgramPlayers::Install(ProgramPlayers* players) {
   InstallLink<ProfilesLink>(&g_profilesLink);
   InstallLink<RulesLink>(&g_rules);
   InstallLink<PlayerSlotsLink>(players);
+  InstallLink<CueCaseLink>(&g_cueCases);
   g_MatchPlayers.SetDatabase(players);
 }
 
 void ProgramPlayers::Remove() {
   g_MatchPlayers.SetDatabase(nullptr);
+  InstallLink<CueCaseLink>(nullptr);
   InstallLink<PlayerSlotsLink>(nullptr);
   InstallLink<RulesLink>(nullptr);
   InstallLink<ProfilesLink>(nullptr);

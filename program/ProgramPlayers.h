@@ -16,8 +16,9 @@ class ProgramPlayers : public ProfilesPlayersLink, public MatchPlayersDatabase {
   void StatsGameOver(int playerA, int playerB, int gameType, int winner) override;
 
   // Puts this object behind the match slots and installs the database's links
-  // (the slots' view for the dialogs, the profiles' view of the opponents and
-  // the rules' statistics); Remove takes them away again.
+  // (the slots' view for the dialogs, the profiles' view of the opponents,
+  // the rules' statistics and the slots' cue cases); Remove takes them away
+  // again.
   static void Install(ProgramPlayers* players);
   static void Remove();
 };

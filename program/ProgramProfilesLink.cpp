@@ -7,7 +7,10 @@
 #include "engine/display/geDisplay.h"
 #include "engine/files/geARKMan.h"
 #include "engine/image/geTexture.h"
+#include "engine/log/geMessageLogger.h"
 #include "match/cues/CueManager.h"
+#include "match/game/BallDisplayState.h"
+#include "match/game/Game.h"
 #include "online/net/OnlineSession.h"
 #include "opponent/search/Opponent.h"
 #include "program/ProgramMatchState.h"
@@ -77,3 +80,43 @@ std::string ProgramProfilesLink::CurrentCue(int which) {
 bool ProgramProfilesLink::StatsSuspended() { return ProgramStatisticsSuppressed(); }
 
 bool ProgramProfilesLink::OnlineMatch() { return OnlineSession::IsOnline(); }
+
+bool ProgramProfilesLink::ShotKind(int kind) {
+  if (kind < 0 || kind > 6) {
+    geLogPrintf(g_MessageLogger, 0, 0, "ProgramProfilesLink::ShotKind - no shot kind %d", kind);
+    return false;
+  }
+  const Game* g = g_Game;
+  if (!g || (g->h_ShotFlags & GF_BREAK)) return false;
+  for (int ball = 1; ball < kBallDisplayCount; ++ball) {
+    if (!((g->h_Pocketed >> (ball - 1)) & 1u)) continue;
+    bool is = false;
+    switch (kind) {
+      case 0:
+        is = g->IsBanked(ball);
+        break;
+      case 1:
+        is = g->IsKicked(ball);
+        break;
+      case 2:  // the first ball hit, kissed off another into the pocket
+        is = g->IsKissPot(ball);
+        break;
+      case 3:
+        is = g->IsCombinationPot(ball);
+        break;
+      case 4:  // the cue ball off the first ball into this one
+        is = g->IsCaromPot(ball);
+        break;
+      case 5:
+        is = g->IsMassePot(ball);
+        break;
+      default:
+        is = g->IsJumpPot(ball);
+        break;
+    }
+    if (is) return true;
+  }
+  return false;
+}
+
+uint32_t ProgramProfilesLink::SnookerFlags() { return g_Game ? g_Game->h_ShotFlags : 0; }

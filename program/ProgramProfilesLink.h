@@ -1,8 +1,8 @@
 #pragma once
 // The players database's view of the computer opponents (the roster of the
 // installed opponent, read afresh on each call: profiles change with the
-// skill), of the player pictures (display textures) and of the cue
-// catalogue's current cues.
+// skill), of the player pictures (display textures), of the cue catalogue's
+// current cues and of the last shot's kinds.
 #include "profiles/players/ProfilesLink.h"
 
 class ProgramProfilesLink : public ProfilesLink {
@@ -15,6 +15,12 @@ class ProgramProfilesLink : public ProfilesLink {
   const RosterOpponent* Opponent(int index) override;
   std::string CurrentCue(int which) override;
   bool StatsSuspended() override;
+  // How a ball the last shot pocketed went in (never on a break): 0 bank,
+  // 1 kick, 2 carom, 3 combination, 4 billiard, 5 masse, 6 jump.
+  bool ShotKind(int kind) override;
+  // The flags in force for the last shot (in Snooker 0x08 a colour is on,
+  // 0x10 the colours are played in order).
+  uint32_t SnookerFlags() override;
   bool OnlineMatch() override;
   // The shot control keeps no counting mode here: every shot the gate lets
   // through counts.

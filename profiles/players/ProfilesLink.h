@@ -105,7 +105,7 @@ class ProfilesLink {
   virtual int BallsOnTable();
   virtual int NextPlayer(int player);
   virtual int ShooterKind();
-  // Shot kinds of the last shot: 0 bank, 1 safety, 2 carom, 3 combo, 4 billiard, 5 masse, 6 kick.
+  // Shot kinds of the last shot: 0 bank, 1 kick, 2 carom, 3 combo, 4 billiard, 5 masse, 6 jump.
   virtual bool ShotKind(int kind) {
     LinkNotWired("ProfilesLink", "ShotKind");
     (void)kind;
