@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -23,6 +24,8 @@ constexpr double kGameBoxX = 0.17, kGameBoxY = 0.435;
 constexpr double kGameListTop = 350 / kLayoutHeight, kGameListRow = 24 / kLayoutHeight;
 constexpr int kGameListRows = 16;
 constexpr int kEightBallRow = 1, kSnookerRow = 2, kOnePocketRow = 6, kThreeCushionRow = 23;
+// Their game types, as the program logs them.
+constexpr int kSnooker = 15, kThreeCushion = 16, kOnePocket = 7;
 constexpr double kPlayModeLessX = 43 / kLayoutWidth, kPlayModeY = 176 / kLayoutHeight;
 // The main menu's Load Game row, and the first row of that dialog's list of files.
 constexpr int kVideoLessonsRow = 3, kSettingsRow = 4, kLoadGameRow = 5, kAboutRow = 9;
@@ -33,21 +36,27 @@ constexpr double kSettingsPageLeft = 300 / kLayoutWidth;
 // From the first start through the quick-play set-up with the game of that
 // row of the list (against the computer unless the play mode is stepped back,
 // a race to one game where the game has games); the log offset of the game's
-// start, or npos.
-size_t StartQuickGame(e2e::ProgramRun& run, int gameRow, const std::string& shots, int playModeSteps = 0) {
+// start, or npos. A game type other than the one expected (when one is given)
+// is reported: a step the program read late would pick a neighbouring row.
+size_t StartQuickGame(e2e::ProgramRun& run, int gameRow, const std::string& shots, int playModeSteps = 0,
+                      int gameType = -1) {
   size_t at = OpenQuickPlaySetup(run);
   if (at == std::string::npos) return at;
   const Layout l(run);
   // The list drops down and a click picks its row (the arrow keys only move
-  // the caret, scrolling the rows below the first sixteen into view at the bottom).
+  // the caret, scrolling the rows below the first sixteen into view at the
+  // bottom). A key read before the list is open would step the closed box
+  // instead, so the keys wait for the open list, and the click for the rows
+  // to stop moving.
+  const e2e::Shot closed = Settled(run, shots + "-00-game-list.png", 10);
   run.Click(l.X(kGameBoxX), l.Y(kGameBoxY));
-  run.WaitForLog("never logged", 2);
+  ChangedAndSettled(run, closed, closed.width * closed.height / 50, shots + "-00-game-list.png", 30,
+                    {l.X(0.03), l.Y(0.46), l.X(0.32), l.Y(0.95)});
   for (int i = 0; i < gameRow && gameRow >= kGameListRows; ++i) {
     run.Key("Down");
     run.WaitForLog("never logged", 0);
   }
-  run.WaitForLog("never logged", 2);
-  run.Screenshot(shots + "-00-game-list.png");
+  Settled(run, shots + "-00-game-list.png", 10);
   const int shown = gameRow < kGameListRows ? gameRow : kGameListRows - 1;
   run.Click(l.X(kGameBoxX), l.Y(kGameListTop + kGameListRow * (shown + 0.5)));
   run.WaitForLog("never logged", 2);
@@ -60,8 +69,16 @@ size_t StartQuickGame(e2e::ProgramRun& run, int gameRow, const std::string& shot
   run.WaitForLog("never logged", 1);
   run.Screenshot(shots + "-01-setup.png");
   run.Click(l.X(kSetupOkX), l.Y(kSetupOkY));
-  at = run.WaitForLog("GameProc::NewGame - game type", 120, at);
-  if (at == std::string::npos) ADD_FAILURE() << "no game started from quick play";
+  const std::string started = "GameProc::NewGame - game type ";
+  at = run.WaitForLog(started, 120, at);
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "no game started from quick play";
+    return at;
+  }
+  const int type = std::atoi(run.Log().c_str() + at);
+  if (gameType >= 0 && type != gameType)
+    ADD_FAILURE() << "quick play started game type " << type << ", not " << gameType << " (row " << gameRow
+                  << "): " << shots << "-00-game-list.png, " << shots << "-01-setup.png";
   return at;
 }
 
@@ -325,7 +342,7 @@ TEST(PlayOn, SnookerShotsOfBothSides) {
   run.SkipFirstStart();
   ASSERT_TRUE(run.Start({"-debug5"}));
   SaveLog saveLog{run, "e2e-snooker-message.log"};
-  const size_t start = StartQuickGame(run, kSnookerRow, "e2e-snooker");
+  const size_t start = StartQuickGame(run, kSnookerRow, "e2e-snooker", 0, kSnooker);
   ASSERT_NE(start, std::string::npos);
   const Turns t = PlayTurns(run, start, 4, "e2e-snooker", 150);
   WatchTheComputer(run, 20);
@@ -344,7 +361,7 @@ TEST(PlayOn, ThreeCushionShotsOfBothSides) {
   run.SkipFirstStart();
   ASSERT_TRUE(run.Start({"-debug5"}));
   SaveLog saveLog{run, "e2e-carom-message.log"};
-  const size_t start = StartQuickGame(run, kThreeCushionRow, "e2e-carom");
+  const size_t start = StartQuickGame(run, kThreeCushionRow, "e2e-carom", 0, kThreeCushion);
   ASSERT_NE(start, std::string::npos);
   const Turns t = PlayTurns(run, start, 4, "e2e-carom", 150);
   WatchTheComputer(run, 20);
@@ -424,7 +441,7 @@ TEST(PlayOn, OnePocketsPocketIsPickedOnTheTable) {
   run.SkipFirstStart();
   ASSERT_TRUE(run.Start({"-debug5"}));
   SaveLog saveLog{run, "e2e-onepocket-message.log"};
-  const size_t start = StartQuickGame(run, kOnePocketRow, "e2e-onepocket", 1);
+  const size_t start = StartQuickGame(run, kOnePocketRow, "e2e-onepocket", 1, kOnePocket);
   ASSERT_NE(start, std::string::npos);
   const Layout l(run);
   const double x0 = l.X(820 / kLayoutWidth), x1 = l.X(980 / kLayoutWidth);

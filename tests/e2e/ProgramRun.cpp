@@ -1,5 +1,7 @@
 #include "tests/e2e/ProgramRun.h"
 
+#include <fcntl.h>
+#include <gtest/gtest.h>
 #include <png.h>
 #include <signal.h>
 #include <spawn.h>
@@ -7,10 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <thread>
 
 #include "platform/registry/rhRegistryKey.h"
@@ -26,6 +30,30 @@ namespace e2e {
 
 namespace {
 void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// Where a sanitizer's report starts in the console, or npos.
+size_t SanitizerReport(const std::string& console) {
+  size_t at = std::string::npos;
+  for (const char* mark :
+       {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:", "WARNING: ThreadSanitizer"}) {
+    const size_t found = console.find(mark);
+    if (found == std::string::npos) continue;
+    const size_t line = console.rfind('\n', found);
+    at = std::min(at, line == std::string::npos ? 0 : line + 1);
+  }
+  return at;
+}
+
+std::string LastLines(const std::string& text, int lines) {
+  size_t at = text.size();
+  if (at > 0 && text[at - 1] == '\n') --at;  // the last line's own end
+  for (int n = 0; n < lines; ++n) {
+    const size_t nl = at == 0 ? std::string::npos : text.rfind('\n', at - 1);
+    if (nl == std::string::npos) return text;
+    at = nl;
+  }
+  return text.substr(at + 1);
+}
 
 bool Find(Display* d, Window w, int* x, int* y, int* width, int* height, Window* found,
           const char* title = "Rackhall 4") {
@@ -130,6 +158,14 @@ ProgramRun::~ProgramRun() {
     kill(m_pid, SIGKILL);
     waitpid(m_pid, nullptr, 0);
   }
+  // A sanitizer's report fails the case wherever it came from; a failed
+  // case shows the end of the console it ran with.
+  const std::string console = Console();
+  const size_t report = SanitizerReport(console);
+  if (report != std::string::npos)
+    ADD_FAILURE() << "the program's sanitizer report:\n" << console.substr(report, 8000);
+  else if (::testing::Test::HasFailure())
+    std::cout << "The program's console, its last lines:\n" << LastLines(console, 40) << std::flush;
   if (m_display) XCloseDisplay(m_display);
   if (m_server > 0) {
     kill(m_server, SIGTERM);
@@ -191,7 +227,9 @@ void ProgramRun::CaptureAudio(const std::string& path) {
   m_env.push_back("SDL_DISKAUDIOFILE=" + path);
 }
 
-bool ProgramRun::Start(const std::vector<std::string>& args) {
+// The program echoes every log line to its console, hundreds on a start:
+// kept in a file, so that a failing test's own messages stay readable.
+bool ProgramRun::SpawnProgram(const std::vector<std::string>& args, pid_t* pid) {
   std::vector<std::string> a = args;
   a.insert(a.begin(), m_exe);
   std::vector<char*> argv, envp;
@@ -199,20 +237,24 @@ bool ProgramRun::Start(const std::vector<std::string>& args) {
   argv.push_back(nullptr);
   for (std::string& e : m_env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  return posix_spawn(&m_pid, m_exe.c_str(), nullptr, nullptr, argv.data(), envp.data()) == 0;
+  const std::string console = m_console.file("console.txt");
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 1, console.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+  posix_spawn_file_actions_adddup2(&files, 1, 2);
+  const bool spawned = posix_spawn(pid, m_exe.c_str(), &files, nullptr, argv.data(), envp.data()) == 0;
+  posix_spawn_file_actions_destroy(&files);
+  return spawned;
 }
 
+bool ProgramRun::Start(const std::vector<std::string>& args) { return SpawnProgram(args, &m_pid); }
+
 pid_t ProgramRun::Spawn(const std::vector<std::string>& args) {
-  std::vector<std::string> a = args;
-  a.insert(a.begin(), m_exe);
-  std::vector<char*> argv, envp;
-  for (std::string& s : a) argv.push_back(s.data());
-  argv.push_back(nullptr);
-  for (std::string& e : m_env) envp.push_back(e.data());
-  envp.push_back(nullptr);
   pid_t pid = -1;
-  return posix_spawn(&pid, m_exe.c_str(), nullptr, nullptr, argv.data(), envp.data()) == 0 ? pid : -1;
+  return SpawnProgram(args, &pid) ? pid : -1;
 }
+
+std::string ProgramRun::Console() const { return rhtest::ReadWholeFile(m_console.file("console.txt")); }
 
 int ProgramRun::WaitFor(pid_t pid, int seconds) {
   for (int i = 0; i <= seconds * 20; ++i) {

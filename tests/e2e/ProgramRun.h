@@ -99,14 +99,17 @@ class ProgramRun {
   std::string PreferencesFile() const { return m_config.str() + "/Brennick/Rackhall 4/Current Version"; }
   // The personal documents folder the program sees (saved games go below it).
   std::string DocumentsFolder() const { return m_documents.str(); }
+  // What the program and its other copies wrote to standard output and error.
+  std::string Console() const;
 
  private:
   int StartServer();
+  bool SpawnProgram(const std::vector<std::string>& args, pid_t* pid);
 
   std::string m_exe;
   std::string m_displayName;
   pid_t m_server = -1;
-  rhtest::TempDir m_config, m_data, m_run, m_documents;
+  rhtest::TempDir m_config, m_data, m_run, m_documents, m_console;
   std::string m_dataFolder;
   std::vector<std::string> m_env;
   pid_t m_pid = -1;
