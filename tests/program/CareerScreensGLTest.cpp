@@ -1,19 +1,22 @@
 // The money career's screens drawn by the device display under Xvfb with the
 // program folder's art, saved for a person to look at (test-output/
-// career-map.png, career-room.png, career-shop.png) and checked at pixels:
-// locked rooms' plaques are grey where open ones are wood, the room shows its
-// rows and the selected player's portrait, the shop the shown cue's picture.
+// career-map.png, career-room.png, career-shop.png, career-cue-case.png) and
+// checked at pixels: locked rooms' plaques are grey where open ones are wood,
+// the room shows its rows and the selected player's portrait, the shop the
+// shown cue's picture, the cue case light captions on filled strips.
 #include <algorithm>
 
 #include "careers/hustler/CareerPlay.h"
 #include "careers/hustler/dialogs/gwBilliardShop2.h"
 #include "careers/hustler/dialogs/gwCareerPlay.h"
 #include "careers/hustler/dialogs/gwCareerRoom.h"
+#include "careers/hustler/dialogs/gwCueCase.h"
 #include "match/cues/CueManager.h"
 #include "tests/support/CareerSimulator.h"
 #include "tests/ui/toolkit/DisplayWindowFixture.h"
 #include "ui/toolkit/uiDlgMan.h"
 #include "ui/toolkit/uiListBox.h"
+#include "ui/toolkit/uiPicture.h"
 
 namespace {
 
@@ -115,6 +118,29 @@ TEST_F(CareerScreensGL, TheMapTheRoomAndTheShopAsTheyAreDrawn) {
   Save("career-shop.png", shopPx);
   Stats(shopPx, shop->GetDlgItem(gwBilliardShop2::ID_PICTURE)->GetScreenRect(), &sat, &colours);
   EXPECT_GT(colours, 8) << "the shown cue's picture";
+
+  // The cue case: its title and value strips filled (saturated, not the
+  // panel's dark blue) with light captions on them.
+  sim->SetCue(CUE_TYPE_PLAY, "c140");
+  sim->SetCue(CUE_TYPE_SHAFT, "s410");
+  sim->SetCue(CUE_TYPE_BREAK, "b210");
+  sim->SetCue(CUE_TYPE_JUMP, "j310");
+  auto* cueCase = Open(new gwCueCase(false));
+  const std::vector<uint32_t> casePx = Frame();
+  Save("career-cue-case.png", casePx);
+  for (int p = 0; p < 4; ++p)
+    for (const uiWnd* strip :
+         {static_cast<const uiWnd*>(cueCase->Title(p)),
+          static_cast<const uiWnd*>(cueCase->GetDlgItem(gwCueCase::kPanels[p].valueLabel))}) {
+      ASSERT_NE(strip, nullptr);
+      const geRect r = strip->GetScreenRect();
+      Stats(casePx, geRect{r.left + 3, r.top + 3, r.right - 3, r.bottom - 3}, &sat, &colours);
+      EXPECT_GT(sat, 40) << "panel " << p << " " << strip->GetCaption();
+      int light = 0;
+      for (int y = r.top + 3; y < r.bottom - 3; ++y)
+        for (int x = r.left + 3; x < r.right - 3; ++x) light += Luma(At(casePx, x, y)) > 200;
+      EXPECT_GT(light, 40) << "panel " << p << " " << strip->GetCaption();
+    }
   g_CueManager = saved;
   EXPECT_FALSE(log.Contains("Could not load texture")) << log.Text();
 }

@@ -3,6 +3,7 @@
 // follow-up, and the careers dialog over a temporary profile folder.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -23,6 +24,9 @@
 #include "ui/frontend/gwLoading.h"
 #include "ui/toolkit/uiDlgMan.h"
 #include "ui/toolkit/uiListBox.h"
+#include "ui/toolkit/uiPicture.h"
+#include "ui/toolkit/uiPictureButton.h"
+#include "ui/toolkit/uiScrollBar.h"
 
 namespace {
 
@@ -35,6 +39,7 @@ class CareerScreens : public uitest::UiFixture {
   void TearDown() override {
     man.PopAll(true);
     Tick();
+    if (catalogue) g_CueManager = savedCues;
     sim.reset();
     UiFixture::TearDown();
   }
@@ -70,11 +75,42 @@ class CareerScreens : public uitest::UiFixture {
     for (int i = 0; i < list->GetCount(); ++i) list->GetText(i, text, sizeof text), out.push_back(text);
     return out;
   }
+  // The program's own cue catalogue, with its pictures, for the layout checks.
+  void UseProgramCatalogue() {
+    catalogue = std::make_unique<CueManager>((rhtest::BinaryDir() + "/game").c_str());
+    savedCues = g_CueManager;
+    g_CueManager = catalogue.get();
+  }
+  static bool Inside(const geRect& r, const geRect& in) {
+    return r.left >= in.left && r.top >= in.top && r.right <= in.right && r.bottom <= in.bottom &&
+           r.right > r.left && r.bottom > r.top;
+  }
+  // A frame's picture less the edge its panel is painted with (9 pixels) and a pixel more.
+  static geRect Content(const uiWnd* frame) {
+    const geRect r = frame->GetScreenRect();
+    return {r.left + 10, r.top + 10, r.right - 10, r.bottom - 10};
+  }
+  static std::string Str(const geRect& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + " - " + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+  }
+  // The width and height a window's font gives a text (wrapped to wrapWidth when above 0).
+  int Measure(uiWnd* w, const char* text, int wrapWidth, int* height = nullptr) {
+    int width = wrapWidth, h = 0;
+    display.MeasureText(w->GetFont(), text, &width, &h, wrapWidth > 0);
+    if (height) *height = h;
+    return width;
+  }
+  static int Luma(uint32_t argb) {
+    return (299 * ((argb >> 16) & 0xFF) + 587 * ((argb >> 8) & 0xFF) + 114 * (argb & 0xFF)) / 1000;
+  }
   std::string ProfileFolder() const {
     return sim->folders.Product(sim->folders.Local()) + "/dezoriv/profile";
   }
 
   int gameCode = 2, difficulty = 0;
+  std::unique_ptr<CueManager> catalogue;
+  CueManager* savedCues = nullptr;
   std::unique_ptr<rhtest::CareerSimulator> sim;
   rhtest::RecordingDialogsLink dialogs;
   uiDlgMan man{nullptr};
@@ -146,6 +182,173 @@ TEST_F(CareerScreens, CareerOnHoldEndsTheCareerAndOpensTheCareersDialog) {
   EXPECT_EQ(man.GetTop()->GetId(), gwCareerManager::kDialogId);
   Tick();
   EXPECT_EQ(man.GetStackCount(), 1);
+}
+
+// "Career on Hold" at the map's font is wider than the button picture: the
+// buttons stretch, and each caption keeps clear of the outer half of both round ends.
+TEST_F(CareerScreens, TheMapsCaptionsFitBetweenTheirButtonsRoundEnds) {
+  sim->NewCareer();
+  auto* map = Open(new gwCareerPlay());
+  for (int id : {(int)gwCareerPlay::ID_ENTER, (int)gwCareerPlay::ID_ON_HOLD}) {
+    auto* b = dynamic_cast<uiPictureButton*>(map->GetDlgItem(id));
+    ASSERT_NE(b, nullptr) << id;
+    const geRect r = b->GetScreenRect();
+    const int height = r.bottom - r.top, width = Measure(b, b->GetCaption(), 0);
+    int frameW = 0, frameH = 0;
+    b->GetFrameSize(&frameW, &frameH);
+    EXPECT_NEAR(height, frameH, 1) << b->GetCaption();
+    EXPECT_LE(width + height, r.right - r.left) << b->GetCaption() << " " << width << " in " << Str(r);
+    EXPECT_TRUE(b->HasStretchedMiddle()) << b->GetCaption();
+    // Under the room's picture, not past the display's edge.
+    EXPECT_TRUE(Inside(r, geRect{0, 0, 1024, 768})) << Str(r);
+  }
+}
+
+// Every panel of the case keeps its pictures and texts inside its frame, its
+// strips as tall as their text with a margin and their light captions fitting:
+// the career case with a cue in every slot (the catalogue's longest description
+// in the play panel), not opened from the shop, so that every button shows.
+TEST_F(CareerScreens, TheCueCasesPanelsKeepTheirPicturesAndTextsInsideTheirFrames) {
+  UseProgramCatalogue();
+  sim->NewCareer();
+  sim->SetCue(CUE_TYPE_PLAY, "c150");
+  sim->SetCue(CUE_TYPE_SHAFT, "s410");
+  sim->SetCue(CUE_TYPE_BREAK, "b210");
+  sim->SetCue(CUE_TYPE_JUMP, "j310");
+  auto* c = Open(new gwCueCase(false));
+  ASSERT_EQ(man.GetTop(), c);
+  struct PanelCase {
+    int panel;
+    const char* title;
+  };
+  const PanelCase panels[] = {{gwCueCase::PANEL_PLAY, "Play Cue"},
+                              {gwCueCase::PANEL_SHAFT, "Play Shaft"},
+                              {gwCueCase::PANEL_BREAK, "Break Cue"},
+                              {gwCueCase::PANEL_JUMP, "Jump Cue"}};
+  for (const PanelCase& pc : panels) {
+    SCOPED_TRACE(pc.title);
+    const gwCueCase::PanelIds& id = gwCueCase::kPanels[pc.panel];
+    ASSERT_NE(c->Frame(pc.panel), nullptr);
+    const geRect in = Content(c->Frame(pc.panel));
+    auto* title = const_cast<uiPicture*>(c->Title(pc.panel));
+    ASSERT_NE(title, nullptr);
+    EXPECT_STREQ(title->GetCaption(), pc.title);
+    for (int32_t w : {id.picture, id.logo, id.description, id.valueLabel, id.value, id.name, id.button}) {
+      uiWnd* control = c->GetDlgItem(w);
+      ASSERT_NE(control, nullptr) << w;
+      EXPECT_TRUE(c->Shown(w)) << w;
+      EXPECT_TRUE(Inside(control->GetScreenRect(), in))
+          << "control " << w << " at " << Str(control->GetScreenRect()) << " in " << Str(in);
+    }
+    EXPECT_TRUE(Inside(title->GetScreenRect(), in)) << Str(title->GetScreenRect());
+    // The cue's picture and logo are fitted to their boxes, not drawn at their own size.
+    const geRect picture = c->GetDlgItem(id.picture)->GetScreenRect();
+    EXPECT_GT(picture.right - picture.left, 300) << Str(picture);
+
+    // The strips: as tall as their text and 8 pixels or more, the captions light
+    // and inside them; the value ends right of the label with a gap.
+    auto* label = dynamic_cast<uiPicture*>(c->GetDlgItem(id.valueLabel));
+    uiWnd* value = c->GetDlgItem(id.value);
+    ASSERT_NE(label, nullptr);
+    for (uiPicture* strip : {title, label}) {
+      const geRect r = strip->GetScreenRect();
+      int textH = 0;
+      const int textW = Measure(strip, strip->GetCaption(), 0, &textH);
+      EXPECT_GE(r.bottom - r.top, textH + 8) << strip->GetCaption() << " " << Str(r);
+      EXPECT_LE(textW + 16, r.right - r.left) << strip->GetCaption() << " " << Str(r);
+      uint32_t colour = 0;
+      strip->GetTextColor(&colour);
+      EXPECT_GT(Luma(colour), 200) << strip->GetCaption() << std::hex << " " << colour;
+    }
+    const geRect strip = label->GetScreenRect(), valueRect = value->GetScreenRect();
+    EXPECT_TRUE(Inside(valueRect, strip)) << Str(valueRect) << " in " << Str(strip);
+    const int labelRight = label->GetCaptionRect().left + Measure(label, label->GetCaption(), 0);
+    const int valueLeft = valueRect.right - Measure(value, "$99999", 0);
+    EXPECT_LT(labelRight + 8, valueLeft) << "Value - " << labelRight << ", value from " << valueLeft;
+
+    // The description wraps inside its box; the name fits on its line.
+    uiWnd* description = c->GetDlgItem(id.description);
+    const geRect d = description->GetScreenRect();
+    int lines = 0;
+    Measure(description, description->GetCaption(), d.right - d.left, &lines);
+    EXPECT_GT(std::strlen(description->GetCaption()), 0u);
+    EXPECT_LE(lines, d.bottom - d.top) << description->GetCaption();
+    uiWnd* name = c->GetDlgItem(id.name);
+    EXPECT_LE(Measure(name, name->GetCaption(), 0), name->GetScreenRect().right - name->GetScreenRect().left)
+        << name->GetCaption();
+  }
+}
+
+// The shop's pictures and texts inside their frames, for every cue on offer:
+// the cue's picture and logo fitted into theirs, the list with its bar and its
+// headings in its frame, the money in the costs and wallet frames.
+TEST_F(CareerScreens, TheShopsPicturesAndTextsLieInsideTheirFrames) {
+  UseProgramCatalogue();
+  sim->NewCareer();
+  sim->state().wallet = 100000;
+  auto* shop = Open(new gwBilliardShop2(0));
+  ASSERT_EQ(man.GetTop(), shop);
+  for (int f = 0; f < gwBilliardShop2::kFrameCount; ++f) ASSERT_NE(shop->FramePicture(f), nullptr) << f;
+  const geRect category = Content(shop->FramePicture(gwBilliardShop2::FRAME_CATEGORY));
+  const geRect listFrame = Content(shop->FramePicture(gwBilliardShop2::FRAME_LIST));
+  const geRect pictureFrame = Content(shop->FramePicture(gwBilliardShop2::FRAME_PICTURE));
+  const geRect logoFrame = Content(shop->FramePicture(gwBilliardShop2::FRAME_LOGO));
+  const geRect costs = Content(shop->GetDlgItem(44)), wallet = Content(shop->GetDlgItem(39));
+  struct InFrame {
+    int id;
+    const geRect* frame;
+    const char* what;
+  };
+  const InFrame controls[] = {
+      {gwBilliardShop2::ID_CATEGORY_TEXT, &category, "category text"},
+      {gwBilliardShop2::ID_LIST, &listFrame, "list"},
+      {47, &listFrame, "\"Cost\" heading"},
+      {gwBilliardShop2::ID_PICTURE, &pictureFrame, "cue picture"},
+      {gwBilliardShop2::ID_LOGO, &logoFrame, "maker logo"},
+      {41, &costs, "\"Cost\""},
+      {42, &costs, "\"Trade In\""},
+      {43, &costs, "\"You Pay\""},
+      {gwBilliardShop2::ID_COST, &costs, "cost"},
+      {gwBilliardShop2::ID_TRADE_IN, &costs, "trade-in"},
+      {gwBilliardShop2::ID_PAY, &costs, "price to pay"},
+      {46, &costs, "first divider"},
+      {45, &costs, "second divider"},
+      {40, &wallet, "cash icon"},
+      {38, &wallet, "\"Wallet\""},
+      {gwBilliardShop2::ID_WALLET, &wallet, "wallet"},
+  };
+  const geRect all{0, 0, 1024, 768};
+  for (int kind : {CUE_TYPE_PLAY, CUE_TYPE_BREAK, CUE_TYPE_JUMP, CUE_TYPE_SHAFT}) {
+    shop->SelectCategory(kind);
+    ASSERT_GT(shop->List()->GetCount(), 0) << kind;
+    // The category text wraps inside its frame.
+    uiWnd* text = shop->GetDlgItem(gwBilliardShop2::ID_CATEGORY_TEXT);
+    int height = 0;
+    Measure(text, text->GetCaption(), text->GetScreenRect().right - text->GetScreenRect().left, &height);
+    EXPECT_LE(height, text->GetScreenRect().bottom - text->GetScreenRect().top) << text->GetCaption();
+    for (int row = 0; row < shop->List()->GetCount(); ++row) {
+      shop->List()->SetCurSel(row);
+      shop->OnListSelChange();
+      SCOPED_TRACE(testing::Message() << "category " << kind << ", row " << row);
+      shop->List()->Draw(&all);
+      for (const InFrame& f : controls) {
+        uiWnd* w = shop->GetDlgItem(f.id);
+        ASSERT_NE(w, nullptr) << f.what;
+        EXPECT_TRUE(w->GetStyle() & UI_WS_VISIBLE) << f.what;
+        EXPECT_TRUE(Inside(w->GetScreenRect(), *f.frame))
+            << f.what << " at " << Str(w->GetScreenRect()) << " in " << Str(*f.frame);
+      }
+      uiScrollBar* bar = shop->List()->GetVerticalBar();
+      ASSERT_NE(bar, nullptr);
+      for (int part = 0; part < 3; ++part)
+        EXPECT_TRUE(Inside(bar->GetPart(part)->GetScreenRect(), listFrame))
+            << "bar part " << part << " at " << Str(bar->GetPart(part)->GetScreenRect());
+      // The picture fills the width of its box.
+      const geRect picture = shop->GetDlgItem(gwBilliardShop2::ID_PICTURE)->GetScreenRect();
+      EXPECT_GT(picture.right - picture.left, (pictureFrame.right - pictureFrame.left) * 3 / 4)
+          << Str(picture);
+    }
+  }
 }
 
 TEST_F(CareerScreens, RoomRowsFollowTheDifficultyAndTheGame) {

@@ -52,6 +52,10 @@ void uiPicture::ReCalcLayout() {
       m_rect.right = m_rect.left + w;
       m_rect.bottom = m_rect.top + h;
       LayoutScreenForSize(w, h, false);
+      if (m_centredFit) {
+        const int32_t dx = (sw - w) / 2, dy = (sh - h) / 2;
+        m_screen.left += dx, m_screen.right += dx, m_screen.top += dy, m_screen.bottom += dy;
+      }
       if (!KeepsFittedSize()) m_rect = stored;
     }
   }
@@ -119,8 +123,9 @@ void uiPicture::DrawCaptionText() {
   DrawTextLine(x, m_textOrigin.y, m_caption.c_str(), o);
 }
 
-void uiPicture::DrawStretchedMiddle(geTexture* image) {
-  const int32_t iw = ImageWidth(image), ih = ImageHeight(image);
+void uiPicture::DrawStretchedMiddle(geTexture* image, const geRect* source) {
+  const geRect s = source ? *source : ImageRect(image);
+  const int32_t iw = s.right - s.left, ih = s.bottom - s.top;
   const int32_t sw = m_screen.right - m_screen.left, sh = m_screen.bottom - m_screen.top;
   if (iw <= 0 || ih <= 0 || sw <= 0 || sh <= 0) return;
   const int32_t end = std::min(ih / 2, iw / 2);
@@ -128,10 +133,11 @@ void uiPicture::DrawStretchedMiddle(geTexture* image) {
   // its two ends shares its width between them.
   const int32_t drawn = std::min((int32_t)((int64_t)end * sh / ih), sw / 2);
   const int32_t l = m_screen.left, r = m_screen.right, t = m_screen.top, b = m_screen.bottom;
+  const int32_t x0 = s.left, x1 = s.right, y0 = s.top, y1 = s.bottom;
   const geRect parts[3][2] = {
-      {{0, 0, end, ih}, {l, t, l + drawn, b}},
-      {{end, 0, iw - end, ih}, {l + drawn, t, r - drawn, b}},
-      {{iw - end, 0, iw, ih}, {r - drawn, t, r, b}},
+      {{x0, y0, x0 + end, y1}, {l, t, l + drawn, b}},
+      {{x0 + end, y0, x1 - end, y1}, {l + drawn, t, r - drawn, b}},
+      {{x1 - end, y0, x1, y1}, {r - drawn, t, r, b}},
   };
   for (const auto& [source, target] : parts)
     if (target.right > target.left && source.right > source.left)
@@ -154,8 +160,13 @@ bool uiPicture::Draw(const geRect* update) {
     if (geTexture* image = m_bitmaps[0]; image && m_stretchedMiddle) {
       DrawStretchedMiddle(image);
     } else if (image) {
+      // An aspect-fitted image is scaled whole to its fitted size; any other is
+      // cut to the window where it is larger.
       const int32_t sw = m_screen.right - m_screen.left, sh = m_screen.bottom - m_screen.top;
-      const geRect source{0, 0, std::min(sw, ImageWidth(image)), std::min(sh, ImageHeight(image))};
+      const bool fitted = (m_style & UI_PS_ASPECT) && !(m_style & (UI_PS_NOFIT | UI_PS_IMAGESIZE));
+      const geRect source =
+          fitted ? ImageRect(image)
+                 : geRect{0, 0, std::min(sw, ImageWidth(image)), std::min(sh, ImageHeight(image))};
       m_display->DrawTexture(image, &m_screen, &source, 0, false);
     }
     DrawCaptionText();

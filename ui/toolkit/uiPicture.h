@@ -31,8 +31,16 @@ class uiPicture : public uiWnd {
   // whole window, each end (as wide as half the image's height, the round end
   // of a bar) scaled to the window's height and the middle stretched between
   // them, so the ends stay whole whatever the box's size.
+  // Picture buttons stretch their frame's middle the same way.
   void SetStretchedMiddle(bool on) { m_stretchedMiddle = on; }
   bool HasStretchedMiddle() const { return m_stretchedMiddle; }
+  // An aspect-fitted image (UI_PS_ASPECT) centred in its rectangle rather than
+  // at its top left: pictures of any proportion kept clear of a frame's edges.
+  // For pictures; a button keeps its fitted size and so its rectangle's corner.
+  void SetCentredFit(bool on) {
+    m_centredFit = on;
+    ReCalcLayout();
+  }
 
   const geRect& GetCaptionRect() const { return m_captionRect; }
 
@@ -43,7 +51,8 @@ class uiPicture : public uiWnd {
   virtual bool KeepsFittedSize() const { return false; }
   void DrawHoverImage();
   void DrawCaptionText();
-  void DrawStretchedMiddle(geTexture* image);
+  // source: the part of the image to draw (null: all of it).
+  void DrawStretchedMiddle(geTexture* image, const geRect* source = nullptr);
   bool IsRepeatRefused(uint32_t wParam) const {
     return (wParam & UI_REPEAT_BIT) && !(m_exStyle & UI_WSX_REPEATCLICKS);
   }
@@ -52,4 +61,5 @@ class uiPicture : public uiWnd {
   float m_imageScale[2] = {1.0f, 1.0f};
   geRect m_captionRect{0, 0, 0, 0};
   bool m_stretchedMiddle = false;
+  bool m_centredFit = false;
 };

@@ -122,7 +122,10 @@ bool uiPictureButton::Draw(const geRect* update) {
     if (geTexture* image = m_bitmaps[0]) {
       const uiFrameRecord& f = m_frames[CurrentFrame()];
       const geRect source{f.x, f.y, f.x + f.width, f.y + f.height};
-      m_display->DrawTexture(image, &m_screen, &source, 0, false);
+      if (m_stretchedMiddle)
+        DrawStretchedMiddle(image, &source);
+      else
+        m_display->DrawTexture(image, &m_screen, &source, 0, false);
     } else {
       m_display->FillRect(&m_screen, 0, m_frame[2]);
     }

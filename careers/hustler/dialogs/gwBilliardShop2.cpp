@@ -22,7 +22,7 @@ using namespace profdlg;
 namespace {
 constexpr uint32_t kLabel = 0xFF7EE477;
 // The money controls, shown only in the career shop.
-constexpr int32_t kMoneyIds[] = {40, 44, 39, 41, 42, 43, 38, 9, 8, 6, 13, 46, 45};
+constexpr int32_t kMoneyIds[] = {40, 44, 39, 41, 42, 43, 38, 9, 8, 6, 13, 46, 45, 47};
 
 const char* const kCareerTexts[5] = {
     "Playing cues come in many flavors, House Cue being the most basic. Select something that most suits "
@@ -74,32 +74,47 @@ bool gwBilliardShop2::CreateDlg(geDisplay* display, geInput* input, geLang* lang
   uiPictureButton* shafts = category(ID_SHAFTS, "Shafts", 29600);
   uiPictureButton* cueCase = MakeGlassButton(d, this, ID_CUE_CASE, "Cue Case", {2000, 58496, 14000, 62506},
                                              "GlassyLarge_Button.tga");
-  ok = MakePicture(d, this, 0, "CueDescription_Window.tga", {2000, 13800, 38400, 19000}) && ok;
-  ok = MakeText(d, this, ID_CATEGORY_TEXT, "", {2600, 14200, 37800, 18600}, 0x10000000, 0xFFFFFFFF) && ok;
-  ok = MakePicture(d, this, 0, "CueShop_Window.tga", {2000, 19600, 38400, 56000}) && ok;
-  ok = MakePicture(d, this, 0, "Divider.tga", {40000, 37000, 63500, 37400}, 0x10000A01) && ok;
-  ok = MakePicture(d, this, 40, "Cash_Icon.tga", {40400, 51000, 42400, 54000}) && ok;
-  ok = MakePicture(d, this, 44, "Costs_Window.tga", {40000, 38000, 63500, 50000}) && ok;
-  ok = MakePicture(d, this, 39, "Wallet_Window.tga", {40000, 50600, 63500, 54400}) && ok;
-  ok = MakeText(d, this, 41, "Cost", {41000, 38800, 50000, 41600}, 0x10000200, kLabel) && ok;
-  ok = MakeText(d, this, 42, "Trade In", {41000, 42400, 50000, 45200}, 0x10000200, kLabel) && ok;
-  ok = MakeText(d, this, 43, "You Pay", {41000, 46400, 50000, 49200}, 0x10000200, kLabel) && ok;
-  ok = MakeText(d, this, 38, "Wallet", {43000, 51000, 50000, 54000}, 0x10000200, kLabel) && ok;
-  ok = MakeText(d, this, ID_COST, "$0", {52000, 38800, 62500, 41600}, 0x10000202, 0xFFFFFFFF) && ok;
-  ok = MakeText(d, this, ID_TRADE_IN, "$0", {52000, 42400, 62500, 45200}, 0x10000202, 0xFFFFFFFF) && ok;
-  ok = MakeText(d, this, ID_PAY, "$0", {52000, 46400, 62500, 49200}, 0x10000202, 0xFFFFFFFF) && ok;
-  ok = MakeText(d, this, ID_WALLET, "$0", {52000, 51000, 62500, 54000}, 0x10000202, 0xFFFFFFFF) && ok;
-  ok = MakePicture(d, this, 46, "FadeDivider.tga", {40000, 41900, 63500, 42156}) && ok;
-  ok = MakePicture(d, this, 45, "FadeDivider.tga", {40000, 45900, 63500, 46156}) && ok;
+  // Each frame's contents keep clear of its painted edge, 9 pixels in from the picture's.
+  m_frames[FRAME_CATEGORY] =
+      MakePicture(d, this, 0, "CueDescription_Window.tga", {2000, 13056, 38400, 19456});
+  ok = MakeText(d, this, ID_CATEGORY_TEXT, "", {3456, 14336, 36992, 18176}, 0x10000200, 0xFFFFFFFF) && ok;
+  m_frames[FRAME_LIST] = MakePicture(d, this, 0, "CueShop_Window.tga", {2000, 19600, 38400, 56000});
+  // The headings stand over the rows' two columns.
+  ok = MakeText(d, this, 0, "Cue Name", {4096, 20992, 24000, 22784}, 0x10000200, kLabel) && ok;
+  ok = MakeText(d, this, 47, "Cost", {28160, 20992, 36480, 22784}, 0x10000200, kLabel) && ok;
+  // The list's bar is drawn at its right edge, 20 pixels wide.
+  m_list = MakeList(d, this, ID_LIST, {2944, 23040, 36480, 54400}, 0x100A20, 8, 30, 0);
+  m_frames[FRAME_PICTURE] = MakePicture(d, this, 0, "CueIcon_Window.tga", {40000, 9800, 63500, 20000});
+  m_picture = MakePicture(d, this, ID_PICTURE, nullptr, {41024, 11008, 62464, 18432}, 0x10000101);
+  ok = MakeText(d, this, ID_DESCRIPTION, "", {41024, 20992, 53248, 36352}, 0x10000000, 0xFFFFFFFF) && ok;
+  m_frames[FRAME_LOGO] = MakePicture(d, this, 0, "Company_Window.tga", {54000, 20600, 63500, 30000});
+  m_logo = MakePicture(d, this, ID_LOGO, nullptr, {55296, 22016, 62144, 28160}, 0x10000101);
   ok = MakeText(d, this, 0, "Website Link", {54000, 30400, 63500, 31800}, 0x10000201, 0xFFFFFFFF,
                 "Verdana8K0_AA") &&
        ok;
-  ok = MakePicture(d, this, 0, "CueIcon_Window.tga", {40000, 9800, 63500, 20000}) && ok;
-  m_picture = MakePicture(d, this, ID_PICTURE, nullptr, {40400, 10200, 63100, 19600}, 0x10000141);
-  ok = MakeText(d, this, ID_DESCRIPTION, "", {40400, 20600, 53600, 36400}, 0x10000000, 0xFFFFFFFF) && ok;
-  ok = MakePicture(d, this, 0, "Company_Window.tga", {54000, 20600, 63500, 30000}) && ok;
-  m_logo = MakePicture(d, this, ID_LOGO, nullptr, {54400, 21000, 63100, 29600}, 0x10000101);
-  m_list = MakeList(d, this, ID_LIST, {2000, 19800, 38400, 55800}, 0x100A20, 8, 30, 0);
+  // The dividers stretch between their ends to the width they are given.
+  auto divider = [&](int id, const char* picture, const geRect& r) {
+    uiPicture* p = MakePicture(d, this, id, picture, r, 0x10000A01);
+    if (p) p->SetStretchedMiddle(true);
+    return p != nullptr;
+  };
+  ok = divider(0, "Divider.tga", {40576, 37000, 62912, 37683}) && ok;
+  ok = MakePicture(d, this, 44, "Costs_Window.tga", {40000, 38000, 63500, 50000}) && ok;
+  ok = MakeText(d, this, 41, "Cost", {41600, 39168, 50000, 41216}, 0x10000200, kLabel) && ok;
+  ok = MakeText(d, this, 42, "Trade In", {41600, 42752, 50000, 44800}, 0x10000200, kLabel) && ok;
+  ok = MakeText(d, this, 43, "You Pay", {41600, 46336, 50000, 48384}, 0x10000200, kLabel) && ok;
+  ok = MakeText(d, this, ID_COST, "$0", {52000, 39168, 62000, 41216}, 0x10000202, 0xFFFFFFFF) && ok;
+  ok = MakeText(d, this, ID_TRADE_IN, "$0", {52000, 42752, 62000, 44800}, 0x10000202, 0xFFFFFFFF) && ok;
+  ok = MakeText(d, this, ID_PAY, "$0", {52000, 46336, 62000, 48384}, 0x10000202, 0xFFFFFFFF) && ok;
+  ok = divider(46, "FadeDivider.tga", {41024, 41728, 62464, 42240}) && ok;
+  ok = divider(45, "FadeDivider.tga", {41024, 45312, 62464, 45824}) && ok;
+  ok = MakePicture(d, this, 39, "Wallet_Window.tga", {40000, 50688, 63500, 55296}) && ok;
+  ok = MakePicture(d, this, 40, "Cash_Icon.tga", {41280, 51712, 43072, 54101}) && ok;
+  ok = MakeText(d, this, 38, "Wallet", {43776, 51840, 50000, 53888}, 0x10000200, kLabel) && ok;
+  ok = MakeText(d, this, ID_WALLET, "$0", {52000, 51840, 62000, 53888}, 0x10000202, 0xFFFFFFFF) && ok;
+  for (uiPicture* frame : m_frames) ok = ok && frame;
+  if (m_picture) m_picture->SetCentredFit(true);
+  if (m_logo) m_logo->SetCentredFit(true);
   if (!(ok && buy && leave && play && brk && jump && shafts && cueCase && m_picture && m_logo && m_list))
     return false;
   uiWnd* cycle[9] = {m_list, play, brk, jump, shafts, buy, cueCase, m_logo, leave};

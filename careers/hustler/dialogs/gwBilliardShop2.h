@@ -36,6 +36,8 @@ class gwBilliardShop2 : public uiDlg {
   static constexpr int32_t ID_CUE_CASE = 35;
   static constexpr int32_t ID_SHAFTS = 37;
   static constexpr int32_t kRequestPurchase = 512;
+  // The frames whose id is 0: of the category text, the list, the cue's picture and its logo.
+  enum Frame : int { FRAME_CATEGORY = 0, FRAME_LIST, FRAME_PICTURE, FRAME_LOGO, kFrameCount };
 
   explicit gwBilliardShop2(int category = 0) : m_initialCategory(category) {}
   bool CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDlg* parent);
@@ -60,6 +62,9 @@ class gwBilliardShop2 : public uiDlg {
   int SelectedCue() const;
   bool ButtonShown(int id) const;
   UIPlayerInfo* Player() const { return m_player; }
+  const uiPicture* FramePicture(int frame) const {
+    return frame >= 0 && frame < kFrameCount ? m_frames[frame] : nullptr;
+  }
 
  private:
   void ShowMoneyPanels(bool show);
@@ -80,4 +85,5 @@ class gwBilliardShop2 : public uiDlg {
   uiListBox* m_list = nullptr;
   uiPicture* m_picture = nullptr;
   uiPicture* m_logo = nullptr;
+  uiPicture* m_frames[kFrameCount] = {};
 };

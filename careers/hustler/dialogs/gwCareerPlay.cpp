@@ -61,10 +61,17 @@ bool gwCareerPlay::CreateDlg(geDisplay* display, geInput* input, geLang* lang, u
   m_previewName = MakeText(d, this, ID_PREVIEW_NAME, "Garage", {43000, 37000, 65000, 41000}, 0x10000201,
                            0xFFFFD870, "Verdana22K0_AA");
   m_enter =
-      MakeGlassButton(d, this, ID_ENTER, "Enter", {44000, 50000, 58000, 54500}, "GlassyLarge_Button.tga");
-  uiPictureButton* hold = MakeGlassButton(d, this, ID_ON_HOLD, "Career on Hold", {44000, 57000, 58000, 61500},
+      MakeGlassButton(d, this, ID_ENTER, "Enter", {46000, 50000, 62000, 54480}, "GlassyLarge_Button.tga");
+  uiPictureButton* hold = MakeGlassButton(d, this, ID_ON_HOLD, "Career on Hold", {46000, 57000, 62000, 61480},
                                           "GlassyLarge_Button.tga");
   if (!(ok && m_preview && m_previewName && m_enter && hold)) return false;
+  // Both buttons are wider than their picture, so that "Career on Hold" fits
+  // between the round ends: the ends keep their shape, the middle stretches.
+  for (uiPictureButton* b : {m_enter, hold}) {
+    b->SetStyle(b->GetStyle() & ~UI_PS_IMAGESIZE);
+    b->SetStretchedMiddle(true);
+    b->ReCalcLayout();
+  }
   // "Career on Hold", the rooms in order, the cue shop, "Enter", and round again.
   uiWnd* cycle[9] = {hold};
   for (int i = 0; i < 7; ++i) cycle[i + 1] = m_entries[i];

@@ -27,6 +27,22 @@ const gwCueCase::PanelIds gwCueCase::kPanels[4] = {
 namespace {
 const char* const kTitles[4] = {"Play Cue", "Play Shaft", "Break Cue", "Jump Cue"};
 const int kSlots[4] = {CUE_TYPE_PLAY, CUE_TYPE_SHAFT, CUE_TYPE_BREAK, CUE_TYPE_JUMP};
+constexpr uint32_t kStripText = 0xFFFFFFFF, kValueText = 0xFFFFE7A0, kNameText = 0xFFFFD870;
+constexpr int kStripMargin = 12;  // pixels from a strip's ends to its text
+
+// A panel's controls from its top left, in 1/65,536 of the display (a 469 x 270
+// panel at 1,024 x 768): all keep 8 pixels or more inside the frame's painted
+// edge, which lies 9 pixels in from the picture's. The strips are the art's
+// 200 and 199 x 30.
+constexpr geRect kFrame{0, 0, 30000, 23000};
+constexpr geRect kTitle{1280, 1280, 14080, 3840};
+constexpr geRect kValueStrip{16000, 1280, 28736, 3840};
+constexpr geRect kValue{16768, 1280, 27968, 3840};  // right-aligned inside the strip
+constexpr geRect kPicture{1280, 4608, 28736, 8192};
+constexpr geRect kName{1280, 8960, 19200, 10752};
+constexpr geRect kLogo{20096, 8960, 28736, 13568};
+constexpr geRect kDescription{1280, 11008, 19200, 17408};  // four lines
+constexpr geRect kButton{1280, 18432, 10560, 20992};
 }  // namespace
 
 // The rate is the single-precision 0.45 (0.449999988), so $1,000 brings $449.
@@ -44,25 +60,31 @@ bool gwCueCase::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDl
   uiWnd *buttons[4] = {}, *logos[4] = {};
   for (int p = 0; p < 4; ++p) {
     const PanelIds& id = kPanels[p];
-    const int left = 2000 + (p % 2) * 31000, top = 9800 + (p / 2) * 24000;
-    auto at = [&](int l, int t, int r, int b) { return geRect{left + l, top + t, left + r, top + b}; };
-    ok = MakePicture(d, this, 0, "CueCase_Window.tga", at(0, 0, 30000, 23000)) && ok;
-    ok = MakePicture(d, this, 0, "CueTitle_Window.tga", at(600, 400, 14000, 3200), 0x10000A41,
-                     IFText(kTitles[p]), "Verdana12K0_AA") &&
-         ok;
-    ok = MakePicture(d, this, id.picture, nullptr, at(600, 3800, 29400, 9800), 0x10000141) && ok;
-    logos[p] = MakePicture(d, this, id.logo, nullptr, at(22000, 10200, 29400, 15000), 0x10000101);
-    ok = MakeText(d, this, id.description, "", at(600, 12600, 21400, 19400), 0x10000000, 0xFFFFFFFF) && ok;
-    ok = MakePicture(d, this, id.valueLabel, "CueValue_Window.tga", at(15000, 400, 29400, 3200), 0x10000A41,
-                     IFText("Value - "), "Verdana11K0_AA") &&
-         ok;
-    ok = MakeText(d, this, id.value, "$0", at(23000, 600, 29000, 3000), 0x10000202, 0xFFFFD870,
-                  "Verdana12K0_AA") &&
-         ok;
-    ok = MakeText(d, this, id.name, "", at(600, 10200, 21400, 12400), 0x10000200, 0xFFFFD870) && ok;
-    buttons[p] = setup::MakeButton(d, this, id.button, "", at(600, 19600, 12600, 22600), "Small_Button.tga",
-                                   "Verdana11K0_AA", 0x10010841, 0x200000);
-    ok = ok && logos[p] && buttons[p];
+    const int32_t left = 2000 + (p % 2) * 31000, top = 9800 + (p / 2) * 24000;
+    auto at = [&](const geRect& r) {
+      return geRect{left + r.left, top + r.top, left + r.right, top + r.bottom};
+    };
+    m_frames[p] = MakePicture(d, this, 0, "CueCase_Window.tga", at(kFrame));
+    uiPicture* title = m_titles[p] = MakePicture(d, this, 0, "CueTitle_Window.tga", at(kTitle), 0x10000A41,
+                                                 IFText(kTitles[p]), "Verdana12K0_AA");
+    uiPicture* picture = MakePicture(d, this, id.picture, nullptr, at(kPicture), 0x10000101);
+    auto* logo = MakePicture(d, this, id.logo, nullptr, at(kLogo), 0x10000101);
+    logos[p] = logo;
+    ok = MakeText(d, this, id.description, "", at(kDescription), 0x10000000, 0xFFFFFFFF) && ok;
+    // "Value - " at the strip's left, the value at its right.
+    uiPicture* label = MakePicture(d, this, id.valueLabel, "CueValue_Window.tga", at(kValueStrip), 0x10000A40,
+                                   IFText("Value - "), "Verdana11K0_AA");
+    ok = MakeText(d, this, id.value, "$0", at(kValue), 0x10000202, kValueText, "Verdana12K0_AA") && ok;
+    ok = MakeText(d, this, id.name, "", at(kName), 0x10000200, kNameText) && ok;
+    buttons[p] = setup::MakeButton(d, this, id.button, "", at(kButton), "Small_Button.tga", "Verdana11K0_AA",
+                                   0x10010841, 0x200000);
+    ok = ok && m_frames[p] && title && picture && logo && label && buttons[p];
+    if (!ok) break;
+    title->SetTextColor(kStripText);
+    label->SetTextColor(kStripText);
+    label->SetMargins(kStripMargin, kStripMargin, 0, 0, 0);
+    picture->SetCentredFit(true);
+    logo->SetCentredFit(true);
   }
   if (!(ok && okButton)) return false;
   uiWnd* cycle[9] = {okButton, buttons[0], buttons[1], buttons[2], buttons[3],

@@ -9,6 +9,7 @@
 
 class geInput;
 class geLang;
+class uiPicture;
 struct UIPlayerInfo;
 
 class gwCueCase : public uiDlg {
@@ -42,11 +43,16 @@ class gwCueCase : public uiDlg {
   const char* Text(int32_t id) const;
   UIPlayerInfo* Player() const { return m_player; }
   int SellCategory() const { return m_sellCategory; }
+  // A panel's frame and title strip (their ids are 0).
+  const uiPicture* Frame(int panel) const { return panel >= 0 && panel < 4 ? m_frames[panel] : nullptr; }
+  const uiPicture* Title(int panel) const { return panel >= 0 && panel < 4 ? m_titles[panel] : nullptr; }
 
  private:
   void ShowCue(int panel, int index);
   void HidePanelCue(int panel, const char* description, bool hideButton);
 
+  uiPicture* m_frames[4] = {};
+  uiPicture* m_titles[4] = {};
   UIPlayerInfo* m_player = nullptr;
   int m_sellCategory = 0;
   bool m_career = false;

@@ -330,7 +330,7 @@ bool WriteCue(const CueDesign& d, const std::string& dir) {
   }
   // Catalogue picture: the whole cue from the side, tip on the right.
   {
-    Image pic(256, 32);
+    Image pic(512, 64);
     const float total = lb + ls, maxR = 0.7f;
     for (int y = 0; y < pic.h; ++y)
       for (int x = 0; x < pic.w; ++x) pic.Set(x, y, {0.12f, 0.12f, 0.14f}, 0.0f);

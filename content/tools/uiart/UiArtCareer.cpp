@@ -122,6 +122,38 @@ Picture PaintFadeBand(int width, int height) {
     }
   return c.ToPicture();
 }
+
+// A filled label strip: green glass with a gloss over its upper half, a light
+// rim and a dark edge, so light lettering reads on it over any panel.
+Picture PaintLabelStrip(int width, int height) {
+  Layer c(width, height);
+  const float m = 1.0f, x0 = m, y0 = m, x1 = width - m, y1 = height - m, h = y1 - y0;
+  const float radius = std::min(h * 0.32f, 9.0f);
+  auto box = [](float px, float py, float l, float t, float r, float b, float rad) {
+    const float cx = (l + r) * 0.5f, cy = (t + b) * 0.5f;
+    const float qx = std::fabs(px - cx) - ((r - l) * 0.5f - rad),
+                qy = std::fabs(py - cy) - ((b - t) * 0.5f - rad);
+    return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - rad;
+  };
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const float px = x + 0.5f, py = y + 0.5f;
+      const float d = box(px, py, x0, y0, x1, y1, radius);
+      const float cover = Cover(d);
+      if (cover <= 0) continue;
+      const float t = Clamp01((py - y0) / h);
+      // Deep green, darker towards the bottom, with a faint glow along it.
+      const float glow = 0.25f * std::pow(t, 6.0f);
+      c.Over(x, y, 0.10f - 0.05f * t + glow * 0.3f, 0.40f - 0.18f * t + glow, 0.15f - 0.07f * t + glow * 0.4f,
+             0.96f * cover);
+      const float band = Cover(box(px, py, x0 + 2.0f, y0 + 1.5f, x1 - 2.0f, y0 + h * 0.48f, radius - 1.5f));
+      c.Over(x, y, 1.0f, 1.0f, 1.0f, band * 0.20f * (1.0f - 0.7f * Clamp01((py - y0) / (h * 0.48f))));
+      const float rim = Clamp01((d + 2.0f) / 1.2f) * Clamp01((0.4f - d) / 1.0f);
+      c.Over(x, y, 0.70f, 0.95f, 0.70f, rim * (0.85f - 0.45f * t));
+      c.Over(x, y, 0.0f, 0.05f, 0.0f, 0.6f * Clamp01(d + 0.9f) * cover);
+    }
+  return c.ToPicture();
+}
 }  // namespace
 
 void AddCareerPictures(std::vector<Output>* out) {
@@ -136,18 +168,23 @@ void AddCareerPictures(std::vector<Output>* out) {
       {"RoomName_Window.tga", 2000, 9000, 24000, 12800},
       {"RankWallet_Window.tga", 2000, 53500, 42000, 58000},
       {"Character_Window.tga", 44000, 9000, 63500, 52000},
-      {"CueDescription_Window.tga", 2000, 13800, 38400, 19000},
+      {"CueDescription_Window.tga", 2000, 13056, 38400, 19456},
       {"CueShop_Window.tga", 2000, 19600, 38400, 56000},
       {"Costs_Window.tga", 40000, 38000, 63500, 50000},
-      {"Wallet_Window.tga", 40000, 50600, 63500, 54400},
+      {"Wallet_Window.tga", 40000, 50688, 63500, 55296},
       {"CueIcon_Window.tga", 40000, 9800, 63500, 20000},
       {"Company_Window.tga", 54000, 20600, 63500, 30000},
       {"CueCase_Window.tga", 0, 0, 30000, 23000},
-      {"CueTitle_Window.tga", 600, 400, 14000, 3200},
-      {"CueValue_Window.tga", 15000, 400, 29400, 3200},
   };
   for (const Rect& r : panels)
     out->push_back({r.name, tga(PaintPanel(Px(r.l, r.r, 1024), Px(r.t, r.b, 768)))});
+  // The cue case's title and value strips, in their panel: 200 and 199 x 30.
+  const Rect strips[] = {
+      {"CueTitle_Window.tga", 1280, 1280, 14080, 3840},
+      {"CueValue_Window.tga", 16000, 1280, 28736, 3840},
+  };
+  for (const Rect& r : strips)
+    out->push_back({r.name, tga(PaintLabelStrip(Px(r.l, r.r, 1024), Px(r.t, r.b, 768)))});
   out->push_back({"CareerHeaderDivider.tga", tga(PaintDivider(1024, 15, false))});
   // The tournaments: the results of a finished bracket, the offer's payout lines and the cup.
   out->push_back({"TourneyResults_Window.tga", tga(PaintPanel(380, 300))});

@@ -116,6 +116,38 @@ TEST_F(UiFixture, PictureFitsItsImageKeepingTheAspectRatio) {
                       0);
   EXPECT_EQ(p->GetScreenRect().right - p->GetScreenRect().left, 50);
   EXPECT_EQ(p->GetScreenRect().bottom - p->GetScreenRect().top, 100);
+  d->RemoveChild(p, false);
+  // Centred, the fitted size lies in the middle of the window, every time the
+  // layout is made again; smaller than the image, the whole image is scaled to it.
+  struct Centred {
+    geRect window;
+    geRect fitted;
+  } centred[] = {
+      {{50, 50, 350, 350}, {50, 125, 350, 275}},  // a wide image: centred vertically
+      {{50, 50, 750, 150}, {300, 50, 500, 150}},  // a low window: centred horizontally
+      {{50, 50, 130, 130}, {50, 70, 130, 110}},   // smaller than the image
+  };
+  for (const Centred& c : centred) {
+    uiPicture* q =
+        Add<uiPicture>(d, UI_TYPE_PICTURE, c.window, 3, UI_WS_VISIBLE | UI_PS_ASPECT | UI_PS_CENTER);
+    q->SetBitmapTexture(display.CreateTexture(6, 6, px.data(), nullptr, 200, 100, 32, 0, "wide", false), true,
+                        0);
+    q->SetCentredFit(true);
+    q->ReCalcLayout();
+    const geRect& s = q->GetScreenRect();
+    EXPECT_EQ((std::array<int, 4>{s.left, s.top, s.right, s.bottom}),
+              (std::array<int, 4>{c.fitted.left, c.fitted.top, c.fitted.right, c.fitted.bottom}));
+    display.Forget();
+    geRect update = d->GetScreenRect();
+    q->Draw(&update);
+    ASSERT_EQ(display.blits.size(), 1u);
+    const auto& b = display.blits[0];
+    EXPECT_EQ((std::array<int, 4>{b.source.left, b.source.top, b.source.right, b.source.bottom}),
+              (std::array<int, 4>{0, 0, 200, 100}));
+    EXPECT_EQ(b.target.left, s.left);
+    EXPECT_EQ(b.target.right, s.right);
+    d->RemoveChild(q, false);
+  }
   delete d;
 }
 
@@ -157,6 +189,39 @@ TEST_F(UiFixture, StretchedFrameKeepsItsEndsInAnyWindow) {
       EXPECT_EQ(b.source.bottom, c.stretched ? 38 : 30);
     }
     d->RemoveChild(p, false);
+  }
+  delete d;
+}
+
+// A picture button wider than its frames, its middle stretched: the current
+// frame's ends keep their shape at the button's height, the middle fills the rest.
+TEST_F(UiFixture, PictureButtonWithAStretchedMiddleKeepsItsFramesEnds) {
+  RecordingDlg* d = MakeDialog({0, 0, 600, 400});
+  uiPictureButton* b =
+      Add<uiPictureButton>(d, UI_TYPE_PICTUREBUTTON, {100, 100, 350, 146}, 7, UI_WS_VISIBLE | UI_PS_CENTER);
+  ASSERT_TRUE(b->SetBitmap("Glassy_Button.tga", kFolder, kArchive, 0)) << log.Text();
+  b->SetStretchedMiddle(true);
+  EXPECT_EQ(b->GetScreenRect().right - b->GetScreenRect().left, 250);
+  for (int state : {UI_PB_NORMAL, UI_PB_GREYED}) {
+    b->SetCheck(state);
+    display.Forget();
+    geRect update = d->GetScreenRect();
+    b->Draw(&update);
+    const uiFrameRecord& f = b->GetFrame(b->CurrentFrame());
+    ASSERT_EQ(display.blits.size(), 3u) << state;
+    const int end = f.height / 2;  // 23: the frames are 133 x 46
+    const std::array<int, 4> want[3] = {{f.x, f.x + end, 100, 100 + end},
+                                        {f.x + end, f.x + f.width - end, 100 + end, 350 - end},
+                                        {f.x + f.width - end, f.x + f.width, 350 - end, 350}};
+    for (int i = 0; i < 3; ++i) {
+      const auto& blit = display.blits[(size_t)i];
+      EXPECT_EQ(
+          (std::array<int, 4>{blit.source.left, blit.source.right, blit.target.left, blit.target.right}),
+          want[i])
+          << state << " part " << i;
+      EXPECT_EQ(blit.source.top, f.y) << state;
+      EXPECT_EQ(blit.source.bottom, f.y + f.height) << state;
+    }
   }
   delete d;
 }
