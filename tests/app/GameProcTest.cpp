@@ -13,18 +13,13 @@
 namespace {
 
 // Plays every game on the real champion-pool table.
-struct TestLocation : LocationLink {
+struct TestLocation : ChampionTableLocation {
   int loads = 0;
   bool fail = false;
   int LoadLocation(const char* r, int type, const TableSettings& t) override {
     ++loads;
     if (fail) return 5;
-    flowtest::LoadTable("HardTimes");
-    loaded = true;
-    std::snprintf(room, sizeof room, "%s", r);
-    gameType = type;
-    table = t;
-    return 0;
+    return ChampionTableLocation::LoadLocation(r, type, t);
   }
 };
 
