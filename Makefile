@@ -30,8 +30,9 @@ configure-test: setup
 # Every stage, each timed (scripts/run-tests --all): the sanitizer build and
 # its suite (headless, then GL), the whole-match cases in an optimised build
 # with assertions (build/opt), ThreadSanitizer, and a short fuzz of every
-# reader (TEST_FUZZ_SECONDS each, 0 for none).
-TEST_FUZZ_SECONDS ?= 30
+# reader (TEST_FUZZ_SECONDS each: auto is 30 on eight jobs, fewer on fewer
+# jobs, at least 8; 0 for none).
+TEST_FUZZ_SECONDS ?= auto
 test: setup
 	@RH_FUZZ_SECONDS=$(TEST_FUZZ_SECONDS) scripts/run-tests --all $(JOBS)
 
