@@ -83,6 +83,8 @@ bool ProTour::InitializeCareer(int id, int chosenTour, bool showUI) {
   playerRecord = UI_GetPlayerRecord(id);
   PlayerProfile* profile = g_PlayerProfile;
   if (profile && profile->IsCareerStarted()) {
+    // The saved career goes into an empty season, never beside one already read.
+    if (season->NumTours() > 0 || season->m_numOpponents > 0) ResetSeason();
     profile->RestoreCareerData();
     std::vector<char> buffer(static_cast<size_t>(kBlobBuffer));
     int size = 0;

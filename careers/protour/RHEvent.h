@@ -62,6 +62,9 @@ enum : int32_t {
 // The largest field an event takes, and the longest race its slots record.
 constexpr int32_t kMaxEventPlayers = 1000;
 constexpr int32_t kMaxRaceTo = 99;
+// The most points a points race is played to, and a game's points either way:
+// far beyond any game's, far below where a match's sums overflow.
+constexpr int32_t kMaxGamePoints = 100000;
 
 class CareerBlobWriter;
 class RHEvent {
