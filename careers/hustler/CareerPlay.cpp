@@ -256,8 +256,10 @@ bool CareerPlay::Begin(int playerId) {
     links::Career().RequestResume();
     g_PlayerProfile->RestoreCareerData();
     resumed = true;
-    // A refused record stays in the profile; this session plays a new career beside it, unsaved.
-    if (m_saveBlocked) {
+    // A refused record stays in the profile; this session plays a new career
+    // beside it, unsaved. A profile without a career record (the state as
+    // constructed has no game) starts a new one.
+    if (m_saveBlocked || !StateIsSound(m_state)) {
       NewCareerState();
       SetState(nullptr);
     }
