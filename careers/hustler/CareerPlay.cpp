@@ -335,12 +335,13 @@ void CareerPlay::SetState(const CareerState* record) {
     if (first == kNotACareerRecord) {
       // Not a career record: the state stays as constructed.
     } else if (!StateIsSound(s)) {
-      geLogPrintf(g_MessageLogger, 0, 0,
-                  "CareerPlay::SetState - Whut Whoa - damaged record refused (kind %d, room %d, difficulty %d, "
-                  "level %d, game %d, wallet %d, bet %d, bankroll %d, rooms %#x, bosses %#x, events %#x); "
-                  "nothing is saved over it",
-                  s.matchKind, s.roomIndex, s.difficulty, s.bestLevel, s.gameCode, s.wallet, s.bet,
-                  s.finalBossBankroll, s.unlockedRooms, s.beatenBosses, s.eventFlags);
+      geLogPrintf(
+          g_MessageLogger, 0, 0,
+          "CareerPlay::SetState - Whut Whoa - damaged record refused (kind %d, room %d, difficulty %d, "
+          "level %d, game %d, wallet %d, bet %d, bankroll %d, rooms %#x, bosses %#x, events %#x); "
+          "nothing is saved over it",
+          s.matchKind, s.roomIndex, s.difficulty, s.bestLevel, s.gameCode, s.wallet, s.bet,
+          s.finalBossBankroll, s.unlockedRooms, s.beatenBosses, s.eventFlags);
       if (!m_saveBlocked)
         links::Career().ShowMessage(Text("Career Not Read"),
                                     Text("The saved career is damaged and cannot be played on. It stays in "
@@ -610,6 +611,4 @@ int CareerPlay::GetCueResaleValue() const {
   return ClampMoney(sum);
 }
 
-int CareerPlay::GetTotalAssets() const {
-  return ClampMoney(int64_t{m_state.wallet} + GetCueResaleValue());
-}
+int CareerPlay::GetTotalAssets() const { return ClampMoney(int64_t{m_state.wallet} + GetCueResaleValue()); }

@@ -171,8 +171,8 @@ bool ParseStoreState(const std::string& text, StoreState* state, std::vector<std
     } else if (key == "achievement" && f.size() == 4) {
       StoreState::Achievement a;
       // Names are keys: one with control bytes would be written as another's.
-      if (f[0].empty() || HasControlBytes(f[0]) || !ReadFlag(f[1], &a.unlocked) || !ReadU32(f[2], &a.progress) ||
-          !ReadU32(f[3], &a.maximum)) {
+      if (f[0].empty() || HasControlBytes(f[0]) || !ReadFlag(f[1], &a.unlocked) ||
+          !ReadU32(f[2], &a.progress) || !ReadU32(f[3], &a.maximum)) {
         fail("bad achievement");
         continue;
       }

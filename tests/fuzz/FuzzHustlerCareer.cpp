@@ -103,8 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else if (back.SaveBlocked() || std::memcmp(back.GetState(), &left, sizeof left) != 0) {
     std::abort();
   }
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (seconds > kTimeBoundSeconds) std::abort();
   return 0;
 }

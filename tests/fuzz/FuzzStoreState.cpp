@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string written = SerialiseStoreState(state);
   StoreState again;
   if (!ParseStoreState(written, &again, nullptr) || SerialiseStoreState(again) != written) std::abort();
-  if (again.user != state.user || again.userName != state.userName || again.players.size() != state.players.size() ||
+  if (again.user != state.user || again.userName != state.userName ||
+      again.players.size() != state.players.size() ||
       again.achievements.size() != state.achievements.size() || Scores(again) != Scores(state))
     std::abort();
   return 0;

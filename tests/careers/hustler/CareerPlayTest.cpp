@@ -433,6 +433,21 @@ TEST(CareerResume, ARefusedRecordIsNeverSavedOver) {
   for (const std::string& t : sim.services.Titles()) EXPECT_NE(t, "Career Not Read");
   sim.Reload();
   EXPECT_EQ(std::memcmp(g_PlayerProfile->GetCareerData(1), &bad, sizeof bad), 0);
+
+  // A profile whose record is not a career's starts a new career, saved as usual.
+  CareerState foreign = sim.state();
+  const uint32_t mark = kNotACareerRecord;
+  std::memcpy(&foreign, &mark, 4);
+  g_PlayerProfile->SetCareerData(1, &foreign, static_cast<int>(sizeof foreign));
+  ASSERT_TRUE(g_PlayerProfile->Save());
+  sim.services.Clear();
+  CareerPlay& fresh = sim.Reload();
+  EXPECT_FALSE(fresh.SaveBlocked());
+  EXPECT_TRUE(sim.services.boxes.empty());
+  EXPECT_EQ(sim.state().gameCode, 2);
+  EXPECT_EQ(sim.state().wallet, 30);
+  fresh.AddMoney(5);
+  EXPECT_EQ(g_PlayerProfile->GetCareerMoney(), 35);
 }
 
 // The career's sums at the edges of its money: none overflows, each stops at the most a career holds.

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <set>
 
 #include "careers/protour/ProTour.h"
@@ -481,10 +481,14 @@ TEST_F(Career, EveryStoredFieldIsHeldToTheBracketAndItsScales) {
       {"last round past the final", [&](RHSeason& s) { ++event(s)->m_lastRound; }, false},
       {"last round near 2^31", [&](RHSeason& s) { event(s)->m_lastRound = INT32_MAX - 1; }, false},
       {"round at its end",
-       [&](RHSeason& s) { event(s)->m_currentRound = event(s)->m_finalRound + 2 + 4 * (event(s)->m_finalRound + 3); },
+       [&](RHSeason& s) {
+         event(s)->m_currentRound = event(s)->m_finalRound + 2 + 4 * (event(s)->m_finalRound + 3);
+       },
        true},
       {"round past its end",
-       [&](RHSeason& s) { event(s)->m_currentRound = event(s)->m_finalRound + 3 + 4 * (event(s)->m_finalRound + 3); },
+       [&](RHSeason& s) {
+         event(s)->m_currentRound = event(s)->m_finalRound + 3 + 4 * (event(s)->m_finalRound + 3);
+       },
        false},
       {"round near 2^31", [&](RHSeason& s) { event(s)->m_currentRound = INT32_MAX - 1; }, false},
       {"round -1", [&](RHSeason& s) { event(s)->m_currentRound = -1; }, false},
@@ -500,7 +504,8 @@ TEST_F(Career, EveryStoredFieldIsHeldToTheBracketAndItsScales) {
       {"score past the race", [&](RHSeason& s) { match(s)->m_score2 = match(s)->m_raceTo + 1; }, false},
       {"score -1", [&](RHSeason& s) { match(s)->m_score1 = -1; }, false},
       {"points target at the top", [&](RHSeason& s) { event(s)->m_winnersPoints = kMaxGamePoints; }, true},
-      {"points target past the top", [&](RHSeason& s) { event(s)->m_losersPoints = kMaxGamePoints + 1; }, false},
+      {"points target past the top", [&](RHSeason& s) { event(s)->m_losersPoints = kMaxGamePoints + 1; },
+       false},
       {"state 4", [](RHSeason& s) { s.m_state = 4; }, true},
       {"state 0", [](RHSeason& s) { s.m_state = 0; }, true},
       {"state -1", [](RHSeason& s) { s.m_state = -1; }, false},
@@ -517,8 +522,9 @@ TEST_F(Career, EveryStoredFieldIsHeldToTheBracketAndItsScales) {
     std::vector<uint8_t> changed;
     ASSERT_GT(s.WriteCareer(&changed), 0) << k.what;
     RHSeason back;
-    EXPECT_EQ(back.LoadCareer(reinterpret_cast<const char*>(changed.data()), static_cast<int>(changed.size())),
-              k.taken)
+    EXPECT_EQ(
+        back.LoadCareer(reinterpret_cast<const char*>(changed.data()), static_cast<int>(changed.size())),
+        k.taken)
         << k.what;
     if (!k.taken) continue;
     // Taken at its limit, the event plays on at once: no round loop runs long, nothing overflows.

@@ -346,8 +346,10 @@ TEST(StoreStateFile, NamesWithControlBytesNeverMergeRecords) {
 
   // The configuration's names are keys too.
   std::vector<std::string> messages;
-  const StoreConfig config =
-      ParseStoreConfig("achievement a\x01" "b\tA\tB\nachievement ab\tAB\tX\nboard z\x02\nboard z\n", &messages);
+  const StoreConfig config = ParseStoreConfig(
+      "achievement a\x01"
+      "b\tA\tB\nachievement ab\tAB\tX\nboard z\x02\nboard z\n",
+      &messages);
   ASSERT_EQ(config.achievements.size(), 1u);
   EXPECT_EQ(config.achievements[0].name, "ab");
   EXPECT_EQ(config.boards, std::vector<std::string>{"z"});
