@@ -255,7 +255,8 @@ int ProTour::UploadTourMoney() {
   int sum = 0;
   const int last = tour->GetCurrentEventIndex();
   for (int i = 0; i <= last && i < tour->EventCount(); ++i)
-    if (RHEventResult* r = tour->GetEvent(i)->FindResult(season->m_playerID)) sum += r->cash;
+    if (RHEventResult* r = tour->GetEvent(i)->FindResult(season->m_playerID))
+      sum = TallySum(int64_t{sum} + r->cash);
   if (sum > 0) Svc().UploadProTourScore(GetDifficulty(), sum, careerData.gameCode);
   return sum;
 }
@@ -1015,11 +1016,11 @@ void ProTour::endOfEvent() {
     }
     UIPlayerInfo* rec = UI_GetPlayerRecord(playerId);
     if (UIStatBlock* b = rec ? rec->Block(CareerGameCode()) : nullptr) {
-      b->v[STAT_TOURNAMENT_MONEY] += r->cash;
+      b->v[STAT_TOURNAMENT_MONEY] = TallySum(int64_t{b->v[STAT_TOURNAMENT_MONEY]} + r->cash);
       if (r->place == 1) ++b->v[STAT_TOURNAMENTS_WON];
       if (r->cash > 0) ++b->v[STAT_TOURNAMENTS_IN_MONEY];
     }
-    careerData.careerMoney += r->cash;
+    careerData.careerMoney = TallySum(int64_t{careerData.careerMoney} + r->cash);
   }
   s.m_state = e && e->m_type == 0 ? 4 : 1;
   UploadTourMoney();

@@ -534,8 +534,8 @@ bool ReadEventEntry(BlobReader& r, RHEvent& e, int32_t players) {
     x.label = r.Text();
     x.racksPlayed = r.I32();
     x.racksWon = r.I32();
-    x.racksLost = x.racksPlayed - x.racksWon;
-    x.rackDifference = x.racksWon - x.racksLost;
+    x.racksLost = TallySum(int64_t{x.racksPlayed} - x.racksWon);
+    x.rackDifference = TallySum(int64_t{x.racksWon} - x.racksLost);
     if (r.Ok() && !ValidId(x.id, players)) return r.Fail("result player out of range");
   }
   r.I32();
@@ -592,8 +592,8 @@ bool ReadTourEntry(BlobReader& r, RHTour& t, RHSeason& season, int32_t players) 
     e.cash = r.I32();
     e.racksPlayed = r.I32();
     e.racksWon = r.I32();
-    e.racksLost = e.racksPlayed - e.racksWon;
-    e.rackDifference = e.racksWon - e.racksLost;
+    e.racksLost = TallySum(int64_t{e.racksPlayed} - e.racksWon);
+    e.rackDifference = TallySum(int64_t{e.racksWon} - e.racksLost);
     if (r.Ok() && !ValidId(e.id, players)) return r.Fail("ranking entry out of range");
   }
   r.I32();
