@@ -246,7 +246,7 @@ bool ReadOpponent(BlobReader& r, RHOpponent& o, bool older) {
   uint8_t tail[36] = {};
   if (older) {
     const int32_t n = r.I32();
-    if (r.Ok() && n < -2) return r.Fail("negative length");
+    if (r.Ok() && (n < -2 || n > r.Left())) return r.Fail("length out of range");
     r.Skip(n + 2);
     o.play = "c100";
     o.break_ = "c104";
@@ -558,7 +558,8 @@ bool ReadEventEntry(BlobReader& r, RHEvent& e, int32_t players) {
   e.m_roundMatches = r.I32();
   r.I32();
   if (!r.Ok()) return false;
-  if (e.m_roundStart < 0 || e.m_roundMatches < 0 || e.m_roundStart + e.m_roundMatches > e.m_numMatches)
+  if (e.m_roundStart < 0 || e.m_roundMatches < 0 || e.m_roundStart > e.m_numMatches ||
+      e.m_roundMatches > e.m_numMatches - e.m_roundStart)
     return r.Fail("round slots out of range");
   // The rounds are the bracket's: its last is its final. Play stands at most
   // where the walk of a player who is out (four steps a round, from past a
