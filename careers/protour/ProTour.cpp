@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "careers/protour/ProTourScreensLink.h"
@@ -78,6 +79,18 @@ void ProTour::ResetSeason() {
 
 void ProTour::SetCareerData(const ProTourCareerData& data) { careerData = data; }
 
+bool ProTour::CareerDataIsSound(const ProTourCareerData& d) {
+  // Game 0: none stored, the player record's is taken.
+  const bool game = d.gameCode == 0 || std::find(std::begin(kGameCodes), std::end(kGameCodes), d.gameCode) !=
+                                           std::end(kGameCodes);
+  if (game && d.difficulty <= 4 && d.ratingClass <= 5) return true;
+  geLogPrintf(
+      g_MessageLogger, 0, 0,
+      "ProTour::CareerDataIsSound - Whut Whoa - career record refused (game %d, difficulty %d, class %d)",
+      d.gameCode, d.difficulty, d.ratingClass);
+  return false;
+}
+
 bool ProTour::InitializeCareer(int id, int chosenTour, bool showUI) {
   playerId = id;
   playerRecord = UI_GetPlayerRecord(id);
@@ -89,7 +102,7 @@ bool ProTour::InitializeCareer(int id, int chosenTour, bool showUI) {
     std::vector<char> buffer(static_cast<size_t>(kBlobBuffer));
     int size = 0;
     const bool got = profile->GetBlobData(1, buffer.data(), kBlobBuffer, &size);
-    if (!got || !season->LoadCareer(buffer.data(), size)) {
+    if (!CareerDataIsSound(careerData) || !got || !season->LoadCareer(buffer.data(), size)) {
       geLogPrintf(g_MessageLogger, 0, 0,
                   "ProTour::InitializeCareer - Whut Whoa - the saved career cannot be read");
       ResetSeason();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <set>
 
@@ -424,6 +425,42 @@ TEST_F(Career, ADamagedSaveIsRefusedAndTheProfileKeepsIt) {
   int stored = 0;
   ASSERT_TRUE(again.GetBlobData(1, blob.data(), static_cast<int>(blob.size()), &stored));
   EXPECT_EQ(stored, size / 2);
+}
+
+// The career record beside the blob holds the career's game, difficulty and
+// rating class: a damaged one refuses the career, and nothing is saved over it.
+TEST_F(Career, ADamagedCareerRecordIsRefusedAndKept) {
+  c.New();
+  c.Drop();
+  ProTourCareerData bad;
+  std::memcpy(&bad, c.profile().GetCareerData(1), sizeof bad);
+  struct {
+    void (*spoil)(ProTourCareerData*);
+    bool taken;
+  } cases[] = {
+      {[](ProTourCareerData* d) { d->difficulty = 4; }, true},
+      {[](ProTourCareerData* d) { d->difficulty = 5; }, false},
+      {[](ProTourCareerData* d) { d->ratingClass = 6; }, false},
+      {[](ProTourCareerData* d) { d->gameCode = 3; }, false},
+      {[](ProTourCareerData* d) { d->gameCode = 1; }, true},
+  };
+  for (const auto& k : cases) {
+    ProTourCareerData d = bad;
+    k.spoil(&d);
+    EXPECT_EQ(ProTour::CareerDataIsSound(d), k.taken) << int(d.gameCode) << " " << int(d.difficulty);
+  }
+  bad.difficulty = 7;
+  ASSERT_TRUE(c.profile().SetCareerData(1, &bad, static_cast<int>(sizeof bad)));
+  ASSERT_TRUE(c.profile().Save());
+  rhtest::LogCapture log;
+  EXPECT_FALSE(c.Reload());
+  EXPECT_TRUE(log.Contains("career record refused"));
+  ASSERT_FALSE(c.services.boxes.empty());
+  EXPECT_EQ(c.services.boxes.back().title, "File Read Failed");
+  c.Drop();
+  PlayerProfile again;
+  ASSERT_TRUE(again.LoadByName(c.profileFile.c_str()));
+  EXPECT_EQ(std::memcmp(again.GetCareerData(1), &bad, sizeof bad), 0);
 }
 
 TEST_F(Career, TheBlobRoundTripsAndRefusesWhatIsCutOrOutOfRange) {
