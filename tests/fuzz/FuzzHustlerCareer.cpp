@@ -40,8 +40,8 @@ struct Career {
 };
 
 Career& TheCareer() {
-  static Career* c = new Career();  // kept for the process: one profile folder
-  return *c;
+  static Career c;  // one profile folder for the process, removed at its end
+  return c;
 }
 
 uint8_t At(const uint8_t* data, size_t size, size_t i) { return i < size ? data[i] : 0; }
