@@ -256,24 +256,39 @@ bool CareerPlay::Begin(int playerId) {
     links::Career().RequestResume();
     g_PlayerProfile->RestoreCareerData();
     resumed = true;
+    // A refused record stays in the profile; this session plays a new career
+    // beside it, unsaved. A profile without a career record (the state as
+    // constructed has no game) starts a new one.
+    if (m_saveBlocked || !StateIsSound(m_state)) {
+      NewCareerState();
+      SetState(nullptr);
+    }
   } else {
     if (!links::Career().PlayMovie("pcintro.mp4")) BackerFound();
-    const int code = m_playerRecord ? m_playerRecord->gameCode : 2;
-    const UIStatBlock* block = m_playerRecord ? m_playerRecord->Block(code) : nullptr;
-    m_state.bestLevel = static_cast<uint8_t>(GetLevel(block ? block->v[STAT_RATING] : 0));
-    m_state.gameCode = code;
-    m_state.difficulty =
-        static_cast<uint8_t>(m_playerRecord ? std::clamp<int>(m_playerRecord->difficulty, 0, 4) : 0);
-    m_state.finalBossBankroll = kFinalBossBankroll * MoneyScale();
-    m_state.wallet = GetStartingMoney();
-    m_state.unlockedRooms = 1;
-    m_state.beatenBosses = 0;
-    m_state.eventFlags = 0;
+    NewCareerState();
     Save();
   }
   BuildOpenRoomList();
   UpdateScore();
   return resumed;
+}
+
+void CareerPlay::NewCareerState() {
+  const int code = m_playerRecord ? m_playerRecord->gameCode : 2;
+  const UIStatBlock* block = m_playerRecord ? m_playerRecord->Block(code) : nullptr;
+  m_state.bestLevel = static_cast<uint8_t>(GetLevel(block ? block->v[STAT_RATING] : 0));
+  m_state.gameCode = code;
+  m_state.difficulty =
+      static_cast<uint8_t>(m_playerRecord ? std::clamp<int>(m_playerRecord->difficulty, 0, 4) : 0);
+  m_state.finalBossBankroll = kFinalBossBankroll * MoneyScale();
+  m_state.wallet = GetStartingMoney();
+  m_state.unlockedRooms = 1;
+  m_state.beatenBosses = 0;
+  m_state.eventFlags = 0;
+}
+
+int32_t CareerPlay::ClampMoney(int64_t amount) {
+  return static_cast<int32_t>(std::clamp<int64_t>(amount, -kMaxMoney, kMaxMoney));
 }
 
 void CareerPlay::UpdateScore() {
@@ -283,7 +298,7 @@ void CareerPlay::UpdateScore() {
 void CareerPlay::Save() {
   CareerServices& s = links::Career();
   m_state.matchKind = s.GameIdle() ? 0 : s.CareerTourneyRunning() ? 2 : 1;
-  if (!g_PlayerProfile) return;
+  if (!g_PlayerProfile || m_saveBlocked) return;
   // Nothing is written while a shot animates: the state stored after the last
   // shot stays (a zero buffer only for a career that has none yet).
   uint8_t buffer[kMatchStateSize] = {};
@@ -295,10 +310,20 @@ void CareerPlay::Save() {
     geLogPrintf(g_MessageLogger, 0, 0, "CareerPlay::Save - Whut Whoa - the profile could not be written");
 }
 
-bool CareerPlay::StateIsSound(const CareerState& s) {
+bool CareerPlay::StateIsSound(const CareerState& s) const {
+  if (s.matchKind < 0 || s.matchKind > 2) return false;
   if (s.roomIndex < -1 || s.roomIndex >= kRooms) return false;
-  if (s.difficulty > 4) return false;
-  return s.gameCode >= 1 && s.gameCode <= 31 && LengthRow(s.gameCode, 0) > 0;
+  if (s.difficulty > 4 || s.bestLevel > 5) return false;
+  if (s.gameCode < 1 || s.gameCode > 31 || LengthRow(s.gameCode, 0) <= 0) return false;
+  // Money as the sums leave it; a bet of -1 is a refusing player's mark; the
+  // final boss holds at most his backer's bankroll.
+  if (s.wallet < -kMaxMoney || s.wallet > kMaxMoney) return false;
+  if (s.bet < -1 || s.bet > kMaxMoney) return false;
+  if (s.finalBossBankroll < 0 || s.finalBossBankroll > 2 * kFinalBossBankroll * MoneyScale()) return false;
+  // Six rooms (bit 5 of the bosses: the career is complete), the Garage always open, two events.
+  if ((s.unlockedRooms & ~0x3Fu) != 0 || (s.unlockedRooms & 1u) == 0) return false;
+  if ((s.beatenBosses & ~0x3Fu) != 0) return false;
+  return (s.eventFlags & ~3u) == 0;
 }
 
 void CareerPlay::SetState(const CareerState* record) {
@@ -312,8 +337,16 @@ void CareerPlay::SetState(const CareerState* record) {
     } else if (!StateIsSound(s)) {
       geLogPrintf(
           g_MessageLogger, 0, 0,
-          "CareerPlay::SetState - Whut Whoa - damaged record refused (room %d, difficulty %d, game %d)",
-          s.roomIndex, s.difficulty, s.gameCode);
+          "CareerPlay::SetState - Whut Whoa - damaged record refused (kind %d, room %d, difficulty %d, "
+          "level %d, game %d, wallet %d, bet %d, bankroll %d, rooms %#x, bosses %#x, events %#x); "
+          "nothing is saved over it",
+          s.matchKind, s.roomIndex, s.difficulty, s.bestLevel, s.gameCode, s.wallet, s.bet,
+          s.finalBossBankroll, s.unlockedRooms, s.beatenBosses, s.eventFlags);
+      if (!m_saveBlocked)
+        links::Career().ShowMessage(Text("Career Not Read"),
+                                    Text("The saved career is damaged and cannot be played on. It stays in "
+                                         "your profile as it is; this career starts anew and is not saved."));
+      m_saveBlocked = true;
     } else {
       m_state = s;
     }
@@ -394,15 +427,15 @@ void CareerPlay::AfterMatchEvents(int winner) {
   char text[512];
   if (winner == 0) {
     if (m_state.roomIndex == 1 && m_currentOpponent == m_hawgPenRival && !(m_state.eventFlags & 2)) {
-      m_state.wallet += m_state.bet + 400 * scale;
+      m_state.wallet = ClampMoney(int64_t{m_state.wallet} + m_state.bet + 400 * scale);
       GE_snprintf(text, sizeof text,
                   "%s was so angry at losing to you that he didn't notice he paid you $%d too much!",
                   Nickname(m_currentOpponent), 400 * scale);
       s.ShowMessage(Text("Found Money!"), text);
       m_state.eventFlags |= 2;
     } else if (m_currentOpponent == m_finalBoss) {
-      m_state.wallet += m_state.bet;
-      m_state.finalBossBankroll -= m_state.bet;
+      m_state.wallet = ClampMoney(int64_t{m_state.wallet} + m_state.bet);
+      m_state.finalBossBankroll = ClampMoney(int64_t{m_state.finalBossBankroll} - m_state.bet);
       if (m_state.finalBossBankroll > 0) {
         ShowMatchOverBox(CAREER_BOX_MONEY, true, false);
       } else {
@@ -410,7 +443,7 @@ void CareerPlay::AfterMatchEvents(int winner) {
         ShowMatchOverBox(CAREER_BOX_FINAL_BOSS_BROKE, true, false);
       }
     } else if (m_currentRoom && m_currentOpponent == m_currentRoom->boss) {
-      m_state.wallet += m_state.bet;
+      m_state.wallet = ClampMoney(int64_t{m_state.wallet} + m_state.bet);
       const int room = m_state.roomIndex;
       if (room + 1 < kRooms) m_state.unlockedRooms |= static_cast<uint16_t>(1u << (room + 1));
       const bool first = !(m_state.beatenBosses & (1u << room));
@@ -418,7 +451,7 @@ void CareerPlay::AfterMatchEvents(int winner) {
       m_state.beatenBosses |= static_cast<uint16_t>(1u << room);
       m_state.roomIndex = -1;
     } else {
-      m_state.wallet += m_state.bet;
+      m_state.wallet = ClampMoney(int64_t{m_state.wallet} + m_state.bet);
       const int tip = [&] {
         const CueManager* m = g_CueManager;
         if (!m || !m_playerRecord) return -1;
@@ -438,9 +471,9 @@ void CareerPlay::AfterMatchEvents(int winner) {
     m_state.bestLevel = static_cast<uint8_t>(std::max<int>(m_state.bestLevel, level));
     UpdateScore();
   } else if (winner == 1) {
-    m_state.wallet -= m_state.bet;
+    m_state.wallet = ClampMoney(int64_t{m_state.wallet} - m_state.bet);
     if (m_state.roomIndex == 0 && m_currentOpponent == m_garageRival && !(m_state.eventFlags & 1)) {
-      m_state.wallet += 200 * scale;
+      m_state.wallet = ClampMoney(int64_t{m_state.wallet} + 200 * scale);
       GE_snprintf(text, sizeof text,
                   "%s was so cocky after beating you that he didn't notice his $%d bankroll fall from his "
                   "pocket.  You quickly picked it up!",
@@ -559,23 +592,23 @@ void CareerPlay::PlayCareerMovie() {
 
 bool CareerPlay::SpendMoney(int16_t amount) {
   if (m_state.wallet < amount) return false;
-  m_state.wallet -= amount;
+  m_state.wallet = ClampMoney(int64_t{m_state.wallet} - amount);
   m_newOpponentsNeeded = true;
   Save();
   return true;
 }
 
 void CareerPlay::AddMoney(int16_t amount) {
-  m_state.wallet += amount;
+  m_state.wallet = ClampMoney(int64_t{m_state.wallet} + amount);
   m_newOpponentsNeeded = true;
   Save();
 }
 
 int CareerPlay::GetCueResaleValue() const {
   if (!m_playerRecord) return 0;
-  int sum = 0;
+  int64_t sum = 0;
   for (int slot = 0; slot < 3; ++slot) sum += CareerSlotCuePrice(m_playerRecord, slot) / 2;
-  return sum;
+  return ClampMoney(sum);
 }
 
-int CareerPlay::GetTotalAssets() const { return m_state.wallet + GetCueResaleValue(); }
+int CareerPlay::GetTotalAssets() const { return ClampMoney(int64_t{m_state.wallet} + GetCueResaleValue()); }

@@ -67,6 +67,11 @@ class CareerPlay {
   static constexpr int kRooms = 6;
   static constexpr int kStartingMoney = 30;
   static constexpr int kFinalBossBankroll = 10000;
+  // The most money a career holds either way: sums stop there, so no two
+  // amounts of a career overflow when added.
+  static constexpr int kMaxMoney = 1000000000;
+  // An amount within what a career holds.
+  static int32_t ClampMoney(int64_t amount);
 
   CareerPlay();
   virtual ~CareerPlay();
@@ -152,6 +157,8 @@ class CareerPlay {
   bool NewOpponentsNeeded() const { return m_newOpponentsNeeded; }
   bool IsComplete() const { return (m_state.beatenBosses & 0x20) != 0; }
   int PlayerId() const { return m_playerId; }
+  // True after a stored record was refused: the profile keeps it, nothing is saved over it.
+  bool SaveBlocked() const { return m_saveBlocked; }
   const UIPlayerInfo* PlayerRecord() const { return m_playerRecord; }
   // The rating of a players-database record (or, without one, the profile's) for the career's game.
   int OpponentRating(int16_t profile) const;
@@ -177,8 +184,10 @@ class CareerPlay {
   void Say(int16_t profile, const char* text);
   const char* Nickname(int16_t profile) const;
   bool IsHardTimesRegularAt(int16_t position) const;
-  // Keeps a record within what the career can use.
-  static bool StateIsSound(const CareerState& s);
+  // Keeps a record within what the career can produce.
+  bool StateIsSound(const CareerState& s) const;
+  // The state of a career just begun (no movie, nothing saved).
+  void NewCareerState();
 
   CareerState m_state{};
   CareerRoom m_rooms[kRooms];
@@ -197,6 +206,7 @@ class CareerPlay {
   int16_t m_garageRival = -1, m_hawgPenRival = -1, m_hardTimesRegulars[2] = {-1, -1};
   bool m_newOpponentsNeeded = true;
   bool m_backerPending = false;
+  bool m_saveBlocked = false;
   char m_matchText[kMatchTextSize] = {};
 };
 

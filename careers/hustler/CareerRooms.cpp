@@ -2,6 +2,7 @@
 // refuses, the handicaps, and the found money that keeps a broke player going.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "careers/hustler/CareerPlay.h"
@@ -355,7 +356,7 @@ bool CareerPlay::CheckFoundMoney() {
   // Without a positive bet there is nothing to reach.
   if (lowest == 999999) return false;
   if (GetTotalAssets() >= lowest) return false;
-  FoundMoney(lowest - m_state.wallet);
+  FoundMoney(static_cast<int>(std::min<int64_t>(int64_t{lowest} - m_state.wallet, INT32_MAX)));
   m_state.wallet = lowest;
   UpdateScore();
   Save();
@@ -369,9 +370,9 @@ void CareerPlay::FoundMoney(int amount) {
 }
 
 int CareerPlay::GetFinalBossStakeCap() const {
-  int cap = std::min(m_state.finalBossBankroll, kFinalBossBankroll * MoneyScale());
+  int64_t cap = std::min(m_state.finalBossBankroll, kFinalBossBankroll * MoneyScale());
   if (IsComplete()) cap *= 2;
-  return cap;
+  return ClampMoney(cap);
 }
 
 int CareerPlay::GetFinalBossStake() const {

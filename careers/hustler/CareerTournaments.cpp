@@ -183,11 +183,11 @@ void CareerPlay::TournamentResult(int place) {
           : k <= 3 ? "You placed third to fourth. Your winnings are $%d. You now have $%d in your wallet."
                    : "You placed fifth to eighth. Your winnings are $%d. You now have $%d in your wallet.";
       char text[512];
-      GE_snprintf(text, sizeof text, Text(format), win, m_state.wallet + net);
+      GE_snprintf(text, sizeof text, Text(format), win, ClampMoney(int64_t{m_state.wallet} + net));
       s.ShowMessage(title, text);
     }
   }
-  m_state.wallet += net;
+  m_state.wallet = ClampMoney(int64_t{m_state.wallet} + net);
   UpdateScore();
   if (place < 1 || win == 0) {
     const char* title = Text("Tournament Over");

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "careers/protour/ProTourScreensLink.h"
@@ -78,16 +79,30 @@ void ProTour::ResetSeason() {
 
 void ProTour::SetCareerData(const ProTourCareerData& data) { careerData = data; }
 
+bool ProTour::CareerDataIsSound(const ProTourCareerData& d) {
+  // Game 0: none stored, the player record's is taken.
+  const bool game = d.gameCode == 0 || std::find(std::begin(kGameCodes), std::end(kGameCodes), d.gameCode) !=
+                                           std::end(kGameCodes);
+  if (game && d.difficulty <= 4 && d.ratingClass <= 5) return true;
+  geLogPrintf(
+      g_MessageLogger, 0, 0,
+      "ProTour::CareerDataIsSound - Whut Whoa - career record refused (game %d, difficulty %d, class %d)",
+      d.gameCode, d.difficulty, d.ratingClass);
+  return false;
+}
+
 bool ProTour::InitializeCareer(int id, int chosenTour, bool showUI) {
   playerId = id;
   playerRecord = UI_GetPlayerRecord(id);
   PlayerProfile* profile = g_PlayerProfile;
   if (profile && profile->IsCareerStarted()) {
+    // The saved career goes into an empty season, never beside one already read.
+    if (season->NumTours() > 0 || season->m_numOpponents > 0) ResetSeason();
     profile->RestoreCareerData();
     std::vector<char> buffer(static_cast<size_t>(kBlobBuffer));
     int size = 0;
     const bool got = profile->GetBlobData(1, buffer.data(), kBlobBuffer, &size);
-    if (!got || !season->LoadCareer(buffer.data(), size)) {
+    if (!CareerDataIsSound(careerData) || !got || !season->LoadCareer(buffer.data(), size)) {
       geLogPrintf(g_MessageLogger, 0, 0,
                   "ProTour::InitializeCareer - Whut Whoa - the saved career cannot be read");
       ResetSeason();
@@ -253,7 +268,8 @@ int ProTour::UploadTourMoney() {
   int sum = 0;
   const int last = tour->GetCurrentEventIndex();
   for (int i = 0; i <= last && i < tour->EventCount(); ++i)
-    if (RHEventResult* r = tour->GetEvent(i)->FindResult(season->m_playerID)) sum += r->cash;
+    if (RHEventResult* r = tour->GetEvent(i)->FindResult(season->m_playerID))
+      sum = TallySum(int64_t{sum} + r->cash);
   if (sum > 0) Svc().UploadProTourScore(GetDifficulty(), sum, careerData.gameCode);
   return sum;
 }
@@ -1013,11 +1029,11 @@ void ProTour::endOfEvent() {
     }
     UIPlayerInfo* rec = UI_GetPlayerRecord(playerId);
     if (UIStatBlock* b = rec ? rec->Block(CareerGameCode()) : nullptr) {
-      b->v[STAT_TOURNAMENT_MONEY] += r->cash;
+      b->v[STAT_TOURNAMENT_MONEY] = TallySum(int64_t{b->v[STAT_TOURNAMENT_MONEY]} + r->cash);
       if (r->place == 1) ++b->v[STAT_TOURNAMENTS_WON];
       if (r->cash > 0) ++b->v[STAT_TOURNAMENTS_IN_MONEY];
     }
-    careerData.careerMoney += r->cash;
+    careerData.careerMoney = TallySum(int64_t{careerData.careerMoney} + r->cash);
   }
   s.m_state = e && e->m_type == 0 ? 4 : 1;
   UploadTourMoney();

@@ -37,6 +37,8 @@ class ProTour {
   // the saved career cannot be read or the season file cannot be loaded.
   bool InitializeCareer(int playerId, int chosenTour, bool showUI);
   void SetCareerData(const ProTourCareerData& data);
+  // The stored record holds a career game, a difficulty and a rating class the career gives.
+  static bool CareerDataIsSound(const ProTourCareerData& data);
   const ProTourCareerData& GetCareerData() const { return careerData; }
   void LoadOpponentsIntoRoster();
 

@@ -2,6 +2,7 @@
 // its reader, which also takes the older opponent entries of versions 0 to 2.
 // The reader trusts nothing it is given: every length, count, size and id is
 // checked before anything is allocated or indexed by it.
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -245,7 +246,7 @@ bool ReadOpponent(BlobReader& r, RHOpponent& o, bool older) {
   uint8_t tail[36] = {};
   if (older) {
     const int32_t n = r.I32();
-    if (r.Ok() && n < -2) return r.Fail("negative length");
+    if (r.Ok() && (n < -2 || n > r.Left())) return r.Fail("length out of range");
     r.Skip(n + 2);
     o.play = "c100";
     o.break_ = "c104";
@@ -276,6 +277,8 @@ bool ReadOpponent(BlobReader& r, RHOpponent& o, bool older) {
     o.open_event = Le32(tail + 24);
     o.higher_open_event = Le32(tail + 28);
   }
+  // Skill comes from the players file's 16-bit field.
+  if (r.Ok() && (o.skill_level < INT16_MIN || o.skill_level > INT16_MAX)) return r.Fail("skill out of range");
   return r.Ok();
 }
 
@@ -445,9 +448,13 @@ bool ReadMatchEntry(BlobReader& r, RHMatch& m, int32_t players) {
       x.breakAndRun = r.U8();
       x.goldenBreak = r.U8();
       x.threeFoulWin = r.U8();
+      if (r.Ok() && (x.points < -kMaxGamePoints || x.points > kMaxGamePoints))
+        return r.Fail("game points out of range");
     }
   m.m_score1 = r.I32();
   m.m_score2 = r.I32();
+  if (r.Ok() && (m.m_score1 < 0 || m.m_score2 < 0 || m.m_score1 > m.m_raceTo || m.m_score2 > m.m_raceTo))
+    return r.Fail("match score out of range");
   const int32_t round = r.I32();
   const int32_t position = r.I32();
   m.SetSlot(round, position);
@@ -485,6 +492,9 @@ bool ReadEventEntry(BlobReader& r, RHEvent& e, int32_t players) {
   if (s.winnersRaceTo < 1 || s.losersRaceTo < 1 || s.winnersRaceTo > kMaxRaceTo ||
       s.losersRaceTo > kMaxRaceTo)
     return r.Fail("event race out of range");
+  if (s.winnersPoints < -1 || s.losersPoints < -1 || s.winnersPoints > kMaxGamePoints ||
+      s.losersPoints > kMaxGamePoints)
+    return r.Fail("event points target out of range");
   // The bracket is rebuilt for the field (a field of 1,024 is sized from 1,000 players).
   s.nPlayers = field < kMaxEventPlayers ? field : kMaxEventPlayers;
   if (!e.Setup(s) || e.m_fieldSize != field) return r.Fail("event set-up refused");
@@ -524,8 +534,8 @@ bool ReadEventEntry(BlobReader& r, RHEvent& e, int32_t players) {
     x.label = r.Text();
     x.racksPlayed = r.I32();
     x.racksWon = r.I32();
-    x.racksLost = x.racksPlayed - x.racksWon;
-    x.rackDifference = x.racksWon - x.racksLost;
+    x.racksLost = TallySum(int64_t{x.racksPlayed} - x.racksWon);
+    x.rackDifference = TallySum(int64_t{x.racksWon} - x.racksLost);
     if (r.Ok() && !ValidId(x.id, players)) return r.Fail("result player out of range");
   }
   r.I32();
@@ -548,8 +558,15 @@ bool ReadEventEntry(BlobReader& r, RHEvent& e, int32_t players) {
   e.m_roundMatches = r.I32();
   r.I32();
   if (!r.Ok()) return false;
-  if (e.m_roundStart < 0 || e.m_roundMatches < 0 || e.m_roundStart + e.m_roundMatches > e.m_numMatches)
+  if (e.m_roundStart < 0 || e.m_roundMatches < 0 || e.m_roundStart > e.m_numMatches ||
+      e.m_roundMatches > e.m_numMatches - e.m_roundStart)
     return r.Fail("round slots out of range");
+  // The rounds are the bracket's: its last is its final. Play stands at most
+  // where the walk of a player who is out (four steps a round, from past a
+  // second final) leaves it, so no round loop runs long.
+  if (e.m_lastRound != e.m_finalRound || e.m_currentRound < 0 ||
+      e.m_currentRound > e.m_finalRound + 2 + 4 * (e.m_finalRound + 3))
+    return r.Fail("round out of the bracket");
   return true;
 }
 
@@ -576,8 +593,8 @@ bool ReadTourEntry(BlobReader& r, RHTour& t, RHSeason& season, int32_t players) 
     e.cash = r.I32();
     e.racksPlayed = r.I32();
     e.racksWon = r.I32();
-    e.racksLost = e.racksPlayed - e.racksWon;
-    e.rackDifference = e.racksWon - e.racksLost;
+    e.racksLost = TallySum(int64_t{e.racksPlayed} - e.racksWon);
+    e.rackDifference = TallySum(int64_t{e.racksWon} - e.racksLost);
     if (r.Ok() && !ValidId(e.id, players)) return r.Fail("ranking entry out of range");
   }
   r.I32();
@@ -675,8 +692,9 @@ bool RHSeason::ReadCareer(geMemStream& stream, int version) {
   m_currentMatch = m_currentEvent && match != -1 ? m_currentEvent->GetMatch(match) : nullptr;
   // Where the human stands must name the table and the tours.
   if (!(m_playerID >= 0 && m_playerID < count) || m_playerTour < -1 || m_playerTour >= NumTours() ||
-      m_careerGame < 0 || m_careerGame >= kProTourCareerGames || m_state < -1 || m_state > 4 ||
-      m_fixtureWeek < 0 || m_fixtureWeek > kSeasonWeeks)
+      m_careerGame < 0 || m_careerGame >= kProTourCareerGames || m_state < 0 || m_state > 4 ||
+      m_fixtureWeek < 0 || m_fixtureWeek > kSeasonWeeks || m_currentGame < -1 ||
+      m_currentGame > 2 * kMaxRaceTo)
     return r.Fail("season header out of range");
   // The human's match of a round in play is booked when the round completes.
   if (m_state == 3 && m_currentMatch) m_currentMatch->m_settled = 0;

@@ -404,11 +404,11 @@ void RHEvent::AssignPayout(int id, int round, bool winner) {
       r.label = payout->label;
       r.racksPlayed = played;
       r.racksWon = won;
-      r.racksLost = played - won;
-      r.rackDifference = r.racksWon - r.racksLost;
+      r.racksLost = TallySum(int64_t{played} - won);
+      r.rackDifference = TallySum(int64_t{r.racksWon} - r.racksLost);
     }
     if (m_qualifierSpots == 0 && payout->cash >= 0 && m_opponents && id < kSeasonOpponentSlots)
-      m_opponents[id].winnings += payout->cash;
+      m_opponents[id].winnings = TallySum(int64_t{m_opponents[id].winnings} + payout->cash);
   }
   if (winner) FinishResults();
 }

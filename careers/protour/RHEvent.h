@@ -62,6 +62,15 @@ enum : int32_t {
 // The largest field an event takes, and the longest race its slots record.
 constexpr int32_t kMaxEventPlayers = 1000;
 constexpr int32_t kMaxRaceTo = 99;
+// The most points a points race is played to, and a game's points either way:
+// far beyond any game's, far below where a match's sums overflow.
+constexpr int32_t kMaxGamePoints = 100000;
+
+// A sum of the tallies a career keeps (cash, points, racks), held within
+// 32 bits: a saved career may hold any value, and its sums must not overflow.
+inline int32_t TallySum(int64_t sum) {
+  return static_cast<int32_t>(sum < INT32_MIN ? INT32_MIN : sum > INT32_MAX ? INT32_MAX : sum);
+}
 
 class CareerBlobWriter;
 class RHEvent {

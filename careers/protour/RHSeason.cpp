@@ -192,6 +192,7 @@ bool RacesValid(const RHEventSetup& s, int game) {
   if (s.winnersRaceTo < 1 || s.winnersRaceTo > kMaxRaceTo || s.losersRaceTo < 1 ||
       s.losersRaceTo > kMaxRaceTo)
     return false;
+  if (s.winnersPoints > kMaxGamePoints || s.losersPoints > kMaxGamePoints) return false;
   return game != 6 || (s.winnersPoints >= 1 && s.losersPoints >= 1);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "careers/protour/RHEvent.h"
 #include "careers/protour/RHOpponent.h"
 #include "careers/protour/RHSeason.h"
 #include "engine/log/geMessageLogger.h"
@@ -296,12 +297,12 @@ void RHTour::AddEventResults(int i) {
     for (int k = 0; k < memberCount; ++k) {
       RankingEntry& entry = rankings[static_cast<size_t>(k)];
       if (entry.id != row.id || row.id < 0) continue;
-      entry.points += row.points;
-      entry.cash += row.cash;
-      entry.racksPlayed += row.racksPlayed;
-      entry.racksWon += row.racksWon;
-      entry.racksLost += row.racksLost;
-      entry.rackDifference += row.rackDifference;
+      entry.points = TallySum(int64_t{entry.points} + row.points);
+      entry.cash = TallySum(int64_t{entry.cash} + row.cash);
+      entry.racksPlayed = TallySum(int64_t{entry.racksPlayed} + row.racksPlayed);
+      entry.racksWon = TallySum(int64_t{entry.racksWon} + row.racksWon);
+      entry.racksLost = TallySum(int64_t{entry.racksLost} + row.racksLost);
+      entry.rackDifference = TallySum(int64_t{entry.rackDifference} + row.rackDifference);
     }
   }
 }
@@ -375,7 +376,8 @@ void RHTour::BeginTour() {
   if (missing > 0)
     geLogPrintf(g_MessageLogger, 0, 0, "RHTour::BeginTour - Whut Whoa, %d players missing", missing);
   for (int i = 0; i < memberCount; ++i)
-    if (RHOpponent* o = Opponent(members[static_cast<size_t>(i)])) o->winnings += startCash;
+    if (RHOpponent* o = Opponent(members[static_cast<size_t>(i)]))
+      o->winnings = TallySum(int64_t{o->winnings} + startCash);
   promotedIn.clear();
   relegatedIn.clear();
   qualifiedIn.clear();

@@ -73,6 +73,12 @@ bool SplitRecord(const std::string& line, std::string* key, std::string* rest) {
   return true;
 }
 
+bool HasControlBytes(const std::string& text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
+  return false;
+}
+
 }  // namespace
 
 std::string StoreFieldText(const std::string& text) {
@@ -100,10 +106,11 @@ StoreConfig ParseStoreConfig(const std::string& text, std::vector<std::string>* 
       ok = ReadU32(rest, &config.appId) && config.appId != 0 && config.appId < (1u << 24);
     } else if (ok && key == "achievement") {
       const std::vector<std::string> f = SplitTabs(rest);
-      ok = f.size() == 3 && !f[0].empty();
+      // A name is a key of the state file: one with control bytes would not read back.
+      ok = f.size() == 3 && !f[0].empty() && !HasControlBytes(f[0]);
       if (ok) config.achievements.push_back({f[0], f[1], f[2]});
     } else if (ok && key == "board") {
-      ok = !rest.empty();
+      ok = !rest.empty() && !HasControlBytes(rest);
       if (ok) config.boards.push_back(rest);
     } else {
       ok = false;
@@ -149,7 +156,9 @@ bool ParseStoreState(const std::string& text, StoreState* state, std::vector<std
         continue;
       }
       state->user = id;
-      state->userName = f[1];
+      // The writer never writes control bytes: the name is taken as it would be written.
+      if (HasControlBytes(f[1])) fail("user name with control bytes");
+      state->userName = StoreFieldText(f[1]);
     } else if (key == "player" && f.size() == 3) {
       uint64_t id = 0;
       bool isFriend = false;
@@ -157,19 +166,21 @@ bool ParseStoreState(const std::string& text, StoreState* state, std::vector<std
         fail("bad player");
         continue;
       }
-      state->players[id] = {f[2], isFriend};
+      if (HasControlBytes(f[2])) fail("player name with control bytes");
+      state->players[id] = {StoreFieldText(f[2]), isFriend};
     } else if (key == "achievement" && f.size() == 4) {
       StoreState::Achievement a;
-      if (f[0].empty() || !ReadFlag(f[1], &a.unlocked) || !ReadU32(f[2], &a.progress) ||
-          !ReadU32(f[3], &a.maximum)) {
+      // Names are keys: one with control bytes would be written as another's.
+      if (f[0].empty() || HasControlBytes(f[0]) || !ReadFlag(f[1], &a.unlocked) ||
+          !ReadU32(f[2], &a.progress) || !ReadU32(f[3], &a.maximum)) {
         fail("bad achievement");
         continue;
       }
       state->achievements[f[0]] = a;
     } else if (key == "score" && f.size() == 4) {
       StoreScore s;
-      if (f[0].empty() || !ReadU64(f[1], &s.user) || s.user == 0 || !ReadI32(f[2], &s.score) ||
-          !ReadI32(f[3], &s.detail)) {
+      if (f[0].empty() || HasControlBytes(f[0]) || !ReadU64(f[1], &s.user) || s.user == 0 ||
+          !ReadI32(f[2], &s.score) || !ReadI32(f[3], &s.detail)) {
         fail("bad score");
         continue;
       }

@@ -12,7 +12,9 @@
 // The end record counts the records before it and carries the FNV-1a hash
 // of every byte before it, in hexadecimal. A file without a valid end
 // record, or with a record that does not read, is damaged; every record that
-// reads is still taken.
+// reads is still taken. Names of achievements and boards are keys: one with
+// control bytes is refused (written, it would read back as another name);
+// user and player names with them are taken as they would be written.
 #include <cstdint>
 #include <map>
 #include <string>

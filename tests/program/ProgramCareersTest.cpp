@@ -4,6 +4,7 @@
 // the profile's record.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "careers/hustler/CareerPlay.h"
@@ -118,6 +119,30 @@ TEST_F(ProgramCareers, TheProfilesRecordAndTheFramesResume) {
   EXPECT_EQ(g_CareerPlay, nullptr);
   EXPECT_FALSE(link.IsMoneyCareerRunning());
   EXPECT_FALSE(d.MoneyCareerRunning());
+}
+
+// A damaged record in the profile file, taken up through the program's links:
+// the player hears of it once, and the file keeps the record whatever is played.
+TEST_F(ProgramCareers, ADamagedRecordIsToldOnceAndKeptInTheFile) {
+  sim.NewCareer();
+  CareerState bad = sim.state();
+  bad.wallet = INT32_MAX;
+  g_PlayerProfile->SetCareerData(1, &bad, static_cast<int>(sizeof bad));
+  ASSERT_TRUE(g_PlayerProfile->Save());
+  dialogs.boxes.clear();
+  CareerPlay& c = sim.Reload();
+  ASSERT_EQ(dialogs.boxes.size(), 1u);
+  EXPECT_EQ(dialogs.boxes[0].title, "Career Not Read");
+  EXPECT_EQ(dialogs.boxes[0].first, "OK");
+  EXPECT_EQ(sim.state().wallet, c.GetStartingMoney());
+  sim.state().unlockedRooms = 0x3F;
+  c.EnterRoom(0);
+  c.SetCurrentOpponent(c.Room(0).boss);
+  links::Careers().MoneyCareerAfterMatch(0);
+  c.Save();
+  for (size_t i = 1; i < dialogs.boxes.size(); ++i) EXPECT_NE(dialogs.boxes[i].title, "Career Not Read");
+  sim.Reload();
+  EXPECT_EQ(std::memcmp(g_PlayerProfile->GetCareerData(1), &bad, sizeof bad), 0);
 }
 
 }  // namespace

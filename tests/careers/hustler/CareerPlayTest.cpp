@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "opponent/search/OpponentPersonas.h"
@@ -328,15 +329,45 @@ TEST(CareerResume, DamagedRecordsAreRefused) {
   CareerSimulator sim;
   sim.NewCareer();
   const CareerState sound = sim.state();
+  constexpr int kMax = CareerPlay::kMaxMoney;
+  // Every field at the edge of what a career produces: taken at it, refused one past it.
   struct Case {
     const char* what;
     void (*spoil)(CareerState*);
+    bool taken;
   } cases[] = {
-      {"room", [](CareerState* s) { s->roomIndex = 6; }},
-      {"room", [](CareerState* s) { s->roomIndex = -2; }},
-      {"difficulty", [](CareerState* s) { s->difficulty = 5; }},
-      {"game", [](CareerState* s) { s->gameCode = 99; }},
-      {"game", [](CareerState* s) { s->gameCode = 6; }},
+      {"room 6", [](CareerState* s) { s->roomIndex = 6; }, false},
+      {"room -2", [](CareerState* s) { s->roomIndex = -2; }, false},
+      {"room 5", [](CareerState* s) { s->roomIndex = 5; }, true},
+      {"difficulty 5", [](CareerState* s) { s->difficulty = 5; }, false},
+      {"difficulty 4", [](CareerState* s) { s->difficulty = 4; }, true},
+      {"game 99", [](CareerState* s) { s->gameCode = 99; }, false},
+      {"game 6", [](CareerState* s) { s->gameCode = 6; }, false},
+      {"kind 3", [](CareerState* s) { s->matchKind = 3; }, false},
+      {"kind -1", [](CareerState* s) { s->matchKind = -1; }, false},
+      {"kind 2", [](CareerState* s) { s->matchKind = 2; }, true},
+      {"level 6", [](CareerState* s) { s->bestLevel = 6; }, false},
+      {"level 5", [](CareerState* s) { s->bestLevel = 5; }, true},
+      {"wallet max", [](CareerState* s) { s->wallet = kMax; }, true},
+      {"wallet min", [](CareerState* s) { s->wallet = -kMax; }, true},
+      {"wallet over", [](CareerState* s) { s->wallet = kMax + 1; }, false},
+      {"wallet under", [](CareerState* s) { s->wallet = -kMax - 1; }, false},
+      {"wallet top", [](CareerState* s) { s->wallet = INT32_MAX; }, false},
+      {"bet max", [](CareerState* s) { s->bet = kMax; }, true},
+      {"bet refusing", [](CareerState* s) { s->bet = -1; }, true},
+      {"bet over", [](CareerState* s) { s->bet = kMax + 1; }, false},
+      {"bet -2", [](CareerState* s) { s->bet = -2; }, false},
+      {"bankroll backer", [](CareerState* s) { s->finalBossBankroll = 20000; }, true},
+      {"bankroll 0", [](CareerState* s) { s->finalBossBankroll = 0; }, true},
+      {"bankroll over", [](CareerState* s) { s->finalBossBankroll = 20001; }, false},
+      {"bankroll -1", [](CareerState* s) { s->finalBossBankroll = -1; }, false},
+      {"rooms all", [](CareerState* s) { s->unlockedRooms = 0x3F; }, true},
+      {"rooms bit 6", [](CareerState* s) { s->unlockedRooms = 0x41; }, false},
+      {"rooms no garage", [](CareerState* s) { s->unlockedRooms = 0x02; }, false},
+      {"bosses all", [](CareerState* s) { s->beatenBosses = 0x3F; }, true},
+      {"bosses bit 6", [](CareerState* s) { s->beatenBosses = 0x40; }, false},
+      {"events both", [](CareerState* s) { s->eventFlags = 3; }, true},
+      {"events bit 2", [](CareerState* s) { s->eventFlags = 4; }, false},
   };
   for (const Case& k : cases) {
     CareerState bad = sound;
@@ -344,9 +375,15 @@ TEST(CareerResume, DamagedRecordsAreRefused) {
     k.spoil(&bad);
     CareerPlay fresh;
     fresh.SetState(&bad);
+    if (k.taken) {
+      EXPECT_EQ(std::memcmp(fresh.GetState(), &bad, sizeof bad), 0) << k.what;
+      EXPECT_FALSE(fresh.SaveBlocked()) << k.what;
+      continue;
+    }
     EXPECT_EQ(fresh.GetState()->wallet, 0) << k.what;
     EXPECT_EQ(fresh.GetState()->roomIndex, -1) << k.what;
     EXPECT_EQ(fresh.CurrentRoom(), nullptr);
+    EXPECT_TRUE(fresh.SaveBlocked()) << k.what;
     EXPECT_NE(log.Logged().find("CareerPlay::SetState - Whut Whoa"), std::string::npos) << k.what;
   }
   // Not a career record: the state stays as constructed, the room list is built.
@@ -357,6 +394,7 @@ TEST(CareerResume, DamagedRecordsAreRefused) {
   fresh.SetState(&foreign);
   EXPECT_EQ(fresh.GetState()->wallet, 0);
   EXPECT_EQ(fresh.OpenRoomCount(), 1);
+  EXPECT_FALSE(fresh.SaveBlocked());
   // A sound one is taken.
   CareerState good = sound;
   good.roomIndex = 3;
@@ -365,6 +403,114 @@ TEST(CareerResume, DamagedRecordsAreRefused) {
   EXPECT_EQ(fresh.GetState()->roomIndex, 3);
   EXPECT_EQ(fresh.CurrentRoom(), &fresh.Room(3));
   EXPECT_EQ(fresh.OpenRoomCount(), 4);
+}
+
+// A refused record stays in the profile file however the career goes on, and
+// the player hears of it once.
+TEST(CareerResume, ARefusedRecordIsNeverSavedOver) {
+  rhtest::LogCapture log;
+  CareerSimulator sim;
+  sim.NewCareer();
+  CareerState bad = sim.state();
+  bad.wallet = 777;
+  bad.difficulty = 5;
+  g_PlayerProfile->SetCareerData(1, &bad, static_cast<int>(sizeof bad));
+  ASSERT_TRUE(g_PlayerProfile->Save());
+  sim.services.Clear();
+  CareerPlay& c = sim.Reload();
+  EXPECT_TRUE(c.SaveBlocked());
+  EXPECT_EQ(sim.services.Titles(), (Titles{"Career Not Read"}));
+  // Played on as a new career, unsaved.
+  EXPECT_EQ(sim.state().wallet, 30);
+  EXPECT_EQ(sim.state().gameCode, 2);
+  EXPECT_EQ(sim.state().roomIndex, -1);
+  EXPECT_EQ(c.OpenRoomCount(), 1);
+  sim.services.Clear();
+  ASSERT_TRUE(sim.PlayMatch(0, 0, 0));
+  c.AddMoney(5);
+  c.Save();
+  EXPECT_EQ(std::memcmp(g_PlayerProfile->GetCareerData(1), &bad, sizeof bad), 0);
+  for (const std::string& t : sim.services.Titles()) EXPECT_NE(t, "Career Not Read");
+  sim.Reload();
+  EXPECT_EQ(std::memcmp(g_PlayerProfile->GetCareerData(1), &bad, sizeof bad), 0);
+
+  // A profile whose record is not a career's starts a new career, saved as usual.
+  CareerState foreign = sim.state();
+  const uint32_t mark = kNotACareerRecord;
+  std::memcpy(&foreign, &mark, 4);
+  g_PlayerProfile->SetCareerData(1, &foreign, static_cast<int>(sizeof foreign));
+  ASSERT_TRUE(g_PlayerProfile->Save());
+  sim.services.Clear();
+  CareerPlay& fresh = sim.Reload();
+  EXPECT_FALSE(fresh.SaveBlocked());
+  EXPECT_TRUE(sim.services.boxes.empty());
+  EXPECT_EQ(sim.state().gameCode, 2);
+  EXPECT_EQ(sim.state().wallet, 30);
+  fresh.AddMoney(5);
+  EXPECT_EQ(g_PlayerProfile->GetCareerMoney(), 35);
+}
+
+// The career's sums at the edges of its money: none overflows, each stops at the most a career holds.
+TEST(CareerMoney, SumsStopAtTheMostACareerHolds) {
+  constexpr int kMax = CareerPlay::kMaxMoney;
+  CareerSimulator sim;
+  CareerPlay& c = sim.NewCareer();
+  struct Case {
+    const char* what;
+    int room;
+    int16_t (*opponent)(const CareerPlay&);
+    int wallet, bet, winner, flags, wallet_after;
+  } cases[] = {
+      {"win", 0, [](const CareerPlay& p) { return p.Room(0).boss; }, kMax, kMax, 0, 3, kMax},
+      {"loss", 2, [](const CareerPlay& p) { return p.Room(2).boss; }, -kMax, kMax, 1, 3, -kMax},
+      {"hawg pen", 1, [](const CareerPlay& p) { return p.HawgPenRival(); }, kMax - 100, kMax, 0, 1, kMax},
+      {"garage", 0, [](const CareerPlay& p) { return p.GarageRival(); }, kMax, 0, 1, 0, kMax},
+      {"final boss", 5, [](const CareerPlay& p) { return p.FinalBoss(); }, kMax, kMax, 0, 3, kMax},
+  };
+  for (const Case& k : cases) {
+    sim.state().wallet = k.wallet;
+    sim.state().eventFlags = static_cast<uint32_t>(k.flags);
+    sim.state().finalBossBankroll = 20000;
+    sim.state().unlockedRooms = 0x3F;
+    c.EnterRoom(c.Room(k.room).number);
+    const int position = k.room == 5 ? 0 : 1;
+    sim.PutOpponent(position, k.opponent(c), k.bet);
+    ASSERT_TRUE(c.StartMatch(static_cast<int16_t>(position))) << k.what;
+    sim.services.gameIdle = true;
+    c.AfterMatchEvents(k.winner);
+    sim.services.gameIdle = false;
+    EXPECT_EQ(sim.state().wallet, k.wallet_after) << k.what;
+  }
+  // The final boss broke by the most a bet holds: his bankroll starts again.
+  EXPECT_EQ(sim.state().finalBossBankroll, CareerPlay::kFinalBossBankroll);
+
+  sim.state().wallet = kMax;
+  c.AddMoney(INT16_MAX);
+  EXPECT_EQ(sim.state().wallet, kMax);
+  EXPECT_TRUE(c.SpendMoney(INT16_MIN));
+  EXPECT_EQ(sim.state().wallet, kMax);
+  EXPECT_EQ(c.GetTotalAssets(), kMax);
+  sim.state().wallet = -kMax;
+  c.AddMoney(INT16_MIN);
+  EXPECT_EQ(sim.state().wallet, -kMax);
+
+  // Found money lifts the most negative wallet to the Garage's lowest bet.
+  sim.state().unlockedRooms = 1;
+  c.EnterRoom(0);
+  sim.PutOpponent(0, c.Room(0).boss, 40);
+  for (int i = 1; i < 16; ++i) sim.PutOpponent(i, c.GarageRival(), 50);
+  sim.state().wallet = -kMax;
+  sim.services.Clear();
+  EXPECT_TRUE(c.CheckFoundMoney());
+  EXPECT_EQ(sim.state().wallet, 40);
+  ASSERT_FALSE(sim.services.boxes.empty());
+  EXPECT_NE(sim.services.boxes[0].text.find(std::to_string(kMax + 40)), std::string::npos);
+
+  // The backer's stake: twice the full bankroll at most, the table's 10,000 cap.
+  sim.state().beatenBosses = 0x3F;
+  sim.state().finalBossBankroll = 20000;
+  sim.state().wallet = kMax;
+  EXPECT_EQ(c.GetFinalBossStake(), 10000);
 }
 
 TEST(CareerMovies, PlayLastMovie) {

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <set>
 
 #include "careers/protour/ProTour.h"
@@ -424,6 +427,42 @@ TEST_F(Career, ADamagedSaveIsRefusedAndTheProfileKeepsIt) {
   EXPECT_EQ(stored, size / 2);
 }
 
+// The career record beside the blob holds the career's game, difficulty and
+// rating class: a damaged one refuses the career, and nothing is saved over it.
+TEST_F(Career, ADamagedCareerRecordIsRefusedAndKept) {
+  c.New();
+  c.Drop();
+  ProTourCareerData bad;
+  std::memcpy(&bad, c.profile().GetCareerData(1), sizeof bad);
+  struct {
+    void (*spoil)(ProTourCareerData*);
+    bool taken;
+  } cases[] = {
+      {[](ProTourCareerData* d) { d->difficulty = 4; }, true},
+      {[](ProTourCareerData* d) { d->difficulty = 5; }, false},
+      {[](ProTourCareerData* d) { d->ratingClass = 6; }, false},
+      {[](ProTourCareerData* d) { d->gameCode = 3; }, false},
+      {[](ProTourCareerData* d) { d->gameCode = 1; }, true},
+  };
+  for (const auto& k : cases) {
+    ProTourCareerData d = bad;
+    k.spoil(&d);
+    EXPECT_EQ(ProTour::CareerDataIsSound(d), k.taken) << int(d.gameCode) << " " << int(d.difficulty);
+  }
+  bad.difficulty = 7;
+  ASSERT_TRUE(c.profile().SetCareerData(1, &bad, static_cast<int>(sizeof bad)));
+  ASSERT_TRUE(c.profile().Save());
+  rhtest::LogCapture log;
+  EXPECT_FALSE(c.Reload());
+  EXPECT_TRUE(log.Contains("career record refused"));
+  ASSERT_FALSE(c.services.boxes.empty());
+  EXPECT_EQ(c.services.boxes.back().title, "File Read Failed");
+  c.Drop();
+  PlayerProfile again;
+  ASSERT_TRUE(again.LoadByName(c.profileFile.c_str()));
+  EXPECT_EQ(std::memcmp(again.GetCareerData(1), &bad, sizeof bad), 0);
+}
+
 TEST_F(Career, TheBlobRoundTripsAndRefusesWhatIsCutOrOutOfRange) {
   c.New();
   // Played a little so that brackets, results and rankings hold data.
@@ -458,6 +497,99 @@ TEST_F(Career, TheBlobRoundTripsAndRefusesWhatIsCutOrOutOfRange) {
   EXPECT_FALSE(damaged(opponentCount, -1));
   EXPECT_FALSE(damaged(opponentCount + 4 + 4, -5)) << "the first opponent's name length";
   EXPECT_FALSE(damaged(8, 5000)) << "the human's id outside the table";
+}
+
+// Each stored field of the blob held to what the career produces: a season
+// with the field changed is written, and the copy is taken at the field's limit
+// and refused past it.
+TEST_F(Career, EveryStoredFieldIsHeldToTheBracketAndItsScales) {
+  c.New();
+  PlayNextEvent(c, screens, [](int g) { return g % 2 == 0; });
+  const std::vector<uint8_t> blob = c.Blob();
+  // The human's tour's first event and its first match.
+  auto event = [](RHSeason& s) { return s.GetTour(s.m_playerTour)->GetEvent(0); };
+  auto match = [&](RHSeason& s) { return event(s)->GetMatch(0); };
+  struct Case {
+    const char* what;
+    std::function<void(RHSeason&)> change;
+    bool taken;
+  } cases[] = {
+      {"last round the final", [&](RHSeason& s) { event(s)->m_lastRound = event(s)->m_finalRound; }, true},
+      {"last round past the final", [&](RHSeason& s) { ++event(s)->m_lastRound; }, false},
+      {"last round near 2^31", [&](RHSeason& s) { event(s)->m_lastRound = INT32_MAX - 1; }, false},
+      {"round at its end",
+       [&](RHSeason& s) {
+         event(s)->m_currentRound = event(s)->m_finalRound + 2 + 4 * (event(s)->m_finalRound + 3);
+       },
+       true},
+      {"round past its end",
+       [&](RHSeason& s) {
+         event(s)->m_currentRound = event(s)->m_finalRound + 3 + 4 * (event(s)->m_finalRound + 3);
+       },
+       false},
+      {"round near 2^31", [&](RHSeason& s) { event(s)->m_currentRound = INT32_MAX - 1; }, false},
+      {"round -1", [&](RHSeason& s) { event(s)->m_currentRound = -1; }, false},
+      {"skill at the top", [](RHSeason& s) { s.m_opponents[0].skill_level = INT16_MAX; }, true},
+      {"skill at the bottom", [](RHSeason& s) { s.m_opponents[0].skill_level = INT16_MIN; }, true},
+      {"skill past the top", [](RHSeason& s) { s.m_opponents[0].skill_level = INT16_MAX + 1; }, false},
+      {"skill near -2^31", [](RHSeason& s) { s.m_opponents[1].skill_level = INT32_MIN; }, false},
+      {"points at the top", [&](RHSeason& s) { match(s)->m_games1[0].points = kMaxGamePoints; }, true},
+      {"points at the bottom", [&](RHSeason& s) { match(s)->m_games2[0].points = -kMaxGamePoints; }, true},
+      {"points past the top", [&](RHSeason& s) { match(s)->m_games1[0].points = kMaxGamePoints + 1; }, false},
+      {"points near 2^31", [&](RHSeason& s) { match(s)->m_games2[0].points = INT32_MAX; }, false},
+      {"score the race", [&](RHSeason& s) { match(s)->m_score1 = match(s)->m_raceTo; }, true},
+      {"score past the race", [&](RHSeason& s) { match(s)->m_score2 = match(s)->m_raceTo + 1; }, false},
+      {"score -1", [&](RHSeason& s) { match(s)->m_score1 = -1; }, false},
+      {"points target at the top", [&](RHSeason& s) { event(s)->m_winnersPoints = kMaxGamePoints; }, true},
+      {"points target past the top", [&](RHSeason& s) { event(s)->m_losersPoints = kMaxGamePoints + 1; },
+       false},
+      {"state 4", [](RHSeason& s) { s.m_state = 4; }, true},
+      {"state 0", [](RHSeason& s) { s.m_state = 0; }, true},
+      {"state -1", [](RHSeason& s) { s.m_state = -1; }, false},
+      {"game -1", [](RHSeason& s) { s.m_currentGame = -1; }, true},
+      {"game at the longest race", [](RHSeason& s) { s.m_currentGame = 2 * kMaxRaceTo; }, true},
+      {"game past it", [](RHSeason& s) { s.m_currentGame = 2 * kMaxRaceTo + 1; }, false},
+      {"game near 2^31", [](RHSeason& s) { s.m_currentGame = INT32_MAX; }, false},
+  };
+  rhtest::LogCapture log;
+  for (const Case& k : cases) {
+    RHSeason s;
+    ASSERT_TRUE(s.LoadCareer(reinterpret_cast<const char*>(blob.data()), static_cast<int>(blob.size())));
+    k.change(s);
+    std::vector<uint8_t> changed;
+    ASSERT_GT(s.WriteCareer(&changed), 0) << k.what;
+    RHSeason back;
+    EXPECT_EQ(
+        back.LoadCareer(reinterpret_cast<const char*>(changed.data()), static_cast<int>(changed.size())),
+        k.taken)
+        << k.what;
+    if (!k.taken) continue;
+    // Taken at its limit, the event plays on at once: no round loop runs long, nothing overflows.
+    RHEvent* e = event(back);
+    e->BeginRound();
+    e->PlayCurrentRound(-1);
+    e->FinishRound();
+    std::vector<uint8_t> again;
+    EXPECT_GT(back.WriteCareer(&again), 0) << k.what;
+  }
+  EXPECT_TRUE(log.Contains("round out of the bracket"));
+  EXPECT_TRUE(log.Contains("skill out of range"));
+  EXPECT_TRUE(log.Contains("game points out of range"));
+  EXPECT_TRUE(log.Contains("season header out of range"));
+}
+
+// Setting the career up again over a season already read reads the saved
+// career afresh: no tour is added twice.
+TEST_F(Career, ASecondSetUpReadsTheCareerIntoAnEmptySeason) {
+  c.New();
+  c.tour().Save(false);
+  const int tours = c.season().NumTours();
+  const int players = c.season().m_numOpponents;
+  const std::vector<uint8_t> saved = c.Blob();
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(c.tour().InitializeCareer(c.profile().playerId(), 0, false));
+  EXPECT_EQ(c.season().NumTours(), tours);
+  EXPECT_EQ(c.season().m_numOpponents, players);
+  EXPECT_EQ(c.Blob(), saved);
 }
 
 // A hand-made blob: one opponent, no tours.

@@ -307,6 +307,38 @@ TEST_F(CareerScreens, ANewCareerChoosesItsFirstTourAndPlaySetsItUp) {
   EXPECT_NE(Top<gwProTourBrackets>(), nullptr);
 }
 
+// A started career whose season stands before its first tour (state -1): each
+// Play, pressed with the mouse, reads the saved career into an empty season,
+// never beside the one in place, so no tour is added twice.
+TEST_F(CareerScreens, PlayOnAStartedCareerNeverAddsItsToursAgain) {
+  c.New();
+  c.tour().Save(false);
+  const int tours = c.season().NumTours();
+  ASSERT_GT(tours, 0);
+  for (int press = 0; press < 3; ++press) {
+    c.season().m_state = -1;
+    screens.ShowBetweenSeasons(0);
+    auto* d = Top<gwProTourBetween>();
+    ASSERT_NE(d, nullptr);
+    Tick();
+    const geRect& r = d->PlayButton()->GetScreenRect();
+    const uint32_t at = uitest::Point((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    for (uint32_t message : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP}) {
+      uiInputEvent e;
+      e.message = message;
+      e.lParam = at;
+      e.time = ++now;
+      man.Tick(&e);
+    }
+    man.DeleteDeferred();
+    ASSERT_NE(g_ProTour, nullptr);
+    EXPECT_NE(c.season().m_state, -1) << "the saved career was taken up, press " << press;
+    EXPECT_EQ(c.season().NumTours(), tours) << "press " << press;
+    man.PopAll(true);
+    Tick();
+  }
+}
+
 TEST_F(CareerScreens, ACareerThatCannotBeSetUpGoesBackToTheCareersList) {
   g_ProTour = new ProTour();
   g_ProTour->SetProTourUIToState();

@@ -304,4 +304,56 @@ TEST(StoreStateFile, ADamagedFileIsKeptAsideAndWhatReadsIsKept) {
   EXPECT_EQ(now.boards["Zararor Hard"][0].score, 4200);
 }
 
+// Names that differ only in control bytes (a damaged or hand-edited file):
+// the key names among them are refused, so none is written as another's and
+// no record is merged away; the other names are taken as they are written.
+TEST(StoreStateFile, NamesWithControlBytesNeverMergeRecords) {
+  using namespace std::string_literals;
+  const std::string text =
+      "rhstore 1\n"
+      "user 9\tMe\x01too\n"
+      "player 5\t1\tPal\x7f\n"
+      "achievement n\0\t1\t0\t0\n"s
+      "achievement n\x02\t0\t1\t5\n"
+      "achievement n \t0\t3\t7\n"
+      "score b\x1f\t9\t10\t1\n"
+      "score b \t9\t20\t2\n"
+      "score b\r\t5\t30\t3\n";
+  StoreState state;
+  std::vector<std::string> why;
+  EXPECT_FALSE(ParseStoreState(text, &state, &why)) << "control bytes are damage";
+  EXPECT_EQ(state.userName, "Me too");
+  EXPECT_EQ(state.players[5].name, "Pal ");
+  ASSERT_EQ(state.achievements.size(), 1u);
+  EXPECT_EQ(state.achievements["n "].progress, 3u);
+  ASSERT_EQ(state.boards.size(), 1u);
+  ASSERT_EQ(state.boards["b "].size(), 1u);
+  EXPECT_EQ(state.boards["b "][0].score, 20);
+
+  // Written, read and compared: every record read comes back, the same.
+  const std::string written = SerialiseStoreState(state);
+  StoreState back;
+  ASSERT_TRUE(ParseStoreState(written, &back, nullptr));
+  EXPECT_EQ(back.user, state.user);
+  EXPECT_EQ(back.userName, state.userName);
+  ASSERT_EQ(back.players.size(), state.players.size());
+  EXPECT_EQ(back.players[5].name, state.players[5].name);
+  ASSERT_EQ(back.achievements.size(), state.achievements.size());
+  EXPECT_EQ(back.achievements["n "].maximum, 7u);
+  ASSERT_EQ(back.boards["b "].size(), 1u);
+  EXPECT_EQ(back.boards["b "][0].detail, 2);
+  EXPECT_EQ(SerialiseStoreState(back), written);
+
+  // The configuration's names are keys too.
+  std::vector<std::string> messages;
+  const StoreConfig config = ParseStoreConfig(
+      "achievement a\x01"
+      "b\tA\tB\nachievement ab\tAB\tX\nboard z\x02\nboard z\n",
+      &messages);
+  ASSERT_EQ(config.achievements.size(), 1u);
+  EXPECT_EQ(config.achievements[0].name, "ab");
+  EXPECT_EQ(config.boards, std::vector<std::string>{"z"});
+  EXPECT_EQ(messages.size(), 2u);
+}
+
 }  // namespace
