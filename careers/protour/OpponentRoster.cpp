@@ -73,7 +73,10 @@ struct Roster {
     const int k = (i * 37) % kOpponentRosterCount, first = k % 16, last = k / 16;
     r->name = std::string(kFirst[first]) + " " + kLast[last];
     r->realname = std::string(kFirst[first]) + " " + kFirst[(first + 7) % 16][0] + ". " + kLast[last];
-    r->nickname = std::string(kNickFirst[(i * 7) % 16]) + " " + kNickLast[(i * 5 + i / 16) % 12];
+    // Nicknames run through the 192 pairs once as well (53 is prime to 192):
+    // brackets and result lists show nicknames, so none may repeat.
+    const int nick = (i * 53 + 11) % kOpponentRosterCount;
+    r->nickname = std::string(kNickFirst[nick % 16]) + " " + kNickLast[nick / 16];
     r->flag_id = 1 + (i * 11) % kRosterFlagCount;
     r->hometown = kTowns[r->flag_id - 1];
     std::string slug;

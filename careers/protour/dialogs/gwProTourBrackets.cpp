@@ -503,9 +503,12 @@ void gwProTourBrackets::FillResults(bool finished) {
   const RHSeason* season = links::ProTourHost().Season();
   geDisplay* d = GetDisplay();
   geFont* font = m_resultsList->GetFont();
-  int qualified = m_event->IsQualifier() ? m_event->m_numQualified : 0;
-  for (size_t i = 0; i < m_event->m_results.size(); ++i) {
-    const RHEventResult& r = m_event->m_results[i];
+  // The results sort byes and empty slots first, so the qualifiers are told by
+  // who they are, not by their rows.
+  std::vector<int> qualified;
+  if (m_event->IsQualifier())
+    for (int q = 0; q < m_event->m_numQualified; ++q) qualified.push_back(m_event->GetQualifier(q));
+  for (const RHEventResult& r : m_event->m_results) {
     if (r.id < 0) continue;
     const std::string money = AlignedMoney(d, font, r.cash, "$00,000");
     std::string row;
@@ -513,7 +516,7 @@ void gwProTourBrackets::FillResults(bool finished) {
       row =
           "\x02"
           "FFF9BB4A";
-    else if (static_cast<int>(i) < qualified)
+    else if (std::find(qualified.begin(), qualified.end(), r.id) != qualified.end())
       row =
           "\x02"
           "FF80FF80";

@@ -1,4 +1,6 @@
 // The event bracket screen on seasons the career simulator plays.
+#include <set>
+
 #include "careers/protour/RHTour.h"
 #include "careers/protour/dialogs/gwProTourBrackets.h"
 #include "tests/careers/protour_dialogs/ProTourScreensTestSupport.h"
@@ -169,6 +171,64 @@ TEST(BracketsText, FormatAndFieldLines) {
   e.m_type = kEventTourQualifier;
   e.SetQualifierPlaces(8);
   EXPECT_EQ(gwProTourBrackets::FieldLine(e), "32 Players for 8 Spots");
+}
+
+}  // namespace
+
+namespace {
+
+// The results of a finished qualifier mark its qualified players green, and no
+// one else, also when byes and empty slots sort ahead of them.
+TEST_F(Brackets, AQualifiersResultsMarkExactlyItsQualifiers) {
+  PlaySeason(1, -1);
+  const RHSeason& s = sim.season;
+  int checked = 0;
+  for (int t = 0; t < s.NumTours(); ++t) {
+    RHTour* tour = sim.season.GetTour(t);
+    for (int i = 0; i < tour->EventCount(); ++i) {
+      RHEvent* e = tour->GetEvent(i);
+      if (!e->IsQualifier() || !e->m_complete || e->m_numQualified < 1) continue;
+      SCOPED_TRACE(e->m_name);
+      // Played as it came, and again with a field of half byes and empty slots.
+      for (bool byes : {false, true}) {
+        if (byes) {
+          std::vector<int> field;
+          for (const RHEventResult& r : e->m_results)
+            if (r.id >= 0 && r.id != s.m_playerID) field.push_back(r.id);
+          e->Reset();
+          for (size_t k = 0; k < field.size() && 2 * k < static_cast<size_t>(e->m_fieldSize); ++k)
+            e->AddEntrant(field[k]);
+          e->AddEntrant(-2);
+          e->PadWithByes();
+          e->DoRandomDraw();
+          e->PlayAllMatches();
+          ASSERT_TRUE(e->m_complete);
+          ASSERT_LT(e->m_results[0].id, 0) << "byes sort ahead of the finishers";
+        }
+        std::set<std::string> qualifiers, green;
+        for (int q = 0; q < e->m_numQualified; ++q)
+          if (e->GetQualifier(q) != s.m_playerID)
+            qualifiers.insert(protourui::ResolvePlayerName(s, e->GetQualifier(q)));
+        ASSERT_FALSE(qualifiers.empty());
+        gwProTourBrackets* d = Open(e);
+        ASSERT_NE(d, nullptr) << log.Text();
+        for (int r = 0; r < d->Results()->GetCount(); ++r) {
+          const std::string row = Row(d->Results(), r);
+          if (row.rfind("\x02"
+                        "FF80FF80",
+                        0) == 0)
+            green.insert(row.substr(9, row.find('\t') - 9));
+        }
+        EXPECT_EQ(green, qualifiers) << (byes ? "with byes" : "as played");
+        man.PopAll(true);
+        uiInputEvent ev;
+        man.Tick(&ev);
+        man.DeleteDeferred();
+        ++checked;
+      }
+    }
+  }
+  EXPECT_GT(checked, 0);
 }
 
 }  // namespace
