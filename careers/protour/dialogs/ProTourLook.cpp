@@ -104,9 +104,11 @@ uiPictureButton* MakeLargeButton(geDisplay* display, uiWnd* parent, int id, cons
 
 uiListBox* MakeList(geDisplay* display, uiWnd* parent, int id, const geRect& rect, const char* evenStrip,
                     const char* oddStrip) {
-  uiListBox* list =
-      setup::Make<uiListBox>(display, parent, UI_TYPE_LISTBOX, rect, id, "Test ListBox", "Verdana11K0_AA",
-                             nullptr, 0x102190C0, UI_WSX_TABSTOP | UI_WSX_RICHTEXT | UI_WSX_NOBACKGROUND);
+  // Without the keep-bars style: a kept bar is one pixel wide, its arrows are
+  // drawn past the list's edge and no click reaches them.
+  uiListBox* list = setup::Make<uiListBox>(display, parent, UI_TYPE_LISTBOX, rect, id, "Test ListBox",
+                                           "Verdana11K0_AA", nullptr, 0x102190C0 & ~UI_LBS_KEEPBARS,
+                                           UI_WSX_TABSTOP | UI_WSX_RICHTEXT | UI_WSX_NOBACKGROUND);
   if (!list) return nullptr;
   const char* const art[5] = {"ScrollPosition_Button.tga", "ScrollUpArrow_Button.tga",
                               "ScrollDownArrow_Button.tga", evenStrip, oddStrip};

@@ -1,5 +1,6 @@
 #include "careers/protour/dialogs/gwProTourSchedule.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -134,6 +135,9 @@ void gwProTourSchedule::FillSchedule() {
                 AlignedMoney(d, font, moneyTotal, "$00,000").c_str(),
                 AlignedPoints(d, font, pointsTotal).c_str());
   m_list->AddString(total);
+  // The next event's row in view; once the season is over, the totals.
+  const int next = tour ? tour->GetCurrentEventIndex() : -1;
+  m_list->SetCaretIndex(next >= 0 ? std::min(next, m_list->GetCount() - 1) : m_list->GetCount() - 1);
 }
 
 void gwProTourSchedule::OnPlayNext() {

@@ -420,6 +420,7 @@ TEST_F(CareerScreens, ViewBracketOpensDrawnEventsAndExplainsTheRest) {
   ASSERT_LT(next + 1, tour->EventCount());
   ASSERT_GT(tour->GetEvent(next + 1)->m_numMatches, 0);
   ASSERT_TRUE(tour->GetEvent(0)->m_complete);
+  EXPECT_EQ(d->List()->GetCaretIndex(), next) << "the schedule opens at the next event";
   // Rows are chosen by a click on them; the button by a click on it.
   auto viewBracket = [&](int row) {
     if (row >= 0) {
