@@ -81,8 +81,9 @@ struct Roster {
     r->hometown = kTowns[r->flag_id - 1];
     std::string slug;
     for (char ch : r->name) slug += ch == ' ' ? '-' : static_cast<char>(ch | 0x20);
-    r->url = i % 9 == 0 ? "http://www." + slug + ".example" : "";
-    r->url2 = i % 23 == 5 ? "" : "http://www.protour-rackhall.example/players/" + slug;
+    // Addresses without their "http://www.": the profile card puts it in front.
+    r->url = i % 9 == 0 ? slug + ".example" : "";
+    r->url2 = i % 23 == 5 ? "" : "protour.example/" + slug;
     r->ideas = c.mask;
     // Every eighth player of a class leans a little away from the shared profile.
     const double lean = i % 8 == 3 ? 0.9 : (i % 8 == 6 ? 1.1 : 1.0);

@@ -369,7 +369,14 @@ void ProTour::SetProTourUIToState() {
       break;
     case 2:
     case 4:
-      ShowBrackets(-1);
+      if (!ShowBrackets(-1)) {
+        // A bracket state whose event has no field yet shows no bracket: the
+        // schedule instead, whose Play Next Event draws it.
+        geLogPrintf(g_MessageLogger, 0, 0,
+                    "ProTour::SetProTourUIToState - Whut Whoa - the current event has not been drawn");
+        s.m_state = 1;
+        ShowSchedule(s.m_currentEvent == nullptr);
+      }
       Save(false);
       break;
     case 3: {

@@ -4,6 +4,7 @@
 
 #include "dialogs/interface/IFGameTypes.h"
 #include "dialogs/interface/IFMessageBox.h"
+#include "engine/display/geDisplay.h"
 #include "engine/log/geMessageLogger.h"
 #include "online/dialogs/TabWindow.h"
 #include "online/store/SteamManager.h"
@@ -47,8 +48,9 @@ bool gwSteamHustlerLeaders::CreateDlg(geDisplay* display, geInput* input, geLang
   if (!CreateFullScreen(this, display, input, lang, kDialogId, "Vovarazova02.tga", 0xFFFFFFFF)) return false;
   geDisplay* d = display;
   bool ok = MakeHeader(d, this, 9, 10, "HighScores_Title.tga", {44000, 3370, 64288, 7722});
+  // As high as its font's line.
   m_title = MakeText(d, this, ID_TITLE, IFText("Steam Zararor Career Leaderboard"),
-                     {4000, 9000, 60000, 12000}, 0x10000200, 0xFFFFFFFF, "Verdana24K0_AA");
+                     {4000, 8900, 60000, 12500}, 0x10000200, 0xFFFFFFFF, "Verdana24K0_AA");
   m_top = ChalkButton(d, this, ID_TOP, "Top Players", {4000, 12800, 14000, 15800});
   m_friends = ChalkButton(d, this, ID_FRIENDS, "Friends", {14500, 12800, 24500, 15800});
   m_around = ChalkButton(d, this, ID_AROUND, "Around Me", {25000, 12800, 35000, 15800});
@@ -63,11 +65,19 @@ bool gwSteamHustlerLeaders::CreateDlg(geDisplay* display, geInput* input, geLang
   m_easy = ChalkButton(d, this, ID_EASY, "Easy", {48500, 19200, 57000, 22200});
   ok = MakePicture(d, this, 0, "FadeDivider.tga", {4000, 22800, 61500, 23300}) && ok;
   ok = MakePicture(d, this, 0, "SteamLeaders_Window.tga", {4000, 27000, 61500, 57000}) && ok;
-  ok = MakeText(d, this, 0, IFText("Rank"), {4600, 27300, 8000, 29000}, 0x10000200, 0xFF7EE477) && ok;
-  ok = MakeText(d, this, 0, IFText("Player"), {8200, 27300, 30000, 29000}, 0x10000200, 0xFF7EE477) && ok;
-  ok = MakeText(d, this, 0, IFText("Money"), {36000, 27300, 44000, 29000}, 0x10000200, 0xFF7EE477) && ok;
-  ok = MakeText(d, this, 0, IFText("Difficulty"), {45500, 27300, 56000, 29000}, 0x10000200, 0xFF7EE477) && ok;
-  m_list = MakeList(d, this, ID_LIST, {4000, 29200, 61500, 57000}, 0x100A20, 8, 30, 0);
+  // The game tabs stand on the list's top edge; the headings below them, in
+  // the list's top margin, over their columns.
+  ok = MakeText(d, this, 0, IFText("Rank"), {4600, 29500, 8000, 31200}, 0x10000200, 0xFF7EE477) && ok;
+  ok = MakeText(d, this, 0, IFText("Player"), {8200, 29500, 30000, 31200}, 0x10000200, 0xFF7EE477) && ok;
+  ok = MakeText(d, this, 0, IFText("Money"), {36000, 29500, 44000, 31200}, 0x10000200, 0xFF7EE477) && ok;
+  ok = MakeText(d, this, 0, IFText("Difficulty"), {45500, 29500, 56000, 31200}, 0x10000200, 0xFF7EE477) && ok;
+  const int headingsRow = d->m_height > 0 ? 26 * d->m_height / 768 : 26;
+  m_list = MakeList(d, this, ID_LIST, {4000, 29200, 61500, 57000}, 0x100A20, 8, 30, headingsRow);
+  // Its bar inside the frame, where its arrows take clicks (a kept bar is one pixel wide).
+  if (m_list) {
+    m_list->SetStyle(m_list->GetStyle() & ~UI_LBS_KEEPBARS);
+    m_list->ReCalcLayout();
+  }
   m_loading = MakeText(d, this, ID_LOADING, IFText("Loading..."), {20000, 40000, 45000, 44000}, 0x10000201,
                        0xFFFFFFFF, "Verdana24K0_AA");
   uiPictureButton* cancel = MakeGlassButton(d, this, ID_CANCEL, "Cancel", {51296, 58496, 59552, 62506});

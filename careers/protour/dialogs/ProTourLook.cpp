@@ -50,7 +50,8 @@ bool MakeHeader(geDisplay* display, uiWnd* parent, int dividerId, int bandId, co
   bool ok = MakePicture(display, parent, dividerId, "HeaderDivider.tga", Px(0, 76, 1024, 94)) != nullptr;
   ok = MakePicture(display, parent, bandId, "HeaderBG.tga", Px(270, 2, 1023, 85)) && ok;
   ok = MakePicture(display, parent, 0, "HeaderLogo.tga", Px(39, 22, 182, 92)) && ok;
-  ok = MakePicture(display, parent, 0, title, Px(700, 14, 1000, 74)) && ok;
+  // Title pictures are up to 334 pixels wide (drawn at their size): all stay on the screen.
+  ok = MakePicture(display, parent, 0, title, Px(680, 14, 1000, 74)) && ok;
   return ok;
 }
 
@@ -100,6 +101,13 @@ uiPictureButton* MakeLargeButton(geDisplay* display, uiWnd* parent, int id, cons
     b->SetShadowMode(4);
   }
   return b;
+}
+
+void StretchToRect(uiPictureButton* b) {
+  if (!b) return;
+  b->SetStyle(b->GetStyle() & ~UI_PS_IMAGESIZE);
+  b->SetStretchedMiddle(true);
+  b->ReCalcLayout();
 }
 
 uiListBox* MakeList(geDisplay* display, uiWnd* parent, int id, const geRect& rect, const char* evenStrip,

@@ -239,8 +239,8 @@ void gwProTourBrackets::SetBoxText(uiPictureButton* box, const std::string& text
   if (!box) return;
   geDisplay* d = GetDisplay();
   geFont* font = box->GetFont();
-  geRect client;
-  box->GetClientRect(&client);
+  // The box as drawn: its picture's size, whatever the display's.
+  const geRect& client = box->GetScreenRect();
   const int width = client.right - client.left, height = client.bottom - client.top;
   pb::Measure m;
   m.fit = [font](const std::string& t, int maxWidth) {
@@ -318,10 +318,10 @@ bool gwProTourBrackets::BuildBracketBoxes() {
 
 void gwProTourBrackets::LayoutBracket(int ox, int oy) {
   if (!m_built) return;
-  geRect client;
-  m_boxes[0]->GetClientRect(&client);
-  m_boxW = client.right - client.left;
-  m_boxH = client.bottom - client.top;
+  // The boxes are drawn at their picture's size: the layout spaces them by it.
+  const geRect& drawn = m_boxes[0]->GetScreenRect();
+  m_boxW = drawn.right - drawn.left;
+  m_boxH = drawn.bottom - drawn.top;
   geRect area;
   m_area->GetWindowRect(&area);
   const int trophyH = m_trophy->GetRect().bottom - m_trophy->GetRect().top;

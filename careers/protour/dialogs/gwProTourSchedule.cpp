@@ -32,6 +32,9 @@ bool gwProTourSchedule::CreateDlg(geDisplay* display, geInput* input, geLang* la
   if (!(m_play = MakeLargeButton(d, this, ID_PLAY, "Play Next Event", Px(740, 686, 1014, 733),
                                  "GlassyLarge_Button.tga")))
     return false;
+  // Wider than the picture: "Play Next Season" fits between its round ends.
+  StretchToRect(hold);
+  StretchToRect(m_play);
   uiPictureButton* view = MakeSmallButton(d, this, ID_VIEW_BRACKET, "View Bracket", Px(830, 200, 978, 230));
   if (!view) return false;
   uiPictureButton* stats = MakeSmallButton(d, this, ID_STATISTICS, "Statistics", Px(830, 245, 978, 275));

@@ -119,6 +119,9 @@ TEST_F(Career, EachStateOpensItsScreenAndSaves) {
       {1, "schedule", true},    {2, brackets, true},
       {4, brackets, true},      {7, "", false},
   };
+  // The bracket states' event has its field.
+  RHEvent& event = *s.m_currentEvent;
+  event.AddEntrant(s.m_playerID);
   for (const Row& r : rows) {
     SCOPED_TRACE(r.state);
     s.m_state = r.state;
@@ -129,6 +132,17 @@ TEST_F(Career, EachStateOpensItsScreenAndSaves) {
     EXPECT_EQ(s.m_state, r.state);
     EXPECT_EQ(watch.Saved(), r.saved);
   }
+  // A bracket state whose event was never drawn (a damaged career) shows the
+  // schedule and goes back to it, logged, rather than leaving no screen.
+  rhtest::LogCapture log;
+  event.ClearEntrants();
+  for (int state : {2, 4}) {
+    s.m_state = state;
+    g_ProTour->SetProTourUIToState();
+    EXPECT_EQ(screens.Last(), "schedule");
+    EXPECT_EQ(s.m_state, 1);
+  }
+  EXPECT_NE(log.Text().find("the current event has not been drawn"), std::string::npos);
   // The schedule says whether the season is over.
   s.m_state = 1;
   RHEvent* current = s.m_currentEvent;
