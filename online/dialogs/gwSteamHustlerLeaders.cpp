@@ -132,7 +132,9 @@ int32_t gwSteamHustlerLeaders::NotifyMsg(uint32_t message, uint32_t wParam, uint
 }
 
 void gwSteamHustlerLeaders::OnInitDialog() {
-  const int32_t stops[3] = {55, 495, 650};
+  // Stops of the 1024-wide reference in the display's pixels: the columns stay under their headings.
+  const int width = GetDisplay() && GetDisplay()->m_width > 0 ? GetDisplay()->m_width : 1024;
+  const int32_t stops[3] = {55 * width / 1024, 495 * width / 1024, 650 * width / 1024};
   m_list->SetColumns(3, stops);
   if (m_kind) m_title->SetWindowText(IFText("Steam Pro Tour Career Leaderboard"));
   const int list = m_kind ? 2 : 1;

@@ -110,6 +110,17 @@ void StretchToRect(uiPictureButton* b) {
   b->ReCalcLayout();
 }
 
+void SetScaledColumns(uiWnd* list, int count, const int32_t* stops) {
+  if (!list || count <= 0) return;
+  const geDisplay* d = list->GetDisplay();
+  const int width = d && d->m_width > 0 ? d->m_width : 1024;
+  std::vector<int32_t> scaled(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i)
+    scaled[static_cast<size_t>(i)] =
+        static_cast<int32_t>((static_cast<int64_t>(stops[i]) * width + 512) / 1024);
+  list->SetColumns(count, scaled.data());
+}
+
 uiListBox* MakeList(geDisplay* display, uiWnd* parent, int id, const geRect& rect, const char* evenStrip,
                     const char* oddStrip) {
   // Without the keep-bars style: a kept bar is one pixel wide, its arrows are

@@ -84,7 +84,7 @@ void gwProTourFixtures::FillFixtures() {
   if (!season || !m_list) return;
   m_list->OnSetFocus(nullptr, false);
   const int32_t stops[3] = {380, 535, 635};
-  m_list->SetColumns(3, stops);
+  SetScaledColumns(m_list, 3, stops);
   m_list->ResetContent();
   m_event->SetWindowText("Event");
   m_place->SetWindowText("Place");

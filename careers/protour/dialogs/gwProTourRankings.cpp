@@ -186,7 +186,7 @@ void gwProTourRankings::FillRankings() {
   m_list->OnSetFocus(nullptr, false);
   static const int32_t kStops[18] = {225, 310, 360, 480, 550,  615,  666,  717,  768,
                                      819, 870, 921, 972, 1023, 1074, 1125, 1176, 1227};
-  m_list->SetColumns(18, kStops);
+  SetScaledColumns(m_list, 18, kStops);
   m_list->ResetContent();
   tour->SortRankings();
   geDisplay* d = GetDisplay();

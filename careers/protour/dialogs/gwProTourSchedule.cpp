@@ -99,7 +99,7 @@ void gwProTourSchedule::OnInitDialog() {
 void gwProTourSchedule::FillSchedule() {
   m_list->Click();
   const int32_t stops[3] = {380, 535, 635};
-  m_list->SetColumns(3, stops);
+  SetScaledColumns(m_list, 3, stops);
   m_list->ResetContent();
   m_event->SetWindowText(IFText("Event"));
   m_place->SetWindowText(IFText("Place"));
