@@ -127,6 +127,9 @@ class CareerScreensTour {
     Tick();
     m_visit("protour-flash", man, flash, {});
     ++visited;
+    // Modeless: it ends on its own clock, not with the modal dialogs.
+    flash->EndDialog(UI_RESULT_OK);
+    man.CloseFinished();
     Close();
   }
 
