@@ -63,8 +63,10 @@ bool gwSteamHustlerLeaders::CreateDlg(geDisplay* display, geInput* input, geLang
   m_hard = ChalkButton(d, this, ID_HARD, "Hard", {30500, 19200, 39000, 22200});
   m_normal = ChalkButton(d, this, ID_NORMAL, "Normal", {39500, 19200, 48000, 22200});
   m_easy = ChalkButton(d, this, ID_EASY, "Easy", {48500, 19200, 57000, 22200});
-  ok = MakePicture(d, this, 0, "FadeDivider.tga", {4000, 22800, 61500, 23300}) && ok;
-  ok = MakePicture(d, this, 0, "SteamLeaders_Window.tga", {4000, 27000, 61500, 57000}) && ok;
+  // The divider and the list's window fill their rectangles on any display.
+  const uint32_t filling = 0x10000A41 & ~UI_PS_IMAGESIZE;
+  ok = MakePicture(d, this, 0, "FadeDivider.tga", {4000, 22800, 61500, 23300}, filling) && ok;
+  ok = MakePicture(d, this, 0, "SteamLeaders_Window.tga", {4000, 27000, 61500, 57000}, filling) && ok;
   // The game tabs stand on the list's top edge; the headings below them, in
   // the list's top margin, over their columns.
   ok = MakeText(d, this, 0, IFText("Rank"), {4600, 29500, 8000, 31200}, 0x10000200, 0xFF7EE477) && ok;
