@@ -73,13 +73,17 @@ struct Roster {
     const int k = (i * 37) % kOpponentRosterCount, first = k % 16, last = k / 16;
     r->name = std::string(kFirst[first]) + " " + kLast[last];
     r->realname = std::string(kFirst[first]) + " " + kFirst[(first + 7) % 16][0] + ". " + kLast[last];
-    r->nickname = std::string(kNickFirst[(i * 7) % 16]) + " " + kNickLast[(i * 5 + i / 16) % 12];
+    // Nicknames run through the 192 pairs once as well (53 is prime to 192):
+    // brackets and result lists show nicknames, so none may repeat.
+    const int nick = (i * 53 + 11) % kOpponentRosterCount;
+    r->nickname = std::string(kNickFirst[nick % 16]) + " " + kNickLast[nick / 16];
     r->flag_id = 1 + (i * 11) % kRosterFlagCount;
     r->hometown = kTowns[r->flag_id - 1];
     std::string slug;
     for (char ch : r->name) slug += ch == ' ' ? '-' : static_cast<char>(ch | 0x20);
-    r->url = i % 9 == 0 ? "http://www." + slug + ".example" : "";
-    r->url2 = i % 23 == 5 ? "" : "http://www.protour-rackhall.example/players/" + slug;
+    // Addresses without their "http://www.": the profile card puts it in front.
+    r->url = i % 9 == 0 ? slug + ".example" : "";
+    r->url2 = i % 23 == 5 ? "" : "protour.example/" + slug;
     r->ideas = c.mask;
     // Every eighth player of a class leans a little away from the shared profile.
     const double lean = i % 8 == 3 ? 0.9 : (i % 8 == 6 ? 1.1 : 1.0);

@@ -346,11 +346,21 @@ void ProTour::ShowPlayerProfile(int id) {
   links::ProScreens().ShowPlayerProfile(id);
 }
 
+namespace {
+// An event is drawn once its field has been entered: a result entry names a
+// player. Every event has its match slots from set-up, so they do not tell.
+bool IsDrawn(const RHEvent& e) {
+  return std::any_of(e.m_results.begin(), e.m_results.end(),
+                     [](const RHEventResult& r) { return r.id >= 0; });
+}
+}  // namespace
+
 bool ProTour::ShowBrackets(int eventIndex) {
   RHTour* tour = season->m_currentTour;
-  if (!tour || tour->EventCount() < 1 || tour->GetCurrentEventIndex() < 0) return false;
+  // A finished season keeps its events viewable: only the tour must have some.
+  if (!tour || tour->EventCount() < 1) return false;
   RHEvent* e = eventIndex == -1 ? season->m_currentEvent : tour->GetEvent(eventIndex);
-  if (!e || e->m_numMatches < 1) return false;
+  if (!e || !IsDrawn(*e)) return false;
   Svc().PopAllDialogs();
   links::ProScreens().ShowBrackets(e);
   return true;
@@ -375,7 +385,14 @@ void ProTour::SetProTourUIToState() {
       break;
     case 2:
     case 4:
-      ShowBrackets(-1);
+      if (!ShowBrackets(-1)) {
+        // A bracket state whose event has no field yet shows no bracket: the
+        // schedule instead, whose Play Next Event draws it.
+        geLogPrintf(g_MessageLogger, 0, 0,
+                    "ProTour::SetProTourUIToState - Whut Whoa - the current event has not been drawn");
+        s.m_state = 1;
+        ShowSchedule(s.m_currentEvent == nullptr);
+      }
       Save(false);
       break;
     case 3: {

@@ -4,6 +4,7 @@
 
 #include "dialogs/interface/IFGameTypes.h"
 #include "dialogs/interface/IFMessageBox.h"
+#include "engine/display/geDisplay.h"
 #include "engine/log/geMessageLogger.h"
 #include "online/dialogs/TabWindow.h"
 #include "online/store/SteamManager.h"
@@ -47,8 +48,9 @@ bool gwSteamHustlerLeaders::CreateDlg(geDisplay* display, geInput* input, geLang
   if (!CreateFullScreen(this, display, input, lang, kDialogId, "Vovarazova02.tga", 0xFFFFFFFF)) return false;
   geDisplay* d = display;
   bool ok = MakeHeader(d, this, 9, 10, "HighScores_Title.tga", {44000, 3370, 64288, 7722});
+  // As high as its font's line.
   m_title = MakeText(d, this, ID_TITLE, IFText("Steam Zararor Career Leaderboard"),
-                     {4000, 9000, 60000, 12000}, 0x10000200, 0xFFFFFFFF, "Verdana24K0_AA");
+                     {4000, 8900, 60000, 12500}, 0x10000200, 0xFFFFFFFF, "Verdana24K0_AA");
   m_top = ChalkButton(d, this, ID_TOP, "Top Players", {4000, 12800, 14000, 15800});
   m_friends = ChalkButton(d, this, ID_FRIENDS, "Friends", {14500, 12800, 24500, 15800});
   m_around = ChalkButton(d, this, ID_AROUND, "Around Me", {25000, 12800, 35000, 15800});
@@ -61,13 +63,23 @@ bool gwSteamHustlerLeaders::CreateDlg(geDisplay* display, geInput* input, geLang
   m_hard = ChalkButton(d, this, ID_HARD, "Hard", {30500, 19200, 39000, 22200});
   m_normal = ChalkButton(d, this, ID_NORMAL, "Normal", {39500, 19200, 48000, 22200});
   m_easy = ChalkButton(d, this, ID_EASY, "Easy", {48500, 19200, 57000, 22200});
-  ok = MakePicture(d, this, 0, "FadeDivider.tga", {4000, 22800, 61500, 23300}) && ok;
-  ok = MakePicture(d, this, 0, "SteamLeaders_Window.tga", {4000, 27000, 61500, 57000}) && ok;
-  ok = MakeText(d, this, 0, IFText("Rank"), {4600, 27300, 8000, 29000}, 0x10000200, 0xFF7EE477) && ok;
-  ok = MakeText(d, this, 0, IFText("Player"), {8200, 27300, 30000, 29000}, 0x10000200, 0xFF7EE477) && ok;
-  ok = MakeText(d, this, 0, IFText("Money"), {36000, 27300, 44000, 29000}, 0x10000200, 0xFF7EE477) && ok;
-  ok = MakeText(d, this, 0, IFText("Difficulty"), {45500, 27300, 56000, 29000}, 0x10000200, 0xFF7EE477) && ok;
-  m_list = MakeList(d, this, ID_LIST, {4000, 29200, 61500, 57000}, 0x100A20, 8, 30, 0);
+  // The divider and the list's window fill their rectangles on any display.
+  const uint32_t filling = 0x10000A41 & ~UI_PS_IMAGESIZE;
+  ok = MakePicture(d, this, 0, "FadeDivider.tga", {4000, 22800, 61500, 23300}, filling) && ok;
+  ok = MakePicture(d, this, 0, "SteamLeaders_Window.tga", {4000, 27000, 61500, 57000}, filling) && ok;
+  // The game tabs stand on the list's top edge; the headings below them, in
+  // the list's top margin, over their columns.
+  ok = MakeText(d, this, 0, IFText("Rank"), {4600, 29500, 8000, 31200}, 0x10000200, 0xFF7EE477) && ok;
+  ok = MakeText(d, this, 0, IFText("Player"), {8200, 29500, 30000, 31200}, 0x10000200, 0xFF7EE477) && ok;
+  ok = MakeText(d, this, 0, IFText("Money"), {36000, 29500, 44000, 31200}, 0x10000200, 0xFF7EE477) && ok;
+  ok = MakeText(d, this, 0, IFText("Difficulty"), {45500, 29500, 56000, 31200}, 0x10000200, 0xFF7EE477) && ok;
+  const int headingsRow = d->m_height > 0 ? 26 * d->m_height / 768 : 26;
+  m_list = MakeList(d, this, ID_LIST, {4000, 29200, 61500, 57000}, 0x100A20, 8, 30, headingsRow);
+  // Its bar inside the frame, where its arrows take clicks (a kept bar is one pixel wide).
+  if (m_list) {
+    m_list->SetStyle(m_list->GetStyle() & ~UI_LBS_KEEPBARS);
+    m_list->ReCalcLayout();
+  }
   m_loading = MakeText(d, this, ID_LOADING, IFText("Loading..."), {20000, 40000, 45000, 44000}, 0x10000201,
                        0xFFFFFFFF, "Verdana24K0_AA");
   uiPictureButton* cancel = MakeGlassButton(d, this, ID_CANCEL, "Cancel", {51296, 58496, 59552, 62506});
@@ -122,7 +134,9 @@ int32_t gwSteamHustlerLeaders::NotifyMsg(uint32_t message, uint32_t wParam, uint
 }
 
 void gwSteamHustlerLeaders::OnInitDialog() {
-  const int32_t stops[3] = {55, 495, 650};
+  // Stops of the 1024-wide reference in the display's pixels: the columns stay under their headings.
+  const int width = GetDisplay() && GetDisplay()->m_width > 0 ? GetDisplay()->m_width : 1024;
+  const int32_t stops[3] = {55 * width / 1024, 495 * width / 1024, 650 * width / 1024};
   m_list->SetColumns(3, stops);
   if (m_kind) m_title->SetWindowText(IFText("Steam Pro Tour Career Leaderboard"));
   const int list = m_kind ? 2 : 1;

@@ -50,7 +50,8 @@ bool MakeHeader(geDisplay* display, uiWnd* parent, int dividerId, int bandId, co
   bool ok = MakePicture(display, parent, dividerId, "HeaderDivider.tga", Px(0, 76, 1024, 94)) != nullptr;
   ok = MakePicture(display, parent, bandId, "HeaderBG.tga", Px(270, 2, 1023, 85)) && ok;
   ok = MakePicture(display, parent, 0, "HeaderLogo.tga", Px(39, 22, 182, 92)) && ok;
-  ok = MakePicture(display, parent, 0, title, Px(700, 14, 1000, 74)) && ok;
+  // Title pictures are up to 334 pixels wide (drawn at their size): all stay on the screen.
+  ok = MakePicture(display, parent, 0, title, Px(680, 14, 1000, 74)) && ok;
   return ok;
 }
 
@@ -102,11 +103,31 @@ uiPictureButton* MakeLargeButton(geDisplay* display, uiWnd* parent, int id, cons
   return b;
 }
 
+void StretchToRect(uiPictureButton* b) {
+  if (!b) return;
+  b->SetStyle(b->GetStyle() & ~UI_PS_IMAGESIZE);
+  b->SetStretchedMiddle(true);
+  b->ReCalcLayout();
+}
+
+void SetScaledColumns(uiWnd* list, int count, const int32_t* stops) {
+  if (!list || count <= 0) return;
+  const geDisplay* d = list->GetDisplay();
+  const int width = d && d->m_width > 0 ? d->m_width : 1024;
+  std::vector<int32_t> scaled(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i)
+    scaled[static_cast<size_t>(i)] =
+        static_cast<int32_t>((static_cast<int64_t>(stops[i]) * width + 512) / 1024);
+  list->SetColumns(count, scaled.data());
+}
+
 uiListBox* MakeList(geDisplay* display, uiWnd* parent, int id, const geRect& rect, const char* evenStrip,
                     const char* oddStrip) {
-  uiListBox* list =
-      setup::Make<uiListBox>(display, parent, UI_TYPE_LISTBOX, rect, id, "Test ListBox", "Verdana11K0_AA",
-                             nullptr, 0x102190C0, UI_WSX_TABSTOP | UI_WSX_RICHTEXT | UI_WSX_NOBACKGROUND);
+  // Without the keep-bars style: a kept bar is one pixel wide, its arrows are
+  // drawn past the list's edge and no click reaches them.
+  uiListBox* list = setup::Make<uiListBox>(display, parent, UI_TYPE_LISTBOX, rect, id, "Test ListBox",
+                                           "Verdana11K0_AA", nullptr, 0x102190C0 & ~UI_LBS_KEEPBARS,
+                                           UI_WSX_TABSTOP | UI_WSX_RICHTEXT | UI_WSX_NOBACKGROUND);
   if (!list) return nullptr;
   const char* const art[5] = {"ScrollPosition_Button.tga", "ScrollUpArrow_Button.tga",
                               "ScrollDownArrow_Button.tga", evenStrip, oddStrip};

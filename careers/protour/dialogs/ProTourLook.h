@@ -57,6 +57,12 @@ uiPictureButton* MakeSmallButton(geDisplay* display, uiWnd* parent, int id, cons
 uiPictureButton* MakeLargeButton(geDisplay* display, uiWnd* parent, int id, const char* caption,
                                  const geRect& rect, const char* picture = "Glassy_Button.tga",
                                  const char* font = "Times New Roman20K0_AA");
+// A button as wide as its rectangle rather than its picture: the picture's
+// round ends keep their shape and its middle stretches, so a long caption fits.
+void StretchToRect(uiPictureButton* button);
+// Column stops given in pixels of the 1024-wide reference, set in the
+// display's pixels, so that the columns stay under their headings.
+void SetScaledColumns(uiWnd* list, int count, const int32_t* stops);
 // A list of picture-button rows on the strips, with the vertical scroll pictures, rich text.
 uiListBox* MakeList(geDisplay* display, uiWnd* parent, int id, const geRect& rect, const char* evenStrip,
                     const char* oddStrip);

@@ -72,7 +72,8 @@ bool gwProTourBetween::CreateDlg(geDisplay* display, geInput* input, geLang* lan
                           Px(40, 259, 1000, 291), 0xFFF9BB4A, "Verdana20K0_AA", 0x10000201, UI_WSX_SHADOW)))
     return false;
   m_line->SetShadowColor(0xA6000000);
-  if (!MakeFrame(d, this, 0, "QuickPlay_Window.tga", Px(150, 368, 400, 429))) return false;
+  // The window picture is wider than the chooser: its ends kept, its middle narrowed.
+  if (!MakeFrame(d, this, 0, "QuickPlay_Window.tga", Px(150, 368, 400, 429), true)) return false;
   m_chooser = setup::Make<uiTextList>(d, this, UI_TYPE_TEXTLIST, Px(160, 380, 390, 416), ID_CHOOSER, "",
                                       "Verdana11K0_AA", nullptr, 0x10010041, 0xA11020);
   if (!m_chooser) return false;

@@ -99,6 +99,11 @@ int32_t gwProTourBrackets::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t
     if (id == ID_PLAY) return OnPlay(), 1;
     if (id >= ID_FIRST_BOX) OnMatchClick(wParam, lParam);
   }
+  // The wheel anywhere over the screen scrolls the bracket a row a notch.
+  if (message == WM_COMMAND && (wParam >> 16) == UI_CODE_WHEEL) {
+    OnWheel(static_cast<int16_t>(lParam & 0xFFFF));
+    return 1;
+  }
   if (message == gwProTourMatch::kCloseMessage) ClosePopup();
   return uiDlg::NotifyMsg(message, wParam, lParam);
 }
@@ -166,8 +171,6 @@ void gwProTourBrackets::OnInitDialog() {
   m_name->SetWindowText(m_event->m_name.c_str());
   if (const char* icon = IFGetGameIcon(GameCodeOf(careerGame)))
     m_icon->SetBitmap(icon, kArtFolder, kArtArchive, 0);
-  m_vscroll->SetLineStep(10);
-  m_hscroll->SetLineStep(10);
   m_lastH = kUnplaced;
   m_lastV = 0;
   m_dirty = true;
@@ -178,6 +181,7 @@ void gwProTourBrackets::OnInitDialog() {
   m_trophy->ShowWindow(finished ? 5 : 0);
   LayoutBracket(0, 0);
   DisplayResize();
+  ScrollToHumansMatch();
   // During the human's match (opened from the in-game menu) it only closes.
   const bool inMatch = (g_GameSet && !g_GameSet->IsIdle()) || (season && season->m_state == 3);
   m_play->SetWindowText(!finished && !inMatch ? "Play" : "OK");
@@ -235,8 +239,8 @@ void gwProTourBrackets::SetBoxText(uiPictureButton* box, const std::string& text
   if (!box) return;
   geDisplay* d = GetDisplay();
   geFont* font = box->GetFont();
-  geRect client;
-  box->GetClientRect(&client);
+  // The box as drawn: its picture's size, whatever the display's.
+  const geRect& client = box->GetScreenRect();
   const int width = client.right - client.left, height = client.bottom - client.top;
   pb::Measure m;
   m.fit = [font](const std::string& t, int maxWidth) {
@@ -314,10 +318,10 @@ bool gwProTourBrackets::BuildBracketBoxes() {
 
 void gwProTourBrackets::LayoutBracket(int ox, int oy) {
   if (!m_built) return;
-  geRect client;
-  m_boxes[0]->GetClientRect(&client);
-  m_boxW = client.right - client.left;
-  m_boxH = client.bottom - client.top;
+  // The boxes are drawn at their picture's size: the layout spaces them by it.
+  const geRect& drawn = m_boxes[0]->GetScreenRect();
+  m_boxW = drawn.right - drawn.left;
+  m_boxH = drawn.bottom - drawn.top;
   geRect area;
   m_area->GetWindowRect(&area);
   const int trophyH = m_trophy->GetRect().bottom - m_trophy->GetRect().top;
@@ -352,9 +356,71 @@ void gwProTourBrackets::ComputeExtents() {
   m_area->GetWindowRect(&area);
   const pb::Extents e =
       pb::ComputeExtents(m_shape, m_boxW, m_boxH, area.right - area.left, area.bottom - area.top);
-  m_hscroll->SetScrollRange(e.hMin, e.hMax, true);
-  m_vscroll->SetScrollRange(0, e.vMax, true);
-  if (m_shape.doubleElim && m_lastH == kUnplaced) m_hscroll->SetScrollPos(e.firstH, true);
+  // The arrows move a row or a round; the ends and the first place are whole
+  // steps, so that the arrows reach every end.
+  const int row = std::max(1, RowStep()), round = std::max(1, RoundStep());
+  auto up = [](int v, int step) { return v >= 0 ? (v + step - 1) / step * step : -((-v) / step * step); };
+  auto down = [&up](int v, int step) { return -up(-v, step); };
+  m_vscroll->SetLineStep(row);
+  m_hscroll->SetLineStep(round);
+  m_hscroll->SetScrollRange(down(e.hMin, round), up(e.hMax, round), true);
+  m_vscroll->SetScrollRange(0, up(e.vMax, row), true);
+  if (m_shape.doubleElim && m_lastH == kUnplaced) m_hscroll->SetScrollPos(down(e.firstH, round), true);
+  m_dirty = true;
+}
+
+int gwProTourBrackets::HumansBox() const {
+  const RHSeason* season = links::ProTourHost().Season();
+  if (!season || !m_event || season->m_playerID < 0) return -1;
+  const int human = season->m_playerID;
+  const std::vector<pb::BoxSlot> order = pb::BoxOrder(m_shape);
+  // His latest match: the highest round (the losers' rounds follow the
+  // winners' and the finals come last).
+  int best = -1, bestRound = -1;
+  for (size_t i = 0; i < order.size(); ++i) {
+    const pb::BoxSlot& slot = order[i];
+    const RHMatch* m = m_event->GetMatch(slot.match);
+    if (slot.IsChampion() || slot.hideNames || !m) continue;
+    if ((slot.side == 0 ? m->m_player1 : m->m_player2) != human) continue;
+    if (m->m_round >= bestRound) {
+      bestRound = m->m_round;
+      best = static_cast<int>(i);
+    }
+  }
+  return best;
+}
+
+bool gwProTourBrackets::ScrollToHumansMatch() {
+  const int box = HumansBox();
+  if (!m_built || box < 0) return false;
+  geRect area;
+  m_area->GetWindowRect(&area);
+  const int trophyH = m_trophy->GetRect().bottom - m_trophy->GetRect().top;
+  const pb::Layout unscrolled = pb::LayOut(m_shape, m_boxW, m_boxH, trophyH, 0, 0, area.left, area.top);
+  if (box >= static_cast<int>(unscrolled.boxes.size())) return false;
+  const pb::BoxPos at = unscrolled.boxes[static_cast<size_t>(box)];
+  const int row = std::max(1, RowStep()), round = std::max(1, RoundStep());
+  // Whole steps from the start, so that the arrows keep to the rows and rounds.
+  auto steps = [](int v, int step) { return v >= 0 ? v / step * step : -((-v + step - 1) / step * step); };
+  int hMin = 0, hMax = 0, vMin = 0, vMax = 0;
+  m_hscroll->GetScrollRange(&hMin, &hMax);
+  m_vscroll->GetScrollRange(&vMin, &vMax);
+  const int h = std::clamp(steps(at.x + m_boxW / 2 - (area.right - area.left) / 2, round), hMin, hMax);
+  const int v = std::clamp(steps(at.y + m_boxH / 2 - (area.bottom - area.top) / 2, row), vMin, vMax);
+  m_hscroll->SetScrollPos(h, true);
+  m_vscroll->SetScrollPos(v, true);
+  m_dirty = true;
+  return true;
+}
+
+void gwProTourBrackets::OnWheel(int notches) {
+  if (!m_built || notches == 0) return;
+  int lo = 0, hi = 0;
+  m_vscroll->GetScrollRange(&lo, &hi);
+  // A notch away from the player shows the rows above.
+  const int64_t want =
+      static_cast<int64_t>(m_vscroll->GetScrollPos()) - static_cast<int64_t>(notches) * RowStep();
+  m_vscroll->SetScrollPos(static_cast<int>(std::clamp<int64_t>(want, lo, hi)), true);
   m_dirty = true;
 }
 
@@ -503,9 +569,12 @@ void gwProTourBrackets::FillResults(bool finished) {
   const RHSeason* season = links::ProTourHost().Season();
   geDisplay* d = GetDisplay();
   geFont* font = m_resultsList->GetFont();
-  int qualified = m_event->IsQualifier() ? m_event->m_numQualified : 0;
-  for (size_t i = 0; i < m_event->m_results.size(); ++i) {
-    const RHEventResult& r = m_event->m_results[i];
+  // The results sort byes and empty slots first, so the qualifiers are told by
+  // who they are, not by their rows.
+  std::vector<int> qualified;
+  if (m_event->IsQualifier())
+    for (int q = 0; q < m_event->m_numQualified; ++q) qualified.push_back(m_event->GetQualifier(q));
+  for (const RHEventResult& r : m_event->m_results) {
     if (r.id < 0) continue;
     const std::string money = AlignedMoney(d, font, r.cash, "$00,000");
     std::string row;
@@ -513,7 +582,7 @@ void gwProTourBrackets::FillResults(bool finished) {
       row =
           "\x02"
           "FFF9BB4A";
-    else if (static_cast<int>(i) < qualified)
+    else if (std::find(qualified.begin(), qualified.end(), r.id) != qualified.end())
       row =
           "\x02"
           "FF80FF80";

@@ -74,6 +74,14 @@ class gwProTourBrackets : public uiDlg {
   void LayoutBracket(int ox, int oy);
   void DrawConnectors();
   void ComputeExtents();
+  // Brings the human's own match (his latest of the event) into the middle of
+  // the area; false when he has none in it.
+  bool ScrollToHumansMatch();
+  // The box of the human's latest match, -1 when he is not in the bracket.
+  int HumansBox() const;
+  // The scroll steps: a row of first-round boxes, a round's column.
+  int RowStep() const { return m_boxH + 7; }
+  int RoundStep() const { return m_boxW + protourbracket::kColumnGap; }
   void FillResults(bool finished);
   void PlaceResultsPanel(int x, int y);
 
@@ -98,6 +106,7 @@ class gwProTourBrackets : public uiDlg {
   void AddMatchBoxes(const protourbracket::BoxSlot& slot);
   void AddChampionBox(int match);
   void ScaleControls();
+  void OnWheel(int notches);
   std::vector<uiWnd*> ResultsControls() const;
 
   RHEvent* m_event = nullptr;

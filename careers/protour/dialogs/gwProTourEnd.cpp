@@ -25,7 +25,7 @@ bool gwProTourEnd::CreateDlg(geDisplay* display, geInput* input, geLang* lang, u
   geDisplay* d = display;
   // Children's places are relative to the box.
   auto in = [](int l, int t, int r, int b) { return Px(l, t, r, b); };
-  if (!MakeFrame(d, this, 0, "TournamentMessage_Window.tga", in(0, 0, 778, 584))) return false;
+  if (!MakeFrame(d, this, 0, "TournamentMessage_Window.tga", in(0, 0, 778, 583))) return false;
   m_title = MakeText(d, this, ID_TITLE, "Tour Completed", in(30, 20, 748, 54), 0xFFFFFFFF, "Verdana20K0_AA",
                      0x10000201, UI_WSX_SHADOW);
   m_message = MakeText(d, this, ID_MESSAGE, "", in(40, 70, 738, 160), 0xFFFFFFFF, "Verdana11K0_AA",

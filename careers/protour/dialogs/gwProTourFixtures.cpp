@@ -34,7 +34,8 @@ bool gwProTourFixtures::CreateDlg(geDisplay* display, geInput* input, geLang* la
   m_title->SetShadowColor(0xA6000000);
   m_name->SetShadowColor(0xA6000000);
   if (!MakeFrame(d, this, 0, "LoadGame_Window.tga", Px(102, 192, 809, 660))) return false;
-  m_list = MakeList(d, this, ID_LIST, Px(102, 192, 809, 660), "FadeOffBlue_Button.tga",
+  // The rows start below the headings and the divider (the list keeps a top margin of 32).
+  m_list = MakeList(d, this, ID_LIST, Px(102, 218, 809, 660), "FadeOffBlue_Button.tga",
                     "FadeOffYellow_Button.tga");
   if (!m_list) return false;
   m_money = MakeHeaderText(d, this, ID_MONEY, "Money", Px(112 + 535, 222, 112 + 635, 242));
@@ -83,7 +84,7 @@ void gwProTourFixtures::FillFixtures() {
   if (!season || !m_list) return;
   m_list->OnSetFocus(nullptr, false);
   const int32_t stops[3] = {380, 535, 635};
-  m_list->SetColumns(3, stops);
+  SetScaledColumns(m_list, 3, stops);
   m_list->ResetContent();
   m_event->SetWindowText("Event");
   m_place->SetWindowText("Place");

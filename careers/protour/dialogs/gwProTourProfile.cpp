@@ -142,6 +142,17 @@ void gwProTourProfile::OpenLink(uiWnd* button) {
   links::ProTourHost().OpenAddress(address.c_str());
 }
 
+void gwProTourProfile::ShowLinks(const std::string& first, const std::string& second) {
+  // The links from the top: a card with only a second link shows it in the
+  // first place, and a button without a link is not shown (an empty bar).
+  const std::string& top = first.empty() ? second : first;
+  const std::string& below = first.empty() ? std::string() : second;
+  m_link1->SetWindowText(top.c_str());
+  m_link1->ShowWindow(top.empty() ? 0 : 5);
+  m_link2->SetWindowText(below.c_str());
+  m_link2->ShowWindow(below.empty() ? 0 : 5);
+}
+
 void gwProTourProfile::OnWebLink1() { OpenLink(m_link1); }
 void gwProTourProfile::OnWebLink2() { OpenLink(m_link2); }
 
@@ -201,8 +212,7 @@ void gwProTourProfile::ShowPlayer() {
       geLogPrintf(g_MessageLogger, 0, 0, "gwProTourProfile - no picture for the name \"%s\"", record.c_str());
     }
     m_tour->SetWindowText(TourName(*season, season->m_playerTour).c_str());
-    m_link1->SetWindowText(links::ProTourHost().SocialPageAddress().c_str());
-    m_link2->ShowWindow(0);
+    ShowLinks(links::ProTourHost().SocialPageAddress(), "");
     m_flag->SetBitmapTexture(nullptr, true, 0);
     RHTour* current = season->m_currentTour;
     char bio[512];
@@ -231,9 +241,7 @@ void gwProTourProfile::ShowPlayer() {
     } else {
       geLogPrintf(g_MessageLogger, 0, 0, "gwProTourProfile - no picture for the name \"%s\"", o.name.c_str());
     }
-    m_link1->SetWindowText(o.url.c_str());
-    m_link2->SetWindowText(o.url2.c_str());
-    m_link2->ShowWindow(o.url2.empty() ? 0 : 5);
+    ShowLinks(o.url, o.url2);
     m_biography->SetWindowText(o.desc.c_str());
     char flag[64];
     std::snprintf(flag, sizeof flag, "profileFlags/%d.tga", o.flag_id);

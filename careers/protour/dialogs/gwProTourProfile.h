@@ -58,6 +58,7 @@ class gwProTourProfile : public uiDlg {
  private:
   void ReleasePicture();
   void OpenLink(uiWnd* button);
+  void ShowLinks(const std::string& first, const std::string& second);
 
   uiPicture* m_picture = nullptr;
   uiText* m_biography = nullptr;

@@ -162,14 +162,20 @@ void gwProTourRankings::OnInitDialog() {
   const int barRight = m_headerPixels.back().right + 5;
   m_headerPixels[0].right = barRight;
   m_list->SetItemWidth(barRight);
-  m_hscroll->SetLineStep(10);
+  // The arrows move an event's column; the end is a whole number of them.
+  const int columnStep = std::max(1, static_cast<int>(52 * unit + 0.5));
+  m_hscroll->SetLineStep(columnStep);
   const int listWidth = m_list->GetRect().right - m_list->GetRect().left;
-  m_hscroll->SetScrollRange(0, std::max(0, m_headerPixels.back().right - listWidth), true);
+  const int overhang = std::max(0, m_headerPixels.back().right - listWidth);
+  m_hscroll->SetScrollRange(0, (overhang + columnStep - 1) / columnStep * columnStep, true);
   char title[256];
   std::snprintf(title, sizeof title, "%s  - %s", CareerGameName(season->m_careerGame), current->name.c_str());
   m_title->SetWindowText(title);
   m_discipline->SetBitmap(DisciplinePicture(season->m_careerGame, 256).c_str(), kArtFolder, kArtArchive, 0);
   FillRankings();
+  // The human's own row in view (the keys move on from it).
+  const int own = m_list->FindItemData(season->m_playerID);
+  if (own >= 0) m_list->SetCaretIndex(own);
   OnScrollHeaders();
 }
 
@@ -180,7 +186,7 @@ void gwProTourRankings::FillRankings() {
   m_list->OnSetFocus(nullptr, false);
   static const int32_t kStops[18] = {225, 310, 360, 480, 550,  615,  666,  717,  768,
                                      819, 870, 921, 972, 1023, 1074, 1125, 1176, 1227};
-  m_list->SetColumns(18, kStops);
+  SetScaledColumns(m_list, 18, kStops);
   m_list->ResetContent();
   tour->SortRankings();
   geDisplay* d = GetDisplay();

@@ -1,5 +1,6 @@
 #include "careers/protour/dialogs/gwProTourSchedule.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -31,6 +32,9 @@ bool gwProTourSchedule::CreateDlg(geDisplay* display, geInput* input, geLang* la
   if (!(m_play = MakeLargeButton(d, this, ID_PLAY, "Play Next Event", Px(740, 686, 1014, 733),
                                  "GlassyLarge_Button.tga")))
     return false;
+  // Wider than the picture: "Play Next Season" fits between its round ends.
+  StretchToRect(hold);
+  StretchToRect(m_play);
   uiPictureButton* view = MakeSmallButton(d, this, ID_VIEW_BRACKET, "View Bracket", Px(830, 200, 978, 230));
   if (!view) return false;
   uiPictureButton* stats = MakeSmallButton(d, this, ID_STATISTICS, "Statistics", Px(830, 245, 978, 275));
@@ -95,7 +99,7 @@ void gwProTourSchedule::OnInitDialog() {
 void gwProTourSchedule::FillSchedule() {
   m_list->Click();
   const int32_t stops[3] = {380, 535, 635};
-  m_list->SetColumns(3, stops);
+  SetScaledColumns(m_list, 3, stops);
   m_list->ResetContent();
   m_event->SetWindowText(IFText("Event"));
   m_place->SetWindowText(IFText("Place"));
@@ -134,6 +138,9 @@ void gwProTourSchedule::FillSchedule() {
                 AlignedMoney(d, font, moneyTotal, "$00,000").c_str(),
                 AlignedPoints(d, font, pointsTotal).c_str());
   m_list->AddString(total);
+  // The next event's row in view; once the season is over, the totals.
+  const int next = tour ? tour->GetCurrentEventIndex() : -1;
+  m_list->SetCaretIndex(next >= 0 ? std::min(next, m_list->GetCount() - 1) : m_list->GetCount() - 1);
 }
 
 void gwProTourSchedule::OnPlayNext() {

@@ -122,6 +122,9 @@ TEST_F(Career, EachStateOpensItsScreenAndSaves) {
       {1, "schedule", true},    {2, brackets, true},
       {4, brackets, true},      {7, "", false},
   };
+  // The bracket states' event has its field.
+  RHEvent& event = *s.m_currentEvent;
+  event.AddEntrant(s.m_playerID);
   for (const Row& r : rows) {
     SCOPED_TRACE(r.state);
     s.m_state = r.state;
@@ -132,6 +135,17 @@ TEST_F(Career, EachStateOpensItsScreenAndSaves) {
     EXPECT_EQ(s.m_state, r.state);
     EXPECT_EQ(watch.Saved(), r.saved);
   }
+  // A bracket state whose event was never drawn (a damaged career) shows the
+  // schedule and goes back to it, logged, rather than leaving no screen.
+  rhtest::LogCapture log;
+  event.ClearEntrants();
+  for (int state : {2, 4}) {
+    s.m_state = state;
+    g_ProTour->SetProTourUIToState();
+    EXPECT_EQ(screens.Last(), "schedule");
+    EXPECT_EQ(s.m_state, 1);
+  }
+  EXPECT_NE(log.Text().find("the current event has not been drawn"), std::string::npos);
   // The schedule says whether the season is over.
   s.m_state = 1;
   RHEvent* current = s.m_currentEvent;
@@ -300,6 +314,52 @@ TEST_F(Career, ASeasonIsPlayedMatchByMatchAndEndsWithTheTourMoves) {
   g_ProTour->NewSeason(newTour, false);
   EXPECT_EQ(c.season().m_state, 1);
   EXPECT_EQ(screens.Last(), "schedule");
+}
+
+// What comes between the human's events: an achievement earned in an event
+// flashes as it is earned, and nothing else does; the schedule follows each
+// event; the season's ranking achievements come with the season's end
+// message, not as flashes.
+TEST_F(Career, AchievementsFlashAsTheyAreEarnedAndTheSeasonsEndBringsItsMessage) {
+  c.New();
+  const ProTourAchievements& a = c.season().m_achievements;
+  auto unlocked = [&a]() {
+    int n = 0;
+    for (int i = 0; i < kProTourAchievementRecords; ++i) n += a.Record(i).unlocked;
+    return n;
+  };
+  auto script = [](int g) { return g % 4 != 3; };
+  int events = 0;
+  for (;;) {
+    const int u0 = unlocked(), f0 = static_cast<int>(screens.flashes.size());
+    c.services.boxes.clear();
+    screens.calls.clear();
+    if (!PlayNextEvent(c, screens, script)) break;
+    ++events;
+    ASSERT_LT(events, 60);
+    const int earned = unlocked() - u0, flashed = static_cast<int>(screens.flashes.size()) - f0;
+    SCOPED_TRACE(events);
+    const bool seasonOver = c.season().m_currentEvent == nullptr;
+    const std::string schedule = seasonOver ? "schedule over" : "schedule";
+    EXPECT_NE(std::find(screens.calls.begin(), screens.calls.end(), schedule), screens.calls.end())
+        << "the schedule follows the event";
+    if (!seasonOver) {
+      EXPECT_EQ(screens.calls.back(), schedule);
+      EXPECT_EQ(flashed, earned) << "each achievement of an event flashes once";
+      continue;
+    }
+    // The last event: its own achievements flash; the season's ranking ones
+    // come with the "Tour Complete" message (a plain box, or the end message
+    // presenting the newly earned one).
+    EXPECT_LE(flashed, earned);
+    const bool endMessage =
+        c.services.HasBox("Tour Complete") ||
+        std::any_of(screens.calls.begin(), screens.calls.end(),
+                    [](const std::string& call) { return call.find("Tour Complete") != std::string::npos; });
+    EXPECT_TRUE(endMessage);
+  }
+  EXPECT_GT(events, 3);
+  EXPECT_FALSE(screens.flashes.empty()) << "a season earns its first achievements";
 }
 
 TEST_F(Career, AHigherTourIsReachedThroughItsQualifier) {

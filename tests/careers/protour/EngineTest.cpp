@@ -806,6 +806,10 @@ TEST(ProTourSeasons, GeneratedDataKeepsItsInvariantsOverSeveralSeasons) {
           EXPECT_TRUE(e->m_complete) << tour->name << " " << e->m_name;
           EXPECT_GE(2 * rhtest::ProTourSimulator::RealEntrants(*e), e->m_fieldSize)
               << tour->name << " " << e->m_name;
+          // No player is entered twice, so no nickname shows twice in a bracket.
+          std::set<int> ids;
+          for (const RHEventResult& r : e->m_results)
+            EXPECT_TRUE(r.id < 0 || ids.insert(r.id).second) << e->m_name << " enters " << r.id << " twice";
         }
       }
       for (const std::string& v : sim.Violations()) ADD_FAILURE() << v;

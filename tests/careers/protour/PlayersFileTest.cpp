@@ -327,7 +327,7 @@ TEST(ProTourRanking, OrderByPointsPercentageAndRacks) {
 }
 
 TEST(OpponentRoster, NamesValuesAndTours) {
-  std::set<std::string> names, builtIn;
+  std::set<std::string> names, nicknames, builtIn;
   for (int i = 0; i < kBuiltInProfiles; ++i) builtIn.insert(BuiltInProfiles()[i].name);
   int perTour[4] = {};
   for (int i = 0; i < kOpponentRosterCount; ++i) {
@@ -335,12 +335,15 @@ TEST(OpponentRoster, NamesValuesAndTours) {
     SCOPED_TRACE(r.name);
     EXPECT_TRUE(IFIsLegalName(r.name.c_str()));
     EXPECT_TRUE(names.insert(r.name).second) << "names are distinct";
+    EXPECT_TRUE(nicknames.insert(r.nickname).second) << r.nickname << ": nicknames are distinct";
     EXPECT_EQ(builtIn.count(r.name), 0u) << "no name of a quick-play persona";
     EXPECT_FALSE(r.realname.empty());
     EXPECT_FALSE(r.nickname.empty());
     EXPECT_FALSE(r.hometown.empty());
     EXPECT_FALSE(r.desc.empty());
     EXPECT_LT(r.desc.size(), 1024u);
+    // The profile card opens "http://www." with the address in front.
+    for (const std::string& a : {r.url, r.url2}) EXPECT_EQ(a.find("://"), std::string::npos) << a;
     EXPECT_GE(r.flag_id, 1);
     EXPECT_LE(r.flag_id, kRosterFlagCount);
     EXPECT_STRNE(ShotIdeaMaskName(r.ideas), "");

@@ -76,9 +76,16 @@ TEST_F(ProfileCard, AnOpponentsCardShowsTheRecordItsPictureFlagAndLinks) {
   d->BiographyBar()->SetScrollPos(60, false);
   d->OnTick(0, 0);
   EXPECT_EQ(bio->GetTextOffset(), -d->BiographyBar()->GetScrollPos());
+  // Only a second link: it stands in the first place, and no empty bar is shown above it.
+  s.m_opponents[1].url.clear();
+  s.m_opponents[1].url2 = "example.org/only";
   d->OnNextPlayer();
   EXPECT_EQ(d->BiographyBar()->GetScrollPos(), 0);
+  EXPECT_TRUE(d->GetDlgItem(gwProTourProfile::ID_LINK1)->IsWindowVisible());
+  EXPECT_EQ(Text(d->GetDlgItem(gwProTourProfile::ID_LINK1)), "example.org/only");
+  EXPECT_FALSE(d->GetDlgItem(gwProTourProfile::ID_LINK2)->IsWindowVisible());
   // Two links: both buttons.
+  s.m_opponents[2].url = "example.org/one";
   s.m_opponents[2].url2 = "example.org/two";
   d->OnNextPlayer();
   EXPECT_TRUE(d->GetDlgItem(gwProTourProfile::ID_LINK2)->IsWindowVisible());

@@ -15,6 +15,7 @@
 #include "profiles/dialogs/gwNewProfile2.h"
 #include "profiles/dialogs/gwProfileStats.h"
 #include "tests/careers/protour_dialogs/ProTourScreensTestSupport.h"
+#include "tests/support/DialogInput.h"
 #include "tests/support/ProTourCareer.h"
 #include "ui/toolkit/uiEditBox.h"
 #include "ui/toolkit/uiPictureButton.h"
@@ -438,24 +439,35 @@ TEST_F(CareerScreens, ViewBracketOpensDrawnEventsAndExplainsTheRest) {
   screens.ShowSchedule(false);
   auto* d = Top<gwProTourSchedule>();
   ASSERT_NE(d, nullptr);
-  Tick();
+  rhtest::DialogInput input(&man);
+  input.Tick();
   const std::string error =
       "Select a completed or in progress tournament from the list then press View Bracket.";
   const RHTour* tour = s.GetTour(s.m_playerTour);
-  int undrawn = -1, drawn = -1;
-  for (int i = 0; i < tour->EventCount(); ++i) {
-    if (tour->GetEvent(i)->m_numMatches < 1 && undrawn < 0) undrawn = i;
-    if (tour->GetEvent(i)->m_complete && drawn < 0) drawn = i;
-  }
-  ASSERT_GE(drawn, 0);
-  // No selection, the total row, an event not drawn: the error box, the schedule stays.
-  std::vector<int> refused = {-1, d->List()->GetCount() - 1};
-  if (undrawn >= 0) refused.push_back(undrawn);
-  for (int row : refused) {
+  ASSERT_EQ(tour, s.m_currentTour);
+  // The next event and the one after it are still to be drawn (every event
+  // has its empty match slots from the season's set-up).
+  const int next = tour->GetCurrentEventIndex();
+  ASSERT_GE(next, 1);
+  ASSERT_LT(next + 1, tour->EventCount());
+  ASSERT_GT(tour->GetEvent(next + 1)->m_numMatches, 0);
+  ASSERT_TRUE(tour->GetEvent(0)->m_complete);
+  EXPECT_EQ(d->List()->GetCaretIndex(), next) << "the schedule opens at the next event";
+  // Rows are chosen by a click on them; the button by a click on it.
+  auto viewBracket = [&](int row) {
+    if (row >= 0) {
+      d->List()->SetTopIndex(row, row);
+      input.Tick();
+      input.Click(d->List()->GetRowButton(row));
+      EXPECT_EQ(d->List()->GetCurSel(), row);
+    }
+    input.Click(d->GetDlgItem(gwProTourSchedule::ID_VIEW_BRACKET));
+  };
+  // No selection, the total row, events not drawn: the error box, the schedule stays.
+  for (int row : {-1, d->List()->GetCount() - 1, next, next + 1}) {
     SCOPED_TRACE(row);
     dialogs.boxes.clear();
-    d->List()->SetCurSel(row);
-    Click(d, gwProTourSchedule::ID_VIEW_BRACKET);
+    viewBracket(row);
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].title, "Error");
     EXPECT_EQ(dialogs.boxes[0].body, error);
@@ -463,13 +475,12 @@ TEST_F(CareerScreens, ViewBracketOpensDrawnEventsAndExplainsTheRest) {
     EXPECT_EQ(man.GetTop(), d);
   }
   dialogs.boxes.clear();
-  d->List()->SetCurSel(drawn);
-  Click(d, gwProTourSchedule::ID_VIEW_BRACKET);
+  viewBracket(0);
   EXPECT_TRUE(dialogs.boxes.empty());
   auto* b = Top<gwProTourBrackets>();
   ASSERT_NE(b, nullptr);
-  Tick();
-  EXPECT_EQ(Text(b->GetDlgItem(gwProTourBrackets::ID_NAME)), tour->GetEvent(drawn)->m_name);
+  input.Tick();
+  EXPECT_EQ(Text(b->GetDlgItem(gwProTourBrackets::ID_NAME)), tour->GetEvent(0)->m_name);
 }
 
 TEST_F(CareerScreens, PlayNextSeasonAndCareerOnHold) {

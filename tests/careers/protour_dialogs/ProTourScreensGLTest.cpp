@@ -276,10 +276,11 @@ TEST_F(ProTourScreensGL, ADoubleBracketsConnectorsAndAFinishedEventsResults) {
   ASSERT_NE(b, nullptr);
   man.Tick(&tick);
   RHEvent* event = model;
-  // Scrolled to the right end: the champion's trophy and the results panel, the human's row orange.
+  // Scrolled to the top right end: the champion's trophy and the results panel, the human's row orange.
   int lo = 0, hi = 0;
   b->HBar()->GetScrollRange(&lo, &hi);
   b->HBar()->SetScrollPos(hi, false);
+  b->VBar()->SetScrollPos(0, false);
   man.Tick(&tick);
   px = Frame();
   Save("protour-bracket-results.png", px);

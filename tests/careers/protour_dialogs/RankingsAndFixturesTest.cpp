@@ -8,6 +8,7 @@
 #include "careers/protour/dialogs/gwProTourRankings.h"
 #include "dialogs/interface/IFGameTypes.h"
 #include "tests/careers/protour_dialogs/ProTourScreensTestSupport.h"
+#include "tests/support/DialogInput.h"
 #include "ui/toolkit/uiScrollBar.h"
 
 using namespace protourscreens;
@@ -103,8 +104,10 @@ TEST_F(Rankings, RowsFollowTheSortWithMoneyAlignedAndEventColumns) {
   EXPECT_EQ(d->HeaderPlace(0).right, last.right + 5);
   int lo = 0, hi = 0;
   d->Bar()->GetScrollRange(&lo, &hi);
-  EXPECT_EQ(hi, std::max(0, last.right - (list->GetRect().right - list->GetRect().left)));
-  EXPECT_EQ(d->Bar()->GetLineStep(), 10);
+  // An event's column a click, the end a whole number of them.
+  const int overhang = std::max(0, last.right - (list->GetRect().right - list->GetRect().left));
+  EXPECT_EQ(hi, (overhang + 51) / 52 * 52);
+  EXPECT_EQ(d->Bar()->GetLineStep(), 52);
   // Scrolling moves every header left by the bar's position.
   d->Bar()->SetScrollPos(30, false);
   d->OnScrollHeaders();
@@ -115,6 +118,57 @@ TEST_F(Rankings, RowsFollowTheSortWithMoneyAlignedAndEventColumns) {
   EXPECT_NE(
       Picture(d->GetDlgItem(gwProTourRankings::ID_DISCIPLINE)).find("icons/protour/256/Discipline_9Ball.tga"),
       std::string::npos);
+}
+
+// The rankings open with the human's row in view; the wheel and the bar's
+// arrows move the rows one at a time, the horizontal bar's arrows an event's column.
+TEST_F(Rankings, OpensAtTheHumansRowAndScrollsByRowsAndColumns) {
+  PlaySeason(0, 4);
+  screens.ShowRankings();
+  auto* d = Top<gwProTourRankings>();
+  ASSERT_NE(d, nullptr) << log.Text();
+  rhtest::DialogInput input(&man);
+  input.Tick();
+  uiListBox* list = d->List();
+  ASSERT_GT(list->GetCount(), list->GetVisibleRows()) << "a tour longer than the list";
+  const int own = list->FindItemData(sim.season.m_playerID);
+  ASSERT_GE(own, 0);
+  EXPECT_LE(list->GetTopIndex(), own);
+  EXPECT_LT(own, list->GetTopIndex() + list->GetVisibleRows()) << "his row in view";
+
+  list->SetTopIndex(0, 0);
+  input.Tick();
+  geRect rows;
+  list->GetListRect(&rows);
+  const uint32_t over = rhtest::DialogInput::At((rows.left + rows.right) / 2, rows.top + 10);
+  input.Wheel(over, -1);
+  EXPECT_EQ(list->GetTopIndex(), 1);
+  input.Wheel(over, -2);
+  EXPECT_EQ(list->GetTopIndex(), 3);
+  input.Wheel(over, 1);
+  EXPECT_EQ(list->GetTopIndex(), 2);
+  ASSERT_NE(list->GetVerticalBar(), nullptr);
+  // The bar lies inside the list, where its arrows take clicks.
+  const geRect& bar = list->GetVerticalBar()->GetScreenRect();
+  EXPECT_GE(bar.right - bar.left, 16);
+  EXPECT_LE(bar.right, list->GetScreenRect().right);
+  input.Click(list->GetVerticalBar()->GetPart(2));
+  EXPECT_EQ(list->GetTopIndex(), 3);
+  input.Click(list->GetVerticalBar()->GetPart(0));
+  EXPECT_EQ(list->GetTopIndex(), 2);
+
+  uiScrollBar* h = d->Bar();
+  ASSERT_NE(h, nullptr);
+  int lo = 0, hi = 0;
+  h->GetScrollRange(&lo, &hi);
+  if (hi > 0) {
+    uiWnd* points = d->GetDlgItem(gwProTourRankings::ID_POINTS);
+    const int left = points->GetScreenRect().left;
+    input.Click(h->GetPart(2));
+    EXPECT_EQ(h->GetScrollPos(), 52) << "an event's column";
+    EXPECT_EQ(points->GetScreenRect().left, left - 52);
+    EXPECT_EQ(hi % 52, 0) << "the arrows reach the end";
+  }
 }
 
 TEST_F(Rankings, ZonesAreThePlayersTheSeasonsEndMoves) {
