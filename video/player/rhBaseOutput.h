@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "video/player/rhRuntime.h"
 
@@ -62,6 +63,9 @@ class rhSurface {
   uint8_t* Buffer() { return m_Buffer.get(); }
   int Pitch() const { return m_Pitch; }
   int Rows() const { return m_Rows; }
+  // Held by a producer on another thread while it writes the buffer, and by
+  // the output while it reads or replaces it.
+  std::recursive_mutex& BufferLock() { return m_BufferLock; }
 
  protected:
   rhBaseOutput* m_Owner;
@@ -70,6 +74,7 @@ class rhSurface {
   std::atomic<bool> m_ClearRequested{false}, m_Updated{false};
   int m_Pitch = 0, m_Rows = 0;
   std::unique_ptr<uint8_t[]> m_Buffer;
+  std::recursive_mutex m_BufferLock;
 };
 
 // Dispositions (ComputeOutputRect).

@@ -468,6 +468,7 @@ int rhVideoOutputD3D::DrawPass(bool present) {
     m_Effect->End();
   }
   m_InPass = true;
+  std::unique_lock<std::recursive_mutex> slots(m_SlotsLock);
   for (int i = 1; i < kSlots; ++i) {
     const rhOverlaySlot& slot = m_Slots[i];
     if (!slot.surface || !slot.surface->IsVisible()) continue;
@@ -480,6 +481,7 @@ int rhVideoOutputD3D::DrawPass(bool present) {
     m_Device->SetViewport(&vp);
     ComposeSlot(i);
   }
+  slots.unlock();
   m_Device->SetViewport(&vp);
   if (m_MediaControl) DrawControls();
   m_InPass = false;
@@ -523,7 +525,14 @@ rhRect rhVideoOutputD3D::GetClientArea() const {
 
 // ---- overlay slots, images, fonts and the transport bar
 
+int rhVideoOutputD3D::SetSurfaceDisposition(int index, int disposition, const rhRect& placement) {
+  std::lock_guard<std::recursive_mutex> slots(m_SlotsLock);
+  return rhBaseOutput::SetSurfaceDisposition(index, disposition, placement);
+}
+
 int rhVideoOutputD3D::CreateSurface(int index, rhSurface* surface, int width, int height, int textureType) {
+  std::unique_lock<std::recursive_mutex> slots(m_SlotsLock, std::defer_lock);
+  if (index > 0) slots.lock();
   if (index <= 0 || index >= kSlots || !surface)
     return rhBaseOutput::CreateSurface(index, surface, width, height, textureType);
   if (width <= 0 || height <= 0) return -1;
@@ -543,6 +552,8 @@ int rhVideoOutputD3D::CreateSurface(int index, rhSurface* surface, int width, in
   s.vExtent = float(height) / float(th);
   s.disposition = RH_DISP_CLIENT;
   s.placement = {};
+  // Slots lock, then the surface's buffer lock (the order of the pass).
+  std::lock_guard<std::recursive_mutex> hold(surface->BufferLock());
   if (textureType == RH_SURFACE_TEXTURE_TYPE_OVERLAY) {
     if (surface) surface->AllocateBuffer(tw * 4, th);
   } else if (textureType == RH_SURFACE_TEXTURE_TYPE_VIDEO) {
@@ -644,8 +655,9 @@ void rhVideoOutputD3D::UpdateSurface(int index) {
   geLogPrintf(g_MessageLogger, 0, 5, "Update Surface %d", index);
   rhOverlaySlot& s = m_Slots[index];
   gfxTexture* t = s.textureType == RH_SURFACE_TEXTURE_TYPE_VIDEO ? s.yuvTexture : s.rgbTexture;
-  if (!t || !s.surface || !s.surface->Buffer() || s.textureType == RH_SURFACE_TEXTURE_TYPE_RENDER_TARGET)
-    return;
+  if (!t || !s.surface || s.textureType == RH_SURFACE_TEXTURE_TYPE_RENDER_TARGET) return;
+  std::lock_guard<std::recursive_mutex> hold(s.surface->BufferLock());
+  if (!s.surface->Buffer()) return;
   gfxLockedRect r{};
   if (GFX_FAILED(t->LockRect(0, &r, nullptr, GFXLOCK_DISCARD))) return;
   if (int(r.Pitch) != s.surface->Pitch())

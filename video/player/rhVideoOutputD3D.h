@@ -93,6 +93,7 @@ class rhVideoOutputD3D : public rhVideoOutputW32 {
   // area.
   rhRect GetClientArea() const override;
   int CreateSurface(int index, rhSurface* surface, int width, int height, int textureType) override;
+  int SetSurfaceDisposition(int index, int disposition, const rhRect& placement) override;
   // On the drawing thread (the pass takes a surface's clear request).
   int ClearSurface(int index) override;
   uint8_t* LockSurface(int index, int* pitch) override;
@@ -148,6 +149,9 @@ class rhVideoOutputD3D : public rhVideoOutputW32 {
   rhWindow* m_OwnWindow = nullptr;
   gfxVertexDeclaration* m_ColorDecl = nullptr;
   std::atomic<bool> m_SlotDirty[kSlots] = {};
+  // The slots 1 to 7: made and placed by their producers (the overlay
+  // stream's decode thread among them), read by the pass.
+  std::recursive_mutex m_SlotsLock;
   std::mutex m_ObjectsLock;  // the image and font lists
   std::vector<rhImage*> m_Images;
   std::vector<rhFontD3D*> m_Fonts;
