@@ -149,6 +149,10 @@ class rhBaseOutput {
   }
   virtual int RefreshLayout() { return UpdateLayout(true); }
   virtual void* GetWindowHandle() { return nullptr; }
+  virtual int SetCursor(void*) { return 0; }
+  virtual int DrawQuad() { return 0; }
+  virtual int DrawColorQuad(const rhRect&, uint32_t) { return 0; }
+  virtual int Placeholder() { return 0; }
   virtual int DrawDisplay();
   virtual bool DeviceNeedsReset() { return m_DeviceLost; }
   virtual int RestoreDeviceObjects() { return 0; }

@@ -1,5 +1,7 @@
 #include "video/player/rhVideoOutputD3D.h"
 
+#include <SDL2/SDL.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -12,11 +14,14 @@
 #include "platform/gfx/gfxSurface.h"
 #include "platform/gfx/gfxTexture.h"
 #include "platform/gfx/gfxVertexDeclaration.h"
+#include "platform/window/rhEventPump.h"
+#include "platform/window/rhMessages.h"
 #include "platform/window/rhWindow.h"
 #include "video/player/rhARKMan.h"
 #include "video/player/rhFont.h"
 #include "video/player/rhImage.h"
 #include "video/player/rhMediaControl.h"
+#include "video/player/rhWindowPos.h"
 
 // ---- rhVideoOutputW32
 
@@ -74,6 +79,58 @@ void rhVideoOutputW32::GetParentOrigin(int* x, int* y) const {
   // The output's window is the host's top-level window: its parent is the
   // desktop.
   *x = *y = 0;
+}
+
+int rhVideoOutputW32::SetCursor(void* cursor) {
+  if (cursor) SDL_SetCursor(static_cast<SDL_Cursor*>(cursor));
+  return 0;
+}
+
+void rhVideoOutputW32::GetCursorClientPos(int* x, int* y) const {
+  int gx = 0, gy = 0;
+  SDL_GetGlobalMouseState(&gx, &gy);
+  int ox = 0, oy = 0;
+  GetClientOrigin(&ox, &oy);
+  *x = gx - ox;
+  *y = gy - oy;
+}
+
+int64_t rhVideoOutputW32::WindowProcD3D(rhVideoOutputW32* output, const rhMsg& msg) {
+  switch (msg.message) {
+    case WM_DESTROY:
+      rhEventPump::Main().PostQuitMessage(0);
+      return 0;
+    case WM_PAINT:
+      return 0;
+    case RH_WM_ERASEBKGND:
+      return 1;
+    case WM_CLOSE:
+      if (output) output->SetCloseRequested();
+      return 0;
+    case RH_WM_WINDOWPOSCHANGING: {
+      auto* pos = reinterpret_cast<rhWindowPos*>(msg.lParam);
+      if (!pos) return 0;
+      geLogPrintf(g_MessageLogger, 0, 4, "WM_WINDOWPOSCHANGING - %d,%d  %d,%d", pos->x, pos->y, pos->cx, pos->cy);
+      // Full screen holds the window on the whole desktop, whoever moves it.
+      if (output && output->IsFullscreen()) *pos = {0, 0, output->DesktopWidth(), output->DesktopHeight()};
+      return 0;
+    }
+    case RH_WM_WINDOWPOSCHANGED: {
+      if (const auto* pos = reinterpret_cast<const rhWindowPos*>(msg.lParam))
+        geLogPrintf(g_MessageLogger, 0, 4, "WM_WINDOWPOSCHANGED - %d,%d  %d,%d", pos->x, pos->y, pos->cx,
+                    pos->cy);
+      if (output && output->m_Window) {
+        gfxRect r{};
+        output->m_Window->GetWindowRect(&r);
+        geLogPrintf(g_MessageLogger, 0, 4, "wRect - %d,%d  %d,%d", r.left, r.top, r.right - r.left,
+                    r.bottom - r.top);
+      }
+      if (output) output->UpdateLayout(true);
+      return 0;
+    }
+    default:
+      return 0;
+  }
 }
 
 // ---- rhVideoOutputD3D

@@ -34,6 +34,7 @@ class rhImage;
 class gfxTexture;
 class gfxVertexDeclaration;
 class rhWindow;
+struct rhMsg;
 
 // The window part: the output's window and its geometry.
 class rhVideoOutputW32 : public rhBaseOutput {
@@ -46,6 +47,13 @@ class rhVideoOutputW32 : public rhBaseOutput {
   rhRect GetClientArea() const override;
   void GetClientOrigin(int* x, int* y) const override;
   void GetParentOrigin(int* x, int* y) const override;
+  // The system pointer's shape (an SDL cursor; none leaves it).
+  int SetCursor(void* cursor) override;
+  // The pointer in the window's client coordinates.
+  void GetCursorClientPos(int* x, int* y) const;
+  // The window procedure of the output's window and of the host's movie
+  // window (the host passes its messages on).
+  static int64_t WindowProcD3D(rhVideoOutputW32* output, const rhMsg& msg);
 
  protected:
   rhWindow* m_Window = nullptr;

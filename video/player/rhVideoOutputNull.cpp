@@ -122,3 +122,5 @@ void rhVideoOutputNull::UpdateNullLayout() {
   m_Destination = m_WindowRect;
   m_WindowedPlacement = client;
 }
+
+int64_t rhVideoOutputNull::WindowProcNull(rhVideoOutputNull*, const rhMsg&) { return 0; }

@@ -8,6 +8,7 @@
 #include "video/player/rhBaseOutput.h"
 
 class rhWindow;
+struct rhMsg;
 
 class rhVideoOutputNull : public rhBaseOutput {
  public:
@@ -27,6 +28,9 @@ class rhVideoOutputNull : public rhBaseOutput {
   void GetClientOrigin(int* x, int* y) const override { *x = *y = 0; }
   void GetParentOrigin(int* x, int* y) const override { *x = *y = 0; }
   void UpdateNullLayout();
+  // The window procedure of the null output's window (and of a host's
+  // window whose messages are passed on).
+  static int64_t WindowProcNull(rhVideoOutputNull* output, const rhMsg& msg);
   rhRect WindowRect() const { return m_WindowRect; }
   rhRect Destination() const { return m_Destination; }
   int BufferSize() const { return m_BufferSize; }
