@@ -5,6 +5,7 @@
 // stop, replay, destroy while playing, a file that cannot be opened; a stop
 // during playback taken at the loop's next pass and leaving no thread; the
 // overlay stream beside the main one.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -17,9 +18,11 @@
 #include <vector>
 
 #include "platform/sound/SoundMixer.h"
+#include "platform/window/rhEventPump.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/video/PlayerClips.h"
+#include "video/player/rhARKMan.h"
 #include "video/player/rhAudioOutput.h"
 #include "video/player/rhInput.h"
 #include "video/player/rhMediaPlayer.h"
@@ -43,7 +46,8 @@ size_t Threads(const char* name) { return ThreadNames().count(name); }
 // No thread of that name is left: a thread whose procedure has returned may
 // still be listed for a moment while the system takes it down.
 bool Gone(const char* name) {
-  for (int i = 0; i < 400 && Threads(name) != 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  for (int i = 0; i < 400 && Threads(name) != 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   return Threads(name) == 0;
 }
 
@@ -381,6 +385,13 @@ TEST_F(MediaPlayerRun, TheOverlayStreamPlaysBesideTheMainOneAndStopsAlone) {
   EXPECT_FALSE(p->GetVideoOverlay()->IsVisible());
   EXPECT_TRUE(Gone("decode_video_O"));
   EXPECT_EQ(Threads("decode_video"), 1u) << "the main stream plays on";
+  // The file input starts no stream: the start answers 0, the name is kept,
+  // nothing plays; the overlay's stream start likewise.
+  EXPECT_EQ(p->OpenStream("media.example", 554, "live/one@tag"), 0);
+  EXPECT_STREQ(p->GetCurrentName(), "live/one@tag");
+  EXPECT_FALSE(p->IsFeeding());
+  EXPECT_EQ(p->OpenStreamOver("media.example", "live/two"), 0);
+  EXPECT_STREQ(p->GetOverlayName(), "live/two");
   // A missing overlay file is reported, and the overlay stays hidden.
   EXPECT_EQ(p->OpenFileOver(dir->file("missing.mp4").c_str()), -1);
   EXPECT_NE(log.Text().find("Overlay File Startup failed"), std::string::npos);
@@ -406,6 +417,78 @@ TEST(MediaPlayerTitles, StreamNamesLoseTheirFolderAndTheirTag) {
   }
   EXPECT_STREQ(rhMediaPlayer::TitleOf("C:\\movies\\a.mp4"), "a.mp4");
   EXPECT_STREQ(rhMediaPlayer::TitleOf("movies/b.mp4"), "b.mp4");
+}
+
+// The null output's own window: made on its manager thread, painted black
+// with its text, held on the desktop while full screen, and gone with the
+// thread on a close request, which never reaches the main window's queue.
+TEST(NullOutputWindow, OpensPaintedAndClosesOnACloseRequest) {
+  rhtest::LogCapture log;
+  rhARKMan ark;
+  ark.SetBasePath((std::filesystem::path(rhtest::BinaryDir()) / "game").string().c_str(), 0);
+  rhVideoOutputNull out(&ark);
+  out.SetDesktopSize(1280, 1024);
+  ASSERT_EQ(out.Open(), 0);
+  SDL_Window* window = out.OwnWindow();
+  if (!window) GTEST_SKIP() << "no display: " << log.Text();
+  EXPECT_EQ(Threads("WindowManagerPr"), 1u) << "the manager thread (its name cut to 15 characters)";
+  for (int i = 0; i < 400 && out.Paints() == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_GT(out.Paints(), 0);
+  EXPECT_TRUE(out.PaintedText());
+  // Black, with white text across the middle.
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  ASSERT_NE(surface, nullptr);
+  ASSERT_EQ(surface->format->BytesPerPixel, 4);
+  auto at = [surface](int x, int y) {
+    uint8_t r = 0, g = 0, b = 0;
+    const auto* row = static_cast<const uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch);
+    SDL_GetRGB(reinterpret_cast<const uint32_t*>(row)[x], surface->format, &r, &g, &b);
+    return int(r) + int(g) + int(b);
+  };
+  EXPECT_EQ(at(5, 5), 0);
+  EXPECT_EQ(at(surface->w - 5, surface->h - 5), 0);
+  int lit = 0, litAway = 0;
+  for (int y = 0; y < surface->h; ++y)
+    for (int x = 0; x < surface->w; ++x)
+      if (at(x, y) > 600)
+        ++(std::abs(y - surface->h / 2) < 12 && std::abs(x - surface->w / 2) < 120 ? lit : litAway);
+  EXPECT_GT(lit, 50) << "the text, centred";
+  EXPECT_EQ(litAway, 0);
+  // Full screen holds the window on the desktop, whoever moves it.
+  ASSERT_EQ(out.SetFullscreen(true), 0);
+  rhWindowPos pos{50, 60, 320, 200};
+  rhMsg changing{};
+  changing.message = RH_WM_WINDOWPOSCHANGING;
+  changing.lParam = reinterpret_cast<int64_t>(&pos);
+  EXPECT_EQ(rhVideoOutputNull::WindowProcNull(&out, changing), 0);
+  EXPECT_EQ(pos.x, 0);
+  EXPECT_EQ(pos.y, 0);
+  EXPECT_EQ(pos.cx, 1280);
+  EXPECT_EQ(pos.cy, 1024);
+  ASSERT_EQ(out.SetFullscreen(false), 0);
+  // The close request: the flag, the window and its thread gone.
+  EXPECT_FALSE(out.CloseRequested());
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  close.window.windowID = SDL_GetWindowID(window);
+  SDL_PushEvent(&close);
+  for (int i = 0; i < 400 && out.ManagerRunning(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_FALSE(out.ManagerRunning());
+  EXPECT_TRUE(out.CloseRequested());
+  EXPECT_EQ(out.OwnWindow(), nullptr);
+  EXPECT_TRUE(Gone("WindowManagerPr"));
+  rhMsg m;
+  bool closeSeen = false;
+  while (rhEventPump::Main().PeekMessage(&m, true)) closeSeen = closeSeen || m.message == WM_CLOSE;
+  EXPECT_FALSE(closeSeen) << "the output's close is not the main window's";
+  // Pictures still go into the buffer without a window.
+  uint8_t* buffer = nullptr;
+  int pitch = 0;
+  EXPECT_EQ(out.GetBuffer(&buffer, &pitch), 0);
+  EXPECT_NE(buffer, nullptr);
 }
 
 }  // namespace

@@ -209,8 +209,8 @@ TEST_F(PlayerOwnWindowGL, AnOverlayClipPlaysOverTheMainClip) {
   over.toneHz = 500;
   ASSERT_TRUE(playertest::MakeClip(dir.file("over.mp4"), over));
   rhMediaPlayer player(dir.str().c_str(), &ark);
-  ASSERT_EQ(player.Setup(nullptr, nullptr, nullptr, rhBaseOutput::kDirect3D, 2, 1, 0, 1, nullptr, false, false,
-                         true, 0, 50, 4, false),
+  ASSERT_EQ(player.Setup(nullptr, nullptr, nullptr, rhBaseOutput::kDirect3D, 2, 1, 0, 1, nullptr, false,
+                         false, true, 0, 50, 4, false),
             0)
       << log.Text();
   auto* out = static_cast<rhVideoOutputD3D*>(player.m_Output);

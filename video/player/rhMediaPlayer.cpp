@@ -309,8 +309,9 @@ int rhMediaPlayer::OpenFile(const char* path) {
 int rhMediaPlayer::OpenStream(const char* host, int port, const char* name) {
   if (!m_Input) return -1;
   if (m_StreamStarting) {
-    geLogPrintf(g_MessageLogger, 0, 0,
-                "rhMediaPlayer::OpenStream - aborting request, stream already trying to start!!!!!!!!!!!!!!!!!!!!");
+    geLogPrintf(
+        g_MessageLogger, 0, 0,
+        "rhMediaPlayer::OpenStream - aborting request, stream already trying to start!!!!!!!!!!!!!!!!!!!!");
     return -1;
   }
   m_StreamStarting = true;
@@ -529,8 +530,9 @@ rhMediaPlayer::~rhMediaPlayer() {
   }
   if (!ended) {
     // A loop still runs: what it uses must outlive it.
-    geLogPrintf(g_MessageLogger, 0, 0,
-                "rhMediaPlayer::~rhMediaPlayer - Whut Whoa - an input loop did not end, its objects are kept");
+    geLogPrintf(
+        g_MessageLogger, 0, 0,
+        "rhMediaPlayer::~rhMediaPlayer - Whut Whoa - an input loop did not end, its objects are kept");
     (void)m_PrimaryInputThread.release();
     (void)m_OverlayInputThread.release();
     return;

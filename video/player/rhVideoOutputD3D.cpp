@@ -110,7 +110,8 @@ int64_t rhVideoOutputW32::WindowProcD3D(rhVideoOutputW32* output, const rhMsg& m
     case RH_WM_WINDOWPOSCHANGING: {
       auto* pos = reinterpret_cast<rhWindowPos*>(msg.lParam);
       if (!pos) return 0;
-      geLogPrintf(g_MessageLogger, 0, 4, "WM_WINDOWPOSCHANGING - %d,%d  %d,%d", pos->x, pos->y, pos->cx, pos->cy);
+      geLogPrintf(g_MessageLogger, 0, 4, "WM_WINDOWPOSCHANGING - %d,%d  %d,%d", pos->x, pos->y, pos->cx,
+                  pos->cy);
       // Full screen holds the window on the whole desktop, whoever moves it.
       if (output && output->IsFullscreen()) *pos = {0, 0, output->DesktopWidth(), output->DesktopHeight()};
       return 0;

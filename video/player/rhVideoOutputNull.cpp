@@ -208,6 +208,7 @@ void rhVideoOutputNull::PostWindowMessage(uint32_t message, const rhWindowPos* p
 
 uint32_t rhVideoOutputNull::WindowManagerProcNull(void* argument) {
   auto* self = static_cast<rhVideoOutputNull*>(argument);
+  self->m_ManagerId = std::this_thread::get_id();
   const bool made = self->MakeOwnWindow();
   self->m_WindowCreated.Set();
   if (made) self->PostWindowMessage(WM_PAINT);
@@ -254,6 +255,7 @@ uint32_t rhVideoOutputNull::WindowManagerProcNull(void* argument) {
   // What SDL kept for this thread (its error text) goes with it.
   SDL_TLSCleanup();
   geLogPrintf(g_MessageLogger, 0, 2, "WindowManagerProcNull exiting!");
+  self->m_ManagerId = std::thread::id();
   self->m_ManagerRunning = false;
   return 0;
 }
@@ -316,13 +318,17 @@ void rhVideoOutputNull::Paint() {
         x += gw + m_Font->Spacing();
       }
       SDL_UnlockSurface(surface);
+      m_PaintedText = true;
     }
   }
   SDL_UpdateWindowSurface(m_OwnWindow);
+  ++m_Paints;
 }
 
 int64_t rhVideoOutputNull::WindowProcNull(rhVideoOutputNull* output, const rhMsg& msg) {
-  const bool own = output && output->m_WindowThread && rhThread::IsCurrent(output->m_WindowThread.get());
+  // On the manager thread the message is the own window's; otherwise a
+  // host's window's, passed on.
+  const bool own = output && output->m_ManagerId.load() == std::this_thread::get_id();
   switch (msg.message) {
     case WM_DESTROY:
       if (own)
@@ -348,7 +354,8 @@ int64_t rhVideoOutputNull::WindowProcNull(rhVideoOutputNull* output, const rhMsg
     case RH_WM_WINDOWPOSCHANGING: {
       auto* pos = reinterpret_cast<rhWindowPos*>(msg.lParam);
       if (!pos) return 0;
-      geLogPrintf(g_MessageLogger, 0, 3, "WM_WINDOWPOSCHANGING - %d,%d  %d,%d", pos->x, pos->y, pos->cx, pos->cy);
+      geLogPrintf(g_MessageLogger, 0, 3, "WM_WINDOWPOSCHANGING - %d,%d  %d,%d", pos->x, pos->y, pos->cx,
+                  pos->cy);
       if (output && output->IsFullscreen()) *pos = {0, 0, output->DesktopWidth(), output->DesktopHeight()};
       return 0;
     }

@@ -13,6 +13,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "platform/window/rhMessages.h"
 #include "video/player/rhBaseOutput.h"
@@ -52,6 +53,9 @@ class rhVideoOutputNull : public rhBaseOutput {
   // or without a display).
   SDL_Window* OwnWindow() const { return m_OwnWindowShown ? m_OwnWindow : nullptr; }
   bool ManagerRunning() const { return m_ManagerRunning; }
+  // How often the window has been painted, and with its text.
+  int Paints() const { return m_Paints; }
+  bool PaintedText() const { return m_PaintedText; }
   // Hands a message to the manager thread (any thread).
   void PostWindowMessage(uint32_t message, const rhWindowPos* pos = nullptr);
 
@@ -82,7 +86,10 @@ class rhVideoOutputNull : public rhBaseOutput {
   SDL_Window* m_OwnWindow = nullptr;
   uint32_t m_OwnWindowId = 0;
   std::atomic<bool> m_OwnWindowShown{false}, m_ManagerRunning{false};
-  rhRect m_OwnClient;  // the own window's client area on the screen (under m_LayoutLock)
+  rhRect m_OwnClient;
+  std::atomic<std::thread::id> m_ManagerId{};
+  std::atomic<int> m_Paints{0};
+  std::atomic<bool> m_PaintedText{false};  // the own window's client area on the screen (under m_LayoutLock)
   bool m_WindowTried = false;
   std::mutex m_QueueLock;
   std::condition_variable m_QueueCv;
