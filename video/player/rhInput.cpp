@@ -223,6 +223,7 @@ int rhFileInput::Pass() {
   if (request == 3) {
     m_PauseStart = m_Clock.Elapsed();
     m_State = -1;
+    Wake();  // the pause's wait
   }
 
   if (m_Idle) {

@@ -16,7 +16,7 @@ namespace {
 // queue) and passes every other event on to the filter it replaced.
 std::mutex g_OutputsLock;
 std::vector<rhVideoOutputNull*> g_Outputs;
-bool g_FilterInstalled = false;
+std::once_flag g_FilterOnce;
 SDL_EventFilter g_PreviousFilter = nullptr;
 void* g_PreviousUser = nullptr;
 
@@ -127,13 +127,16 @@ bool rhVideoOutputNull::MakeOwnWindow() {
     std::lock_guard<std::recursive_mutex> layout(m_LayoutLock);
     m_OwnClient = {0, 0, 640, 480};
   }
-  std::lock_guard<std::mutex> lock(g_OutputsLock);
-  g_Outputs.push_back(this);
-  if (!g_FilterInstalled) {
+  {
+    std::lock_guard<std::mutex> lock(g_OutputsLock);
+    g_Outputs.push_back(this);
+  }
+  // SDL calls the filter under its own lock: the outputs' lock is never held
+  // while SDL's is taken here.
+  std::call_once(g_FilterOnce, [] {
     SDL_GetEventFilter(&g_PreviousFilter, &g_PreviousUser);
     SDL_SetEventFilter(&EventFilter, nullptr);
-    g_FilterInstalled = true;
-  }
+  });
   m_OwnWindowShown = true;
   return true;
 }
