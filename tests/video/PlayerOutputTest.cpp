@@ -20,6 +20,7 @@
 #include "platform/sound/SoundMixer.h"
 #include "platform/window/rhEventPump.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/Skip.h"
 #include "tests/support/TestSupport.h"
 #include "tests/video/PlayerClips.h"
 #include "video/player/rhARKMan.h"
@@ -430,7 +431,7 @@ TEST(NullOutputWindow, OpensPaintedAndClosesOnACloseRequest) {
   out.SetDesktopSize(1280, 1024);
   ASSERT_EQ(out.Open(), 0);
   SDL_Window* window = out.OwnWindow();
-  if (!window) GTEST_SKIP() << "no display: " << log.Text();
+  if (!window) RH_SKIP() << "no display: " << log.Text();
   EXPECT_EQ(Threads("WindowManagerPr"), 1u) << "the manager thread (its name cut to 15 characters)";
   for (int i = 0; i < 400 && out.Paints() == 0; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -14,6 +14,7 @@
 
 #include "platform/gfx/gfxDevice.h"
 #include "platform/sound/SoundMixer.h"
+#include "platform/window/rhEventPump.h"
 #include "platform/window/rhWindow.h"
 #include "tests/platform/GfxFixture.h"
 #include "tests/support/LogCapture.h"
@@ -244,7 +245,7 @@ TEST_F(PlayerOwnWindowGL, AnOverlayClipPlaysOverTheMainClip) {
   EXPECT_EQ(player.Stop(), 0);
 }
 
-TEST_F(PlayerOwnWindowGL, TheWindowPartSetsTheCursorAndReadsItInClientPixels) {
+TEST_F(PlayerOwnWindowGL, TheWindowPartsCursorCloseRequestAndFullScreenHold) {
   rhVideoOutputD3D out(&ark);
   ASSERT_EQ(out.Open(), 0) << log.Text();
   PinLoadedLibraries();
@@ -264,6 +265,41 @@ TEST_F(PlayerOwnWindowGL, TheWindowPartSetsTheCursorAndReadsItInClientPixels) {
   EXPECT_EQ(y, 45);
   SDL_SetCursor(SDL_GetDefaultCursor());
   SDL_FreeCursor(hand);
+  // Its window's events reach its procedure: full screen turns a move back
+  // onto the desktop (made by the next pass), and a close request sets the
+  // flag; neither reaches the main window's queue.
+  rhMsg m;
+  while (rhEventPump::Main().PeekMessage(&m, true)) {
+  }
+  out.SetDesktopSize(800, 600);
+  log.Logger().SetDebugLevel(4);
+  ASSERT_EQ(out.SetFullscreen(true), 0);
+  SDL_Event move{};
+  move.type = SDL_WINDOWEVENT;
+  move.window.event = SDL_WINDOWEVENT_MOVED;
+  move.window.windowID = SDL_GetWindowID(w);
+  move.window.data1 = 50;
+  move.window.data2 = 60;
+  SDL_PushEvent(&move);
+  out.DrawDisplay();
+  int wx = -1, wy = -1, ww = 0, wh = 0;
+  SDL_GetWindowPosition(w, &wx, &wy);
+  SDL_GetWindowSize(w, &ww, &wh);
+  EXPECT_EQ(wx, 0);
+  EXPECT_EQ(wy, 0);
+  EXPECT_EQ(ww, 800);
+  EXPECT_EQ(wh, 600);
+  EXPECT_NE(log.Text().find("WM_WINDOWPOSCHANGING - 50,60"), std::string::npos);
+  EXPECT_FALSE(out.CloseRequested());
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  close.window.windowID = SDL_GetWindowID(w);
+  SDL_PushEvent(&close);
+  EXPECT_TRUE(out.CloseRequested());
+  bool seen = false;
+  while (rhEventPump::Main().PeekMessage(&m, true)) seen = seen || m.message == WM_CLOSE;
+  EXPECT_FALSE(seen) << "the output's close is not the main window's";
   out.Close();
 }
 

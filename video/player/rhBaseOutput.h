@@ -216,7 +216,7 @@ class rhBaseOutput {
   int m_DisplayWidth = 640, m_DisplayHeight = 480;
   float m_Aspect = 1.0f;
   int m_DesktopWidth = 640, m_DesktopHeight = 480;
-  bool m_CloseRequested = false;
+  std::atomic<bool> m_CloseRequested{false};  // set on the thread that pumps the window's events
   int m_Fullscreen = 0;
   bool m_VSync = true;
   rhARKMan* m_Ark;

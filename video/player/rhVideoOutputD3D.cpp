@@ -21,6 +21,7 @@
 #include "video/player/rhFont.h"
 #include "video/player/rhImage.h"
 #include "video/player/rhMediaControl.h"
+#include "video/player/rhOutputWindows.h"
 #include "video/player/rhWindowPos.h"
 
 // ---- rhVideoOutputW32
@@ -300,10 +301,29 @@ bool rhVideoOutputD3D::OpenOwnDevice() {
   m_Window = m_OwnWindow;
   m_OwnDevice = true;
   SetDevice(m_Device, m_OwnWindow, m_PresentWhole);
+  rhOutputWindows::Register(m_OwnWindow->GetSDLWindow(), &OnWindowEvent, this);
   return true;
 }
 
+void rhVideoOutputD3D::OnWindowEvent(void* user, uint32_t message, rhWindowPos* pos) {
+  auto* self = static_cast<rhVideoOutputD3D*>(user);
+  rhMsg msg{};
+  msg.window = self->m_OwnWindow;
+  msg.message = message;
+  msg.lParam = reinterpret_cast<int64_t>(pos);
+  const rhWindowPos asked = pos ? *pos : rhWindowPos{};
+  WindowProcD3D(self, msg);
+  if (message == RH_WM_WINDOWPOSCHANGING && pos &&
+      (asked.x != pos->x || asked.y != pos->y || asked.cx != pos->cx || asked.cy != pos->cy)) {
+    std::lock_guard<std::mutex> lock(self->m_MoveLock);
+    self->m_MovePending = true;
+    self->m_PendingMove = *pos;
+  }
+  if (message == WM_PAINT) self->m_PassWanted = true;
+}
+
 void rhVideoOutputD3D::CloseOwnDevice() {
+  if (m_OwnWindow) rhOutputWindows::Unregister(m_OwnWindow->GetSDLWindow());
   if (m_Device && m_OwnDevice) {
     const uint32_t left = m_Device->Release();
     if (left != 0)
@@ -924,6 +944,14 @@ int rhVideoOutputD3D::DrawControls() {
 
 int rhVideoOutputD3D::DrawDisplay() {
   if (!m_OwnDevice) return rhBaseOutput::DrawDisplay();
+  {
+    std::lock_guard<std::mutex> lock(m_MoveLock);
+    if (m_MovePending && m_OwnWindow) {
+      SDL_SetWindowPosition(m_OwnWindow->GetSDLWindow(), m_PendingMove.x, m_PendingMove.y);
+      SDL_SetWindowSize(m_OwnWindow->GetSDLWindow(), m_PendingMove.cx, m_PendingMove.cy);
+      m_MovePending = false;
+    }
+  }
   if (!m_PassWanted) return 0;
   m_Device->MakeCurrent();
   return DrawPass(true);

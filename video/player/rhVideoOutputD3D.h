@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "video/player/rhBaseOutput.h"
+#include "video/player/rhWindowPos.h"
 
 class gfxDevice;
 class gfxDirect;
@@ -143,6 +144,8 @@ class rhVideoOutputD3D : public rhVideoOutputW32 {
   bool Upload();
   bool OpenOwnDevice();
   void CloseOwnDevice();
+  // The own window's events, on the pumping thread.
+  static void OnWindowEvent(void* user, uint32_t message, rhWindowPos* pos);
   // Points p become p x scale + origin in pixels of a target of w x h.
   void SetPixelTransform(gfxEffect* effect, float w, float h, float scale, float ox, float oy);
   bool MakeSlotTextures(int index);
@@ -153,6 +156,11 @@ class rhVideoOutputD3D : public rhVideoOutputW32 {
   void ReleaseDeviceResources();
 
   bool m_OwnDevice = false;
+  // A move of the own window that full screen turned back, made by the next
+  // pass (not inside the event pump).
+  std::mutex m_MoveLock;
+  bool m_MovePending = false;
+  rhWindowPos m_PendingMove;
   gfxDirect* m_Direct = nullptr;
   rhWindow* m_OwnWindow = nullptr;
   gfxVertexDeclaration* m_ColorDecl = nullptr;

@@ -9,38 +9,7 @@
 #include "platform/window/rhWindow.h"
 #include "video/player/rhARKMan.h"
 #include "video/player/rhFont.h"
-
-namespace {
-// The null outputs with a window of their own, for the event filter. The
-// filter is installed once (installing it drops the events waiting in the
-// queue) and passes every other event on to the filter it replaced.
-std::mutex g_OutputsLock;
-std::vector<rhVideoOutputNull*> g_Outputs;
-std::once_flag g_FilterOnce;
-SDL_EventFilter g_PreviousFilter = nullptr;
-void* g_PreviousUser = nullptr;
-
-uint32_t WindowIdOf(const SDL_Event& e) {
-  switch (e.type) {
-    case SDL_WINDOWEVENT:
-      return e.window.windowID;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      return e.key.windowID;
-    case SDL_TEXTINPUT:
-      return e.text.windowID;
-    case SDL_MOUSEMOTION:
-      return e.motion.windowID;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-      return e.button.windowID;
-    case SDL_MOUSEWHEEL:
-      return e.wheel.windowID;
-    default:
-      return 0;
-  }
-}
-}  // namespace
+#include "video/player/rhOutputWindows.h"
 
 rhVideoOutputNull::rhVideoOutputNull(rhARKMan* ark) : rhBaseOutput(true, kNull, ark) {
   m_Aspect = 1.0f;
@@ -122,21 +91,11 @@ bool rhVideoOutputNull::MakeOwnWindow() {
     return false;
   }
   m_OwnWindow = window;
-  m_OwnWindowId = SDL_GetWindowID(window);
   {
     std::lock_guard<std::recursive_mutex> layout(m_LayoutLock);
     m_OwnClient = {0, 0, 640, 480};
   }
-  {
-    std::lock_guard<std::mutex> lock(g_OutputsLock);
-    g_Outputs.push_back(this);
-  }
-  // SDL calls the filter under its own lock: the outputs' lock is never held
-  // while SDL's is taken here.
-  std::call_once(g_FilterOnce, [] {
-    SDL_GetEventFilter(&g_PreviousFilter, &g_PreviousUser);
-    SDL_SetEventFilter(&EventFilter, nullptr);
-  });
+  rhOutputWindows::Register(window, &OnWindowEvent, this);
   m_OwnWindowShown = true;
   return true;
 }
@@ -150,52 +109,12 @@ void rhVideoOutputNull::DestroyOwnWindow() {
 }
 
 void rhVideoOutputNull::Unregister() {
-  std::lock_guard<std::mutex> lock(g_OutputsLock);
-  g_Outputs.erase(std::remove(g_Outputs.begin(), g_Outputs.end(), this), g_Outputs.end());
+  if (m_OwnWindow) rhOutputWindows::Unregister(m_OwnWindow);
 }
 
-int SDLCALL rhVideoOutputNull::EventFilter(void*, SDL_Event* event) {
-  const uint32_t id = event ? WindowIdOf(*event) : 0;
-  if (id != 0) {
-    std::lock_guard<std::mutex> lock(g_OutputsLock);
-    for (rhVideoOutputNull* out : g_Outputs) {
-      if (out->m_OwnWindowId != id) continue;
-      // The output's window: its messages go to its thread, nothing of it to
-      // the main window's.
-      if (event->type == SDL_WINDOWEVENT) {
-        switch (event->window.event) {
-          case SDL_WINDOWEVENT_CLOSE:
-            out->PostWindowMessage(WM_CLOSE);
-            break;
-          case SDL_WINDOWEVENT_EXPOSED:
-            out->PostWindowMessage(WM_PAINT);
-            break;
-          case SDL_WINDOWEVENT_MOVED:
-          case SDL_WINDOWEVENT_SIZE_CHANGED: {
-            rhWindowPos pos;
-            {
-              std::lock_guard<std::recursive_mutex> layout(out->m_LayoutLock);
-              pos = {out->m_OwnClient.x, out->m_OwnClient.y, out->m_OwnClient.w, out->m_OwnClient.h};
-            }
-            if (event->window.event == SDL_WINDOWEVENT_MOVED) {
-              pos.x = event->window.data1;
-              pos.y = event->window.data2;
-            } else {
-              pos.cx = event->window.data1;
-              pos.cy = event->window.data2;
-            }
-            out->PostWindowMessage(RH_WM_WINDOWPOSCHANGING, &pos);
-            out->PostWindowMessage(RH_WM_WINDOWPOSCHANGED, &pos);
-            break;
-          }
-          default:
-            break;
-        }
-      }
-      return 0;
-    }
-  }
-  return g_PreviousFilter ? g_PreviousFilter(g_PreviousUser, event) : 1;
+void rhVideoOutputNull::OnWindowEvent(void* user, uint32_t message, rhWindowPos* pos) {
+  // On the pumping thread: the message goes to the manager thread.
+  static_cast<rhVideoOutputNull*>(user)->PostWindowMessage(message, pos);
 }
 
 void rhVideoOutputNull::PostWindowMessage(uint32_t message, const rhWindowPos* pos) {

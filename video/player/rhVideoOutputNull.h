@@ -65,7 +65,7 @@ class rhVideoOutputNull : public rhBaseOutput {
     rhWindowPos pos;
   };
   static uint32_t WindowManagerProcNull(void* output);
-  static int SDLCALL EventFilter(void* user, SDL_Event* event);
+  static void OnWindowEvent(void* user, uint32_t message, rhWindowPos* pos);
   static constexpr uint32_t kMoveRequest = WM_USER + 1;  // the output moves its window (manager)
   void OpenOwnWindow();
   bool MakeOwnWindow();
@@ -84,7 +84,6 @@ class rhVideoOutputNull : public rhBaseOutput {
   int m_Pitch = 0;
   int m_BufferSize = 0;
   SDL_Window* m_OwnWindow = nullptr;
-  uint32_t m_OwnWindowId = 0;
   std::atomic<bool> m_OwnWindowShown{false}, m_ManagerRunning{false};
   rhRect m_OwnClient;
   std::atomic<std::thread::id> m_ManagerId{};
