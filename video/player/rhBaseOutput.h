@@ -217,7 +217,7 @@ class rhBaseOutput {
   float m_Aspect = 1.0f;
   int m_DesktopWidth = 640, m_DesktopHeight = 480;
   std::atomic<bool> m_CloseRequested{false};  // set on the thread that pumps the window's events
-  int m_Fullscreen = 0;
+  std::atomic<int> m_Fullscreen{0};           // read by the window threads
   bool m_VSync = true;
   rhARKMan* m_Ark;
   rhMediaControl* m_MediaControl = nullptr;
