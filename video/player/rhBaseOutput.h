@@ -150,8 +150,10 @@ class rhBaseOutput {
   virtual int RefreshLayout() { return UpdateLayout(true); }
   virtual void* GetWindowHandle() { return nullptr; }
   virtual int SetCursor(void*) { return 0; }
-  virtual int DrawQuad() { return 0; }
-  virtual int DrawColorQuad(const rhRect&, uint32_t) { return 0; }
+  // A textured quad of width x height at (x, y) with texture extents u, v,
+  // in the current transform (the GL output draws them in its pass).
+  virtual int DrawQuad(int, int, int, int, float, float) { return 0; }
+  virtual int DrawColorQuad(int, int, int, int, float, float, uint32_t) { return 0; }
   virtual int Placeholder() { return 0; }
   virtual int DrawDisplay();
   virtual bool DeviceNeedsReset() { return m_DeviceLost; }

@@ -866,6 +866,16 @@ void rhVideoOutputD3D::ReleaseImageTexture(rhImage* image) {
   image->m_Texture = nullptr;
 }
 
+int rhVideoOutputD3D::DrawQuad(int width, int height, int x, int y, float u, float v) {
+  return DrawColorQuad(width, height, x, y, u, v, 0xFFFFFFFFu);
+}
+
+int rhVideoOutputD3D::DrawColorQuad(int width, int height, int x, int y, float u, float v, uint32_t colour) {
+  if (!m_InPass || !m_Device) return -1;
+  DrawTexturedQuad({x, y, width, height}, u, v, colour);
+  return 0;
+}
+
 int rhVideoOutputD3D::DrawImage(const rhRect& rect, rhImage* image, uint32_t colour) {
   if (!m_Active || !m_InPass || !image || image->Pixels().empty()) return -1;
   if (!image->m_Texture) {
@@ -891,7 +901,7 @@ int rhVideoOutputD3D::DrawImage(const rhRect& rect, rhImage* image, uint32_t col
   }
   m_OverlayEffect->SetTexture("rgb", static_cast<gfxTexture*>(image->m_Texture));
   m_OverlayEffect->CommitChanges();
-  DrawTexturedQuad(rect, image->m_UExtent, image->m_VExtent, colour);
+  DrawColorQuad(rect.w, rect.h, rect.x, rect.y, image->m_UExtent, image->m_VExtent, colour);
   return 0;
 }
 

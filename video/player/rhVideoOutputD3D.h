@@ -117,6 +117,8 @@ class rhVideoOutputD3D : public rhVideoOutputW32 {
   void ReleaseImageTexture(rhImage* image);
   // Draws the image over rect in the current transform (in a pass).
   int DrawImage(const rhRect& rect, rhImage* image, uint32_t colour);
+  int DrawQuad(int width, int height, int x, int y, float u, float v) override;
+  int DrawColorQuad(int width, int height, int x, int y, float u, float v, uint32_t colour) override;
   // A font made from a ".fnt" file's bytes (the caller owns it), or null.
   rhFontD3D* CreateVideoFont(const uint8_t* data, size_t size);
   void ForgetFont(rhFontD3D* font);
