@@ -277,6 +277,8 @@ TEST_F(MovieGL, StopReplayAndDestroyWhilePlaying) {
   frame->StopMovie();
   EXPECT_FALSE(frame->HasMoviePlayer());
   EXPECT_EQ(RunFor(200, [] { return false; }), 0);
+  // Every stop was taken by the input's loop, none forced after its wait.
+  EXPECT_EQ(log.Text().find("Manually setting m_State to -2"), std::string::npos);
 }
 
 TEST_F(MovieGL, AMissingMovieIsReportedAndLeavesNothingBehind) {
