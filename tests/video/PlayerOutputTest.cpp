@@ -430,7 +430,7 @@ TEST(NullOutputWindow, OpensPaintedAndClosesOnACloseRequest) {
   rhVideoOutputNull out(&ark);
   out.SetDesktopSize(1280, 1024);
   ASSERT_EQ(out.Open(), 0);
-  SDL_Window* window = out.OwnWindow();
+  rhThreadWindow* window = out.OwnWindow();
   if (!window) RH_SKIP() << "no display: " << log.Text();
   EXPECT_TRUE(out.ManagerRunning());
   for (int i = 0; i < 400 && out.Paints() == 0; ++i)
@@ -438,22 +438,21 @@ TEST(NullOutputWindow, OpensPaintedAndClosesOnACloseRequest) {
   ASSERT_GT(out.Paints(), 0);
   EXPECT_TRUE(out.PaintedText());
   // Black, with white text across the middle.
-  SDL_Surface* surface = SDL_GetWindowSurface(window);
-  ASSERT_NE(surface, nullptr);
-  ASSERT_EQ(surface->format->BytesPerPixel, 4);
-  auto at = [surface](int x, int y) {
-    uint8_t r = 0, g = 0, b = 0;
-    const auto* row = static_cast<const uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch);
-    SDL_GetRGB(reinterpret_cast<const uint32_t*>(row)[x], surface->format, &r, &g, &b);
-    return int(r) + int(g) + int(b);
+  std::vector<uint32_t> shown;
+  int w = 0, h = 0;
+  ASSERT_TRUE(window->ReadShown(&shown, &w, &h));
+  ASSERT_EQ(w, 640);
+  ASSERT_EQ(h, 480);
+  auto at = [&](int x, int y) {
+    const uint32_t p = shown[size_t(y) * size_t(w) + size_t(x)];
+    return int(p >> 16 & 0xFF) + int(p >> 8 & 0xFF) + int(p & 0xFF);
   };
   EXPECT_EQ(at(5, 5), 0);
-  EXPECT_EQ(at(surface->w - 5, surface->h - 5), 0);
+  EXPECT_EQ(at(w - 5, h - 5), 0);
   int lit = 0, litAway = 0;
-  for (int y = 0; y < surface->h; ++y)
-    for (int x = 0; x < surface->w; ++x)
-      if (at(x, y) > 600)
-        ++(std::abs(y - surface->h / 2) < 12 && std::abs(x - surface->w / 2) < 120 ? lit : litAway);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (at(x, y) > 600) ++(std::abs(y - h / 2) < 12 && std::abs(x - w / 2) < 120 ? lit : litAway);
   EXPECT_GT(lit, 50) << "the text, centred";
   EXPECT_EQ(litAway, 0);
   // Full screen holds the window on the desktop, whoever moves it.
@@ -473,7 +472,7 @@ TEST(NullOutputWindow, OpensPaintedAndClosesOnACloseRequest) {
   SDL_Event close{};
   close.type = SDL_WINDOWEVENT;
   close.window.event = SDL_WINDOWEVENT_CLOSE;
-  close.window.windowID = SDL_GetWindowID(window);
+  close.window.windowID = window->Id();
   SDL_PushEvent(&close);
   for (int i = 0; i < 400 && out.ManagerRunning(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -1,10 +1,9 @@
 #include "video/movie/MoviePlayer.h"
 
-#include <SDL2/SDL.h>
-
 #include "engine/log/geMessageLogger.h"
 #include "platform/window/rhEventPump.h"
 #include "platform/window/rhMessages.h"
+#include "platform/window/rhPointer.h"
 #include "platform/window/rhWindow.h"
 #include "video/player/rhARKMan.h"
 #include "video/player/rhInput.h"
@@ -55,9 +54,7 @@ void MoviePlayer::Term() {
   geLogPrintf(g_MessageLogger, 0, 0, "MoviePlayer::Term - done");
 }
 
-void MoviePlayer::Focus() {
-  if (m_Window && m_Window->GetSDLWindow()) SDL_SetWindowInputFocus(m_Window->GetSDLWindow());
-}
+void MoviePlayer::Focus() { rhGiveKeyboardFocus(m_Window); }
 
 int MoviePlayer::Open(const char* path, bool isFile) {
   if (!m_Player) return -1;

@@ -1,7 +1,5 @@
 #include "video/player/rhVideoOutputD3D.h"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -16,12 +14,13 @@
 #include "platform/gfx/gfxVertexDeclaration.h"
 #include "platform/window/rhEventPump.h"
 #include "platform/window/rhMessages.h"
+#include "platform/window/rhPointer.h"
 #include "platform/window/rhWindow.h"
+#include "platform/window/rhWindowRoute.h"
 #include "video/player/rhARKMan.h"
 #include "video/player/rhFont.h"
 #include "video/player/rhImage.h"
 #include "video/player/rhMediaControl.h"
-#include "video/player/rhOutputWindows.h"
 #include "video/player/rhWindowPos.h"
 
 // ---- rhVideoOutputW32
@@ -83,13 +82,13 @@ void rhVideoOutputW32::GetParentOrigin(int* x, int* y) const {
 }
 
 int rhVideoOutputW32::SetCursor(void* cursor) {
-  if (cursor) SDL_SetCursor(static_cast<SDL_Cursor*>(cursor));
+  rhSetPointerShape(cursor);
   return 0;
 }
 
 void rhVideoOutputW32::GetCursorClientPos(int* x, int* y) const {
   int gx = 0, gy = 0;
-  SDL_GetGlobalMouseState(&gx, &gy);
+  rhPointerOnScreen(&gx, &gy);
   int ox = 0, oy = 0;
   GetClientOrigin(&ox, &oy);
   *x = gx - ox;
@@ -301,29 +300,41 @@ bool rhVideoOutputD3D::OpenOwnDevice() {
   m_Window = m_OwnWindow;
   m_OwnDevice = true;
   SetDevice(m_Device, m_OwnWindow, m_PresentWhole);
-  rhOutputWindows::Register(m_OwnWindow->GetSDLWindow(), &OnWindowEvent, this);
+  rhWindowRoute::Register(rhWindowRoute::IdOf(m_OwnWindow), &OnWindowEvent, this);
   return true;
 }
 
-void rhVideoOutputD3D::OnWindowEvent(void* user, uint32_t message, rhWindowPos* pos) {
+void rhVideoOutputD3D::OnWindowEvent(void* user, rhWindowRoute::Message message,
+                                     const rhWindowRoute::Position& at) {
   auto* self = static_cast<rhVideoOutputD3D*>(user);
   rhMsg msg{};
   msg.window = self->m_OwnWindow;
-  msg.message = message;
-  msg.lParam = reinterpret_cast<int64_t>(pos);
-  const rhWindowPos asked = pos ? *pos : rhWindowPos{};
-  WindowProcD3D(self, msg);
-  if (message == RH_WM_WINDOWPOSCHANGING && pos &&
-      (asked.x != pos->x || asked.y != pos->y || asked.cx != pos->cx || asked.cy != pos->cy)) {
-    std::lock_guard<std::mutex> lock(self->m_MoveLock);
-    self->m_MovePending = true;
-    self->m_PendingMove = *pos;
+  if (message == rhWindowRoute::kClose) {
+    msg.message = WM_CLOSE;
+    WindowProcD3D(self, msg);
+  } else if (message == rhWindowRoute::kPaint) {
+    msg.message = WM_PAINT;
+    WindowProcD3D(self, msg);
+    self->m_PassWanted = true;
+  } else {
+    rhWindowPos pos{at.x, at.y, at.width, at.height};
+    const rhWindowPos asked = pos;
+    msg.message = RH_WM_WINDOWPOSCHANGING;
+    msg.lParam = reinterpret_cast<int64_t>(&pos);
+    WindowProcD3D(self, msg);
+    // A move turned back is made by the next pass, not inside the pump.
+    if (asked.x != pos.x || asked.y != pos.y || asked.cx != pos.cx || asked.cy != pos.cy) {
+      std::lock_guard<std::mutex> lock(self->m_MoveLock);
+      self->m_MovePending = true;
+      self->m_PendingMove = pos;
+    }
+    msg.message = RH_WM_WINDOWPOSCHANGED;
+    WindowProcD3D(self, msg);
   }
-  if (message == WM_PAINT) self->m_PassWanted = true;
 }
 
 void rhVideoOutputD3D::CloseOwnDevice() {
-  if (m_OwnWindow) rhOutputWindows::Unregister(m_OwnWindow->GetSDLWindow());
+  if (m_OwnWindow) rhWindowRoute::Unregister(rhWindowRoute::IdOf(m_OwnWindow));
   if (m_Device && m_OwnDevice) {
     const uint32_t left = m_Device->Release();
     if (left != 0)
@@ -957,8 +968,8 @@ int rhVideoOutputD3D::DrawDisplay() {
   {
     std::lock_guard<std::mutex> lock(m_MoveLock);
     if (m_MovePending && m_OwnWindow) {
-      SDL_SetWindowPosition(m_OwnWindow->GetSDLWindow(), m_PendingMove.x, m_PendingMove.y);
-      SDL_SetWindowSize(m_OwnWindow->GetSDLWindow(), m_PendingMove.cx, m_PendingMove.cy);
+      m_OwnWindow->SetPosition(m_PendingMove.x, m_PendingMove.y);
+      m_OwnWindow->SetClientSize(m_PendingMove.cx, m_PendingMove.cy);
       m_MovePending = false;
     }
   }

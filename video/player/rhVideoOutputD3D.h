@@ -23,6 +23,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/window/rhWindowRoute.h"
 #include "video/player/rhBaseOutput.h"
 #include "video/player/rhWindowPos.h"
 
@@ -147,7 +148,7 @@ class rhVideoOutputD3D : public rhVideoOutputW32 {
   bool OpenOwnDevice();
   void CloseOwnDevice();
   // The own window's events, on the pumping thread.
-  static void OnWindowEvent(void* user, uint32_t message, rhWindowPos* pos);
+  static void OnWindowEvent(void* user, rhWindowRoute::Message message, const rhWindowRoute::Position& at);
   // Points p become p x scale + origin in pixels of a target of w x h.
   void SetPixelTransform(gfxEffect* effect, float w, float h, float scale, float ox, float oy);
   bool MakeSlotTextures(int index);

@@ -9,7 +9,6 @@
 #include "platform/window/rhWindow.h"
 #include "video/player/rhARKMan.h"
 #include "video/player/rhFont.h"
-#include "video/player/rhOutputWindows.h"
 
 rhVideoOutputNull::rhVideoOutputNull(rhARKMan* ark) : rhBaseOutput(true, kNull, ark) {
   m_Aspect = 1.0f;
@@ -63,8 +62,9 @@ int rhVideoOutputNull::Close() {
 
 void rhVideoOutputNull::OpenOwnWindow() {
   m_WindowTried = true;
-  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    geLogPrintf(g_MessageLogger, 0, 0, "rhVideoOutputNull::Open - no window: %s", SDL_GetError());
+  if (!rhThreadWindow::VideoReady()) {
+    geLogPrintf(g_MessageLogger, 0, 0, "rhVideoOutputNull::Open - no window: %s",
+                rhThreadWindow::LastError());
     return;
   }
   {
@@ -84,18 +84,17 @@ void rhVideoOutputNull::OpenOwnWindow() {
 }
 
 bool rhVideoOutputNull::MakeOwnWindow() {
-  SDL_Window* window = SDL_CreateWindow("", 0, 0, 640, 480,
-                                        SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP);
-  if (!window) {
-    geLogPrintf(g_MessageLogger, 0, 0, "rhVideoOutputNull::Open - CreateWindow Failed - %s", SDL_GetError());
+  m_OwnWindow.reset(rhThreadWindow::Create(0, 0, 640, 480));
+  if (!m_OwnWindow) {
+    geLogPrintf(g_MessageLogger, 0, 0, "rhVideoOutputNull::Open - CreateWindow Failed - %s",
+                rhThreadWindow::LastError());
     return false;
   }
-  m_OwnWindow = window;
   {
     std::lock_guard<std::recursive_mutex> layout(m_LayoutLock);
     m_OwnClient = {0, 0, 640, 480};
   }
-  rhOutputWindows::Register(window, &OnWindowEvent, this);
+  rhWindowRoute::Register(m_OwnWindow->Id(), &OnWindowEvent, this);
   m_OwnWindowShown = true;
   return true;
 }
@@ -104,17 +103,24 @@ void rhVideoOutputNull::DestroyOwnWindow() {
   // Off the pump first: no event of it is taken for a window that is gone.
   Unregister();
   m_OwnWindowShown = false;
-  if (m_OwnWindow) SDL_DestroyWindow(m_OwnWindow);
-  m_OwnWindow = nullptr;
+  m_OwnWindow.reset();
 }
 
 void rhVideoOutputNull::Unregister() {
-  if (m_OwnWindow) rhOutputWindows::Unregister(m_OwnWindow);
+  if (m_OwnWindow) rhWindowRoute::Unregister(m_OwnWindow->Id());
 }
 
-void rhVideoOutputNull::OnWindowEvent(void* user, uint32_t message, rhWindowPos* pos) {
-  // On the pumping thread: the message goes to the manager thread.
-  static_cast<rhVideoOutputNull*>(user)->PostWindowMessage(message, pos);
+void rhVideoOutputNull::OnWindowEvent(void* user, rhWindowRoute::Message message,
+                                      const rhWindowRoute::Position& at) {
+  // On the pumping thread: the messages go to the manager thread.
+  auto* self = static_cast<rhVideoOutputNull*>(user);
+  if (message == rhWindowRoute::kClose) self->PostWindowMessage(WM_CLOSE);
+  if (message == rhWindowRoute::kPaint) self->PostWindowMessage(WM_PAINT);
+  if (message == rhWindowRoute::kPositionChanged) {
+    const rhWindowPos pos{at.x, at.y, at.width, at.height};
+    self->PostWindowMessage(RH_WM_WINDOWPOSCHANGING, &pos);
+    self->PostWindowMessage(RH_WM_WINDOWPOSCHANGED, &pos);
+  }
 }
 
 void rhVideoOutputNull::PostWindowMessage(uint32_t message, const rhWindowPos* pos) {
@@ -151,8 +157,8 @@ uint32_t rhVideoOutputNull::WindowManagerProcNull(void* argument) {
       changing.lParam = reinterpret_cast<int64_t>(&q.pos);
       WindowProcNull(self, changing);
       if (self->m_OwnWindowShown) {
-        SDL_SetWindowPosition(self->m_OwnWindow, q.pos.x, q.pos.y);
-        SDL_SetWindowSize(self->m_OwnWindow, q.pos.cx, q.pos.cy);
+        self->m_OwnWindow->SetPosition(q.pos.x, q.pos.y);
+        self->m_OwnWindow->SetSize(q.pos.cx, q.pos.cy);
       }
       q.msg.message = RH_WM_WINDOWPOSCHANGED;
     }
@@ -162,20 +168,20 @@ uint32_t rhVideoOutputNull::WindowManagerProcNull(void* argument) {
     const rhWindowPos asked = q.pos;
     if (q.msg.message == RH_WM_WINDOWPOSCHANGED && self->m_OwnWindowShown) {
       std::lock_guard<std::recursive_mutex> layout(self->m_LayoutLock);
-      SDL_GetWindowPosition(self->m_OwnWindow, &self->m_OwnClient.x, &self->m_OwnClient.y);
-      SDL_GetWindowSize(self->m_OwnWindow, &self->m_OwnClient.w, &self->m_OwnClient.h);
+      self->m_OwnWindow->GetPosition(&self->m_OwnClient.x, &self->m_OwnClient.y);
+      self->m_OwnWindow->GetSize(&self->m_OwnClient.w, &self->m_OwnClient.h);
     }
     WindowProcNull(self, q.msg);
     // A move by someone else that the procedure changed is carried out.
     if (q.msg.message == RH_WM_WINDOWPOSCHANGING && self->m_OwnWindowShown &&
         (asked.x != q.pos.x || asked.y != q.pos.y || asked.cx != q.pos.cx || asked.cy != q.pos.cy)) {
-      SDL_SetWindowPosition(self->m_OwnWindow, q.pos.x, q.pos.y);
-      SDL_SetWindowSize(self->m_OwnWindow, q.pos.cx, q.pos.cy);
+      self->m_OwnWindow->SetPosition(q.pos.x, q.pos.y);
+      self->m_OwnWindow->SetSize(q.pos.cx, q.pos.cy);
     }
   }
   self->DestroyOwnWindow();
-  // What SDL kept for this thread (its error text) goes with it.
-  SDL_TLSCleanup();
+  // What the window system kept for this thread goes with it.
+  rhThreadWindow::ThreadEnd();
   geLogPrintf(g_MessageLogger, 0, 2, "WindowManagerProcNull exiting!");
   self->m_ManagerId = std::thread::id();
   self->m_ManagerRunning = false;
@@ -190,9 +196,8 @@ void rhVideoOutputNull::MoveOwnWindow(int x, int y, int width, int height) {
 
 void rhVideoOutputNull::Paint() {
   if (!m_OwnWindowShown) return;
-  SDL_Surface* surface = SDL_GetWindowSurface(m_OwnWindow);
-  if (!surface) return;
-  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  int width = 0, height = 0;
+  std::vector<uint32_t>& pixels = m_OwnWindow->BeginPaint(&width, &height);  // black
   if (!m_Font && m_Ark) {
     uint8_t* data = nullptr;
     const int size = m_Ark->LoadMember(&data, nullptr, "rh.ark", "Arial12.fnt");
@@ -200,50 +205,36 @@ void rhVideoOutputNull::Paint() {
     if (size > 0 && data && font->Load(data, size_t(size)) == 0) m_Font = std::move(font);
     delete[] data;
   }
-  if (m_Font) {
+  if (m_Font && !pixels.empty()) {
     // One line, white on black, centred both ways.
-    const int w = m_Font->GetTextWidth(kText), h = m_Font->Height();
-    int x = (surface->w - w) / 2;
-    const int y0 = (surface->h - h) / 2;
+    const int h = m_Font->Height();
+    int x = (width - m_Font->GetTextWidth(kText)) / 2;
+    const int y0 = (height - h) / 2;
     const std::vector<uint8_t>& bits = m_Font->Bitmap();
     const int pitch = m_Font->BitmapWidth();
-    if (SDL_LockSurface(surface) == 0) {
-      for (const char* p = kText; *p; ++p) {
-        int column = 0, gw = 0;
-        if (*p == ' ') {
-          x += m_Font->SpaceWidth() + m_Font->Spacing();
-          continue;
-        }
-        if (!m_Font->Glyph(static_cast<unsigned char>(*p), &column, &gw)) continue;
-        for (int r = 0; r < h; ++r) {
-          const int py = y0 + r;
-          if (py < 0 || py >= surface->h) continue;
-          for (int c = 0; c < gw; ++c) {
-            const int px = x + c;
-            const size_t at = size_t(r) * size_t(pitch) + size_t(column + c);
-            if (px < 0 || px >= surface->w || at >= bits.size() || bits[at] == 0) continue;
-            const uint8_t v = bits[at];
-            auto* row = static_cast<uint8_t*>(surface->pixels) + size_t(py) * size_t(surface->pitch);
-            const uint32_t colour = SDL_MapRGB(surface->format, v, v, v);
-            switch (surface->format->BytesPerPixel) {
-              case 4:
-                reinterpret_cast<uint32_t*>(row)[px] = colour;
-                break;
-              case 2:
-                reinterpret_cast<uint16_t*>(row)[px] = uint16_t(colour);
-                break;
-              default:
-                break;
-            }
-          }
-        }
-        x += gw + m_Font->Spacing();
+    for (const char* p = kText; *p; ++p) {
+      int column = 0, gw = 0;
+      if (*p == ' ') {
+        x += m_Font->SpaceWidth() + m_Font->Spacing();
+        continue;
       }
-      SDL_UnlockSurface(surface);
-      m_PaintedText = true;
+      if (!m_Font->Glyph(static_cast<unsigned char>(*p), &column, &gw)) continue;
+      for (int r = 0; r < h; ++r) {
+        const int py = y0 + r;
+        if (py < 0 || py >= height) continue;
+        for (int c = 0; c < gw; ++c) {
+          const int px = x + c;
+          const size_t at = size_t(r) * size_t(pitch) + size_t(column + c);
+          if (px < 0 || px >= width || at >= bits.size()) continue;
+          const uint32_t v = bits[at];
+          pixels[size_t(py) * size_t(width) + size_t(px)] = v << 16 | v << 8 | v;
+        }
+      }
+      x += gw + m_Font->Spacing();
     }
+    m_PaintedText = true;
   }
-  SDL_UpdateWindowSurface(m_OwnWindow);
+  m_OwnWindow->EndPaint();
   ++m_Paints;
 }
 

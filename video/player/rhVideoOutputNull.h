@@ -4,11 +4,9 @@
 // Without a window from the host it opens one of its own, black with a
 // centred line of text, made and served by a manager thread
 // ("WindowManagerProcNull") that takes the window's messages one at a time
-// and is the only thread that touches the window: the SDL events of that
+// and is the only thread that touches the window: the events of that
 // window are taken off the event pump, whoever pumps it, and handed to the
 // thread, and the output's own moves are asked of it the same way.
-#include <SDL2/SDL.h>
-
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -16,6 +14,8 @@
 #include <thread>
 
 #include "platform/window/rhMessages.h"
+#include "platform/window/rhThreadWindow.h"
+#include "platform/window/rhWindowRoute.h"
 #include "video/player/rhBaseOutput.h"
 #include "video/player/rhWindowPos.h"
 
@@ -51,7 +51,7 @@ class rhVideoOutputNull : public rhBaseOutput {
   int BufferSize() const { return m_BufferSize; }
   // The window the output made, while it shows (none after a close request
   // or without a display).
-  SDL_Window* OwnWindow() const { return m_OwnWindowShown ? m_OwnWindow : nullptr; }
+  rhThreadWindow* OwnWindow() const { return m_OwnWindowShown ? m_OwnWindow.get() : nullptr; }
   bool ManagerRunning() const { return m_ManagerRunning; }
   // How often the window has been painted, and with its text.
   int Paints() const { return m_Paints; }
@@ -65,7 +65,7 @@ class rhVideoOutputNull : public rhBaseOutput {
     rhWindowPos pos;
   };
   static uint32_t WindowManagerProcNull(void* output);
-  static void OnWindowEvent(void* user, uint32_t message, rhWindowPos* pos);
+  static void OnWindowEvent(void* user, rhWindowRoute::Message message, const rhWindowRoute::Position& at);
   static constexpr uint32_t kMoveRequest = WM_USER + 1;  // the output moves its window (manager)
   void OpenOwnWindow();
   bool MakeOwnWindow();
@@ -83,7 +83,7 @@ class rhVideoOutputNull : public rhBaseOutput {
   std::unique_ptr<uint8_t[]> m_Buffer;
   int m_Pitch = 0;
   int m_BufferSize = 0;
-  SDL_Window* m_OwnWindow = nullptr;
+  std::unique_ptr<rhThreadWindow> m_OwnWindow;
   std::atomic<bool> m_OwnWindowShown{false}, m_ManagerRunning{false};
   rhRect m_OwnClient;
   std::atomic<std::thread::id> m_ManagerId{};

@@ -1,4 +1,4 @@
-#include "video/player/rhOutputWindows.h"
+#include "platform/window/rhWindowRoute.h"
 
 #include <SDL2/SDL.h>
 
@@ -6,13 +6,12 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/window/rhMessages.h"
+#include "platform/window/rhWindow.h"
 
 namespace {
 struct Entry {
   uint32_t id;
-  SDL_Window* window;
-  rhOutputWindows::Handler handler;
+  rhWindowRoute::Handler handler;
   void* user;
 };
 std::mutex g_Lock;
@@ -57,29 +56,28 @@ int SDLCALL Filter(void*, SDL_Event* event) {
     }
     if (entry.handler) {
       if (event->type == SDL_WINDOWEVENT) {
+        rhWindowRoute::Position pos;
+        if (SDL_Window* w = SDL_GetWindowFromID(id)) {
+          SDL_GetWindowPosition(w, &pos.x, &pos.y);
+          SDL_GetWindowSize(w, &pos.width, &pos.height);
+        }
         switch (event->window.event) {
           case SDL_WINDOWEVENT_CLOSE:
-            entry.handler(entry.user, WM_CLOSE, nullptr);
+            entry.handler(entry.user, rhWindowRoute::kClose, pos);
             break;
           case SDL_WINDOWEVENT_EXPOSED:
-            entry.handler(entry.user, WM_PAINT, nullptr);
+            entry.handler(entry.user, rhWindowRoute::kPaint, pos);
             break;
           case SDL_WINDOWEVENT_MOVED:
-          case SDL_WINDOWEVENT_SIZE_CHANGED: {
-            rhWindowPos pos;
-            SDL_GetWindowPosition(entry.window, &pos.x, &pos.y);
-            SDL_GetWindowSize(entry.window, &pos.cx, &pos.cy);
-            if (event->window.event == SDL_WINDOWEVENT_MOVED) {
-              pos.x = event->window.data1;
-              pos.y = event->window.data2;
-            } else {
-              pos.cx = event->window.data1;
-              pos.cy = event->window.data2;
-            }
-            entry.handler(entry.user, RH_WM_WINDOWPOSCHANGING, &pos);
-            entry.handler(entry.user, RH_WM_WINDOWPOSCHANGED, &pos);
+            pos.x = event->window.data1;
+            pos.y = event->window.data2;
+            entry.handler(entry.user, rhWindowRoute::kPositionChanged, pos);
             break;
-          }
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            pos.width = event->window.data1;
+            pos.height = event->window.data2;
+            entry.handler(entry.user, rhWindowRoute::kPositionChanged, pos);
+            break;
           default:
             break;
         }
@@ -91,15 +89,14 @@ int SDLCALL Filter(void*, SDL_Event* event) {
 }
 }  // namespace
 
-void rhOutputWindows::Register(SDL_Window* window, Handler handler, void* user) {
-  if (!window || !handler) return;
+void rhWindowRoute::Register(uint32_t windowId, Handler handler, void* user) {
+  if (!windowId || !handler) return;
   {
     std::lock_guard<std::mutex> lock(g_Lock);
-    g_Entries.push_back({SDL_GetWindowID(window), window, handler, user});
+    g_Entries.push_back({windowId, handler, user});
   }
   // SDL calls the filter under its own lock: this registry's lock is never
-  // held while SDL's is taken here. Ending SDL's video drops the filter, so
-  // it is put back whenever it is not in place.
+  // held while SDL's is taken here.
   std::lock_guard<std::mutex> install(g_InstallLock);
   SDL_EventFilter current = nullptr;
   void* currentUser = nullptr;
@@ -111,17 +108,21 @@ void rhOutputWindows::Register(SDL_Window* window, Handler handler, void* user) 
   }
 }
 
-void rhOutputWindows::Unregister(SDL_Window* window) {
-  if (!window) return;
+void rhWindowRoute::Unregister(uint32_t windowId) {
+  if (!windowId) return;
   std::lock_guard<std::recursive_mutex> dispatch(g_Dispatch);
   std::lock_guard<std::mutex> lock(g_Lock);
   g_Entries.erase(std::remove_if(g_Entries.begin(), g_Entries.end(),
-                                 [window](const Entry& e) { return e.window == window; }),
+                                 [windowId](const Entry& e) { return e.id == windowId; }),
                   g_Entries.end());
 }
 
-bool rhOutputWindows::IsRegistered(SDL_Window* window) {
+bool rhWindowRoute::IsRegistered(uint32_t windowId) {
   std::lock_guard<std::mutex> lock(g_Lock);
   return std::any_of(g_Entries.begin(), g_Entries.end(),
-                     [window](const Entry& e) { return e.window == window; });
+                     [windowId](const Entry& e) { return e.id == windowId; });
+}
+
+uint32_t rhWindowRoute::IdOf(const rhWindow* window) {
+  return window && window->GetSDLWindow() ? SDL_GetWindowID(window->GetSDLWindow()) : 0;
 }
