@@ -493,6 +493,7 @@ int rhMediaPlayer::SetVolume(int volume) {
 int rhMediaPlayer::FadeVolume(int target, int steps) {
   if (!m_AudioOutput) return -1;
   m_AudioOutput->FadeVolume(target, steps);
+  Tell(8, nullptr, target);
   return 0;
 }
 
