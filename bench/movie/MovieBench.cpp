@@ -5,7 +5,11 @@
 // link are the program's own; the sound device is a thread that mixes every
 // 10 ms. Run under a display (xvfb-run): it plays its build tree's generated
 // "movie/lesson/rh4_101_Complete.mp4". The last lines print the
-// figures; the target is under 1 late picture in 100 on 2 cores.
+// figures; the target is under 1 late picture in 100 on 2 cores. A second
+// figure is the stop latency: how long the movie player's Stop (the bar's
+// Stop, a lesson's next video, Try Shot, Close) keeps the main thread from
+// its next frame, a second into playback; the target is under 50 ms on 2
+// cores.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <sched.h>
@@ -96,8 +100,9 @@ void BM_LessonInTheGameWindow(benchmark::State& state) {
       std::this_thread::sleep_until(next);
     }
   });
-  std::vector<double> frames;
+  std::vector<double> frames, stops;
   rhPictureStats stats;
+  uiInputEvent e;
   for (auto _ : state) {
     frames.clear();
     if (!frame->PlayMovie("rh4_101_Complete.mp4", 1)) {
@@ -112,7 +117,6 @@ void BM_LessonInTheGameWindow(benchmark::State& state) {
       rhMsg m;
       while (rhEventPump::Main().PeekMessage(&m, true))
         if (m.message == WM_USER_MOVIE_EVENT) frame->WndProc(m), ended = true;
-      uiInputEvent e;
       man.Tick(&e);
       frame->Render();
       const double ms =
@@ -123,6 +127,24 @@ void BM_LessonInTheGameWindow(benchmark::State& state) {
       std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
     }
     frame->StopMovie();
+    // Stop latency: a second into playback, one Stop on the main thread.
+    for (int round = 0; round < 5; ++round) {
+      if (!frame->PlayMovie("rh4_101_Complete.mp4", 1)) break;
+      for (int pass = 0; pass < 60; ++pass) {
+        const auto start = std::chrono::steady_clock::now();
+        rhMsg m;
+        while (rhEventPump::Main().PeekMessage(&m, true)) {
+        }
+        man.Tick(&e);
+        frame->Render();
+        std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
+      }
+      const auto before = std::chrono::steady_clock::now();
+      if (MovieFrame::Player()) MovieFrame::Player()->Stop();
+      stops.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count());
+      frame->StopMovie();
+    }
   }
   stop = true;
   device.join();
@@ -140,9 +162,16 @@ void BM_LessonInTheGameWindow(benchmark::State& state) {
         cores, mean, p95, stats.released, stats.shown, stats.replaced, stats.late,
         stats.released ? 100.0 * stats.late / stats.released : 0.0);
   }
+  if (!stops.empty()) {
+    double sum = 0, worst = 0;
+    for (double t : stops) sum += t, worst = std::max(worst, t);
+    state.counters["stop_ms"] = sum / double(stops.size());
+    state.counters["stop_max_ms"] = worst;
+    std::printf("movie stop latency (%d cores): %.1f ms mean, %.1f ms at most over %zu stops\n", cores,
+                sum / double(stops.size()), worst, stops.size());
+  }
   RemoveProgramLinks();
   man.PopAll(true);
-  uiInputEvent e;
   man.Tick(&e);
   g_DlgMan = nullptr;
   rhBaseAudioOutput::SetMixer(nullptr);

@@ -75,13 +75,17 @@ class MovieGL : public ::testing::Test {
   }
   void SetUp() override {
     ASSERT_TRUE(made) << "ffmpeg made no clip";
-    window = rhWindow::Create("movie test", kW, kH, false);
+    OpenFrame(kW, kH);
+  }
+  // The window and the frame's display at a size.
+  void OpenFrame(int width, int height) {
+    window = rhWindow::Create("movie test", width, height, false);
     ASSERT_NE(window, nullptr) << "no window (is DISPLAY set / Xvfb running?)";
     frame = new FrameD3DApp;
     GE_strcpy_s(frame->m_baseFolder, sizeof(frame->m_baseFolder), folder->str().c_str());
-    ASSERT_EQ(frame->geDisplayD3D::Init(window, kW, kH, 32, nullptr), 0) << log.Text();
+    ASSERT_EQ(frame->geDisplayD3D::Init(window, width, height, 32, nullptr), 0) << log.Text();
     PinLoadedLibraries();
-    frame->SetScreenProjection(kW, kH, 1.0f, 1.0f, 1.0f);
+    frame->SetScreenProjection(width, height, 1.0f, 1.0f, 1.0f);
     rhEventPump::Main().SetMainWindow(window);
     g_UserPrefs = new UserPrefs;
     g_UserPrefs->Set(UP_MOVIE_VOLUME, 70);
@@ -89,7 +93,8 @@ class MovieGL : public ::testing::Test {
     rhBaseAudioOutput::SetMixer(&mixer);
     InstallProgramLinks();
   }
-  void TearDown() override {
+  void TearDown() override { CloseFrame(); }
+  void CloseFrame() {
     if (frame) frame->StopMovie();
     RemoveProgramLinks();
     man.PopAll(true);
@@ -103,8 +108,10 @@ class MovieGL : public ::testing::Test {
     if (frame) {
       frame->geDisplayD3D::Term();
       delete frame;
+      frame = nullptr;
     }
     delete window;
+    window = nullptr;
   }
   // The main loop's share: the window's messages, then one render. The
   // number of movie end messages seen.
@@ -196,7 +203,56 @@ TEST_F(MovieGL, ColourBarsPlayInTheWindowUnderTheBarAndEndOnce) {
   EXPECT_EQ(ends, 1);
   EXPECT_FALSE(frame->HasMoviePlayer());
   EXPECT_EQ(MovieFrame::Get().GetBar(), nullptr);
-  EXPECT_FALSE(man.IsDialogOpen(gwMovieCntl::kDialogId, 0));
+  // The bar is a modal dialog: asked for on the modal stack and beside it.
+  EXPECT_FALSE(man.IsDialogOpen(gwMovieCntl::kDialogId, 3));
+  const std::string text = log.Text();
+  const size_t opening = text.find("Opening "), term = text.find("MoviePlayer::Term\n"),
+               done = text.find("MoviePlayer::Term - done");
+  EXPECT_NE(opening, std::string::npos);
+  EXPECT_NE(text.find("movie/career/bars.mp4", opening), std::string::npos) << "the path opened is logged";
+  ASSERT_NE(term, std::string::npos);
+  ASSERT_NE(done, std::string::npos);
+  EXPECT_LT(opening, term);
+  EXPECT_LT(term, done);
+}
+
+TEST_F(MovieGL, TheBarSitsCentredAQuarterOfItsHeightAboveTheViewsBottom) {
+  struct Size {
+    int w, h;
+  } sizes[] = {{kW, kH}, {1280, 1024}};
+  for (const Size& size : sizes) {
+    if (size.w != kW) {
+      CloseFrame();
+      OpenFrame(size.w, size.h);
+      ASSERT_NE(frame, nullptr);
+    }
+    ASSERT_TRUE(frame->PlayMovie("bars.mp4", 0)) << size.w;
+    gwMovieCntl* bar = MovieFrame::Get().GetBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(man.IsDialogOpen(gwMovieCntl::kDialogId, 1)) << "the bar is on the modal stack";
+    geRect view{};
+    frame->GetViewRect(&view);
+    EXPECT_EQ(view.right - view.left, size.w);
+    EXPECT_EQ(view.bottom - view.top, size.h);
+    const geRect r = bar->GetRect();
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    // 0.546875 x 0.0508 of the display.
+    EXPECT_NEAR(w, size.w * 35840 / 65536, 1) << size.w;
+    EXPECT_NEAR(h, size.h * 3327 / 65536, 1) << size.w;
+    EXPECT_EQ(r.top, view.bottom - h - h / 4) << size.w;
+    EXPECT_EQ(r.left, view.left + (view.right - view.left) / 2 - w / 2) << size.w;
+    EXPECT_EQ(bar->GetScreenRect().top, r.top) << "drawn where it is placed";
+    // A close request passed on reaches the output's window procedure.
+    rhMsg close{};
+    close.message = WM_CLOSE;
+    ASSERT_NE(Output(), nullptr);
+    EXPECT_FALSE(Output()->CloseRequested());
+    MovieFrame::Player()->MsgProc(close);
+    EXPECT_TRUE(Output()->CloseRequested());
+    EXPECT_TRUE(MovieFrame::Player()->IsStopped()) << "and the movie player stops";
+    frame->StopMovie();
+    EXPECT_FALSE(man.IsDialogOpen(gwMovieCntl::kDialogId, 3));
+  }
 }
 
 TEST_F(MovieGL, StopReplayAndDestroyWhilePlaying) {
@@ -221,13 +277,15 @@ TEST_F(MovieGL, StopReplayAndDestroyWhilePlaying) {
   frame->StopMovie();
   EXPECT_FALSE(frame->HasMoviePlayer());
   EXPECT_EQ(RunFor(200, [] { return false; }), 0);
+  // Every stop was taken by the input's loop, none forced after its wait.
+  EXPECT_EQ(log.Text().find("Manually setting m_State to -2"), std::string::npos);
 }
 
 TEST_F(MovieGL, AMissingMovieIsReportedAndLeavesNothingBehind) {
   EXPECT_FALSE(frame->PlayMovie("nothere.mp4", 0));
   EXPECT_NE(log.Text().find("cannot be played"), std::string::npos);
   EXPECT_FALSE(frame->HasMoviePlayer());
-  EXPECT_FALSE(man.IsDialogOpen(gwMovieCntl::kDialogId, 0));
+  EXPECT_FALSE(man.IsDialogOpen(gwMovieCntl::kDialogId, 3));
   EXPECT_FALSE(frame->PlayMovie("bars.mp4", 5));
   EXPECT_NE(log.Text().find("Whut Whoa, unknown movie type"), std::string::npos);
 }

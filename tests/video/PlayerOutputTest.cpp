@@ -2,25 +2,55 @@
 // the dispositions of the overlay slots, the texture sizes of a picture, the
 // null output's buffer; and the media player on the real library (null
 // picture output, the mixer driven by the test): one end callback per file,
-// stop, replay, destroy while playing, a file that cannot be opened.
+// stop, replay, destroy while playing, a file that cannot be opened; a stop
+// during playback taken at the loop's next pass and leaving no thread; the
+// overlay stream beside the main one.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/sound/SoundMixer.h"
+#include "platform/window/rhEventPump.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/Skip.h"
 #include "tests/support/TestSupport.h"
 #include "tests/video/PlayerClips.h"
+#include "video/player/rhARKMan.h"
 #include "video/player/rhAudioOutput.h"
 #include "video/player/rhInput.h"
 #include "video/player/rhMediaPlayer.h"
 #include "video/player/rhVideoOutputD3D.h"
 #include "video/player/rhVideoOutputNull.h"
+#include "video/player/rhVideoOverlay.h"
 
 namespace {
+
+// The names of the process's threads now.
+std::multiset<std::string> ThreadNames() {
+  std::multiset<std::string> names;
+  for (const auto& t : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(t.path() / "comm");
+    std::string name;
+    if (std::getline(comm, name)) names.insert(name);
+  }
+  return names;
+}
+size_t Threads(const char* name) { return ThreadNames().count(name); }
+// No thread of that name is left: a thread whose procedure has returned may
+// still be listed for a moment while the system takes it down.
+bool Gone(const char* name) {
+  for (int i = 0; i < 400 && Threads(name) != 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return Threads(name) == 0;
+}
 
 // A base output over a client area the test sets.
 class AreaOutput : public rhBaseOutput {
@@ -180,6 +210,7 @@ class MediaPlayerRun : public ::testing::Test {
   void TearDown() override { rhBaseAudioOutput::SetMixer(nullptr); }
   static void OnEvent(void* user, int, int code) {
     if (code == 4) ++static_cast<MediaPlayerRun*>(user)->ends;
+    if (code == 8) ++static_cast<MediaPlayerRun*>(user)->overlayEnds;
   }
   // The sound device's share, for about ms milliseconds.
   void Mix(int ms) {
@@ -189,10 +220,10 @@ class MediaPlayerRun : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
   }
-  std::unique_ptr<rhMediaPlayer> Make() {
+  std::unique_ptr<rhMediaPlayer> Make(bool overlay = false) {
     auto p = std::make_unique<rhMediaPlayer>(dir->str().c_str(), nullptr);
     EXPECT_EQ(p->Setup(nullptr, nullptr, nullptr, rhBaseOutput::kNull, 2, 1, 0, 1, nullptr, false, false,
-                       false, 0, 50, 4, true),
+                       overlay, 0, 50, 4, true),
               0);
     p->SetCallback(OnEvent, this);
     return p;
@@ -200,7 +231,7 @@ class MediaPlayerRun : public ::testing::Test {
   static rhtest::TempDir* dir;
   static bool made;
   platform::SoundMixer mixer;
-  std::atomic<int> ends{0};
+  std::atomic<int> ends{0}, overlayEnds{0};
 };
 rhtest::TempDir* MediaPlayerRun::dir = nullptr;
 bool MediaPlayerRun::made = false;
@@ -268,6 +299,195 @@ TEST_F(MediaPlayerRun, AFileThatCannotBeOpenedIsReported) {
   EXPECT_FALSE(p->IsFeeding());
   EXPECT_NE(log.Text().find("Couldn't find file"), std::string::npos);
   EXPECT_EQ(p->Pause(), -1) << "nothing to pause";
+}
+
+TEST_F(MediaPlayerRun, AStopDuringPlaybackIsTakenAtTheNextPassAndLeavesNoThread) {
+  rhtest::LogCapture log;
+  auto p = Make();
+  EXPECT_EQ(Threads("primaryInput"), 1u);
+  // Each way a playing file is stopped: Stop, OpenFile over it, Pause then
+  // Stop, and the player's end.
+  for (int way = 0; way < 3; ++way) {
+    ASSERT_EQ(p->OpenFile(dir->file("clip.mp4").c_str()), 0);
+    for (int t = 0; t < 3000 && p->GetState() != RH_STREAMIN_FEEDING; t += 20) Mix(20);
+    Mix(200);
+    ASSERT_EQ(Threads("decode_video"), 1u) << way;
+    if (way == 1) {
+      ASSERT_EQ(p->OpenFile(dir->file("clip.mp4").c_str()), 0);
+    }
+    if (way == 2) {
+      EXPECT_EQ(p->Pause(), 0);
+    }
+    EXPECT_EQ(p->Stop(), 0);
+    // The stop returned after its threads ended.
+    EXPECT_TRUE(Gone("decode_video")) << way;
+    EXPECT_TRUE(Gone("decode_audio")) << way;
+    EXPECT_TRUE(Gone("service_audio")) << way;
+    for (int t = 0; t < 1000 && p->GetState() != RH_STREAMIN_STOPPED && p->GetState() != RH_STREAMIN_IDLE;
+         t += 10)
+      Mix(10);
+    EXPECT_TRUE(p->GetState() == RH_STREAMIN_STOPPED || p->GetState() == RH_STREAMIN_IDLE) << p->GetState();
+  }
+  EXPECT_EQ(log.Text().find("Manually setting m_State to -2"), std::string::npos)
+      << "every stop was seen by the loop";
+  EXPECT_EQ(ends, 0);
+  ASSERT_EQ(p->OpenFile(dir->file("clip.mp4").c_str()), 0);
+  Mix(200);
+  p.reset();
+  EXPECT_TRUE(Gone("primaryInput"));
+  EXPECT_TRUE(Gone("decode_video"));
+  EXPECT_EQ(log.Text().find("Manually setting m_State to -2"), std::string::npos);
+}
+
+TEST_F(MediaPlayerRun, TheOverlayStreamPlaysBesideTheMainOneAndStopsAlone) {
+  rhtest::LogCapture log;
+  {
+    // Without an overlay stream every overlay operation is refused.
+    auto plain = Make();
+    EXPECT_EQ(plain->OpenFileOver(dir->file("clip.mp4").c_str()), -1);
+    EXPECT_EQ(plain->OpenStreamOver("host", "name"), -1);
+    EXPECT_EQ(plain->StopOver(), -1);
+    EXPECT_EQ(plain->PauseOver(), -1);
+    EXPECT_EQ(plain->RestartOver(), -1);
+    EXPECT_EQ(plain->SetOverlayVolume(50), -1);
+    EXPECT_EQ(plain->GetOverlayVolume(), -1);
+    EXPECT_EQ(plain->SetOverlayMute(true), -1);
+    EXPECT_TRUE(Gone("overlayInput"));
+  }
+  auto p = Make(true);
+  EXPECT_EQ(Threads("overlayInput"), 1u);
+  EXPECT_EQ(p->RestartOver(), -1) << "no overlay opened yet";
+  EXPECT_EQ(p->PauseOver(), -1) << "the main stream is idle";
+  ASSERT_EQ(p->OpenFile(dir->file("clip.mp4").c_str()), 0);
+  ASSERT_EQ(p->OpenFileOver(dir->file("clip.mp4").c_str()), 0);
+  EXPECT_STREQ(p->GetOverlayName(), dir->file("clip.mp4").c_str());
+  EXPECT_TRUE(p->GetVideoOverlay()->IsVisible());
+  EXPECT_EQ(Threads("decode_video"), 1u);
+  EXPECT_EQ(Threads("decode_video_O"), 1u);
+  EXPECT_EQ(p->SetOverlayVolume(40), 0);
+  EXPECT_NEAR(p->GetOverlayVolume(), 40, 1);
+  EXPECT_EQ(p->SetOverlayMute(true), 0);
+  EXPECT_EQ(p->SetOverlayMute(false), 0);
+  // Both play to their ends: one end each, the overlay's with code 8.
+  for (int t = 0; t < 8000 && (ends == 0 || overlayEnds == 0); t += 100) Mix(100);
+  Mix(200);
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(overlayEnds, 1);
+  EXPECT_EQ(p->GetOverlayState(), RH_STREAMIN_IDLE);
+  // Played out, it starts again from its stored name; stopping it leaves the
+  // main stream playing.
+  ASSERT_EQ(p->OpenFile(dir->file("clip.mp4").c_str()), 0);
+  EXPECT_EQ(p->RestartOver(), 0);
+  for (int t = 0; t < 3000 && p->GetOverlayState() != RH_STREAMIN_FEEDING; t += 20) Mix(20);
+  EXPECT_EQ(p->PauseOver(), 0);
+  for (int t = 0; t < 1000 && p->GetOverlayState() != RH_STREAMIN_PAUSED; t += 10) Mix(10);
+  EXPECT_EQ(p->GetOverlayState(), RH_STREAMIN_PAUSED);
+  EXPECT_EQ(p->StopOver(), 0);
+  EXPECT_FALSE(p->GetVideoOverlay()->IsVisible());
+  EXPECT_TRUE(Gone("decode_video_O"));
+  EXPECT_EQ(Threads("decode_video"), 1u) << "the main stream plays on";
+  // The file input starts no stream: the start answers 0, the name is kept,
+  // nothing plays; the overlay's stream start likewise.
+  EXPECT_EQ(p->OpenStream("media.example", 554, "live/one@tag"), 0);
+  EXPECT_STREQ(p->GetCurrentName(), "live/one@tag");
+  EXPECT_FALSE(p->IsFeeding());
+  EXPECT_EQ(p->OpenStreamOver("media.example", "live/two"), 0);
+  EXPECT_STREQ(p->GetOverlayName(), "live/two");
+  // A missing overlay file is reported, and the overlay stays hidden.
+  EXPECT_EQ(p->OpenFileOver(dir->file("missing.mp4").c_str()), -1);
+  EXPECT_NE(log.Text().find("Overlay File Startup failed"), std::string::npos);
+  EXPECT_FALSE(p->GetVideoOverlay()->IsVisible());
+  // Destroyed with both playing: both loops end.
+  ASSERT_EQ(p->OpenFileOver(dir->file("clip.mp4").c_str()), 0);
+  Mix(100);
+  p.reset();
+  EXPECT_TRUE(Gone("overlayInput"));
+  EXPECT_TRUE(Gone("primaryInput"));
+  EXPECT_TRUE(Gone("decode_video_O"));
+}
+
+TEST(MediaPlayerTitles, StreamNamesLoseTheirFolderAndTheirTag) {
+  struct Case {
+    const char* name;
+    const char* title;
+  } cases[] = {{"live/one@tag", "one"}, {"a/b/c", "c"}, {"plain@x", "plain@x"}, {"a/b@c@d", "b@c"}};
+  for (const Case& c : cases) {
+    char out[64];
+    rhMediaPlayer::StreamTitleOf(c.name, out, int(sizeof out));
+    EXPECT_STREQ(out, c.title) << c.name;
+  }
+  EXPECT_STREQ(rhMediaPlayer::TitleOf("C:\\movies\\a.mp4"), "a.mp4");
+  EXPECT_STREQ(rhMediaPlayer::TitleOf("movies/b.mp4"), "b.mp4");
+}
+
+// The null output's own window: made on its manager thread, painted black
+// with its text, held on the desktop while full screen, and gone with the
+// thread on a close request, which never reaches the main window's queue.
+TEST(NullOutputWindow, OpensPaintedAndClosesOnACloseRequest) {
+  rhtest::LogCapture log;
+  rhARKMan ark;
+  ark.SetBasePath((std::filesystem::path(rhtest::BinaryDir()) / "game").string().c_str(), 0);
+  rhVideoOutputNull out(&ark);
+  out.SetDesktopSize(1280, 1024);
+  ASSERT_EQ(out.Open(), 0);
+  rhThreadWindow* window = out.OwnWindow();
+  if (!window) RH_SKIP() << "no display: " << log.Text();
+  EXPECT_TRUE(out.ManagerRunning());
+  for (int i = 0; i < 400 && out.Paints() == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_GT(out.Paints(), 0);
+  EXPECT_TRUE(out.PaintedText());
+  // Black, with white text across the middle.
+  std::vector<uint32_t> shown;
+  int w = 0, h = 0;
+  ASSERT_TRUE(window->ReadShown(&shown, &w, &h));
+  ASSERT_EQ(w, 640);
+  ASSERT_EQ(h, 480);
+  auto at = [&](int x, int y) {
+    const uint32_t p = shown[size_t(y) * size_t(w) + size_t(x)];
+    return int(p >> 16 & 0xFF) + int(p >> 8 & 0xFF) + int(p & 0xFF);
+  };
+  EXPECT_EQ(at(5, 5), 0);
+  EXPECT_EQ(at(w - 5, h - 5), 0);
+  int lit = 0, litAway = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (at(x, y) > 600) ++(std::abs(y - h / 2) < 12 && std::abs(x - w / 2) < 120 ? lit : litAway);
+  EXPECT_GT(lit, 50) << "the text, centred";
+  EXPECT_EQ(litAway, 0);
+  // Full screen holds the window on the desktop, whoever moves it.
+  ASSERT_EQ(out.SetFullscreen(true), 0);
+  rhWindowPos pos{50, 60, 320, 200};
+  rhMsg changing{};
+  changing.message = RH_WM_WINDOWPOSCHANGING;
+  changing.lParam = reinterpret_cast<int64_t>(&pos);
+  EXPECT_EQ(rhVideoOutputNull::WindowProcNull(&out, changing), 0);
+  EXPECT_EQ(pos.x, 0);
+  EXPECT_EQ(pos.y, 0);
+  EXPECT_EQ(pos.cx, 1280);
+  EXPECT_EQ(pos.cy, 1024);
+  ASSERT_EQ(out.SetFullscreen(false), 0);
+  // The close request: the flag, the window and its thread gone.
+  EXPECT_FALSE(out.CloseRequested());
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  close.window.windowID = window->Id();
+  SDL_PushEvent(&close);
+  for (int i = 0; i < 400 && out.ManagerRunning(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_FALSE(out.ManagerRunning());
+  EXPECT_TRUE(out.CloseRequested());
+  EXPECT_EQ(out.OwnWindow(), nullptr);
+  rhMsg m;
+  bool closeSeen = false;
+  while (rhEventPump::Main().PeekMessage(&m, true)) closeSeen = closeSeen || m.message == WM_CLOSE;
+  EXPECT_FALSE(closeSeen) << "the output's close is not the main window's";
+  // Pictures still go into the buffer without a window.
+  uint8_t* buffer = nullptr;
+  int pitch = 0;
+  EXPECT_EQ(out.GetBuffer(&buffer, &pitch), 0);
+  EXPECT_NE(buffer, nullptr);
 }
 
 }  // namespace

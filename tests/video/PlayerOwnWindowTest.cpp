@@ -1,6 +1,7 @@
 // The GL output in its own window (no host device), read back from its
 // back buffer: a clip under the transport bar with a stroke of the user
-// overlay, and a keyed video surface in an overlay slot over the picture.
+// overlay, a keyed video surface in an overlay slot over the picture, and a
+// clip with an overlay clip playing over it; the window part's cursor.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 
 #include "platform/gfx/gfxDevice.h"
 #include "platform/sound/SoundMixer.h"
+#include "platform/window/rhEventPump.h"
+#include "platform/window/rhWindow.h"
 #include "tests/platform/GfxFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestPicture.h"
@@ -184,6 +187,119 @@ TEST_F(PlayerOwnWindowGL, KeyedOverlaySlotShowsThePictureThroughTheKey) {
   EXPECT_TRUE(Near(At(px, 140, 200), {0, 0, 255}, 50)) << "the key shows the picture below";
   EXPECT_TRUE(Near(At(px, 260, 200), {255, 0, 0}, 50)) << "the rest of the slot covers it";
   EXPECT_TRUE(Near(At(px, 400, 200), {0, 0, 255}, 50)) << "the picture beside the slot";
+  out.Close();
+}
+
+// A clip (red | blue) with an overlay clip over it whose left half is the
+// key colour and right half white: the main picture shows through the key,
+// the overlay covers the rest; stopping the overlay shows the main picture
+// whole again.
+TEST_F(PlayerOwnWindowGL, AnOverlayClipPlaysOverTheMainClip) {
+  playertest::ClipSpec main;
+  main.video = "color=c=red:s=64x48:r=24[a];color=c=blue:s=64x48:r=24[b];[a][b]hstack=inputs=2[out0]";
+  main.appendDuration = false;
+  main.extra = {"-t", "3"};
+  ASSERT_TRUE(playertest::MakeClip(dir.file("main.mp4"), main));
+  playertest::ClipSpec over;
+  // Key (Y 166, U 35, V 48) on the left, white (Y 235, U 128, V 128) on the right.
+  over.video =
+      "color=c=black:s=64x48:r=24,format=yuv420p,"
+      "geq=lum='if(lt(X,32),166,235)':cb='if(lt(X,16),35,128)':cr='if(lt(X,16),48,128)'[out0]";
+  over.appendDuration = false;
+  over.extra = {"-t", "3"};
+  over.toneHz = 500;
+  ASSERT_TRUE(playertest::MakeClip(dir.file("over.mp4"), over));
+  rhMediaPlayer player(dir.str().c_str(), &ark);
+  ASSERT_EQ(player.Setup(nullptr, nullptr, nullptr, rhBaseOutput::kDirect3D, 2, 1, 0, 1, nullptr, false,
+                         false, true, 0, 50, 4, false),
+            0)
+      << log.Text();
+  auto* out = static_cast<rhVideoOutputD3D*>(player.m_Output);
+  ASSERT_TRUE(out->OwnsDevice());
+  PinLoadedLibraries();
+  ASSERT_EQ(player.OpenFile(dir.file("main.mp4").c_str()), 0);
+  ASSERT_EQ(player.OpenFileOver(dir.file("over.mp4").c_str()), 0) << log.Text();
+  std::vector<int16_t> sound(size_t(platform::SoundMixer::kMixRate / 50) * 2);
+  // Passes until both clips' pictures are up.
+  auto pass = [&] {
+    mixer.Mix(sound.data(), platform::SoundMixer::kMixRate / 50);
+    out->RequestDraw(true);
+    out->DrawDisplay();
+  };
+  std::vector<uint32_t> px;
+  for (int t = 0; t < 5000; t += 20) {
+    pass();
+    px = Back(out, "player-overlay-stream.png");
+    if (Near(At(px, 160, 240), {255, 0, 0}) && Near(At(px, 480, 240), {255, 255, 255})) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  // 128 x 48 letterboxed in 640 x 480; the overlay covers the same viewport.
+  EXPECT_TRUE(Near(At(px, 160, 240), {255, 0, 0}, 50)) << "the main clip through the overlay's key";
+  EXPECT_TRUE(Near(At(px, 480, 240), {255, 255, 255}, 50)) << "the overlay over the main clip's blue";
+  EXPECT_TRUE(Near(At(px, 320, 60), {0, 0, 0}, 8)) << "letterbox above";
+  EXPECT_EQ(player.StopOver(), 0);
+  pass();
+  const auto after = Back(out, "player-overlay-stopped.png");
+  EXPECT_TRUE(Near(At(after, 160, 240), {255, 0, 0}, 50));
+  EXPECT_TRUE(Near(At(after, 480, 240), {0, 0, 255}, 50)) << "the main clip whole once the overlay stops";
+  EXPECT_EQ(player.Stop(), 0);
+}
+
+TEST_F(PlayerOwnWindowGL, TheWindowPartsCursorCloseRequestAndFullScreenHold) {
+  rhVideoOutputD3D out(&ark);
+  ASSERT_EQ(out.Open(), 0) << log.Text();
+  PinLoadedLibraries();
+  SDL_Window* w = static_cast<rhWindow*>(out.GetWindowHandle())->GetSDLWindow();
+  ASSERT_NE(w, nullptr);
+  SDL_Cursor* hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+  EXPECT_EQ(out.SetCursor(hand), 0);
+  EXPECT_EQ(SDL_GetCursor(), hand);
+  SDL_WarpMouseInWindow(w, 123, 45);
+  SDL_PumpEvents();
+  int x = -1, y = -1;
+  for (int i = 0; i < 100 && (x != 123 || y != 45); ++i) {
+    out.GetCursorClientPos(&x, &y);
+    if (x != 123 || y != 45) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(x, 123);
+  EXPECT_EQ(y, 45);
+  SDL_SetCursor(SDL_GetDefaultCursor());
+  SDL_FreeCursor(hand);
+  // Its window's events reach its procedure: full screen turns a move back
+  // onto the desktop (made by the next pass), and a close request sets the
+  // flag; neither reaches the main window's queue.
+  rhMsg m;
+  while (rhEventPump::Main().PeekMessage(&m, true)) {
+  }
+  out.SetDesktopSize(800, 600);
+  log.Logger().SetDebugLevel(4);
+  ASSERT_EQ(out.SetFullscreen(true), 0);
+  SDL_Event move{};
+  move.type = SDL_WINDOWEVENT;
+  move.window.event = SDL_WINDOWEVENT_MOVED;
+  move.window.windowID = SDL_GetWindowID(w);
+  move.window.data1 = 50;
+  move.window.data2 = 60;
+  SDL_PushEvent(&move);
+  out.DrawDisplay();
+  int wx = -1, wy = -1, ww = 0, wh = 0;
+  SDL_GetWindowPosition(w, &wx, &wy);
+  SDL_GetWindowSize(w, &ww, &wh);
+  EXPECT_EQ(wx, 0);
+  EXPECT_EQ(wy, 0);
+  EXPECT_EQ(ww, 800);
+  EXPECT_EQ(wh, 600);
+  EXPECT_NE(log.Text().find("WM_WINDOWPOSCHANGING - 50,60"), std::string::npos);
+  EXPECT_FALSE(out.CloseRequested());
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  close.window.windowID = SDL_GetWindowID(w);
+  SDL_PushEvent(&close);
+  EXPECT_TRUE(out.CloseRequested());
+  bool seen = false;
+  while (rhEventPump::Main().PeekMessage(&m, true)) seen = seen || m.message == WM_CLOSE;
+  EXPECT_FALSE(seen) << "the output's close is not the main window's";
   out.Close();
 }
 

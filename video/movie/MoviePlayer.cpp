@@ -3,11 +3,14 @@
 #include "engine/log/geMessageLogger.h"
 #include "platform/window/rhEventPump.h"
 #include "platform/window/rhMessages.h"
+#include "platform/window/rhPointer.h"
+#include "platform/window/rhWindow.h"
 #include "video/player/rhARKMan.h"
 #include "video/player/rhInput.h"
 #include "video/player/rhMediaPlayer.h"
 #include "video/player/rhRuntime.h"
 #include "video/player/rhVideoOutputD3D.h"
+#include "video/player/rhVideoOutputNull.h"
 
 namespace {
 constexpr uint32_t kVolumeTimer = 100;
@@ -43,23 +46,34 @@ int MoviePlayer::Init(gfxDevice* device, bool fullScreen, int audioClockOffset, 
 }
 
 void MoviePlayer::Term() {
+  geLogPrintf(g_MessageLogger, 0, 0, "MoviePlayer::Term");
   m_Ready = false;
   m_Player.reset();
   m_Ark.reset();
+  m_Window = nullptr;
+  geLogPrintf(g_MessageLogger, 0, 0, "MoviePlayer::Term - done");
 }
 
+void MoviePlayer::Focus() { rhGiveKeyboardFocus(m_Window); }
+
 int MoviePlayer::Open(const char* path, bool isFile) {
-  if (!m_Player || !isFile) return -1;
-  const int result = m_Player->OpenFile(path);
+  if (!m_Player) return -1;
+  Stop();
+  geLogPrintf(g_MessageLogger, 0, 0, "Opening %s", path ? path : "");
+  const int result = isFile ? m_Player->OpenFile(path) : m_Player->OpenStream("", 0, path);
   m_Player->SetVolume(m_Volume);
   if (!m_TimerClock) m_TimerClock = std::make_unique<rhTime>();
   m_TimerClock->Start();
   m_TimerArmed = true;
+  Focus();
   return result;
 }
 
-void MoviePlayer::Play() {
-  if (m_Player) m_Player->Play();
+int MoviePlayer::Play() {
+  if (!m_Player) return -1;
+  const int result = m_Player->Play();
+  if (result == 0) Focus();
+  return result;
 }
 
 void MoviePlayer::Pause() {
@@ -68,8 +82,9 @@ void MoviePlayer::Pause() {
 
 void MoviePlayer::Stop() {
   if (!m_Player) return;
+  m_Player->StopOver();
   m_Player->Stop();
-  m_Player->SetVolume(m_Volume);
+  SetVolume(m_Volume);
 }
 
 bool MoviePlayer::IsStopped() const {
@@ -158,5 +173,10 @@ int64_t MoviePlayer::MsgProc(const rhMsg& msg) {
     default:
       break;
   }
-  return 0;
+  // Every message goes on to the output's own window procedure.
+  rhBaseOutput* out = m_Player ? m_Player->m_Output : nullptr;
+  if (!out) return 0;
+  if (out->GetKind() == rhBaseOutput::kNull)
+    return rhVideoOutputNull::WindowProcNull(static_cast<rhVideoOutputNull*>(out), msg);
+  return rhVideoOutputW32::WindowProcD3D(static_cast<rhVideoOutputW32*>(out), msg);
 }

@@ -27,9 +27,11 @@ class MoviePlayer {
   int Init(gfxDevice* device, bool fullScreen, int audioClockOffset, rhWindow* window, const char* dataPath,
            int playMode, DrawCallback draw);
   void Term();
-  // 0 when the file plays; -1 when it cannot be opened or parsed.
+  // Stops what plays, then opens: 0 when the file plays; -1 when it cannot
+  // be opened or parsed. The window gets the keyboard focus.
   int Open(const char* path, bool isFile);
-  void Play();
+  // The player's answer; a restart (0) gives the window the focus.
+  int Play();
   void Pause();
   void Stop();
   bool IsStopped() const;
@@ -47,7 +49,8 @@ class MoviePlayer {
   // The frame's pass: the picture and the draw callback, then present.
   int Render();
   // Handles the main window's messages for the player: WM_CLOSE and the end
-  // message stop it, timer 100 syncs the volume.
+  // message stop it, timer 100 syncs the volume; then every message goes on
+  // to the output's window procedure, whose answer is returned.
   int64_t MsgProc(const rhMsg& msg);
   // Runs the volume timer on the frame clock: true when it fired.
   bool TickTimer();
@@ -58,6 +61,7 @@ class MoviePlayer {
   bool TimerPending() const { return m_TimerArmed; }
 
  private:
+  void Focus();
   std::unique_ptr<rhARKMan> m_Ark;
   std::unique_ptr<rhMediaPlayer> m_Player;
   rhWindow* m_Window = nullptr;

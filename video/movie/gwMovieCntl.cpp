@@ -3,6 +3,7 @@
 #include "app/UserPrefs.h"
 #include "dialogs/interface/IFMessageBox.h"
 #include "dialogs/setup/SetupBuild.h"
+#include "engine/display/geDisplay.h"
 #include "platform/window/rhMessages.h"
 #include "ui/toolkit/uiPictureButton.h"
 #include "ui/toolkit/uiScrollBar.h"
@@ -83,7 +84,19 @@ bool gwMovieCntl::CreateDlg(geDisplay* display, geInput* input, geLang* lang, ui
   return ok;
 }
 
-void gwMovieCntl::ReCalcLayout() { uiDlg::ReCalcLayout(); }
+void gwMovieCntl::ReCalcLayout() {
+  // Centred in the view, a quarter of its height above the view's bottom;
+  // the bar keeps its size.
+  if (m_display) {
+    geRect view{};
+    m_display->GetViewRect(&view);
+    const int32_t w = Width(), h = Height();
+    const int32_t left = view.left + (view.right - view.left) / 2 - w / 2, top = view.bottom - h - h / 4;
+    m_rect = geRect{left, top, left + w, top + h};
+  }
+  uiDlg::ReCalcLayout();
+  for (uint32_t i = 0; i < GetChildCount(); ++i) GetChild(i)->ReCalcLayout();
+}
 
 int32_t gwMovieCntl::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t lParam) {
   if (message == WM_INITDIALOG) {

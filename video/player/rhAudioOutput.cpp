@@ -122,6 +122,8 @@ int rhAudioOutputDS::Open(int sampleRate, int channels, int blockSize, bool over
   m_state = kFilling;
   m_AudioServiceExitReady = std::make_unique<rhSyncEvent>();
   m_AudioServiceExitReady->Create("rhAudioOutputDS::m_AudioServiceExitReady");
+  m_ServiceWake = std::make_unique<rhSyncEvent>();
+  m_ServiceWake->Create("rhAudioOutputDS::m_ServiceWake");
   m_lastBlockTime = m_clockBase = m_clockCorrection = m_serviceTime = 0;
   m_framesOut = 0;
   m_serviceThread = std::make_unique<rhThread>();
@@ -219,7 +221,7 @@ uint32_t rhAudioOutputDS::ServiceProc(void* output) {
 
 void rhAudioOutputDS::AudioService() {
   for (;;) {
-    rhSleep(100);
+    m_ServiceWake->Wait(100);
     if (!ServicePass()) break;
   }
   m_AudioServiceExitReady->Set();
@@ -383,6 +385,7 @@ int rhAudioOutputDS::Destroy() {
   geLogPrintf(g_MessageLogger, 0, 5, "rhAudioOutputDS::Destroy - m_DSBuf Stopped");
   m_state = kStopped;
   rhSleep(10);
+  if (m_ServiceWake) m_ServiceWake->Set();
   if (m_serviceThread && m_serviceThread->Running()) {
     if (m_AudioServiceExitReady->Wait(5000) != 0)
       geLogPrintf(g_MessageLogger, 0, 3, "rhAudioOutputDS::Destroy - AudioService exit timeout!");

@@ -133,6 +133,8 @@ class rhAudioOutputDS : public rhBaseAudioOutput {
   std::atomic<int> m_lastBlockTime{0}, m_clockBase{0}, m_clockCorrection{0}, m_serviceTime{0};
   std::unique_ptr<rhThread> m_serviceThread;
   std::unique_ptr<rhSyncEvent> m_AudioServiceExitReady;
+  // Ends the service thread's wait between passes at once when the output goes.
+  std::unique_ptr<rhSyncEvent> m_ServiceWake;
   std::atomic<int> m_bufferVolume{0};
   bool m_deviceHeld = false;
   bool m_destroyed = false;

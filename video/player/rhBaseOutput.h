@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "video/player/rhRuntime.h"
 
@@ -62,6 +63,9 @@ class rhSurface {
   uint8_t* Buffer() { return m_Buffer.get(); }
   int Pitch() const { return m_Pitch; }
   int Rows() const { return m_Rows; }
+  // Held by a producer on another thread while it writes the buffer, and by
+  // the output while it reads or replaces it.
+  std::recursive_mutex& BufferLock() { return m_BufferLock; }
 
  protected:
   rhBaseOutput* m_Owner;
@@ -70,6 +74,7 @@ class rhSurface {
   std::atomic<bool> m_ClearRequested{false}, m_Updated{false};
   int m_Pitch = 0, m_Rows = 0;
   std::unique_ptr<uint8_t[]> m_Buffer;
+  std::recursive_mutex m_BufferLock;
 };
 
 // Dispositions (ComputeOutputRect).
@@ -144,6 +149,12 @@ class rhBaseOutput {
   }
   virtual int RefreshLayout() { return UpdateLayout(true); }
   virtual void* GetWindowHandle() { return nullptr; }
+  virtual int SetCursor(void*) { return 0; }
+  // A textured quad of width x height at (x, y) with texture extents u, v,
+  // in the current transform (the GL output draws them in its pass).
+  virtual int DrawQuad(int, int, int, int, float, float) { return 0; }
+  virtual int DrawColorQuad(int, int, int, int, float, float, uint32_t) { return 0; }
+  virtual int Placeholder() { return 0; }
   virtual int DrawDisplay();
   virtual bool DeviceNeedsReset() { return m_DeviceLost; }
   virtual int RestoreDeviceObjects() { return 0; }
@@ -207,8 +218,8 @@ class rhBaseOutput {
   int m_DisplayWidth = 640, m_DisplayHeight = 480;
   float m_Aspect = 1.0f;
   int m_DesktopWidth = 640, m_DesktopHeight = 480;
-  bool m_CloseRequested = false;
-  int m_Fullscreen = 0;
+  std::atomic<bool> m_CloseRequested{false};  // set on the thread that pumps the window's events
+  std::atomic<int> m_Fullscreen{0};           // read by the window threads
   bool m_VSync = true;
   rhARKMan* m_Ark;
   rhMediaControl* m_MediaControl = nullptr;

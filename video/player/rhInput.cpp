@@ -1,6 +1,7 @@
 #include "video/player/rhInput.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "engine/log/geMessageLogger.h"
@@ -92,6 +93,8 @@ int rhFileInput::Clock() {
 
 int rhFileInput::Init(const char* path, bool overlay) {
   Term(false);
+  // The pass waits while the file is replaced; Init itself never waits for it.
+  std::lock_guard<std::mutex> pass(m_PassLock);
   m_Overlay = overlay;
   m_File = std::make_unique<rhFileReader>();
   // A file that cannot be read, or has no pictures, fails here: it would
@@ -179,9 +182,40 @@ bool rhFileInput::GiveUp(int& tries, const char* what, int frame) {
   return true;
 }
 
+void rhFileInput::Wake() {
+  { std::lock_guard<std::mutex> lock(m_NapLock); }
+  m_NapCv.notify_all();
+}
+
+void rhFileInput::Request(int request) {
+  m_Request = request;
+  Wake();
+}
+
+void rhFileInput::Nap(int ms) {
+  std::unique_lock<std::mutex> lock(m_NapLock);
+  m_NapCv.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_State == -2; });
+}
+
+void rhFileInput::NapUntilRequest(int ms) {
+  std::unique_lock<std::mutex> lock(m_NapLock);
+  m_NapCv.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_Request != 0; });
+}
+
 int rhFileInput::Process() {
+  int result = Pass();
+  // The pass's pause; a request ends it, so that the next pass sees it.
+  if (result == RH_STREAMIN_FEEDING || result == RH_STREAMIN_EOD) NapUntilRequest(30);
+  return result;
+}
+
+int rhFileInput::Pass() {
+  std::lock_guard<std::mutex> pass(m_PassLock);
   const int request = m_Request.exchange(0);
-  if (request == 1) m_State = -2;
+  if (request == 1) {
+    m_State = -2;
+    Wake();
+  }
   if (request == 2) {
     if (m_State == -1) m_PausedMs += m_Clock.Elapsed() - m_PauseStart;
     m_State = 1;
@@ -189,6 +223,7 @@ int rhFileInput::Process() {
   if (request == 3) {
     m_PauseStart = m_Clock.Elapsed();
     m_State = -1;
+    Wake();  // the pause's wait
   }
 
   if (m_Idle) {
@@ -299,44 +334,49 @@ int rhFileInput::Process() {
     m_AudioReleased = true;
     m_DecodeAudioStart.Set();
   }
-  rhSleep(30);
   return result;
 }
 
 int rhFileInput::Play() {
-  if (m_State < 0) m_Request = 2;
+  if (m_State < 0) Request(2);
   if (m_AudioOutput) m_AudioOutput->Pause(false);
   m_Idle = false;
   return 0;
 }
 
 int rhFileInput::Pause() {
-  if (m_State >= 0) m_Request = 3;
+  if (m_State >= 0) Request(3);
   if (m_AudioOutput) m_AudioOutput->Pause(true);
   for (int i = 0; i < 10 && m_State != -1; ++i) {
     geLogPrintf(g_MessageLogger, 0, 5, "Waiting for pause, m_State = %d", m_State.load());
-    rhSleep(30);
+    std::unique_lock<std::mutex> lock(m_NapLock);
+    m_NapCv.wait_for(lock, std::chrono::milliseconds(30), [this] { return m_State == -1; });
   }
   return 0;
 }
 
 int rhFileInput::Stop() {
   if (m_State != -2) {
-    m_Request = 1;
-    int i = 0;
-    for (; i < 10 && m_State != -2; ++i) {
+    Request(1);
+    // The next pass turns the request into the stopped state and wakes us.
+    for (int i = 0; i < 10 && m_State != -2; ++i) {
       geLogPrintf(g_MessageLogger, 0, 5, "Waiting for stop, m_State = %d", m_State.load());
-      rhSleep(100);
+      std::unique_lock<std::mutex> lock(m_NapLock);
+      m_NapCv.wait_for(lock, std::chrono::milliseconds(100), [this] { return m_State == -2; });
     }
     if (m_State != -2) {
       geLogPrintf(g_MessageLogger, 0, 0, "Manually setting m_State to -2, m_State = %d", m_State.load());
-      m_State = -2;
+      {
+        std::lock_guard<std::mutex> pass(m_PassLock);
+        m_State = -2;
+      }
+      Wake();
     }
   }
-  // Decode threads still waiting for their start see the stop.
+  // Decode threads still waiting for their start see the stop; Term waits
+  // for them to end.
   m_DecodeStart.Set();
   m_DecodeAudioStart.Set();
-  rhSleep(100);
   return 0;
 }
 
@@ -362,6 +402,7 @@ int rhFileInput::Term(bool pause) {
   geLogPrintf(g_MessageLogger, 0, 5, "rhFileInput::Term Cleanup");
   m_DecodeVideoThread.reset();
   m_DecodeAudioThread.reset();
+  std::lock_guard<std::mutex> pass(m_PassLock);
   m_File.reset();
   m_Idle = true;
   geLogPrintf(g_MessageLogger, 0, 5, "rhFileInput::Term Done!");
@@ -394,7 +435,7 @@ void rhFileInput::DecodeAudio() {
   }
   for (;;) {
     if (m_State == -1) {
-      rhSleep(50);
+      Nap(50);
       continue;
     }
     int time = 0, length = 0;
@@ -403,13 +444,13 @@ void rhFileInput::DecodeAudio() {
     while ((got = m_BufMan.GetBuffer(kAudioQueue, &time, &data, &length)) == rhBufMan::kEmpty &&
            m_State == 1) {
       ReleaseVideoIfReady();
-      rhSleep(30);
+      Nap(30);
     }
     const int state = m_State;
     if (state == -2) break;
     if (got != 0) {
       if (state == 0) break;
-      rhSleep(15);
+      Nap(15);
       continue;
     }
     int pcm = 0;
@@ -420,7 +461,7 @@ void rhFileInput::DecodeAudio() {
     if (decoded != -1 && m_State >= 0 && pcm > 0 && !m_OwnClock && m_AudioOutput)
       m_AudioOutput->WriteBuffer(m_AudioBuffer, pcm, time, &m_AudioPlaying);
     ReleaseVideoIfReady();
-    rhSleep(15);
+    Nap(15);
   }
   geLogPrintf(g_MessageLogger, 0, 4, "rhFileInput::DecodeAudio, BackFillSilence, m_State==%d",
               m_State.load());
@@ -454,7 +495,7 @@ void rhFileInput::DecodeVideo() {
   m_PausedMs = 0;
   for (;;) {
     if (m_State == -1) {
-      rhSleep(30);
+      Nap(30);
       continue;
     }
     const int count = m_BufMan.GetCount(kVideoQueue);
@@ -463,12 +504,12 @@ void rhFileInput::DecodeVideo() {
     uint8_t* data = nullptr;
     int got;
     while ((got = m_BufMan.GetBuffer(kVideoQueue, &time, &data, &length)) == rhBufMan::kEmpty && m_State == 1)
-      rhSleep(30);
+      Nap(30);
     const int state = m_State;
     if (state == -2) break;
     if (got != 0) {
       if (state == 0) break;
-      rhSleep(5);
+      Nap(5);
       continue;
     }
     rhSample sample;
@@ -479,14 +520,14 @@ void rhFileInput::DecodeVideo() {
     if (shown < 0 || m_VideoDecoder->Failed()) {
       geLogPrintf(g_MessageLogger, 0, 0,
                   "rhStreamIn::DecodeVideo - the video decoder failed, playback stops");
-      m_Request = 1;
+      Request(1);
       break;
     }
     if (shown == 1) continue;
     const int wait = PictureWait(shown, Clock());
-    if (wait > 0) rhSleep(wait);
+    if (wait > 0) Nap(wait);
     // A picture due while pausing is shown after the pause, not lost.
-    while (m_State == -1) rhSleep(30);
+    while (m_State == -1) Nap(30);
     if (m_State >= 0) PresentFrame(m_VideoOutput, m_VideoDecoder);
   }
   geLogPrintf(g_MessageLogger, 0, 5, "rhStreamIn::DecodeVideo m_State==%d", m_State.load());

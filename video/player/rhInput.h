@@ -4,8 +4,10 @@
 // each picture when the audio clock reaches its time. The host's input loop
 // calls Process every few milliseconds; requests take effect there.
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "video/player/rhBufMan.h"
 #include "video/player/rhRuntime.h"
@@ -101,8 +103,15 @@ class rhFileInput : public rhBaseInput {
   void DecodeVideo();
   void DecodeAudio();
   void ReleaseVideoIfReady();
+  int Pass();
   // A sample that cannot be read is tried again on later passes, then skipped.
   bool GiveUp(int& tries, const char* what, int frame);
+  // A sleep that a stop ends at once (the decode threads' naps).
+  void Nap(int ms);
+  // A sleep that any request ends (the pass's own pause).
+  void NapUntilRequest(int ms);
+  void Request(int request);
+  void Wake();
 
   bool m_Overlay = false;
   int m_DecodeVideoThreadId = 0;
@@ -131,4 +140,10 @@ class rhFileInput : public rhBaseInput {
   bool m_VideoEnded = false, m_AudioEnded = false;
   int m_VideoTries = 0, m_AudioTries = 0;
   bool m_FirstPass = true;
+  // Wakes sleepers when a request comes or the state turns to stopped.
+  std::mutex m_NapLock;
+  std::condition_variable m_NapCv;
+  // Held by a demultiplexing pass and by whoever replaces the file under it:
+  // never across a wait for the pass.
+  std::mutex m_PassLock;
 };

@@ -12,11 +12,16 @@
 #include "platform/gfx/gfxSurface.h"
 #include "platform/gfx/gfxTexture.h"
 #include "platform/gfx/gfxVertexDeclaration.h"
+#include "platform/window/rhEventPump.h"
+#include "platform/window/rhMessages.h"
+#include "platform/window/rhPointer.h"
 #include "platform/window/rhWindow.h"
+#include "platform/window/rhWindowRoute.h"
 #include "video/player/rhARKMan.h"
 #include "video/player/rhFont.h"
 #include "video/player/rhImage.h"
 #include "video/player/rhMediaControl.h"
+#include "video/player/rhWindowPos.h"
 
 // ---- rhVideoOutputW32
 
@@ -74,6 +79,59 @@ void rhVideoOutputW32::GetParentOrigin(int* x, int* y) const {
   // The output's window is the host's top-level window: its parent is the
   // desktop.
   *x = *y = 0;
+}
+
+int rhVideoOutputW32::SetCursor(void* cursor) {
+  rhSetPointerShape(cursor);
+  return 0;
+}
+
+void rhVideoOutputW32::GetCursorClientPos(int* x, int* y) const {
+  int gx = 0, gy = 0;
+  rhPointerOnScreen(&gx, &gy);
+  int ox = 0, oy = 0;
+  GetClientOrigin(&ox, &oy);
+  *x = gx - ox;
+  *y = gy - oy;
+}
+
+int64_t rhVideoOutputW32::WindowProcD3D(rhVideoOutputW32* output, const rhMsg& msg) {
+  switch (msg.message) {
+    case WM_DESTROY:
+      rhEventPump::Main().PostQuitMessage(0);
+      return 0;
+    case WM_PAINT:
+      return 0;
+    case RH_WM_ERASEBKGND:
+      return 1;
+    case WM_CLOSE:
+      if (output) output->SetCloseRequested();
+      return 0;
+    case RH_WM_WINDOWPOSCHANGING: {
+      auto* pos = reinterpret_cast<rhWindowPos*>(msg.lParam);
+      if (!pos) return 0;
+      geLogPrintf(g_MessageLogger, 0, 4, "WM_WINDOWPOSCHANGING - %d,%d  %d,%d", pos->x, pos->y, pos->cx,
+                  pos->cy);
+      // Full screen holds the window on the whole desktop, whoever moves it.
+      if (output && output->IsFullscreen()) *pos = {0, 0, output->DesktopWidth(), output->DesktopHeight()};
+      return 0;
+    }
+    case RH_WM_WINDOWPOSCHANGED: {
+      if (const auto* pos = reinterpret_cast<const rhWindowPos*>(msg.lParam))
+        geLogPrintf(g_MessageLogger, 0, 4, "WM_WINDOWPOSCHANGED - %d,%d  %d,%d", pos->x, pos->y, pos->cx,
+                    pos->cy);
+      if (output && output->m_Window) {
+        gfxRect r{};
+        output->m_Window->GetWindowRect(&r);
+        geLogPrintf(g_MessageLogger, 0, 4, "wRect - %d,%d  %d,%d", r.left, r.top, r.right - r.left,
+                    r.bottom - r.top);
+      }
+      if (output) output->UpdateLayout(true);
+      return 0;
+    }
+    default:
+      return 0;
+  }
 }
 
 // ---- rhVideoOutputD3D
@@ -242,10 +300,41 @@ bool rhVideoOutputD3D::OpenOwnDevice() {
   m_Window = m_OwnWindow;
   m_OwnDevice = true;
   SetDevice(m_Device, m_OwnWindow, m_PresentWhole);
+  rhWindowRoute::Register(rhWindowRoute::IdOf(m_OwnWindow), &OnWindowEvent, this);
   return true;
 }
 
+void rhVideoOutputD3D::OnWindowEvent(void* user, rhWindowRoute::Message message,
+                                     const rhWindowRoute::Position& at) {
+  auto* self = static_cast<rhVideoOutputD3D*>(user);
+  rhMsg msg{};
+  msg.window = self->m_OwnWindow;
+  if (message == rhWindowRoute::kClose) {
+    msg.message = WM_CLOSE;
+    WindowProcD3D(self, msg);
+  } else if (message == rhWindowRoute::kPaint) {
+    msg.message = WM_PAINT;
+    WindowProcD3D(self, msg);
+    self->m_PassWanted = true;
+  } else {
+    rhWindowPos pos{at.x, at.y, at.width, at.height};
+    const rhWindowPos asked = pos;
+    msg.message = RH_WM_WINDOWPOSCHANGING;
+    msg.lParam = reinterpret_cast<int64_t>(&pos);
+    WindowProcD3D(self, msg);
+    // A move turned back is made by the next pass, not inside the pump.
+    if (asked.x != pos.x || asked.y != pos.y || asked.cx != pos.cx || asked.cy != pos.cy) {
+      std::lock_guard<std::mutex> lock(self->m_MoveLock);
+      self->m_MovePending = true;
+      self->m_PendingMove = pos;
+    }
+    msg.message = RH_WM_WINDOWPOSCHANGED;
+    WindowProcD3D(self, msg);
+  }
+}
+
 void rhVideoOutputD3D::CloseOwnDevice() {
+  if (m_OwnWindow) rhWindowRoute::Unregister(rhWindowRoute::IdOf(m_OwnWindow));
   if (m_Device && m_OwnDevice) {
     const uint32_t left = m_Device->Release();
     if (left != 0)
@@ -468,6 +557,7 @@ int rhVideoOutputD3D::DrawPass(bool present) {
     m_Effect->End();
   }
   m_InPass = true;
+  std::unique_lock<std::recursive_mutex> slots(m_SlotsLock);
   for (int i = 1; i < kSlots; ++i) {
     const rhOverlaySlot& slot = m_Slots[i];
     if (!slot.surface || !slot.surface->IsVisible()) continue;
@@ -480,6 +570,7 @@ int rhVideoOutputD3D::DrawPass(bool present) {
     m_Device->SetViewport(&vp);
     ComposeSlot(i);
   }
+  slots.unlock();
   m_Device->SetViewport(&vp);
   if (m_MediaControl) DrawControls();
   m_InPass = false;
@@ -523,7 +614,14 @@ rhRect rhVideoOutputD3D::GetClientArea() const {
 
 // ---- overlay slots, images, fonts and the transport bar
 
+int rhVideoOutputD3D::SetSurfaceDisposition(int index, int disposition, const rhRect& placement) {
+  std::lock_guard<std::recursive_mutex> slots(m_SlotsLock);
+  return rhBaseOutput::SetSurfaceDisposition(index, disposition, placement);
+}
+
 int rhVideoOutputD3D::CreateSurface(int index, rhSurface* surface, int width, int height, int textureType) {
+  std::unique_lock<std::recursive_mutex> slots(m_SlotsLock, std::defer_lock);
+  if (index > 0) slots.lock();
   if (index <= 0 || index >= kSlots || !surface)
     return rhBaseOutput::CreateSurface(index, surface, width, height, textureType);
   if (width <= 0 || height <= 0) return -1;
@@ -543,6 +641,8 @@ int rhVideoOutputD3D::CreateSurface(int index, rhSurface* surface, int width, in
   s.vExtent = float(height) / float(th);
   s.disposition = RH_DISP_CLIENT;
   s.placement = {};
+  // Slots lock, then the surface's buffer lock (the order of the pass).
+  std::lock_guard<std::recursive_mutex> hold(surface->BufferLock());
   if (textureType == RH_SURFACE_TEXTURE_TYPE_OVERLAY) {
     if (surface) surface->AllocateBuffer(tw * 4, th);
   } else if (textureType == RH_SURFACE_TEXTURE_TYPE_VIDEO) {
@@ -644,8 +744,9 @@ void rhVideoOutputD3D::UpdateSurface(int index) {
   geLogPrintf(g_MessageLogger, 0, 5, "Update Surface %d", index);
   rhOverlaySlot& s = m_Slots[index];
   gfxTexture* t = s.textureType == RH_SURFACE_TEXTURE_TYPE_VIDEO ? s.yuvTexture : s.rgbTexture;
-  if (!t || !s.surface || !s.surface->Buffer() || s.textureType == RH_SURFACE_TEXTURE_TYPE_RENDER_TARGET)
-    return;
+  if (!t || !s.surface || s.textureType == RH_SURFACE_TEXTURE_TYPE_RENDER_TARGET) return;
+  std::lock_guard<std::recursive_mutex> hold(s.surface->BufferLock());
+  if (!s.surface->Buffer()) return;
   gfxLockedRect r{};
   if (GFX_FAILED(t->LockRect(0, &r, nullptr, GFXLOCK_DISCARD))) return;
   if (int(r.Pitch) != s.surface->Pitch())
@@ -776,6 +877,16 @@ void rhVideoOutputD3D::ReleaseImageTexture(rhImage* image) {
   image->m_Texture = nullptr;
 }
 
+int rhVideoOutputD3D::DrawQuad(int width, int height, int x, int y, float u, float v) {
+  return DrawColorQuad(width, height, x, y, u, v, 0xFFFFFFFFu);
+}
+
+int rhVideoOutputD3D::DrawColorQuad(int width, int height, int x, int y, float u, float v, uint32_t colour) {
+  if (!m_InPass || !m_Device) return -1;
+  DrawTexturedQuad({x, y, width, height}, u, v, colour);
+  return 0;
+}
+
 int rhVideoOutputD3D::DrawImage(const rhRect& rect, rhImage* image, uint32_t colour) {
   if (!m_Active || !m_InPass || !image || image->Pixels().empty()) return -1;
   if (!image->m_Texture) {
@@ -801,7 +912,7 @@ int rhVideoOutputD3D::DrawImage(const rhRect& rect, rhImage* image, uint32_t col
   }
   m_OverlayEffect->SetTexture("rgb", static_cast<gfxTexture*>(image->m_Texture));
   m_OverlayEffect->CommitChanges();
-  DrawTexturedQuad(rect, image->m_UExtent, image->m_VExtent, colour);
+  DrawColorQuad(rect.w, rect.h, rect.x, rect.y, image->m_UExtent, image->m_VExtent, colour);
   return 0;
 }
 
@@ -854,6 +965,14 @@ int rhVideoOutputD3D::DrawControls() {
 
 int rhVideoOutputD3D::DrawDisplay() {
   if (!m_OwnDevice) return rhBaseOutput::DrawDisplay();
+  {
+    std::lock_guard<std::mutex> lock(m_MoveLock);
+    if (m_MovePending && m_OwnWindow) {
+      m_OwnWindow->SetPosition(m_PendingMove.x, m_PendingMove.y);
+      m_OwnWindow->SetClientSize(m_PendingMove.cx, m_PendingMove.cy);
+      m_MovePending = false;
+    }
+  }
   if (!m_PassWanted) return 0;
   m_Device->MakeCurrent();
   return DrawPass(true);

@@ -23,7 +23,9 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/window/rhWindowRoute.h"
 #include "video/player/rhBaseOutput.h"
+#include "video/player/rhWindowPos.h"
 
 class gfxDevice;
 class gfxDirect;
@@ -34,6 +36,7 @@ class rhImage;
 class gfxTexture;
 class gfxVertexDeclaration;
 class rhWindow;
+struct rhMsg;
 
 // The window part: the output's window and its geometry.
 class rhVideoOutputW32 : public rhBaseOutput {
@@ -46,6 +49,13 @@ class rhVideoOutputW32 : public rhBaseOutput {
   rhRect GetClientArea() const override;
   void GetClientOrigin(int* x, int* y) const override;
   void GetParentOrigin(int* x, int* y) const override;
+  // The system pointer's shape (an SDL cursor; none leaves it).
+  int SetCursor(void* cursor) override;
+  // The pointer in the window's client coordinates.
+  void GetCursorClientPos(int* x, int* y) const;
+  // The window procedure of the output's window and of the host's movie
+  // window (the host passes its messages on).
+  static int64_t WindowProcD3D(rhVideoOutputW32* output, const rhMsg& msg);
 
  protected:
   rhWindow* m_Window = nullptr;
@@ -93,6 +103,7 @@ class rhVideoOutputD3D : public rhVideoOutputW32 {
   // area.
   rhRect GetClientArea() const override;
   int CreateSurface(int index, rhSurface* surface, int width, int height, int textureType) override;
+  int SetSurfaceDisposition(int index, int disposition, const rhRect& placement) override;
   // On the drawing thread (the pass takes a surface's clear request).
   int ClearSurface(int index) override;
   uint8_t* LockSurface(int index, int* pitch) override;
@@ -107,6 +118,8 @@ class rhVideoOutputD3D : public rhVideoOutputW32 {
   void ReleaseImageTexture(rhImage* image);
   // Draws the image over rect in the current transform (in a pass).
   int DrawImage(const rhRect& rect, rhImage* image, uint32_t colour);
+  int DrawQuad(int width, int height, int x, int y, float u, float v) override;
+  int DrawColorQuad(int width, int height, int x, int y, float u, float v, uint32_t colour) override;
   // A font made from a ".fnt" file's bytes (the caller owns it), or null.
   rhFontD3D* CreateVideoFont(const uint8_t* data, size_t size);
   void ForgetFont(rhFontD3D* font);
@@ -134,6 +147,8 @@ class rhVideoOutputD3D : public rhVideoOutputW32 {
   bool Upload();
   bool OpenOwnDevice();
   void CloseOwnDevice();
+  // The own window's events, on the pumping thread.
+  static void OnWindowEvent(void* user, rhWindowRoute::Message message, const rhWindowRoute::Position& at);
   // Points p become p x scale + origin in pixels of a target of w x h.
   void SetPixelTransform(gfxEffect* effect, float w, float h, float scale, float ox, float oy);
   bool MakeSlotTextures(int index);
@@ -144,10 +159,18 @@ class rhVideoOutputD3D : public rhVideoOutputW32 {
   void ReleaseDeviceResources();
 
   bool m_OwnDevice = false;
+  // A move of the own window that full screen turned back, made by the next
+  // pass (not inside the event pump).
+  std::mutex m_MoveLock;
+  bool m_MovePending = false;
+  rhWindowPos m_PendingMove;
   gfxDirect* m_Direct = nullptr;
   rhWindow* m_OwnWindow = nullptr;
   gfxVertexDeclaration* m_ColorDecl = nullptr;
   std::atomic<bool> m_SlotDirty[kSlots] = {};
+  // The slots 1 to 7: made and placed by their producers (the overlay
+  // stream's decode thread among them), read by the pass.
+  std::recursive_mutex m_SlotsLock;
   std::mutex m_ObjectsLock;  // the image and font lists
   std::vector<rhImage*> m_Images;
   std::vector<rhFontD3D*> m_Fonts;
