@@ -36,8 +36,9 @@ bool gwFBPostPicture::CreateDlg(geDisplay* display, geInput* input, geLang* lang
   ok = MakePicture(d, this, 0, "GreenGlassyTextBox.tga", {5000, 19000, 60500, 33000}, 0x10000A41,
                    IFText("Comment"), "Verdana11K0_AA") &&
        ok;
+  // Typed from the keyboard (no on-screen keys); read only until the dialog starts.
   m_comment = setup::Make<uiEditBox>(d, this, UI_TYPE_EDITBOX, {6000, 21000, 59500, 32500}, ID_COMMENT, "",
-                                     "Verdana11K0_AA", nullptr, 0x10000800);
+                                     "Verdana11K0_AA", nullptr, 0x10000000 | UI_ES_NOKEYBOARD | UI_ES_READONLY);
   ok = MakePicture(d, this, 0, "TeamVersus_Window.tga", {4000, 41000, 31000, 50000}) && ok;
   ok = MakePicture(d, this, 0, "fb_32.tga", {5000, 42500, 10000, 48500}) && ok;
   m_myWall = setup::MakeButton(d, this, ID_MY_WALL, IFText("My Wall"), {11000, 42500, 30000, 48500},
@@ -70,14 +71,16 @@ void gwFBPostPicture::OnInitDialog() {
   }
   m_comment->SetLimitWidth(0);
   m_comment->SetLimitText(kCommentLimit);
-  m_comment->SetWindowText("");
-  m_comment->SetStyle(m_comment->GetStyle() & ~0x800u);
-  m_comment->OnSetFocus(nullptr, false);
+  m_comment->SetText("");
+  m_comment->SetStyle(m_comment->GetStyle() & ~UI_ES_READONLY);
+  // The comment box takes the keys at once.
+  m_comment->Click();
 }
 
 void gwFBPostPicture::OnOK() {
-  char comment[kCommentLimit + 1] = {};
-  m_comment->GetWindowText(comment, sizeof comment);
+  // At most 420 characters, of up to four bytes each.
+  char comment[uiEditBox::kTextBytes] = {};
+  m_comment->GetText(comment, sizeof comment);
   const bool wall = m_myWall->GetCheck() != 0, page = m_page->GetCheck() != 0;
   uiDlgMan* man = m_manager ? m_manager : g_DlgMan;
   if ((!wall && !page) || !m_poster || (m_mode < 0 || m_mode > 2)) {

@@ -22,7 +22,6 @@ void FrontEndHost::CheckForNewVersion(int) { NotAvailable("CheckForNewVersion");
 void FrontEndHost::StartDemo() { NotAvailable("StartDemo"); }
 bool FrontEndHost::SocialConnect() {
   LinkNotWired("FrontEndHost", "SocialConnect");
-  NotAvailable("SocialConnect");
   return false;
 }
 int FrontEndHost::GetPref(int) {

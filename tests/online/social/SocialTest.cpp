@@ -238,8 +238,11 @@ TEST_F(Social, VerifyAuthenticateAndLogoutByStatus) {
   EXPECT_EQ(s.path, "/web/dialog/oauth");
   EXPECT_EQ(s.userAgent, "Poco");
   EXPECT_EQ(s.Param("client_id"), "app42");
-  EXPECT_EQ(s.Param("state"), kId);
-  EXPECT_EQ(s.Param("redirect_uri"), settings.serviceBase + "/facebook/fbauth.php");
+  // The identifier travels inside the return address, not beside it.
+  EXPECT_EQ(s.Param("state"), "<absent>");
+  EXPECT_EQ(s.Param("redirect_uri"), settings.serviceBase + "/facebook/fbauth.php?state=" + kId);
+  EXPECT_EQ(Poco::URI(s.Param("redirect_uri")).getQueryParameters(),
+            (Poco::URI::QueryParameters{{"state", kId}}));
   EXPECT_EQ(s.Param("scope"), "publish_stream,user_photos");
   EXPECT_EQ(s.Param("response_type"), "token");
 
