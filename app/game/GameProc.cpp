@@ -243,8 +243,7 @@ int GameProc::GameInit() {
   StoreRegistryGameRunning();
   UpdateViewport(false);
   Step("GameProc::GameInit - PlayerProfile");
-  if (!GetProgramHooks().playerProfile || !GetProgramHooks().playerProfile())
-    Absent("PlayerProfile");
+  if (!GetProgramHooks().playerProfile || !GetProgramHooks().playerProfile()) Absent("PlayerProfile");
   initialised = 1;
   geLogPrintf(g_MessageLogger, 0, 5, "GameProc::GameInit - End");
   return 1;

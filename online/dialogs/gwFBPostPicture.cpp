@@ -48,8 +48,9 @@ bool gwFBPostPicture::CreateDlg(geDisplay* display, geInput* input, geLang* lang
                    IFText("Comment"), "Verdana11K0_AA") &&
        ok;
   // Typed from the keyboard (no on-screen keys); read only until the dialog starts.
-  m_comment = setup::Make<uiEditBox>(d, this, UI_TYPE_EDITBOX, In({6000, 21000, 59500, 32500}), ID_COMMENT, "",
-                                     "Verdana11K0_AA", nullptr, 0x10000000 | UI_ES_NOKEYBOARD | UI_ES_READONLY);
+  m_comment =
+      setup::Make<uiEditBox>(d, this, UI_TYPE_EDITBOX, In({6000, 21000, 59500, 32500}), ID_COMMENT, "",
+                             "Verdana11K0_AA", nullptr, 0x10000000 | UI_ES_NOKEYBOARD | UI_ES_READONLY);
   ok = MakePicture(d, this, 0, "TeamVersus_Window.tga", In({4000, 41000, 31000, 50000})) && ok;
   ok = MakePicture(d, this, 0, "fb_32.tga", In({5000, 42500, 10000, 48500})) && ok;
   m_myWall = setup::MakeButton(d, this, ID_MY_WALL, IFText("My Wall"), In({11000, 42500, 30000, 48500}),

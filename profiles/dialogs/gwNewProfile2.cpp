@@ -253,8 +253,7 @@ void gwNewProfile2::OnOK() {
     return;
   }
   char body[256];
-  std::snprintf(body, sizeof(body),
-                IFText("Your profile has been saved. The %s could not be started."),
+  std::snprintf(body, sizeof(body), IFText("Your profile has been saved. The %s could not be started."),
                 PlayerProfile::CareerName(kind));
   IFMessageBoxOK("Career Not Started", body);
   EndDialog(UI_RESULT_OK);

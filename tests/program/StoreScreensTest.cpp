@@ -327,7 +327,8 @@ TEST_F(StoreScreens, TheCommentTakesAtMost420CharactersOfAnySize) {
     std::string posted;
   } cases[] = {
       {std::u32string(430, U'a'), 0, std::string(420, 'a')},
-      {std::u32string(300, U'\u20AC') + U"ok", 1, [] {
+      {std::u32string(300, U'\u20AC') + U"ok", 1,
+       [] {
          std::string s;
          for (int i = 0; i < 300; ++i) s += "\xE2\x82\xAC";
          return s + "o";

@@ -86,9 +86,9 @@ class MainMenuTest : public UiFixture {
 // Every entry gets its opener from the program; one left without says so in
 // the log only (the program failed to wire it), never to the player.
 TEST_F(MainMenuTest, AnEntryWithoutAnOpenerIsLoggedAsNotWired) {
-  const std::pair<int, const char*> rows[] = {{2, "Quick Play"},   {3, "Zararor Career Play"},
-                                              {24, "Pro Tour Career Play"}, {20, "Video Lessons"},
-                                              {6, "Settings"},     {14, "Load Game"}};
+  const std::pair<int, const char*> rows[] = {
+      {2, "Quick Play"}, {3, "Zararor Career Play"}, {24, "Pro Tour Career Play"}, {20, "Video Lessons"},
+      {6, "Settings"},   {14, "Load Game"}};
   for (const auto& [id, name] : rows) {
     SCOPED_TRACE(name);
     ClickAt(id);
