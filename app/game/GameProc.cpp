@@ -243,7 +243,9 @@ int GameProc::GameInit() {
   StoreRegistryGameRunning();
   UpdateViewport(false);
   Step("GameProc::GameInit - PlayerProfile");
-  if (!GetProgramHooks().playerProfile || !GetProgramHooks().playerProfile()) Absent("PlayerProfile");
+  if (!GetProgramHooks().playerProfile || !GetProgramHooks().playerProfile())
+    geLogPrintf(g_MessageLogger, 0, 0,
+                "GameProc - PlayerProfile - not wired: the program made no profile store");
   initialised = 1;
   geLogPrintf(g_MessageLogger, 0, 5, "GameProc::GameInit - End");
   return 1;

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "app/FrameD3DApp.h"
+#include "online/dialogs/gwFBPostPicture.h"
 #include "online/social/FaceBook.h"
 #include "platform/registry/rhRegistryKey.h"
-#include "online/dialogs/gwFBPostPicture.h"
 #include "program/ProgramFrontEnd.h"
 #include "program/ProgramHost.h"
 #include "tests/online/social/SocialServers.h"

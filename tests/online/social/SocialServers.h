@@ -16,7 +16,6 @@
 #include <Poco/Net/StreamSocket.h>
 #include <Poco/StreamCopier.h>
 #include <Poco/URI.h>
-
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -160,7 +159,8 @@ class HttpsServer {
     std::lock_guard<std::mutex> g(state.lock);
     state.next = {status, body, location};
   }
-  void AnswerAt(const std::string& path, int status, const std::string& body, const std::string& location = "") {
+  void AnswerAt(const std::string& path, int status, const std::string& body,
+                const std::string& location = "") {
     std::lock_guard<std::mutex> g(state.lock);
     state.byPath[path] = {status, body, location};
   }
@@ -194,8 +194,9 @@ class FtpServer {
     net::ServerSocket probe(net::SocketAddress("127.0.0.1", 0));
     m_port = probe.address().port();
     probe.close();
-    std::vector<std::string> args = {python, "-m", "pyftpdlib", "-i", "127.0.0.1", "-p", std::to_string(m_port),
-                                     "-w", "-d", served.str(), "-u", user, "-P", password};
+    std::vector<std::string> args = {
+        python, "-m", "pyftpdlib",  "-i", "127.0.0.1", "-p", std::to_string(m_port),
+        "-w",   "-d", served.str(), "-u", user,        "-P", password};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
