@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -83,7 +84,16 @@ int LobbyC::FillRoomPlayers(const LobbyUser* table, int count, bool lobbyTab, in
   if (mine) *mine = me;
   return listed;
 }
-int LobbyC::GetRoomPlayerNames(int, char*, int, int) { return 0; }
+int LobbyC::GetRoomPlayerNames(int roomId, char* buffer, int maxNames, int nameSize) {
+  int n = 0;
+  for (int i = 0; buffer && nameSize > 0 && users && i < userCount && n < maxNames; ++i)
+    if (users[i].table == roomId && users[i].table != -1) {
+      std::snprintf(buffer + (size_t)n * (size_t)(nameSize + 1), (size_t)nameSize + 1, "%.*s", nameSize,
+                    users[i].name);
+      ++n;
+    }
+  return n;
+}
 void LobbyC::MoveToLobby(uint16_t lobby) {
   ++m_calls.moveToLobby;
   m_calls.lastLobby = lobby;
@@ -102,7 +112,10 @@ int LobbyC::GetUserListEntries(const LobbyUser* user, LobbyListEntry* out, int m
 const LobbyTheme* LobbyC::GetTheme(int option) const {
   return option >= 0 && option < (int)themes.size() ? &themes[(size_t)option] : nullptr;
 }
-void LobbyC::SetMinimized(bool, int) {}
+void LobbyC::SetMinimized(bool minimised, int) {
+  ++m_calls.setMinimized;
+  m_calls.lastMinimized = minimised;
+}
 
 RoomC::RoomC() {
   m_setup.name = static_cast<char*>(std::malloc(sizeof "DefaultTable"));

@@ -55,6 +55,31 @@ struct LobbyTheme {
   char tabImage[64] = {};
 };
 
+// The table set-up a room record carries: the table's name and the eight
+// values of a table's settings in their order.
+struct LobbyRoomTable {
+  char name[32] = "DefaultTable";
+  int32_t tableChoice = 0, cloth = 0;
+  float tableSpeed = 25.0f, cushionSpeed = 25.0f;
+  int32_t pocketWidth = 0;
+  float cushionCut = 25.0f, cushionGrab = 25.0f, slip = 25.0f;
+};
+
+// One room of the lobby, as the lobby server fills the room list.
+struct LobbyRoom {
+  uint32_t id = 0;
+  uint8_t playMode = 0;  // 0 Match, 1 Challenge, 2 Tournament, 3 Ladder, 4 League
+  uint16_t queueLength = 0;
+  char name[64] = {};
+  char access[32] = {};   // non-empty: a private room
+  int32_t gameType = 0;   // 0 while the room is still in set-up
+  int16_t shotClock = 0;  // 0: off
+  int8_t extensions = 0;
+  int16_t extensionTime = 0;
+  char location[32] = {};
+  LobbyRoomTable table;
+};
+
 // A row of the room's player list.
 struct LobbyPlayerRow {
   std::string text;
@@ -84,7 +109,9 @@ class LobbyC : public geSocketClient {
   // and whether the user numbered cardKey is listed (-1 none).
   int FillRoomPlayers(const LobbyUser* table, int count, bool lobbyTab, int cardKey,
                       std::vector<LobbyPlayerRow>* rows, const LobbyUser** mine, bool* cardListed);
-  int GetRoomPlayerNames(int count, char* buffer, int maxNames, int nameSize);
+  // The names of the users at the room's table, at most maxNames, each cut to
+  // nameSize characters, one per nameSize + 1 characters of buffer; how many.
+  int GetRoomPlayerNames(int roomId, char* buffer, int maxNames, int nameSize);
   void MoveToLobby(uint16_t lobby);
   // The user of a list row's data (its user number), or none.
   const LobbyUser* GetUserFromList(int data);
@@ -100,7 +127,8 @@ class LobbyC : public geSocketClient {
   // each kind reached the client since it was made.
   struct Calls {
     int sendChat = 0, sendCommand = 0, setBanner = 0, showBanners = 0, ignore = 0, unignore = 0, closePM = 0,
-        selectLink = 0, findUser = 0, requestPM = 0, moveToLobby = 0;
+        selectLink = 0, findUser = 0, requestPM = 0, moveToLobby = 0, setMinimized = 0;
+    bool lastMinimized = false;
     std::string lastText;
     // The last moderation request and PM request.
     int lastCode = -1, lastKey = -1, lastNumber = -1, lastLobby = -1;
