@@ -123,6 +123,19 @@ class LobbyC : public geSocketClient {
   bool OnConfirmation() { return false; }
   void SetMinimized(bool minimised, int unused);
 
+  // The lobby session's own steps, which only the separate online program
+  // takes: here they log in nobody, join no room and send nothing.
+  bool Login(const char* name, const char* password);
+  void Logout();
+  bool JoinRoom(uint32_t roomId, const char* access);
+  void LeaveRoom();
+  void RequestRoomList(int kind);
+  int GetRoomCount() const;
+  const LobbyRoom* GetRoom(int index) const;
+  void SetAway(bool away);
+  void RequestUserInfo(int key);
+  int Update();
+
   // Calls the chat's commands and windows make, for the tests: how many of
   // each kind reached the client since it was made.
   struct Calls {
@@ -172,19 +185,53 @@ class RoomC : public geSocketClient {
   TableSetup m_setup;
 };
 
-// Online assets: folders and files of player pictures and logos.
+// Online assets: folders and files of player pictures and logos, fetched
+// from the assets service by kind. This program never connects it: the
+// operations answer as below and send nothing. In slot order.
 class AssetsC : public geSocketClient {
  public:
-  ~AssetsC() override = default;
+  ~AssetsC() override;
+  virtual void SetBaseFolder(const char* folder);
+  virtual bool Login(const char* user, const char* password);
+  virtual void Update();
   virtual std::string GetFolder(int kind) = 0;
   virtual bool IsAvailable(const char* file, int flag);
+  virtual int GetPendingCount() = 0;
   virtual std::string GetFolderOfKind(int kind) = 0;
+  virtual bool Download(int kind, const char* file, int flags);
+  virtual void CancelDownload(int kind, const char* file);
+  virtual bool HasKind(int kind);
+  virtual bool RequestFile(int kind, const char* file, int version, int size, int flags, void* user);
+  virtual bool RequestList(int kind, const char* folder, int first, int count, void* user);
+  virtual bool UploadFile(int kind, const char* localPath, const char* remoteName, int flags, void* user);
+  virtual bool RemoveFile(int kind, const char* file);
+  virtual int GetFileVersion(int kind, const char* file);
+  virtual bool GetFileInfo(int kind, const char* file, int* version, int* size, uint32_t* crc, int* date,
+                           int* flags, char* owner);
+  virtual int GetQueueLength();
+  virtual bool IsBusy();
+  virtual void OnConnected() = 0;
+  virtual int GetProgress(int kind);
+  virtual bool CopyToCache(int kind, const char* file, const char* target);
+  virtual bool CheckFile(int kind, const char* file, int version, int size);
+  virtual bool OnFileReceived(int kind, const char* file, const void* data, int size, int flags) = 0;
+  virtual int GetErrorCode(int kind);
+  virtual bool IsFileCurrent(int kind, const char* file);
 };
 
 class AssetsRh4 : public AssetsC {
  public:
+  void Update() override;
   std::string GetFolder(int kind) override;
+  int GetPendingCount() override;
   std::string GetFolderOfKind(int kind) override;
+  bool Download(int kind, const char* file, int flags) override;
+  int GetQueueLength() override;
+  bool IsBusy() override;
+  void OnConnected() override;
+  int GetProgress(int kind) override;
+  bool OnFileReceived(int kind, const char* file, const void* data, int size, int flags) override;
+  int GetErrorCode(int kind) override;
 };
 
 // The local-network connection; it has only empty operations and nothing
@@ -196,6 +243,14 @@ class LanConnect {
   int Start() { return 0; }
   void Stop() {}
   void Update() {}
+  void Listen(uint16_t port) { (void)port; }
+  void Broadcast(const void* data, int size) { (void)data, (void)size; }
+  void FindGames() {}
+  void JoinGame(int index) { (void)index; }
+  void LeaveGame() {}
+  void SendTo(int peer, const void* data, int size) { (void)peer, (void)data, (void)size; }
+  void SetPlayerName(const char* name) { (void)name; }
+  void Poll() {}
 };
 
 // The frame application's three clients (null before FrameD3DApp::Init).
