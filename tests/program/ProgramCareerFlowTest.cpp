@@ -95,7 +95,7 @@ TEST_F(ProgramCareerFlow, FromTheMainMenuToARoomAMatchItsBoxAndBack) {
   man.Push(menu, 0);
   menu->NotifyMsg(WM_COMMAND, uiCommand(UI_CODE_CLICKED, 3), 0);  // the money career's entry
   ASSERT_EQ(TopId(), gwCareerManager::kDialogId) << log.Text();
-  EXPECT_EQ(log.Text().find("not wired"), std::string::npos) << log.Text();
+  EXPECT_EQ(log.Text().find("CareerLink::"), std::string::npos) << "the career links are wired";
 
   // New Career: the new-profile dialog for the money career; its OK starts the career.
   static_cast<gwCareerManager*>(man.GetTop())->OnNewCareer();

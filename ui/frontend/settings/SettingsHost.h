@@ -5,7 +5,7 @@
 // front end, so the program installs an implementation at start
 // (SetSettingsHost). Until then every service answers as absent: the lists
 // that depend on the device offer only their first choice, the key map is
-// empty and the calls are logged "not available" once each.
+// empty and the calls are logged "not wired" once each.
 #include <cstdint>
 
 #include "engine/log/geLinkDefault.h"
@@ -121,7 +121,7 @@ class SettingsHost {
 };
 
 SettingsHost& StHost();
-// Installs the program's host (null: back to the "not available" base).
+// Installs the program's host (null: back to the base, whose services are not wired).
 void SetSettingsHost(SettingsHost* host);
 
 // Registers the settings dialog's opener with the main menu (call once at start).
