@@ -192,7 +192,7 @@ TEST_F(SocialProgram, APostCarriesTheTypedCommentAndTheUploadedFile) {
   ASSERT_TRUE(frontEnd.PostScreenShot(shot.c_str()));
   auto* post = dynamic_cast<gwFBPostPicture*>(man.GetTop());
   ASSERT_NE(post, nullptr);
-  const std::string comment = "Nice break, 9 on the snap!";
+  const std::string comment = "Break & run = 9 (100%), ok?";
   for (char c : comment) {
     uiInputEvent e;
     e.message = WM_KEYUP;

@@ -282,14 +282,14 @@ TEST_F(StoreScreens, PostDialogUploadsThenPostsPerModeAndToggle) {
        true,
        true,
        "",
-       {"busy", "upload shot.jpg up_shot.jpg", "post me [Gg, 9 = fun!] up_shot.jpg -",
-        "post page7 [Gg, 9 = fun!] up_shot.jpg -", "done"}},
+       {"busy", "upload shot.jpg up_shot.jpg", "post me [Gg & (9) = 100%!] up_shot.jpg -",
+        "post page7 [Gg & (9) = 100%!] up_shot.jpg -", "done"}},
       {1,
        false,
        true,
        "thumb.jpg",
        {"busy", "upload game.rhr up_game.rhr", "upload thumb.jpg up_thumb.jpg",
-        "post page7 [Gg, 9 = fun!] up_game.rhr up_thumb.jpg", "done"}},
+        "post page7 [Gg & (9) = 100%!] up_game.rhr up_thumb.jpg", "done"}},
       {2, true, false, "", {"busy", "upload game.rhr up_game.rhr", "upload  up_none", "failure box", "done"}},
       {0, false, false, "", {}},
   };
@@ -305,7 +305,7 @@ TEST_F(StoreScreens, PostDialogUploadsThenPostsPerModeAndToggle) {
     EXPECT_EQ(wall->GetCheck(), 1) << "both targets start on";
     EXPECT_EQ(page->GetCheck(), 1);
     // The comment box has the keys from the start.
-    input.Type(U"Gg, 9 = fun!");
+    input.Type(U"Gg & (9) = 100%!");
     if (!c.wall) input.Click(wall);
     if (!c.page) input.Click(page);
     EXPECT_EQ(wall->GetCheck(), c.wall ? 1 : 0);
