@@ -508,6 +508,7 @@ void FrameD3DApp::ClearKeyState() {
 }
 
 void FrameD3DApp::SetActive(int state) {
+  if (g_Lobby) g_Lobby->SetMinimized(m_minimized != 0 || (m_window && m_window->IsMinimized()), 0);
   if (state == m_appliedActivation) return;
   m_appliedActivation = state;
   if (m_quit) return;

@@ -73,6 +73,9 @@ void SetMainWindow(rhWindow* window);
 struct ProgramHooks {
   void (*displayReady)() = nullptr;
   void (*displayClosing)() = nullptr;
+  // Makes the players' profile store when it does not exist yet; false when
+  // there is none (the game's start-up step reports it).
+  bool (*playerProfile)() = nullptr;
 };
 void SetProgramHooks(const ProgramHooks& hooks);
 const ProgramHooks& GetProgramHooks();

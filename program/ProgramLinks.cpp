@@ -27,7 +27,6 @@
 #include "program/ProgramInGame.h"
 #include "program/ProgramMatchState.h"
 #include "program/ProgramMovies.h"
-#include "program/ProgramNotInBuild.h"
 #include "program/ProgramOnline.h"
 #include "program/ProgramOpponentDb.h"
 #include "program/ProgramPlayers.h"
@@ -134,7 +133,6 @@ void DisplayClosing() {
 }  // namespace
 
 void InstallProgramLinks() {
-  InstallNotInBuild();
   InstallProgramCareers();
   InstallProgramProTour();
   InstallProgramStore();
@@ -167,6 +165,7 @@ void InstallProgramLinks() {
   ProgramHooks hooks;
   hooks.displayReady = DisplayReady;
   hooks.displayClosing = DisplayClosing;
+  hooks.playerProfile = MakeProgramPlayerProfile;
   SetProgramHooks(hooks);
 }
 
@@ -204,5 +203,4 @@ void RemoveProgramLinks() {
   g_dialogs = nullptr;
   g_frontEnd = nullptr;
   g_host = nullptr;
-  RemoveNotInBuild();
 }

@@ -21,11 +21,16 @@ bool LoadGameFromMenu(uiDlg* menu) {
 }
 }  // namespace
 
-void InstallProgramProfiles() {
+bool MakeProgramPlayerProfile() {
   if (!g_PlayerProfile) {
     g_PlayerProfile = new PlayerProfile;
     g_ownsProfile = true;
   }
+  return g_PlayerProfile != nullptr;
+}
+
+void InstallProgramProfiles() {
+  MakeProgramPlayerProfile();
   SetMainMenuOpener(MM_LOAD_GAME, LoadGameFromMenu);
 }
 

@@ -6,6 +6,8 @@ struct DialogRequest;
 
 // Makes the profile store and registers the openers; RemoveProgramProfiles undoes both.
 void InstallProgramProfiles();
+// Makes the profile store when there is none; true once one exists.
+bool MakeProgramPlayerProfile();
 void RemoveProgramProfiles();
 // The dialogs of a command request this unit opens; false for any other request
 // or when the dialog cannot be opened.

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "app/FrameD3DApp.h"
-#include "dialogs/interface/IFMessageBox.h"
 #include "engine/lang/geLang.h"
 #include "engine/log/geMessageLogger.h"
 #include "ui/frontend/gwMainMenu.h"
@@ -41,8 +40,10 @@ bool SkipTo(int opener) {
   const MainMenuEntry entry = kEntries[opener];
   geLogPrintf(g_MessageLogger, 0, 3, "gwTrain - Skip to %s", MainMenuEntryName(entry));
   if (OpenMainMenuEntry(entry, nullptr)) return true;
-  IFMessageBoxOK("Information",
-                 (std::string(MainMenuEntryName(entry)) + " is not in this build yet.").c_str());
+  // The openers say why they fail; an entry without one was never wired.
+  if (!HasMainMenuOpener(entry))
+    geLogPrintf(g_MessageLogger, 0, 0, "gwTrain - %s - not wired: no opener was installed",
+                MainMenuEntryName(entry));
   return false;
 }
 }  // namespace

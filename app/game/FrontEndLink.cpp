@@ -23,7 +23,8 @@ void SetFrontEndLink(FrontEndLink* link) { g_link = link ? link : &g_base; }
 bool FrontEndInstalled() { return g_link != &g_base; }
 
 void FrontEndLink::SetPendingCommand(int id) {
-  geLogPrintf(g_MessageLogger, 0, 3, "ProcessCommand - prompt %d not available in this build", id);
+  geLogPrintf(g_MessageLogger, 0, 3, "ProcessCommand - prompt %d - not wired: the link's default answered",
+              id);
 }
 
 void FrontEndLink::MessageBox(const char* title, const char* text, const char* button) {
@@ -39,8 +40,7 @@ bool FrontEndLink::OpenMainMenu(bool withQuickPlay) {
   static bool asked = false;
   if (asked || !g_GameFrame) return false;
   asked = true;
-  geLogPrintf(g_MessageLogger, 0, 3,
-              "GameFrame - main menu not available in this build: starting a practice game");
+  geLogPrintf(g_MessageLogger, 0, 3, "GameFrame - main menu not wired: starting a practice game");
   g_GameFrame->pendingSettings = GameStartSettings{};
   g_GameFrame->pendingPlayerCount = 1;
   g_GameFrame->pendingPlayers[0] = PendingPlayer{};
@@ -51,7 +51,7 @@ bool FrontEndLink::OpenMainMenu(bool withQuickPlay) {
 
 bool FrontEndLink::LoadNextShotFile(int mode) {
   LinkNotWired("FrontEndLink", "LoadNextShotFile");
-  geLogPrintf(g_MessageLogger, 0, 3, "IFLoadNextShotFile - mode %d not available in this build", mode);
+  geLogPrintf(g_MessageLogger, 0, 3, "IFLoadNextShotFile - mode %d - not wired", mode);
   return false;
 }
 

@@ -55,9 +55,9 @@ LocationLink* g_location = &g_baseLocation;
 
 void Step(const char* text) { geLogPrintf(g_MessageLogger, 0, 5, "%s", text); }
 
-// A subsystem that joins later: its step logs and stores nothing.
+// A part the program did not install: its step logs and stores nothing.
 void Absent(const char* what) {
-  geLogPrintf(g_MessageLogger, 0, 5, "GameProc - %s not available in this build", what);
+  geLogPrintf(g_MessageLogger, 0, 5, "GameProc - %s - not wired: the program did not install it", what);
 }
 
 void SetCurrentState(int state) {
@@ -243,7 +243,9 @@ int GameProc::GameInit() {
   StoreRegistryGameRunning();
   UpdateViewport(false);
   Step("GameProc::GameInit - PlayerProfile");
-  Absent("PlayerProfile");
+  if (!GetProgramHooks().playerProfile || !GetProgramHooks().playerProfile())
+    geLogPrintf(g_MessageLogger, 0, 0,
+                "GameProc - PlayerProfile - not wired: the program made no profile store");
   initialised = 1;
   geLogPrintf(g_MessageLogger, 0, 5, "GameProc::GameInit - End");
   return 1;

@@ -4,7 +4,7 @@
 
 namespace {
 void NotAvailable(const char* what) {
-  geLogPrintf(g_MessageLogger, 0, 3, "SetupLink - %s is not available in this build", what);
+  geLogPrintf(g_MessageLogger, 0, 3, "SetupLink - %s - not wired: the link's default answered", what);
 }
 }  // namespace
 

@@ -11,44 +11,57 @@
 
 using namespace profdlg;
 
+namespace {
+// The box, in 65536ths of the display; its controls are placed in 65536ths
+// of the box (a child's layout is in display units from its parent's corner).
+constexpr int32_t kBoxL = 12000, kBoxT = 12000, kBoxR = 53536, kBoxB = 53536;
+geRect In(const geRect& r) {
+  const int64_t w = kBoxR - kBoxL, h = kBoxB - kBoxT;
+  return {(int32_t)(r.left * w / 65536), (int32_t)(r.top * h / 65536), (int32_t)(r.right * w / 65536),
+          (int32_t)(r.bottom * h / 65536)};
+}
+}  // namespace
+
 gwFBPostPicture::gwFBPostPicture(const char* file, int mode, const char* file2, SocialPoster* poster)
     : m_file(file ? file : ""), m_file2(file2 ? file2 : ""), m_mode(mode), m_poster(poster) {}
 
 bool gwFBPostPicture::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDlg* parent) {
-  const geRect box{12000, 12000, 53536, 53536};
+  const geRect box{kBoxL, kBoxT, kBoxR, kBoxB};
   if (!Create(display, parent, &box, "Message Box", UI_TYPE_DIALOG, 0x10000800, 0x200000, kDialogId, 0))
     return false;
   SetInputObjects(input, lang);
   SetFontByName("Verdana11K0_AA", kArtFolder, kArtArchive);
   geDisplay* d = display;
-  bool ok = MakePicture(d, this, 0, "TournamentMessage_Window.tga", {0, 0, 65536, 65536}) != nullptr;
-  m_title = MakeText(d, this, ID_TITLE, IFText("Facebook Post"), {4000, 2500, 61500, 8000}, 0x10000201,
+  bool ok = MakePicture(d, this, 0, "TournamentMessage_Window.tga", In({0, 0, 65536, 65536})) != nullptr;
+  m_title = MakeText(d, this, ID_TITLE, IFText("Facebook Post"), In({4000, 2500, 61500, 8000}), 0x10000201,
                      0xFFFFFFFF, "Verdana20K0_AA");
   m_explain = MakeText(
       d, this, ID_EXPLAIN,
       IFText("You can share this post to your Facebook wall, and/or the Rackhall 4 Facebook Fan Page."),
-      {4000, 8500, 61500, 16000}, 0x10000000, 0xFFFFFFFF, "Verdana11K0_AA");
-  ok = MakePicture(d, this, 0, "Divider.tga", {4000, 16500, 61500, 17200}) && ok;
-  ok = MakeText(d, this, 0, IFText("Post To:"), {4000, 36000, 30000, 40000}, 0x10000200, 0xFFFFFFFF,
+      In({4000, 8500, 61500, 16000}), 0x10000000, 0xFFFFFFFF, "Verdana11K0_AA");
+  ok = MakePicture(d, this, 0, "Divider.tga", In({4000, 16500, 61500, 17200})) && ok;
+  ok = MakeText(d, this, 0, IFText("Post To:"), In({4000, 36000, 30000, 40000}), 0x10000200, 0xFFFFFFFF,
                 "Verdana16K0_AA") &&
        ok;
-  ok = MakePicture(d, this, 0, "OvalTextBox.tga", {4000, 18000, 61500, 34000}) && ok;
-  ok = MakePicture(d, this, 0, "GreenGlassyTextBox.tga", {5000, 19000, 60500, 33000}, 0x10000A41,
+  ok = MakePicture(d, this, 0, "OvalTextBox.tga", In({4000, 18000, 61500, 34000})) && ok;
+  ok = MakePicture(d, this, 0, "GreenGlassyTextBox.tga", In({5000, 19000, 60500, 33000}), 0x10000A41,
                    IFText("Comment"), "Verdana11K0_AA") &&
        ok;
-  m_comment = setup::Make<uiEditBox>(d, this, UI_TYPE_EDITBOX, {6000, 21000, 59500, 32500}, ID_COMMENT, "",
-                                     "Verdana11K0_AA", nullptr, 0x10000800);
-  ok = MakePicture(d, this, 0, "TeamVersus_Window.tga", {4000, 41000, 31000, 50000}) && ok;
-  ok = MakePicture(d, this, 0, "fb_32.tga", {5000, 42500, 10000, 48500}) && ok;
-  m_myWall = setup::MakeButton(d, this, ID_MY_WALL, IFText("My Wall"), {11000, 42500, 30000, 48500},
+  // Typed from the keyboard (no on-screen keys); read only until the dialog starts.
+  m_comment =
+      setup::Make<uiEditBox>(d, this, UI_TYPE_EDITBOX, In({6000, 21000, 59500, 32500}), ID_COMMENT, "",
+                             "Verdana11K0_AA", nullptr, 0x10000000 | UI_ES_NOKEYBOARD | UI_ES_READONLY);
+  ok = MakePicture(d, this, 0, "TeamVersus_Window.tga", In({4000, 41000, 31000, 50000})) && ok;
+  ok = MakePicture(d, this, 0, "fb_32.tga", In({5000, 42500, 10000, 48500})) && ok;
+  m_myWall = setup::MakeButton(d, this, ID_MY_WALL, IFText("My Wall"), In({11000, 42500, 30000, 48500}),
                                "Chalk_Button.tga", "Verdana11K0_AA", 0x10011841, 0x200000);
-  ok = MakePicture(d, this, 0, "TeamVersus_Window.tga", {34000, 41000, 61500, 50000}) && ok;
-  ok = MakePicture(d, this, 0, "fb_32.tga", {35000, 42500, 40000, 48500}) && ok;
-  m_page = setup::MakeButton(d, this, ID_PAGE, IFText("RH4 Page"), {41000, 42500, 60500, 48500},
+  ok = MakePicture(d, this, 0, "TeamVersus_Window.tga", In({34000, 41000, 61500, 50000})) && ok;
+  ok = MakePicture(d, this, 0, "fb_32.tga", In({35000, 42500, 40000, 48500})) && ok;
+  m_page = setup::MakeButton(d, this, ID_PAGE, IFText("RH4 Page"), In({41000, 42500, 60500, 48500}),
                              "Chalk_Button.tga", "Verdana11K0_AA", 0x10011841, 0x200000);
-  uiPictureButton* cancel = MakeGlassButton(d, this, ID_CANCEL, "Cancel", {24000, 55000, 41000, 61500},
+  uiPictureButton* cancel = MakeGlassButton(d, this, ID_CANCEL, "Cancel", In({24000, 55000, 41000, 61500}),
                                             "Glassy_Button.tga", "Times New Roman18K0_AA");
-  m_post = MakeGlassButton(d, this, ID_POST, "Post", {43500, 55000, 60500, 61500}, "Glassy_Button.tga",
+  m_post = MakeGlassButton(d, this, ID_POST, "Post", In({43500, 55000, 60500, 61500}), "Glassy_Button.tga",
                            "Times New Roman18K0_AA");
   if (!(ok && m_title && m_explain && m_comment && m_myWall && m_page && cancel && m_post)) return false;
   uiWnd* ring[] = {m_comment, m_myWall, m_page, m_post, cancel};
@@ -70,14 +83,16 @@ void gwFBPostPicture::OnInitDialog() {
   }
   m_comment->SetLimitWidth(0);
   m_comment->SetLimitText(kCommentLimit);
-  m_comment->SetWindowText("");
-  m_comment->SetStyle(m_comment->GetStyle() & ~0x800u);
-  m_comment->OnSetFocus(nullptr, false);
+  m_comment->SetText("");
+  m_comment->SetStyle(m_comment->GetStyle() & ~UI_ES_READONLY);
+  // The comment box takes the keys at once.
+  m_comment->Click();
 }
 
 void gwFBPostPicture::OnOK() {
-  char comment[kCommentLimit + 1] = {};
-  m_comment->GetWindowText(comment, sizeof comment);
+  // At most 420 characters, of up to four bytes each.
+  char comment[uiEditBox::kTextBytes] = {};
+  m_comment->GetText(comment, sizeof comment);
   const bool wall = m_myWall->GetCheck() != 0, page = m_page->GetCheck() != 0;
   uiDlgMan* man = m_manager ? m_manager : g_DlgMan;
   if ((!wall && !page) || !m_poster || (m_mode < 0 || m_mode > 2)) {

@@ -6,8 +6,13 @@
 #include <cstring>
 #include <vector>
 
+#include "dialogs/interface/IFGameTypes.h"
+#include "dialogs/setup/SetupLink.h"
+#include "engine/lang/geLang.h"
 #include "engine/log/geMessageLogger.h"
+#include "engine/strings/geStrings.h"
 #include "online/chat/Chat.h"
+#include "physics/table/TableSettings.h"
 #include "ui/frontend/feBuild.h"
 #include "ui/toolkit/uiEditBox.h"
 #include "ui/toolkit/uiMessages.h"
@@ -293,6 +298,78 @@ void gwRoomPopup::ApplyFontSize() {
 
 void gwRoomPopup::SetScale(float scale) {
   for (uint32_t i = 0; i < GetChildCount(); ++i) PlaceChild(GetChild(i), scale, scale, 17, 17, scale, scale);
+}
+
+void gwRoomPopup::ShowRoomInfo(const LobbyRoom* room) {
+  m_room = room;
+  if (!room) return;
+  auto tr = [this](const char* text) { return m_lang ? m_lang->GetText(text) : text; };
+  auto put = [this](int id, const char* text) {
+    if (uiWnd* w = GetDlgItem(id)) w->SetWindowText(text);
+  };
+  const uint32_t white = 0xFFFFFFFFu;  // "-1" in the colour markup
+  char line[128];
+  // 1. The players at the room's table.
+  constexpr int kNames = 16, kNameSize = 60;
+  char names[kNames * (kNameSize + 1)] = {};
+  const int count = g_Lobby ? g_Lobby->GetRoomPlayerNames((int)room->id, names, kNames, kNameSize) : 0;
+  char players[256] = {};
+  GE_strcat_s(players, sizeof players, tr("Players: "));
+  for (int i = 0; i < count; ++i) {
+    GE_strcat_s(players, sizeof players, names + i * (kNameSize + 1));
+    GE_strcat_s(players, sizeof players, i + 1 < count ? "\x03, " : "\x03");
+  }
+  put(37, players);
+  // 2. The play mode.
+  static const char* const kModes[5] = {"Match", "Challenge", "Tournament", "Ladder", "League"};
+  const char* mode = room->playMode < 5 ? kModes[room->playMode] : "Unknown";
+  GE_snprintf(line, sizeof line, tr("Play Mode: \x02%x%s\x03\tEligible Players: \x02%x%d\x03"), white,
+              tr(mode), white, count);
+  put(31, line);
+  // 3. The game and the location.
+  const char* game = room->gameType == 0 ? tr("In Setup") : IFGetGameNameOrUnknown(room->gameType);
+  char location[33];
+  std::snprintf(location, sizeof location, "%.32s", room->location);
+  GE_snprintf(line, sizeof line, tr("Game: \x02%x%s\x03\tLocation: \x02%x%s\x03"), white, game, white,
+              location);
+  put(32, line);
+  // 4. The table the room's set-up resolves to in its location, and the set-up's kind.
+  const LobbyRoomTable& t = room->table;
+  char tableName[33];
+  std::snprintf(tableName, sizeof tableName, "%.32s", t.name);
+  const TableSettings requested(tableName, t.tableChoice, t.cloth, t.tableSpeed, t.cushionSpeed,
+                                t.pocketWidth, t.cushionCut, t.cushionGrab, t.slip);
+  TableSettings resolved;
+  int roomIndex = -1;
+  SetupRoom r;
+  for (int i = 0, n = links::Setup().RoomCount(); i < n && roomIndex < 0; ++i)
+    if (links::Setup().Room(i, &r) && r.name == location) roomIndex = i;
+  links::Setup().ResolveTable(roomIndex, room->gameType, requested, &resolved);
+  static const char* const kSetups[4] = {"Novice Table", "Club Table", "Tournament Table", "Custom Table"};
+  const char* setup = t.tableChoice >= 0 && t.tableChoice < 4 ? kSetups[t.tableChoice] : "Unknown";
+  GE_snprintf(line, sizeof line, tr("Table: \x02%x%s\x03\tTable Setup: \x02%x%s\x03"), white,
+              resolved.tableName, white, tr(setup));
+  put(33, line);
+  // 5. The shot clock.
+  if (room->shotClock == 0)
+    GE_snprintf(line, sizeof line, tr("Shot Clock: \x02%x%s\x03"), white, tr("Off"));
+  else
+    GE_snprintf(line, sizeof line,
+                tr("Shot Clock \x02%x%d\x03,  Extensions: \x02%x%d\x03, Ext Time: \x02%x%d\x03"), white,
+                room->shotClock, white, room->extensions, white, room->extensionTime);
+  put(34, line);
+  // 6. The queue of a challenge room; the privacy of the room beside it.
+  if (room->playMode == 1)
+    GE_snprintf(line, sizeof line, "Queue Length: %d\n", room->queueLength);
+  else
+    line[0] = 0;
+  put(35, line);
+  GE_snprintf(line, sizeof line, tr("Private: \x02%x%s\x03\n"), white,
+              room->access[0] ? tr("Yes") : tr("No"));
+  put(36, line);
+  char title[65];
+  std::snprintf(title, sizeof title, "%.64s", room->name);
+  put(ID_NAME, title);
 }
 
 void gwRoomPopup::ApplyTheme(const LobbyTheme* theme) {

@@ -66,4 +66,11 @@ class gwRoomPopup : public uiDlg {
   void ApplyFontSize();
   void SetScale(float scale);
   void ApplyTheme(const LobbyTheme* theme);
+  // Fills the card from a room of the lobby's list (kept, not copied): its
+  // players, play mode, game and location, table, shot clock, privacy and queue.
+  void ShowRoomInfo(const LobbyRoom* room);
+  const LobbyRoom* Room() const { return m_room; }
+
+ private:
+  const LobbyRoom* m_room = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -83,7 +84,16 @@ int LobbyC::FillRoomPlayers(const LobbyUser* table, int count, bool lobbyTab, in
   if (mine) *mine = me;
   return listed;
 }
-int LobbyC::GetRoomPlayerNames(int, char*, int, int) { return 0; }
+int LobbyC::GetRoomPlayerNames(int roomId, char* buffer, int maxNames, int nameSize) {
+  int n = 0;
+  for (int i = 0; buffer && nameSize > 0 && users && i < userCount && n < maxNames; ++i)
+    if (users[i].table == roomId && users[i].table != -1) {
+      std::snprintf(buffer + (size_t)n * (size_t)(nameSize + 1), (size_t)nameSize + 1, "%.*s", nameSize,
+                    users[i].name);
+      ++n;
+    }
+  return n;
+}
 void LobbyC::MoveToLobby(uint16_t lobby) {
   ++m_calls.moveToLobby;
   m_calls.lastLobby = lobby;
@@ -102,7 +112,10 @@ int LobbyC::GetUserListEntries(const LobbyUser* user, LobbyListEntry* out, int m
 const LobbyTheme* LobbyC::GetTheme(int option) const {
   return option >= 0 && option < (int)themes.size() ? &themes[(size_t)option] : nullptr;
 }
-void LobbyC::SetMinimized(bool, int) {}
+void LobbyC::SetMinimized(bool minimised, int) {
+  ++m_calls.setMinimized;
+  m_calls.lastMinimized = minimised;
+}
 
 RoomC::RoomC() {
   m_setup.name = static_cast<char*>(std::malloc(sizeof "DefaultTable"));
@@ -114,7 +127,49 @@ RoomC::~RoomC() {
   std::free(m_setup.name);
 }
 
-bool AssetsC::IsAvailable(const char*, int) { return true; }
+bool LobbyC::Login(const char*, const char*) { return false; }
+void LobbyC::Logout() {}
+bool LobbyC::JoinRoom(uint32_t, const char*) { return false; }
+void LobbyC::LeaveRoom() {}
+void LobbyC::RequestRoomList(int) {}
+int LobbyC::GetRoomCount() const { return 0; }
+const LobbyRoom* LobbyC::GetRoom(int) const { return nullptr; }
+void LobbyC::SetAway(bool) {}
+void LobbyC::RequestUserInfo(int) {}
+int LobbyC::Update() { return 0; }
 
+AssetsC::~AssetsC() {
+  if (IsConnected()) Disconnect(false);
+}
+void AssetsC::SetBaseFolder(const char*) {}
+bool AssetsC::Login(const char*, const char*) { return false; }
+void AssetsC::Update() {}
+bool AssetsC::IsAvailable(const char*, int) { return true; }
+bool AssetsC::Download(int, const char*, int) { return false; }
+void AssetsC::CancelDownload(int, const char*) {}
+bool AssetsC::HasKind(int) { return true; }
+bool AssetsC::RequestFile(int, const char*, int, int, int, void*) { return true; }
+bool AssetsC::RequestList(int, const char*, int, int, void*) { return true; }
+bool AssetsC::UploadFile(int, const char*, const char*, int, void*) { return false; }
+bool AssetsC::RemoveFile(int, const char*) { return true; }
+int AssetsC::GetFileVersion(int, const char*) { return 0; }
+bool AssetsC::GetFileInfo(int, const char*, int*, int*, uint32_t*, int*, int*, char*) { return false; }
+int AssetsC::GetQueueLength() { return 0; }
+bool AssetsC::IsBusy() { return false; }
+int AssetsC::GetProgress(int) { return 0; }
+bool AssetsC::CopyToCache(int, const char*, const char*) { return false; }
+bool AssetsC::CheckFile(int, const char*, int, int) { return true; }
+int AssetsC::GetErrorCode(int) { return 0; }
+bool AssetsC::IsFileCurrent(int, const char*) { return false; }
+
+void AssetsRh4::Update() {}
 std::string AssetsRh4::GetFolder(int) { return ""; }
+int AssetsRh4::GetPendingCount() { return 0; }
 std::string AssetsRh4::GetFolderOfKind(int) { return ""; }
+bool AssetsRh4::Download(int, const char*, int) { return false; }
+int AssetsRh4::GetQueueLength() { return 0; }
+bool AssetsRh4::IsBusy() { return false; }
+void AssetsRh4::OnConnected() {}
+int AssetsRh4::GetProgress(int) { return 0; }
+bool AssetsRh4::OnFileReceived(int, const char*, const void*, int, int) { return false; }
+int AssetsRh4::GetErrorCode(int) { return 0; }

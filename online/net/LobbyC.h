@@ -55,6 +55,31 @@ struct LobbyTheme {
   char tabImage[64] = {};
 };
 
+// The table set-up a room record carries: the table's name and the eight
+// values of a table's settings in their order.
+struct LobbyRoomTable {
+  char name[32] = "DefaultTable";
+  int32_t tableChoice = 0, cloth = 0;
+  float tableSpeed = 25.0f, cushionSpeed = 25.0f;
+  int32_t pocketWidth = 0;
+  float cushionCut = 25.0f, cushionGrab = 25.0f, slip = 25.0f;
+};
+
+// One room of the lobby, as the lobby server fills the room list.
+struct LobbyRoom {
+  uint32_t id = 0;
+  uint8_t playMode = 0;  // 0 Match, 1 Challenge, 2 Tournament, 3 Ladder, 4 League
+  uint16_t queueLength = 0;
+  char name[64] = {};
+  char access[32] = {};   // non-empty: a private room
+  int32_t gameType = 0;   // 0 while the room is still in set-up
+  int16_t shotClock = 0;  // 0: off
+  int8_t extensions = 0;
+  int16_t extensionTime = 0;
+  char location[32] = {};
+  LobbyRoomTable table;
+};
+
 // A row of the room's player list.
 struct LobbyPlayerRow {
   std::string text;
@@ -84,7 +109,9 @@ class LobbyC : public geSocketClient {
   // and whether the user numbered cardKey is listed (-1 none).
   int FillRoomPlayers(const LobbyUser* table, int count, bool lobbyTab, int cardKey,
                       std::vector<LobbyPlayerRow>* rows, const LobbyUser** mine, bool* cardListed);
-  int GetRoomPlayerNames(int count, char* buffer, int maxNames, int nameSize);
+  // The names of the users at the room's table, at most maxNames, each cut to
+  // nameSize characters, one per nameSize + 1 characters of buffer; how many.
+  int GetRoomPlayerNames(int roomId, char* buffer, int maxNames, int nameSize);
   void MoveToLobby(uint16_t lobby);
   // The user of a list row's data (its user number), or none.
   const LobbyUser* GetUserFromList(int data);
@@ -96,11 +123,25 @@ class LobbyC : public geSocketClient {
   bool OnConfirmation() { return false; }
   void SetMinimized(bool minimised, int unused);
 
+  // The lobby session's own steps, which only the separate online program
+  // takes: here they log in nobody, join no room and send nothing.
+  bool Login(const char* name, const char* password);
+  void Logout();
+  bool JoinRoom(uint32_t roomId, const char* access);
+  void LeaveRoom();
+  void RequestRoomList(int kind);
+  int GetRoomCount() const;
+  const LobbyRoom* GetRoom(int index) const;
+  void SetAway(bool away);
+  void RequestUserInfo(int key);
+  int Update();
+
   // Calls the chat's commands and windows make, for the tests: how many of
   // each kind reached the client since it was made.
   struct Calls {
     int sendChat = 0, sendCommand = 0, setBanner = 0, showBanners = 0, ignore = 0, unignore = 0, closePM = 0,
-        selectLink = 0, findUser = 0, requestPM = 0, moveToLobby = 0;
+        selectLink = 0, findUser = 0, requestPM = 0, moveToLobby = 0, setMinimized = 0;
+    bool lastMinimized = false;
     std::string lastText;
     // The last moderation request and PM request.
     int lastCode = -1, lastKey = -1, lastNumber = -1, lastLobby = -1;
@@ -144,19 +185,53 @@ class RoomC : public geSocketClient {
   TableSetup m_setup;
 };
 
-// Online assets: folders and files of player pictures and logos.
+// Online assets: folders and files of player pictures and logos, fetched
+// from the assets service by kind. This program never connects it: the
+// operations answer as below and send nothing. In slot order.
 class AssetsC : public geSocketClient {
  public:
-  ~AssetsC() override = default;
+  ~AssetsC() override;
+  virtual void SetBaseFolder(const char* folder);
+  virtual bool Login(const char* user, const char* password);
+  virtual void Update();
   virtual std::string GetFolder(int kind) = 0;
   virtual bool IsAvailable(const char* file, int flag);
+  virtual int GetPendingCount() = 0;
   virtual std::string GetFolderOfKind(int kind) = 0;
+  virtual bool Download(int kind, const char* file, int flags);
+  virtual void CancelDownload(int kind, const char* file);
+  virtual bool HasKind(int kind);
+  virtual bool RequestFile(int kind, const char* file, int version, int size, int flags, void* user);
+  virtual bool RequestList(int kind, const char* folder, int first, int count, void* user);
+  virtual bool UploadFile(int kind, const char* localPath, const char* remoteName, int flags, void* user);
+  virtual bool RemoveFile(int kind, const char* file);
+  virtual int GetFileVersion(int kind, const char* file);
+  virtual bool GetFileInfo(int kind, const char* file, int* version, int* size, uint32_t* crc, int* date,
+                           int* flags, char* owner);
+  virtual int GetQueueLength();
+  virtual bool IsBusy();
+  virtual void OnConnected() = 0;
+  virtual int GetProgress(int kind);
+  virtual bool CopyToCache(int kind, const char* file, const char* target);
+  virtual bool CheckFile(int kind, const char* file, int version, int size);
+  virtual bool OnFileReceived(int kind, const char* file, const void* data, int size, int flags) = 0;
+  virtual int GetErrorCode(int kind);
+  virtual bool IsFileCurrent(int kind, const char* file);
 };
 
 class AssetsRh4 : public AssetsC {
  public:
+  void Update() override;
   std::string GetFolder(int kind) override;
+  int GetPendingCount() override;
   std::string GetFolderOfKind(int kind) override;
+  bool Download(int kind, const char* file, int flags) override;
+  int GetQueueLength() override;
+  bool IsBusy() override;
+  void OnConnected() override;
+  int GetProgress(int kind) override;
+  bool OnFileReceived(int kind, const char* file, const void* data, int size, int flags) override;
+  int GetErrorCode(int kind) override;
 };
 
 // The local-network connection; it has only empty operations and nothing
@@ -168,6 +243,14 @@ class LanConnect {
   int Start() { return 0; }
   void Stop() {}
   void Update() {}
+  void Listen(uint16_t port) { (void)port; }
+  void Broadcast(const void* data, int size) { (void)data, (void)size; }
+  void FindGames() {}
+  void JoinGame(int index) { (void)index; }
+  void LeaveGame() {}
+  void SendTo(int peer, const void* data, int size) { (void)peer, (void)data, (void)size; }
+  void SetPlayerName(const char* name) { (void)name; }
+  void Poll() {}
 };
 
 // The frame application's three clients (null before FrameD3DApp::Init).

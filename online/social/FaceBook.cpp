@@ -135,9 +135,11 @@ bool FaceBook::Request(const std::string& address, const char* contentType, cons
 int FaceBook::Authenticate(char* address, int size, const char* userId) {
   Log("FaceBook::Authenticate - ");
   const std::string id = userId ? userId : "";
+  // The identifier is the state of the return address, so the maker's page
+  // that the network sends the browser back to learns whose token it holds.
+  const std::string back = m_settings.serviceBase + "/facebook/fbauth.php?state=" + Encode(id);
   const std::string url = m_settings.webAddress + "/dialog/oauth?client_id=" + Encode(m_settings.appId) +
-                          "&redirect_uri=" + Encode(m_settings.serviceBase + "/facebook/fbauth.php") +
-                          "&state=" + Encode(id) + "&scope=publish_stream,user_photos" +
+                          "&redirect_uri=" + Encode(back) + "&scope=publish_stream,user_photos" +
                           "&response_type=token";
   Answer a;
   std::string error;

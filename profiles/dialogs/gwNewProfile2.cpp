@@ -253,9 +253,8 @@ void gwNewProfile2::OnOK() {
     return;
   }
   char body[256];
-  std::snprintf(body, sizeof(body),
-                IFText("Your profile has been saved. The %s is not available in this build."),
+  std::snprintf(body, sizeof(body), IFText("Your profile has been saved. The %s could not be started."),
                 PlayerProfile::CareerName(kind));
-  IFMessageBoxOK("Career Not Available", body);
+  IFMessageBoxOK("Career Not Started", body);
   EndDialog(UI_RESULT_OK);
 }

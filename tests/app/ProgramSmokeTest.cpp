@@ -168,6 +168,8 @@ TEST_F(ProgramSmoke, OpensItsWindowHandsOverToItselfAndEndsOnSigterm) {
     ASSERT_NE(next, std::string::npos) << line << "\n" << log;
     at = next + 1;
   }
+  // Every part the start reaches is wired (the profile store among them).
+  EXPECT_EQ(log.find(" - not wired"), std::string::npos) << log;
   // The close wrote the preferences, and the run ended cleanly.
   const std::string key = rhtest::ReadWholeFile(m_config.str() + "/Brennick/Rackhall 4/Current Version");
   EXPECT_NE(key.find("number \"Installed\" 1"), std::string::npos);

@@ -3,6 +3,7 @@
 #include "app/FrameD3DApp.h"
 #include "app/WinMain.h"
 #include "app/keys/Input.h"
+#include "online/net/LobbyC.h"
 #include "platform/window/rhEventPump.h"
 #include "tests/app/AppFixture.h"
 
@@ -49,6 +50,22 @@ TEST_F(WindowProc, ActivationFollowsBothFlagsAndDeactivationClearsTheKeys) {
   EXPECT_EQ(app.LastKey(), 0);
   EXPECT_EQ(link.inactive, 1);
   EXPECT_NE(log.Text().find("WM_ACTIVATE message received, active = 0"), std::string::npos);
+}
+
+// Every activation tells the lobby client whether the window is minimised.
+TEST_F(WindowProc, TheLobbyClientHearsOfEveryActivationWhetherTheWindowIsMinimised) {
+  LobbyC lobby;
+  g_Lobby = &lobby;
+  Send(WM_ACTIVATEAPP, 1);
+  EXPECT_EQ(lobby.GetCalls().setMinimized, 1);
+  EXPECT_FALSE(lobby.GetCalls().lastMinimized);
+  Send(WM_SIZE, SIZE_MINIMIZED);
+  Send(WM_ACTIVATE, WA_INACTIVE);
+  EXPECT_EQ(lobby.GetCalls().setMinimized, 2);
+  EXPECT_TRUE(lobby.GetCalls().lastMinimized);
+  Send(WM_ACTIVATE, WA_INACTIVE);  // no change of state, still told
+  EXPECT_EQ(lobby.GetCalls().setMinimized, 3);
+  g_Lobby = nullptr;
 }
 
 TEST_F(WindowProc, AltGrLeavesNoControlAndPutsNoKey) {

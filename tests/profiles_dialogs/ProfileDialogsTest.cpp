@@ -57,7 +57,7 @@ TEST_F(ProfileDialogs, NewProfileNameRules) {
   EXPECT_EQ(d->m_result, 0);
 }
 
-TEST_F(ProfileDialogs, NewProfileIsStoredAndTheCareerSaysItIsNotInThisBuild) {
+TEST_F(ProfileDialogs, NewProfileIsStoredAndACareerThatCannotStartSaysSo) {
   auto* d = Open(new gwNewProfile2(CAREER_ZARAROR));
   // A picture left by an earlier profile of the same name is not taken over.
   char profileName[128];
@@ -69,7 +69,7 @@ TEST_F(ProfileDialogs, NewProfileIsStoredAndTheCareerSaysItIsNotInThisBuild) {
   d->OnOK();
   EXPECT_FALSE(Exists(stale));
   EXPECT_EQ(d->m_result, UI_RESULT_OK);
-  ASSERT_EQ(BoxTitles(), std::vector<std::string>{"Career Not Available"});
+  ASSERT_EQ(BoxTitles(), std::vector<std::string>{"Career Not Started"});
   EXPECT_NE(dialogs.LastBox().body.find("Zararor Career"), std::string::npos);
   g_PlayerProfile->io().Scan();
   ASSERT_EQ(g_PlayerProfile->io().count(), 1);

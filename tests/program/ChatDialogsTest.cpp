@@ -5,10 +5,13 @@
 // theme and the chat's font sizes.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/game/GameShellLink.h"
+#include "dialogs/setup/SetupLink.h"
 #include "engine/display/geFont.h"
 #include "online/dialogs/ChatWindow.h"
 #include "online/dialogs/gwGameChat.h"
@@ -475,6 +478,96 @@ TEST_F(GameChatTest, TheRoomCardsFontsScaleAndTheme) {
   room->GetFrameColors(shades);
   EXPECT_EQ(shades[2], 0xFF123456u);
   (void)parent;
+}
+
+}  // namespace
+
+namespace {
+
+// The scene's catalogue as the set-up link answers it: two rooms, and the
+// table each resolves a room's set-up to.
+class TwoRooms : public SetupLink {
+ public:
+  int RoomCount() override { return 2; }
+  bool Room(int index, SetupRoom* out) override {
+    out->name = index == 0 ? "Beachhouse" : "Snooker Hall";
+    return true;
+  }
+  int ResolveTable(int room, int gameType, const TableSettings& requested, TableSettings* out) override {
+    asked.push_back({room, gameType, requested.tableName});
+    *out = requested;
+    out->SetName(room == 1 ? "Hall Table 12ft" : "Resolved Default");
+    return 0;
+  }
+  struct Ask {
+    int room, gameType;
+    std::string table;
+  };
+  std::vector<Ask> asked;
+};
+
+// The room card lists the players at the room's table (from the lobby's
+// user table) and each line of the room's set-up.
+TEST_F(GameChatTest, TheRoomCardShowsTheRoomsPlayersAndSetUp) {
+  LogIn();  // "Me", at table 12
+  AddUser("Bea", 1001, 8, 0, 12);
+  AddUser("Cy", 1002, 9, 0, 30);
+  AddUser(std::string(40, 'L').c_str(), 1003, 10, 0, 12);
+  TwoRooms rooms;
+  InstallLink<SetupLink>(&rooms);
+  auto* parent = MakeDialog(geRect{0, 0, 1024, 768});
+  man.AddModeless(parent, 0);
+  auto* card = new gwRoomPopup();
+  ASSERT_TRUE(card->CreateDlg(&display, nullptr, nullptr, parent));
+  card->InitDialog();
+  LobbyRoom room;
+  room.id = 12;
+  room.playMode = 1;
+  room.queueLength = 3;
+  std::snprintf(room.name, sizeof room.name, "Fast Nines");
+  std::snprintf(room.access, sizeof room.access, "secret");
+  room.gameType = 2;
+  room.shotClock = 30, room.extensions = 2, room.extensionTime = 15;
+  std::snprintf(room.location, sizeof room.location, "Snooker Hall");
+  room.table.tableChoice = 2;
+  std::snprintf(room.table.name, sizeof room.table.name, "Pro Cut");
+  card->ShowRoomInfo(&room);
+  EXPECT_EQ(card->Room(), &room) << "kept, not copied";
+  const std::string w =
+      "\x02"
+      "ffffffff";
+  EXPECT_EQ(Caption(card, 37), "Players: Me\x03, Bea\x03, " + std::string(31, 'L') + "\x03")
+      << "names as the lobby lists them, cut to the user record";
+  EXPECT_EQ(Caption(card, 31), "Play Mode: " + w + "Challenge\x03\tEligible Players: " + w + "3\x03");
+  EXPECT_EQ(Caption(card, 32), "Game: " + w + "9-Ball\x03\tLocation: " + w + "Snooker Hall\x03");
+  EXPECT_EQ(Caption(card, 33),
+            "Table: " + w + "Hall Table 12ft\x03\tTable Setup: " + w + "Tournament Table\x03");
+  ASSERT_EQ(rooms.asked.size(), 1u);
+  EXPECT_EQ(rooms.asked[0].room, 1);
+  EXPECT_EQ(rooms.asked[0].gameType, 2);
+  EXPECT_EQ(rooms.asked[0].table, "Pro Cut");
+  EXPECT_EQ(Caption(card, 34),
+            "Shot Clock " + w + "30\x03,  Extensions: " + w + "2\x03, Ext Time: " + w + "15\x03");
+  EXPECT_EQ(Caption(card, 35), "Queue Length: 3\n");
+  EXPECT_EQ(Caption(card, 36), "Private: " + w + "Yes\x03\n");
+  EXPECT_EQ(Caption(card, gwRoomPopup::ID_NAME), "Fast Nines");
+
+  // A public match room still in set-up, no clock, nobody at its table.
+  LobbyRoom empty;
+  empty.id = 99;
+  empty.playMode = 0;
+  std::snprintf(empty.location, sizeof empty.location, "Nowhere");
+  empty.table.tableChoice = 7;
+  card->ShowRoomInfo(&empty);
+  EXPECT_EQ(Caption(card, 37), "Players: ");
+  EXPECT_EQ(Caption(card, 31), "Play Mode: " + w + "Match\x03\tEligible Players: " + w + "0\x03");
+  EXPECT_EQ(Caption(card, 32), "Game: " + w + "In Setup\x03\tLocation: " + w + "Nowhere\x03");
+  EXPECT_EQ(Caption(card, 33), "Table: " + w + "Resolved Default\x03\tTable Setup: " + w + "Unknown\x03");
+  EXPECT_EQ(rooms.asked.back().room, -1) << "a location the catalogue does not hold";
+  EXPECT_EQ(Caption(card, 34), "Shot Clock: " + w + "Off\x03");
+  EXPECT_EQ(Caption(card, 35), "");
+  EXPECT_EQ(Caption(card, 36), "Private: " + w + "No\x03\n");
+  InstallLink<SetupLink>(nullptr);
 }
 
 }  // namespace

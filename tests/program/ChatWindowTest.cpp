@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "online/dialogs/ChatWindow.h"
@@ -175,25 +176,31 @@ TEST_F(ChatWindowTest, LinksInTheChatOpenOnlyAsWebAddresses) {
 
 TEST_F(ChatWindowTest, TheBoxPutsEachLabelOnItsNarrowOrWideButton) {
   LogIn();
-  // The narrow first button's client width times 0.85, truncated, is the limit: a label as wide goes wide.
+  // W is the narrow first button's client width times 0.85, not rounded: a
+  // label below it goes narrow, one at or above it wide.
   gwMsgBoxChat* probe = OpenBox();
   uiWnd* narrow = probe->GetDlgItem(32);
   geRect client{};
   narrow->GetClientRect(&client);
-  const int limit = (int)((client.right - client.left) * 0.85);
+  const double limit = (client.right - client.left) * 0.85;
   auto width = [&](const std::string& s) {
     int w = 0, h = 0;
     display.MeasureText(narrow->GetFont(), s.c_str(), &w, &h, false);
     return w;
   };
-  std::string exact;
-  for (int a = 0; a < 12 && exact.empty(); ++a)
-    for (int b = 0; b < 20 && exact.empty(); ++b)
-      for (int c = 0; c < 8 && exact.empty(); ++c) {
-        const std::string s = std::string(a, 'W') + std::string(b, 'i') + std::string(c, 'a');
-        if (width(s) == limit) exact = s;
-      }
-  ASSERT_FALSE(exact.empty()) << "no label measures " << limit;
+  auto measuring = [&](int pixels) {
+    for (int a = 0; a < 12; ++a)
+      for (int b = 0; b < 20; ++b)
+        for (int c = 0; c < 8; ++c) {
+          const std::string s = std::string(a, 'W') + std::string(b, 'i') + std::string(c, 'a');
+          if (width(s) == pixels) return s;
+        }
+    return std::string();
+  };
+  const int below = (int)std::floor(limit), above = (int)std::ceil(limit);
+  const std::string under = measuring(below), over = measuring(above);
+  ASSERT_FALSE(under.empty() || over.empty()) << "no labels measure " << below << " and " << above;
+  const bool fractional = below != above;
   man.PopAll(true);
   man.DeleteDeferred();
   struct Case {
@@ -202,7 +209,8 @@ TEST_F(ChatWindowTest, TheBoxPutsEachLabelOnItsNarrowOrWideButton) {
   };
   const Case cases[] = {
       {"OK", nullptr, nullptr, {32}},
-      {exact.c_str(), nullptr, nullptr, {36}},
+      {under.c_str(), nullptr, nullptr, {fractional ? 32 : 36}},
+      {over.c_str(), nullptr, nullptr, {36}},
       {"Stay", "Leave", "Maybe Later On, Thanks", {31, 32, 30}},
   };
   for (const Case& c : cases) {

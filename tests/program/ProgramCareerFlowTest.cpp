@@ -20,7 +20,6 @@
 #include "profiles/profile/PlayerProfile.h"
 #include "program/ProgramCareers.h"
 #include "program/ProgramDialogs.h"
-#include "program/ProgramNotInBuild.h"
 #include "program/ProgramOnline.h"
 #include "program/ProgramProfilesLink.h"
 #include "tests/support/CareerSimulator.h"
@@ -43,7 +42,6 @@ class ProgramCareerFlow : public uitest::UiFixture {
     savedDisplay = g_Display;
     g_DlgMan = &man;
     g_Display = &display;
-    InstallNotInBuild();
     InstallProgramCareers();  // the program's career links in place of the simulator's
     InstallProgramOnline();   // with the program's profile dialogs link
     InstallLink<DialogsLink>(&dialogs);
@@ -59,7 +57,6 @@ class ProgramCareerFlow : public uitest::UiFixture {
     InstallLink<DialogsLink>(nullptr);
     RemoveProgramOnline();
     RemoveProgramCareers();
-    RemoveNotInBuild();
     g_DlgMan = savedManager;
     g_Display = savedDisplay;
     sim.reset();
@@ -98,7 +95,7 @@ TEST_F(ProgramCareerFlow, FromTheMainMenuToARoomAMatchItsBoxAndBack) {
   man.Push(menu, 0);
   menu->NotifyMsg(WM_COMMAND, uiCommand(UI_CODE_CLICKED, 3), 0);  // the money career's entry
   ASSERT_EQ(TopId(), gwCareerManager::kDialogId) << log.Text();
-  EXPECT_EQ(log.Text().find("not in this build"), std::string::npos);
+  EXPECT_EQ(log.Text().find("CareerLink::"), std::string::npos) << "the career links are wired";
 
   // New Career: the new-profile dialog for the money career; its OK starts the career.
   static_cast<gwCareerManager*>(man.GetTop())->OnNewCareer();
@@ -108,7 +105,7 @@ TEST_F(ProgramCareerFlow, FromTheMainMenuToARoomAMatchItsBoxAndBack) {
   create->OnOK();
   ASSERT_NE(g_CareerPlay, nullptr);
   EXPECT_EQ(g_CareerPlay->PlayerId(), g_PlayerProfile->playerId());
-  EXPECT_EQ(log.Text().find("Career Not Available"), std::string::npos);
+  EXPECT_EQ(log.Text().find("Career Not Started"), std::string::npos);
   // Every menu went; without a movie player the backer's box tells the story.
   Tick();
   while (man.GetTop() && TopId() != gwCareerPlay::kDialogId) AnswerOK();

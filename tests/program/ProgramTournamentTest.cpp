@@ -24,7 +24,6 @@
 #include "program/ProgramCareers.h"
 #include "program/ProgramDialogs.h"
 #include "program/ProgramMatchState.h"
-#include "program/ProgramNotInBuild.h"
 #include "tests/app/GameFixture.h"
 #include "tests/match/FlowTestSupport.h"
 #include "tests/support/CareerSimulator.h"
@@ -47,7 +46,6 @@ class ProgramTournament : public GameFixture {
     savedDisplay = g_Display;
     g_DlgMan = &man;
     g_Display = &display;
-    InstallNotInBuild();
     InstallProgramCareers();
     InstallLink<DialogsLink>(&dialogs);
     InstallLink<MatchStateLink>(&matchState);
@@ -66,7 +64,6 @@ class ProgramTournament : public GameFixture {
     InstallLink<MatchStateLink>(nullptr);
     InstallLink<DialogsLink>(nullptr);
     RemoveProgramCareers();
-    RemoveNotInBuild();
     g_DlgMan = savedManager;
     g_Display = savedDisplay;
     sim.reset();

@@ -20,6 +20,7 @@
 #include "tests/online/store/StoreTestSupport.h"
 #include "tests/ui/toolkit/UiTestSupport.h"
 #include "ui/toolkit/uiDlgMan.h"
+#include "ui/toolkit/uiEditBox.h"
 #include "ui/toolkit/uiListBox.h"
 #include "ui/toolkit/uiPictureButton.h"
 
@@ -230,6 +231,45 @@ class RecordingPoster : public SocialPoster {
   std::vector<std::string> calls;
 };
 
+// The player's input as the game frame hands it to the dialog manager: a
+// click at the middle of a control, and keys with the key code in the high
+// word and the character in the low one (characters from 0x100 on whole).
+class PlayerInput {
+ public:
+  explicit PlayerInput(uiDlgMan* man) : m_man(man) {}
+  void Click(uiWnd* w) {
+    m_man->Draw();  // the layout the player sees
+    const geRect r = w->GetScreenRect();
+    for (uint32_t message : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP})
+      Send(message, 0, uitest::Point((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+  }
+  void Type(const std::u32string& text) {
+    for (char32_t c : text) {
+      if (c >= 0x100)
+        Send(WM_CHAR, UI_CHAR_CODE_POINT | (uint32_t)c, 0);
+      else if (c >= 'a' && c <= 'z')
+        Send(WM_KEYUP, (uint32_t)(c - 32) << 16 | (uint32_t)c, 0);
+      else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ')
+        Send(WM_KEYUP, (uint32_t)c << 16 | (uint32_t)c, 0);
+      else  // punctuation: a key of its own under the character
+        Send(WM_KEYUP, (uint32_t)(0xBA | UI_KEYFLAG_SHIFT) << 16 | (uint32_t)c, 0);
+    }
+  }
+  void Key(uint32_t key) { Send(WM_KEYUP, key << 16 | key, 0); }
+
+ private:
+  void Send(uint32_t message, uint32_t wParam, uint32_t lParam) {
+    uiInputEvent e;
+    e.message = message;
+    e.wParam = wParam;
+    e.lParam = lParam;
+    e.time = m_now += 40;
+    m_man->Tick(&e);
+  }
+  uiDlgMan* m_man;
+  uint32_t m_now = 1000;
+};
+
 TEST_F(StoreScreens, PostDialogUploadsThenPostsPerModeAndToggle) {
   rhtest::RecordingDialogsLink boxes;
   struct Case {
@@ -242,20 +282,21 @@ TEST_F(StoreScreens, PostDialogUploadsThenPostsPerModeAndToggle) {
        true,
        true,
        "",
-       {"busy", "upload shot.jpg up_shot.jpg", "post me [gg & =] up_shot.jpg -",
-        "post page7 [gg & =] up_shot.jpg -", "done"}},
+       {"busy", "upload shot.jpg up_shot.jpg", "post me [Gg & (9) = 100%!] up_shot.jpg -",
+        "post page7 [Gg & (9) = 100%!] up_shot.jpg -", "done"}},
       {1,
        false,
        true,
        "thumb.jpg",
        {"busy", "upload game.rhr up_game.rhr", "upload thumb.jpg up_thumb.jpg",
-        "post page7 [gg & =] up_game.rhr up_thumb.jpg", "done"}},
+        "post page7 [Gg & (9) = 100%!] up_game.rhr up_thumb.jpg", "done"}},
       {2, true, false, "", {"busy", "upload game.rhr up_game.rhr", "upload  up_none", "failure box", "done"}},
       {0, false, false, "", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
     RecordingPoster poster;
+    PlayerInput input(&man);
     const char* first = c.mode == 0 ? "shot.jpg" : "game.rhr";
     ASSERT_TRUE(OpenPostPicture(&man, &display, nullptr, nullptr, &poster, first, c.mode, c.second, false));
     auto* d = static_cast<gwFBPostPicture*>(man.GetTop());
@@ -263,13 +304,50 @@ TEST_F(StoreScreens, PostDialogUploadsThenPostsPerModeAndToggle) {
     auto* page = static_cast<uiPictureButton*>(d->GetDlgItem(gwFBPostPicture::ID_PAGE));
     EXPECT_EQ(wall->GetCheck(), 1) << "both targets start on";
     EXPECT_EQ(page->GetCheck(), 1);
-    wall->SetCheck(c.wall ? 1 : 0);
-    page->SetCheck(c.page ? 1 : 0);
-    d->GetDlgItem(gwFBPostPicture::ID_COMMENT)->SetWindowText("gg & =");
-    d->OnOK();
+    // The comment box has the keys from the start.
+    input.Type(U"Gg & (9) = 100%!");
+    if (!c.wall) input.Click(wall);
+    if (!c.page) input.Click(page);
+    EXPECT_EQ(wall->GetCheck(), c.wall ? 1 : 0);
+    EXPECT_EQ(page->GetCheck(), c.page ? 1 : 0);
+    input.Click(d->GetDlgItem(gwFBPostPicture::ID_POST));
     EXPECT_EQ(poster.calls, c.calls);
     man.DeleteDeferred();
     EXPECT_EQ(man.GetTop(), nullptr) << "every dialog closes";
+  }
+}
+
+// The comment holds 420 characters whatever their size, edited with
+// Backspace, and an empty comment is posted as an empty message.
+TEST_F(StoreScreens, TheCommentTakesAtMost420CharactersOfAnySize) {
+  rhtest::RecordingDialogsLink boxes;
+  struct Case {
+    std::u32string typed;
+    int backspaces;
+    std::string posted;
+  } cases[] = {
+      {std::u32string(430, U'a'), 0, std::string(420, 'a')},
+      {std::u32string(300, U'\u20AC') + U"ok", 1,
+       [] {
+         std::string s;
+         for (int i = 0; i < 300; ++i) s += "\xE2\x82\xAC";
+         return s + "o";
+       }()},
+      {U"", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.posted.size());
+    RecordingPoster poster;
+    PlayerInput input(&man);
+    ASSERT_TRUE(OpenPostPicture(&man, &display, nullptr, nullptr, &poster, "shot.jpg", 0, nullptr, false));
+    auto* d = static_cast<gwFBPostPicture*>(man.GetTop());
+    input.Click(d->GetDlgItem(gwFBPostPicture::ID_PAGE));
+    input.Type(c.typed);
+    for (int i = 0; i < c.backspaces; ++i) input.Key(UI_KEY_BACKSPACE);
+    input.Click(d->GetDlgItem(gwFBPostPicture::ID_POST));
+    ASSERT_EQ(poster.calls.size(), 4u);
+    EXPECT_EQ(poster.calls[2], "post me [" + c.posted + "] up_shot.jpg -");
+    man.DeleteDeferred();
   }
 }
 

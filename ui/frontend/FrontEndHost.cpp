@@ -8,7 +8,8 @@
 
 void FrontEndHost::NotAvailable(const char* what) {
   static std::set<std::string> logged;
-  if (logged.insert(what).second) geLogPrintf(g_MessageLogger, 0, 1, "FrontEndHost: %s not available", what);
+  if (logged.insert(what).second)
+    geLogPrintf(g_MessageLogger, 0, 1, "FrontEndHost::%s - not wired: the host's default answered", what);
 }
 
 double FrontEndHost::GameSeconds() { return 0.0; }
@@ -22,7 +23,6 @@ void FrontEndHost::CheckForNewVersion(int) { NotAvailable("CheckForNewVersion");
 void FrontEndHost::StartDemo() { NotAvailable("StartDemo"); }
 bool FrontEndHost::SocialConnect() {
   LinkNotWired("FrontEndHost", "SocialConnect");
-  NotAvailable("SocialConnect");
   return false;
 }
 int FrontEndHost::GetPref(int) {

@@ -1,7 +1,7 @@
 #pragma once
 // What the front-end dialogs need of the program shell, the game and the
 // subsystems that join later. The program installs its implementation at
-// start (SetFrontEndHost); until then every service is logged "not available"
+// start (SetFrontEndHost); until then every service is logged "not wired"
 // once and answers as absent, so the dialogs work headless.
 #include <cstdint>
 #include <string>
@@ -80,5 +80,5 @@ class FrontEndHost {
 };
 
 FrontEndHost& FEHost();
-// Installs the program's host (null: back to the "not available" base).
+// Installs the program's host (null: back to the base, whose services are not wired).
 void SetFrontEndHost(FrontEndHost* host);

@@ -69,16 +69,16 @@ bool BuildMsgBox(uiDlg* box, geDisplay* display, uiDlg* parent, int dialogId, bo
   return ok && c->title && c->body;
 }
 
-int AnswerThreshold(const MsgBoxControls& c, double factor) {
+double AnswerThreshold(const MsgBoxControls& c, double factor) {
   if (!c.buttons[0][0]) return 0;
   geRect r{};
   c.buttons[0][0]->GetClientRect(&r);
-  return (int)((r.right - r.left) * factor);
+  return (r.right - r.left) * factor;
 }
 
 void PlaceAnswers(MsgBoxControls& c, const char* first, const char* second, const char* third,
                   double thresholdFactor) {
-  const int threshold = AnswerThreshold(c, thresholdFactor);
+  const double threshold = AnswerThreshold(c, thresholdFactor);
   for (auto& pair : c.buttons)
     for (uiPictureButton* b : pair)
       if (b) b->ShowWindow(0);

@@ -38,8 +38,9 @@ bool BuildMsgBox(uiDlg* box, geDisplay* display, uiDlg* parent, int dialogId, bo
 // below threshold pixels, else on the large one; the others hidden.
 void PlaceAnswers(MsgBoxControls& c, const char* first, const char* second, const char* third,
                   double thresholdFactor);
-// The small first button's width times the factor, truncated.
-int AnswerThreshold(const MsgBoxControls& c, double factor);
+// The small first button's client width times the factor, not rounded: a text
+// one pixel narrower than a fractional threshold still fits the small button.
+double AnswerThreshold(const MsgBoxControls& c, double factor);
 // Copies text into a buffer of the given size, cut to fit.
 void CopyCut(char* out, int size, const char* text);
 // Replaces the two alignment bits of the body's style.

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/log/geMessageLogger.h"
 #include "ui/frontend/FrontEndHost.h"
 #include "ui/frontend/feBuild.h"
 #include "ui/frontend/feMessageBox.h"
@@ -26,14 +27,17 @@ void SetMainMenuOpener(MainMenuEntry entry, MainMenuOpener opener) {
 
 void SetTrainingOfferOpener(TrainingOfferOpener opener) { g_trainingOffer = opener; }
 
+bool HasMainMenuOpener(MainMenuEntry entry) {
+  return entry >= 0 && entry < MM_ENTRY_COUNT && g_openers[entry] != nullptr;
+}
+
 bool OpenMainMenuEntry(MainMenuEntry entry, uiDlg* menu) {
   return entry >= 0 && entry < MM_ENTRY_COUNT && g_openers[entry] && g_openers[entry](menu);
 }
 
 const char* MainMenuEntryName(MainMenuEntry entry) {
   static const char* const names[MM_ENTRY_COUNT] = {
-      "Quick Play", "Pro Tour Career Play", "Zararor Career Play", "Video Lessons", "Settings", "Load Game",
-      "About",      "Facebook Log In"};
+      "Quick Play", "Pro Tour Career Play", "Zararor Career Play", "Video Lessons", "Settings", "Load Game"};
   return entry >= 0 && entry < MM_ENTRY_COUNT ? names[entry] : "";
 }
 
@@ -121,23 +125,28 @@ void gwMainMenu::Information(const std::string& body) {
 }
 
 void gwMainMenu::Open(MainMenuEntry entry) {
+  if (!HasMainMenuOpener(entry)) {
+    geLogPrintf(g_MessageLogger, 0, 0, "gwMainMenu - %s - not wired: no opener was installed",
+                MainMenuEntryName(entry));
+    return;
+  }
   const bool offered = entry == MM_QUICK_PLAY || entry == MM_PRO_TOUR_CAREER || entry == MM_ZARAROR_CAREER ||
                        entry == MM_VIDEO_LESSONS;
-  if (offered && g_openers[entry] && g_trainingOffer && (FEHost().GetPref(kTrainingPref) & 0x1) &&
-      g_trainingOffer(entry, this))
+  if (offered && g_trainingOffer && (FEHost().GetPref(kTrainingPref) & 0x1) && g_trainingOffer(entry, this))
     return;
-  if (g_openers[entry] && g_openers[entry](this)) return;
-  // The about box is the front end's own.
-  if (entry == MM_ABOUT && !g_openers[entry]) {
-    auto* about = new gwAbout();
-    uiDlgMan* man = m_manager ? m_manager : g_DlgMan;
-    if (man && about->CreateDlg(GetDisplay(), m_input, m_lang, nullptr)) {
-      man->Push(about, 0);
-      return;
-    }
-    delete about;
+  // An opener that fails says why itself.
+  g_openers[entry](this);
+}
+
+void gwMainMenu::OpenAbout() {
+  auto* about = new gwAbout();
+  uiDlgMan* man = m_manager ? m_manager : g_DlgMan;
+  if (man && about->CreateDlg(GetDisplay(), m_input, m_lang, nullptr)) {
+    man->Push(about, 0);
+    return;
   }
-  Information(std::string(MainMenuEntryName(entry)) + " is not in this build yet.");
+  geLogPrintf(g_MessageLogger, 0, 0, "gwMainMenu - the about box cannot be opened");
+  delete about;
 }
 
 void gwMainMenu::OpenLink(const std::string& address, const char* what) {
@@ -170,7 +179,7 @@ bool gwMainMenu::OnControl(int id) {
       Open(MM_LOAD_GAME);
       break;
     case 17:
-      Open(MM_ABOUT);
+      OpenAbout();
       break;
     case 15: {
       char path[1024];
@@ -205,8 +214,10 @@ bool gwMainMenu::OnControl(int id) {
       OpenLink(FEHost().SupportAddress(), "support page");
       break;
     case 28:
-      Open(MM_SOCIAL_LOGIN);
+      // Blocks until the log-in is verified (or refused, or not set up).
+      FEHost().SocialConnect();
       UpdateLoginButtons();
+      FEHost().RaiseWindow();
       break;
     case 30:
       FEHost().SocialLogout();

@@ -1,8 +1,8 @@
 #pragma once
 // The front end's home screen: the column of main choices, three links and
 // the social-network log-in picture. Dialogs of other subsystems open through
-// the table of openers they register; an entry without one says it is not in
-// this build.
+// the table of openers the program registers; an entry left without one (the
+// program failed to install it) is logged as not wired.
 #include <string>
 
 #include "ui/toolkit/uiDlg.h"
@@ -17,14 +17,13 @@ enum MainMenuEntry {
   MM_VIDEO_LESSONS,
   MM_SETTINGS,
   MM_LOAD_GAME,
-  MM_ABOUT,
-  MM_SOCIAL_LOGIN,
   MM_ENTRY_COUNT
 };
 
 // Opens the entry's dialog on top of the menu; false when it could not.
 using MainMenuOpener = bool (*)(uiDlg* menu);
 void SetMainMenuOpener(MainMenuEntry entry, MainMenuOpener opener);
+bool HasMainMenuOpener(MainMenuEntry entry);
 const char* MainMenuEntryName(MainMenuEntry entry);
 // The entry's own screen (never the training offer); false when it has none
 // or it could not be opened.
@@ -45,6 +44,7 @@ class gwMainMenu : public uiDlg {
 
  private:
   void Open(MainMenuEntry entry);
+  void OpenAbout();
   void Information(const std::string& body);
   void OpenLink(const std::string& address, const char* what);
   uiWnd* m_update = nullptr;

@@ -185,15 +185,19 @@ int32_t uiEditBox::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t lParam)
   }
   if (message == WM_KEYUP) {
     const uint32_t key = wParam & 0xFF;
+    // A character the frame translated from another key ("&" of Shift+7, "("
+    // of Shift+9) shares its code with an arrow: it types, it never moves.
+    const uint32_t pressed = (wParam >> 16) & 0xFF;
+    const bool navigates = pressed == 0 || pressed == key;
     // Tab and Up (with Shift: backward) and Down hand the focus on; none of them types.
     const bool back = key == UI_KEY_UP || (key == UI_KEY_TAB && (wParam & UI_KEYFLAG_SHIFT));
-    if (key == UI_KEY_TAB || key == UI_KEY_UP || key == UI_KEY_DOWN) {
+    if (navigates && (key == UI_KEY_TAB || key == UI_KEY_UP || key == UI_KEY_DOWN)) {
       ReleaseCapture(3);
       if (m_parent)
         m_parent->NotifyMsg(WM_KEYUP, back ? (UI_KEY_TAB | UI_KEYFLAG_SHIFT) : UI_KEY_TAB, lParam);
       return 0;
     }
-    if (key == UI_KEY_LEFT || key == UI_KEY_RIGHT) {
+    if (navigates && (key == UI_KEY_LEFT || key == UI_KEY_RIGHT)) {
       m_caret = key == UI_KEY_LEFT ? std::max(m_caret - 1, 0) : std::min(m_caret + 1, m_length);
       Invalidate(false);
       return 0;

@@ -1,9 +1,10 @@
-// The main menu's handlers: openers, the "not in this build" boxes, Exit's order, the links.
+// The main menu's handlers: openers, an entry left unwired, the social log-in, Exit's order, the links.
 #include <string>
 #include <vector>
 
 #include "tests/ui/toolkit/UiTestSupport.h"
 #include "ui/frontend/FrontEndHost.h"
+#include "ui/frontend/gwAbout.h"
 #include "ui/frontend/gwMainMenu.h"
 #include "ui/frontend/gwMsgBox.h"
 #include "ui/toolkit/uiDlgMan.h"
@@ -24,7 +25,16 @@ struct Host : FrontEndHost {
   std::string FanPageAddress() override { return "https://example.org/fan"; }
   std::string SupportAddress() override { return "file:///etc/passwd"; }
   int GetPref(int slot) override { return slot == 32 ? training : 1; }
+  bool SocialLoggedIn() override { return loggedIn; }
+  bool SocialConnect() override {
+    calls.push_back(loggedIn ? "connect while logged in" : "connect");
+    loggedIn = connects;
+    return connects;
+  }
+  void SocialLogout() override { calls.push_back("logout"), loggedIn = false; }
+  void RaiseWindow() override { calls.push_back("raise"); }
   int training = 1;  // "Training" on
+  bool loggedIn = false, connects = false;
   std::vector<std::string> calls;
   int32_t* resultAtQuit = nullptr;
 };
@@ -49,6 +59,21 @@ class MainMenuTest : public UiFixture {
     SetMainMenuOpener(MM_SETTINGS, nullptr);
     UiFixture::TearDown();
   }
+  // A click at the middle of a control, through the dialog manager's input.
+  void ClickAt(int id) {
+    uiWnd* w = menu->GetDlgItem(id);
+    ASSERT_NE(w, nullptr);
+    const geRect r = w->GetScreenRect();
+    for (uint32_t message : {WM_LBUTTONDOWN, WM_LBUTTONUP}) {
+      uiInputEvent e;
+      e.message = message;
+      e.lParam = Point((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+      e.time = now += 50;
+      man.Tick(&e);
+    }
+  }
+  bool Shown(int id) { return menu->GetDlgItem(id)->IsWindowVisible(); }
+  uint32_t now = 1000;
   std::string TopBody() {
     auto* box = dynamic_cast<gwMsgBox*>(man.GetStackEntry(man.GetStackCount() - 1));
     return box ? std::string(box->Title()) + " / " + box->Body() : "";
@@ -58,22 +83,50 @@ class MainMenuTest : public UiFixture {
   gwMainMenu* menu = nullptr;
 };
 
-TEST_F(MainMenuTest, EntriesWithoutAnOpenerSayTheyAreNotInThisBuild) {
+// Every entry gets its opener from the program; one left without says so in
+// the log only (the program failed to wire it), never to the player.
+TEST_F(MainMenuTest, AnEntryWithoutAnOpenerIsLoggedAsNotWired) {
   const std::pair<int, const char*> rows[] = {
       {2, "Quick Play"}, {3, "Zararor Career Play"}, {24, "Pro Tour Career Play"}, {20, "Video Lessons"},
-      {6, "Settings"},   {14, "Load Game"},          {28, "Facebook Log In"}};
+      {6, "Settings"},   {14, "Load Game"}};
   for (const auto& [id, name] : rows) {
     SCOPED_TRACE(name);
-    const int before = man.GetStackCount();
-    ASSERT_TRUE(menu->OnControl(id));
-    ASSERT_EQ(man.GetStackCount(), before + 1);
-    EXPECT_EQ(TopBody(), std::string("Information / ") + name + " is not in this build yet.");
+    ClickAt(id);
+    EXPECT_EQ(man.GetStackCount(), 1) << "no box";
+    EXPECT_TRUE(log.Contains(std::string("gwMainMenu - ") + name + " - not wired")) << log.Text();
   }
+  // About is the front end's own box.
+  ClickAt(17);
+  ASSERT_EQ(man.GetStackCount(), 2);
+  EXPECT_NE(dynamic_cast<gwAbout*>(man.GetTop()), nullptr);
+  man.Pop(true);
+  uiInputEvent e;
+  man.Tick(&e);
   // Without the separate online program, Play Online says so.
-  ASSERT_TRUE(menu->OnControl(12));
+  ClickAt(12);
   EXPECT_EQ(TopBody(),
             "Information / Online play needs the separate online program, which is not installed.");
   EXPECT_TRUE(host.calls.empty());  // Play Online never asks to quit without the program
+}
+
+// The log-in picture: the social client's log-in (it blocks until verified),
+// then the picture of the new state, then the window raised over the browser.
+TEST_F(MainMenuTest, TheLogInPictureConnectsShowsTheStateAndRaisesTheWindow) {
+  EXPECT_TRUE(Shown(28));
+  EXPECT_FALSE(Shown(30));
+  ClickAt(28);  // a refused log-in
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"connect", "raise"}));
+  EXPECT_TRUE(Shown(28)) << "the log-in picture stays";
+  EXPECT_FALSE(Shown(30));
+  host.connects = true;
+  ClickAt(28);
+  EXPECT_FALSE(Shown(28));
+  EXPECT_TRUE(Shown(30)) << "logged in: the log-out picture";
+  ClickAt(30);
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"connect", "raise", "connect", "raise", "logout"}));
+  EXPECT_TRUE(Shown(28));
+  EXPECT_FALSE(Shown(30));
+  EXPECT_EQ(man.GetStackCount(), 1) << "the menu itself shows no box";
 }
 
 std::vector<MainMenuEntry> g_offered;
@@ -100,12 +153,12 @@ TEST_F(MainMenuTest, TrainingOffersItselfBeforeTheEntriesThatHaveAScreen) {
   menu->OnControl(2);
   EXPECT_EQ(g_opened, 3);
   EXPECT_EQ(g_offered.size(), 4u);
-  // An entry without a screen is not offered training.
+  // An entry without an opener is not offered training.
   host.training = 1;
   SetMainMenuOpener(MM_ZARAROR_CAREER, nullptr);
   menu->OnControl(3);
   EXPECT_EQ(g_offered.size(), 4u);
-  EXPECT_EQ(TopBody(), "Information / Zararor Career Play is not in this build yet.");
+  EXPECT_TRUE(log.Contains("gwMainMenu - Zararor Career Play - not wired"));
   for (MainMenuEntry e : {MM_QUICK_PLAY, MM_PRO_TOUR_CAREER, MM_VIDEO_LESSONS}) SetMainMenuOpener(e, nullptr);
   SetTrainingOfferOpener(nullptr);
 }

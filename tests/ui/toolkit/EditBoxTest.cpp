@@ -118,6 +118,24 @@ TEST_F(EditBoxTest, KeyModeTypesOnlyCharacterKeys) {
   EXPECT_STREQ(r->Text(), "");
 }
 
+// The characters that share their codes with the arrows ("%&'(") come from
+// other keys, as the frame hands them on; the arrows themselves carry their own code.
+TEST_F(EditBoxTest, KeyModeTypesTheCharactersThatShareTheArrowsCodes) {
+  uiEditBox* e = Edit();
+  e->Click();
+  const uint32_t shift = UI_KEYFLAG_SHIFT;
+  for (uint32_t wParam :
+       {('5' | shift) << 16 | '%', ('7' | shift) << 16 | '&', 0xDEu << 16 | '\'', ('9' | shift) << 16 | '('})
+    e->NotifyMsg(WM_KEYUP, wParam, 0);
+  EXPECT_STREQ(e->Text(), "%&'(");
+  e->NotifyMsg(WM_KEYUP, UI_KEY_LEFT << 16 | UI_KEY_LEFT, 0);
+  EXPECT_EQ(e->GetCaret(), 3) << "Left still moves the caret";
+  EXPECT_EQ(dlg->GetKeyFocusWindow(), e);
+  e->NotifyMsg(WM_KEYUP, UI_KEY_DOWN << 16 | UI_KEY_DOWN, 0);
+  EXPECT_STREQ(e->Text(), "%&'(");
+  EXPECT_NE(dlg->GetKeyFocusWindow(), e) << "Down hands the focus on";
+}
+
 // In key mode the frame sends each key (the key code in the high word, its
 // character in the low one) and each typed character (marked with 0x100, or
 // from 0x100 on whole with UI_CHAR_CODE_POINT); an

@@ -10,7 +10,8 @@
 
 void SettingsHost::NotAvailable(const char* what) {
   static std::set<std::string> logged;
-  if (logged.insert(what).second) geLogPrintf(g_MessageLogger, 0, 1, "SettingsHost: %s not available", what);
+  if (logged.insert(what).second)
+    geLogPrintf(g_MessageLogger, 0, 1, "SettingsHost::%s - not wired: the host's default answered", what);
 }
 
 int SettingsHost::GetPref(int slot) { return FEHost().GetPref(slot); }

@@ -5,7 +5,7 @@
 // front end, so the program installs an implementation at start
 // (SetSettingsHost). Until then every service answers as absent: the lists
 // that depend on the device offer only their first choice, the key map is
-// empty and the calls are logged "not available" once each.
+// empty and the calls are logged "not wired" once each.
 #include <cstdint>
 
 #include "engine/log/geLinkDefault.h"
@@ -35,7 +35,7 @@ class SettingsHost {
   // ---- game state
   // A game is running (the game set is not idle).
   virtual bool GameRunning() { return false; }
-  // An online match is in progress (online play is not in this build).
+  // An online match is in progress (never: this program plays no online match).
   virtual bool IsOnline() {
     LinkNotWired("SettingsHost", "IsOnline");
     return false;
@@ -85,7 +85,7 @@ class SettingsHost {
   // The status display's help line and panels (skipped while there is no status display).
   virtual void UpdateHelpLine() { LinkNotWired("SettingsHost", "UpdateHelpLine"); }
   virtual void ResetPanels() { LinkNotWired("SettingsHost", "ResetPanels"); }
-  // The chat font and the display layout after a chat font change (no chat in this build).
+  // The chat font and the display layout after a chat font change.
   virtual void SetChatFont(int size) {
     LinkNotWired("SettingsHost", "SetChatFont");
     (void)size;
@@ -121,7 +121,7 @@ class SettingsHost {
 };
 
 SettingsHost& StHost();
-// Installs the program's host (null: back to the "not available" base).
+// Installs the program's host (null: back to the base, whose services are not wired).
 void SetSettingsHost(SettingsHost* host);
 
 // Registers the settings dialog's opener with the main menu (call once at start).

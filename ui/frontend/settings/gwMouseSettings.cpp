@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "engine/log/geMessageLogger.h"
 #include "ui/frontend/feBuild.h"
-#include "ui/frontend/feMessageBox.h"
 #include "ui/frontend/settings/SettingsHost.h"
 #include "ui/frontend/settings/gwSettings2.h"
 #include "ui/toolkit/uiDlgMan.h"
@@ -83,12 +83,8 @@ void gwMouseSettings::ShowAdvanced(bool show) {
 void gwMouseSettings::RefreshLists() { SelectFromPrefs(false); }
 
 void gwMouseSettings::OnAutoSet() {
-  if (StHost().OpenMouseCalibration(this)) return;
-  feMessageBoxArgs a;
-  a.title = Tx("Information");
-  a.body = Tx("Mouse calibration is not in this build yet.");
-  a.first = Tx("OK");
-  feMessageBox(m_host && m_host->m_manager ? m_host->m_manager : g_DlgMan, GetDisplay(), a);
+  if (!StHost().OpenMouseCalibration(this))
+    geLogPrintf(g_MessageLogger, 0, 0, "gwMouseSettings - the mouse calibration cannot be opened");
 }
 
 void gwMouseSettings::Apply() {
