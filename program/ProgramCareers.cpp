@@ -17,6 +17,7 @@
 #include "engine/lang/geLang.h"
 #include "engine/log/geMessageLogger.h"
 #include "match/control/AdversaryControl.h"
+#include "match/control/Control.h"
 #include "match/game/Game.h"
 #include "match/game/GameSet.h"
 #include "match/links/CareerLink.h"
@@ -25,6 +26,7 @@
 #include "online/dialogs/gwSteamHustlerLeaders.h"
 #include "online/store/SteamManager.h"
 #include "opponent/OpponentProfile.h"
+#include "physics/table/TableData.h"
 #include "opponent/search/Opponent.h"
 #include "opponent/search/OpponentSeams.h"
 #include "profiles/players/UIDatabase.h"
@@ -37,6 +39,7 @@
 #include "program/ProgramOnline.h"
 #include "program/ProgramProTour.h"
 #include "program/ProgramProfilesLink.h"
+#include "render/LoadScene.h"
 #include "ui/frontend/gwMainMenu.h"
 #include "ui/toolkit/uiDlgMan.h"
 
@@ -116,7 +119,8 @@ class ProgramCareerLink : public CareerLink {
     ShowCareerScreens(false);
     return false;
   }
-  bool MoneyCareerFrontEnd() override { return ShowCareerScreens(true); }
+  // After a career match (the frame's target 2) the room is entered again.
+  bool MoneyCareerFrontEnd() override { return ShowCareerScreens(g_GameFrame && g_GameFrame->frontEndTarget == 2); }
   void MoneyCareerMatchRestored() override {
     if (g_CareerPlay) g_CareerPlay->SetCurrentOpponent(g_UIPlayers[1].rosterIndex);
   }
@@ -184,6 +188,11 @@ bool StartCareerGame(const CareerMatchStart& m) {
   // A known record is seated by its id; the name only finds one that is not.
   if (m.opponentId < 0) std::snprintf(players[1].name, sizeof players[1].name, "%.31s", m.opponentName);
   TableSettings table = m.table;
+  // The preset fills the default table of the room the match is played in.
+  if (m.tablePreset >= 0) {
+    const int room = g_LoadScene ? g_LoadScene->GetRoomIndex(m.room) : -1;
+    g_TableData.SetupTableSettings(&table, m.tablePreset, room < 0 ? 0 : room, "DefaultTable");
+  }
   if (!g_GameProc->NewGame(s, &table, 2, players, 0, 0, false)) return false;
   g_UIPlayers[1].rosterIndex = m.opponentRoster;
   return true;
@@ -265,6 +274,9 @@ class ProgramTourneyServices : public TourneyServices {
   // The game procedure takes the next match as a fresh start.
   void SetStartFlag() override {
     if (g_GameProc) g_GameProc->freshStart = true;
+  }
+  void StopRecording() override {
+    if (g_Control) g_Control->recorderState = RECORDER_NONE;
   }
   int MatchScore(int gamePlayer, bool points) override {
     if (!g_Game || gamePlayer < 0 || gamePlayer >= kMaxPlayers) return 0;

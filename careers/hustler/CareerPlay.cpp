@@ -242,6 +242,11 @@ const char* CareerPlay::GetLevelName(int level) {
   return s_LevelNames[level] ? s_LevelNames[level] : "";
 }
 
+int CareerPlay::TablePresetFor(int difficulty) {
+  if (difficulty <= 0) return 0;
+  return difficulty == 1 ? 1 : 2;
+}
+
 int CareerPlay::MatchLengthFor(int gameType, int roomIndex) {
   return roomIndex < 0 || roomIndex >= kRooms ? 0 : LengthRow(gameType, roomIndex);
 }
@@ -361,6 +366,7 @@ bool CareerPlay::StartMatch(int16_t position) {
   }
   start.opponentRoster = e.profile;
   start.table = TableSettings();
+  start.tablePreset = TablePresetFor(m_state.difficulty);
   start.trainingAids = m_state.difficulty == 0 && type != 12 ? (room->number == 0 ? 2 : 1) : 0;
   if (!links::Career().CareerTourneyRunning() && e.handicap != 0) {
     start.handicap.kind = type == 1 || type == 13 || type == 15 ? 2 : 1;
