@@ -295,6 +295,8 @@ void CareerPlay::Save() {
   if (s.SaveGameState(buffer, static_cast<int>(sizeof buffer)) || !g_PlayerProfile->GetGameData(1))
     g_PlayerProfile->SetGameData(1, buffer);
   g_PlayerProfile->SetCareerData(1, &m_state, static_cast<int>(sizeof m_state));
+  // Every change of the wallet is saved: the high scores follow the money saved.
+  UpdateScore();
   g_PlayerProfile->CopyFromPlayerRecord(m_state.gameCode);
   if (!g_PlayerProfile->Save())
     geLogPrintf(g_MessageLogger, 0, 0, "CareerPlay::Save - Whut Whoa - the profile could not be written");

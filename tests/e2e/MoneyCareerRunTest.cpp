@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "profiles/players/UIDatabase.h"
 #include "tests/e2e/PlayHelpers.h"
 #include "tests/e2e/ProgramRun.h"
 #include "tests/support/Skip.h"
@@ -150,6 +151,17 @@ TEST(MoneyCareerRun, AMatchFromTheGarageReachesTheTableAndTheRoomFillsAgain) {
   EXPECT_GT(std::atoi(log.c_str() + again), 0) << "no players listed";
   const e2e::Shot roomAgain = ChangedAndSettled(run, money, 5000, "e2e-career-09-room-again.png");
   EXPECT_GE(TextRows(roomAgain, l), 2) << roomAgain.path;
+
+  // The career's games counted in the players file: the player's record of the career's game.
+  UIDatabase db;
+  ASSERT_TRUE(ui_ReadInfoFile(&db, (run.DataFolder() + "/players.sts").c_str()));
+  const UIPlayerInfo* walker = nullptr;
+  for (const auto& r : db.records)
+    if (std::string(r->name).find("walker") != std::string::npos) walker = r.get();
+  ASSERT_NE(walker, nullptr) << "no record of the career's player";
+  const UIStatBlock* block = walker->Block(walker->gameCode);
+  ASSERT_NE(block, nullptr);
+  EXPECT_GE(block->v[STAT_GAMES_PLAYED], 1) << "the career's games were not counted";
 }
 
 }  // namespace

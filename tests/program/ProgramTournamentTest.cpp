@@ -22,8 +22,10 @@
 #include "match/game/GameSet.h"
 #include "match/links/CareerLink.h"
 #include "profiles/players/UIPlayer.h"
+#include "profiles/players/UIStats.h"
 #include "program/ProgramCareers.h"
 #include "program/ProgramDialogs.h"
+#include "program/ProgramProfilesLink.h"
 #include "program/ProgramFrontEnd.h"
 #include "program/ProgramMatchState.h"
 #include "program/ProgramNotInBuild.h"
@@ -253,6 +255,37 @@ TEST_F(ProgramTournament, MatchesStartOnTheTableOfTheDifficultyWithTheSplashGone
   EXPECT_EQ(watch.loadsUnderSplash, 10) << "every table loaded under the splash";
   SetFrontEndLink(nullptr);
   SetLocationLink(&location);
+}
+
+// The statistics gate during a career match reads the shot control's counting
+// mode through the program's profiles link; a new turn lowers the mode.
+TEST_F(ProgramTournament, TheStatisticsGateReadsTheShotControlsCountingMode) {
+  ProgramProfilesLink profiles;
+  InstallLink<ProfilesLink>(&profiles);
+  g_CareerPlay->GetState()->wallet = 5000;
+  g_CareerPlay->EnterRoom(g_CareerPlay->Room(0).number);
+  g_GameFrame->careerMatchRequest = 1;
+  g_GameFrame->Tick(true);
+  ASSERT_TRUE(g_GameSet->IsGameActive());
+  struct Case {
+    uint8_t mode, counted;
+    bool counts;
+  };
+  for (const Case c : {Case{0, 0, true}, Case{0, 1, true}, Case{1, 0, false}, Case{1, 1, true}, Case{2, 0, false},
+                       Case{2, 1, false}}) {
+    g_Control->countingMode = c.mode;
+    g_Control->countedShot = c.counted;
+    EXPECT_EQ(profiles.CountingBlocked(), !c.counts) << int(c.mode) << " " << int(c.counted);
+    EXPECT_EQ(UI_StatsGate(), c.counts) << int(c.mode) << " " << int(c.counted);
+  }
+  g_Control->countingMode = 2;
+  g_Control->NewTurn();
+  EXPECT_EQ(g_Control->countingMode, 1);
+  g_Control->NewTurn();
+  g_Control->NewTurn();
+  EXPECT_EQ(g_Control->countingMode, 0);
+  InstallLink<ProfilesLink>(nullptr);
+  proc->QuitGame(255, 0);
 }
 
 TEST_F(ProgramTournament, TheOfferShowsThePaidPlacesAndDecliningEntersTheRoom) {
