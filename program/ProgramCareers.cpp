@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/FrameD3DApp.h"
 #include "app/game/GameFrame.h"
@@ -292,6 +293,22 @@ class ProgramTourneyServices : public TourneyServices {
   }
 };
 
+// The user's own leader-board entry under the name its career plays under: for
+// the money career the high-score entry of that game, difficulty and money; for
+// the Pro Tour the loaded Pro Tour profile's.
+std::string OwnEntryName(int kind, int difficulty, int gameType, int score) {
+  if (kind == 0) {
+    if (!g_CareerScores) return "";
+    for (const CareerScoreEntry& e : g_CareerScores->Entries())
+      if (e.difficulty == difficulty && e.gameCode == gameType && e.money == score)
+        return UI_StripPlayerName(e.name.c_str());
+    return "";
+  }
+  if (!g_PlayerProfile || !g_PlayerProfile->HasData() || g_PlayerProfile->GetCareerKind() != CAREER_PRO_TOUR)
+    return "";
+  return UI_StripPlayerName(g_PlayerProfile->GetProfileName().c_str());
+}
+
 ProgramCareerLink g_careerLink;
 ProgramTourneyServices g_tourneyServices;
 ProgramCareerServices g_careerServices;
@@ -305,9 +322,11 @@ void InstallProgramCareers() {
   InstallLink<TourneyServices>(&g_tourneyServices);
   Opponent::SetCareerLevels(&g_careerLevels);
   SetMainMenuOpener(MM_ZARAROR_CAREER, OpenCareersFromMenu);
+  gwSteamHustlerLeaders::SetOwnEntryNamer(OwnEntryName);
 }
 
 void RemoveProgramCareers() {
+  gwSteamHustlerLeaders::SetOwnEntryNamer(nullptr);
   SetMainMenuOpener(MM_ZARAROR_CAREER, nullptr);
   SetCareerDialogContext(nullptr, nullptr, nullptr, nullptr);
   Opponent::SetCareerLevels(nullptr);
