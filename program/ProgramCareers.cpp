@@ -27,9 +27,9 @@
 #include "online/dialogs/gwSteamHustlerLeaders.h"
 #include "online/store/SteamManager.h"
 #include "opponent/OpponentProfile.h"
-#include "physics/table/TableData.h"
 #include "opponent/search/Opponent.h"
 #include "opponent/search/OpponentSeams.h"
+#include "physics/table/TableData.h"
 #include "profiles/players/UIDatabase.h"
 #include "profiles/players/UIPlayer.h"
 #include "profiles/profile/PlayerProfile.h"
@@ -121,7 +121,9 @@ class ProgramCareerLink : public CareerLink {
     return false;
   }
   // After a career match (the frame's target 2) the room is entered again.
-  bool MoneyCareerFrontEnd() override { return ShowCareerScreens(g_GameFrame && g_GameFrame->frontEndTarget == 2); }
+  bool MoneyCareerFrontEnd() override {
+    return ShowCareerScreens(g_GameFrame && g_GameFrame->frontEndTarget == 2);
+  }
   void MoneyCareerMatchRestored() override {
     if (g_CareerPlay) g_CareerPlay->SetCurrentOpponent(g_UIPlayers[1].rosterIndex);
   }

@@ -17,18 +17,18 @@
 #include "careers/hustler/dialogs/gwMsgTourn.h"
 #include "careers/hustler/dialogs/gwTournamentBracket.h"
 #include "engine/math/geRandom.h"
-#include "match/game/Game.h"
 #include "match/control/Control.h"
+#include "match/game/Game.h"
 #include "match/game/GameSet.h"
 #include "match/links/CareerLink.h"
 #include "profiles/players/UIPlayer.h"
 #include "profiles/players/UIStats.h"
 #include "program/ProgramCareers.h"
 #include "program/ProgramDialogs.h"
-#include "program/ProgramProfilesLink.h"
 #include "program/ProgramFrontEnd.h"
 #include "program/ProgramMatchState.h"
 #include "program/ProgramNotInBuild.h"
+#include "program/ProgramProfilesLink.h"
 #include "tests/app/GameFixture.h"
 #include "tests/match/FlowTestSupport.h"
 #include "tests/support/CareerSimulator.h"
@@ -271,8 +271,8 @@ TEST_F(ProgramTournament, TheStatisticsGateReadsTheShotControlsCountingMode) {
     uint8_t mode, counted;
     bool counts;
   };
-  for (const Case c : {Case{0, 0, true}, Case{0, 1, true}, Case{1, 0, false}, Case{1, 1, true}, Case{2, 0, false},
-                       Case{2, 1, false}}) {
+  for (const Case c : {Case{0, 0, true}, Case{0, 1, true}, Case{1, 0, false}, Case{1, 1, true},
+                       Case{2, 0, false}, Case{2, 1, false}}) {
     g_Control->countingMode = c.mode;
     g_Control->countedShot = c.counted;
     EXPECT_EQ(profiles.CountingBlocked(), !c.counts) << int(c.mode) << " " << int(c.counted);

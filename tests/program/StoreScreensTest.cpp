@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/FrameD3DApp.h"
+#include "careers/hustler/CareerPlay.h"
+#include "careers/hustler/CareerScores.h"
 #include "dialogs/interface/IFGameTypes.h"
 #include "dialogs/interface/IFPictures.h"
 #include "engine/image/geJPEG.h"
@@ -15,8 +17,6 @@
 #include "online/dialogs/gwFBPostPicture.h"
 #include "online/dialogs/gwSteamHustlerLeaders.h"
 #include "platform/store/StoreFile.h"
-#include "careers/hustler/CareerPlay.h"
-#include "careers/hustler/CareerScores.h"
 #include "program/ProgramCareers.h"
 #include "program/ProgramDialogs.h"
 #include "tests/dialogs/DialogsTestSupport.h"

@@ -147,8 +147,8 @@ void gwCareerRoom::OnInitDialog() {
   ShowWallet();
   m_row = count > 0 ? 0 : -1;
   ShowOpponent();
-  geLogPrintf(g_MessageLogger, 0, 3, "gwCareerRoom - %s is open with %d players", room ? room->name : "no room",
-              count);
+  geLogPrintf(g_MessageLogger, 0, 3, "gwCareerRoom - %s is open with %d players",
+              room ? room->name : "no room", count);
   m_background = BackgroundOf(room ? room->number : 0);
   SetBitmap(m_background.c_str(), kArtFolder, kArtArchive, 0);
 }
