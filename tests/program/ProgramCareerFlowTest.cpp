@@ -74,11 +74,13 @@ class ProgramCareerFlow : public uitest::UiFixture {
     man.DeleteDeferred();
   }
   int TopId() { return man.GetTop() ? man.GetTop()->GetId() : -1; }
-  // The top message box's "OK", as a click gives it.
+  // The top message box's "OK", clicked.
   void AnswerOK() {
     auto* box = dynamic_cast<gwMsgBox*>(man.GetTop());
     ASSERT_NE(box, nullptr) << TopId();
-    box->EndDialog(1);
+    rhtest::DialogInput input(man);
+    input.Idle();
+    ASSERT_TRUE(input.Click(box->Controls().buttons[0][0]) || input.Click(box->Controls().buttons[0][1]));
     Tick();
   }
   // What the frame does at the front end while no dialog is open.
@@ -193,14 +195,7 @@ TEST_F(ProgramCareerFlow, AfterABossWinTheMapOpensWithoutTheRoom) {
   links::Careers().MoneyCareerStartMatch(0);  // the boss is the room's first player
   links::Careers().MoneyCareerAfterMatch(0);
   EXPECT_EQ(g_CareerPlay->GetState()->roomIndex, -1);
-  rhtest::DialogInput input(man);
-  while (man.GetTop()) {
-    auto* box = dynamic_cast<gwMsgBox*>(man.GetTop());
-    ASSERT_NE(box, nullptr) << TopId();
-    input.Idle();
-    ASSERT_TRUE(input.Click(box->Controls().buttons[0][0]));
-    input.Idle();
-  }
+  while (man.GetTop()) AnswerOK();
   frame.frontEndTarget = 2;
   ASSERT_TRUE(FrontEnd());
   EXPECT_EQ(TopId(), gwCareerPlay::kDialogId);
