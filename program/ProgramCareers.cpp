@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/FrameD3DApp.h"
 #include "app/game/GameFrame.h"
@@ -17,6 +18,7 @@
 #include "engine/lang/geLang.h"
 #include "engine/log/geMessageLogger.h"
 #include "match/control/AdversaryControl.h"
+#include "match/control/Control.h"
 #include "match/game/Game.h"
 #include "match/game/GameSet.h"
 #include "match/links/CareerLink.h"
@@ -27,6 +29,7 @@
 #include "opponent/OpponentProfile.h"
 #include "opponent/search/Opponent.h"
 #include "opponent/search/OpponentSeams.h"
+#include "physics/table/TableData.h"
 #include "profiles/players/UIDatabase.h"
 #include "profiles/players/UIPlayer.h"
 #include "profiles/profile/PlayerProfile.h"
@@ -37,6 +40,7 @@
 #include "program/ProgramOnline.h"
 #include "program/ProgramProTour.h"
 #include "program/ProgramProfilesLink.h"
+#include "render/LoadScene.h"
 #include "ui/frontend/gwMainMenu.h"
 #include "ui/toolkit/uiDlgMan.h"
 
@@ -116,7 +120,10 @@ class ProgramCareerLink : public CareerLink {
     ShowCareerScreens(false);
     return false;
   }
-  bool MoneyCareerFrontEnd() override { return ShowCareerScreens(true); }
+  // After a career match (the frame's target 2) the room is entered again.
+  bool MoneyCareerFrontEnd() override {
+    return ShowCareerScreens(g_GameFrame && g_GameFrame->frontEndTarget == 2);
+  }
   void MoneyCareerMatchRestored() override {
     if (g_CareerPlay) g_CareerPlay->SetCurrentOpponent(g_UIPlayers[1].rosterIndex);
   }
@@ -184,6 +191,11 @@ bool StartCareerGame(const CareerMatchStart& m) {
   // A known record is seated by its id; the name only finds one that is not.
   if (m.opponentId < 0) std::snprintf(players[1].name, sizeof players[1].name, "%.31s", m.opponentName);
   TableSettings table = m.table;
+  // The preset fills the default table of the room the match is played in.
+  if (m.tablePreset >= 0) {
+    const int room = g_LoadScene ? g_LoadScene->GetRoomIndex(m.room) : -1;
+    g_TableData.SetupTableSettings(&table, m.tablePreset, room < 0 ? 0 : room, "DefaultTable");
+  }
   if (!g_GameProc->NewGame(s, &table, 2, players, 0, 0, false)) return false;
   g_UIPlayers[1].rosterIndex = m.opponentRoster;
   return true;
@@ -266,6 +278,9 @@ class ProgramTourneyServices : public TourneyServices {
   void SetStartFlag() override {
     if (g_GameProc) g_GameProc->freshStart = true;
   }
+  void StopRecording() override {
+    if (g_Control) g_Control->recorderState = RECORDER_NONE;
+  }
   int MatchScore(int gamePlayer, bool points) override {
     if (!g_Game || gamePlayer < 0 || gamePlayer >= kMaxPlayers) return 0;
     return points ? g_Game->h_Score[gamePlayer] : g_Game->h_GamesWon[gamePlayer];
@@ -280,6 +295,22 @@ class ProgramTourneyServices : public TourneyServices {
   }
 };
 
+// The user's own leader-board entry under the name its career plays under: for
+// the money career the high-score entry of that game, difficulty and money; for
+// the Pro Tour the loaded Pro Tour profile's.
+std::string OwnEntryName(int kind, int difficulty, int gameType, int score) {
+  if (kind == 0) {
+    if (!g_CareerScores) return "";
+    for (const CareerScoreEntry& e : g_CareerScores->Entries())
+      if (e.difficulty == difficulty && e.gameCode == gameType && e.money == score)
+        return UI_StripPlayerName(e.name.c_str());
+    return "";
+  }
+  if (!g_PlayerProfile || !g_PlayerProfile->HasData() || g_PlayerProfile->GetCareerKind() != CAREER_PRO_TOUR)
+    return "";
+  return UI_StripPlayerName(g_PlayerProfile->GetProfileName().c_str());
+}
+
 ProgramCareerLink g_careerLink;
 ProgramTourneyServices g_tourneyServices;
 ProgramCareerServices g_careerServices;
@@ -293,9 +324,11 @@ void InstallProgramCareers() {
   InstallLink<TourneyServices>(&g_tourneyServices);
   Opponent::SetCareerLevels(&g_careerLevels);
   SetMainMenuOpener(MM_ZARAROR_CAREER, OpenCareersFromMenu);
+  gwSteamHustlerLeaders::SetOwnEntryNamer(OwnEntryName);
 }
 
 void RemoveProgramCareers() {
+  gwSteamHustlerLeaders::SetOwnEntryNamer(nullptr);
   SetMainMenuOpener(MM_ZARAROR_CAREER, nullptr);
   SetCareerDialogContext(nullptr, nullptr, nullptr, nullptr);
   Opponent::SetCareerLevels(nullptr);

@@ -28,6 +28,7 @@
 #include "render/LoadScene.h"
 #include "render/camera/ViewControl.h"
 #include "ui/frontend/feMessageBox.h"
+#include "ui/frontend/gwLoading.h"
 #include "ui/frontend/gwMouseSet.h"
 #include "ui/toolkit/uiDlg.h"
 #include "ui/toolkit/uiDlgMan.h"
@@ -132,6 +133,10 @@ bool ProgramDialogs::OpenDialog(const DialogRequest& request) {
       break;
     case IFDialog::MessageBoxChat:
       if (OpenProgramMessageBoxChat(request)) return true;
+      break;
+    case IFDialog::Loading:
+      GetFrontEndLink()->OpenLoadingSplash();
+      if (g_DlgMan && g_DlgMan->IsDialogOpen(gwLoading::kDialogId, 1)) return true;
       break;
     case IFDialog::MouseSet:
       // The first start's calibration offer: no parent, nothing to tell afterwards.

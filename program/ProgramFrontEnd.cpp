@@ -17,6 +17,7 @@
 #include "online/chat/Chat.h"
 #include "program/ProgramStartChecks.h"
 #include "ui/frontend/feMessageBox.h"
+#include "ui/frontend/gwLoading.h"
 #include "ui/frontend/gwMainMenu.h"
 #include "ui/frontend/gwMsgBox.h"
 #include "ui/frontend/gwMsgBoxLarge.h"
@@ -50,6 +51,29 @@ bool ProgramFrontEnd::OpenMainMenu(bool withQuickPlay) {
   // What the start found to say shows over the first menu.
   ShowStartNotices();
   return true;
+}
+
+void ProgramFrontEnd::OpenLoadingSplash() {
+  if (!g_DlgMan || !g_Display || g_DlgMan->IsDialogOpen(gwLoading::kDialogId, 1)) return;
+  auto* splash = new gwLoading();
+  if (!splash->CreateDlg(g_Display, g_Input, g_LangUI, nullptr)) {
+    // The load goes on without it.
+    geLogPrintf(g_MessageLogger, 0, 0, "OpenLoadingSplash - the loading splash cannot be made");
+    delete splash;
+    return;
+  }
+  g_DlgMan->Push(splash, 0);
+}
+
+void ProgramFrontEnd::AdvanceLoadingSplash() {
+  if (g_DlgMan && g_DlgMan->IsDialogOpen(gwLoading::kDialogId, 1)) UpdateLoadingDialog();
+}
+
+void ProgramFrontEnd::CloseLoadingSplash() {
+  if (!g_DlgMan || !g_DlgMan->IsDialogOpen(gwLoading::kDialogId, 1)) return;
+  g_DlgMan->RemoveById(gwLoading::kDialogId, true);
+  // Deleted with the manager's next deferred deletes; no progress reaches it meanwhile.
+  g_LoadingDialog = nullptr;
 }
 
 bool ProgramFrontEnd::DataFolder(int type, char* out, int size) {

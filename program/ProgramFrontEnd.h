@@ -14,6 +14,10 @@ class ProgramFrontEnd : public FrontEndLink {
   // The post dialog in place of the top dialog (program/ProgramSocial.cpp).
   bool PostScreenShot(const char* path) override;
   bool OpenMainMenu(bool withQuickPlay) override;
+  // The loading splash (gwLoading) on the program's dialog manager.
+  void OpenLoadingSplash() override;
+  void AdvanceLoadingSplash() override;
+  void CloseLoadingSplash() override;
   // The top message box's scene flag: the table stays drawn behind it.
   bool TopDialogSeeThrough() const override;
   // The game files' folders of the interface functions (created when missing).

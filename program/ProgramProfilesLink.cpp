@@ -8,6 +8,7 @@
 #include "engine/files/geARKMan.h"
 #include "engine/image/geTexture.h"
 #include "engine/log/geMessageLogger.h"
+#include "match/control/Control.h"
 #include "match/cues/CueManager.h"
 #include "match/game/BallDisplayState.h"
 #include "match/game/Game.h"
@@ -78,6 +79,8 @@ std::string ProgramProfilesLink::CurrentCue(int which) {
 }
 
 bool ProgramProfilesLink::StatsSuspended() { return ProgramStatisticsSuppressed(); }
+
+bool ProgramProfilesLink::CountingBlocked() { return g_Control && g_Control->CountingBlocked(); }
 
 bool ProgramProfilesLink::OnlineMatch() { return OnlineSession::IsOnline(); }
 

@@ -24,7 +24,8 @@ class ProgramProfilesLink : public ProfilesLink {
   bool OnlineMatch() override;
   // The shot control keeps no counting mode here: every shot the gate lets
   // through counts.
-  bool CountingBlocked() override { return false; }
+  // The shot control's counting mode (none without a game control).
+  bool CountingBlocked() override;
   // The money career (program/ProgramCareers.cpp): it exists while loaded, and
   // a Zararor profile's stored record goes to it.
   bool MoneyCareerExists() override;

@@ -75,6 +75,12 @@ class FrontEndLink {
   }
   // Opens the graphics settings page again.
   virtual void OpenGraphicsSettings() {}
+  // The loading splash over everything while a game starts or loads on the
+  // main thread: opened (drawn at once; nothing when one is up already),
+  // advanced by a dot and drawn again, closed. Without the screens: none.
+  virtual void OpenLoadingSplash() {}
+  virtual void AdvanceLoadingSplash() {}
+  virtual void CloseLoadingSplash() {}
 
   // ---- in-game dialogs and files
   virtual void CheckCallShotTimeout() { LinkNotWired("FrontEndLink", "CheckCallShotTimeout"); }

@@ -501,10 +501,13 @@ bool GameFrame::RunDeferredRequest() {
   if (careerMatchRequest >= 0) {
     const int position = careerMatchRequest;
     careerMatchRequest = -1;
-    if (!links::Careers().MoneyCareerStartMatch(position)) {
-      if (g_DlgMan) g_DlgMan->PopAll(true);
+    // The room's loading splash goes whatever the start gave.
+    const bool started = links::Careers().MoneyCareerStartMatch(position);
+    if (g_DlgMan) g_DlgMan->PopAll(true);
+    if (started)
+      frontEndTarget = 2;
+    else
       FailureBox();
-    }
     return true;
   }
   if (savedCareerRequest) {
@@ -512,16 +515,19 @@ bool GameFrame::RunDeferredRequest() {
     const uint8_t* state = nullptr;
     if (links::Careers().MoneyCareerResume(&state) && state) {
       if (g_DlgMan) g_DlgMan->PopAll(true);
-      if (g_GameProc && g_GameProc->LoadGameData(0, state, GameProc::kLoadBufferSize))
+      if (g_GameProc && g_GameProc->LoadGameData(0, state, GameProc::kLoadBufferSize)) {
         links::Careers().MoneyCareerMatchRestored();
-      else
+        frontEndTarget = 2;
+      } else
         geLogPrintf(g_MessageLogger, 0, 0, "GameFrame - the career's stored match could not be restored");
     }
     return true;
   }
   if (tourneyMatchRequest) {
     tourneyMatchRequest = false;
-    if (!links::Careers().StartRoomTournament()) {
+    if (links::Careers().StartRoomTournament()) {
+      frontEndTarget = 2;
+    } else {
       if (g_DlgMan) g_DlgMan->PopAll(true);
       FailureBox();
     }

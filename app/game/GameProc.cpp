@@ -44,6 +44,7 @@
 #include "render/GameServices.h"
 #include "render/LoadScene.h"
 #include "render/SceneServices.h"
+#include "render/balls/TRenderBall.h"
 #include "ui/toolkit/uiDlgMan.h"
 
 GameProc* g_GameProc = nullptr;
@@ -158,6 +159,8 @@ GameProc::~GameProc() {
 int GameProc::GameDeviceInit() {
   // The ball renderer, camera, transitions and view control, with their links.
   if (g_FrmApp && !InstallSceneRenderer(g_FrmApp)) Absent("TRenderBall");
+  // The balls' long loads step the loading splash on.
+  if (g_RenderBall) g_RenderBall->advanceLoadingDialog = &GameProc::UpdateLoadingDialog;
   // The key commands' view link and the view control's hooks into the keys.
   InstallViewControlLink();
   // The view control is made with the renderer: the stored views reach it now.
@@ -354,17 +357,19 @@ void GameProc::SetAim() { SetCurrentState(GS_AIM); }
 int GameProc::NewGame(const GameStartSettings& s, const TableSettings* table, int count,
                       const PendingPlayer* players, int setupArgument, uint32_t seed,
                       bool keepLoadingDialog) {
-  (void)keepLoadingDialog;
   LocationLink* location = GetLocationLink();
+  FrontEndLink* fe = GetFrontEndLink();
   const bool hadLocation = location->AnyLoaded();
   loadMode = 0;
   settings = s;
   const TableSettings& t = table ? *table : tableSettings;
   if (!location->IsLoaded(s.room, s.gameType, t)) {
+    if (!keepLoadingDialog) fe->OpenLoadingSplash();
     const int r = location->LoadLocation(s.room, s.gameType, t);
     if (r != 0 && r != 1) {
       geLogPrintf(g_MessageLogger, 0, 0, "GameProc::NewGame - location %s could not be loaded (%d)", s.room,
                   r);
+      fe->CloseLoadingSplash();
       return 0;
     }
     if (hadLocation && g_Control) {
@@ -402,6 +407,7 @@ int GameProc::NewGame(const GameStartSettings& s, const TableSettings* table, in
   g.h_Handicap.valueB = (uint16_t)(s.ruleWords[3] >> 16);
   g.h_MatchGoal = (int16_t)s.matchGoal;
   g.h_GameGoal = (int16_t)s.pointGoal;
+  UpdateLoadingDialog();
   if (g_GameSet) g_GameSet->NewGame(s.teamPlayMode, setupArgument);
   MatchServices* m = GetMatchServices();
   m->ShotClockSetup(s.shotTime, s.extensionCount, s.extensionLength);
@@ -432,6 +438,8 @@ int GameProc::NewGame(const GameStartSettings& s, const TableSettings* table, in
     g_GameFrame->MarkDirty();
   }
   SetupViewFOV();
+  UpdateLoadingDialog();
+  if (!keepLoadingDialog) fe->CloseLoadingSplash();
   if (g_FrmApp) g_FrmApp->SetCursorMode(1);
   loadLock = 0;
   freshStart = true;
@@ -440,7 +448,11 @@ int GameProc::NewGame(const GameStartSettings& s, const TableSettings* table, in
   return 1;
 }
 
+void GameProc::UpdateLoadingDialog() { GetFrontEndLink()->AdvanceLoadingSplash(); }
+
 int GameProc::LoadGameData(int kind, const uint8_t* buffer, int size) {
+  FrontEndLink* fe = GetFrontEndLink();
+  fe->OpenLoadingSplash();
   StopComputer();
   MatchServices* m = GetMatchServices();
   bool loaded = false;
@@ -449,7 +461,10 @@ int GameProc::LoadGameData(int kind, const uint8_t* buffer, int size) {
     if (g_Control) g_Control->undoBlocked = 1;
   } else if (kind == 0 || kind == 1) {
     loaded = m->LoadGameState(buffer, size);
-    if (kind == 0 && !loaded) return 0;
+    if (kind == 0 && !loaded) {
+      fe->CloseLoadingSplash();
+      return 0;
+    }
     if (kind == 1 && loaded && g_FrmApp) g_FrmApp->GameCursor(true);
     if (g_Control && g_Game) g_Control->undoBlocked = (g_Game->h_PlayerKinds & PK_REMOTE) ? 1 : 0;
   } else if (g_Control && g_Game) {
@@ -473,6 +488,7 @@ int GameProc::LoadGameData(int kind, const uint8_t* buffer, int size) {
   if (g_GameFrame) g_GameFrame->gameCursor = false;
   SetupViewFOV();
   if (g_FrmApp) g_FrmApp->RawRing().Empty();
+  fe->CloseLoadingSplash();
   freshStart = true;
   return loaded ? 1 : 0;
 }

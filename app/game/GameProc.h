@@ -51,6 +51,8 @@ class GameProc {
   int NewGame(const GameStartSettings& settings, const TableSettings* table, int playerCount,
               const PendingPlayer* players, int setupArgument, uint32_t seed, bool keepLoadingDialog);
   int LoadGameData(int kind, const uint8_t* buffer, int size);
+  // One step of the loading splash while it is up (drawn at once).
+  static void UpdateLoadingDialog();
   int LoadGameFile(int kind, const char* path, int mode);
   void StartDemo();
 

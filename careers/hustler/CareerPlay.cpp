@@ -242,6 +242,11 @@ const char* CareerPlay::GetLevelName(int level) {
   return s_LevelNames[level] ? s_LevelNames[level] : "";
 }
 
+int CareerPlay::TablePresetFor(int difficulty) {
+  if (difficulty <= 0) return 0;
+  return difficulty == 1 ? 1 : 2;
+}
+
 int CareerPlay::MatchLengthFor(int gameType, int roomIndex) {
   return roomIndex < 0 || roomIndex >= kRooms ? 0 : LengthRow(gameType, roomIndex);
 }
@@ -305,6 +310,8 @@ void CareerPlay::Save() {
   if (s.SaveGameState(buffer, static_cast<int>(sizeof buffer)) || !g_PlayerProfile->GetGameData(1))
     g_PlayerProfile->SetGameData(1, buffer);
   g_PlayerProfile->SetCareerData(1, &m_state, static_cast<int>(sizeof m_state));
+  // Every change of the wallet is saved: the high scores follow the money saved.
+  UpdateScore();
   g_PlayerProfile->CopyFromPlayerRecord(m_state.gameCode);
   if (!g_PlayerProfile->Save())
     geLogPrintf(g_MessageLogger, 0, 0, "CareerPlay::Save - Whut Whoa - the profile could not be written");
@@ -394,6 +401,7 @@ bool CareerPlay::StartMatch(int16_t position) {
   }
   start.opponentRoster = e.profile;
   start.table = TableSettings();
+  start.tablePreset = TablePresetFor(m_state.difficulty);
   start.trainingAids = m_state.difficulty == 0 && type != 12 ? (room->number == 0 ? 2 : 1) : 0;
   if (!links::Career().CareerTourneyRunning() && e.handicap != 0) {
     start.handicap.kind = type == 1 || type == 13 || type == 15 ? 2 : 1;

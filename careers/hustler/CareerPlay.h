@@ -124,6 +124,8 @@ class CareerPlay {
   int GetHumanLevel() const;
   static int GetLevel(int rating);
   static const char* GetLevelName(int level);
+  // The table preset of a difficulty: Easy 0, Normal 1, the harder ones 2.
+  static int TablePresetFor(int difficulty);
   int GetFinalBossStake() const;
 
   // ---- room tournaments

@@ -20,6 +20,9 @@ struct CareerMatchStart {
   int32_t trainingAids = 0;
   char room[32] = "Garage";
   TableSettings table;
+  // The table preset (0 to 2) the game fills the room's default table with;
+  // -1 plays the table as given.
+  int32_t tablePreset = -1;
   int32_t humanId = -1;         // players-database id of the career player
   int32_t opponentId = -1;      // players-database id of the computer player
   char opponentName[128] = {};  // its database name

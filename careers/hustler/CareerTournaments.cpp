@@ -225,6 +225,7 @@ bool CareerPlay::StartTournamentMatch() {
   GE_snprintf(start.room, sizeof start.room, "%s", room->name);
   start.humanId = m_playerId;
   start.table = TableSettings();
+  start.tablePreset = TablePresetFor(m_state.difficulty);
   start.trainingAids = m_state.difficulty == 0 && type != 12 ? (room->number == 0 ? 2 : 1) : 0;
   if (g_Game) start.rules = g_Game->GetDefaultRuleOptions(type, 0);
   if (!g_Tourney->Start(start, players, 1, 1, 0, start.raceLength, 0)) {

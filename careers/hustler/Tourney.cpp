@@ -10,6 +10,7 @@
 #include "engine/math/geRandom.h"
 #include "engine/strings/geStrings.h"
 #include "opponent/OpponentProfile.h"
+#include "physics/table/TableData.h"
 #include "profiles/players/UIDatabase.h"
 #include "profiles/players/UIStats.h"
 
@@ -30,7 +31,9 @@ int Log2(int n) {
 
 }  // namespace
 
-Tourney::Tourney() = default;
+// The tournament's own table until a start brings one: the first room's
+// default table with the easiest preset.
+Tourney::Tourney() { g_TableData.SetupTableSettings(&m_settings.table, 0, 0, "DefaultTable"); }
 
 Tourney::~Tourney() {
   delete[] m_matches;
@@ -613,6 +616,7 @@ bool Tourney::Start(const CareerMatchStart& settings, int players, int strength,
     Cancel();
     return false;
   }
+  links::Tourney().StopRecording();
   links::Tourney().ShowBracket(true);
   return true;
 }

@@ -41,6 +41,8 @@ class TourneyServices {
   }
   // The game control's start flag: the frame looks at what comes next.
   virtual void SetStartFlag() {}
+  // The match just started is not recorded (the game control's recorder state 0).
+  virtual void StopRecording() {}
   // The running match's score of a game player: points or games won.
   virtual int MatchScore(int gamePlayer, bool points) {
     (void)gamePlayer;

@@ -97,9 +97,11 @@ bool IFLoadGameFile(int type, const char* name, bool fullPath) {
   if (type == IF_FILE_RECORDING) {
     DialogRequest splash;
     splash.kind = IFDialog::Loading;
-    link.OpenDialog(splash);
-    if (link.RecordPlay(path)) {
-      link.PopTopDialog();
+    const bool splashUp = link.OpenDialog(splash);
+    const bool played = link.RecordPlay(path);
+    // Only the splash goes: the top dialog is something else when none opened.
+    if (splashUp) link.PopTopDialog();
+    if (played) {
       link.SetGameCursor(true);
       IFSetFileType(fileType);
       return true;

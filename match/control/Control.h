@@ -141,6 +141,12 @@ class Control {
   uint8_t replayCounter = 0;
   int32_t adversaryShooter = 0;
   int32_t newTurnCountdown = 0;
+  // The statistics' counting mode: 2 counts no shot, 1 only a shot marked
+  // counted, 0 every shot; a positive mode falls by one at each new turn.
+  uint8_t countingMode = 0;
+  uint8_t countedShot = 0;
+  // The statistics gate's answer from the two above.
+  bool CountingBlocked() const { return countingMode == 2 || (countingMode == 1 && !countedShot); }
   uint32_t shotTick = 0;
   int32_t aimStart = 0;
   int32_t cameraBusy = 0;

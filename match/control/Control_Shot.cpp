@@ -408,6 +408,7 @@ void Control::NewTurn() {
   if (g_Animation) g_Animation->SetSkipToEnd(false);
   if (replayCounter > 0) --replayCounter;
   if (newTurnCountdown > 0) --newTurnCountdown;
+  if (countingMode > 0) --countingMode;
   justShot = 0;
   if (g_BallControl) g_BallControl->SetHeldBall(0);
   links::Status().UpdateAll();

@@ -126,6 +126,8 @@ void Game::ProcessShotResult() {
   links::Players().SetLastResultWasReplay(replay != 0);
   if (links::Trainer().IsRunning()) links::Trainer().CheckShot();
   if (!replayOfReplay && links::Careers().IsMoneyCareerRunning()) links::Careers().MoneyCareerSave();
+  // The shot is judged and counted: its counted mark goes, unless the mode counts nothing.
+  if (g_Control && g_Control->countingMode != 2) g_Control->countedShot = 0;
 }
 
 int Game::AfterShotPrompts() {

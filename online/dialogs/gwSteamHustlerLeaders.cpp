@@ -7,7 +7,9 @@
 #include "engine/display/geDisplay.h"
 #include "engine/log/geMessageLogger.h"
 #include "online/dialogs/TabWindow.h"
+#include "online/store/CSteamLeaderboards.h"
 #include "online/store/SteamManager.h"
+#include "platform/store/SteamApi.h"
 #include "profiles/dialogs/ProfileDialogParts.h"
 #include "ui/toolkit/uiDlgMan.h"
 #include "ui/toolkit/uiListBox.h"
@@ -37,7 +39,10 @@ uiPictureButton* ChalkButton(geDisplay* d, uiWnd* parent, int id, const char* ca
   return b;
 }
 
+gwSteamHustlerLeaders::OwnEntryNamer g_ownEntryNamer = nullptr;
 }  // namespace
+
+void gwSteamHustlerLeaders::SetOwnEntryNamer(OwnEntryNamer namer) { g_ownEntryNamer = namer; }
 
 gwSteamHustlerLeaders::gwSteamHustlerLeaders(int kind) : m_kind(kind != 0) {}
 
@@ -207,11 +212,18 @@ void gwSteamHustlerLeaders::AddBoardRows(int difficulty) {
   LeaderboardEntryRecord* entries = nullptr;
   const int count = m_kind ? g_SteamManager->GetProTourEntries(difficulty, &entries)
                            : g_SteamManager->GetHustlerEntries(difficulty, &entries);
+  ISteamUser* user = SteamUser();
+  const CSteamID mine = user ? user->GetSteamID() : CSteamID();
+  const CSteamID* me = user ? &mine : nullptr;
   int number = 1;
   for (int i = 0; i < count; ++i) {
     char name[256] = {};
     int score = 0;
     if (boards->GetEntry(entries, i, name, sizeof name, &score) != m_gameType) continue;
+    if (g_ownEntryNamer && me && entries[i].entry.user == *me) {
+      const std::string own = g_ownEntryNamer(m_kind ? 1 : 0, difficulty, m_gameType, score);
+      if (!own.empty()) std::snprintf(name, sizeof name, "%s", own.c_str());
+    }
     char row[400];
     std::snprintf(row, sizeof row, "(%d)\t%s\t$%d\t%s", number, name, score,
                   IFText(kDifficultyNames[difficulty]));

@@ -5,6 +5,7 @@
 // boards download one per idle frame after a scope is chosen; the list
 // fills once all five have answered.
 #include <cstdint>
+#include <string>
 
 #include "ui/toolkit/uiDlg.h"
 
@@ -35,6 +36,12 @@ class gwSteamHustlerLeaders : public uiDlg {
   static constexpr int32_t ID_EASY = 38;
   static constexpr int32_t ID_TAB_BASE = 1350;
   static constexpr int32_t ID_TAB_SCROLL = 1250;
+
+  // The name the user's own entries show: that of the career that made the
+  // score (kind, difficulty, game type, score), installed by the careers;
+  // empty keeps the store's name of the user.
+  using OwnEntryNamer = std::string (*)(int kind, int difficulty, int gameType, int score);
+  static void SetOwnEntryNamer(OwnEntryNamer namer);
 
   explicit gwSteamHustlerLeaders(int kind);
   ~gwSteamHustlerLeaders() override;

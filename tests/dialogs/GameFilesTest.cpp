@@ -186,3 +186,24 @@ TEST(GameFiles, PositionFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// A recording loads under the loading splash, which goes whether the
+// recording plays or not (a refused one leaves no splash under its box).
+TEST(GameFiles, ARecordingLoadsUnderTheSplashThatGoesEitherWay) {
+  for (bool plays : {true, false}) {
+    rhtest::UserFolders folders;
+    rhtest::RecordingDialogsLink link;
+    link.playSucceeds = plays;
+    fs::create_directories(IFGetDataFolder(IF_FILE_RECORDING));
+    rhtest::WriteWholeFile(IFGetDataFolder(IF_FILE_RECORDING) + "/match.rhr", "x");
+    EXPECT_EQ(IFLoadGameFile(IF_FILE_RECORDING, "match.rhr", false), plays);
+    ASSERT_EQ(link.dialogs.size(), 1u);
+    EXPECT_EQ(link.dialogs[0].kind, IFDialog::Loading);
+    EXPECT_EQ(link.calls, std::vector<std::string>{"PopTop"}) << plays;
+    EXPECT_EQ(link.boxes.size(), plays ? 0u : 1u);
+  }
+}
+
+}  // namespace

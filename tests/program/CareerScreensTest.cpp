@@ -20,6 +20,7 @@
 #include "opponent/OpponentProfile.h"
 #include "profiles/profile/PlayerProfile.h"
 #include "tests/support/CareerSimulator.h"
+#include "tests/support/DialogClicks.h"
 #include "tests/ui/toolkit/UiTestSupport.h"
 #include "ui/frontend/gwLoading.h"
 #include "ui/toolkit/uiDlgMan.h"
@@ -452,6 +453,21 @@ TEST_F(CareerScreens, TheRoomKeepsASelectionAndOkPlaysTheSelectedPlayer) {
   EXPECT_NE(dynamic_cast<gwLoading*>(man.GetTop()), nullptr);
 }
 
+TEST_F(CareerScreens, TheRoomOpensOnItsFirstPlayerAndAClickOnOkPlaysHim) {
+  CareerPlay& career = sim->NewCareer();
+  sim->state().wallet = 5000;
+  career.EnterRoom(0);
+  sim->PutOpponent(0, career.Room(0).opponents[0].profile, 10);
+  Open(new gwCareerPlay());
+  auto* room = Open(new gwCareerRoom());
+  rhtest::DialogClicks input(man);
+  input.Idle();
+  EXPECT_EQ(room->List()->GetCurSel(), 0);
+  ASSERT_TRUE(input.Click(room->GetDlgItem(gwCareerRoom::ID_OK)));
+  EXPECT_EQ(sim->services.matchRequests, std::vector<int>{0});
+  EXPECT_NE(dynamic_cast<gwLoading*>(man.GetTop()), nullptr);
+}
+
 TEST_F(CareerScreens, TheBeachHouseShowsTheFinalBossAndOkAlwaysPlaysHim) {
   CareerPlay& career = sim->NewCareer();
   sim->state().unlockedRooms = 0x3F;
@@ -481,35 +497,43 @@ TEST_F(CareerScreens, PortraitsAreNamedOnlyByPlainNicknames) {
 
 TEST_F(CareerScreens, TheEventBoxRunsItsFollowUpHoweverItCloses) {
   CareerPlay& career = sim->NewCareer();
-  struct Case {
-    int kind;
-    bool escape;
-  };
-  // Bankrupt: the sponsor's money and the career saved; closed by OK and by Escape alike.
-  for (bool escape : {false, true}) {
+  rhtest::DialogClicks input(man);
+  // Bankrupt: the sponsor's money and the career saved, however the player
+  // closes the box: a click on its OK (the short caption's button and the
+  // long caption's), Enter on it, or Escape.
+  enum Way { CLICK, CLICK_LARGE, ENTER, ESCAPE };
+  for (Way way : {CLICK, CLICK_LARGE, ENTER, ESCAPE}) {
     sim->state().wallet = 0;
     sim->services.Clear();
     auto* box = new gwCareerMsgBox(CAREER_BOX_BANKRUPT);
     ASSERT_TRUE(box->CreateDlg(&display, nullptr, nullptr, nullptr));
-    box->SetMessage("Lost Money!", "You lost.", "OK", nullptr, nullptr, 1, true);
+    const char* caption = way == CLICK_LARGE ? "OK, I will try again from the Garage" : "OK";
+    box->SetMessage("Lost Money!", "You lost.", caption, nullptr, nullptr, 1, true);
     man.Push(box, 0);
-    if (escape)
-      box->OnCancel();
-    else
-      box->OnOK();
-    EXPECT_EQ(sim->state().wallet, career.GetStartingMoney()) << escape;
-    box->EndDialog(1);  // a second close runs nothing more
-    EXPECT_EQ(sim->services.Titles(), std::vector<std::string>{"Bankrupt!"}) << escape;
-    Tick();
-    EXPECT_EQ(man.GetTop(), nullptr);
+    input.Idle();
+    uiWnd* button = box->Controls().buttons[0][way == CLICK_LARGE ? 1 : 0];
+    if (way == ESCAPE) {
+      input.Key(UI_KEY_ESCAPE);
+    } else if (way == ENTER) {
+      input.MoveTo(button);
+      input.Key(UI_KEY_ENTER);
+    } else {
+      ASSERT_TRUE(input.Click(button)) << way;
+    }
+    EXPECT_EQ(sim->state().wallet, career.GetStartingMoney()) << way;
+    EXPECT_EQ(sim->services.Titles(), std::vector<std::string>{"Bankrupt!"}) << way;
+    input.Idle();
+    EXPECT_EQ(man.GetTop(), nullptr) << way;
   }
   // The final boss broke: the career is complete even when the box is escaped.
   sim->state().unlockedRooms = 0x3F;
   career.EnterRoom(career.Room(5).number);
   auto* box = new gwCareerMsgBox(CAREER_BOX_FINAL_BOSS_BROKE);
   ASSERT_TRUE(box->CreateDlg(&display, nullptr, nullptr, nullptr));
+  box->SetMessage("Won Money!", "He is broke.", "OK", nullptr, nullptr, 1, true);
   man.Push(box, 0);
-  box->OnCancel();
+  input.Idle();
+  input.Key(UI_KEY_ESCAPE);
   EXPECT_TRUE(career.IsComplete());
 }
 

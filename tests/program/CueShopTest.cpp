@@ -168,12 +168,18 @@ TEST_F(CueShop, TheCareerShopListsWhatIsNotOwnedWithTradeInAndExactMoney) {
   EXPECT_TRUE(shop->ButtonShown(gwBilliardShop2::ID_WALLET));
   EXPECT_EQ(Caption(shop, gwBilliardShop2::ID_BUY), "Buy");
 
-  // A $300 cue against the owned $1,000 one: $500 trade-in, -$200 to pay, the wallet grows.
+  // A dearer cue: the price less the trade-in is what the player pays.
+  shop->List()->SetCurSel(RowOf(shop, "c150"));
+  shop->OnListSelChange();
+  EXPECT_EQ(Caption(shop, gwBilliardShop2::ID_PAY_LABEL), "You Pay");
+  EXPECT_EQ(Caption(shop, gwBilliardShop2::ID_PAY), "$1300");
+  // A $300 cue against the owned $1,000 one: $500 trade-in, the player gets $200, the wallet grows.
   shop->List()->SetCurSel(RowOf(shop, "c120"));
   shop->OnListSelChange();
   EXPECT_EQ(Caption(shop, gwBilliardShop2::ID_COST), "$300");
   EXPECT_EQ(Caption(shop, gwBilliardShop2::ID_TRADE_IN), "$500");
-  EXPECT_EQ(Caption(shop, gwBilliardShop2::ID_PAY), "$-200");
+  EXPECT_EQ(Caption(shop, gwBilliardShop2::ID_PAY_LABEL), "You Get");
+  EXPECT_EQ(Caption(shop, gwBilliardShop2::ID_PAY), "$200");
   Buy(shop, "c120");
   EXPECT_EQ(sim->state().wallet, 200);
   EXPECT_EQ(Slot(CUE_TYPE_PLAY), "c120");

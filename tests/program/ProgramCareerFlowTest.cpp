@@ -23,6 +23,7 @@
 #include "program/ProgramOnline.h"
 #include "program/ProgramProfilesLink.h"
 #include "tests/support/CareerSimulator.h"
+#include "tests/support/DialogClicks.h"
 #include "tests/ui/toolkit/UiTestSupport.h"
 #include "ui/frontend/gwLoading.h"
 #include "ui/frontend/gwMainMenu.h"
@@ -30,6 +31,7 @@
 #include "ui/toolkit/uiDlgMan.h"
 #include "ui/toolkit/uiEditBox.h"
 #include "ui/toolkit/uiListBox.h"
+#include "ui/toolkit/uiPictureButton.h"
 
 namespace {
 
@@ -69,11 +71,13 @@ class ProgramCareerFlow : public uitest::UiFixture {
     man.DeleteDeferred();
   }
   int TopId() { return man.GetTop() ? man.GetTop()->GetId() : -1; }
-  // The top message box's "OK", as a click gives it.
+  // The top message box's "OK", clicked.
   void AnswerOK() {
     auto* box = dynamic_cast<gwMsgBox*>(man.GetTop());
     ASSERT_NE(box, nullptr) << TopId();
-    box->EndDialog(1);
+    rhtest::DialogClicks input(man);
+    input.Idle();
+    ASSERT_TRUE(input.Click(box->Controls().buttons[0][0]) || input.Click(box->Controls().buttons[0][1]));
     Tick();
   }
   // What the frame does at the front end while no dialog is open.
@@ -90,24 +94,28 @@ class ProgramCareerFlow : public uitest::UiFixture {
 };
 
 TEST_F(ProgramCareerFlow, FromTheMainMenuToARoomAMatchItsBoxAndBack) {
+  rhtest::DialogClicks input(man);
   auto* menu = new gwMainMenu();
   ASSERT_TRUE(menu->CreateDlg(&display, nullptr, nullptr, nullptr)) << log.Text();
   man.Push(menu, 0);
-  menu->NotifyMsg(WM_COMMAND, uiCommand(UI_CODE_CLICKED, 3), 0);  // the money career's entry
+  input.Idle();
+  ASSERT_TRUE(input.Click(menu->GetDlgItem(3)));  // the money career's entry
   ASSERT_EQ(TopId(), gwCareerManager::kDialogId) << log.Text();
   EXPECT_EQ(log.Text().find("CareerLink::"), std::string::npos) << "the career links are wired";
 
   // New Career: the new-profile dialog for the money career; its OK starts the career.
-  static_cast<gwCareerManager*>(man.GetTop())->OnNewCareer();
+  ASSERT_TRUE(input.Click(man.GetTop()->GetDlgItem(gwCareerManager::ID_NEW)));
   ASSERT_EQ(TopId(), gwNewProfile2::kDialogId);
   auto* create = static_cast<gwNewProfile2*>(man.GetTop());
-  create->Nickname()->SetText("Walker");
-  create->OnOK();
-  ASSERT_NE(g_CareerPlay, nullptr);
+  ASSERT_TRUE(input.Click(create->Nickname()));
+  for (uint32_t key : {'W', 'A', 'L', 'K', 'E', 'R'}) input.Key(key);
+  input.Key(UI_KEY_ENTER);
+  ASSERT_TRUE(input.Click(create->GetDlgItem(gwNewProfile2::ID_OK)));
+  ASSERT_NE(g_CareerPlay, nullptr) << log.Text();
   EXPECT_EQ(g_CareerPlay->PlayerId(), g_PlayerProfile->playerId());
   EXPECT_EQ(log.Text().find("Career Not Started"), std::string::npos);
   // Every menu went; without a movie player the backer's box tells the story.
-  Tick();
+  input.Idle();
   while (man.GetTop() && TopId() != gwCareerPlay::kDialogId) AnswerOK();
 
   // The front end: the career's map, no room yet.
@@ -118,48 +126,77 @@ TEST_F(ProgramCareerFlow, FromTheMainMenuToARoomAMatchItsBoxAndBack) {
   EXPECT_EQ(map->Look(1), gwCareerPlay::LOOK_LOCKED);
 
   // The Garage, then OK on a player: the frame is asked for the match.
-  map->SelectRoom(0);
-  map->OnEnter();
+  input.Idle();
+  ASSERT_TRUE(input.Click(map->GetDlgItem(gwCareerPlay::kEntryIds[0])));
+  ASSERT_TRUE(input.Click(map->GetDlgItem(gwCareerPlay::ID_ENTER)));
   while (TopId() == 1031) AnswerOK();  // found money, when the wallet is short
   auto* room = dynamic_cast<gwCareerRoom*>(man.GetTop());
   ASSERT_NE(room, nullptr) << TopId();
   g_CareerPlay->GetState()->wallet = 1000;
-  room->List()->SetCurSel(1);
   const CareerOpponent* entries = nullptr;
   ASSERT_GT(g_CareerPlay->GetOpponents(&entries), 1);
   const int16_t opponent = entries[1].profile;
   const int bet = entries[1].bet;
   ASSERT_GT(bet, 0);
-  room->OnOK();
+  room->List()->SetCurSel(1);
+  room->OnSelChange();
+  input.Idle();
+  ASSERT_TRUE(input.Click(room->GetDlgItem(gwCareerRoom::ID_OK)));
   EXPECT_EQ(frame.careerMatchRequest, 1);
-  Tick();
+  input.Idle();
   EXPECT_NE(dynamic_cast<gwLoading*>(man.GetTop()), nullptr);
   man.PopAll(true);
-  Tick();
+  input.Idle();
 
   // The frame's step: the career sets the match up (the game itself is not
-  // made here), and the scripted end gives the human the win.
+  // made here) and the frame will come back to the room; the scripted end
+  // gives the human the win.
   links::Careers().MoneyCareerStartMatch(frame.careerMatchRequest);
   frame.careerMatchRequest = -1;
+  frame.frontEndTarget = 2;
   EXPECT_EQ(g_CareerPlay->GetCurrentOpponent(), opponent);
   links::Careers().MoneyCareerAfterMatch(0);
   auto* box = dynamic_cast<gwCareerMsgBox*>(man.GetTop());
   ASSERT_NE(box, nullptr) << TopId();
   EXPECT_STREQ(box->Title(), "Won Money!");
   EXPECT_EQ(g_CareerPlay->GetState()->wallet, 1000 + bet);
-  AnswerOK();
+  input.Idle();
+  ASSERT_TRUE(input.Click(box->Controls().buttons[0][0]));
+  input.Idle();
   while (man.GetTop() && TopId() == 1031) AnswerOK();
 
-  // Back at the front end: the map with the room of the match over it.
+  // Back at the front end: the map with the room of the match over it, new players listed.
   ASSERT_TRUE(FrontEnd());
   ASSERT_EQ(TopId(), gwCareerRoom::kDialogId);
   EXPECT_EQ(man.GetStackCount(), 2) << "the map below the room";
+  room = static_cast<gwCareerRoom*>(man.GetTop());
+  EXPECT_GT(room->List()->GetCount(), 0);
+  EXPECT_EQ(room->List()->GetCurSel(), 0);
+  EXPECT_GT(g_CareerPlay->GetOpponents(nullptr), 0);
 
   // The key command "Open Cue Case" opens the career's cue case.
   DialogRequest request;
   request.kind = IFDialog::CueCase;
   EXPECT_TRUE(dialogs.OpenDialog(request));
   EXPECT_EQ(TopId(), gwCueCase::kDialogId);
+}
+
+// A boss beaten: the career is back on the map, and the front end opens the map alone.
+TEST_F(ProgramCareerFlow, AfterABossWinTheMapOpensWithoutTheRoom) {
+  sim->NewCareer();
+  sim->Release();
+  g_CareerPlay->EnterRoom(g_CareerPlay->Room(0).number);
+  const CareerOpponent* entries = nullptr;
+  ASSERT_GT(g_CareerPlay->GetOpponents(&entries), 0);
+  g_CareerPlay->GetState()->wallet = 1000;
+  links::Careers().MoneyCareerStartMatch(0);  // the boss is the room's first player
+  links::Careers().MoneyCareerAfterMatch(0);
+  EXPECT_EQ(g_CareerPlay->GetState()->roomIndex, -1);
+  while (man.GetTop()) AnswerOK();
+  frame.frontEndTarget = 2;
+  ASSERT_TRUE(FrontEnd());
+  EXPECT_EQ(TopId(), gwCareerPlay::kDialogId);
+  EXPECT_EQ(man.GetStackCount(), 1);
 }
 
 TEST_F(ProgramCareerFlow, ALoadedCareerWithoutAStoredMatchOpensTheMap) {

@@ -17,17 +17,22 @@
 #include "careers/hustler/dialogs/gwMsgTourn.h"
 #include "careers/hustler/dialogs/gwTournamentBracket.h"
 #include "engine/math/geRandom.h"
+#include "match/control/Control.h"
 #include "match/game/Game.h"
 #include "match/game/GameSet.h"
 #include "match/links/CareerLink.h"
 #include "profiles/players/UIPlayer.h"
+#include "profiles/players/UIStats.h"
 #include "program/ProgramCareers.h"
 #include "program/ProgramDialogs.h"
+#include "program/ProgramFrontEnd.h"
 #include "program/ProgramMatchState.h"
+#include "program/ProgramProfilesLink.h"
 #include "tests/app/GameFixture.h"
 #include "tests/match/FlowTestSupport.h"
 #include "tests/support/CareerSimulator.h"
 #include "tests/ui/toolkit/UiTestSupport.h"
+#include "ui/frontend/gwLoading.h"
 #include "ui/frontend/gwMsgBox.h"
 #include "ui/toolkit/uiDlgMan.h"
 
@@ -190,6 +195,94 @@ TEST_F(ProgramTournament, ARoomTournamentFromTheMapToItsPrize) {
   EXPECT_EQ(s.wallet, 50 - 50 + 1000);
   EXPECT_FALSE(links::Careers().IsTourneyRunning());
   EXPECT_TRUE(Open(gwTournamentBracket::kDialogId));
+}
+
+// Through the frame's start steps on the game procedure: the money match and
+// the room tournament play on the table preset of the difficulty, the loading
+// splash is up while the table loads and gone once the game runs, and the
+// tournament's first match is not recorded.
+TEST_F(ProgramTournament, MatchesStartOnTheTableOfTheDifficultyWithTheSplashGone) {
+  struct SplashWatch : ChampionTableLocation {
+    uiDlgMan* man = nullptr;
+    int loadsUnderSplash = 0;
+    void Forget() { loaded = false; }  // the next game loads its table again
+    int LoadLocation(const char* r, int type, const TableSettings& t) override {
+      if (man->IsDialogOpen(gwLoading::kDialogId, 1)) ++loadsUnderSplash;
+      return ChampionTableLocation::LoadLocation(r, type, t);
+    }
+  } watch;
+  watch.man = &man;
+  SetLocationLink(&watch);
+  ProgramFrontEnd frontEnd;
+  SetFrontEndLink(&frontEnd);
+  CareerState& s = *g_CareerPlay->GetState();
+  s.unlockedRooms = 0x3;
+  g_CareerPlay->BuildOpenRoomList();
+  const int presets[5] = {0, 1, 2, 2, 2};
+  for (int difficulty = 0; difficulty <= 4; ++difficulty) {
+    s.difficulty = static_cast<uint8_t>(difficulty);
+    s.wallet = 5000;
+    // A money match from the Garage's room, with the room's splash up.
+    g_CareerPlay->EnterRoom(g_CareerPlay->Room(0).number);
+    watch.Forget();
+    frontEnd.OpenLoadingSplash();
+    g_GameFrame->careerMatchRequest = 1;
+    g_GameFrame->Tick(true);
+    ASSERT_TRUE(g_GameSet->IsGameActive()) << log.Text();
+    EXPECT_EQ(g_GameProc->tableSettings.tableChoice, presets[difficulty]) << difficulty;
+    EXPECT_FALSE(man.IsDialogOpen(gwLoading::kDialogId, 1)) << "the splash stayed";
+    EXPECT_EQ(g_GameFrame->frontEndTarget, 2);
+    proc->QuitGame(255, 0);
+    Tick();
+    // A room tournament of the Hawg Pen, asked for while a recording would run.
+    g_CareerPlay->EnterRoom(g_CareerPlay->Room(1).number);
+    watch.Forget();
+    g_Control->recorderState = RECORDER_RECORDING;
+    g_GameFrame->tourneyMatchRequest = true;
+    g_GameFrame->Tick(true);
+    ASSERT_EQ(g_Tourney->Mode(), 2) << log.Text();
+    EXPECT_EQ(g_GameProc->tableSettings.tableChoice, presets[difficulty]) << difficulty;
+    EXPECT_EQ(g_Control->recorderState, RECORDER_NONE);
+    EXPECT_FALSE(man.IsDialogOpen(gwLoading::kDialogId, 1));
+    g_Tourney->Cancel();
+    proc->QuitGame(255, 0);
+    man.PopAll(true);
+    Tick();
+  }
+  EXPECT_EQ(watch.loadsUnderSplash, 10) << "every table loaded under the splash";
+  SetFrontEndLink(nullptr);
+  SetLocationLink(&location);
+}
+
+// The statistics gate during a career match reads the shot control's counting
+// mode through the program's profiles link; a new turn lowers the mode.
+TEST_F(ProgramTournament, TheStatisticsGateReadsTheShotControlsCountingMode) {
+  ProgramProfilesLink profiles;
+  InstallLink<ProfilesLink>(&profiles);
+  g_CareerPlay->GetState()->wallet = 5000;
+  g_CareerPlay->EnterRoom(g_CareerPlay->Room(0).number);
+  g_GameFrame->careerMatchRequest = 1;
+  g_GameFrame->Tick(true);
+  ASSERT_TRUE(g_GameSet->IsGameActive());
+  struct Case {
+    uint8_t mode, counted;
+    bool counts;
+  };
+  for (const Case c : {Case{0, 0, true}, Case{0, 1, true}, Case{1, 0, false}, Case{1, 1, true},
+                       Case{2, 0, false}, Case{2, 1, false}}) {
+    g_Control->countingMode = c.mode;
+    g_Control->countedShot = c.counted;
+    EXPECT_EQ(profiles.CountingBlocked(), !c.counts) << int(c.mode) << " " << int(c.counted);
+    EXPECT_EQ(UI_StatsGate(), c.counts) << int(c.mode) << " " << int(c.counted);
+  }
+  g_Control->countingMode = 2;
+  g_Control->NewTurn();
+  EXPECT_EQ(g_Control->countingMode, 1);
+  g_Control->NewTurn();
+  g_Control->NewTurn();
+  EXPECT_EQ(g_Control->countingMode, 0);
+  InstallLink<ProfilesLink>(nullptr);
+  proc->QuitGame(255, 0);
 }
 
 TEST_F(ProgramTournament, TheOfferShowsThePaidPlacesAndDecliningEntersTheRoom) {

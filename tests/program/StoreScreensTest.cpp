@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/FrameD3DApp.h"
+#include "careers/hustler/CareerPlay.h"
+#include "careers/hustler/CareerScores.h"
 #include "dialogs/interface/IFGameTypes.h"
 #include "dialogs/interface/IFPictures.h"
 #include "engine/image/geJPEG.h"
@@ -15,6 +17,7 @@
 #include "online/dialogs/gwFBPostPicture.h"
 #include "online/dialogs/gwSteamHustlerLeaders.h"
 #include "platform/store/StoreFile.h"
+#include "program/ProgramCareers.h"
 #include "program/ProgramDialogs.h"
 #include "tests/dialogs/DialogsTestSupport.h"
 #include "tests/online/store/StoreTestSupport.h"
@@ -269,6 +272,38 @@ class PlayerInput {
   uiDlgMan* m_man;
   uint32_t m_now = 1000;
 };
+
+// The user's own rows of the money career's boards carry the name the career
+// plays under (its high-score entry of that game, difficulty and money), not
+// the store's name of the user; other players keep theirs.
+TEST_F(StoreScreens, TheUsersOwnRowsShowTheCareersName) {
+  storetest::Store store;
+  const int game0 = IFGetGameType(0, 1), game1 = IFGetGameType(1, 1);
+  store.WriteState(Seeded(77, game0, game1));
+  ASSERT_EQ(store.Start(), 0);
+  rhtest::TempDir folder;
+  CareerScores* saved = g_CareerScores;
+  CareerScores scores((folder.path() / "scores.bin").string());
+  g_CareerScores = &scores;
+  CareerState state{};
+  state.gameCode = game0;
+  state.difficulty = 0;
+  state.wallet = 700;
+  scores.UpdateScore("Walker!1!2!0", state);
+  InstallProgramCareers();
+  ASSERT_TRUE(OpenStoreLeaderboards(&man, &display, nullptr, nullptr, 0));
+  auto* d = static_cast<gwSteamHustlerLeaders*>(man.GetTop());
+  for (int i = 0; i < 40 && !d->Filled(); ++i) Tick();
+  ASSERT_TRUE(d->Filled());
+  auto* list = static_cast<uiListBox*>(d->GetDlgItem(gwSteamHustlerLeaders::ID_LIST));
+  // The Good Luck row's score came from no career of this computer: the store's name stays.
+  EXPECT_EQ(Rows(list), (std::vector<std::string>{"(1)\tAnn\t$900\tEasy", "(2)\tWalker\t$700\tEasy",
+                                                  "(1)\tBob\t$5000\tNormal", "(1)\tMe\t$100\tGood Luck"}));
+  man.PopAll(true);
+  man.DeleteDeferred();
+  RemoveProgramCareers();
+  g_CareerScores = saved;
+}
 
 TEST_F(StoreScreens, PostDialogUploadsThenPostsPerModeAndToggle) {
   rhtest::RecordingDialogsLink boxes;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/log/geMessageLogger.h"
 #include "ui/frontend/FrontEndHost.h"
 #include "ui/frontend/feBuild.h"
 #include "ui/toolkit/uiMessages.h"
@@ -13,11 +14,12 @@ gwLoading* g_LoadingDialog = nullptr;
 gwLoading::gwLoading() { g_LoadingDialog = this; }
 gwLoading::~gwLoading() {
   if (g_LoadingDialog == this) g_LoadingDialog = nullptr;
+  geLogPrintf(g_MessageLogger, 0, 3, "gwLoading - the loading splash is gone");
 }
 
 bool gwLoading::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDlg* parent) {
   const geRect all = fe::Frac(0, 0, 1, 1);
-  if (!Create(display, parent, &all, "Dialog", UI_TYPE_DIALOG, UI_WS_VISIBLE, 0, 1006, 0)) return false;
+  if (!Create(display, parent, &all, "Dialog", UI_TYPE_DIALOG, UI_WS_VISIBLE, 0, kDialogId, 0)) return false;
   SetInputObjects(input, lang);
   SetFontByName("Verdana11K0_AA", fe::kArtFolder, fe::kArtArchive);
   SetBitmap("Beachhouse01.tga", fe::kArtFolder, fe::kArtArchive, 0);
@@ -31,6 +33,7 @@ bool gwLoading::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDl
 
 int32_t gwLoading::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t lParam) {
   if (message == WM_INITDIALOG) {
+    geLogPrintf(g_MessageLogger, 0, 3, "gwLoading - the loading splash is up");
     std::strcpy(m_text, "Loading.");
     if (m_label) {
       m_label->SetWindowText(m_text);

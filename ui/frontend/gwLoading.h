@@ -9,6 +9,7 @@ class uiText;
 
 class gwLoading : public uiDlg {
  public:
+  static constexpr int32_t kDialogId = 1006;
   gwLoading();
   ~gwLoading() override;
   bool CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDlg* parent);

@@ -41,7 +41,15 @@ bool OpenCareerManager() { return Push(new gwCareerManager(), "gwCareerManager")
 bool OpenCareerScreens(bool room) {
   if (!g_CareerPlay) return false;
   if (!Push(new gwCareerPlay(), "gwCareerPlay")) return false;
-  if (room && g_CareerPlay->CurrentRoom()) Push(new gwCareerRoom(), "gwCareerRoom");
+  // The room of the last match, with new players; none after its boss was
+  // beaten (the career is back on the map).
+  const int index = g_CareerPlay->GetState()->roomIndex;
+  if (!room || index < 0) return true;
+  g_CareerPlay->BuildOpenRoomList();
+  const int16_t number = g_CareerPlay->GetRoomIdOfItem(static_cast<int16_t>(index));
+  if (number < 0) return true;
+  g_CareerPlay->EnterRoom(number);
+  Push(new gwCareerRoom(), "gwCareerRoom");
   return true;
 }
 
@@ -56,6 +64,7 @@ bool OpenCareerEventBox(int kind, const char* title, const char* text) {
   }
   box->SetMessage(title, text, "OK", nullptr, nullptr, 1, true);
   g_man->Push(box, 0);
+  geLogPrintf(g_MessageLogger, 0, 5, "Career box - %s - %s", title ? title : "", text ? text : "");
   return true;
 }
 

@@ -102,7 +102,7 @@ bool gwBilliardShop2::CreateDlg(geDisplay* display, geInput* input, geLang* lang
   ok = MakePicture(d, this, 44, "Costs_Window.tga", {40000, 38000, 63500, 50000}) && ok;
   ok = MakeText(d, this, 41, "Cost", {41600, 39168, 50000, 41216}, 0x10000200, kLabel) && ok;
   ok = MakeText(d, this, 42, "Trade In", {41600, 42752, 50000, 44800}, 0x10000200, kLabel) && ok;
-  ok = MakeText(d, this, 43, "You Pay", {41600, 46336, 50000, 48384}, 0x10000200, kLabel) && ok;
+  ok = MakeText(d, this, ID_PAY_LABEL, "You Pay", {41600, 46336, 50000, 48384}, 0x10000200, kLabel) && ok;
   ok = MakeText(d, this, ID_COST, "$0", {52000, 39168, 62000, 41216}, 0x10000202, 0xFFFFFFFF) && ok;
   ok = MakeText(d, this, ID_TRADE_IN, "$0", {52000, 42752, 62000, 44800}, 0x10000202, 0xFFFFFFFF) && ok;
   ok = MakeText(d, this, ID_PAY, "$0", {52000, 46336, 62000, 48384}, 0x10000202, 0xFFFFFFFF) && ok;
@@ -263,6 +263,7 @@ void gwBilliardShop2::ShowCueDetails(int index) {
     if (m_picture) m_picture->ShowWindow(0);
     if (m_logo) m_logo->ShowWindow(0);
     for (int id : {ID_DESCRIPTION, ID_COST, ID_TRADE_IN, ID_PAY}) SetText(id, "");
+    SetText(ID_PAY_LABEL, IFText("You Pay"));
     m_pay = 0;
     return;
   }
@@ -280,7 +281,9 @@ void gwBilliardShop2::ShowCueDetails(int index) {
   const int tradeIn = owned >= 0 ? g_CueManager->GetCuePrice(owned) / 2 : 0;
   SetMoney(ID_TRADE_IN, tradeIn);
   m_pay = price - tradeIn;
-  SetMoney(ID_PAY, m_pay);
+  // A trade-in worth more than the new cue pays the player: the line says what he gets.
+  SetText(ID_PAY_LABEL, IFText(m_pay < 0 ? "You Get" : "You Pay"));
+  SetMoney(ID_PAY, m_pay < 0 ? -m_pay : m_pay);
   SetText(ID_DESCRIPTION, g_CueManager->GetCueDescription(index));
 }
 

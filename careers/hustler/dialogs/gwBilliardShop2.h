@@ -22,6 +22,7 @@ class gwBilliardShop2 : public uiDlg {
   static constexpr int32_t ID_LEAVE = 2;
   static constexpr int32_t ID_BUY = 4;
   static constexpr int32_t ID_PAY = 6;
+  static constexpr int32_t ID_PAY_LABEL = 43;
   static constexpr int32_t ID_TRADE_IN = 8;
   static constexpr int32_t ID_COST = 9;
   static constexpr int32_t ID_DESCRIPTION = 10;

@@ -84,6 +84,7 @@ int32_t gwCareerManager::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t l
 }
 
 void gwCareerManager::OnInitDialog() {
+  geLogPrintf(g_MessageLogger, 0, 3, "gwCareerManager - the careers list is open");
   FillCareerList();
   if (m_list) m_list->Click();
 }

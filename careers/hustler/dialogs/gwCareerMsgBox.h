@@ -13,6 +13,10 @@ class gwCareerMsgBox : public gwMsgBox {
   int Event() const { return m_event; }
   void OnOK() { EndDialog(1); }
 
+ protected:
+  // The box's own answer buttons close it without the virtual calls above.
+  void OnAnswer(int answer) override;
+
  private:
   void FollowUp();
   int m_event;

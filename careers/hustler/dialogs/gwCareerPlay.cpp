@@ -98,6 +98,7 @@ int32_t gwCareerPlay::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t lPar
 }
 
 void gwCareerPlay::OnInitDialog() {
+  geLogPrintf(g_MessageLogger, 0, 3, "gwCareerPlay - the career map is open");
   const int h = UpdateRoomButtons();
   SelectRoom(h > 5 ? 5 : h);
 }

@@ -145,8 +145,10 @@ void gwCareerRoom::OnInitDialog() {
   if (uiWnd* name = GetDlgItem(ID_NAME_TITLE)) name->SetWindowText(room ? room->name : "");
   g_CareerPlay->CheckFoundMoney();
   ShowWallet();
-  m_row = -1;
+  m_row = count > 0 ? 0 : -1;
   ShowOpponent();
+  geLogPrintf(g_MessageLogger, 0, 3, "gwCareerRoom - %s is open with %d players",
+              room ? room->name : "no room", count);
   m_background = BackgroundOf(room ? room->number : 0);
   SetBitmap(m_background.c_str(), kArtFolder, kArtArchive, 0);
 }

@@ -259,6 +259,22 @@ TEST_F(Settlement, WinsRaiseTheHighScoreAndUploadIt) {
   EXPECT_EQ(sim.services.uploads, std::vector<std::string>{"0:55:2"});
 }
 
+// Money that comes other than by a win reaches the high scores too: the
+// table holds what the profile's wallet held at its best.
+TEST_F(Settlement, TheHighScoreFollowsEveryRiseOfTheWallet) {
+  CareerPlay& c = sim.career();
+  sim.state().wallet = 100;
+  Play(0, c.GarageRival(), 30, 1);  // lost, but the rival's bankroll found
+  ASSERT_EQ(sim.scores->Count(), 1);
+  EXPECT_EQ(sim.scores->Entries()[0].money, 270);
+  EXPECT_EQ(g_PlayerProfile->GetCareerMoney(), 270);
+  c.AddMoney(100);  // a cue sold in the shop
+  EXPECT_EQ(sim.scores->Entries()[0].money, 370);
+  EXPECT_EQ(g_PlayerProfile->GetCareerMoney(), 370);
+  ASSERT_TRUE(c.SpendMoney(300));  // spending keeps the best
+  EXPECT_EQ(sim.scores->Entries()[0].money, 370);
+}
+
 TEST_F(Settlement, TheMatchStartsWithTheRoomsSettings) {
   CareerPlay& c = sim.career();
   c.EnterRoom(0);

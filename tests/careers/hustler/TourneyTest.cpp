@@ -196,7 +196,9 @@ class TourneyCareer : public ::testing::Test {
     void ShowBracket(bool below) override { brackets.push_back(below); }
     bool EndedByHumanQuit() override { return quit; }
     int MatchScore(int p, bool) override { return p == 0 ? 3 : 1; }
+    void StopRecording() override { ++recordingsStopped; }
     bool active = true, quit = false;
+    int recordingsStopped = 0;
     std::vector<bool> brackets;
   } host;
   CareerSimulator sim;
@@ -262,6 +264,32 @@ TEST_F(TourneyCareer, PayoutsByField) {
   // A room number without a room holds none.
   EXPECT_FALSE(sim.career().IsTournamentToday(99));
   EXPECT_FALSE(sim.career().IsTournamentToday(sim.career().Room(0).number));
+}
+
+// Every money match and room-tournament match asks for the table preset of
+// the career's difficulty; a tournament's start also stops the recorder.
+TEST_F(TourneyCareer, MatchesAskForTheTableOfTheDifficultyAndATournamentStartsUnrecorded) {
+  const int presets[5] = {0, 1, 2, 2, 2};
+  for (int difficulty = 0; difficulty <= 4; ++difficulty) {
+    EXPECT_EQ(CareerPlay::TablePresetFor(difficulty), presets[difficulty]) << difficulty;
+    sim.state().difficulty = static_cast<uint8_t>(difficulty);
+    sim.state().wallet = 100;
+    sim.services.Clear();
+    EnterRoom(0);
+    ASSERT_TRUE(sim.career().StartMatch(1));
+    EnterRoom(1);
+    host.recordingsStopped = 0;
+    ASSERT_TRUE(sim.career().StartTournamentMatch());
+    ASSERT_EQ(sim.services.starts.size(), 2u);
+    EXPECT_EQ(sim.services.starts[0].tablePreset, presets[difficulty]) << "money match " << difficulty;
+    EXPECT_EQ(sim.services.starts[1].tablePreset, presets[difficulty]) << "tournament " << difficulty;
+    EXPECT_EQ(host.recordingsStopped, 1);
+    tourney.Cancel();
+  }
+  // A tournament engine that has not run yet holds the first room's easiest table.
+  Tourney fresh;
+  EXPECT_EQ(fresh.GetGameSettings().table.tableChoice, TABLE_CHOICE_NOVICE);
+  EXPECT_STREQ(fresh.GetGameSettings().table.tableName, "DefaultTable");
 }
 
 TEST_F(TourneyCareer, HawgPenWinAndLoss) {
