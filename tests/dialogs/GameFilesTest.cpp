@@ -197,7 +197,7 @@ TEST(GameFiles, ARecordingLoadsUnderTheSplashThatGoesEitherWay) {
     rhtest::RecordingDialogsLink link;
     link.playSucceeds = plays;
     fs::create_directories(IFGetDataFolder(IF_FILE_RECORDING));
-    rhtest::WriteWholeFile(IFGetDataFolder(IF_FILE_RECORDING) + "/match.rhr", "x");
+    rhtest::WriteWholeFile(std::string(IFGetDataFolder(IF_FILE_RECORDING)) + "/match.rhr", "x");
     EXPECT_EQ(IFLoadGameFile(IF_FILE_RECORDING, "match.rhr", false), plays);
     ASSERT_EQ(link.dialogs.size(), 1u);
     EXPECT_EQ(link.dialogs[0].kind, IFDialog::Loading);
