@@ -582,10 +582,9 @@ void GameProc::SpotBall(int ball) {
 }
 
 void GameProc::SpotBalls(const uint8_t onTable[23]) {
-  if (onTable) {
-    for (int b = 1; b < 23; ++b)
-      if (onTable[b] && g_BallStates[b].d_status == BALL_OFF_TABLE && g_GameSpot) g_GameSpot->SpotBall(b);
-  }
+  // The game option takes balls off (0) and spots them (1) within the game's
+  // ball count; 2 marks a ball the game does not use.
+  if (onTable && g_GameOption) g_GameOption->SetBallsOnTable(onTable);
   if (g_Control && g_Game) {
     const double english[2] = {g_Game->h_Stroke.englishX, g_Game->h_Stroke.englishY};
     g_Control->SetButtAngle(g_Game->h_Stroke.setButtAngle, english, false);
