@@ -14,6 +14,7 @@
 #include "engine/display/geDisplayD3D.h"
 #include "engine/files/geARKMan.h"
 #include "engine/image/geTexture.h"
+#include "match/aids/TrackingLines.h"
 #include "match/game/BallDisplayState.h"
 #include "match/game/Game.h"
 #include "match/game/GameSet.h"
@@ -429,6 +430,31 @@ TEST_F(RoomScene, TheRendererKeepsAProgramsGameSetLink) {
   InstallLink<GameSetLink>(nullptr);
   ASSERT_TRUE(InstallSceneRenderer(display));
   EXPECT_NE(LinkSlot<GameSetLink>::Installed(), nullptr);
+}
+
+// The tracking lines draw each ball in the colour the renderer gives it, in
+// every family of ball sets; without the renderer they fall back to the pool
+// palette.
+TEST_F(RoomScene, TrackingLinesTakeTheRenderersBallColours) {
+  ASSERT_NE(g_RenderBall, nullptr);
+  struct Family {
+    int colorSet, balls;
+  } families[] = {{COLORSET_SNOOKER, 22}, {COLORSET_PUB, 16}, {COLORSET_CAROM, 3}, {COLORSET_ENGLISH, 3}};
+  for (const Family& f : families) {
+    game.h_BallCount = f.balls;
+    BallColorSetRecord r;
+    r.colorSet = f.colorSet;
+    for (int k = 0; k < 8; ++k)
+      r.colors[k][0] = 0.1f * k, r.colors[k][1] = 0.05f * k, r.colors[k][2] = 0.9f - 0.1f * k;
+    g_RenderBall->SetBallColors(r);
+    for (int b = 0; b < f.balls; ++b)
+      EXPECT_EQ(TrackingBallColor(b), g_RenderBall->GetBallColor(b) & 0xFFFFFFu)
+          << f.colorSet << " ball " << b;
+    EXPECT_NE(TrackingBallColor(1), 0xFFD700u) << f.colorSet << ": not the pool palette's yellow";
+  }
+  RemoveSceneRenderer();
+  EXPECT_EQ(TrackingBallColor(3), 0xE01010u);
+  ASSERT_TRUE(InstallSceneRenderer(display));
 }
 
 // The garage's tool board on the wall beside the table, seen from the table's
