@@ -136,6 +136,11 @@ void ProgramFrontEnd::ShowInGameMenu(bool on) {
   if (gwStatus* s = Status(statusInstalled)) s->ShowInGameMenu(on);
 }
 
+int32_t ProgramFrontEnd::StatusPanelBottom() {
+  gwStatus* s = Status(statusInstalled);
+  return s ? s->GetPanelBottom() : 0;
+}
+
 bool ProgramFrontEnd::InGameMenuShown() const {
   const gwStatus* s = Status(statusInstalled);
   return s && s->m_inGameMenu;
