@@ -4,6 +4,7 @@
 
 #include "app/FrameD3DApp.h"
 #include "app/WinMain.h"
+#include "app/game/GameFrame.h"
 #include "dialogs/commands/PendingCommand.h"
 #include "dialogs/interface/IFFolders.h"
 #include "dialogs/interface/IFGameFiles.h"
@@ -32,6 +33,8 @@ void ProgramFrontEnd::MessageBox(const char* title, const char* text, const char
   a.title = title ? title : "";
   a.body = text ? text : "";
   a.first = button && button[0] ? button : "OK";
+  // Over a running game the table stays drawn behind the box.
+  a.sceneFlag = g_GameFrame && g_GameFrame->GameRuns();
   if (feMessageBox(g_DlgMan, g_Display, a) < 0) FrontEndLink::MessageBox(title, text, button);
 }
 
