@@ -41,6 +41,7 @@
 #include "match/record/Recorder.h"
 #include "match/rules/GameOption.h"
 #include "match/rules/GameRules.h"
+#include "platform/gfx/gfxDevice.h"
 #include "render/GameServices.h"
 #include "render/LoadScene.h"
 #include "render/SceneServices.h"
@@ -435,6 +436,11 @@ int GameProc::NewGame(const GameStartSettings& s, const TableSettings* table, in
   freshStart = true;
   geLogPrintf(g_MessageLogger, 0, 3, "GameProc::NewGame - game type %d in %s, %d players", s.gameType, s.room,
               playerCount);
+  // What the device holds once the location is in (the display's own counter
+  // only adds what it uploads): a room left behind must not stay on it.
+  if (g_FrmApp && g_FrmApp->GetDevice())
+    geLogPrintf(g_MessageLogger, 0, 3, "GameProc::NewGame - textures on the device: %u KB",
+                (unsigned)(g_FrmApp->GetDevice()->GetUsedTextureMem() / 1024));
   return 1;
 }
 

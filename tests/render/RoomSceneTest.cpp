@@ -457,6 +457,22 @@ TEST_F(RoomScene, TrackingLinesTakeTheRenderersBallColours) {
   ASSERT_TRUE(InstallSceneRenderer(display));
 }
 
+// Loading one location after another releases the textures of the one
+// before: back at the first room, the device holds what it held there.
+TEST_F(RoomScene, TexturesOfAnUnloadedLocationAreReleased) {
+  std::vector<size_t> used;
+  for (int room : {0, 1, 2, 3, 0}) {
+    TableSettings requested;
+    ASSERT_EQ(scene->LoadLocation(LoadScene::kBuiltInRooms[room], 0, 1, &requested), 0) << log.Text();
+    Rack(false);
+    DrawFrame();
+    used.push_back(display->GetDevice()->GetUsedTextureMem());
+  }
+  std::string figures;
+  for (size_t u : used) figures += std::to_string(u) + " ";
+  EXPECT_LE(used.back(), used.front() + used.front() / 50) << "bytes after each location: " << figures;
+}
+
 // The garage's tool board on the wall beside the table, seen from the table's
 // middle: a pegboard with tools hung on it, not a plain grey panel.
 TEST_F(RoomScene, TheGaragesToolBoardShowsItsTools) {
