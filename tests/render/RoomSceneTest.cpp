@@ -33,6 +33,7 @@
 #include "render/balls/DirtMaps.h"
 #include "render/balls/TRenderBall.h"
 #include "render/camera/Camera.h"
+#include "render/camera/ViewControl.h"
 #include "render/scene/BallRendererLink.h"
 #include "render/scene/BumpMesh.h"
 #include "render/scene/LMMesh.h"
@@ -251,9 +252,33 @@ TEST_F(RoomScene, PicksReachThePickerWithTheDrawnViewAndMarkersShow) {
   EXPECT_TRUE(marker->m_visible);
   EXPECT_TRUE(marker->m_useMeshTransform);
   EXPECT_FLOAT_EQ(marker->m_transform.m[3][0], (float)x);
-  EXPECT_FLOAT_EQ(marker->m_transform.m[3][2], (float)z);
+  EXPECT_FLOAT_EQ(marker->m_transform.m[3][1], (float)z);
+  // Seen from above the head of the table, the marked pocket shows its ring
+  // (lying flat at the balls' centres, opaque: the scene draws the picks'
+  // opaque parts); and so does a marked ball.
+  Look(0.9, 70.0);
+  const auto marked = DrawFrame();
   link.ShowPickMarker(1, false, 0, 0);
   EXPECT_FALSE(marker->m_visible);
+  const auto plain = DrawFrame();
+  Save("pocket_marked.png", marked);
+  int px = 0, py = 0;
+  Project(x, 0.0, z, &px, &py);
+  int differ = 0;
+  for (int dy = -30; dy <= 30; ++dy)
+    for (int dx = -30; dx <= 30; ++dx)
+      differ += At(marked, px + dx, py + dy) != At(plain, px + dx, py + dy) ? 1 : 0;
+  EXPECT_GT(differ, 40) << "the pocket's ring is not seen at " << px << ", " << py;
+  link.ShowPickMarker(0, true, 5.0, 10.0);
+  const auto ball = DrawFrame();
+  link.ShowPickMarker(0, false, 0, 0);
+  Save("ball_marked.png", ball);
+  Project(5.0, 0.0, 10.0, &px, &py);
+  differ = 0;
+  for (int dy = -30; dy <= 30; ++dy)
+    for (int dx = -30; dx <= 30; ++dx)
+      differ += At(ball, px + dx, py + dy) != At(plain, px + dx, py + dy) ? 1 : 0;
+  EXPECT_GT(differ, 15) << "the ball's ring is not seen at " << px << ", " << py;
 }
 
 // The generated pool tables against the physics and the pocket setting: the

@@ -904,10 +904,12 @@ bool WriteMisc(const std::string& outDir) {
   ok &= Check(sceneart::WriteTGA((dir / "gradientStandard.tga").string(), gradient), "gradient");
   ok &=
       Check(sceneart::WriteTGA((dir / "Pick.tga").string(), Image(4, 4, {1.0f, 0.85f, 0.2f, 0.6f})), "pick");
-  // A ring lying on the cloth (view marker, ball pick) and a wider one (pocket pick).
-  auto ring = [&](const char* file, float r0, float r1) {
+  // A ring lying on the cloth (view marker, ball pick) and a wider one (pocket
+  // pick). The scene draws the view marker's see-through parts and the picks'
+  // opaque ones: the pick rings' material is opaque.
+  auto ring = [&](const char* file, float r0, float r1, float alpha) {
     SceneMesh m(0);
-    m.AddMaterial("_Pick", {1, 1, 1, 0.6f}, "Pick.tga");
+    m.AddMaterial("_Pick", {1, 1, 1, alpha}, "Pick.tga");
     m.Use(0);
     for (int i = 0; i < 32; ++i) {
       const float a0 = i * 6.2831853f / 32, a1 = (i + 1) * 6.2831853f / 32;
@@ -923,9 +925,9 @@ bool WriteMisc(const std::string& outDir) {
     }
     return Check(m.Write((dir / file).string()), file);
   };
-  ok &= ring("ViewMarker.ase", 0.6f, 0.9f);
-  ok &= ring("BallPick.ase", 1.05f, 1.3f);
-  ok &= ring("PocketPick.ase", 2.0f, 2.4f);
+  ok &= ring("ViewMarker.ase", 0.6f, 0.9f, 0.6f);
+  ok &= ring("BallPick.ase", 1.05f, 1.3f, 1.0f);
+  ok &= ring("PocketPick.ase", 2.0f, 2.4f, 1.0f);
   return ok;
 }
 
