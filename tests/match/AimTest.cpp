@@ -179,14 +179,14 @@ TEST_F(Aim, TheClearanceMovesTheTipOnlyWhileItMustAndTheStrokeLogsBoth) {
   cue.tipTo = -0.7;
   control.SetButtAngle(0.1, requested, false);
   EXPECT_DOUBLE_EQ(s.englishY, -0.7) << "raised to 0.7 above the centre for the rail";
-  control.ShootTheBall(50.0);
+  s.speed = 50.0;
+  control.LogStroke();
   const std::string logged = log.Logged();
   EXPECT_NE(logged.find("tip x 0.000 y 0.700 (set 0.000 -0.300), butt angle 17.19 degrees"),
             std::string::npos)
       << logged;
   EXPECT_NE(logged.find("the cue clearance moved the tip from -0.300 to 0.700"), std::string::npos) << logged;
 
-  cue.ShowStick(true);
   cue.tipTo = 1.0;
   control.SetButtAngle(0.1, requested, false);
   EXPECT_DOUBLE_EQ(s.englishY, 0.3) << "back where the player put it";
