@@ -90,8 +90,9 @@ int ProgramDialogs::PushMessageBox(const MessageBoxSpec& box) {
   a.third = box.third.c_str();
   // The prompts' byte is the box's scene flag as the frame reads it: set (the
   // in-game questions), the table stays drawn behind the box; clear (notices),
-  // the box stands on its own.
-  a.sceneFlag = box.hideScene;
+  // the box stands on its own, except over a running game, whose table stays
+  // drawn (the frame would clear it to black).
+  a.sceneFlag = box.hideScene || (g_GameFrame && g_GameFrame->GameRuns());
   a.atBottom = box.atBottom;
   a.requestCode = box.requestCode;
   a.escape = box.escape;

@@ -4,6 +4,7 @@
 
 #include "app/FrameD3DApp.h"
 #include "app/WinMain.h"
+#include "app/game/GameFrame.h"
 #include "dialogs/commands/PendingCommand.h"
 #include "dialogs/interface/IFFolders.h"
 #include "dialogs/interface/IFGameFiles.h"
@@ -33,6 +34,8 @@ void ProgramFrontEnd::MessageBox(const char* title, const char* text, const char
   a.title = title ? title : "";
   a.body = text ? text : "";
   a.first = button && button[0] ? button : "OK";
+  // Over a running game the table stays drawn behind the box.
+  a.sceneFlag = g_GameFrame && g_GameFrame->GameRuns();
   if (feMessageBox(g_DlgMan, g_Display, a) < 0) FrontEndLink::MessageBox(title, text, button);
 }
 
@@ -158,6 +161,11 @@ void ProgramFrontEnd::StatusDisplayResize() {
 
 void ProgramFrontEnd::ShowInGameMenu(bool on) {
   if (gwStatus* s = Status(statusInstalled)) s->ShowInGameMenu(on);
+}
+
+int32_t ProgramFrontEnd::StatusPanelBottom() {
+  gwStatus* s = Status(statusInstalled);
+  return s ? s->GetPanelBottom() : 0;
 }
 
 bool ProgramFrontEnd::InGameMenuShown() const {

@@ -41,6 +41,7 @@ class ProgramFrontEnd : public FrontEndLink {
   // in-game menu, the quick reference, the record bar).
   int StatusMessage(int message, uint32_t button, uint32_t position, uint32_t time) override;
   void StatusDisplayResize() override;
+  int32_t StatusPanelBottom() override;
   void ShowInGameMenu(bool on) override;
   bool InGameMenuShown() const override;
   void ShowQuickRef(bool on) override;

@@ -2,6 +2,7 @@
 
 #include "engine/display/geDisplayD3D.h"
 #include "engine/log/geMessageLogger.h"
+#include "match/aids/TrackingLines.h"
 #include "match/cues/CueDisplay.h"
 #include "match/game/Game.h"
 #include "match/game/GameSet.h"
@@ -42,6 +43,10 @@ Installed g_installed;
 bool GameInProgress() { return g_GameSet && !g_GameSet->IsIdle(); }
 int GameBallCount() { return g_Game ? g_Game->h_BallCount : 0; }
 
+// The tracking lines take each ball's colour from the set the renderer draws
+// (snooker, pub and carom balls are not the pool palette).
+uint32_t RendererBallColor(int ball) { return g_RenderBall ? g_RenderBall->GetBallColor(ball) : 0xFFFFFFu; }
+
 }  // namespace
 
 bool InstallSceneRenderer(geDisplayD3D* display) {
@@ -62,6 +67,7 @@ bool InstallSceneRenderer(geDisplayD3D* display) {
     in.balls->CreateBallMesh();
   }
   SetBallRendererLink(g_RenderBall);
+  SetTrackingBallColorSource(&RendererBallColor);
   if (!g_Camera) {
     in.camera = new Camera(display);
     g_Camera = in.camera;
@@ -107,6 +113,7 @@ void RemoveSceneRenderer() {
     delete in.camera;
   }
   SetBallRendererLink(nullptr);
+  SetTrackingBallColorSource(nullptr);
   if (in.balls) {
     in.balls->InvalidateDeviceObjects();
     delete in.balls;  // clears g_RenderBall

@@ -57,6 +57,8 @@ class FrontEndLink {
     return false;
   }
   virtual void StatusDisplayResize() {}
+  // The bottom of the status display's top panels in pixels; 0 without one.
+  virtual int32_t StatusPanelBottom() { return 0; }
   virtual void ShowInGameMenu(bool on) { (void)on; }
   virtual bool InGameMenuShown() const { return false; }
   virtual void ShowQuickRef(bool on) { (void)on; }

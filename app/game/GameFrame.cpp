@@ -30,6 +30,7 @@
 #include "online/chat/Chat.h"
 #include "platform/window/rhKeyState.h"
 #include "platform/window/rhMessages.h"
+#include "render/scene/Scene.h"
 #include "ui/toolkit/uiDlg.h"
 #include "ui/toolkit/uiDlgMan.h"
 
@@ -66,10 +67,18 @@ uint16_t ButtonCode(int button) {
 
 }  // namespace
 
-GameFrame::GameFrame() = default;
+namespace {
+// A room's television switching its picture asks for one more frame.
+void RaiseRedraw() {
+  if (g_GameFrame && g_GameFrame->dirty == 0) g_GameFrame->dirty = 1;
+}
+}  // namespace
+
+GameFrame::GameFrame() { Scene::s_redrawHook = &RaiseRedraw; }
 
 GameFrame::~GameFrame() {
   if (g_GameFrame == this) g_GameFrame = nullptr;
+  if (g_GameFrame == nullptr && Scene::s_redrawHook == &RaiseRedraw) Scene::s_redrawHook = nullptr;
 }
 
 bool GameFrame::GameRuns() const { return g_GameSet && g_GameSet->IsGameActive(); }

@@ -41,6 +41,7 @@
 #include "match/record/Recorder.h"
 #include "match/rules/GameOption.h"
 #include "match/rules/GameRules.h"
+#include "platform/gfx/gfxDevice.h"
 #include "render/GameServices.h"
 #include "render/LoadScene.h"
 #include "render/SceneServices.h"
@@ -445,6 +446,11 @@ int GameProc::NewGame(const GameStartSettings& s, const TableSettings* table, in
   freshStart = true;
   geLogPrintf(g_MessageLogger, 0, 3, "GameProc::NewGame - game type %d in %s, %d players", s.gameType, s.room,
               playerCount);
+  // What the device holds once the location is in (the display's own counter
+  // only adds what it uploads): a room left behind must not stay on it.
+  if (g_FrmApp && g_FrmApp->GetDevice())
+    geLogPrintf(g_MessageLogger, 0, 3, "GameProc::NewGame - textures on the device: %u KB",
+                (unsigned)(g_FrmApp->GetDevice()->GetUsedTextureMem() / 1024));
   return 1;
 }
 
@@ -600,10 +606,9 @@ void GameProc::SpotBall(int ball) {
 }
 
 void GameProc::SpotBalls(const uint8_t onTable[23]) {
-  if (onTable) {
-    for (int b = 1; b < 23; ++b)
-      if (onTable[b] && g_BallStates[b].d_status == BALL_OFF_TABLE && g_GameSpot) g_GameSpot->SpotBall(b);
-  }
+  // The game option takes balls off (0) and spots them (1) within the game's
+  // ball count; 2 marks a ball the game does not use.
+  if (onTable && g_GameOption) g_GameOption->SetBallsOnTable(onTable);
   if (g_Control && g_Game) {
     const double english[2] = {g_Game->h_Stroke.englishX, g_Game->h_Stroke.englishY};
     g_Control->SetButtAngle(g_Game->h_Stroke.setButtAngle, english, false);

@@ -32,6 +32,7 @@
 #include "match/links/RecorderLink.h"
 #include "match/links/StatusLink.h"
 #include "match/links/TrainerLink.h"
+#include "match/rules/GameOption.h"
 #include "platform/gfx/gfxDevice.h"
 #include "platform/window/rhWindow.h"
 
@@ -495,7 +496,7 @@ int KeyControl::Press(int c, int state) {
       promptIf(CT_MISCALL, 22);
       break;
     case 24:
-      // The hand's held ball goes with the in-game options once they exist.
+      if (g_GameOption) g_GameOption->RemoveSelectedBall();
       break;
     case 25:
       promptIf(CT_QUIT_MATCH, 12);

@@ -30,6 +30,21 @@ bool ZoomModifierHeld() {
 
 void SetStatusMode(int mode) { GetFrontEndLink()->StatusSetDisplayMode(mode); }
 
+// The overview leaves room for the status display's top panels.
+int32_t StatusPanelHeight() { return GetFrontEndLink()->StatusPanelBottom(); }
+
+// The view marker of the loaded scene moves to the placement the view control
+// gives (it stays hidden or shown as it was).
+void PlaceMarker(const float placement[4][3]) {
+  geMeshDX* marker = g_LoadScene ? g_LoadScene->GetViewMarker() : nullptr;
+  if (!marker) return;
+  geMatrix43 at;
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 3; ++c) at.m[r][c] = placement[r][c];
+  marker->SetTransform(at);
+  marker->m_useMeshTransform = true;
+}
+
 void RepeatViewModeKey() {
   if (IsCommandKeyDown(kViewModeCommand)) PutKeyCode(KM_GetCommandKey(kViewModeCommand));
 }
@@ -121,6 +136,8 @@ void InstallViewControlLink() {
     g_ViewControl->zoomModifierHeld = &ZoomModifierHeld;
     g_ViewControl->setStatusMode = &SetStatusMode;
     g_ViewControl->repeatViewModeKey = &RepeatViewModeKey;
+    g_ViewControl->statusPanelHeight = &StatusPanelHeight;
+    g_ViewControl->placeMarker = &PlaceMarker;
   }
 }
 
@@ -130,5 +147,7 @@ void RemoveViewControlLink() {
     g_ViewControl->zoomModifierHeld = nullptr;
     g_ViewControl->setStatusMode = nullptr;
     g_ViewControl->repeatViewModeKey = nullptr;
+    g_ViewControl->statusPanelHeight = nullptr;
+    g_ViewControl->placeMarker = nullptr;
   }
 }

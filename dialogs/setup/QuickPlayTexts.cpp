@@ -25,8 +25,10 @@ const char* const kSkillRows[6] = {"Rookie", "Novice", "Skilled", "Shark", "Pro"
 
 const char* SkillName(int level) { return level >= 0 && level < 6 ? kSkillRows[level] : ""; }
 
+// Each row shows the icon named after its own skill (the first two rows are
+// Rookie, then Novice).
 const char* SkillIcon(int row) {
-  static const char* const icons[6] = {"icons/Novice_Icon.tga",  "icons/Rookie_Icon.tga",
+  static const char* const icons[6] = {"icons/Rookie_Icon.tga",  "icons/Novice_Icon.tga",
                                        "icons/Skilled_Icon.tga", "icons/Shark_Icon.tga",
                                        "icons/Pro_Icon.tga",     "icons/Champion_Icon.tga"};
   return row >= 0 && row < 6 ? icons[row] : "";

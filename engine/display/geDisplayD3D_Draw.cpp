@@ -214,7 +214,12 @@ void geDisplayD3D::ClearScissorRect() {
 }
 
 void geDisplayD3D::GetViewRect(geRect* out) {
-  *out = geRect{0, 0, (int32_t)m_viewport.Width, (int32_t)m_viewport.Height};
+  // The 2-D mapping and its clips follow the viewport the device draws into
+  // now: the scene's view may be shorter than the window (the game's chat
+  // below it) while the menus and the status display draw over all of it.
+  gfxViewport vp = m_viewport;
+  if (m_device) m_device->GetViewport(&vp);
+  *out = geRect{0, 0, (int32_t)vp.Width, (int32_t)vp.Height};
 }
 
 geDisplayList* geDisplayD3D::CreateDisplayList(int primitiveType, uint32_t vertexFormat, int capacity,

@@ -232,6 +232,7 @@ double GetTrackingSampleStep() { return a.step; }
 void SetTrackingSampleStep(double seconds) { a.step = seconds; }
 void SetTrackingSearchInProgress(bool busy) { a.searchBusy = busy; }
 void SetTrackingBallColorSource(TrackBallColorFn source) { a.colorSource = source; }
+uint32_t TrackingBallColor(int ball) { return BallColor(ball); }
 void SetTrackingDumpFolder(const char* folder) {
   std::snprintf(a.dumpFolder, sizeof(a.dumpFolder), "%s", folder ? folder : "");
   a.lastDumpedError = 0;

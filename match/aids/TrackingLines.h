@@ -72,3 +72,5 @@ void SetTrackingSearchInProgress(bool busy);
 // ball number (the renderer installs its own).
 using TrackBallColorFn = uint32_t (*)(int ball);
 void SetTrackingBallColorSource(TrackBallColorFn source);
+// The colour ball's path is drawn in (0xRRGGBB).
+uint32_t TrackingBallColor(int ball);

@@ -81,6 +81,8 @@ class Control {
   void ResetAim();
   double ClampStrokeSpeed(double speed, double buttAngle) const;
   void ShootTheBall(double speed);
+  // Logs the stroke as struck: tip and butt angle beside the player's own.
+  void LogStroke() const;
   void BeginStroke(const MouseEvent& mouse);
   int StrokeStep(const MouseEvent& mouse);
   void UpdateStroke(const MouseEvent& mouse);

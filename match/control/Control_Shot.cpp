@@ -77,6 +77,7 @@ void Control::ShootTheBall(double speed) {
   geLogPrintf(g_MessageLogger, 0, 5, "ShootTheBall - %f", ElapsedSeconds());
   links::Recorder().ClockSetRunning(false);
   g.h_Stroke.speed = ClampStrokeSpeed(speed, g.h_Stroke.buttAngle);
+  LogStroke();
   computerTurnPrepared = 0;
   g.SaveUndo();
   links::Camera().CopyView(&g.h_ShotView[ShooterSlot()]);
@@ -95,6 +96,22 @@ void Control::ShootTheBall(double speed) {
   }
   replayAllowed = 1;
   geLogPrintf(g_MessageLogger, 0, 5, "ShootTheBall end - %f", ElapsedSeconds());
+}
+
+// The struck tip and elevation beside the player's own: the cue clearance
+// may raise the butt over a rail or a ball and, unless the player set the tip
+// this turn, move the tip up the cue ball (at most 0.7 above its centre).
+void Control::LogStroke() const {
+  if (g_Game == nullptr) return;
+  const GameStroke& s = g_Game->h_Stroke;
+  geLogPrintf(
+      g_MessageLogger, 0, 3,
+      "ShootTheBall - speed %.2f, tip x %.3f y %.3f (set %.3f %.3f), butt angle %.2f degrees (set %.2f)",
+      s.speed, s.englishX, -s.englishY, s.reqEnglishX, -s.reqEnglishY, s.buttAngle * 57.29577951307855,
+      s.setButtAngle * 57.29577951307855);
+  if (s.englishY != s.reqEnglishY)
+    geLogPrintf(g_MessageLogger, 0, 3, "ShootTheBall - the cue clearance moved the tip from %.3f to %.3f",
+                -s.reqEnglishY, -s.englishY);
 }
 
 double Control::MouseToStickDistance(double count) const {

@@ -53,6 +53,8 @@ void Game::ProcessShotResult() {
   h_ResultDetail = 0;
   h_ShooterAtShot = h_Shooter;
   bde_get_shot_result(0, &g_ShotResult);
+  if (g_ShotResult.miscue != 0)
+    geLogPrintf(g_MessageLogger, 0, 3, "Game::ProcessShotResult - miscue: the tip slipped off the cue ball");
   CopyShotMasks();
   ComputeBankMasks();
   if (h_Scratched && !IsFreePractice()) h_Flags |= GF_BALL_IN_HAND;

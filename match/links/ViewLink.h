@@ -49,6 +49,9 @@ class ViewLink {
   }
   // The camera looks down the cue stick.
   virtual void SetCueStickView() {}
+  // The same orientation and pitch written into the shooter's aim view; the
+  // camera's look-at goes to the cue ball.
+  virtual void SetShooterCueStickView() {}
   // View control.
   virtual void RotateByMouse(int dx, int dy) {
     (void)dx;

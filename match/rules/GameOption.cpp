@@ -276,7 +276,7 @@ bool GameOption::Kibitz(bool start) {
       break;
     case KIBITZ_SHOW:
       if (g_Control != nullptr) g_Control->strokeSpeed = m_KibitzPlan[PLAN_SPEED];
-      links::View().SetCueStickView();
+      links::View().SetShooterCueStickView();
       links::AimAids().SetTrackingLines(true);
       opponent.SetKibitzMark(false);
       links::Cues().ShowStick(true);

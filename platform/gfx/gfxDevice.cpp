@@ -215,6 +215,8 @@ uint32_t gfxDevice::GetAvailableTextureMem() const {
   return m_impl->textureMemory >= total ? 0 : (uint32_t)(total - m_impl->textureMemory);
 }
 
+size_t gfxDevice::GetUsedTextureMem() const { return m_impl->textureMemory; }
+
 const gfxPresentParameters& gfxDevice::GetPresentParameters() const { return m_impl->pp; }
 
 GFXRESULT gfxDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,

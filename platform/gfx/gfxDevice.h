@@ -14,6 +14,7 @@
 //   and keeps a copy as the front buffer, which GetFrontBufferData reads.
 // - A back buffer of MultiSampleType 2 to 16 (one gfxDirect offers) holds that
 //   many samples a pixel; they are resolved when it is shown or read back.
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/gfx/gfxTypes.h"
@@ -45,6 +46,8 @@ class gfxDevice {
   GFXRESULT GetDeviceCaps(gfxCaps* caps) const;
   GFXRESULT GetBackBufferDesc(gfxSurfaceDesc* desc) const;
   uint32_t GetAvailableTextureMem() const;
+  // Bytes of the textures alive on the device now.
+  size_t GetUsedTextureMem() const;
   const gfxPresentParameters& GetPresentParameters() const;
 
   // --- resources (out receives a new object with one reference)

@@ -306,8 +306,10 @@ void ViewControl::PlaceViewMarker() {
   const CameraView& v = g_Camera->GetView();
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 3; ++c) viewMarker[r][c] = r == c ? 1.0f : 0.0f;
+  // The look-at in the scene meshes' frame: x, z, height (the table's y
+  // points down).
   viewMarker[3][0] = (float)v.eye[0];
   viewMarker[3][1] = (float)v.eye[2];
-  viewMarker[3][2] = (float)v.eye[1];
+  viewMarker[3][2] = (float)-v.eye[1];
   if (placeMarker) placeMarker(viewMarker);
 }

@@ -73,6 +73,10 @@ void ViewLinkImpl::SetCueStickView() {
   if (g_Camera) g_Camera->SetCueStickView();
 }
 
+void ViewLinkImpl::SetShooterCueStickView() {
+  if (g_Camera) g_Camera->SetShooterCueStickView();
+}
+
 void ViewLinkImpl::RotateByMouse(int dx, int dy) {
   if (g_ViewControl) g_ViewControl->RotateByMouse(dx, dy);
 }

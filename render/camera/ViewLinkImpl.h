@@ -16,6 +16,7 @@ class ViewLinkImpl : public ViewLink {
   void GetTarget(double point[3]) override;
   void GetEye(double point[3]) override;
   void SetCueStickView() override;
+  void SetShooterCueStickView() override;
   void RotateByMouse(int dx, int dy) override;
   void OnZoomDrag(int dx, int dy) override;
   void ZoomByMouse(int dx, int dy) override;

@@ -39,11 +39,12 @@ void SceneMatchLink::ShowPickMarker(int kind, bool show, double x, double z) {
   geMeshDX* marker = kind == 0 ? g_LoadScene->GetBallPick() : g_LoadScene->GetPocketPick();
   if (!marker) return;
   if (show) {
-    // The marker rings are built lying in their own x-z plane: moved to (x, 0, z).
+    // The marker rings lie flat at the ball centres' height: moved to the
+    // point in the scene meshes' frame (x, z, height), as the sight marks are.
     geMatrix43 at = geMatrix43::Identity();
     at.m[3][0] = (float)x;
-    at.m[3][1] = 0.0f;
-    at.m[3][2] = (float)z;
+    at.m[3][1] = (float)z;
+    at.m[3][2] = 0.0f;
     marker->SetTransform(at);
     marker->m_useMeshTransform = true;
   }

@@ -111,6 +111,22 @@ TEST_F(AimViews, OverheadTravelsToTheTableOverview) {
   }
 }
 
+// The overview leaves room below the status display's top panels: O travels
+// to the overview computed for their bottom.
+TEST_F(AimViews, TheOverviewLeavesRoomForTheStatusPanels) {
+  frontEnd.panelBottom = 120;
+  camera.SetView(aim);
+  State() = GS_AIM_2;
+  PutKeyCode('O');
+  Tick();
+  for (int i = 0; i < 100 && views.overviewState != 0; ++i) Tick();
+  CameraView expected;
+  views.ComputeTableView(&expected, 120);
+  EXPECT_NEAR(camera.GetView().centerY, expected.centerY, 1e-9);
+  EXPECT_GT(expected.centerY, Overview().centerY) << "the panels move the table down";
+  EXPECT_NEAR(camera.GetView().distance, expected.distance, 1e-6);
+}
+
 // Held X: the overview at once, while the key is down; letting go brings back
 // the aim view as it was, and aiming goes on.
 TEST_F(AimViews, MomentaryOverheadLastsWhileXIsHeld) {

@@ -60,6 +60,8 @@ struct FakeFrontEnd : FrontEndLink {
   void StatusSetDisplayMode(int mode) override { displayModes.push_back(mode); }
   void ShowInGameMenu(bool on) override { menuShown = on; }
   bool InGameMenuShown() const override { return menuShown; }
+  int32_t panelBottom = 0;
+  int32_t StatusPanelBottom() override { return panelBottom; }
 };
 
 struct FakeServices : MatchServices {

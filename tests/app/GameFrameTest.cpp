@@ -1,6 +1,7 @@
 #include "app/game/GameFrame.h"
 #include "app/keys/Input.h"
 #include "match/links/CareerLink.h"
+#include "render/scene/Scene.h"
 #include "tests/app/GameFixture.h"
 
 namespace {
@@ -35,6 +36,18 @@ TEST_F(FrameTick, HeldButtonRepeatsAfterItsDelaysThenFaster) {
   F().ClearRepeat();
   EXPECT_FALSE(F().GenMouseRepeat(5000, nullptr));
   EXPECT_TRUE(log.Contains("Repeat Clear"));
+}
+
+// A room's television switching its picture raises the frame's redraw
+// counter when it stands at 0, and leaves a higher count alone.
+TEST_F(FrameTick, TheTelevisionsSwitchAsksForARedraw) {
+  ASSERT_NE(Scene::s_redrawHook, nullptr);
+  F().dirty = 0;
+  Scene::s_redrawHook();
+  EXPECT_EQ(F().dirty, 1);
+  F().dirty = 3;
+  Scene::s_redrawHook();
+  EXPECT_EQ(F().dirty, 3);
 }
 
 TEST_F(FrameTick, UIOnlyByTopDialog) {

@@ -137,6 +137,40 @@ TEST_F(GameProcedure, TheFirstGameGivesThePlayersViewsTheirDistance) {
   g_Camera = nullptr;
 }
 
+// The Spot/Remove Balls dialog's flags: 0 takes a ball off, 1 spots one that
+// is off, 2 (a ball the game does not use) changes nothing; a ball beyond the
+// game's balls is never spotted whatever its flag.
+TEST_F(GameProcedure, SpotBallsTakesOffSpotsAndLeavesTheUnusedBalls) {
+  ASSERT_EQ(proc->GameInit(), 1);
+  ASSERT_EQ(Start(GT_NINE_BALL, 2, 5), 1);
+  g_BallStates[6].d_status = BALL_OFF_TABLE;
+  g_BallStates[7].d_status = BALL_OFF_TABLE;
+  const double x3 = g_BallStates[3].d_loc[0];
+  const struct {
+    int ball, flag;
+    bool onAfter;
+  } cases[] = {
+      {2, 0, false},   // on, taken off
+      {3, 1, true},    // on, left where it lies
+      {4, 2, true},    // on, unused flag: untouched
+      {6, 1, true},    // off, spotted
+      {7, 0, false},   // off, stays off
+      {10, 1, false},  // beyond the 9-Ball rack: never spotted
+      {14, 2, false},
+  };
+  uint8_t flags[23];
+  std::memset(flags, 2, sizeof flags);
+  for (const auto& c : cases) flags[c.ball] = (uint8_t)c.flag;
+  for (int b : {1, 5, 8, 9}) flags[b] = 1;
+  g_GameStack->currentState = GS_MOVE_BALL_1;
+  proc->SpotBalls(flags);
+  for (const auto& c : cases)
+    EXPECT_EQ(g_BallStates[c.ball].d_status != BALL_OFF_TABLE, c.onAfter)
+        << "ball " << c.ball << " flag " << c.flag;
+  EXPECT_EQ(g_BallStates[3].d_loc[0], x3);
+  EXPECT_EQ(g_GameStack->currentState, GS_MOVE_BALL);
+}
+
 TEST_F(GameProcedure, AFailedLocationLeavesTheGameAsItWas) {
   ASSERT_EQ(proc->GameInit(), 1);
   location.fail = true;

@@ -3,6 +3,7 @@
 #include "app/keys/Input.h"
 #include "match/control/BallControl.h"
 #include "match/game/BallDisplayState.h"
+#include "match/rules/GameOption.h"
 #include "tests/app/GameFixture.h"
 
 namespace {
@@ -93,6 +94,26 @@ TEST_F(KeyCommands, LettingGoOfAHeldModeIsSeenWithoutAnotherKey) {
     Release('S');
   }
   g_BallControl = nullptr;
+}
+
+// Command 24 takes the ball the hand holds off the table, only while balls
+// are moved.
+TEST_F(KeyCommands, RemoveTheHandsBallTakesTheHeldBallOff) {
+  GameOption option;
+  BallControl hand;
+  g_BallStates[4].d_status = BALL_AT_REST;
+  hand.SetHeldBall(4);
+  // Unbound by default: the player binds it (Ctrl+J here) in the key map.
+  KM_GetKeys();
+  KM_EditKeys()[24] = 0x24A;
+  KM_SetKeys();
+  ASSERT_EQ(KM_FindCommand(0x24A), 24);
+  for (int state : {GS_AIM_2, GS_MOVE_BALL_1}) {
+    g_Control->currentState = state;
+    K().Dispatch(state, 0x24A);
+    EXPECT_EQ(g_BallStates[4].d_status == BALL_OFF_TABLE, state == GS_MOVE_BALL_1) << state;
+  }
+  SetupCommandTable();
 }
 
 TEST_F(KeyCommands, ModifiersMustMatchTheBinding) {

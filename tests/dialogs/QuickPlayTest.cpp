@@ -48,13 +48,15 @@ class QuickPlay : public SetupFixture {
   }
 };
 
-TEST(QuickPlayTexts, SkillCodesAndTheSwappedIcons) {
+TEST(QuickPlayTexts, SkillCodesAndEachRowsOwnIcon) {
   const struct {
     int code, level;
   } cases[] = {{295425, 0}, {295585, 1}, {365225, 2}, {506859, 3}, {524287, 4}, {0, 5}, {295426, 5}, {-1, 5}};
   for (const auto& c : cases) EXPECT_EQ(qp::GetSkillFromCode(c.code), c.level) << c.code;
-  EXPECT_STREQ(qp::SkillIcon(0), "icons/Novice_Icon.tga");
-  EXPECT_STREQ(qp::SkillIcon(1), "icons/Rookie_Icon.tga");
+  // Rookie's row shows the Rookie picture, Novice's the Novice one, and so on.
+  for (int row = 0; row < 6; ++row)
+    EXPECT_EQ(std::string(qp::SkillIcon(row)), std::string("icons/") + qp::SkillName(row) + "_Icon.tga")
+        << row;
   EXPECT_STREQ(qp::SkillName(5), "Champion");
 }
 

@@ -144,6 +144,31 @@ TEST(InGamePrompts, AfterNoOrCancelTheLegendStillNamesWhatTheMouseDoes) {
       << "the mouse legend is empty after the save dialog was cancelled";
 }
 
+// A notice the game puts up during play (J, Toggle Jump Cue, without a jump
+// cue in the case) stands over the drawn table, not over a black screen.
+TEST(InGamePrompts, ANoticeDuringPlayShowsOverTheTable) {
+  e2e::ProgramRun run;
+  std::string why;
+  if (!run.Usable(&why)) RH_SKIP() << why;
+  run.SkipFirstStart();
+  ASSERT_TRUE(run.Start({"-debug5"}));
+  SaveLog saveLog{run, "e2e-prompts-notice-message.log"};
+  ASSERT_NE(play::StartDefaultQuickGame(run), std::string::npos) << "no game started from quick play";
+  const Layout l(run);
+  bool players = false;
+  for (int attempt = 0; attempt < 90 && !players; ++attempt) {
+    players = PlayersTurn(run);
+    if (!players) Idle(run, 2);
+  }
+  ASSERT_TRUE(players) << "the player never had a turn";
+  const size_t from = run.Log().size();
+  run.Key("j");
+  ASSERT_NE(run.WaitForLog("Message box - No Jump Cue", 60, from), std::string::npos) << "no notice";
+  const e2e::Shot shot = play::WaitForBox(run, l, "e2e-prompts-notice.png");
+  play::ExpectBoxOverTheTable(shot, l);
+  run.Key("Return");
+}
+
 // The full-screen save dialog hides the table's cloth.
 bool TableCovered(const e2e::Shot& shot) {
   return !shot.pixels.empty() && shot.Count(0.2, 0.45, 0.8, 0.8, Cloth) < shot.width * shot.height / 20;

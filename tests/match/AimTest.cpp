@@ -4,6 +4,7 @@
 #include "match/control/AimText.h"
 #include "match/links/AimAidsLink.h"
 #include "tests/match/ControlTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -17,9 +18,12 @@ class FakeCue : public CueLink {
     ++clearanceCalls;
     lastKeep = keep;
     if (record[0] < clearance) record[0] = clearance;
+    // An obstacle near the tip: the contact moves up the ball unless the tip was set.
+    if (!keep && record[4] > tipTo) record[4] = tipTo;
   }
   void PlaceStickFor(const double*, const double*, double angle) override { placed.push_back(angle); }
   double clearance = 0.0;
+  double tipTo = 1.0;
   int clearanceCalls = 0;
   bool lastKeep = false;
   std::vector<double> placed;
@@ -157,6 +161,40 @@ TEST_F(Aim, SetButtAngleTakesTheClearanceExceptInPlaybackOrForARemoteShooter) {
   cue.clearance = 1.6;
   control.SetButtAngle(0.1, english, false);
   EXPECT_DOUBLE_EQ(s.buttAngle, kMaxButtAngle);
+}
+
+// The tip the player set last turn (low draw) moves up the ball only while
+// the clearance asks for it and the tip was not set this turn; with the
+// obstacle gone the next placement puts it back. The stroke logs both.
+TEST_F(Aim, TheClearanceMovesTheTipOnlyWhileItMustAndTheStrokeLogsBoth) {
+  rhtest::LogCapture log;
+  log.Logger().SetDebugLevel(5);
+  FakeCue cue;
+  cue.ShowStick(true);
+  cue.clearance = 0.3;
+  InstallLink<CueLink>(&cue);
+  s.reqEnglishX = 0.0, s.reqEnglishY = 0.3;
+  const double requested[2] = {s.reqEnglishX, s.reqEnglishY};
+  control.changed = 0;
+  cue.tipTo = -0.7;
+  control.SetButtAngle(0.1, requested, false);
+  EXPECT_DOUBLE_EQ(s.englishY, -0.7) << "raised to 0.7 above the centre for the rail";
+  s.speed = 50.0;
+  control.LogStroke();
+  const std::string logged = log.Logged();
+  EXPECT_NE(logged.find("tip x 0.000 y 0.700 (set 0.000 -0.300), butt angle 17.19 degrees"),
+            std::string::npos)
+      << logged;
+  EXPECT_NE(logged.find("the cue clearance moved the tip from -0.300 to 0.700"), std::string::npos) << logged;
+
+  cue.tipTo = 1.0;
+  control.SetButtAngle(0.1, requested, false);
+  EXPECT_DOUBLE_EQ(s.englishY, 0.3) << "back where the player put it";
+  control.changed = 1;
+  cue.tipTo = -0.7;
+  control.SetButtAngle(0.1, requested, false);
+  EXPECT_DOUBLE_EQ(s.englishY, 0.3) << "a tip set this turn stays";
+  InstallLink<CueLink>(nullptr);
 }
 
 TEST_F(Aim, DefaultButtAngleByGameType) {

@@ -9,6 +9,7 @@
 #include "match/links/AimAidsLink.h"
 #include "match/links/OpponentLink.h"
 #include "match/links/TrainerLink.h"
+#include "match/links/ViewLink.h"
 #include "match/rules/GameOption.h"
 #include "tests/match/FlowTestSupport.h"
 
@@ -255,6 +256,13 @@ struct KibitzOpponent : OpponentLink {
   void SetKibitzMark(bool on) override { marks.push_back(on); }
 };
 
+// Which view the kibitz's last step asks for.
+struct KibitzViews : ViewLink {
+  int cameraViews = 0, shooterViews = 0;
+  void SetCueStickView() override { ++cameraViews; }
+  void SetShooterCueStickView() override { ++shooterViews; }
+};
+
 TEST_F(Options, KibitzShowsTheStrongestOpponentsShot) {
   for (bool inHand : {false, true}) {
     SCOPED_TRACE(inHand ? "ball in hand" : "cue ball where it lies");
@@ -263,6 +271,8 @@ TEST_F(Options, KibitzShowsTheStrongestOpponentsShot) {
     InstallLink<OpponentLink>(&opponent);
     RecordingAids aids;
     InstallLink<AimAidsLink>(&aids);
+    KibitzViews views;
+    InstallLink<ViewLink>(&views);
     double* plan = const_cast<double*>(opponent.GetAimView());
     plan[PLAN_SPEED] = 55.0;
     plan[PLAN_BUTT_ANGLE] = 0.2;
@@ -295,12 +305,15 @@ TEST_F(Options, KibitzShowsTheStrongestOpponentsShot) {
     EXPECT_DOUBLE_EQ(s.englishX, 0.1);
     EXPECT_DOUBLE_EQ(world.control->strokeSpeed, 55.0);
     EXPECT_TRUE(aids.TrackingLines());
+    EXPECT_EQ(views.shooterViews, 1) << "the shooter's aim view looks down the cue";
+    EXPECT_EQ(views.cameraViews, 0);
     if (inHand) {
       EXPECT_DOUBLE_EQ(g_BallStates[0].d_loc[0], 5.0);
       EXPECT_DOUBLE_EQ(g_BallStates[0].d_loc[2], -30.0);
     } else {
       EXPECT_DOUBLE_EQ(g_BallStates[0].d_loc[0], 0.0) << "the cue ball stays";
     }
+    InstallLink<ViewLink>(nullptr);
     InstallLink<AimAidsLink>(nullptr);
     InstallLink<OpponentLink>(nullptr);
   }

@@ -14,6 +14,7 @@
 #include "engine/display/geDisplayD3D.h"
 #include "engine/files/geARKMan.h"
 #include "engine/image/geTexture.h"
+#include "match/aids/TrackingLines.h"
 #include "match/game/BallDisplayState.h"
 #include "match/game/Game.h"
 #include "match/game/GameSet.h"
@@ -32,6 +33,7 @@
 #include "render/balls/DirtMaps.h"
 #include "render/balls/TRenderBall.h"
 #include "render/camera/Camera.h"
+#include "render/camera/ViewControl.h"
 #include "render/scene/BallRendererLink.h"
 #include "render/scene/BumpMesh.h"
 #include "render/scene/LMMesh.h"
@@ -250,9 +252,33 @@ TEST_F(RoomScene, PicksReachThePickerWithTheDrawnViewAndMarkersShow) {
   EXPECT_TRUE(marker->m_visible);
   EXPECT_TRUE(marker->m_useMeshTransform);
   EXPECT_FLOAT_EQ(marker->m_transform.m[3][0], (float)x);
-  EXPECT_FLOAT_EQ(marker->m_transform.m[3][2], (float)z);
+  EXPECT_FLOAT_EQ(marker->m_transform.m[3][1], (float)z);
+  // Seen from above the head of the table, the marked pocket shows its ring
+  // (lying flat at the balls' centres, opaque: the scene draws the picks'
+  // opaque parts); and so does a marked ball.
+  Look(0.9, 70.0);
+  const auto marked = DrawFrame();
   link.ShowPickMarker(1, false, 0, 0);
   EXPECT_FALSE(marker->m_visible);
+  const auto plain = DrawFrame();
+  Save("pocket_marked.png", marked);
+  int px = 0, py = 0;
+  Project(x, 0.0, z, &px, &py);
+  int differ = 0;
+  for (int dy = -30; dy <= 30; ++dy)
+    for (int dx = -30; dx <= 30; ++dx)
+      differ += At(marked, px + dx, py + dy) != At(plain, px + dx, py + dy) ? 1 : 0;
+  EXPECT_GT(differ, 40) << "the pocket's ring is not seen at " << px << ", " << py;
+  link.ShowPickMarker(0, true, 5.0, 10.0);
+  const auto ball = DrawFrame();
+  link.ShowPickMarker(0, false, 0, 0);
+  Save("ball_marked.png", ball);
+  Project(5.0, 0.0, 10.0, &px, &py);
+  differ = 0;
+  for (int dy = -30; dy <= 30; ++dy)
+    for (int dx = -30; dx <= 30; ++dx)
+      differ += At(ball, px + dx, py + dy) != At(plain, px + dx, py + dy) ? 1 : 0;
+  EXPECT_GT(differ, 15) << "the ball's ring is not seen at " << px << ", " << py;
 }
 
 // The generated pool tables against the physics and the pocket setting: the
@@ -429,6 +455,47 @@ TEST_F(RoomScene, TheRendererKeepsAProgramsGameSetLink) {
   InstallLink<GameSetLink>(nullptr);
   ASSERT_TRUE(InstallSceneRenderer(display));
   EXPECT_NE(LinkSlot<GameSetLink>::Installed(), nullptr);
+}
+
+// The tracking lines draw each ball in the colour the renderer gives it, in
+// every family of ball sets; without the renderer they fall back to the pool
+// palette.
+TEST_F(RoomScene, TrackingLinesTakeTheRenderersBallColours) {
+  ASSERT_NE(g_RenderBall, nullptr);
+  struct Family {
+    int colorSet, balls;
+  } families[] = {{COLORSET_SNOOKER, 22}, {COLORSET_PUB, 16}, {COLORSET_CAROM, 3}, {COLORSET_ENGLISH, 3}};
+  for (const Family& f : families) {
+    game.h_BallCount = f.balls;
+    BallColorSetRecord r;
+    r.colorSet = f.colorSet;
+    for (int k = 0; k < 8; ++k)
+      r.colors[k][0] = 0.1f * k, r.colors[k][1] = 0.05f * k, r.colors[k][2] = 0.9f - 0.1f * k;
+    g_RenderBall->SetBallColors(r);
+    for (int b = 0; b < f.balls; ++b)
+      EXPECT_EQ(TrackingBallColor(b), g_RenderBall->GetBallColor(b) & 0xFFFFFFu)
+          << f.colorSet << " ball " << b;
+    EXPECT_NE(TrackingBallColor(1), 0xFFD700u) << f.colorSet << ": not the pool palette's yellow";
+  }
+  RemoveSceneRenderer();
+  EXPECT_EQ(TrackingBallColor(3), 0xE01010u);
+  ASSERT_TRUE(InstallSceneRenderer(display));
+}
+
+// Loading one location after another releases the textures of the one
+// before: back at the first room, the device holds what it held there.
+TEST_F(RoomScene, TexturesOfAnUnloadedLocationAreReleased) {
+  std::vector<size_t> used;
+  for (int room : {0, 1, 2, 3, 0}) {
+    TableSettings requested;
+    ASSERT_EQ(scene->LoadLocation(LoadScene::kBuiltInRooms[room], 0, 1, &requested), 0) << log.Text();
+    Rack(false);
+    DrawFrame();
+    used.push_back(display->GetDevice()->GetUsedTextureMem());
+  }
+  std::string figures;
+  for (size_t u : used) figures += std::to_string(u) + " ";
+  EXPECT_LE(used.back(), used.front() + used.front() / 50) << "bytes after each location: " << figures;
 }
 
 // The garage's tool board on the wall beside the table, seen from the table's

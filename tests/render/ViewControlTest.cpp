@@ -177,3 +177,30 @@ TEST_F(Views, TheOverviewFitsTheTableAndItsTransitionEndsInPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+float g_placed[4][3];
+int g_placements = 0;
+void Placed(const float p[4][3]) {
+  std::memcpy(g_placed, p, sizeof g_placed);
+  ++g_placements;
+}
+
+// Entering the aim places the view marker at the look-at point, in the
+// scene meshes' frame (x, z, height above the ball centres), unturned.
+TEST_F(Views, AimingPlacesTheViewMarkerAtTheLookAt) {
+  CameraView v = camera.GetView();
+  v.eye[0] = 12.0, v.eye[1] = -0.5, v.eye[2] = -30.0;
+  camera.SetView(v);
+  views.placeMarker = &Placed;
+  g_placements = 0;
+  views.BeginAimMode();
+  ASSERT_EQ(g_placements, 1);
+  const float want[4][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {12.0f, -30.0f, 0.5f}};
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 3; ++c) EXPECT_FLOAT_EQ(g_placed[r][c], want[r][c]) << r << "," << c;
+  views.placeMarker = nullptr;
+}
+
+}  // namespace

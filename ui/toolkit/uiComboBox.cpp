@@ -297,6 +297,10 @@ void uiComboBox::SetSortStart(int32_t index) {
   if (m_list) m_list->SetSortStart(index);
 }
 
+int32_t uiComboBox::FindSortPosition(const char* text) const {
+  return m_list ? m_list->FindSortPosition(text) : -1;
+}
+
 bool uiComboBox::Draw(const geRect* update) {
   if (!(m_style & UI_WS_VISIBLE)) return false;
   if (!m_parent) m_display->BeginScene();

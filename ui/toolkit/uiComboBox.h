@@ -49,6 +49,8 @@ class uiComboBox : public uiWnd {
   int32_t GetCurSel() const;
   int32_t GetLBText(int32_t index, char* buffer, int size) const;
   void SetSortStart(int32_t index);
+  // The list's sorted-insertion position for the text; -1 without a list.
+  int32_t FindSortPosition(const char* text) const;
 
   bool IsDropped() const { return m_dropped; }
   uiListBox* GetList() const { return m_list; }

@@ -92,11 +92,10 @@ void uiListBox::SetBarRange() {
   SyncBar();
 }
 
-int32_t uiListBox::AddString(const char* text) {
-  const std::string t = text ? text : "";
+int32_t uiListBox::FindSortPosition(const char* text) const {
   int32_t at = GetCount();
   if ((m_style & (UI_LBS_SORT | UI_LBS_SORTNOCASE)) && m_sortStart < GetCount()) {
-    const char* probe = t.c_str();
+    const char* probe = text ? text : "";
     if (!m_sortKey.empty())
       if (const char* k = std::strstr(probe, m_sortKey.c_str())) probe = k;
     const bool nocase = (m_style & UI_LBS_SORTNOCASE) != 0;
@@ -107,6 +106,12 @@ int32_t uiListBox::AddString(const char* text) {
       ++at;
     }
   }
+  return at;
+}
+
+int32_t uiListBox::AddString(const char* text) {
+  const std::string t = text ? text : "";
+  const int32_t at = FindSortPosition(t.c_str());
   m_rows.insert(m_rows.begin() + at, Row{t, 0});
   if (IsButtonKind())
     AddRowButton();

@@ -71,6 +71,8 @@ class uiListBox : public uiWnd {
   int32_t GetVisibleRows() const { return m_visibleRows; }
   int32_t GetRowHeight() const { return m_rowHeight; }
   void SetSortStart(int32_t index) { m_sortStart = index; }
+  // Where AddString would put the text: its sorted place, or the end of an unsorted list.
+  int32_t FindSortPosition(const char* text) const;
   // Up to 32 characters.
   void SetSortKey(const char* key) { m_sortKey = std::string(key ? key : "").substr(0, 32); }
   uiScrollBar* GetVerticalBar() const { return m_vbar; }

@@ -488,6 +488,67 @@ Image Plain(Colour c, int seed, float variation) {
   return img;
 }
 
+// The room as the set-up's preview shows it: its back wall with the windows
+// and their sky, the trim, the floor running towards the viewer, the lamp
+// over the table and the table in perspective (wood rails round the cloth,
+// lit under the lamp).
+Image RoomIcon(const Room& r) {
+  constexpr int kSize = 64, kHorizon = 30;
+  auto shade = [](Colour c, float k) { return Colour{c.r * k, c.g * k, c.b * k, 1}; };
+  auto mix = [](Colour a, Colour b, float t) {
+    return Colour{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
+  };
+  // A trapezoid between rows y0 and y1 whose edges run from x0a..x1a (top) to x0b..x1b (bottom).
+  auto inside = [](float x, float y, float y0, float y1, float x0a, float x1a, float x0b, float x1b) {
+    if (y < y0 || y >= y1) return false;
+    const float t = (y - y0) / (y1 - y0);
+    return x >= x0a + (x0b - x0a) * t && x < x1a + (x1b - x1a) * t;
+  };
+  Image icon(kSize, kSize);
+  const Colour wood{0.36f, 0.2f, 0.09f, 1}, cloth{0.07f, 0.45f, 0.25f, 1};
+  const int windows = std::clamp(r.windows, 0, 3);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const float fx = x + 0.5f, fy = y + 0.5f;
+      Colour c;
+      if (y < kHorizon) {
+        // The wall, darker towards the ceiling; the windows evenly along it.
+        c = shade(r.wall, 0.7f + 0.3f * fy / kHorizon);
+        for (int i = 0; i < windows; ++i) {
+          const float cx = kSize * (i + 1.0f) / (windows + 1.0f);
+          if (std::fabs(fx - cx) < 7 && fy > 6 && fy < 22)
+            c = std::fabs(fx - cx) > 5.5f || fy < 7.5f || fy > 20.5f || std::fabs(fx - cx) < 0.6f
+                    ? r.trim
+                    : mix(r.sky, Colour{1, 1, 1, 1}, 0.2f);
+        }
+        if (y >= kHorizon - 2) c = r.trim;
+      } else {
+        // The floor, lighter towards the viewer, planks or tiles drawn in.
+        const float t = (fy - kHorizon) / (kSize - kHorizon);
+        c = shade(r.floor, 0.6f + 0.4f * t);
+        if (r.floorKind == kPlanks && (x + y / 3) % 8 == 0) c = shade(c, 0.8f);
+        if (r.floorKind == kTiles && ((x / 8 + y / 6) % 2 == 0)) c = shade(c, 0.88f);
+      }
+      // The lamp's pool of light on the floor round the table.
+      const float lx = (fx - 32) / 26, ly = (fy - 47) / 12;
+      if (y >= kHorizon && lx * lx + ly * ly < 1) c = mix(c, r.lightColour, 0.25f * (1 - lx * lx - ly * ly));
+      // The table: legs, the rails' wood and the cloth, lit in the middle.
+      if ((std::fabs(fx - 15) < 1.5f || std::fabs(fx - 49) < 1.5f) && fy >= 50 && fy < 58)
+        c = shade(wood, 0.6f);
+      if (inside(fx, fy, 36, 53, 14, 50, 8, 56)) c = wood;
+      if (inside(fx, fy, 38, 51, 17, 47, 12, 52)) {
+        const float cx = (fx - 32) / 18, cy = (fy - 44.5f) / 7;
+        c = shade(cloth, 0.75f + 0.45f * std::max(0.0f, 1 - cx * cx - cy * cy));
+      }
+      // The lamp over it on its cord.
+      if (std::fabs(fx - 32) < 0.6f && fy < 14) c = shade(r.trim, 0.5f);
+      if (inside(fx, fy, 14, 20, 26, 38, 20, 44)) c = shade(r.lightColour, 0.55f + 0.02f * (fy - 14));
+      if (fy >= 20 && fy < 21 && std::fabs(fx - 32) < 12) c = r.lightColour;
+      icon.Set(x, y, c);
+    }
+  return icon;
+}
+
 Image WindowPicture(Colour sky) {
   Image img(64, 64);
   for (int y = 0; y < 64; ++y)
@@ -869,13 +930,7 @@ bool WriteRoom(const std::string& outDir, const Room& r) {
     highlight({-X + 1, -Y + r.length * (2 * i + 1.5f) / 6, 60}, 24, 24, true);
   ok &= Check(spec.Write((dir / (base + "_Spec.dae")).string(), true), "specular");
 
-  // The icon: floor and walls in the room's colours.
-  Image icon(64, 64);
-  for (int y = 0; y < 64; ++y)
-    for (int x = 0; x < 64; ++x) icon.Set(x, y, y < 40 ? r.wall : r.floor);
-  for (int y = 44; y < 58; ++y)
-    for (int x = 18; x < 46; ++x) icon.Set(x, y, {0.07f, 0.45f, 0.25f, 1});
-  ok &= Check(sceneart::WriteTGA((dir / (base + "_Icon.tga")).string(), icon), "icon");
+  ok &= Check(sceneart::WriteTGA((dir / (base + "_Icon.tga")).string(), RoomIcon(r)), "icon");
   ok &= Check(sceneart::WriteText((dir / (std::string(r.name) + ".xml")).string(), Description(r)),
               "description");
   return ok;
@@ -904,10 +959,12 @@ bool WriteMisc(const std::string& outDir) {
   ok &= Check(sceneart::WriteTGA((dir / "gradientStandard.tga").string(), gradient), "gradient");
   ok &=
       Check(sceneart::WriteTGA((dir / "Pick.tga").string(), Image(4, 4, {1.0f, 0.85f, 0.2f, 0.6f})), "pick");
-  // A ring lying on the cloth (view marker, ball pick) and a wider one (pocket pick).
-  auto ring = [&](const char* file, float r0, float r1) {
+  // A ring lying on the cloth (view marker, ball pick) and a wider one (pocket
+  // pick). The scene draws the view marker's see-through parts and the picks'
+  // opaque ones: the pick rings' material is opaque.
+  auto ring = [&](const char* file, float r0, float r1, float alpha) {
     SceneMesh m(0);
-    m.AddMaterial("_Pick", {1, 1, 1, 0.6f}, "Pick.tga");
+    m.AddMaterial("_Pick", {1, 1, 1, alpha}, "Pick.tga");
     m.Use(0);
     for (int i = 0; i < 32; ++i) {
       const float a0 = i * 6.2831853f / 32, a1 = (i + 1) * 6.2831853f / 32;
@@ -923,9 +980,9 @@ bool WriteMisc(const std::string& outDir) {
     }
     return Check(m.Write((dir / file).string()), file);
   };
-  ok &= ring("ViewMarker.ase", 0.6f, 0.9f);
-  ok &= ring("BallPick.ase", 1.05f, 1.3f);
-  ok &= ring("PocketPick.ase", 2.0f, 2.4f);
+  ok &= ring("ViewMarker.ase", 0.6f, 0.9f, 0.6f);
+  ok &= ring("BallPick.ase", 1.05f, 1.3f, 1.0f);
+  ok &= ring("PocketPick.ase", 2.0f, 2.4f, 1.0f);
   return ok;
 }
 

@@ -571,14 +571,14 @@ Image TableIcon(const TableMeasurements& m, const Dims& k, Colour woodDark, Colo
     for (Round& p : pockets) p.r = std::max(p.r * 1.5, minR);
   }
   // Sight marks on the rails' middles: 3 between pockets on each long rail
-  // half, 3 on each end rail.
+  // half, 3 on each end rail; none on a snooker table.
   std::vector<Round> marks;
   const double railMid = k.cw + k.rail * 0.5, markR = std::max(0.35 / ppr, 0.3);
-  for (int i = 1; i < 8; ++i) {
+  for (int i = 1; i < 8 && m.tableType != TABLE_SNOOKER; ++i) {
     if (i == 4) continue;
     for (int sx : {-1, 1}) marks.push_back({-k.L + 2 * k.L * i / 8.0, sx * (k.W + railMid), markR});
   }
-  for (int i = 1; i < 4; ++i)
+  for (int i = 1; i < 4 && m.tableType != TABLE_SNOOKER; ++i)
     for (int sz : {-1, 1}) marks.push_back({sz * (k.L + railMid), -k.W + 2 * k.W * i / 4.0, markR});
   const double lineW = 0.45 / ppr;
   const bool snooker = m.tableType == TABLE_SNOOKER, pub = m.tableType == TABLE_POOL_PUB;
@@ -777,12 +777,15 @@ bool WriteTable(const std::string& dir, const TableMeasurements& m, const TableP
       }
     }
   }
-  // The sight mark: a small inlaid pearl dot.
-  SceneMesh dot(0);
-  dot.AddMaterial("Sight", {1, 1, 1}, "Pearl.tga", "", "PearlNormal.tga");
-  dot.Use(0);
-  Disc(dot, 0, 0, 0.45, 0.0, 16);
-  ok &= Check(dot.Write(dir + "/TableDot.dae", false, 0, inches), "TableDot.dae");
+  // The sight mark: a small inlaid pearl dot. A snooker table's rails carry
+  // none: without a marker mesh in its archive none is drawn.
+  if (m.tableType != TABLE_SNOOKER) {
+    SceneMesh dot(0);
+    dot.AddMaterial("Sight", {1, 1, 1}, "Pearl.tga", "", "PearlNormal.tga");
+    dot.Use(0);
+    Disc(dot, 0, 0, 0.45, 0.0, 16);
+    ok &= Check(dot.Write(dir + "/TableDot.dae", false, 0, inches), "TableDot.dae");
+  }
 
   const Image icon = TableIcon(m, DimsOf(variants[1], m.tableType), woodDark, woodLight);
   ok &= Check(sceneart::WriteTGA(dir + "/" + name + "_Table_Icon.tga", icon), "icon");

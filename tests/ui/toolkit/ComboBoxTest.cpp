@@ -55,6 +55,28 @@ TEST_F(ComboBoxTest, OpensBelowAboveOrShortened) {
   EXPECT_GE(list.bottom - list.top + h, 768 - c->GetFaceRect().bottom);
 }
 
+// The sorted-insertion position is where AddString then puts the text; an
+// unsorted list adds at its end.
+TEST_F(ComboBoxTest, FindSortPositionIsWhereTheTextGoes) {
+  dlg = MakeDialog(geRect{0, 0, 1024, 768});
+  auto* sorted = Add<uiComboBox>(dlg, UI_TYPE_COMBOBOX, geRect{100, 100, 300, 124}, 6,
+                                 UI_WS_VISIBLE | 0x10 | UI_LBS_SORT);
+  auto* plain = Add<uiComboBox>(dlg, UI_TYPE_COMBOBOX, geRect{100, 200, 300, 224}, 7, UI_WS_VISIBLE | 0x10);
+  for (uiComboBox* c : {sorted, plain})
+    for (const char* t : {"b", "d"}) c->AddString(t);
+  const struct {
+    const char* text;
+    int sortedAt;
+  } cases[] = {{"a", 0}, {"c", 1}, {"d", 2}, {"e", 2}};
+  for (const auto& k : cases) {
+    EXPECT_EQ(sorted->FindSortPosition(k.text), k.sortedAt) << k.text;
+    EXPECT_EQ(plain->FindSortPosition(k.text), 2) << k.text;
+  }
+  EXPECT_EQ(sorted->AddString("c"), 1);
+  sorted->SetSortStart(3);
+  EXPECT_EQ(sorted->FindSortPosition("a"), 3) << "rows before the sort start stay put";
+}
+
 // Escape closes an open list and no more; with the list closed it is the dialog's again.
 TEST_F(ComboBoxTest, EscapeClosesAnOpenListBeforeItCancelsTheDialog) {
   uiComboBox* c = Combo(100, 5);
