@@ -201,7 +201,10 @@ TEST(GameFiles, ARecordingLoadsUnderTheSplashThatGoesEitherWay) {
     EXPECT_EQ(IFLoadGameFile(IF_FILE_RECORDING, "match.rhr", false), plays);
     ASSERT_EQ(link.dialogs.size(), 1u);
     EXPECT_EQ(link.dialogs[0].kind, IFDialog::Loading);
-    EXPECT_EQ(link.calls, std::vector<std::string>{"PopTop"}) << plays;
+    // A refused one then clears the screen for its box, as every failed load does.
+    const std::vector<std::string> calls =
+        plays ? std::vector<std::string>{"PopTop"} : std::vector<std::string>{"PopTop", "PopAll"};
+    EXPECT_EQ(link.calls, calls) << plays;
     EXPECT_EQ(link.boxes.size(), plays ? 0u : 1u);
   }
 }
