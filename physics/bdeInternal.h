@@ -8,6 +8,14 @@
 namespace bde {
 
 // ------------------------------------------------------------ engine state
+// Where on the bed a ball's centre can be when it touches an object of a
+// searched list: a disc in x-z, or anywhere (planes, lines, the band, groups).
+struct ObjectBound {
+  double x, z, r;
+  bool bounded;
+};
+constexpr int BDE_MAX_BOUNDED = 256;  // list entries beyond these are always searched
+
 struct Engine {
   bool initialised;
   // The current core physics as doubles.
@@ -33,6 +41,12 @@ struct Engine {
   BDEObject* const* minimal;
   const BDEObject* bed;
   const BDEObject* floor;
+  // Bounds of the reduced and minimal lists' entries, filled when a list is set.
+  ObjectBound reduced_bounds[BDE_MAX_BOUNDED];
+  ObjectBound minimal_bounds[BDE_MAX_BOUNDED];
+  // Skips the entries a ball cannot reach before its candidate; false searches
+  // every entry (the same events, only slower: kept to compare the two).
+  bool cull_unreachable;
 };
 extern Engine g_engine;
 
@@ -185,8 +199,11 @@ bool clip_list_excludes(int count, const BDEClipItem* items, const double q[3]);
 void rolling_object_search(SearchContext& ctx);
 void sliding_object_search(SearchContext& ctx);
 void flying_object_search(SearchContext& ctx);
-void search_rolling_list(SearchContext& ctx, int count, BDEObject* const* list);
-void search_sliding_list(SearchContext& ctx, int count, BDEObject* const* list);
+void search_rolling_list(SearchContext& ctx, int count, BDEObject* const* list,
+                         const ObjectBound* bounds = nullptr);
+void search_sliding_list(SearchContext& ctx, int count, BDEObject* const* list,
+                         const ObjectBound* bounds = nullptr);
+void compute_object_bounds(int count, BDEObject* const* list, ObjectBound* bounds);
 
 // ------------------------------------------------------ ball contact times
 void pair_search(Slot& s, int i);
