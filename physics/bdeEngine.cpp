@@ -265,6 +265,7 @@ int32_t bde_set_full_objects(int32_t count, BDEObject* const* list) {
   if (e.floor == nullptr) return BDE_ERR_NO_FLOOR;
   e.full_count = count;
   e.full = list;
+  compute_flying_bounds(count, list, e.full_flying_bounds);
   g_engine.full_set = true;
   return BDE_OK;
 }
@@ -279,7 +280,10 @@ int32_t bde_set_reduced_objects(int32_t count, BDEObject* const* list) {
 int32_t bde_set_minimal_objects(int32_t count, BDEObject* const* list) {
   ensure_init();
   const int rc = set_list(count, list, g_engine.minimal_count, g_engine.minimal, g_engine.minimal_set);
-  if (rc == BDE_OK) compute_object_bounds(count, list, g_engine.minimal_bounds);
+  if (rc == BDE_OK) {
+    compute_object_bounds(count, list, g_engine.minimal_bounds);
+    compute_flying_bounds(count, list, g_engine.minimal_flying_bounds);
+  }
   return rc;
 }
 

@@ -44,6 +44,9 @@ struct Engine {
   // Bounds of the reduced and minimal lists' entries, filled when a list is set.
   ObjectBound reduced_bounds[BDE_MAX_BOUNDED];
   ObjectBound minimal_bounds[BDE_MAX_BOUNDED];
+  // The same for a ball in flight (anywhere above, in or below the bed).
+  ObjectBound full_flying_bounds[BDE_MAX_BOUNDED];
+  ObjectBound minimal_flying_bounds[BDE_MAX_BOUNDED];
   // Skips the entries a ball cannot reach before its candidate; false searches
   // every entry (the same events, only slower: kept to compare the two).
   bool cull_unreachable;
@@ -204,6 +207,7 @@ void search_rolling_list(SearchContext& ctx, int count, BDEObject* const* list,
 void search_sliding_list(SearchContext& ctx, int count, BDEObject* const* list,
                          const ObjectBound* bounds = nullptr);
 void compute_object_bounds(int count, BDEObject* const* list, ObjectBound* bounds);
+void compute_flying_bounds(int count, BDEObject* const* list, ObjectBound* bounds);
 
 // ------------------------------------------------------ ball contact times
 void pair_search(Slot& s, int i);

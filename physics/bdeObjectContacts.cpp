@@ -488,6 +488,42 @@ class Reach {
   double x_ = 0.0, z_ = 0.0, dx_ = 0.0, dz_ = 0.0, length_ = 0.0, widen_ = 0.0;
 };
 
+// A near-vertical plane touched by a ball on the bed: the ball's centre lies
+// on a line one radius off it, and the contact points its half-space clip
+// items keep (the others only exclude more) give an interval of that line.
+// Unbounded when the items leave it open or the plane is not near vertical.
+ObjectBound plane_bound(const BDEObject& o) {
+  const double* g = o.geometry;
+  ObjectBound none = {0.0, 0.0, 0.0, false};
+  const double NX = g[PL_NX], NY = g[PL_NY], NZ = g[PL_NZ];
+  const double m = std::sqrt(NX * NX + NZ * NZ);
+  if (!(m > 0.9) || o.sub_count <= 0) return none;
+  const double hx = NX / m, hz = NZ / m, tx = -hz, tz = hx;
+  const double k = 1.0 + NX * g[PL_PX] + NY * g[PL_PY] + NZ * g[PL_PZ];
+  const double c0x = hx * k / m, c0z = hz * k / m;
+  double lo = -HUGE_VAL, hi = HUGE_VAL;
+  for (int i = 0; i < o.sub_count; ++i) {
+    const BDEClipItem& it = o.clips[i];
+    if (it.kind != BDE_CLIP_HALF_SPACE) continue;
+    const double* d = static_cast<const double*>(it.data);
+    // Kept where (q - P).n <= 0, q = c - N the contact point of centre c.
+    const double a = (c0x - NX - d[0]) * d[3] + (-NY - d[1]) * d[4] + (c0z - NZ - d[2]) * d[5];
+    const double bu = tx * d[3] + tz * d[5];
+    if (std::fabs(bu) < 1e-9) continue;
+    // The centre may sit off the line by the contact tolerances.
+    const double slack = 0.3 * std::fabs(hx * d[3] + hz * d[5]) + 0.05 * std::fabs(d[4]);
+    const double u = (slack - a) / bu;
+    if (bu > 0.0) {
+      if (u < hi) hi = u;
+    } else if (u > lo) {
+      lo = u;
+    }
+  }
+  if (!(lo > -HUGE_VAL && hi < HUGE_VAL && lo <= hi)) return none;
+  const double mid = 0.5 * (lo + hi);
+  return {c0x + tx * mid, c0z + tz * mid, 0.5 * (hi - lo) + 0.5, true};
+}
+
 }  // namespace
 
 void offer_object_event(const BDEObject& obj, BDEPendingItem& cand, double time) {
@@ -596,7 +632,8 @@ void compute_object_bounds(int count, BDEObject* const* list, ObjectBound* bound
         b = {g[CN_X], g[CN_Z], std::sqrt(rho2), true};
         break;
       }
-      case BDE_SHAPE_PLANE:  // unbounded (its clip items are not summed up)
+      case BDE_SHAPE_PLANE:
+        b = plane_bound(o);
         break;
       default:  // never touched by a ball on the bed
         b = {g[0], g[2], 0.0, true};
