@@ -266,6 +266,7 @@ int32_t bde_set_full_objects(int32_t count, BDEObject* const* list) {
   e.full_count = count;
   e.full = list;
   compute_flying_bounds(count, list, e.full_flying_bounds);
+  e.full_flying_grid.build(count, e.full_flying_bounds);
   g_engine.full_set = true;
   return BDE_OK;
 }
@@ -273,7 +274,10 @@ int32_t bde_set_full_objects(int32_t count, BDEObject* const* list) {
 int32_t bde_set_reduced_objects(int32_t count, BDEObject* const* list) {
   ensure_init();
   const int rc = set_list(count, list, g_engine.reduced_count, g_engine.reduced, g_engine.reduced_set);
-  if (rc == BDE_OK) compute_object_bounds(count, list, g_engine.reduced_bounds);
+  if (rc == BDE_OK) {
+    compute_object_bounds(count, list, g_engine.reduced_bounds);
+    g_engine.reduced_grid.build(count, g_engine.reduced_bounds);
+  }
   return rc;
 }
 
@@ -283,6 +287,8 @@ int32_t bde_set_minimal_objects(int32_t count, BDEObject* const* list) {
   if (rc == BDE_OK) {
     compute_object_bounds(count, list, g_engine.minimal_bounds);
     compute_flying_bounds(count, list, g_engine.minimal_flying_bounds);
+    g_engine.minimal_grid.build(count, g_engine.minimal_bounds);
+    g_engine.minimal_flying_grid.build(count, g_engine.minimal_flying_bounds);
   }
   return rc;
 }

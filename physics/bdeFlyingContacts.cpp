@@ -386,6 +386,18 @@ class FlightReach {
     return ex * ex + ez * ez <= limit * limit;
   }
 
+  // The box around the path that may_touch can accept an entry's disc in;
+  // null when the path is not finite.
+  const double* box() {
+    if (!finite_) return nullptr;
+    const double x1 = x_ + dx_ * length_, z1 = z_ + dz_ * length_;
+    box_[0] = std::fmin(x_, x1) - 1.0;
+    box_[1] = std::fmax(x_, x1) + 1.0;
+    box_[2] = std::fmin(z_, z1) - 1.0;
+    box_[3] = std::fmax(z_, z1) + 1.0;
+    return box_;
+  }
+
  private:
   void update() {
     const BDEEvent& b = *ctx_.ball;
@@ -409,19 +421,19 @@ class FlightReach {
   bool finite_ = false;
   double horizon_ = 0.0;
   double x_ = 0.0, z_ = 0.0, dx_ = 0.0, dz_ = 0.0, length_ = 0.0;
+  double box_[4] = {0.0, 0.0, 0.0, 0.0};
 };
 
 void search_flying_list(SearchContext& ctx, int count, BDEObject* const* list,
-                        const ObjectBound* bounds = nullptr) {
+                        const ObjectBound* bounds = nullptr, const BoundGrid* grid = nullptr) {
   FlightReach reach(ctx, bounds != nullptr);
-  for (int i = 0; i < count; ++i) {
+  for_reachable_entries(bounds != nullptr ? grid : nullptr, count, reach.box(), [&](int i) {
     const BDEObject& o = *list[i];
-    if (bounds != nullptr && i < BDE_MAX_BOUNDED && bounds[i].bounded && !reach.may_touch(bounds[i]))
-      continue;
+    if (bounds != nullptr && i < BDE_MAX_BOUNDED && bounds[i].bounded && !reach.may_touch(bounds[i])) return;
     if (o.flags & BDE_OBJ_GROUP) {
       if (group_reached(ctx, o)) search_flying_list(ctx, o.sub_count, o.members);
     } else if (o.flags & (BDE_OBJ_FLOOR | BDE_OBJ_BED)) {
-      continue;  // handled first
+      return;  // handled first
     } else if (o.flags & BDE_OBJ_LINE) {
       if (ctx.flags & CTX_LINES) flying_line(ctx, o);
     } else if (o.flags & BDE_OBJ_BAND) {
@@ -429,7 +441,7 @@ void search_flying_list(SearchContext& ctx, int count, BDEObject* const* list,
     } else if (selected_by_mask(ctx, o)) {
       flying_shape(ctx, o);
     }
-  }
+  });
 }
 
 }  // namespace
@@ -439,7 +451,7 @@ void flying_object_search(SearchContext& ctx) {
   if (ctx.flags & CTX_MINIMAL) {
     if (e.bed != nullptr) level_contact(ctx, *e.bed, ctx.ball->location[1], -F_0001, F_01);
     search_flying_list(ctx, e.minimal_count, e.minimal,
-                       e.cull_unreachable ? e.minimal_flying_bounds : nullptr);
+                       e.cull_unreachable ? e.minimal_flying_bounds : nullptr, &e.minimal_flying_grid);
     return;
   }
   if (e.floor != nullptr) floor_level(ctx, *e.floor);
@@ -449,7 +461,8 @@ void flying_object_search(SearchContext& ctx) {
     else
       flying_shape(ctx, *e.bed);
   }
-  search_flying_list(ctx, e.full_count, e.full, e.cull_unreachable ? e.full_flying_bounds : nullptr);
+  search_flying_list(ctx, e.full_count, e.full, e.cull_unreachable ? e.full_flying_bounds : nullptr,
+                     &e.full_flying_grid);
 }
 
 void compute_flying_bounds(int count, BDEObject* const* list, ObjectBound* bounds) {

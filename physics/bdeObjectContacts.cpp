@@ -440,6 +440,18 @@ class Reach {
     return ex * ex + ez * ez <= limit * limit;
   }
 
+  // The box around the reach that may_touch can accept an entry's disc in;
+  // null when the reach is not finite.
+  const double* box() {
+    if (!finite_) return nullptr;
+    const double x1 = x_ + dx_ * length_, z1 = z_ + dz_ * length_, pad = widen_ + kMargin;
+    box_[0] = std::fmin(x_, x1) - pad;
+    box_[1] = std::fmax(x_, x1) + pad;
+    box_[2] = std::fmin(z_, z1) - pad;
+    box_[3] = std::fmax(z_, z1) + pad;
+    return box_;
+  }
+
  private:
   static constexpr double kMargin = 1.0;
 
@@ -486,6 +498,7 @@ class Reach {
   bool finite_ = false;
   double horizon_ = 0.0;
   double x_ = 0.0, z_ = 0.0, dx_ = 0.0, dz_ = 0.0, length_ = 0.0, widen_ = 0.0;
+  double box_[4] = {0.0, 0.0, 0.0, 0.0};
 };
 
 // A near-vertical plane touched by a ball on the bed: the ball's centre lies
@@ -536,12 +549,12 @@ void offer_object_event(const BDEObject& obj, BDEPendingItem& cand, double time)
   }
 }
 
-void search_rolling_list(SearchContext& ctx, int count, BDEObject* const* list, const ObjectBound* bounds) {
+void search_rolling_list(SearchContext& ctx, int count, BDEObject* const* list, const ObjectBound* bounds,
+                         const BoundGrid* grid) {
   Reach reach(ctx, false, bounds != nullptr);
-  for (int i = 0; i < count; ++i) {
+  for_reachable_entries(bounds != nullptr ? grid : nullptr, count, reach.box(), [&](int i) {
     const BDEObject& o = *list[i];
-    if (bounds != nullptr && i < BDE_MAX_BOUNDED && bounds[i].bounded && !reach.may_touch(bounds[i]))
-      continue;
+    if (bounds != nullptr && i < BDE_MAX_BOUNDED && bounds[i].bounded && !reach.may_touch(bounds[i])) return;
     if (o.flags & BDE_OBJ_GROUP) {
       if (group_reached_rolling(ctx, o)) search_rolling_list(ctx, o.sub_count, o.members);
     } else if (o.flags & BDE_OBJ_LINE) {
@@ -551,15 +564,15 @@ void search_rolling_list(SearchContext& ctx, int count, BDEObject* const* list, 
     } else if (selected_by_mask(ctx, o)) {
       rolling_shape(ctx, o);
     }
-  }
+  });
 }
 
-void search_sliding_list(SearchContext& ctx, int count, BDEObject* const* list, const ObjectBound* bounds) {
+void search_sliding_list(SearchContext& ctx, int count, BDEObject* const* list, const ObjectBound* bounds,
+                         const BoundGrid* grid) {
   Reach reach(ctx, true, bounds != nullptr);
-  for (int i = 0; i < count; ++i) {
+  for_reachable_entries(bounds != nullptr ? grid : nullptr, count, reach.box(), [&](int i) {
     const BDEObject& o = *list[i];
-    if (bounds != nullptr && i < BDE_MAX_BOUNDED && bounds[i].bounded && !reach.may_touch(bounds[i]))
-      continue;
+    if (bounds != nullptr && i < BDE_MAX_BOUNDED && bounds[i].bounded && !reach.may_touch(bounds[i])) return;
     if (o.flags & BDE_OBJ_GROUP) {
       if (group_reached_sliding(ctx, o)) search_sliding_list(ctx, o.sub_count, o.members);
     } else if (o.flags & BDE_OBJ_LINE) {
@@ -569,16 +582,16 @@ void search_sliding_list(SearchContext& ctx, int count, BDEObject* const* list, 
     } else if (selected_by_mask(ctx, o)) {
       sliding_shape(ctx, o);
     }
-  }
+  });
 }
 
 void rolling_object_search(SearchContext& ctx) {
   const Engine& e = g_engine;
   const bool cull = e.cull_unreachable;
   if (ctx.flags & CTX_MINIMAL)
-    search_rolling_list(ctx, e.minimal_count, e.minimal, cull ? e.minimal_bounds : nullptr);
+    search_rolling_list(ctx, e.minimal_count, e.minimal, cull ? e.minimal_bounds : nullptr, &e.minimal_grid);
   else
-    search_rolling_list(ctx, e.reduced_count, e.reduced, cull ? e.reduced_bounds : nullptr);
+    search_rolling_list(ctx, e.reduced_count, e.reduced, cull ? e.reduced_bounds : nullptr, &e.reduced_grid);
 }
 
 void sliding_object_search(SearchContext& ctx) {
@@ -587,9 +600,9 @@ void sliding_object_search(SearchContext& ctx) {
   ctx.vx2 = ctx.ball->velocity[0] * ctx.ball->velocity[0];
   ctx.vz2 = ctx.ball->velocity[2] * ctx.ball->velocity[2];
   if (ctx.flags & CTX_MINIMAL)
-    search_sliding_list(ctx, e.minimal_count, e.minimal, cull ? e.minimal_bounds : nullptr);
+    search_sliding_list(ctx, e.minimal_count, e.minimal, cull ? e.minimal_bounds : nullptr, &e.minimal_grid);
   else
-    search_sliding_list(ctx, e.reduced_count, e.reduced, cull ? e.reduced_bounds : nullptr);
+    search_sliding_list(ctx, e.reduced_count, e.reduced, cull ? e.reduced_bounds : nullptr, &e.reduced_grid);
 }
 
 void compute_object_bounds(int count, BDEObject* const* list, ObjectBound* bounds) {
