@@ -180,6 +180,7 @@ void bde_init() {
     s.spec_flags = -1;
   }
   g_engine.initialised = true;
+  g_engine.cull_unreachable = true;
 }
 
 int32_t bde_set_stick_spec(uint32_t slot, const BDEStickSpec* spec) {
@@ -264,18 +265,32 @@ int32_t bde_set_full_objects(int32_t count, BDEObject* const* list) {
   if (e.floor == nullptr) return BDE_ERR_NO_FLOOR;
   e.full_count = count;
   e.full = list;
+  compute_flying_bounds(count, list, e.full_flying_bounds);
+  e.full_flying_grid.build(count, e.full_flying_bounds);
   g_engine.full_set = true;
   return BDE_OK;
 }
 
 int32_t bde_set_reduced_objects(int32_t count, BDEObject* const* list) {
   ensure_init();
-  return set_list(count, list, g_engine.reduced_count, g_engine.reduced, g_engine.reduced_set);
+  const int rc = set_list(count, list, g_engine.reduced_count, g_engine.reduced, g_engine.reduced_set);
+  if (rc == BDE_OK) {
+    compute_object_bounds(count, list, g_engine.reduced_bounds);
+    g_engine.reduced_grid.build(count, g_engine.reduced_bounds);
+  }
+  return rc;
 }
 
 int32_t bde_set_minimal_objects(int32_t count, BDEObject* const* list) {
   ensure_init();
-  return set_list(count, list, g_engine.minimal_count, g_engine.minimal, g_engine.minimal_set);
+  const int rc = set_list(count, list, g_engine.minimal_count, g_engine.minimal, g_engine.minimal_set);
+  if (rc == BDE_OK) {
+    compute_object_bounds(count, list, g_engine.minimal_bounds);
+    compute_flying_bounds(count, list, g_engine.minimal_flying_bounds);
+    g_engine.minimal_grid.build(count, g_engine.minimal_bounds);
+    g_engine.minimal_flying_grid.build(count, g_engine.minimal_flying_bounds);
+  }
+  return rc;
 }
 
 int32_t bde_gen_first_event(uint32_t slot, int32_t ball_count, const BDEBallInit* balls,

@@ -365,13 +365,75 @@ bool group_reached(const SearchContext& ctx, const BDEObject& o) {
   return s / hs < ctx.cand->time;
 }
 
-void search_flying_list(SearchContext& ctx, int count, BDEObject* const* list) {
-  for (int i = 0; i < count; ++i) {
+// The horizontal path of a flight up to the candidate's time: a ball in the
+// air moves in a straight line across the table. The entries whose contact
+// disc lies wholly off it (with a margin well above the contact tolerances)
+// cannot offer anything earlier than the candidate.
+class FlightReach {
+ public:
+  FlightReach(const SearchContext& ctx, bool used) : ctx_(ctx) {
+    if (used) update();
+  }
+
+  bool may_touch(const ObjectBound& o) {
+    if (ctx_.cand->time < horizon_) update();
+    if (!finite_) return true;
+    const double cx = o.x - x_, cz = o.z - z_;
+    double u = cx * dx_ + cz * dz_;
+    u = u < 0.0 ? 0.0 : (u > length_ ? length_ : u);
+    const double ex = cx - u * dx_, ez = cz - u * dz_;
+    const double limit = o.r + 1.0;
+    return ex * ex + ez * ez <= limit * limit;
+  }
+
+  // The box around the path that may_touch can accept an entry's disc in;
+  // null when the path is not finite.
+  const double* box() {
+    if (!finite_) return nullptr;
+    const double x1 = x_ + dx_ * length_, z1 = z_ + dz_ * length_;
+    box_[0] = std::fmin(x_, x1) - 1.0;
+    box_[1] = std::fmax(x_, x1) + 1.0;
+    box_[2] = std::fmin(z_, z1) - 1.0;
+    box_[3] = std::fmax(z_, z1) + 1.0;
+    return box_;
+  }
+
+ private:
+  void update() {
+    const BDEEvent& b = *ctx_.ball;
+    horizon_ = ctx_.cand->time;
+    const double h = horizon_ >= 0.0 ? horizon_ : 0.0;
+    x_ = b.location[0];
+    z_ = b.location[2];
+    const double vx = b.velocity[0], vz = b.velocity[2];
+    const double v = std::sqrt(vx * vx + vz * vz);
+    dx_ = dz_ = length_ = 0.0;
+    if (v > 0.0) {
+      dx_ = vx / v;
+      dz_ = vz / v;
+      length_ = v * h;
+    }
+    finite_ = std::isfinite(x_) && std::isfinite(z_) && std::isfinite(length_) && std::isfinite(dx_) &&
+              std::isfinite(dz_);
+  }
+
+  const SearchContext& ctx_;
+  bool finite_ = false;
+  double horizon_ = 0.0;
+  double x_ = 0.0, z_ = 0.0, dx_ = 0.0, dz_ = 0.0, length_ = 0.0;
+  double box_[4] = {0.0, 0.0, 0.0, 0.0};
+};
+
+void search_flying_list(SearchContext& ctx, int count, BDEObject* const* list,
+                        const ObjectBound* bounds = nullptr, const BoundGrid* grid = nullptr) {
+  FlightReach reach(ctx, bounds != nullptr);
+  for_reachable_entries(bounds != nullptr ? grid : nullptr, count, reach.box(), [&](int i) {
     const BDEObject& o = *list[i];
+    if (bounds != nullptr && i < BDE_MAX_BOUNDED && bounds[i].bounded && !reach.may_touch(bounds[i])) return;
     if (o.flags & BDE_OBJ_GROUP) {
       if (group_reached(ctx, o)) search_flying_list(ctx, o.sub_count, o.members);
     } else if (o.flags & (BDE_OBJ_FLOOR | BDE_OBJ_BED)) {
-      continue;  // handled first
+      return;  // handled first
     } else if (o.flags & BDE_OBJ_LINE) {
       if (ctx.flags & CTX_LINES) flying_line(ctx, o);
     } else if (o.flags & BDE_OBJ_BAND) {
@@ -379,7 +441,7 @@ void search_flying_list(SearchContext& ctx, int count, BDEObject* const* list) {
     } else if (selected_by_mask(ctx, o)) {
       flying_shape(ctx, o);
     }
-  }
+  });
 }
 
 }  // namespace
@@ -388,7 +450,8 @@ void flying_object_search(SearchContext& ctx) {
   const Engine& e = g_engine;
   if (ctx.flags & CTX_MINIMAL) {
     if (e.bed != nullptr) level_contact(ctx, *e.bed, ctx.ball->location[1], -F_0001, F_01);
-    search_flying_list(ctx, e.minimal_count, e.minimal);
+    search_flying_list(ctx, e.minimal_count, e.minimal,
+                       e.cull_unreachable ? e.minimal_flying_bounds : nullptr, &e.minimal_flying_grid);
     return;
   }
   if (e.floor != nullptr) floor_level(ctx, *e.floor);
@@ -398,7 +461,62 @@ void flying_object_search(SearchContext& ctx) {
     else
       flying_shape(ctx, *e.bed);
   }
-  search_flying_list(ctx, e.full_count, e.full);
+  search_flying_list(ctx, e.full_count, e.full, e.cull_unreachable ? e.full_flying_bounds : nullptr,
+                     &e.full_flying_grid);
+}
+
+void compute_flying_bounds(int count, BDEObject* const* list, ObjectBound* bounds) {
+  for (int i = 0; i < count && i < BDE_MAX_BOUNDED; ++i) {
+    const BDEObject& o = *list[i];
+    const double* g = o.geometry;
+    ObjectBound& b = bounds[i];
+    b = {0.0, 0.0, 0.0, false};
+    if (o.flags & (BDE_OBJ_GROUP | BDE_OBJ_LINE | BDE_OBJ_BAND | BDE_OBJ_FLOOR | BDE_OBJ_BED)) continue;
+    // Discs of the ball centre's horizontal place at a contact.
+    switch (o.shape) {
+      case BDE_SHAPE_POINT:
+        b = {g[PT_X], g[PT_Z], 1.0, true};
+        break;
+      case BDE_SHAPE_RING_INSIDE:
+      case BDE_SHAPE_RING_OUTSIDE:
+        b = {g[RG_X], g[RG_Z], std::fabs(g[RG_R]) + 1.0, true};
+        break;
+      case BDE_SHAPE_SEGMENT: {  // contact points on the segment (the clip test)
+        const double dx = g[SG_BX] - g[SG_AX], dz = g[SG_BZ] - g[SG_AZ];
+        b = {0.5 * (g[SG_AX] + g[SG_BX]), 0.5 * (g[SG_AZ] + g[SG_BZ]),
+             0.5 * std::sqrt(dx * dx + dz * dz) + 1.0, true};
+        break;
+      }
+      case BDE_SHAPE_DISC:  // the centre above a point of the disc
+        b = {g[RG_X], g[RG_Z], std::fabs(g[RG_R]), true};
+        break;
+      case BDE_SHAPE_CYLINDER_INSIDE:
+      case BDE_SHAPE_CYLINDER_OUTSIDE:
+        b = {g[CY_AX], g[CY_AZ], g[CY_R2] > 0.0 ? std::sqrt(g[CY_R2]) : 0.0, true};
+        break;
+      case BDE_SHAPE_CONE_INSIDE:
+      case BDE_SHAPE_CONE_OUTSIDE: {
+        if (g[CN_F] == 0.0) {
+          const double rho = o.shape == BDE_SHAPE_CONE_INSIDE ? g[CN_R1] - g[CN_D] : g[CN_R1] + g[CN_D];
+          b = {g[CN_X], g[CN_Z], std::fabs(rho), true};
+        } else {
+          // The centre's distance from the axis is f (y - k), y kept in the
+          // cone's height range by the clip test.
+          const double ylo = (g[CN_Y1] < g[CN_Y2] ? g[CN_Y1] : g[CN_Y2]) - g[CN_C];
+          const double yhi = (g[CN_Y1] < g[CN_Y2] ? g[CN_Y2] : g[CN_Y1]) - g[CN_C];
+          const double r1 = std::fabs(g[CN_F] * (ylo - g[CN_K])), r2 = std::fabs(g[CN_F] * (yhi - g[CN_K]));
+          b = {g[CN_X], g[CN_Z], r1 > r2 ? r1 : r2, true};
+        }
+        break;
+      }
+      case BDE_SHAPE_PLANE:
+        break;
+      default:  // never touched in flight
+        b = {g[0], g[2], 0.0, true};
+        break;
+    }
+    if (b.bounded && !(std::isfinite(b.x) && std::isfinite(b.z) && std::isfinite(b.r))) b.bounded = false;
+  }
 }
 
 }  // namespace bde

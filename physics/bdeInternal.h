@@ -8,6 +8,29 @@
 namespace bde {
 
 // ------------------------------------------------------------ engine state
+// Where on the bed a ball's centre can be when it touches an object of a
+// searched list: a disc in x-z, or anywhere (planes, lines, the band, groups).
+struct ObjectBound {
+  double x, z, r;
+  bool bounded;
+};
+constexpr int BDE_MAX_BOUNDED = 256;  // list entries beyond these are always searched
+
+// A grid over the bounded entries of a list: each cell has a bit for every
+// entry whose disc may reach into it; unbounded entries are always set. A
+// query ORs the cells a box covers, so the entries come out in list order.
+struct BoundGrid {
+  static constexpr int kCells = 16;  // along each axis
+  static constexpr int kWords = BDE_MAX_BOUNDED / 64;
+  bool valid;
+  double x0, z0, inv_x, inv_z;
+  uint64_t always[kWords];
+  uint64_t cells[kCells * kCells][kWords];
+  void build(int count, const ObjectBound* bounds);
+  // The entries (below BDE_MAX_BOUNDED) that may reach into the box.
+  void query(double xlo, double xhi, double zlo, double zhi, uint64_t out[kWords]) const;
+};
+
 struct Engine {
   bool initialised;
   // The current core physics as doubles.
@@ -33,6 +56,16 @@ struct Engine {
   BDEObject* const* minimal;
   const BDEObject* bed;
   const BDEObject* floor;
+  // Bounds of the reduced and minimal lists' entries, filled when a list is set.
+  ObjectBound reduced_bounds[BDE_MAX_BOUNDED];
+  ObjectBound minimal_bounds[BDE_MAX_BOUNDED];
+  // The same for a ball in flight (anywhere above, in or below the bed).
+  ObjectBound full_flying_bounds[BDE_MAX_BOUNDED];
+  ObjectBound minimal_flying_bounds[BDE_MAX_BOUNDED];
+  BoundGrid reduced_grid, minimal_grid, full_flying_grid, minimal_flying_grid;
+  // Skips the entries a ball cannot reach before its candidate; false searches
+  // every entry (the same events, only slower: kept to compare the two).
+  bool cull_unreachable;
 };
 extern Engine g_engine;
 
@@ -185,8 +218,31 @@ bool clip_list_excludes(int count, const BDEClipItem* items, const double q[3]);
 void rolling_object_search(SearchContext& ctx);
 void sliding_object_search(SearchContext& ctx);
 void flying_object_search(SearchContext& ctx);
-void search_rolling_list(SearchContext& ctx, int count, BDEObject* const* list);
-void search_sliding_list(SearchContext& ctx, int count, BDEObject* const* list);
+void search_rolling_list(SearchContext& ctx, int count, BDEObject* const* list,
+                         const ObjectBound* bounds = nullptr, const BoundGrid* grid = nullptr);
+void search_sliding_list(SearchContext& ctx, int count, BDEObject* const* list,
+                         const ObjectBound* bounds = nullptr, const BoundGrid* grid = nullptr);
+void compute_object_bounds(int count, BDEObject* const* list, ObjectBound* bounds);
+void compute_flying_bounds(int count, BDEObject* const* list, ObjectBound* bounds);
+// Calls visit(i) for the entries of a list of count that may reach into the
+// box, in list order: through the grid for the bounded part, then every entry
+// past it. Without a box (null grid or not finite), every entry.
+template <class Visit>
+inline void for_reachable_entries(const BoundGrid* grid, int count, const double* box, Visit visit) {
+  if (grid == nullptr || !grid->valid || box == nullptr) {
+    for (int i = 0; i < count; ++i) visit(i);
+    return;
+  }
+  uint64_t mask[BoundGrid::kWords];
+  grid->query(box[0], box[1], box[2], box[3], mask);
+  for (int w = 0; w < BoundGrid::kWords; ++w)
+    for (uint64_t bits = mask[w]; bits != 0; bits &= bits - 1) {
+      const int i = w * 64 + __builtin_ctzll(bits);
+      if (i >= count) return;
+      visit(i);
+    }
+  for (int i = BDE_MAX_BOUNDED; i < count; ++i) visit(i);
+}
 
 // ------------------------------------------------------ ball contact times
 void pair_search(Slot& s, int i);

@@ -416,6 +416,127 @@ bool group_reached_sliding(const SearchContext& ctx, const BDEObject& o) {
   return t >= 0.0 && t < ctx.cand->time;
 }
 
+// The part of the bed a ball on it can cover before its candidate's time:
+// rolling, the straight path up to where it would stop; sliding, the path
+// of its start velocity widened by the most the slip can bend it. An entry
+// whose contact disc lies wholly outside it (with a margin well above every
+// contact tolerance) cannot offer anything earlier than the candidate, so
+// skipping it changes no result. The reach follows the candidate as it
+// shortens.
+class Reach {
+ public:
+  Reach(const SearchContext& ctx, bool sliding, bool used) : ctx_(ctx), sliding_(sliding) {
+    if (used) update();
+  }
+
+  bool may_touch(const ObjectBound& o) {
+    if (ctx_.cand->time < horizon_) update();
+    if (!finite_) return true;
+    const double cx = o.x - x_, cz = o.z - z_;
+    double u = cx * dx_ + cz * dz_;
+    u = u < 0.0 ? 0.0 : (u > length_ ? length_ : u);
+    const double ex = cx - u * dx_, ez = cz - u * dz_;
+    const double limit = o.r + widen_ + kMargin;
+    return ex * ex + ez * ez <= limit * limit;
+  }
+
+  // The box around the reach that may_touch can accept an entry's disc in;
+  // null when the reach is not finite.
+  const double* box() {
+    if (!finite_) return nullptr;
+    const double x1 = x_ + dx_ * length_, z1 = z_ + dz_ * length_, pad = widen_ + kMargin;
+    box_[0] = std::fmin(x_, x1) - pad;
+    box_[1] = std::fmax(x_, x1) + pad;
+    box_[2] = std::fmin(z_, z1) - pad;
+    box_[3] = std::fmax(z_, z1) + pad;
+    return box_;
+  }
+
+ private:
+  static constexpr double kMargin = 1.0;
+
+  void update() {
+    const Engine& e = g_engine;
+    const BDEEvent& b = *ctx_.ball;
+    double h = ctx_.cand->time;
+    horizon_ = h;
+    x_ = b.location[0];
+    z_ = b.location[2];
+    dx_ = dz_ = length_ = widen_ = 0.0;
+    if (!(h >= 0.0)) h = 0.0;
+    if (sliding_) {
+      // p(t) = p0 + V t + (S/7) f t^2 with |f| = 1.
+      const double vx = b.velocity[0], vz = b.velocity[2];
+      const double v = std::sqrt(vx * vx + vz * vz);
+      if (v > 0.0) {
+        dx_ = vx / v;
+        dz_ = vz / v;
+        length_ = v * h;
+      }
+      widen_ = std::fabs(e.kf_1_7) * h * h;
+    } else {
+      dx_ = b.direction[0];
+      dz_ = b.direction[2];
+      const double l = std::sqrt(dx_ * dx_ + dz_ * dz_);
+      // A direction that is not a unit vector: the reach is a disc.
+      const double v = b.speed, R = e.rolling_resistance;
+      const double t = R > 0.0 && v / R < h ? v / R : h;
+      const double s = t * v;  // the travelled distance t (v - R t / 2) is no longer
+      if (std::fabs(l - 1.0) < 1e-9) {
+        length_ = s;
+      } else {
+        dx_ = dz_ = 0.0;
+        widen_ = std::fabs(s) * (l > 1.0 ? l : 1.0);
+      }
+    }
+    finite_ = std::isfinite(x_) && std::isfinite(z_) && std::isfinite(length_) && std::isfinite(widen_) &&
+              std::isfinite(dx_) && std::isfinite(dz_);
+  }
+
+  const SearchContext& ctx_;
+  bool sliding_;
+  bool finite_ = false;
+  double horizon_ = 0.0;
+  double x_ = 0.0, z_ = 0.0, dx_ = 0.0, dz_ = 0.0, length_ = 0.0, widen_ = 0.0;
+  double box_[4] = {0.0, 0.0, 0.0, 0.0};
+};
+
+// A near-vertical plane touched by a ball on the bed: the ball's centre lies
+// on a line one radius off it, and the contact points its half-space clip
+// items keep (the others only exclude more) give an interval of that line.
+// Unbounded when the items leave it open or the plane is not near vertical.
+ObjectBound plane_bound(const BDEObject& o) {
+  const double* g = o.geometry;
+  ObjectBound none = {0.0, 0.0, 0.0, false};
+  const double NX = g[PL_NX], NY = g[PL_NY], NZ = g[PL_NZ];
+  const double m = std::sqrt(NX * NX + NZ * NZ);
+  if (!(m > 0.9) || o.sub_count <= 0) return none;
+  const double hx = NX / m, hz = NZ / m, tx = -hz, tz = hx;
+  const double k = 1.0 + NX * g[PL_PX] + NY * g[PL_PY] + NZ * g[PL_PZ];
+  const double c0x = hx * k / m, c0z = hz * k / m;
+  double lo = -HUGE_VAL, hi = HUGE_VAL;
+  for (int i = 0; i < o.sub_count; ++i) {
+    const BDEClipItem& it = o.clips[i];
+    if (it.kind != BDE_CLIP_HALF_SPACE) continue;
+    const double* d = static_cast<const double*>(it.data);
+    // Kept where (q - P).n <= 0, q = c - N the contact point of centre c.
+    const double a = (c0x - NX - d[0]) * d[3] + (-NY - d[1]) * d[4] + (c0z - NZ - d[2]) * d[5];
+    const double bu = tx * d[3] + tz * d[5];
+    if (std::fabs(bu) < 1e-9) continue;
+    // The centre may sit off the line by the contact tolerances.
+    const double slack = 0.3 * std::fabs(hx * d[3] + hz * d[5]) + 0.05 * std::fabs(d[4]);
+    const double u = (slack - a) / bu;
+    if (bu > 0.0) {
+      if (u < hi) hi = u;
+    } else if (u > lo) {
+      lo = u;
+    }
+  }
+  if (!(lo > -HUGE_VAL && hi < HUGE_VAL && lo <= hi)) return none;
+  const double mid = 0.5 * (lo + hi);
+  return {c0x + tx * mid, c0z + tz * mid, 0.5 * (hi - lo) + 0.5, true};
+}
+
 }  // namespace
 
 void offer_object_event(const BDEObject& obj, BDEPendingItem& cand, double time) {
@@ -428,9 +549,12 @@ void offer_object_event(const BDEObject& obj, BDEPendingItem& cand, double time)
   }
 }
 
-void search_rolling_list(SearchContext& ctx, int count, BDEObject* const* list) {
-  for (int i = 0; i < count; ++i) {
+void search_rolling_list(SearchContext& ctx, int count, BDEObject* const* list, const ObjectBound* bounds,
+                         const BoundGrid* grid) {
+  Reach reach(ctx, false, bounds != nullptr);
+  for_reachable_entries(bounds != nullptr ? grid : nullptr, count, reach.box(), [&](int i) {
     const BDEObject& o = *list[i];
+    if (bounds != nullptr && i < BDE_MAX_BOUNDED && bounds[i].bounded && !reach.may_touch(bounds[i])) return;
     if (o.flags & BDE_OBJ_GROUP) {
       if (group_reached_rolling(ctx, o)) search_rolling_list(ctx, o.sub_count, o.members);
     } else if (o.flags & BDE_OBJ_LINE) {
@@ -440,12 +564,15 @@ void search_rolling_list(SearchContext& ctx, int count, BDEObject* const* list) 
     } else if (selected_by_mask(ctx, o)) {
       rolling_shape(ctx, o);
     }
-  }
+  });
 }
 
-void search_sliding_list(SearchContext& ctx, int count, BDEObject* const* list) {
-  for (int i = 0; i < count; ++i) {
+void search_sliding_list(SearchContext& ctx, int count, BDEObject* const* list, const ObjectBound* bounds,
+                         const BoundGrid* grid) {
+  Reach reach(ctx, true, bounds != nullptr);
+  for_reachable_entries(bounds != nullptr ? grid : nullptr, count, reach.box(), [&](int i) {
     const BDEObject& o = *list[i];
+    if (bounds != nullptr && i < BDE_MAX_BOUNDED && bounds[i].bounded && !reach.may_touch(bounds[i])) return;
     if (o.flags & BDE_OBJ_GROUP) {
       if (group_reached_sliding(ctx, o)) search_sliding_list(ctx, o.sub_count, o.members);
     } else if (o.flags & BDE_OBJ_LINE) {
@@ -455,25 +582,78 @@ void search_sliding_list(SearchContext& ctx, int count, BDEObject* const* list) 
     } else if (selected_by_mask(ctx, o)) {
       sliding_shape(ctx, o);
     }
-  }
+  });
 }
 
 void rolling_object_search(SearchContext& ctx) {
   const Engine& e = g_engine;
+  const bool cull = e.cull_unreachable;
   if (ctx.flags & CTX_MINIMAL)
-    search_rolling_list(ctx, e.minimal_count, e.minimal);
+    search_rolling_list(ctx, e.minimal_count, e.minimal, cull ? e.minimal_bounds : nullptr, &e.minimal_grid);
   else
-    search_rolling_list(ctx, e.reduced_count, e.reduced);
+    search_rolling_list(ctx, e.reduced_count, e.reduced, cull ? e.reduced_bounds : nullptr, &e.reduced_grid);
 }
 
 void sliding_object_search(SearchContext& ctx) {
   const Engine& e = g_engine;
+  const bool cull = e.cull_unreachable;
   ctx.vx2 = ctx.ball->velocity[0] * ctx.ball->velocity[0];
   ctx.vz2 = ctx.ball->velocity[2] * ctx.ball->velocity[2];
   if (ctx.flags & CTX_MINIMAL)
-    search_sliding_list(ctx, e.minimal_count, e.minimal);
+    search_sliding_list(ctx, e.minimal_count, e.minimal, cull ? e.minimal_bounds : nullptr, &e.minimal_grid);
   else
-    search_sliding_list(ctx, e.reduced_count, e.reduced);
+    search_sliding_list(ctx, e.reduced_count, e.reduced, cull ? e.reduced_bounds : nullptr, &e.reduced_grid);
+}
+
+void compute_object_bounds(int count, BDEObject* const* list, ObjectBound* bounds) {
+  for (int i = 0; i < count && i < BDE_MAX_BOUNDED; ++i) {
+    const BDEObject& o = *list[i];
+    const double* g = o.geometry;
+    ObjectBound& b = bounds[i];
+    b = {0.0, 0.0, 0.0, false};
+    if (o.flags & (BDE_OBJ_GROUP | BDE_OBJ_LINE | BDE_OBJ_BAND)) continue;
+    switch (o.shape) {
+      case BDE_SHAPE_POINT:
+        b = {g[PT_X], g[PT_Z], g[PT_REACH2] > 0.0 ? std::sqrt(g[PT_REACH2]) : 0.0, true};
+        break;
+      case BDE_SHAPE_RING_INSIDE:
+      case BDE_SHAPE_RING_OUTSIDE: {
+        // The capture circle, or the ring's inner or outer contact circle.
+        double r2 = g[RG_R2];
+        if (g[RG_RMO_2] > r2) r2 = g[RG_RMO_2];
+        if (g[RG_RPO_2] > r2) r2 = g[RG_RPO_2];
+        b = {g[RG_X], g[RG_Z], r2 > 0.0 ? std::sqrt(r2) : 0.0, true};
+        break;
+      }
+      case BDE_SHAPE_SEGMENT: {
+        // Every contact point is on the segment (the clip test), at most one
+        // radius across from the centre of a ball on the bed.
+        const double dx = g[SG_BX] - g[SG_AX], dz = g[SG_BZ] - g[SG_AZ];
+        b = {0.5 * (g[SG_AX] + g[SG_BX]), 0.5 * (g[SG_AZ] + g[SG_BZ]),
+             0.5 * std::sqrt(dx * dx + dz * dz) + 1.0, true};
+        break;
+      }
+      case BDE_SHAPE_CYLINDER_INSIDE:
+      case BDE_SHAPE_CYLINDER_OUTSIDE:
+        // Searched as vertical (about the first axis point) by both routines.
+        b = {g[CY_AX], g[CY_AZ], g[CY_R2] > 0.0 ? std::sqrt(g[CY_R2]) : 0.0, true};
+        break;
+      case BDE_SHAPE_CONE_INSIDE:
+      case BDE_SHAPE_CONE_OUTSIDE: {
+        double rho2 = 0.0;
+        if (!cone_rho2(o, rho2)) rho2 = 0.0;
+        b = {g[CN_X], g[CN_Z], std::sqrt(rho2), true};
+        break;
+      }
+      case BDE_SHAPE_PLANE:
+        b = plane_bound(o);
+        break;
+      default:  // never touched by a ball on the bed
+        b = {g[0], g[2], 0.0, true};
+        break;
+    }
+    if (b.bounded && !(std::isfinite(b.x) && std::isfinite(b.z) && std::isfinite(b.r))) b.bounded = false;
+  }
 }
 
 // ------------------------------------------------------------ clip test

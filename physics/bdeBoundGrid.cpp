@@ -1,0 +1,61 @@
+// The grid of a searched list's entry bounds.
+#include <cmath>
+#include <cstring>
+
+#include "physics/bdeInternal.h"
+
+namespace bde {
+
+namespace {
+
+constexpr double kSlack = 1e-6;  // against rounding at the cell edges
+
+inline int cell_of(double v, double v0, double inv) {
+  const double c = (v - v0) * inv;
+  if (!(c > 0.0)) return 0;  // also NaN
+  if (c >= BoundGrid::kCells - 1) return BoundGrid::kCells - 1;
+  return (int)c;
+}
+
+}  // namespace
+
+void BoundGrid::build(int count, const ObjectBound* bounds) {
+  std::memset(this, 0, sizeof *this);
+  const int n = count < BDE_MAX_BOUNDED ? count : BDE_MAX_BOUNDED;
+  double xlo = HUGE_VAL, xhi = -HUGE_VAL, zlo = HUGE_VAL, zhi = -HUGE_VAL;
+  for (int i = 0; i < n; ++i) {
+    const ObjectBound& b = bounds[i];
+    if (!b.bounded) continue;
+    xlo = std::fmin(xlo, b.x - b.r);
+    xhi = std::fmax(xhi, b.x + b.r);
+    zlo = std::fmin(zlo, b.z - b.r);
+    zhi = std::fmax(zhi, b.z + b.r);
+  }
+  for (int i = 0; i < n; ++i)
+    if (!bounds[i].bounded) always[i / 64] |= 1ull << (i % 64);
+  if (!(xlo <= xhi && zlo <= zhi) || !std::isfinite(xhi - xlo) || !std::isfinite(zhi - zlo)) return;
+  x0 = xlo;
+  z0 = zlo;
+  inv_x = xhi > xlo ? kCells / (xhi - xlo) : 0.0;
+  inv_z = zhi > zlo ? kCells / (zhi - zlo) : 0.0;
+  for (int i = 0; i < n; ++i) {
+    const ObjectBound& b = bounds[i];
+    if (!b.bounded) continue;
+    const int cx0 = cell_of(b.x - b.r - kSlack, x0, inv_x), cx1 = cell_of(b.x + b.r + kSlack, x0, inv_x);
+    const int cz0 = cell_of(b.z - b.r - kSlack, z0, inv_z), cz1 = cell_of(b.z + b.r + kSlack, z0, inv_z);
+    for (int cx = cx0; cx <= cx1; ++cx)
+      for (int cz = cz0; cz <= cz1; ++cz) cells[cx * kCells + cz][i / 64] |= 1ull << (i % 64);
+  }
+  valid = true;
+}
+
+void BoundGrid::query(double xlo, double xhi, double zlo, double zhi, uint64_t out[kWords]) const {
+  for (int w = 0; w < kWords; ++w) out[w] = always[w];
+  const int cx0 = cell_of(xlo - kSlack, x0, inv_x), cx1 = cell_of(xhi + kSlack, x0, inv_x);
+  const int cz0 = cell_of(zlo - kSlack, z0, inv_z), cz1 = cell_of(zhi + kSlack, z0, inv_z);
+  for (int cx = cx0; cx <= cx1; ++cx)
+    for (int cz = cz0; cz <= cz1; ++cz)
+      for (int w = 0; w < kWords; ++w) out[w] |= cells[cx * kCells + cz][w];
+}
+
+}  // namespace bde

@@ -1,0 +1,154 @@
+// The object search skips the entries a ball cannot reach before its
+// candidate. The skip must change nothing: random shots on the game's tables,
+// with one to sixteen balls, orientations tracked and not, on the reduced and
+// the minimal list, give exactly the event chains and shot results they give
+// with every entry searched.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "physics/bde.h"
+#include "physics/bdeInternal.h"
+#include "physics/table/TableData.h"
+#include "physics/table/TableModel.h"
+#include "tests/physics/TableTestSupport.h"
+
+namespace {
+
+constexpr uint32_t kSlot = 15;
+
+struct Outcome {
+  int32_t rc = 0;
+  std::vector<std::vector<BDEEventOut>> events;
+  BDEShotResult result{};
+};
+
+bool Same(const BDEEventOut& a, const BDEEventOut& b) {
+  bool same = a.time == b.time && a.state == b.state && a.kind == b.kind && a.cat == b.cat &&
+              a.index == b.index && a.impact_speed == b.impact_speed;
+  for (int i = 0; i < 3; ++i) same = same && a.location[i] == b.location[i];
+  for (int i = 0; i < 4; ++i) same = same && a.orientation[i] == b.orientation[i];
+  return same;
+}
+
+std::string Difference(const Outcome& a, const Outcome& b) {
+  if (a.rc != b.rc) return "result code " + std::to_string(a.rc) + " vs " + std::to_string(b.rc);
+  if (std::memcmp(&a.result, &b.result, sizeof a.result) != 0) return "shot result";
+  for (size_t ball = 0; ball < a.events.size(); ++ball) {
+    if (a.events[ball].size() != b.events[ball].size())
+      return "ball " + std::to_string(ball) + ": " + std::to_string(a.events[ball].size()) + " vs " +
+             std::to_string(b.events[ball].size()) + " events";
+    for (size_t i = 0; i < a.events[ball].size(); ++i)
+      if (!Same(a.events[ball][i], b.events[ball][i]))
+        return "ball " + std::to_string(ball) + " event " + std::to_string(i) + " at " +
+               std::to_string(a.events[ball][i].time) + " vs " + std::to_string(b.events[ball][i].time);
+  }
+  return {};
+}
+
+struct Shot {
+  std::vector<BDEBallInit> balls;
+  BDEStickVelocity stick{};
+  BDEEventSpec spec{};
+};
+
+Outcome Simulate(const Shot& shot, bool cull) {
+  bde::g_engine.cull_unreachable = cull;
+  Outcome out;
+  EXPECT_EQ(bde_set_event_spec(kSlot, &shot.spec), BDE_OK);
+  out.rc = bde_gen_first_event(kSlot, (int32_t)shot.balls.size(), shot.balls.data(), &shot.stick);
+  for (int i = 0; i < 20000 && out.rc == BDE_OK; ++i) out.rc = bde_gen_next_events(kSlot);
+  out.events.resize(shot.balls.size());
+  for (int ball = 0; ball < (int)shot.balls.size(); ++ball) {
+    BDEEventOut e{};
+    for (int32_t rc = bde_get_first_event(kSlot, ball, &e); rc == BDE_OK; rc = bde_get_next_event(kSlot, &e))
+      out.events[ball].push_back(e);
+  }
+  bde_get_shot_result(kSlot, &out.result);
+  bde::g_engine.cull_unreachable = true;
+  return out;
+}
+
+BDEBallInit At(double x, double z) {
+  BDEBallInit b{};
+  b.state = STOPPED;
+  b.location[0] = x;
+  b.location[2] = z;
+  b.orientation[0] = 1.0;
+  return b;
+}
+
+// Balls at random places, a few of them touching (as in a rack or a cluster,
+// where the near-simultaneous contacts come in), and a random stroke: pace
+// from a nudge to a break, aim, tip offset and cue elevation (some jump).
+Shot RandomShot(std::mt19937& random, int count, double W, double L) {
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  Shot s;
+  while ((int)s.balls.size() < count) {
+    BDEBallInit b = At((2.0 * unit(random) - 1.0) * (W - 1.2), (2.0 * unit(random) - 1.0) * (L - 1.2));
+    if (!s.balls.empty() && unit(random) < 0.3) {  // touching the previous ball
+      const double a = 2.0 * M_PI * unit(random);
+      b = At(s.balls.back().location[0] + 2.0001 * std::sin(a),
+             s.balls.back().location[2] + 2.0001 * std::cos(a));
+      if (std::fabs(b.location[0]) > W - 1.2 || std::fabs(b.location[2]) > L - 1.2) continue;
+    }
+    bool clear = true;
+    for (const BDEBallInit& o : s.balls)
+      clear = clear && std::hypot(b.location[0] - o.location[0], b.location[2] - o.location[2]) >= 2.0001;
+    if (clear) s.balls.push_back(b);
+  }
+  const double aim = 2.0 * M_PI * unit(random), elevation = 0.35 * unit(random) * unit(random);
+  s.stick.velocity = 5.0 + 345.0 * unit(random);
+  s.stick.english_x = 0.7 * (unit(random) - 0.5);
+  s.stick.english_y = 0.7 * (unit(random) - 0.5);
+  s.stick.aim_x = std::sin(aim);
+  s.stick.aim_z = std::cos(aim);
+  s.stick.butt_cos = std::cos(elevation);
+  s.stick.butt_sin = std::sin(elevation);
+  return s;
+}
+
+TEST(BdeObjectCulling, RandomShotsGiveTheEventsOfTheFullSearch) {
+  tabletest::PhysicsStateRestore restore;
+  const char* tables[] = {"HardTimes", "VovaRazova", "EnglishPub", "MonteCarlo"};
+  const int counts[] = {1, 2, 4, 8, 16};
+  std::mt19937 random(20261217);
+  int shots = 0, events = 0, tracked = 0, minimal = 0;
+  for (const char* name : tables) {
+    const TableMeasurements m = tabletest::LoadMeasurements(name);
+    std::string error;
+    const TablePhysicsData d = tabletest::DeriveOrZero(m, 1, &error);
+    ASSERT_TRUE(error.empty()) << name << ": " << error;
+    ComputeNewTableModel(d, m.tableType);
+    ASSERT_EQ(GetLastTableDefinitionError(), 0) << name;
+    for (int k = 0; k < 250; ++k) {
+      Shot shot = RandomShot(random, counts[k % 5], d[TPD_tableWidth], d[TPD_tableLength]);
+      // Tracked every other shot (all balls, or only the cue ball); one in
+      // five on the minimal list with a random object mask.
+      shot.spec.ball_mask = (k / 5) % 2 == 0 ? 0 : (k % 3 == 0 ? 1 : -1);
+      if (k % 5 == 2) {
+        shot.spec.flags = BDE_EV_MINIMAL_LIST;
+        shot.spec.extra_value = (int32_t)random();
+      }
+      const Outcome full = Simulate(shot, false);
+      const Outcome culled = Simulate(shot, true);
+      ASSERT_EQ(Difference(full, culled), "")
+          << name << " shot " << k << " (" << shot.balls.size() << " balls)";
+      ++shots;
+      for (const auto& chain : full.events) events += (int)chain.size();
+      tracked += shot.spec.ball_mask != 0 ? 1 : 0;
+      minimal += shot.spec.flags != 0 ? 1 : 0;
+    }
+  }
+  // The set is the one meant: 1,000 shots that do move the balls about.
+  EXPECT_EQ(shots, 1000);
+  EXPECT_GT(tracked, 400);
+  EXPECT_GT(minimal, 150);
+  EXPECT_GT(events, 20 * shots);
+}
+
+}  // namespace
