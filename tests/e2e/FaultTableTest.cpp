@@ -161,8 +161,22 @@ TEST(FaultTable, AFileInPlaceOfTheSaveFolderFailsTheSaveWithABox) {
   CloseAndExpectAClean(run);
 }
 
+// One players-file record (version 6): a local player, ratings 1500, no career.
+std::string Record(const char* name, int16_t kind) {
+  std::string r(4580, '\0');
+  std::memcpy(&r[0], name, std::strlen(name));
+  std::memcpy(&r[128], &kind, 2);
+  const int16_t noCareer = -1;
+  std::memcpy(&r[234], &noCareer, 2);
+  for (int b = 0; b < 31; ++b) {
+    const int32_t rating = 1500;
+    std::memcpy(&r[240 + 140 * b], &rating, 4);
+  }
+  return r;
+}
+
 struct PlayersRow {
-  const char* name;
+  const char* name;                                         // also names the row's log and picture
   std::string main, backup;                                 // empty: no such file
   std::string notice;                                       // the box's text
   std::vector<std::pair<std::string, std::string>> keptAs;  // file -> the bytes it must hold
@@ -174,14 +188,22 @@ struct PlayersRow {
 TEST(FaultTable, PlayersFilesThatCannotBeReadAreSetAsideAndTold) {
   const std::string good = Header(6, 0);
   const std::string newer = Header(7, 1) + std::string(4580, 'n');
+  const std::string sound = Header(6, 2) + Record("Ann", 0) + Record("Bob", 0);
+  const std::string oneDamaged = Header(6, 2) + Record("Ann", 0) + Record("Bob", 0x7700);
   const std::vector<PlayersRow> rows = {
+      {"record",
+       oneDamaged,
+       sound,
+       "The record of the player \"Bob\" in the players file is damaged: it was read from the backup "
+       "\"players.sts.bak\". The other players were kept, and the damaged file as \"players.sts.damaged\".",
+       {{"players.sts.damaged", oneDamaged}}},
       {"newer",
        newer,
        good,
        "The players file could not be read (it was written by a newer version of Rackhall 4). It was kept as "
        "\"players.sts.newer\" and the players were read from the backup \"players.sts.bak\".",
        {{"players.sts.newer", newer}}},
-      {"both damaged",
+      {"both-damaged",
        "junk",
        "junk2",
        "Neither the players file (it is damaged) nor its backup (it is damaged) could be read. They were "
@@ -194,8 +216,7 @@ TEST(FaultTable, PlayersFilesThatCannotBeReadAreSetAsideAndTold) {
     e2e::ProgramRun run;
     std::string why;
     if (!run.Usable(&why)) RH_SKIP() << why;
-    SaveLog keep{run,
-                 std::string("e2e-fault-players-") + (row.main == "junk" ? "damaged" : "newer") + ".log"};
+    SaveLog keep{run, std::string("e2e-fault-players-") + row.name + ".log"};
     fs::create_directories(run.DataFolder());
     rhtest::WriteWholeFile(run.DataFolder() + "/players.sts", row.main);
     rhtest::WriteWholeFile(run.DataFolder() + "/players.sts.bak", row.backup);
@@ -203,8 +224,7 @@ TEST(FaultTable, PlayersFilesThatCannotBeReadAreSetAsideAndTold) {
     if (!StartToTheMenu(run, &menu)) continue;
     EXPECT_NE(run.WaitForLog("Message box - Players - " + row.notice, 30), std::string::npos);
     if (run.FindWindow()) {
-      const e2e::Shot shot = run.Screenshot(std::string("e2e-fault-players-") +
-                                            (row.main == "junk" ? "damaged" : "newer") + ".png");
+      const e2e::Shot shot = run.Screenshot(std::string("e2e-fault-players-") + row.name + ".png");
       EXPECT_FALSE(shot.pixels.empty());
     }
     for (const auto& [file, bytes] : row.keptAs)
