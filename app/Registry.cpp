@@ -10,6 +10,7 @@
 #include "app/GameLink.h"
 #include "app/ShellServices.h"
 #include "app/UserPrefs.h"
+#include "app/WinMain.h"
 #include "app/keys/CommandTable.h"
 #include "app/keys/KeymapStore.h"
 #include "engine/log/geMessageLogger.h"
@@ -152,6 +153,8 @@ std::map<std::string, Carried> g_carried;
 std::vector<std::string> g_carriedOrder;
 // Run before every write (the owners above the shell).
 void (*g_writeHook)() = nullptr;
+// A failed write was told in this run: every later one would only repeat it.
+bool g_toldNotWritten = false;
 
 static_assert(sizeof(CameraView) == 80, "a stored view is ten doubles");
 constexpr size_t kViewDistanceBytes = 24, kUserViewsBytes = 162;
@@ -403,6 +406,7 @@ bool IsMouseVelocityCompMissing() { return g_mouseCalibration; }
 void ResetRegistryRunState() {
   g_firstRun = false;
   g_mouseCalibration = false;
+  g_toldNotWritten = false;
 }
 
 void ResetPreferences() {
@@ -533,6 +537,50 @@ int GetStoredKeymap(uint16_t* codes, int capacity) {
   return count;
 }
 
+namespace {
+
+std::string FileName(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void TellNotWritten(const std::string& file, int error) {
+  geLogPrintf(g_MessageLogger, 0, 0, "WritePreferencesToRegistry - %s cannot be written (%s)", file.c_str(),
+              std::strerror(error ? error : EIO));
+  if (g_toldNotWritten) return;
+  g_toldNotWritten = true;
+  const std::string text = "The settings could not be saved: \"" + file + "\" cannot be written (" +
+                           std::strerror(error ? error : EIO) +
+                           "). The changes made in this session will not be there at the next start.";
+  SystemMessageBox(GetMainWindow(), text.c_str(), "Preferences Not Saved", RH_MB_OK | RH_MB_ICONERROR);
+}
+
+}  // namespace
+
+std::string TakePreferencesNotice() {
+  std::string notice;
+  for (const rhRegistryKey::LoadReport& r : rhRegistryKey::TakeLoadReports()) {
+    if (!notice.empty()) notice += " ";
+    notice += "The preferences file \"" + FileName(r.file) + "\" was damaged.";
+    if (!r.lost.empty()) {
+      std::string names;
+      for (size_t i = 0; i < r.lost.size(); ++i) {
+        if (i > 0) names += i + 1 == r.lost.size() ? " and " : ", ";
+        names += "\"" + r.lost[i] + "\"";
+      }
+      notice += (r.lost.size() == 1 ? " The setting " : " The settings ") + names +
+                " could not be read and " + (r.lost.size() == 1 ? "is" : "are") + " back to " +
+                (r.lost.size() == 1 ? "its default." : "their defaults.");
+    }
+    if (r.unnamed > 0)
+      notice += " " + std::to_string(r.unnamed) + (r.unnamed == 1 ? " line" : " lines") +
+                " could not be read at all.";
+    notice += " Every other setting was kept";
+    notice += r.keptAs.empty() ? "." : ", and the damaged file as \"" + FileName(r.keptAs) + "\".";
+  }
+  return notice;
+}
+
 bool WritePreferencesToRegistry() {
   if (g_writeHook) g_writeHook();
   TakeOwnersValues();
@@ -560,6 +608,7 @@ bool WritePreferencesToRegistry() {
     return false;
   }
   ok = key->Flush() == RH_ERROR_SUCCESS;
+  if (!ok) TellNotWritten(key->FilePath(), key->LastWriteError());
   delete key;
   return ok;
 }

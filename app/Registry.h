@@ -49,7 +49,14 @@ struct ChatMacroRecord {
 
 void ResetPreferences();
 bool ReadPreferencesFromRegistry(const char* keyPath);
+// False when the values could not be written; the first failure of a run is
+// told in a box (the close writes last, so the player learns the session's
+// changes are not kept).
 bool WritePreferencesToRegistry();
+// What the player is to be told of preferences files that were damaged when
+// read (the settings back at their defaults, where the damaged file was kept);
+// empty when all read whole. Taken once.
+std::string TakePreferencesNotice();
 bool RegCheckCopyOnlineToOffline();
 int CopyRegistryKey(rhRegistryKey* destination, rhRegistryKey* source);
 bool WriteRemoteSetupsToRegistry(rhRegistryKey* key);

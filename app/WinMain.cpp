@@ -53,6 +53,8 @@ bool g_pOption = false;
 bool g_restartOption = false;
 char g_restartValues[2][64] = {};
 bool g_restartRequest = false;
+// A start refused after its box: the run ends with a failure status.
+bool g_startRefused = false;
 bool g_spawnRequest = false;
 char g_spawnPath[260] = {};
 std::string g_userData;
@@ -203,7 +205,10 @@ void RestoreMainWindow() {
 namespace {
 // A second start that could not reach the running copy ends, but not in
 // silence: the player would otherwise see nothing happen at all.
+bool g_handOverFailed = false;
+
 void TellNoHandOver(const char* why) {
+  g_handOverFailed = true;
   const char* text =
       "Rackhall 4 is already running for this user (perhaps on another display) and did not answer. "
       "Close the running copy, or switch to it, and try again.";
@@ -274,6 +279,11 @@ void QuitMessage() {
   g_restartRequest = false;
   geLogPrintf(g_MessageLogger, 0, 1, "QuitMessage");
   rhEventPump::Main().PostMessage(g_MainWindow, WM_CLOSE, 0, 0);
+}
+
+void QuitMessageRefused() {
+  g_startRefused = true;
+  QuitMessage();
 }
 
 void QuitMessageWithRestart(const char* value1, const char* value2) {
@@ -370,8 +380,14 @@ PrefRect StartupClientRect(const PrefRect& storedWindow, const PrefRect& storedC
   return PrefRect{at.left, at.top, at.left + w, at.top + h};
 }
 
+// What the shell answers: 1 for a run that ended normally or a start handed
+// over to the running copy (0), negative for a start that failed or was
+// refused after its box (another copy that did not answer, the store, the
+// device, the program's content).
 int WinMain(int argc, char** argv) {
-  if (!CheckForRequiredDlls()) return 0;
+  g_startRefused = false;
+  g_handOverFailed = false;
+  if (!CheckForRequiredDlls()) return -1;
   SetProgramFolderFromExecutable(argc > 0 ? argv[0] : nullptr);
   char version[128] = "Exe not in working directory";
   GetVersionText(version, sizeof version, false);
@@ -402,7 +418,7 @@ int WinMain(int argc, char** argv) {
     RemoveGameServices();
     delete logger;
     g_MessageLogger = nullptr;
-    return 0;
+    return g_handOverFailed ? -1 : 0;
   }
   // The store platform comes first: without it the game does not start.
   SteamStandIn_SetFolders(g_ProgramFolder, GetUserDataFolder());
@@ -417,7 +433,7 @@ int WinMain(int argc, char** argv) {
     RemoveGameServices();
     delete logger;
     g_MessageLogger = nullptr;
-    return 0;
+    return -1;
   }
   SetupCommandTable();
   StartGameProcedure();
@@ -461,7 +477,7 @@ int WinMain(int argc, char** argv) {
                      g_LangUI ? g_LangUI->GetText("Initialization Failed, Aborting...")
                               : "Initialization Failed, Aborting...",
                      g_LangUI ? g_LangUI->GetText("Fatal Error") : "Fatal Error", RH_MB_OK | RH_MB_ICONERROR);
-    return 0;
+    return -1;
   }
   if (g_programHooks.displayReady) g_programHooks.displayReady();
   GameLink* link = GetGameLink();
@@ -487,7 +503,9 @@ int WinMain(int argc, char** argv) {
   geLogPrintf(g_MessageLogger, 0, 4, "WinMain - Run");
   g_FrmApp->Run();
   geLogPrintf(g_MessageLogger, 0, 4, "WinMain - ShutDownWindowsApp");
+  if (g_startRefused)
+    geLogPrintf(g_MessageLogger, 0, 0, "WinMain - the start was refused: ending with a failure status");
   EndGameProcedure();
   ShutDownWindowsApp();
-  return 1;
+  return g_startRefused ? -1 : 1;
 }

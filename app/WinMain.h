@@ -25,6 +25,9 @@ bool CopyOnlineProgramFiles(const char* programFolder);
 void ShutDownWindowsApp();
 void RestartApp();
 void QuitMessage();
+// Closes the program after a start that cannot go on (its box already shown):
+// the run ends as QuitMessage ends it, with an exit status that says it failed.
+void QuitMessageRefused();
 void QuitMessageWithRestart(const char* value1, const char* value2);
 void QuitMessageWithSpawn(const char* programPath);
 rhWindow* GetMainWindow();

@@ -1,6 +1,7 @@
 #include "program/ProgramLinks.h"
 
 #include "app/FrameD3DApp.h"
+#include "app/Registry.h"
 #include "app/WinMain.h"
 #include "app/game/FrontEndLink.h"
 #include "app/game/GameFrame.h"
@@ -70,7 +71,7 @@ void DisplayReady() {
   g_displayParts = true;
   // Only this copy runs now: what a killed save left behind can go.
   RemoveStaleTemporaries();
-  if (!CheckProgramContent(g_Display ? g_Display->m_arkMan : nullptr)) QuitMessage();
+  if (!CheckProgramContent(g_Display ? g_Display->m_arkMan : nullptr)) QuitMessageRefused();
   RestoreQuickPlayMemory();
   SetSetupDialogContext(g_DlgMan, g_Display, g_Input, g_LangUI);
   InstallLink<StatusInputs>(&g_statusInputs);
@@ -96,6 +97,8 @@ void DisplayReady() {
       [](const Matrix44& view, int x, int y) { return PickBallOrPocket(CueDrawingDisplay(), view, x, y); });
   g_cueDisplay.InstallTrackingDraw(g_Display);
   if (!UI_Read_Database()) Log("players database could not be read: starting with an empty one");
+  const std::string preferences = TakePreferencesNotice();
+  if (!preferences.empty()) QueueStartNotice("Preferences", preferences);
   if (!UI_DatabaseNotice().empty()) {
     QueueStartNotice("Players", UI_DatabaseNotice());
     UI_ClearDatabaseNotice();

@@ -49,20 +49,20 @@ bool CheckProgramContent(geARKMan* manager) {
   struct Needed {
     const char* folder;
     const char* archive;
-    bool frontEnd;
-  } const needed[] = {{"art/ui", "res.ark", true}, {"shader", "shader.ark", false}};
-  bool frontEnd = true, any = false;
+  } const needed[] = {
+      {"art/ui", "res.ark"}, {"shader", "shader.ark"}, {"art/misc", "misc.ark"}, {"art/balls", "balls.ark"}};
+  bool usable = true;
   for (const Needed& n : needed) {
     std::string why;
     if (ProgramArchiveUsable(manager, n.folder, n.archive, &why)) continue;
     geLogPrintf(g_MessageLogger, 0, 0, "Program content - %s/%s is %s: the program must be re-installed",
                 n.folder, n.archive, why.c_str());
-    any = true;
-    if (n.frontEnd) frontEnd = false;
+    usable = false;
   }
   // The system's box: without the front end's archive the game's own boxes cannot be drawn.
-  if (any) SystemMessageBox(GetMainWindow(), kReadFailedText, kReadFailedTitle, RH_MB_OK | RH_MB_ICONERROR);
-  return frontEnd;
+  if (!usable)
+    SystemMessageBox(GetMainWindow(), kReadFailedText, kReadFailedTitle, RH_MB_OK | RH_MB_ICONERROR);
+  return usable;
 }
 
 void RemoveStaleTemporaries() {

@@ -13,8 +13,9 @@ class geARKMan;
 bool ProgramArchiveUsable(geARKMan* manager, const char* folder, const char* archive, std::string* why);
 
 // The archives of the front end ("art/ui/res.ark") and of the table's drawing
-// ("shader/shader.ark"): a missing or damaged one gets the re-install box.
-// False when the front end cannot be shown (the program then closes).
+// (its shaders, meshes and balls): a missing or damaged one gets the
+// re-install box, and false (the program then closes: a game without them
+// would show a black table).
 bool CheckProgramContent(geARKMan* manager);
 
 // Removes the stale temporaries of the game's own files (logged).

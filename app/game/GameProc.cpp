@@ -521,6 +521,13 @@ void GameProc::StartDemo() {
 
 int GameProc::QuitGame(int winner, int flag) {
   (void)flag;
+  // Quitting a playback ends it as the record bar's close does: a playback
+  // left running over a game that no longer runs would never step again.
+  if (g_Control && g_Control->IsPlaybackActive()) {
+    g_Control->RecorderCommand(RECCMD_QUIT);
+    if (g_DlgMan) g_DlgMan->PopAll(true);
+    return 1;
+  }
   int ok = 0;
   if (g_Game && g_GameSet && g_GameSet->IsGameActive()) {
     if (winner >= 0 && winner < kMaxPlayers)

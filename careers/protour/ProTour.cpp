@@ -108,7 +108,10 @@ bool ProTour::InitializeCareer(int id, int chosenTour, bool showUI) {
       ResetSeason();
       // The profile keeps the career it has: nothing is saved over it from here.
       saveBlocked = true;
-      ShowBox(kReadFailedTitle, kReadFailedText);
+      // The career file's own damage, not the install's: re-installing would not mend it.
+      const std::string text = "The Pro Tour career saved in the profile \"" + profile->GetProfileName() +
+                               "\" is damaged and cannot be continued. The profile file is kept as it is.";
+      ShowBox("Damaged Career", text.c_str());
       return false;
     }
     season->m_achievements.SetCallback(&ProTour::OnAchievementUnlocked);

@@ -208,6 +208,10 @@ std::string IFIllegalNameText(const char* name) {
          "'.'";
 }
 
+const char* IFNicknameFullText() {
+  return "The nickname is full: it holds at most 32 characters, and no more than its field shows.";
+}
+
 bool IFIsFolderMemberName(const char* name) {
   if (!name || !*name || name[0] == '.') return false;
   size_t n = 0;

@@ -65,6 +65,8 @@ bool IFIsFolderMemberName(const char* name);
 std::string IFNameFault(const char* name);
 // The "Illegal Name" box's text: the fault, then the rule.
 std::string IFIllegalNameText(const char* name);
+// What a nickname field says when a typed character no longer fits it.
+const char* IFNicknameFullText();
 // The name with every character IFIsLegalName refuses replaced by '_' (and a
 // final '.' too); "_" for an empty name.
 std::string IFMakeLegalName(const char* name);

@@ -41,6 +41,8 @@ int32_t gwNewPlayer::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t lPara
     if (code == UI_CODE_SETFOCUS && id == ID_SET_PICTURE) return OnSetPictureFocus(), 1;
     if (id == ID_NICKNAME && code == UI_CODE_EDITACTIVATED) return OnNicknameFocus(), 1;
     if (id == ID_NICKNAME && code == UI_CODE_EDITDONE) return 1;
+    if (id == ID_NICKNAME && code == UI_CODE_EDITFULL)
+      return Help("icons/Nickname_Icon.tga", IFNicknameFullText()), 1;
   }
   if (message == UIM_DLGCLOSED && (wParam >> 16) == (uint32_t)SetupLink::kPictureChosenRequest)
     return OnPictureListClosed(lParam), 1;

@@ -340,9 +340,12 @@ int Control::RecorderCommand(int command) {
       links::Shell().PlayMusic();
       aimMode = AIM_AIMING;
       if (g_GameSet) g_GameSet->SetGameActive(false);
+      // The step that follows ends the playback at once (the game no longer
+      // runs, so no later frame would step it).
+      recorderState = RECORDER_PLAYBACK_STARTED;
       links::Recorder().Play(&state, command == RECCMD_QUIT);
       links::Status().ShowRecordBar(false);
-      recorderState = RECORDER_PLAYBACK_STARTED;
+      if (recorderState == RECORDER_PLAYBACK_STARTED) recorderState = RECORDER_NONE;
       break;
     case RECCMD_PAUSE:
       pause();

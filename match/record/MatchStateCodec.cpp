@@ -9,6 +9,7 @@
 #include "match/game/GameStack.h"
 #include "match/record/MatchState.h"
 #include "match/record/MatchStateRecord.h"
+#include "physics/table/TableParameters.h"
 
 namespace {
 
@@ -438,6 +439,16 @@ bool ReadGameBlock(In& in, MatchStateRecord& r) {
   for (int i = 0; i < slots; ++i)
     if (!FiniteView(b.h_ShotView[i]) || !FiniteView(b.h_AimView[i]))
       return Refuse("a view is not finite"), false;
+  // A stroke no cue gives: an aim longer than a unit vector, a tip off the
+  // ball, an elevation past the steepest, a speed past any cue's. Played, it
+  // would send the cue ball off without end.
+  constexpr double kSlack = 1e-3, kFastest = 1000.0;
+  const double aim = std::sqrt(s.aim[0] * s.aim[0] + s.aim[1] * s.aim[1] + s.aim[2] * s.aim[2]);
+  if (aim > 1.0 + kSlack || std::fabs(s.englishX) > 1.0 || std::fabs(s.englishY) > 1.0 ||
+      std::fabs(s.reqEnglishX) > 1.0 || std::fabs(s.reqEnglishY) > 1.0 || s.tipDepth < -kSlack ||
+      s.tipDepth > 1.0 + kSlack || std::fabs(s.buttAngle) > kMaxButtAngle + kSlack ||
+      std::fabs(s.setButtAngle) > kMaxButtAngle + kSlack || s.speed < 0.0 || s.speed > kFastest)
+    return Refuse("a stroke no cue gives"), false;
   return true;
 }
 
@@ -581,6 +592,9 @@ bool ReadSettings(In& in, MatchStateRecord& r) {
     if (in.bad) return Refuse("physics blocks of a wrong size"), false;
     for (int i = 0; i < kCoreValues; ++i)
       if (!std::isfinite(core[i])) return Refuse("a physics value is not finite"), false;
+    // Played, a value out of range can keep the balls moving without end.
+    if (!CorePhysicsInRange(r.core) || !MaterialInRange(r.rail))
+      return Refuse("a physics value out of range"), false;
   }
   r.skillLevel = v >= 31 ? in.I16() : 3;
   std::memset(r.roomName, 0, sizeof(r.roomName));

@@ -251,7 +251,7 @@ bool RestoreFull(size_t length) {
   return true;
 }
 
-void EndPlayback(int* state, bool quiet) {
+void EndPlayback(int* state, bool quiet, bool damaged = false) {
   CloseFile();
   FreeAll();
   links::MatchState().SetStatisticsSuppressed(false);
@@ -263,7 +263,9 @@ void EndPlayback(int* state, bool quiet) {
         m.quitSlot >= 0 && m.quitSlot < kMaxPlayers && g_Game && m.quitSlot < g_Game->h_PlayerCount
             ? links::Players().Name(m.quitSlot)
             : nullptr;
-    if (m.quit && name)
+    if (damaged)
+      std::snprintf(text, sizeof(text), "The recording is damaged: the playback has ended");
+    else if (m.quit && name)
       std::snprintf(text, sizeof(text), "The match playback has ended because %s quit", name);
     else
       std::snprintf(text, sizeof(text), "The playback has ended");
@@ -276,7 +278,7 @@ void EndPlayback(int* state, bool quiet) {
 
 void Corrupt(int* state, bool quiet) {
   geLogPrintf(g_MessageLogger, 0, 0, "Corrupt Recording Aborting");
-  EndPlayback(state, quiet);
+  EndPlayback(state, quiet, true);
 }
 
 void PlayShot(size_t length, int* state, bool quiet) {
@@ -510,14 +512,16 @@ void Record_ScanPositions() {
     const int index = int(m.positions.size()) - 1;
     geLogPrintf(g_MessageLogger, 0, 2, "pos %d is %d", index, int(pos));
     uint8_t head[4];
-    if (std::fseek(m.file, pos, SEEK_SET) != 0 || std::fread(head, 1, 4, m.file) != 4) break;
-    const uint32_t length = Get32(head) & 0xFFFFFF;
-    if (length < 4 || length > kBufferSize) {  // a scan that would not advance, or past the buffer
+    if (pos >= end) break;
+    const bool headRead = std::fseek(m.file, pos, SEEK_SET) == 0 && std::fread(head, 1, 4, m.file) == 4;
+    const uint32_t length = headRead ? Get32(head) & 0xFFFFFF : 0;
+    // A record that would not advance the scan, that runs past the buffer, or
+    // that the end of the file cuts off: the playback stops there as damaged.
+    if (!headRead || length < 4 || length > kBufferSize || pos + long(length) > end) {
       m.corruptAt = index;
       m.positions.push_back(pos);
       break;
     }
-    if (pos + long(length) > end) break;  // cut off: the playback ends before it
     pos += long(length);
   }
   // The table's last entry is where the records end.

@@ -121,33 +121,44 @@ float Position(float value, float base, float range, bool inverted) {
   return static_cast<float>(static_cast<int>(pos + 0.5f));
 }
 
-bool AllFinite(std::initializer_list<float> values) {
-  for (float v : values)
-    if (!std::isfinite(v)) return false;
-  return true;
+bool Within(float v, float lo, float hi) { return std::isfinite(v) && v >= lo && v <= hi; }
+
+}  // namespace
+
+bool CorePhysicsInRange(const BDECorePhysics& c) {
+  for (int i = 0; i < 3; ++i)
+    if (!Within(c.twirl_friction[i], 0.0f, 5000.0f)) return false;
+  for (int i = 0; i < 2; ++i)
+    if (!Within(c.twirl_friction_velocity[i], 0.0f, 5000.0f)) return false;
+  return Within(c.gravity, 1.0f, 5000.0f) && Within(c.kinetic_friction, 1.0f, 5000.0f) &&
+         Within(c.rolling_resistance, 0.01f, 500.0f) && Within(c.transition_die_velocity, 1e-4f, 10.0f) &&
+         Within(c.simul_time_limit, 0.0f, 1.0f) && Within(c.simul_dist_limit, 0.0f, 1.0f) &&
+         Within(c.twirl_cosine, 0.0f, 1.0f) && Within(c.ver_ball_cof_mul, 0.0f, 100.0f) &&
+         Within(c.bumper_bed_dist, 0.0f, 10.0f) && Within(c.bumper_bed_vel_norm, 0.0f, 1.0f) &&
+         Within(c.bumper_bed_min, 0.0f, 10.0f) && Within(c.mass_ratio, 0.1f, 10.0f);
 }
 
-// Stored records come from saved games: only finite values and point counts the
-// engine's tables hold are taken.
-bool CoreUsable(const BDECorePhysics& c) {
-  return AllFinite({c.gravity, c.kinetic_friction, c.rolling_resistance, c.twirl_friction[0],
-                    c.twirl_friction[1], c.twirl_friction[2], c.twirl_friction_velocity[0],
-                    c.twirl_friction_velocity[1], c.transition_die_velocity, c.simul_time_limit,
-                    c.simul_dist_limit, c.twirl_cosine, c.ver_ball_cof_mul, c.bumper_bed_dist,
-                    c.bumper_bed_vel_norm, c.bumper_bed_min, c.mass_ratio});
-}
-
-bool MaterialUsable(const BDEMaterial& m) {
+bool MaterialInRange(const BDEMaterial& m) {
   if (m.restitution_points < 1 || m.restitution_points > 5 || m.friction_points < 1 ||
       m.friction_points > 4 || m.third_points < 0 || m.third_points > 4)
     return false;
+  constexpr float kFast = 1.0e4f;
   for (int i = 0; i < 5; ++i)
-    if (!AllFinite({m.restitution_velocity[i], m.restitution[i]})) return false;
-  for (int i = 0; i < 4; ++i)
-    if (!AllFinite({m.friction_velocity[i], m.friction[i], m.tangential_velocity[i], m.tangential[i]}))
+    if (!Within(m.restitution_velocity[i], 0.0f, kFast) || !Within(m.restitution[i], 0.0f, 1.2f))
       return false;
-  return AllFinite({m.min_bounce, m.callback_threshold});
+  for (int i = 0; i < 4; ++i)
+    if (!Within(m.friction_velocity[i], 0.0f, kFast) || !Within(m.friction[i], 0.0f, 20.0f) ||
+        !Within(m.tangential_velocity[i], 0.0f, kFast) || !Within(m.tangential[i], 0.0f, 1.2f))
+      return false;
+  return Within(m.min_bounce, 0.0f, kFast) && Within(m.callback_threshold, 0.0f, kFast);
 }
+
+namespace {
+
+// Stored records come from saved games: only values in range are taken.
+bool CoreUsable(const BDECorePhysics& c) { return CorePhysicsInRange(c); }
+
+bool MaterialUsable(const BDEMaterial& m) { return MaterialInRange(m); }
 
 }  // namespace
 

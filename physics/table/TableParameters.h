@@ -30,6 +30,14 @@ BDEMaterial* GetBDERailPhysics();
 // The engine's ball material (whose friction follows the ball condition).
 BDEMaterial* GetBDEBallMaterial();
 
+// A stored core or material record whose every value lies where the presets
+// and the table sliders can put it (with room to spare): finite, with motion
+// that dies out, restitution that gives back no more than a little energy,
+// and point counts the engine's tables hold. Saved games and recordings are
+// checked against these before anything of them is used.
+bool CorePhysicsInRange(const BDECorePhysics& core);
+bool MaterialInRange(const BDEMaterial& material);
+
 // Copies a stored core record in and re-points its materials at the engine's own.
 void SetBDECorePhysics(const BDECorePhysics& core);
 void SetBDERailPhysics(const BDEMaterial& cushion);

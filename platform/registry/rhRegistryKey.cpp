@@ -14,6 +14,7 @@
 namespace {
 
 rhRegistryKey::LogHook g_logHook = nullptr;
+std::vector<rhRegistryKey::LoadReport> g_loadReports;
 
 void Log(const char* fmt, const std::string& a, const std::string& b = std::string()) {
   char line[1024];
@@ -143,6 +144,13 @@ bool WriteAll(int fd, const std::string& text) {
   return true;
 }
 
+bool IsPrintable(const std::string& s) {
+  if (s.empty()) return false;
+  for (unsigned char c : s)
+    if (c < 0x20 || c == 0x7F) return false;
+  return true;
+}
+
 }  // namespace
 
 void rhRegistryKey::SetLogHook(LogHook hook) { g_logHook = hook; }
@@ -201,6 +209,12 @@ int rhRegistryKey::OpenFile(const std::string& file, bool create, rhRegistryKey*
   return RH_ERROR_SUCCESS;
 }
 
+std::vector<rhRegistryKey::LoadReport> rhRegistryKey::TakeLoadReports() {
+  std::vector<LoadReport> out;
+  out.swap(g_loadReports);
+  return out;
+}
+
 bool rhRegistryKey::Load() {
   FILE* f = std::fopen(m_file.c_str(), "rb");
   if (!f) return false;
@@ -209,76 +223,105 @@ bool rhRegistryKey::Load() {
   size_t n;
   while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
   std::fclose(f);
-  if (Parse(text)) return true;
-  m_values.clear();
-  const std::string aside = m_file + ".bad";
-  if (std::rename(m_file.c_str(), aside.c_str()) == 0)
-    Log("Preferences: %s does not parse; moved aside to %s, defaults used", m_file, aside);
-  else
-    Log("Preferences: %s does not parse and could not be moved aside; defaults used", m_file);
+  LoadReport report;
+  if (Parse(text, &report)) return true;
+  // The damaged file is kept under a name of its own, never over an earlier one.
+  report.file = m_file;
+  for (int k = 1; k < 100 && report.keptAs.empty(); ++k) {
+    const std::string aside = m_file + ".bad" + (k == 1 ? "" : "-" + std::to_string(k));
+    if (link(m_file.c_str(), aside.c_str()) == 0) {
+      report.keptAs = aside;
+    } else if (errno != EEXIST) {
+      break;
+    }
+  }
+  if (!report.keptAs.empty()) {
+    Log("Preferences: %s has lines that do not parse; kept as %s, the lines that parse used", m_file,
+        report.keptAs);
+    // Written back from what parsed at the next flush; the damaged copy stays.
+    m_dirty = true;
+  } else {
+    Log("Preferences: %s has lines that do not parse and could not be kept aside; the lines that parse used",
+        m_file);
+  }
+  g_loadReports.push_back(std::move(report));
   return false;
 }
 
-bool rhRegistryKey::Parse(const std::string& text) {
+bool rhRegistryKey::Parse(const std::string& text, LoadReport* report) {
   std::map<std::string, Value> values;
   size_t pos = 0;
+  bool whole = true;
   while (pos < text.size()) {
     size_t end = text.find('\n', pos);
     if (end == std::string::npos) end = text.size();
     std::string line = text.substr(pos, end - pos);
     pos = end + 1;
     if (line.empty() || line[0] == '#') continue;
-    size_t i = line.find(' ');
-    if (i == std::string::npos) return false;
-    const std::string kind = line.substr(0, i);
-    SkipBlanks(line, &i);
     std::string name;
-    if (!Unescape(line, &i, &name)) return false;
     Value v;
-    if (kind == "number") {
-      SkipBlanks(line, &i);
-      const std::string digits = line.substr(i);
-      if (digits.empty() || digits.size() > 10 || digits.find_first_not_of("0123456789") != std::string::npos)
-        return false;
-      unsigned long long x = std::strtoull(digits.c_str(), nullptr, 10);
-      if (x > 0xFFFFFFFFull) return false;
-      v.type = RH_REG_DWORD;
-      for (int b = 0; b < 4; ++b) v.data.push_back((uint8_t)(x >> (8 * b)));
-    } else if (kind == "string") {
-      SkipBlanks(line, &i);
-      std::string s;
-      if (!Unescape(line, &i, &s) || i != line.size()) return false;
-      v.type = RH_REG_SZ;
-      v.data.assign(s.begin(), s.end());
-      v.data.push_back(0);
-    } else if (kind == "multi-string") {
-      v.type = RH_REG_MULTI_SZ;
-      for (;;) {
-        SkipBlanks(line, &i);
-        if (i == line.size()) break;
-        std::string s;
-        if (!Unescape(line, &i, &s) || s.empty()) return false;
-        v.data.insert(v.data.end(), s.begin(), s.end());
-        v.data.push_back(0);
-      }
-      v.data.push_back(0);
-    } else if (kind == "binary") {
-      SkipBlanks(line, &i);
-      const std::string hex = line.substr(i);
-      if (hex.size() % 2) return false;
-      v.type = RH_REG_BINARY;
-      for (size_t k = 0; k < hex.size(); k += 2) {
-        int h = HexDigit(hex[k]), l = HexDigit(hex[k + 1]);
-        if (h < 0 || l < 0) return false;
-        v.data.push_back((uint8_t)(h * 16 + l));
-      }
-    } else {
-      return false;
+    const int parsed = ParseLine(line, &name, &v);
+    if (parsed == 2) {
+      values[name] = std::move(v);
+      continue;
     }
-    values[name] = std::move(v);
+    whole = false;
+    if (parsed == 1 && IsPrintable(name))
+      report->lost.push_back(name);
+    else
+      ++report->unnamed;
   }
   m_values = std::move(values);
-  return true;
+  return whole;
+}
+
+int rhRegistryKey::ParseLine(const std::string& line, std::string* name, Value* v) {
+  size_t i = line.find(' ');
+  if (i == std::string::npos) return 0;
+  const std::string kind = line.substr(0, i);
+  SkipBlanks(line, &i);
+  if (!Unescape(line, &i, name)) return 0;
+  if (kind == "number") {
+    SkipBlanks(line, &i);
+    const std::string digits = line.substr(i);
+    if (digits.empty() || digits.size() > 10 || digits.find_first_not_of("0123456789") != std::string::npos)
+      return 1;
+    unsigned long long x = std::strtoull(digits.c_str(), nullptr, 10);
+    if (x > 0xFFFFFFFFull) return 1;
+    v->type = RH_REG_DWORD;
+    for (int b = 0; b < 4; ++b) v->data.push_back((uint8_t)(x >> (8 * b)));
+  } else if (kind == "string") {
+    SkipBlanks(line, &i);
+    std::string s;
+    if (!Unescape(line, &i, &s) || i != line.size()) return 1;
+    v->type = RH_REG_SZ;
+    v->data.assign(s.begin(), s.end());
+    v->data.push_back(0);
+  } else if (kind == "multi-string") {
+    v->type = RH_REG_MULTI_SZ;
+    for (;;) {
+      SkipBlanks(line, &i);
+      if (i == line.size()) break;
+      std::string s;
+      if (!Unescape(line, &i, &s) || s.empty()) return 1;
+      v->data.insert(v->data.end(), s.begin(), s.end());
+      v->data.push_back(0);
+    }
+    v->data.push_back(0);
+  } else if (kind == "binary") {
+    SkipBlanks(line, &i);
+    const std::string hex = line.substr(i);
+    if (hex.size() % 2) return 1;
+    v->type = RH_REG_BINARY;
+    for (size_t k = 0; k < hex.size(); k += 2) {
+      int h = HexDigit(hex[k]), l = HexDigit(hex[k + 1]);
+      if (h < 0 || l < 0) return 1;
+      v->data.push_back((uint8_t)(h * 16 + l));
+    }
+  } else {
+    return 1;
+  }
+  return 2;
 }
 
 std::string rhRegistryKey::Serialise() const {
@@ -334,13 +377,23 @@ int rhRegistryKey::Flush() {
   const std::string tmp = m_file + ".tmp";
   int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) {
+    m_writeError = errno;
     Log("Preferences: cannot write %s", tmp);
     return RH_ERROR_WRITE_FAULT;
   }
   bool ok = WriteAll(fd, Serialise()) && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  if (!ok || std::rename(tmp.c_str(), m_file.c_str()) != 0) {
+  int error = ok ? 0 : errno;
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (ok && std::rename(tmp.c_str(), m_file.c_str()) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) {
     unlink(tmp.c_str());
+    m_writeError = error ? error : EIO;
     Log("Preferences: cannot write %s", m_file);
     return RH_ERROR_WRITE_FAULT;
   }
@@ -354,6 +407,7 @@ int rhRegistryKey::Flush() {
     }
   }
   m_dirty = false;
+  m_writeError = 0;
   return RH_ERROR_SUCCESS;
 }
 

@@ -14,8 +14,10 @@
 //
 // A key is read whole when opened and written whole by Flush and when the
 // handle is deleted after a change: a temporary file, fsync, rename. A file
-// that does not parse is renamed aside with ".bad" added, the failure is
-// logged and the key starts empty.
+// with lines that do not parse keeps every line that does: the damaged file is
+// renamed aside with ".bad" added (".bad-2" ... when that is taken), the key
+// is written back from the lines that parsed, and what was lost is reported
+// (TakeLoadReports) for the player to be told.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -62,6 +64,19 @@ class rhRegistryKey {
   int Flush();
 
   const std::string& FilePath() const { return m_file; }
+  // The errno value of the last write that failed (0 after one that worked).
+  int LastWriteError() const { return m_writeError; }
+
+  // A damaged file met by a load: its path, where the damaged copy was kept
+  // (empty when it could not be moved), the names of the values whose lines
+  // were lost (in file order) and the number of lines whose name could not be read.
+  struct LoadReport {
+    std::string file, keptAs;
+    std::vector<std::string> lost;
+    int unnamed = 0;
+  };
+  // The reports since the last call, oldest first.
+  static std::vector<LoadReport> TakeLoadReports();
   // "<config>" for key paths; a leading "Software\" is dropped.
   static std::string FileOfKey(const char* path);
   // Where the store's failures are reported (standard error when none).
@@ -76,10 +91,14 @@ class rhRegistryKey {
   explicit rhRegistryKey(std::string file) : m_file(std::move(file)) {}
   static int OpenFile(const std::string& file, bool create, rhRegistryKey** out);
   bool Load();
-  bool Parse(const std::string& text);
+  // Takes every line that parses; false when any did not (reported in *report).
+  bool Parse(const std::string& text, LoadReport* report);
+  // One record line: 2 when it parses, 1 when only its name does, 0 otherwise.
+  static int ParseLine(const std::string& line, std::string* name, Value* v);
   std::string Serialise() const;
 
   std::string m_file;
   std::map<std::string, Value> m_values;  // in name order, as enumerated
   bool m_dirty = false;
+  int m_writeError = 0;
 };

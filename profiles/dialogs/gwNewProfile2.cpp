@@ -126,6 +126,8 @@ int32_t gwNewProfile2::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t lPa
       return ShowDifficultyHelp(), 1;
     if (code == UI_CODE_EDITACTIVATED && id == ID_NICKNAME) return ShowNicknameHelp(), 1;
     if (code == UI_CODE_EDITDONE && id == ID_NICKNAME) return 1;
+    if (code == UI_CODE_EDITFULL && id == ID_NICKNAME)
+      return Help("icons/Nickname_Icon.tga", IFNicknameFullText()), 1;
     if (code == UI_CODE_SETFOCUS && id == ID_SET_PICTURE) return ShowPictureHelp(), 1;
   }
   return uiDlg::NotifyMsg(message, wParam, lParam);

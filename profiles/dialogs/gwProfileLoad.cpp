@@ -50,14 +50,10 @@ void gwProfileLoad::OnOK() {
     EndDialog(UI_RESULT_OK);
     return;
   }
-  char body[256];
-  std::snprintf(
-      body, sizeof(body),
-      IFText("Profile \"%s\" appears to be damaged and cannot be used. You can use the DELETE option in "
-             "the profile manager to remove this profile. Select to continue."),
-      row);
-  IFMessageBox(nullptr, 0, "Damaged Profile", body, "OK", nullptr, nullptr, false, false, kRequestBox, true,
-               false, 1);
+  std::string title, body;
+  g_PlayerProfile->LoadRefusal(row, &title, &body);
+  IFMessageBox(nullptr, 0, title.c_str(), body.c_str(), "OK", nullptr, nullptr, false, false, kRequestBox,
+               true, false, 1);
   m_failed = true;
 }
 

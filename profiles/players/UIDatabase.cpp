@@ -125,41 +125,76 @@ void ConvertRecord(int version, const uint8_t* old, UIPlayerInfo* r) {
   } else {
     std::memcpy(r, old, sizeof(*r));
   }
+  // Old layouts may fill a cue field to its end: the code is cut to fit.
+  if (version != kUIDatabaseVersion)
+    for (auto& cue : r->cues) cue[kUICueSize - 1] = 0;
   r->padding = 0;
-  // Texts end inside their fields, whatever the file held.
-  r->name[kUINameSize - 1] = 0;
-  for (auto& cue : r->cues) cue[kUICueSize - 1] = 0;
 }
 
-// A rating no game can give is damage: that game type starts again from the
-// starting rating; the rest of the record stands. A counter that no run of
-// games could reach is damage too, and starts again from 0 (the hooks add to
-// the counters without further checks).
-void CheckRatings(UIPlayerInfo* r, const char* path) {
-  constexpr int32_t kCounterLimit = 1 << 30;
-  for (int b = 0; b < kUIStatBlocks; ++b) {
-    int32_t& rating = r->stats[b].v[STAT_RATING];
-    if (rating < kUIRatingMin || rating > kUIRatingMax) {
-      const int start = r->kind != 4 ? 1500 : 1400;
-      geLogPrintf(g_MessageLogger, 0, 0,
-                  "ui_ReadInfoFile - rating %d of game code %d out of range, set to %d (%s)", int(rating),
-                  b + 1, start, path);
-      rating = start;
-    }
-    for (int k = STAT_RATING + 1; k < kUIStatCounters; ++k) {
-      int32_t& counter = r->stats[b].v[k];
-      if (counter >= -kCounterLimit && counter <= kCounterLimit) continue;
-      geLogPrintf(g_MessageLogger, 0, 0,
-                  "ui_ReadInfoFile - counter %d of game code %d out of range (%d), set to 0 (%s)", k, b + 1,
-                  int(counter), path);
-      counter = 0;
-    }
+// Valid text: printable characters, UTF-8 sequences whole.
+bool IsText(const char* text) {
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p;) {
+    const unsigned char c = *p;
+    int more = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+    if (more < 0 || c < 0x20 || c == 0x7F || c == 0xC0 || c == 0xC1) return false;
+    ++p;
+    for (; more > 0; --more, ++p)
+      if ((*p & 0xC0) != 0x80) return false;
   }
+  return true;
 }
+
+// A text field holds its terminator and nothing after it (what the program writes).
+bool EndsInField(char* field, int size) {
+  const void* end = std::memchr(field, 0, size);
+  if (!end) return false;
+  const int len = static_cast<int>(static_cast<const char*>(end) - field);
+  std::memset(field + len, 0, size - len);
+  return true;
+}
+
+// Why a record cannot be used, or null when it can: every field the program
+// reads holds a value the program could have written. Ratings no game gives
+// and counters no run of games reaches are damage too.
+const char* RecordFault(UIPlayerInfo* r, int version, const uint8_t* raw) {
+  if (!EndsInField(r->name, kUINameSize) || !r->name[0] || !IsText(r->name)) return "name";
+  if (r->kind < 0 || r->kind > 4) return "kind";
+  for (auto& cue : r->cues)
+    if (!EndsInField(cue, kUICueSize) || !IsText(cue)) return "cues";
+  if (r->gameCode < -1 || r->gameCode > kUIStatBlocks || (r->kind == 4 && r->gameCode < 0)) return "game";
+  if (r->difficulty < 0 || r->difficulty > 4) return "difficulty";
+  if (version == kUIDatabaseVersion && Short(raw + offsetof(UIPlayerInfo, padding)) != 0) return "padding";
+  // Only points and money can fall below 0 (fouls, entry fees), never by a million.
+  constexpr int32_t kCounterMax = 1 << 30, kCounterMin = -(1 << 20);
+  for (const UIStatBlock& b : r->stats) {
+    if (b.v[STAT_RATING] < kUIRatingMin || b.v[STAT_RATING] > kUIRatingMax) return "rating";
+    for (int k = STAT_RATING + 1; k < kUIStatCounters; ++k)
+      if (b.v[k] < kCounterMin || b.v[k] > kCounterMax) return "statistics";
+  }
+  return nullptr;
+}
+
+// The name of a refused record as the player can read it.
+std::string ShownName(const uint8_t* raw, int width) {
+  std::string shown;
+  for (int i = 0; i < width && raw[i] && shown.size() < 40; ++i)
+    shown += raw[i] >= 0x20 && raw[i] < 0x7F ? static_cast<char>(raw[i]) : '?';
+  return shown;
+}
+
+int NameWidth(int version) { return version < 5 ? 32 : kUINameSize; }
 
 enum ReadResult { READ_OK, READ_MISSING, READ_DAMAGED, READ_NEWER };
 
-ReadResult ReadFile(UIDatabase* db, const char* path) {
+// A record that failed its checks: where it stood, and its name as far as it can be read.
+struct Refused {
+  int index = 0;
+  std::string shown;  // for the player's message
+  std::string name;   // the exact name when that field passed, else empty
+};
+
+ReadResult ReadFile(UIDatabase* db, const char* path, std::vector<Refused>* refused) {
+  refused->clear();
   std::string bytes;
   if (!IFReadWholeFile(path, &bytes)) return READ_MISSING;
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
@@ -184,13 +219,24 @@ ReadResult ReadFile(UIDatabase* db, const char* path) {
   for (int i = 0; i < count; ++i) {
     auto record = std::make_unique<UIPlayerInfo>();
     UI_InitRecord(record.get());
-    ConvertRecord(version, data + 8 + static_cast<size_t>(i) * size, record.get());
+    const uint8_t* raw = data + 8 + static_cast<size_t>(i) * size;
+    ConvertRecord(version, raw, record.get());
     if (version <= 1) record->reserved3 = -1;
-    CheckRatings(record.get(), path);
-    record->id = static_cast<int16_t>(i);
+    if (const char* fault = RecordFault(record.get(), version, raw)) {
+      Refused r;
+      r.index = i;
+      r.shown = ShownName(raw, NameWidth(version));
+      if (std::strcmp(fault, "name") != 0) r.name = record->name;
+      geLogPrintf(g_MessageLogger, 0, 0,
+                  "ui_ReadInfoFile - Whut Whoa - record %d (%s) refused: its %s is damaged (%s)", i,
+                  r.shown.c_str(), fault, path);
+      refused->push_back(std::move(r));
+      continue;
+    }
+    record->id = static_cast<int16_t>(db->records.size());
     db->records.push_back(std::move(record));
   }
-  db->nextId = count;
+  db->nextId = db->count();
   return READ_OK;
 }
 
@@ -230,6 +276,59 @@ std::string SetAside(const std::string& path, ReadResult why) {
   return "";
 }
 
+// A name read from a damaged record (unreadable characters shown as '?') may be this one.
+bool NameMatches(const Refused& damaged, const char* name) {
+  if (!damaged.name.empty()) return damaged.name == name;
+  const std::string sound = ShownName(reinterpret_cast<const uint8_t*>(name), kUINameSize);
+  // A damaged terminator lengthens the name by what follows it.
+  if (sound.empty() || sound.size() > damaged.shown.size()) return false;
+  for (size_t i = 0; i < damaged.shown.size(); ++i)
+    if (damaged.shown[i] != '?' && (i >= sound.size() || damaged.shown[i] != sound[i])) return false;
+  return true;
+}
+
+// Records of a readable file failed their checks: the damaged file is set
+// aside whole (so that no write copies it over the backup or replaces it),
+// each refused player comes back from a sound record of the backup where it
+// has one, and the rest of the file stands.
+void RecoverRefused(UIDatabase* db, const std::vector<Refused>& refused) {
+  const std::string aside = SetAside(db->path, READ_DAMAGED);
+  if (aside.empty()) s_MainDamaged = true;
+  const std::string backup = db->path + ".bak";
+  UIDatabase old;
+  std::vector<Refused> oldRefused;
+  const bool haveBackup = ReadFile(&old, backup.c_str(), &oldRefused) == READ_OK;
+  auto present = [db](const char* name) {
+    for (const auto& r : db->records)
+      if (std::strcmp(r->name, name) == 0) return true;
+    return false;
+  };
+  for (const Refused& damaged : refused) {
+    const UIPlayerInfo* from = nullptr;
+    if (haveBackup)
+      for (const auto& r : old.records)
+        if (NameMatches(damaged, r->name) && !present(r->name)) {
+          from = r.get();
+          break;
+        }
+    if (!s_Notice.empty()) s_Notice += " ";
+    s_Notice += "The record of the player \"" + damaged.shown + "\" in the players file is damaged";
+    if (!from) {
+      s_Notice += " and the backup has no sound copy of it: that player was left out.";
+      continue;
+    }
+    const size_t at = std::min(static_cast<size_t>(damaged.index), db->records.size());
+    db->records.insert(db->records.begin() + static_cast<long>(at), UI_CopyPlayerRecord(*from));
+    s_Notice += ": it was read from the backup \"" + FileName(backup) + "\".";
+    geLogPrintf(g_MessageLogger, 0, 0, "ui_ReadInfoFile - record %d (%s) read from the backup %s",
+                damaged.index, from->name, backup.c_str());
+  }
+  for (size_t i = 0; i < db->records.size(); ++i) db->records[i]->id = static_cast<int16_t>(i);
+  db->nextId = db->count();
+  s_Notice += " The other players were kept";
+  s_Notice += aside.empty() ? "." : ", and the damaged file as \"" + FileName(aside) + "\".";
+}
+
 }  // namespace
 
 bool ui_ReadInfoFile(UIDatabase* db, const char* path) {
@@ -241,8 +340,12 @@ bool ui_ReadInfoFile(UIDatabase* db, const char* path) {
   s_Notice.clear();
   s_NoFolderError = 0;
   if (db->path.empty()) return false;
-  const ReadResult main = ReadFile(db, db->path.c_str());
-  if (main == READ_OK) return true;
+  std::vector<Refused> refused;
+  const ReadResult main = ReadFile(db, db->path.c_str(), &refused);
+  if (main == READ_OK) {
+    if (!refused.empty()) RecoverRefused(db, refused);
+    return true;
+  }
   // A file that cannot be read is kept under a name that says why, so that
   // nothing written later replaces it; one that cannot be moved is never written over.
   std::string mainAside;
@@ -256,7 +359,7 @@ bool ui_ReadInfoFile(UIDatabase* db, const char* path) {
   const std::string backup = db->path + ".bak";
   db->records.clear();
   db->nextId = 0;
-  const ReadResult r = ReadFile(db, backup.c_str());
+  const ReadResult r = ReadFile(db, backup.c_str(), &refused);
   const std::string kept = mainAside.empty() ? FileName(db->path) : FileName(mainAside);
   if (r == READ_OK) {
     geLogPrintf(g_MessageLogger, 0, 0, "ui_ReadInfoFile - read the backup %s", backup.c_str());
@@ -266,6 +369,9 @@ bool ui_ReadInfoFile(UIDatabase* db, const char* path) {
     else
       s_Notice = "The players file could not be read (" + std::string(Reason(main)) + "). It was kept as \"" +
                  kept + "\" and the players were read from the backup \"" + FileName(backup) + "\".";
+    for (const Refused& lost : refused)
+      s_Notice +=
+          " The backup's record of the player \"" + lost.shown + "\" is damaged: that player was left out.";
     return true;
   }
   db->records.clear();
@@ -309,12 +415,15 @@ bool ui_WriteInfoFile(UIDatabase* db, const char* path) {
   char backup[260];
   if (!IFFormatPath(backup, sizeof(backup), "%s.bak", target.c_str())) return false;
   std::string old;
-  if (IFReadWholeFile(target.c_str(), &old)) {
-    if (s_MainDamaged) {
-      // The backup still holds the last good database: the damaged file is set aside instead.
-      const std::string aside = target + ".damaged";
-      IFWriteFileAtomic(aside.c_str(), old.data(), old.size());
-    } else if (!IFWriteFileAtomic(backup, old.data(), old.size())) {
+  if (s_MainDamaged && platform::PathExists(target.c_str())) {
+    // The backup still holds the last good database: the damaged file goes aside
+    // under a name of its own instead, and is never written over.
+    if (SetAside(target, READ_DAMAGED).empty()) {
+      s_WriteError = EACCES;
+      return false;
+    }
+  } else if (IFReadWholeFile(target.c_str(), &old)) {
+    if (!IFWriteFileAtomic(backup, old.data(), old.size())) {
       geLogPrintf(g_MessageLogger, 0, 0, "ui_WriteInfoFile - Whut Whoa - backup failed (%s)", backup);
     }
   }

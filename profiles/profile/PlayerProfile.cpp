@@ -132,20 +132,28 @@ bool PlayerProfile::Create(const char* nickname, int gameCode, int difficulty, i
   return saved && loaded;
 }
 
-bool PlayerProfile::LoadFile(int i) {
+PlayerProfile::LoadError PlayerProfile::LoadFile(int i) {
   int version = 0, kind = 0;
   if (!m_io->ReadHeader(i, &version, &kind)) {
     geLogPrintf(g_MessageLogger, 0, 0, "PlayerProfile::Load - Whut Whoa - get version and type failed");
-    return false;
+    int probe = 0;
+    return m_io->Read(i, &probe, 0) ? LOAD_DAMAGED : LOAD_UNREADABLE;
+  }
+  // A version past this program's, within what later versions may number: a
+  // profile a newer version wrote, whose layout this one cannot know.
+  if (version > ppf::kVersion && version < ppf::kVersion + 1000) {
+    geLogPrintf(g_MessageLogger, 0, 0, "PlayerProfile::Load - Whut Whoa - version %d is newer than %d",
+                version, ppf::kVersion);
+    return LOAD_NEWER;
   }
   if (kind != CAREER_PRO_TOUR && kind != CAREER_ZARAROR) {
     geLogPrintf(g_MessageLogger, 0, 0, "PlayerProfile::Load - Whut Whoa - unknown career kind %d", kind);
-    return false;
+    return LOAD_DAMAGED;
   }
   const int capacity = Capacity(kind);
   NewBuffer(kind);
   bool ok = false;
-  if (static_cast<uint32_t>(version) > static_cast<uint32_t>(ppf::kOldVersion)) {
+  if (version == ppf::kVersion) {
     int got = 0;
     ok = m_io->Read(i, m_data.data(), ppf::kFixedSize + capacity, &got) && got >= ppf::kBlobAt;
     if (ok) {
@@ -160,20 +168,22 @@ bool PlayerProfile::LoadFile(int i) {
         geLogPrintf(g_MessageLogger, 0, 5, "PlayerProfile::Load - short file, %d bytes", got);
       WriteInt(ppf::kVersionAt, ppf::kVersion);
     }
-  } else {
+  } else if (version > 0 && version <= ppf::kOldVersion) {
     std::vector<uint8_t> old(static_cast<size_t>(ppf::kOldFixedSize + capacity), 0);
     int got = 0;
     ok = m_io->Read(i, old.data(), static_cast<int>(old.size()), &got) && got >= ppf::kOldBlobAt;
     if (ok) UpgradeData(version, old);
+  } else {
+    geLogPrintf(g_MessageLogger, 0, 0, "PlayerProfile::Load - Whut Whoa - no profile version %d", version);
   }
   if (!ok) {
     geLogPrintf(g_MessageLogger, 0, 0, "PlayerProfile::Load - Whut Whoa - read failed (%s)",
                 m_io->Name(i).c_str());
-    return false;
+    return LOAD_DAMAGED;
   }
   m_data[ppf::kNameAt + ppf::kNameSize - 1] = 0;
   m_data[ppf::kHeadAt + kUINameSize - 1] = 0;
-  return true;
+  return LOAD_OK;
 }
 
 bool PlayerProfile::Load(int i) {
@@ -182,7 +192,24 @@ bool PlayerProfile::Load(int i) {
   // (a backup made first would rotate a good one out for the damaged file).
   std::vector<uint8_t> kept;
   kept.swap(m_data);
-  if (!LoadFile(i)) {
+  m_loadError = LoadFile(i);
+  std::string restored;
+  if (m_loadError == LOAD_DAMAGED) {
+    // The newest backup that reads whole takes the damaged file's place.
+    for (int k = 0; k < 4 && restored.empty(); ++k) {
+      m_io->ReadFromBackup(k);
+      const bool usable = LoadFile(i) == LOAD_OK;
+      m_io->ReadFromBackup(-1);
+      if (!usable) continue;
+      restored = m_io->RestoreBackup(i, k);
+      if (restored.empty()) break;
+      geLogPrintf(g_MessageLogger, 0, 0,
+                  "PlayerProfile::Load - %s is damaged: backup %d used, the file kept as %s",
+                  m_io->Name(i).c_str(), k, restored.c_str());
+    }
+    if (!restored.empty()) m_loadError = LOAD_OK;
+  }
+  if (m_loadError != LOAD_OK) {
     m_data.swap(kept);
     return false;
   }
@@ -194,7 +221,41 @@ bool PlayerProfile::Load(int i) {
   m_playerId = UI_AddPlayer(GetProfileName().c_str(), 4);
   CopyToPlayerRecord(GetGameCode());
   LoadLabels();
+  if (!restored.empty()) {
+    const std::string text = "Profile \"" + m_fileName +
+                             "\" was damaged: its last backup was loaded instead, as the profile was when it "
+                             "was loaded before. The damaged file was kept as \"" +
+                             restored + "\".";
+    IFMessageBoxOK("Profile Restored", text.c_str());
+  }
   return true;
+}
+
+void PlayerProfile::LoadRefusal(const char* row, std::string* title, std::string* text) const {
+  char body[512];
+  const char* name = row ? row : "";
+  if (m_loadError == LOAD_NEWER) {
+    *title = "Profile Not Loaded";
+    std::snprintf(
+        body, sizeof body,
+        IFText("Profile \"%s\" was saved by a newer version of Rackhall 4 and cannot be used by this "
+               "one. It is kept as it is. Select to continue."),
+        name);
+  } else if (m_loadError == LOAD_UNREADABLE) {
+    *title = "Profile Not Loaded";
+    std::snprintf(
+        body, sizeof body,
+        IFText("Profile \"%s\" cannot be read: the profile folder cannot be opened. Select to continue."),
+        name);
+  } else {
+    *title = "Damaged Profile";
+    std::snprintf(
+        body, sizeof body,
+        IFText("Profile \"%s\" appears to be damaged and cannot be used. You can use the DELETE option "
+               "in the profile manager to remove this profile. Select to continue."),
+        name);
+  }
+  *text = body;
 }
 
 bool PlayerProfile::LoadByName(const char* fileName) {

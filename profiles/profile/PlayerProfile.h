@@ -58,8 +58,15 @@ class PlayerProfile {
   bool IsCareerProfile(int i, int careerKind) const;
   // False (nothing created) when the nickname is not a legal name.
   bool Create(const char* nickname, int gameCode, int difficulty, int careerKind);
+  // A file that cannot be used falls back to its newest backup that can: the
+  // damaged file is kept aside, the backup takes its place and the player is
+  // told. False when neither the file nor any backup can be used (nothing
+  // changes; LoadRefusal says why).
   bool Load(int i);
   bool LoadByName(const char* fileName);
+  // The message box of the last refused Load, for the profile shown as row:
+  // its title and text.
+  void LoadRefusal(const char* row, std::string* title, std::string* text) const;
   bool Save();
   void Backup();
   void DeleteProfile(int i);
@@ -102,7 +109,8 @@ class PlayerProfile {
   const std::vector<uint8_t>& data() const { return m_data; }
 
  private:
-  bool LoadFile(int i);
+  enum LoadError { LOAD_OK, LOAD_DAMAGED, LOAD_NEWER, LOAD_UNREADABLE };
+  LoadError LoadFile(int i);
   void NewBuffer(int careerKind);
   int32_t ReadInt(int at) const;
   void WriteInt(int at, int32_t v);
@@ -115,6 +123,7 @@ class PlayerProfile {
   std::vector<uint8_t> m_data;
   // The file the loaded profile was read from (or created as): its saves go there.
   std::string m_fileName;
+  LoadError m_loadError = LOAD_OK;
 };
 
 extern PlayerProfile* g_PlayerProfile;

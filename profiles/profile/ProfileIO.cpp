@@ -75,7 +75,8 @@ bool ProfileIO::ReadHeader(int i, int* version, int* careerKind) const {
 bool ProfileIO::Read(int i, void* buffer, int size, int* got) const {
   if (got) *got = 0;
   if (i < 0 || i >= count()) return false;
-  const std::string path = PathOf(m_names[i]);
+  std::string path = PathOf(m_names[i]);
+  if (!path.empty() && m_backup >= 0) path = BackupPath(path, m_backup);
   FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
   if (!f) return false;
   const size_t n = std::fread(buffer, 1, size > 0 ? static_cast<size_t>(size) : 0, f);
@@ -112,6 +113,27 @@ bool ProfileIO::Backup(const std::string& name) {
 bool ProfileIO::BackupByIndex(int i) {
   if (i < 0 || i >= count()) return false;
   return Backup(m_names[i]);
+}
+
+std::string ProfileIO::RestoreBackup(int i, int k) {
+  if (i < 0 || i >= count()) return "";
+  const std::string path = PathOf(m_names[i]);
+  std::string bytes;
+  if (path.empty() || !IFReadWholeFile(BackupPath(path, k).c_str(), &bytes)) return "";
+  std::string aside;
+  for (int n = 1; n < 100 && aside.empty(); ++n) {
+    const std::string to = path + ".damaged" + (n == 1 ? "" : "-" + std::to_string(n));
+    const int r = platform::RenameNoReplace(path.c_str(), to.c_str());
+    if (r == 0) aside = to;
+    if (r != 0 && r != EEXIST) break;
+  }
+  if (aside.empty()) return "";
+  if (!IFWriteFileAtomic(path.c_str(), bytes.data(), bytes.size())) {
+    platform::RenameNoReplace(aside.c_str(), path.c_str());
+    return "";
+  }
+  const size_t slash = aside.rfind('/');
+  return slash == std::string::npos ? aside : aside.substr(slash + 1);
 }
 
 void ProfileIO::Delete(int i) {

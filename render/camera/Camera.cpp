@@ -7,6 +7,7 @@
 #include "engine/math/QuatF.h"
 #include "engine/math/Vector3.h"
 #include "engine/math/geAnimPath.h"
+#include "match/game/BallDisplayState.h"
 #include "match/links/ShellLink.h"
 #include "render/camera/ViewMath.h"
 
@@ -250,6 +251,14 @@ void Camera::Zoom(double amount, double maxRadius, double minDistance, bool rest
   const double r = ScaleDistanceForFov(maxRadius);
   if (Dot(eye1, eye1) >= Dot(eye0, eye0) && Dot(eye1, eye1) >= r * r) return;
   if (restrict && Dot(CueBallPosition() - eye1, z) <= 1.0) return;
+  // In any mode the eye stays outside the cue ball (radius 1): nearer than
+  // its clearance the picture is the ball's inside. Moving away is allowed.
+  constexpr double kCueBallClearance = 3.0;
+  if (g_BallStates[0].d_status != BALL_OFF_TABLE) {
+    const Vec3 before = CueBallPosition() - eye0, after = CueBallPosition() - eye1;
+    if (Dot(after, after) < kCueBallClearance * kCueBallClearance && Dot(after, after) < Dot(before, before))
+      return;
+  }
   const double d = Dot(ToVec(m_view.eye) - eye1, z);
   m_view.distance = std::max(d, restrict ? minDistance : 1.0);
   m_viewChanged = m_positionChanged = 1;

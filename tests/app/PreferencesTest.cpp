@@ -1,3 +1,6 @@
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -177,13 +180,48 @@ TEST_F(Preferences, AnInstalledOfZeroLeavesTheLocalTableValuesUnread) {
   EXPECT_NE(GetCarriedValue("Remote Table Choice"), nullptr);
 }
 
-TEST_F(Preferences, AStoreThatDoesNotParseIsSetAsideAndDefaultsAreUsed) {
-  WriteKey("number \"Installed\" 1\nnumber \"Music Volume\" loud\n");
+// A damaged line resets only its own setting, and the player is told which.
+TEST_F(Preferences, ADamagedStoreKeepsWhatParsesAndTellsWhatWasReset) {
+  TakePreferencesNotice();
+  WriteKey("number \"Installed\" 1\nnumber \"Music Volume\" loud\nnumber \"FPS Limit\" 90\n\x01\x02\n");
   ReadPreferencesFromRegistry(nullptr);
   EXPECT_TRUE(std::filesystem::exists(KeyFile() + ".bad"));
-  EXPECT_TRUE(IsFirstRun());
+  EXPECT_FALSE(IsFirstRun());
   EXPECT_EQ(g_UserPrefs->Get(UP_MUSIC_VOLUME), 100);
-  EXPECT_NE(log.Text().find("does not parse"), std::string::npos);
+  EXPECT_EQ(g_UserPrefs->Get(UP_FPS_LIMIT), 90);
+  EXPECT_EQ(TakePreferencesNotice(),
+            "The preferences file \"Current Version\" was damaged. The setting \"Music Volume\" could not be "
+            "read and is back to its default. 1 line could not be read at all. Every other setting was kept, "
+            "and the damaged file as \"Current Version.bad\".");
+  EXPECT_EQ(TakePreferencesNotice(), "") << "told once";
+}
+
+// A close that cannot write says so in a box, once however many writes fail;
+// the file stays as it was.
+TEST_F(Preferences, AWriteThatFailsIsToldOnce) {
+  WriteKey("number \"Installed\" 1\nnumber \"FPS Limit\" 90\n");
+  ReadPreferencesFromRegistry(nullptr);
+  g_UserPrefs->Set(UP_FPS_LIMIT, 60);
+  const size_t before = Boxes().size();
+  {
+    // A full disk: no write past 64 bytes.
+    const sighandler_t handler = signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit full = old;
+    full.rlim_cur = 64;
+    setrlimit(RLIMIT_FSIZE, &full);
+    EXPECT_FALSE(WritePreferencesToRegistry());
+    EXPECT_FALSE(WritePreferencesToRegistry());
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, handler);
+  }
+  ASSERT_EQ(Boxes().size(), before + 1);
+  EXPECT_EQ(Boxes().back().caption, "Preferences Not Saved");
+  EXPECT_EQ(Boxes().back().text, "The settings could not be saved: \"" + KeyFile() +
+                                     "\" cannot be written (File too large). The changes made in this "
+                                     "session will not be there at the next start.");
+  EXPECT_TRUE(Has(rhtest::ReadWholeFile(KeyFile()), "number \"FPS Limit\" 90"));
 }
 
 TEST_F(Preferences, ANewProgramKeyStartsFromTheOnlineProgramsWholeKey) {

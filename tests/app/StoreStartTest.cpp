@@ -62,7 +62,8 @@ TEST(StoreStart, TheProgramEndsBeforeAnyWindowWithoutTheStore) {
     for (int i = 0; i < 1200 && waitpid(pid, &status, WNOHANG) != pid; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_TRUE(WIFEXITED(status)) << "ended by itself";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    // A start the store refused ends, after its message, with a failure status.
+    EXPECT_EQ(WEXITSTATUS(status), 1);
     const std::string log = rhtest::ReadWholeFile(data.str() + "/Brennick/Rackhall 4/message.log");
     EXPECT_NE(log.find(c.logged), std::string::npos) << log;
     EXPECT_NE(log.find(c.told), std::string::npos) << log;

@@ -1,5 +1,6 @@
 // The new- and edit-player dialogs: nickname checks, pictures in the
 // pictures folder, deleting, and the reports to the quick-play dialog.
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -177,3 +178,76 @@ TEST_F(PlayerDialogs, TheDefaultPlayersCannotBeDeletedAndNoKeepsThePlayer) {
 }
 
 }  // namespace
+
+// Keys typed as the frame sends them (the key in the high word, its character
+// in the low one): a character whose code is also a navigation key's is typed,
+// so OK refuses it as it refuses any other; a full field says so.
+class TypedNickname : public PlayerDialogs {
+ protected:
+  void Type(uint32_t key, uint32_t character) {
+    uiInputEvent e;
+    e.message = WM_KEYUP;
+    e.wParam = key << 16 | character;
+    man.Tick(&e);
+  }
+  void TypeName(const char* s) {
+    for (; *s; ++s) {
+      const char c = *s;
+      const uint32_t key = c >= 'a' && c <= 'z' ? (uint32_t)(c - 32) : (uint32_t)(unsigned char)c;
+      Type(c == '\''  ? 0xDEu
+           : c == '&' ? 0x37u | 0x400u
+           : c == '(' ? 0x39u | 0x400u
+           : c == '!' ? 0x31u | 0x400u
+                      : key,
+           (unsigned char)c | (c >= 'A' && c <= 'Z' ? 0x400u : 0u));
+    }
+  }
+  void ClickOk(gwNewPlayer* d) {
+    const geRect r = d->FindChild(gwNewPlayer::ID_OK)->GetScreenRect();
+    const uint32_t at = uitest::Point((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    for (uint32_t message : {(uint32_t)WM_MOUSEMOVE, (uint32_t)WM_LBUTTONDOWN, (uint32_t)WM_LBUTTONUP}) {
+      uiInputEvent e;
+      e.message = message;
+      e.wParam = message == WM_LBUTTONDOWN ? 1 : 0;
+      e.lParam = at;
+      man.Tick(&e);
+    }
+  }
+};
+
+TEST_F(TypedNickname, ACharacterANameCannotHoldIsTypedAndRefusedLikeTheOthers) {
+  const struct {
+    const char* typed;
+    const char* refused;
+  } cases[] = {{"O'Neil", "'"}, {"Tom&Jo", "&"}, {"Al(x", "("}, {"Ann!", "!"}};
+  for (const auto& c : cases) {
+    dialogs.boxes.clear();
+    gwNewPlayer* d = New();
+    TypeName(c.typed);
+    EXPECT_STREQ(d->Nickname()->Text(), c.typed);
+    ClickOk(d);
+    ASSERT_EQ(BoxTitles(), std::vector<std::string>{"Illegal Name"}) << c.typed;
+    EXPECT_EQ(dialogs.boxes[0].body, IFIllegalNameText(c.typed)) << c.typed;
+    EXPECT_NE(dialogs.boxes[0].body.find(std::string("\"") + c.refused + "\""), std::string::npos);
+    EXPECT_EQ(link.FindPlayer(c.typed), -1);
+    man.Pop(true);
+  }
+  // The arrow keys themselves still move the caret and type nothing.
+  gwNewPlayer* d = New();
+  TypeName("ab");
+  Type(0x25, 0x25);
+  TypeName("c");
+  EXPECT_STREQ(d->Nickname()->Text(), "acb");
+}
+
+TEST_F(TypedNickname, AFullFieldSaysItsLimit) {
+  gwNewPlayer* d = New();
+  TypeName(std::string(31, 'n').c_str());
+  EXPECT_STRNE(d->HelpText(), IFNicknameFullText());
+  TypeName("nn");
+  EXPECT_EQ(std::strlen(d->Nickname()->Text()), 32u);
+  EXPECT_STREQ(d->HelpText(), IFNicknameFullText());
+  ClickOk(d);
+  EXPECT_TRUE(dialogs.boxes.empty());
+  EXPECT_GE(link.FindPlayer(std::string(32, 'n').c_str()), 0);
+}

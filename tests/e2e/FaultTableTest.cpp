@@ -86,8 +86,17 @@ TEST(FaultTable, ASecondStartNeverEndsTheFirst) {
   // Up to 20 s: the sanitized copy puts its box up late on a busy machine.
   for (int i = 0; i < 400 && !boxShown; ++i, Idle(run, 0)) boxShown = run.HasWindowTitled("Already Running");
   EXPECT_TRUE(boxShown) << "no box for the player";
-  kill(late, SIGKILL);
-  e2e::ProgramRun::WaitFor(late, 10);
+  // Its OK ends the refused start with a failure status.
+  int lateCode = -1000;
+  for (int i = 0; i < 10 && lateCode == -1000; ++i) {
+    run.KeyInWindowTitled("Already Running", "Return");
+    lateCode = e2e::ProgramRun::WaitFor(late, 5);
+  }
+  EXPECT_EQ(lateCode, 1) << "the refused start did not end with a failure status";
+  if (lateCode == -1000) {
+    kill(late, SIGKILL);
+    e2e::ProgramRun::WaitFor(late, 10);
+  }
   run.Signal(SIGCONT);
   // The first takes the request the second left behind, and lives on.
   EXPECT_EQ(run.Wait(5), -1000) << "the first copy ended when it answered a start that gave up";
@@ -161,8 +170,22 @@ TEST(FaultTable, AFileInPlaceOfTheSaveFolderFailsTheSaveWithABox) {
   CloseAndExpectAClean(run);
 }
 
+// One players-file record (version 6): a local player, ratings 1500, no career.
+std::string Record(const char* name, int16_t kind) {
+  std::string r(4580, '\0');
+  std::memcpy(&r[0], name, std::strlen(name));
+  std::memcpy(&r[128], &kind, 2);
+  const int16_t noCareer = -1;
+  std::memcpy(&r[234], &noCareer, 2);
+  for (int b = 0; b < 31; ++b) {
+    const int32_t rating = 1500;
+    std::memcpy(&r[240 + 140 * b], &rating, 4);
+  }
+  return r;
+}
+
 struct PlayersRow {
-  const char* name;
+  const char* name;                                         // also names the row's log and picture
   std::string main, backup;                                 // empty: no such file
   std::string notice;                                       // the box's text
   std::vector<std::pair<std::string, std::string>> keptAs;  // file -> the bytes it must hold
@@ -174,14 +197,22 @@ struct PlayersRow {
 TEST(FaultTable, PlayersFilesThatCannotBeReadAreSetAsideAndTold) {
   const std::string good = Header(6, 0);
   const std::string newer = Header(7, 1) + std::string(4580, 'n');
+  const std::string sound = Header(6, 2) + Record("Ann", 0) + Record("Bob", 0);
+  const std::string oneDamaged = Header(6, 2) + Record("Ann", 0) + Record("Bob", 0x7700);
   const std::vector<PlayersRow> rows = {
+      {"record",
+       oneDamaged,
+       sound,
+       "The record of the player \"Bob\" in the players file is damaged: it was read from the backup "
+       "\"players.sts.bak\". The other players were kept, and the damaged file as \"players.sts.damaged\".",
+       {{"players.sts.damaged", oneDamaged}}},
       {"newer",
        newer,
        good,
        "The players file could not be read (it was written by a newer version of Rackhall 4). It was kept as "
        "\"players.sts.newer\" and the players were read from the backup \"players.sts.bak\".",
        {{"players.sts.newer", newer}}},
-      {"both damaged",
+      {"both-damaged",
        "junk",
        "junk2",
        "Neither the players file (it is damaged) nor its backup (it is damaged) could be read. They were "
@@ -194,8 +225,7 @@ TEST(FaultTable, PlayersFilesThatCannotBeReadAreSetAsideAndTold) {
     e2e::ProgramRun run;
     std::string why;
     if (!run.Usable(&why)) RH_SKIP() << why;
-    SaveLog keep{run,
-                 std::string("e2e-fault-players-") + (row.main == "junk" ? "damaged" : "newer") + ".log"};
+    SaveLog keep{run, std::string("e2e-fault-players-") + row.name + ".log"};
     fs::create_directories(run.DataFolder());
     rhtest::WriteWholeFile(run.DataFolder() + "/players.sts", row.main);
     rhtest::WriteWholeFile(run.DataFolder() + "/players.sts.bak", row.backup);
@@ -203,8 +233,7 @@ TEST(FaultTable, PlayersFilesThatCannotBeReadAreSetAsideAndTold) {
     if (!StartToTheMenu(run, &menu)) continue;
     EXPECT_NE(run.WaitForLog("Message box - Players - " + row.notice, 30), std::string::npos);
     if (run.FindWindow()) {
-      const e2e::Shot shot = run.Screenshot(std::string("e2e-fault-players-") +
-                                            (row.main == "junk" ? "damaged" : "newer") + ".png");
+      const e2e::Shot shot = run.Screenshot(std::string("e2e-fault-players-") + row.name + ".png");
       EXPECT_FALSE(shot.pixels.empty());
     }
     for (const auto& [file, bytes] : row.keptAs)
@@ -216,6 +245,67 @@ TEST(FaultTable, PlayersFilesThatCannotBeReadAreSetAsideAndTold) {
       EXPECT_TRUE(rhtest::ReadWholeFile(run.DataFolder() + "/" + file) == bytes)
           << file << " after the close";
   }
+}
+
+// A preferences file with damaged lines: every line that parses is kept, the
+// player is told which settings went back to their defaults, and the damaged
+// file is kept as it was.
+TEST(FaultTable, ADamagedPreferencesFileKeepsWhatParsesAndTellsWhatWasReset) {
+  e2e::ProgramRun run;
+  std::string why;
+  if (!run.Usable(&why)) RH_SKIP() << why;
+  SaveLog keep{run, "e2e-fault-preferences-damaged.log"};
+  run.SkipFirstStart();
+  const std::string damaged =
+      rhtest::ReadWholeFile(run.PreferencesFile()) + "number \"Music Volume\" loud\n\x01\x02 cut off";
+  rhtest::WriteWholeFile(run.PreferencesFile(), damaged);
+  ASSERT_TRUE(run.Start({"-debug5"}));
+  ASSERT_NE(run.WaitForLog("OpenMainMenu - main menu open", 180), std::string::npos);
+  EXPECT_NE(
+      run.WaitForLog("Message box - Preferences - The preferences file \"Current Version\" was damaged. "
+                     "The setting \"Music Volume\" could not be read and is back to its default. 1 line "
+                     "could not be read at all. Every other setting was kept, and the damaged file as "
+                     "\"Current Version.bad\".",
+                     30),
+      std::string::npos);
+  // No first start: the lines before the damage were read.
+  EXPECT_EQ(run.Log().find("Mouse Calibration"), std::string::npos);
+  EXPECT_TRUE(rhtest::ReadWholeFile(run.PreferencesFile() + ".bad") == damaged);
+  CloseAndExpectAClean(run);
+  EXPECT_TRUE(rhtest::ReadWholeFile(run.PreferencesFile() + ".bad") == damaged);
+  EXPECT_NE(rhtest::ReadWholeFile(run.PreferencesFile()).find("number \"Installed\" 1"), std::string::npos);
+}
+
+// Preferences that cannot be written at the close (the file's temporary name
+// taken by a folder): a box says so before the program ends; the file stays
+// as it was.
+TEST(FaultTable, PreferencesThatCannotBeWrittenAreToldAtTheClose) {
+  e2e::ProgramRun run;
+  std::string why;
+  if (!run.Usable(&why)) RH_SKIP() << why;
+  SaveLog keep{run, "e2e-fault-preferences-unwritten.log"};
+  run.SkipFirstStart();
+  fs::create_directories(run.PreferencesFile() + ".tmp");
+  const std::string before = rhtest::ReadWholeFile(run.PreferencesFile());
+  ASSERT_TRUE(run.Start({"-debug5"}));
+  ASSERT_NE(run.WaitForLog("OpenMainMenu - main menu open", 180), std::string::npos);
+  run.Signal(SIGTERM);
+  bool boxShown = false;
+  for (int i = 0; i < 60 && !boxShown; ++i, Idle(run, 1))
+    boxShown = run.HasWindowTitled("Preferences Not Saved");
+  EXPECT_TRUE(boxShown) << "no box at the close";
+  int code = -1000;
+  for (int i = 0; i < 10 && code == -1000; ++i) {
+    run.KeyInWindowTitled("Preferences Not Saved", "Return");
+    code = run.Wait(10);
+  }
+  EXPECT_EQ(code, 0);
+  if (code == -1000) {
+    run.Signal(SIGKILL);
+    run.Wait(10);
+  }
+  EXPECT_NE(run.Log().find("cannot be written (Is a directory)"), std::string::npos);
+  EXPECT_TRUE(rhtest::ReadWholeFile(run.PreferencesFile()) == before);
 }
 
 // What a save killed between its temporary's write and the rename leaves
@@ -263,28 +353,51 @@ std::string ProgramFolderWithout(const std::string& game, const std::string& roo
   return root + "/rackhall4";
 }
 
-// Without the front end's or the table's archive the start shows the
-// re-install box (not a black window or an invisible table).
-TEST(FaultTable, MissingProgramContentGetsTheReinstallBox) {
+// Without the front end's or the table's archives, or with one damaged, the
+// start shows the re-install box (not a black window or an invisible table),
+// and its OK closes the program with a status that says the start failed.
+TEST(FaultTable, MissingProgramContentGetsTheReinstallBoxAndEndsTheStart) {
   const std::string game = rhtest::BinaryDir() + "/game";
-  for (const char* missing : {"art/ui/res.ark", "shader/shader.ark"}) {
-    SCOPED_TRACE(missing);
+  struct Row {
+    const char* archive;
+    bool damaged;  // a file of junk in its place, else none at all
+  };
+  const Row rows[] = {{"art/ui/res.ark", false},
+                      {"shader/shader.ark", false},
+                      {"art/misc/misc.ark", false},
+                      {"art/balls/balls.ark", false},
+                      {"shader/shader.ark", true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.archive) + (row.damaged ? " damaged" : " missing"));
     e2e::ProgramRun run;
     std::string why;
     if (!run.Usable(&why)) RH_SKIP() << why;
-    if (!fs::exists(fs::path(game) / missing)) RH_SKIP() << "no built program folder";
+    if (!fs::exists(fs::path(game) / row.archive)) RH_SKIP() << "no built program folder";
     rhtest::TempDir folder;
-    run.UseProgram(ProgramFolderWithout(game, folder.str(), missing));
-    SaveLog keep{run, std::string("e2e-fault-missing-") + fs::path(missing).filename().string() + ".log"};
+    run.UseProgram(ProgramFolderWithout(game, folder.str(), row.archive));
+    if (row.damaged) rhtest::WriteWholeFile(folder.str() + "/" + row.archive, std::string(4096, 'j'));
+    SaveLog keep{run, std::string("e2e-fault-") + (row.damaged ? "damaged-" : "missing-") +
+                          fs::path(row.archive).filename().string() + ".log"};
+    run.SkipFirstStart();
     ASSERT_TRUE(run.Start({"-debug5"}));
-    const std::string line = std::string("Program content - ") + missing + " is missing";
+    const std::string line =
+        std::string("Program content - ") + row.archive + " is " + (row.damaged ? "damaged" : "missing");
     EXPECT_NE(run.WaitForLog(line, 180), std::string::npos);
     bool boxShown = false;
     for (int i = 0; i < 60 && !boxShown; ++i, Idle(run, 1))
       boxShown = run.HasWindowTitled("File Read Failed");
     EXPECT_TRUE(boxShown) << "no re-install box";
-    run.Signal(SIGKILL);
-    run.Wait(10);
+    int code = -1000;
+    for (int i = 0; i < 10 && code == -1000; ++i) {
+      run.KeyInWindowTitled("File Read Failed", "Return");
+      code = run.Wait(10);
+    }
+    EXPECT_EQ(code, 1) << "the start did not end with a failure status after the box";
+    EXPECT_NE(run.Log().find("the start was refused: ending with a failure status"), std::string::npos);
+    if (code == -1000) {
+      run.Signal(SIGKILL);
+      run.Wait(10);
+    }
   }
 }
 

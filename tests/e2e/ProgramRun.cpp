@@ -274,6 +274,21 @@ bool ProgramRun::HasWindowTitled(const std::string& title) {
   return Find(m_display, DefaultRootWindow(m_display), &x, &y, &w, &h, &window, title.c_str());
 }
 
+bool ProgramRun::KeyInWindowTitled(const std::string& title, const char* keysym) {
+  if (!m_display) m_display = XOpenDisplay(m_displayName.c_str());
+  if (!m_display) return false;
+  int x, y, w, h;
+  Window window = 0;
+  if (!Find(m_display, DefaultRootWindow(m_display), &x, &y, &w, &h, &window, title.c_str())) return false;
+  // No window manager gives the box the keyboard: the pointer over it and the focus set.
+  XWarpPointer(m_display, None, DefaultRootWindow(m_display), 0, 0, 0, 0, x + w / 2, y + h / 4);
+  XSetInputFocus(m_display, window, RevertToPointerRoot, CurrentTime);
+  XSync(m_display, False);
+  Pause(100);
+  Key(keysym);
+  return true;
+}
+
 int ProgramRun::Wait(int seconds) {
   for (int i = 0; i <= seconds * 20; ++i) {
     int status = 0;

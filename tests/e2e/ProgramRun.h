@@ -77,6 +77,9 @@ class ProgramRun {
   bool FindWindow();
   // A window of that title is shown on the run's display (a system message box).
   bool HasWindowTitled(const std::string& title);
+  // Presses a key in the window of that title (a system box: Return is its
+  // OK); false when no such window is shown.
+  bool KeyInWindowTitled(const std::string& title, const char* keysym);
   int WindowWidth() const { return m_w; }
   int WindowHeight() const { return m_h; }
   // Moves the pointer to a point of the window (fractions) and clicks the left button.

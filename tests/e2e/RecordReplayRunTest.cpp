@@ -169,6 +169,88 @@ TEST(RecordReplayRun, APushOutIsRecordedAndTheRecordingPlaysItsShotsAgain) {
   const size_t ended = run.WaitForLog("Message box - Notice - The playback has ended", 240, playing);
   ASSERT_NE(ended, std::string::npos) << "the playback never came to its end";
   EXPECT_EQ(Judged(run.Log(), load, ended), played);
+  run.Key("Return");
+
+  // Opens the recording again from the main menu and starts it playing: the
+  // log offset where it opened, or npos.
+  auto playAgain = [&](const std::string& name, size_t since) {
+    if (run.WaitForLog("OpenMainMenu - main menu open", 120, since) == std::string::npos)
+      return std::string::npos;
+    run.WaitForLog("never logged", 3);
+    run.Click(l.X(0.5), l.Y(MenuRowCentre(kLoadGameRow)));
+    run.WaitForLog("never logged", 3);
+    run.Click(l.X(kRecordedFilesX), l.Y(kRecordedFilesY));
+    run.WaitForLog("never logged", 2);
+    run.Click(l.X(0.2), l.Y(kFirstFileRowY));
+    run.WaitForLog("never logged", 1);
+    const size_t from = run.Log().size();
+    run.Click(l.X(kSetupOkX), l.Y(kSetupOkY));
+    if (run.WaitForLog("FILE POSITIONS", 60, from) == std::string::npos) return std::string::npos;
+    run.WaitForLog("never logged", 5);
+    run.Screenshot(name);
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      run.MoveTo(l.X(kPlayX) - 0.02, l.Y(kPlayY));
+      run.WaitForLog("never logged", 1);
+      run.Click(l.X(kPlayX), l.Y(kPlayY));
+      if (run.WaitForLog("RECORDER_STATE_PLAY", 30, from) != std::string::npos) return from;
+      run.Key("Alt_L");
+    }
+    return std::string::npos;
+  };
+
+  // The same recording with one byte of its second shot turned: the stroke's
+  // aim past a unit vector. The playback ends on a box that says why (no shot
+  // that never ends), and the game goes back to the menu.
+  const std::string good = rhtest::ReadWholeFile(recording);
+  std::string damaged = good;
+  size_t shots = 0, pos = 8;
+  while (pos + 4 <= damaged.size()) {
+    const uint32_t head = uint8_t(damaged[pos]) | uint8_t(damaged[pos + 1]) << 8 |
+                          uint8_t(damaged[pos + 2]) << 16 | uint32_t(uint8_t(damaged[pos + 3])) << 24;
+    if (head >> 24 == 2 && ++shots == 2) {
+      const size_t aimHighByte = pos + 4 + 22 * 44 + 16 + 3;
+      damaged[aimHighByte] = char(damaged[aimHighByte] ^ 0xFF);
+      break;
+    }
+    if ((head & 0xFFFFFF) < 4) break;
+    pos += head & 0xFFFFFF;
+  }
+  ASSERT_EQ(shots, 2u) << "the recording holds no second shot";
+  rhtest::WriteWholeFile(recording, damaged);
+  const size_t damagedPlay = playAgain("e2e-record-05-damaged-opened.png", ended);
+  ASSERT_NE(damagedPlay, std::string::npos) << "the damaged recording never played";
+  const size_t told = run.WaitForLog(
+      "Message box - Notice - The recording is damaged: the playback has ended", 240, damagedPlay);
+  ASSERT_NE(told, std::string::npos) << "the damaged shot was not told";
+  EXPECT_NE(run.Log().find("a stroke no cue gives", damagedPlay), std::string::npos);
+  run.Screenshot("e2e-record-06-damaged-told.png");
+  run.Key("Return");
+
+  // The in-game menu's Quit Playback, answered Yes, ends a playback midway.
+  rhtest::WriteWholeFile(recording, good);
+  const size_t again = playAgain("e2e-record-07-opened-again.png", told);
+  ASSERT_NE(again, std::string::npos) << "the recording never played again";
+  g_boxesSeen = run.Log().size();
+  std::vector<std::pair<int, int>> rows;
+  for (int attempt = 0; attempt < 10 && rows.size() < 5; ++attempt) {
+    run.Key("Escape");
+    e2e::Shot shot;
+    ShowsWithin(
+        run, "e2e-record-08-menu.png", 10, [](const e2e::Shot& s) { return MenuItemRows(s).size() >= 5; },
+        &shot);
+    rows = MenuItemRows(shot);
+  }
+  ASSERT_GE(rows.size(), 5u) << "no in-game menu over the playback";
+  const size_t asking = run.Log().size();
+  const double y = (rows[rows.size() - 2].first + rows[rows.size() - 2].second) / 2.0 / run.WindowHeight();
+  run.MoveTo(0.45, y - 0.01);
+  run.Click(0.5, y);
+  ASSERT_NE(run.WaitForLog("Message box - Quit Playback", 60, asking), std::string::npos);
+  run.Key("Return");
+  EXPECT_NE(run.WaitForLog("OpenMainMenu - main menu open", 120, asking), std::string::npos)
+      << "Quit Playback did not end the playback";
+  EXPECT_EQ(run.Log().find("The playback has ended", asking), std::string::npos);
+  run.Screenshot("e2e-record-09-menu-after-quit.png");
 }
 
 }  // namespace

@@ -388,8 +388,9 @@ TEST_F(FlowControl, ReplayBarOutsideAPlaybackDoesNothing) {
   g_Control->recorderState = RECORDER_PAUSED;
   g_Control->RecorderCommand(RECCMD_STEP_FORWARD);
   EXPECT_EQ(g_Control->recorderState, RECORDER_PLAYING);
+  // Stop ends the playback at once: nothing is left to step it later.
   g_Control->RecorderCommand(RECCMD_STOP);
-  EXPECT_EQ(g_Control->recorderState, RECORDER_PLAYBACK_STARTED);
+  EXPECT_EQ(g_Control->recorderState, RECORDER_NONE);
   EXPECT_EQ(w->game->h_ResultCode, RC_MATCH_OVER);
   EXPECT_FALSE(w->set->IsGameActive());
 }

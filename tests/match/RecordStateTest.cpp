@@ -157,12 +157,15 @@ std::vector<uint8_t> OldRecord(int v, int gameType = GT_NINE_BALL, bool teams = 
   }
   if (v >= 49) {
     w.U32(84);
-    for (int i = 0; i < 17; ++i) w.F32(float(i) + 0.5f);
+    // Values a table can have (a value out of range is refused).
+    for (float f : {386.0f, 40.0f, 1.5f, 10.0f, 20.0f, 30.0f, 5.0f, 10.0f, 0.01f, 0.001f, 0.01f, 0.9f, 1.0f,
+                    0.5f, 0.5f, 0.5f, 1.0f})
+      w.F32(f);
     for (int i = 0; i < 4; ++i) w.U32(0);
     for (int block = 0; block < 2; ++block) {
       w.U32(128);
       for (int i = 0; i < 4; ++i) w.U32(uint32_t(i + 1));
-      for (int i = 0; i < 28; ++i) w.F32(float(block) + 0.25f * float(i));
+      for (int i = 0; i < 28; ++i) w.F32(0.1f * float(block) + 0.025f * float(i));
     }
   }
   if (v >= 31) w.I16(5);
@@ -413,9 +416,9 @@ TEST_F(RecordState, EveryLayoutVersionReads) {
     }
     EXPECT_EQ(r->hasPhysics, v >= 49);
     if (v >= 49) {
-      EXPECT_FLOAT_EQ(r->core.gravity, 0.5f);
+      EXPECT_FLOAT_EQ(r->core.gravity, 386.0f);
       EXPECT_EQ(r->rail.third_points, 4);
-      EXPECT_FLOAT_EQ(r->rail.callback_threshold, 1.0f + 0.25f * 27);
+      EXPECT_FLOAT_EQ(r->rail.callback_threshold, 0.1f + 0.025f * 27);
     }
     EXPECT_EQ(r->skillLevel, v >= 31 ? 5 : 3);
     if (v >= 37) {

@@ -250,12 +250,16 @@ TEST_F(Recorder, TheRecordBarStepsPausesRewindsAndStops) {
   state = w->control->RecorderCommand(RECCMD_PAUSE);
   EXPECT_EQ(w->control->recorderState, RECORDER_PAUSED);
   EXPECT_EQ(Record_NextIndex(), 1);
-  // Stop ends the playback at the next step, with the plain notice.
+  // Stop ends the playback at once (the game no longer runs to step it), with
+  // the plain notice; the close (quit) ends one without a word.
   state = w->control->RecorderCommand(RECCMD_STOP);
-  EXPECT_EQ(w->control->recorderState, RECORDER_PLAYBACK_STARTED);
-  Tick(2.5);
   EXPECT_EQ(w->control->recorderState, RECORDER_NONE);
   EXPECT_EQ(w->status.messages.back().second, "The playback has ended");
+  w->status.messages.clear();
+  ASSERT_TRUE(Record_Play(path.c_str(), &state, false, false));
+  state = w->control->RecorderCommand(RECCMD_QUIT);
+  EXPECT_EQ(w->control->recorderState, RECORDER_NONE);
+  EXPECT_TRUE(w->status.messages.empty());
 }
 
 class RecorderFiles : public Recorder {
@@ -319,7 +323,8 @@ TEST_F(RecorderFiles, DamagedRecordingsEndInOrder) {
       {"types 0 and 6 are passed over", head + Record(0, "") + Record(6, "ab") + end, false},
       {"a length below 4", head + shortHeader + end, true},
       {"a length past the buffer", head + huge + end, true},
-      {"a truncated shot record", head + Record(2, std::string(200, '\0')).substr(0, 100), false},
+      {"a truncated shot record", head + Record(2, std::string(200, '\0')).substr(0, 100), true},
+      {"a cut record head", head + end.substr(0, 2), true},
       {"a shot record that stops short", head + badShot + end, true},
       {"a resign of slot 9", head + Record(8, "\x09") + end, true},
       {"a spot of ball 40", head + Record(11, "\x28") + end, true},
@@ -329,7 +334,8 @@ TEST_F(RecorderFiles, DamagedRecordingsEndInOrder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const auto [notice, corrupt] = PlayOut(Put(c.bytes));
-    EXPECT_EQ(notice, "The playback has ended");
+    EXPECT_EQ(notice,
+              c.corrupt ? "The recording is damaged: the playback has ended" : "The playback has ended");
     EXPECT_EQ(corrupt, c.corrupt);
   }
   EXPECT_TRUE(proc.calls.empty());
@@ -340,6 +346,50 @@ TEST_F(RecorderFiles, DamagedRecordingsEndInOrder) {
   EXPECT_EQ(PlayOut(Put(good.substr(0, 8) + Record(2, "x") + end)).first, "not opened");
   EXPECT_EQ(PlayOut(Put(good.substr(0, 6))).first, "not opened");
   EXPECT_EQ(PlayOut(dir.file("missing.rhr")).first, "not opened");
+}
+
+// Every byte of a recorded match turned over in turn (two patterns): each
+// playback comes to its end, every shot it plays comes to rest, and a record
+// that is refused ends the playback as damaged, told in the notice.
+TEST_F(RecorderFiles, EveryDamagedByteEndsThePlaybackAndIsTold) {
+  const std::string good = rhtest::ReadWholeFile(RecordMatch());
+  const std::string ended = "The playback has ended", quit = "The match playback has ended because Bob quit",
+                    damaged = "The recording is damaged: the playback has ended";
+  int told = 0;
+  for (const int pattern : {0x40, 0xFF}) {
+    for (size_t at = 12; at < good.size(); at += pattern == 0x40 ? 1 : 3) {
+      SCOPED_TRACE(testing::Message() << "byte " << at << " ^ " << pattern);
+      std::string bad = good;
+      bad[at] = char(bad[at] ^ pattern);
+      TearDown();
+      SetUp();
+      rhtest::LogCapture log;
+      if (!Record_Play(Put(bad).c_str(), &state, false, false)) continue;
+      w->stack->currentState = state;
+      state = w->control->RecorderCommand(RECCMD_PLAY);
+      for (int i = 0; i < 10 && w->control->recorderState != RECORDER_NONE; ++i) {
+        Tick(2.5);
+        if (state != GS_RECORD_SHOOT) continue;
+        state = w->control->Run(state, MouseEvent{0, 0}, 0);
+        // 50 s of play: no shot of a sound record lasts that long.
+        ASSERT_GT(flowtest::PlayToIdle(1.0 / 60.0, 3000), 0) << "the shot never came to rest";
+        int reported = 0;
+        Record_SetPlaybackDelay(1000, &reported);
+        state = GS_VIEW;
+        w->stack->currentState = state;
+      }
+      ASSERT_EQ(w->control->recorderState, RECORDER_NONE) << "the playback did not end";
+      ASSERT_FALSE(w->status.messages.empty());
+      const std::string& notice = w->status.messages.back().second;
+      if (log.Contains("Corrupt Recording Aborting")) {
+        EXPECT_EQ(notice, damaged);
+        ++told;
+      } else {
+        EXPECT_TRUE(notice == ended || notice == quit) << notice;
+      }
+    }
+  }
+  EXPECT_GT(told, 0);
 }
 
 // A recording whose head is refused changes nothing: the game keeps its undo

@@ -110,22 +110,51 @@ TEST_F(RegistryKeyTest, EveryTypeSurvivesTheFileUnchanged) {
   delete k;
 }
 
-TEST_F(RegistryKeyTest, AFileThatDoesNotParseIsSetAsideAndTheKeyStartsEmpty) {
-  for (const char* damage : {"number \"Music Volume\" 12x\n", "string \"Open\n", "binary \"B\" abc\n",
-                             "number \"Big\" 4294967296\n", "colour \"X\" 1\n"}) {
-    SCOPED_TRACE(damage);
+// A damaged line costs only its own value: the lines that parse stay, the
+// damaged file is kept aside word for word (an earlier copy is never
+// replaced), the key is written back whole, and what was lost is reported.
+TEST_F(RegistryKeyTest, ADamagedFileKeepsEveryLineThatParses) {
+  struct Case {
+    const char* damage;
+    const char* lost;  // the value's name, or none when the line has no readable name
+  };
+  const Case cases[] = {{"number \"Music Volume\" 12x\n", "Music Volume"},
+                        {"string \"Open\n", nullptr},
+                        {"binary \"B\" abc\n", "B"},
+                        {"number \"Big\" 4294967296\n", "Big"},
+                        {"colour \"X\" 1\n", "X"},
+                        {"\x01\xfe\x7f garbage\n", nullptr}};
+  rhRegistryKey::TakeLoadReports();
+  int copies = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.damage);
     std::filesystem::create_directories(m_dir.str() + "/Brennick/Rackhall 4");
-    rhtest::WriteWholeFile(File(), std::string("number \"Installed\" 1\n") + damage);
+    const std::string text =
+        std::string("number \"Installed\" 1\n") + c.damage + "string \"Name\" \"after the damage\"\n";
+    rhtest::WriteWholeFile(File(), text);
     Logged().clear();
     rhRegistryKey* k = Make();
     ASSERT_NE(k, nullptr);
-    EXPECT_EQ(k->ValueCount(), 0);
-    EXPECT_TRUE(std::filesystem::exists(File() + ".bad"));
-    EXPECT_NE(Logged().find("does not parse"), std::string::npos) << Logged();
-    // The player's old file is kept aside, word for word.
-    EXPECT_NE(rhtest::ReadWholeFile(File() + ".bad").find(damage), std::string::npos);
+    EXPECT_EQ(k->ValueCount(), 2);
+    char name[32] = {};
+    uint32_t size = sizeof name;
+    EXPECT_EQ(k->QueryValue("Name", nullptr, name, &size), RH_ERROR_SUCCESS);
+    EXPECT_STREQ(name, "after the damage");
+    EXPECT_NE(Logged().find("do not parse"), std::string::npos) << Logged();
+    const std::string kept = File() + ".bad" + (copies == 0 ? "" : "-" + std::to_string(copies + 1));
+    ++copies;
+    EXPECT_EQ(rhtest::ReadWholeFile(kept), text);
+    const std::vector<rhRegistryKey::LoadReport> reports = rhRegistryKey::TakeLoadReports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].keptAs, kept);
+    EXPECT_EQ(reports[0].lost, c.lost ? std::vector<std::string>{c.lost} : std::vector<std::string>{});
+    EXPECT_EQ(reports[0].unnamed, c.lost ? 0 : 1);
     delete k;
-    std::filesystem::remove(File() + ".bad");
+    // Written back whole: the next open finds nothing damaged.
+    k = Make();
+    EXPECT_EQ(k->ValueCount(), 2);
+    EXPECT_TRUE(rhRegistryKey::TakeLoadReports().empty());
+    delete k;
   }
 }
 

@@ -110,35 +110,113 @@ TEST_F(PlayersDatabase, EveryVersionReads) {
   }
 }
 
-TEST_F(PlayersDatabase, NamesAndCuesEndInsideTheirFields) {
-  std::string r = OldRecord(6, "", -1);
-  std::memset(&r[0], 'N', 128);
+// Old layouts' cue fields may be full: the code is cut to fit.
+TEST_F(PlayersDatabase, OldCueCodesEndInsideTheirFields) {
+  std::string r = OldRecord(5, "Old", -1);
   std::memset(&r[138], 'C', 96);
-  ASSERT_TRUE(ReadFixture(6, {r}));
-  EXPECT_EQ(std::strlen(UI_GetPlayerRecord(0)->name), 127u);
+  ASSERT_TRUE(ReadFixture(5, {r}));
   for (int c = 0; c < 6; ++c) EXPECT_EQ(std::strlen(UI_GetPlayerRecord(0)->cues[c]), 15u);
 }
 
-// A rating no game gives starts that game type again from the starting
-// rating, a counter no games reach from 0; every other value stands.
-TEST_F(PlayersDatabase, RatingsOutOfRangeStartAgain) {
-  std::string r = OldRecord(6, "Ann", -1);
-  Put32(r, 240, -5);               // game code 1
-  Put32(r, 240 + 140, INT32_MAX);  // game code 2
-  Put32(r, 240 + 2 * 140, 32767);  // game code 3: the highest there is
-  Put32(r, 240 + 140 + 4 * STAT_SHOTS, INT32_MAX);
-  std::string profile = OldRecord(6, "Pro", -1);
-  Put16(profile, 128, 4);
-  Put32(profile, 240, INT32_MIN);
-  rhtest::LogCapture log;
-  ASSERT_TRUE(ReadFixture(6, {r, profile}));
-  EXPECT_EQ(Block(0, 1).v[STAT_RATING], 1500);
-  EXPECT_EQ(Block(0, 2).v[STAT_RATING], 1500);
-  EXPECT_EQ(Block(0, 2).v[STAT_GAMES_PLAYED], 1001);
-  EXPECT_EQ(Block(0, 2).v[STAT_SHOTS], 0);  // a counter no games reach
-  EXPECT_EQ(Block(0, 3).v[STAT_RATING], 32767);
-  EXPECT_EQ(Block(1, 1).v[STAT_RATING], 1400);
-  EXPECT_TRUE(log.Contains("rating 2147483647 of game code 2 out of range, set to 1500"));
+// One byte of one field of Bob's record turned over (all bits), each field in
+// turn. A field the game reads fails its check: Bob's record is refused and
+// named, he comes back from the backup, the others stand, the damaged file is
+// kept whole and the backup is not written over by it. A field the game never
+// reads (the id, the reserved words, the name's unused end) leaves him as he is.
+TEST_F(PlayersDatabase, ADamagedRecordIsRefusedNamedAndTakenFromTheBackup) {
+  constexpr size_t kBlocks = 240, kLastCounter = 240 + 30 * 140 + 4 * 34;
+  struct Case {
+    const char* field;
+    size_t at;  // in Bob's record
+    bool refused;
+  };
+  const Case cases[] = {
+      {"name", 1, true},
+      {"name's end", 3, true},
+      {"kind", 128, true},
+      {"cue", 138 + 16, true},
+      {"cue's end", 138 + 15, true},
+      {"game code", 234, true},
+      {"difficulty", 236, true},
+      {"padding", 238, true},
+      {"rating", kBlocks + 3, true},
+      {"counter", kBlocks + 4 * STAT_SHOTS + 3, true},
+      {"last counter", kLastCounter + 3, true},
+      {"id", 131, false},
+      {"reserved", 132, false},
+      {"reserved 3", 136, false},
+      {"unused name", 100, false},
+  };
+  const size_t bob = 8 + 4580;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    fs::remove_all(fs::path(DatabasePath()).parent_path());
+    std::string b = OldRecord(6, "Bob", -1);
+    std::memcpy(&b[138], "Stick12345678AB", 15);
+    std::memcpy(&b[138 + 16], "Breaker", 7);
+    ASSERT_TRUE(ReadFixture(6, {OldRecord(6, "Alice", -1), b, OldRecord(6, "Carol", -1)}));
+    ASSERT_TRUE(UI_Write_Database());  // the backup: Bob with 3 shots in game code 1
+    UI_GetPlayerRecord(1)->Block(1)->v[STAT_SHOTS] += 10;
+    ASSERT_TRUE(UI_Write_Database());  // the file: 13
+    std::string damaged = rhtest::ReadWholeFile(DatabasePath());
+    const std::string backup = rhtest::ReadWholeFile(DatabasePath() + ".bak");
+    damaged[bob + c.at] = static_cast<char>(damaged[bob + c.at] ^ 0xFF);
+    rhtest::WriteWholeFile(DatabasePath(), damaged);
+
+    rhtest::LogCapture log;
+    ASSERT_TRUE(UI_Read_Database());
+    ASSERT_EQ(g_UIDatabase.count(), 3);
+    EXPECT_STREQ(UI_GetPlayerRecord(0)->name, "Alice");
+    EXPECT_STREQ(UI_GetPlayerRecord(2)->name, "Carol");
+    const UIPlayerInfo* read = UI_GetPlayerRecord(1);
+    ASSERT_NE(read, nullptr);
+    EXPECT_STREQ(read->name, "Bob");
+    EXPECT_STREQ(read->cues[1], "Breaker");
+    if (!c.refused) {
+      EXPECT_EQ(UI_DatabaseNotice(), "");
+      EXPECT_EQ(read->Block(1)->v[STAT_SHOTS], 13);
+      continue;
+    }
+    const std::string shown = c.at == 1 ? "B?b" : c.at == 3 ? "Bob?" : "Bob";
+    EXPECT_EQ(UI_DatabaseNotice(), "The record of the player \"" + shown +
+                                       "\" in the players file is damaged: it was read from the backup "
+                                       "\"players.sts.bak\". The other players were kept, and the damaged "
+                                       "file as \"players.sts.damaged\".");
+    EXPECT_EQ(read->Block(1)->v[STAT_SHOTS], 3) << "the backup's Bob";
+    EXPECT_TRUE(log.Contains("record 1 (" + shown + ") refused"));
+    // The start's write and the exit's: the damaged file and the backup stay as they were
+    // through the first, and only sound data follows.
+    ASSERT_TRUE(UI_Write_Database());
+    EXPECT_TRUE(rhtest::ReadWholeFile(DatabasePath() + ".bak") == backup);
+    EXPECT_TRUE(rhtest::ReadWholeFile(DatabasePath() + ".damaged") == damaged);
+    ASSERT_TRUE(UI_Write_Database());
+    EXPECT_TRUE(rhtest::ReadWholeFile(DatabasePath() + ".damaged") == damaged);
+    ASSERT_TRUE(UI_Read_Database());
+    EXPECT_EQ(UI_DatabaseNotice(), "");
+    EXPECT_EQ(g_UIDatabase.count(), 3);
+  }
+}
+
+// No sound copy in the backup: the player is left out and told, the rest kept;
+// the damaged file is never replaced by the files written later.
+TEST_F(PlayersDatabase, ADamagedRecordWithoutABackupIsLeftOutAndKept) {
+  std::string bad = OldRecord(6, "Zed", -1);
+  Put32(bad, 240 + 140, INT32_MAX);  // the rating of game code 2
+  const std::vector<std::string> records = {OldRecord(6, "Ann", -1), bad};
+  ASSERT_TRUE(ReadFixture(6, records));
+  EXPECT_EQ(g_UIDatabase.count(), 1);
+  EXPECT_STREQ(UI_GetPlayerRecord(0)->name, "Ann");
+  EXPECT_EQ(
+      UI_DatabaseNotice(),
+      "The record of the player \"Zed\" in the players file is damaged and the backup has no sound copy "
+      "of it: that player was left out. The other players were kept, and the damaged file as "
+      "\"players.sts.damaged\".");
+  const std::string kept = rhtest::ReadWholeFile(DatabasePath() + ".damaged");
+  EXPECT_TRUE(kept == FileHeader(6, 2) + records[0] + records[1]);
+  ASSERT_TRUE(UI_Write_Database());
+  ASSERT_TRUE(UI_Write_Database());
+  EXPECT_TRUE(rhtest::ReadWholeFile(DatabasePath() + ".damaged") == kept);
+  EXPECT_EQ(rhtest::ReadWholeFile(DatabasePath() + ".bak").size(), 8u + 4580u);
 }
 
 TEST_F(PlayersDatabase, OnlinePlayersDoNotSurviveARestart) {

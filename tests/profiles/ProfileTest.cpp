@@ -253,32 +253,82 @@ TEST_F(PlayerProfiles, SavesGoToTheScannedFile) {
 // A refused file changes nothing: the profile loaded before stays loaded with
 // its player, the damaged file and the backups stay as they were (no rotation
 // pushes a good backup out for the damaged file).
-TEST_F(PlayerProfiles, DamagedFilesAreNotLoaded) {
+// A damaged file with no usable backup is refused: nothing changes, and the
+// refusal says the profile is damaged; a newer version's file is refused as
+// such, never replaced by a backup.
+TEST_F(PlayerProfiles, DamagedFilesWithoutABackupAndNewerFilesAreNotLoaded) {
   ASSERT_TRUE(profile->Create("Ann", 2, 0, CAREER_ZARAROR));
   const std::string path = File("Ann! Zararor Career! 9-Ball! Easy");
   const std::string good = rhtest::ReadWholeFile(path);
   const int player = profile->playerId();
   rhtest::LogCapture log;
-  std::string odd = good;
-  const int32_t kind = 9;
+  std::string odd = good, newer = good;
+  const int32_t kind = 9, version = 1003;
   std::memcpy(&odd[4], &kind, 4);
-  for (const std::string& bad : {good.substr(0, 3000), odd, std::string("abc")}) {
-    rhtest::WriteWholeFile(path, bad);
+  std::memcpy(&newer[0], &version, 4);
+  struct Case {
+    std::string bytes;
+    const char* title;
+    const char* says;
+  };
+  const Case cases[] = {{good.substr(0, 3000), "Damaged Profile", "appears to be damaged"},
+                        {odd, "Damaged Profile", "appears to be damaged"},
+                        {"abc", "Damaged Profile", "appears to be damaged"},
+                        {newer, "Profile Not Loaded", "was saved by a newer version of Rackhall 4"}};
+  for (const Case& c : cases) {
+    for (int k = 0; k < 4; ++k) fs::remove(path + ".bak_" + std::to_string(k));
+    rhtest::WriteWholeFile(path, c.bytes);
     EXPECT_FALSE(profile->Load(0));
-    EXPECT_EQ(rhtest::ReadWholeFile(path), bad);
+    EXPECT_TRUE(rhtest::ReadWholeFile(path) == c.bytes);
     EXPECT_EQ(profile->playerId(), player);
     EXPECT_TRUE(profile->HasData());
     EXPECT_EQ(profile->GetNickname(), std::string("Ann"));
+    std::string title, text;
+    profile->LoadRefusal("Ann", &title, &text);
+    EXPECT_EQ(title, c.title);
+    EXPECT_NE(text.find(c.says), std::string::npos) << text;
   }
   EXPECT_TRUE(log.Contains("PlayerProfile::Load - Whut Whoa - get version and type failed"));
   EXPECT_TRUE(log.Contains("unknown career kind 9"));
-  EXPECT_EQ(rhtest::ReadWholeFile(path + ".bak_0"), good);
-  EXPECT_FALSE(fs::exists(path + ".bak_1"));
+  EXPECT_TRUE(log.Contains("version 1003 is newer than 1002"));
+  EXPECT_FALSE(fs::exists(path + ".bak_0"));
+  EXPECT_FALSE(fs::exists(path + ".damaged"));
   // A fresh profile that reads nothing holds nothing to save.
   PlayerProfile fresh;
   EXPECT_FALSE(fresh.Load(0));
   EXPECT_FALSE(fresh.HasData());
   EXPECT_FALSE(fresh.Save());
+}
+
+// A damaged file falls back to the newest backup that reads: the damaged file
+// is kept aside as it was, the backup takes its place, the player is told.
+TEST_F(PlayerProfiles, ADamagedFileFallsBackToItsBackup) {
+  ASSERT_TRUE(profile->Create("Bea", 2, 0, CAREER_ZARAROR));
+  const std::string path = File("Bea! Zararor Career! 9-Ball! Easy");
+  ASSERT_TRUE(profile->Load(0));  // the load makes backup 0
+  const std::string good = rhtest::ReadWholeFile(path + ".bak_0");
+  rhtest::WriteWholeFile(path + ".bak_1", "older and damaged");
+  const std::string bad = good.substr(0, 3000);
+  rhtest::WriteWholeFile(path, bad);
+  rhtest::LogCapture log;
+  rhtest::RecordingDialogsLink boxes;
+  ASSERT_TRUE(profile->Load(0));
+  EXPECT_EQ(profile->GetNickname(), std::string("Bea"));
+  EXPECT_TRUE(rhtest::ReadWholeFile(path) == good);
+  EXPECT_TRUE(rhtest::ReadWholeFile(path + ".damaged") == bad);
+  EXPECT_TRUE(rhtest::ReadWholeFile(path + ".bak_0") == good);
+  EXPECT_TRUE(log.Contains(
+      "is damaged: backup 0 used, the file kept as Bea! Zararor Career! 9-Ball! Easy.ppf.damaged"));
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.LastBox().title, "Profile Restored");
+  EXPECT_EQ(
+      boxes.LastBox().body,
+      "Profile \"Bea! Zararor Career! 9-Ball! Easy\" was damaged: its last backup was loaded instead, as the "
+      "profile was when it was loaded before. The damaged file was kept as \"Bea! Zararor Career! 9-Ball! "
+      "Easy.ppf.damaged\".");
+  // The damaged copy is not a profile of the list.
+  profile->io().Scan();
+  EXPECT_EQ(profile->io().count(), 1);
 }
 
 TEST_F(PlayerProfiles, FailedSaveKeepsTheOldFile) {

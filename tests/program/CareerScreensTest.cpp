@@ -658,3 +658,54 @@ TEST_F(CareerScreens, EveryPictureTheScreensNameIsInTheProgramsArt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A money career whose file was damaged since its last load: Load (clicked)
+// takes up its backup, says so, and keeps the damaged file aside.
+TEST_F(CareerScreens, ADamagedCareerFallsBackToItsBackupAndSaysSo) {
+  auto click = [&](uiWnd* w) {
+    ASSERT_NE(w, nullptr);
+    const geRect& r = w->GetScreenRect();
+    const uint32_t at = (uint32_t)((r.left + r.right) / 2) | (uint32_t)((r.top + r.bottom) / 2) << 16;
+    for (uint32_t message : {(uint32_t)WM_MOUSEMOVE, (uint32_t)WM_LBUTTONDOWN, (uint32_t)WM_LBUTTONUP}) {
+      uiInputEvent e;
+      e.message = message;
+      e.lParam = at;
+      e.wParam = message == WM_LBUTTONDOWN ? 1 : 0;
+      e.time = ++now;
+      man.Tick(&e);
+    }
+    man.DeleteDeferred();
+  };
+  auto* d = Open(new gwCareerManager());
+  ASSERT_EQ(d->List()->GetCount(), 1);
+  d->List()->SetCurSel(0);
+  click(d->GetDlgItem(gwCareerManager::ID_LOAD));
+  ASSERT_NE(g_CareerPlay, nullptr) << "the first load";
+  delete g_CareerPlay;
+  g_CareerPlay = nullptr;
+  man.PopAll(true);
+  Tick();
+
+  std::string file;
+  for (const auto& e : std::filesystem::directory_iterator(ProfileFolder()))
+    if (e.path().extension() == ".ppf") file = e.path().string();
+  ASSERT_FALSE(file.empty());
+  const std::string good = rhtest::ReadWholeFile(file + ".bak_0");
+  ASSERT_FALSE(good.empty()) << "the load made no backup";
+  rhtest::WriteWholeFile(file, good.substr(0, 100));
+  dialogs.boxes.clear();
+  d = Open(new gwCareerManager());
+  d->List()->SetCurSel(0);
+  click(d->GetDlgItem(gwCareerManager::ID_LOAD));
+  EXPECT_EQ(Titles(), std::vector<std::string>{"Profile Restored"});
+  ASSERT_NE(g_CareerPlay, nullptr) << "the backup's career was not taken up";
+  // The backup's bytes in its place (the career may have saved since).
+  EXPECT_EQ(rhtest::ReadWholeFile(file).size(), good.size());
+  EXPECT_EQ(rhtest::ReadWholeFile(file + ".damaged").size(), 100u);
+  delete g_CareerPlay;
+  g_CareerPlay = nullptr;
+}
+
+}  // namespace

@@ -275,7 +275,7 @@ TEST_F(ProgramCommands, ARecordingMadeFromTheMenuPlaysBackFromLoadGame) {
   GameShellLink shell;
   shell.StopRecording();
   EXPECT_FALSE(g_GameSet->IsGameActive());
-  EXPECT_EQ(g_Control->recorderState, RECORDER_PLAYBACK_STARTED) << "ended by the next playback step";
+  EXPECT_EQ(g_Control->recorderState, RECORDER_NONE) << "ended at once";
 }
 
 // Save Last Shot from the in-game menu: the save dialog over the game, a

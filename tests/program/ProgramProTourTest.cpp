@@ -119,7 +119,8 @@ TEST_F(ProgramProTour, TheCareersEntryStartsACareerAndCarriesItToTheHumansMatch)
   EXPECT_EQ(TopTitle(), c.season().m_currentEvent->m_name) << "the bracket again";
 }
 
-TEST_F(ProgramProTour, ADamagedSaveShowsFileReadFailedAndIsKept) {
+// The career saved in the profile is damaged, not the install: the box says so.
+TEST_F(ProgramProTour, ADamagedSaveSaysTheCareerIsDamagedAndIsKept) {
   c.New();
   c.Drop();
   std::vector<char> blob(0xA00000);
@@ -134,7 +135,9 @@ TEST_F(ProgramProTour, ADamagedSaveShowsFileReadFailedAndIsKept) {
   links::ProScreens().ShowCareerManager();
   EXPECT_EQ(g_ProTour, nullptr);
   EXPECT_TRUE(log.Contains("RHSeason::ReadCareer - Whut Whoa - opponent count above 1,000"));
-  EXPECT_EQ(TopTitle(), "File Read Failed");
+  EXPECT_EQ(TopTitle(), "Damaged Career");
+  EXPECT_NE(dialogs.boxes.back().body.find("The profile file is kept as it is."), std::string::npos);
+  EXPECT_EQ(dialogs.boxes.back().body.find("install"), std::string::npos);
   PlayerProfile again;
   ASSERT_TRUE(again.LoadByName(c.profileFile.c_str()));
   std::vector<char> kept(0xA00000);

@@ -141,6 +141,19 @@ TEST_F(CameraGeometry, ZoomRefusesLeavingTheSphereAndPassingTheCueBall) {
   EXPECT_EQ(camera.GetView().distance, 50.0);
   camera.Zoom(19.4, 300.0, 1.0, true);
   EXPECT_NEAR(camera.GetView().distance, 30.6, 1e-9);
+  // In any mode the eye stops outside the cue ball: a pull that would bring it
+  // within 3 radii of the ball's centre is refused, one back out is taken.
+  camera.SetView(Looking(0.0, 50.0));
+  g_BallStates[0].d_loc[2] = -33.0;  // the cue ball at the look-at point
+  g_BallStates[0].d_status = BALL_AT_REST;
+  camera.Zoom(47.5, 300.0, 1.0, false);
+  EXPECT_EQ(camera.GetView().distance, 50.0);
+  camera.Zoom(46.5, 300.0, 1.0, false);
+  EXPECT_NEAR(camera.GetView().distance, 3.5, 1e-9);
+  camera.Zoom(1.0, 300.0, 1.0, false);
+  EXPECT_NEAR(camera.GetView().distance, 3.5, 1e-9);
+  camera.Zoom(-2.0, 300.0, 1.0, false);
+  EXPECT_NEAR(camera.GetView().distance, 5.5, 1e-9);
 }
 
 TEST_F(CameraGeometry, SetViewPitchTurnsAboutTheOwnAxisKeepingTheHeading) {

@@ -77,6 +77,8 @@ enum uiNotifyCode : uint32_t {
   UI_CODE_EDITACTIVATED = 0x100,
   UI_CODE_EDITABANDONED = 0x200,
   UI_CODE_KEYHANDLED = 0x300,
+  // A typed character the field's limits (characters or drawn width) left out.
+  UI_CODE_EDITFULL = 0x400,
   UI_CODE_EDITDONE = 0x700,
 };
 

@@ -123,7 +123,8 @@ void uiEditBox::Insert(uint32_t code, uint32_t keyValue, uint32_t lParam) {
   seq[n] = 0;
   const int bytes = (int)std::strlen(m_text);
   // The sequence and the terminator must fit the text.
-  if (n > 0 && FitsWidth(seq) && m_length < m_charLimit && bytes + n < kTextBytes) {
+  const bool fits = FitsWidth(seq) && m_length < m_charLimit && bytes + n < kTextBytes;
+  if (n > 0 && fits) {
     const int at = ByteOf(m_caret);
     std::memmove(m_text + at + n, m_text + at, (size_t)(bytes - at + 1));
     std::memcpy(m_text + at, seq, (size_t)n);
@@ -131,6 +132,8 @@ void uiEditBox::Insert(uint32_t code, uint32_t keyValue, uint32_t lParam) {
   }
   Invalidate(false);
   if (keyValue != 0) Tell(UI_CODE_KEYHANDLED, lParam);
+  // The field is full: the owner says so rather than the character vanishing.
+  if (n > 0 && !fits) Tell(UI_CODE_EDITFULL, lParam);
 }
 
 void uiEditBox::Backspace(uint32_t lParam) {
@@ -185,19 +188,23 @@ int32_t uiEditBox::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t lParam)
   }
   if (message == WM_KEYUP) {
     const uint32_t key = wParam & 0xFF;
-    // A character the frame translated from another key ("&" of Shift+7, "("
-    // of Shift+9) shares its code with an arrow: it types, it never moves.
+    // A key the frame translated to a printable character types it, though the
+    // character's code is a navigation key's ("'" is Right, "&" Up, "(" Down).
     const uint32_t pressed = (wParam >> 16) & 0xFF;
-    const bool navigates = pressed == 0 || pressed == key;
+    const bool translated = key >= 0x20 && key < 0x7F && pressed && pressed != key;
+    if (translated && !(m_style & (UI_ES_CHARS | UI_ES_READONLY)) && (wParam & UI_KEYFLAG_CTRL) == 0) {
+      if (repeatsOk) Insert((uint8_t)key, wParam, lParam);
+      return 0;
+    }
     // Tab and Up (with Shift: backward) and Down hand the focus on; none of them types.
     const bool back = key == UI_KEY_UP || (key == UI_KEY_TAB && (wParam & UI_KEYFLAG_SHIFT));
-    if (navigates && (key == UI_KEY_TAB || key == UI_KEY_UP || key == UI_KEY_DOWN)) {
+    if (key == UI_KEY_TAB || key == UI_KEY_UP || key == UI_KEY_DOWN) {
       ReleaseCapture(3);
       if (m_parent)
         m_parent->NotifyMsg(WM_KEYUP, back ? (UI_KEY_TAB | UI_KEYFLAG_SHIFT) : UI_KEY_TAB, lParam);
       return 0;
     }
-    if (navigates && (key == UI_KEY_LEFT || key == UI_KEY_RIGHT)) {
+    if (key == UI_KEY_LEFT || key == UI_KEY_RIGHT) {
       m_caret = key == UI_KEY_LEFT ? std::max(m_caret - 1, 0) : std::min(m_caret + 1, m_length);
       Invalidate(false);
       return 0;

@@ -104,13 +104,9 @@ bool gwCareerManager::HaveSelection() const {
 void gwCareerManager::DamagedBox() {
   char row[129];
   SelectedRowText(row, sizeof row);
-  char body[512];
-  std::snprintf(
-      body, sizeof body,
-      IFText("Profile \"%s\" appears to be damaged and cannot be used. You can use the DELETE option "
-             "in the profile manager to remove this profile. Select to continue."),
-      row);
-  IFMessageBox(nullptr, 0, "Damaged Profile", body, "OK", nullptr, nullptr, false, false, kRequestDamaged,
+  std::string title, body;
+  g_PlayerProfile->LoadRefusal(row, &title, &body);
+  IFMessageBox(nullptr, 0, title.c_str(), body.c_str(), "OK", nullptr, nullptr, false, false, kRequestDamaged,
                true, false, 1);
 }
 

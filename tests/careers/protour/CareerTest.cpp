@@ -474,9 +474,12 @@ TEST_F(Career, ADamagedSaveIsRefusedAndTheProfileKeepsIt) {
   EXPECT_FALSE(c.Reload());
   EXPECT_TRUE(log.Contains("RHSeason::ReadCareer - Whut Whoa"));
   ASSERT_FALSE(c.services.boxes.empty());
-  EXPECT_EQ(c.services.boxes.back().title, "File Read Failed");
+  // The career file's damage, not the install's.
+  EXPECT_EQ(c.services.boxes.back().title, "Damaged Career");
   EXPECT_EQ(c.services.boxes.back().text,
-            "There may be a problem with the install, it could be corrupt, try re-installing Rackhall.");
+            "The Pro Tour career saved in the profile \"" + c.profile().GetProfileName() +
+                "\" is damaged and cannot be continued. The profile file is kept "
+                "as it is.");
   // Putting the failed career down writes nothing over the profile's blob.
   EXPECT_EQ(c.season().m_numOpponents, 0) << "a fresh season in place of the half-read one";
   c.Drop();

@@ -35,8 +35,10 @@ TEST_F(EditBoxTest, DefaultLimitRefusesTheSeventeenthCharacterButStillNotifies) 
   Type(e, "abcdefghijklmnopq");
   EXPECT_STREQ(e->Text(), "abcdefghijklmnop");
   EXPECT_EQ(e->GetLength(), 16);
-  EXPECT_EQ(dlg->Codes(5).size(), 17u);
-  for (uint32_t c : dlg->Codes(5)) EXPECT_EQ(c, UI_CODE_KEYHANDLED);
+  // Every key is handled; the refused one also tells the owner the field is full.
+  std::vector<uint32_t> expected(17, UI_CODE_KEYHANDLED);
+  expected.push_back(UI_CODE_EDITFULL);
+  EXPECT_EQ(dlg->Codes(5), expected);
 }
 
 TEST_F(EditBoxTest, MultiByteCharactersCountOnceAndBackspaceTakesThemWhole) {
