@@ -97,7 +97,7 @@ int32_t gwProTourRankings::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t
 void gwProTourRankings::OnOK() { EndDialog(UI_RESULT_OK); }
 
 const char* gwProTourRankings::GetEventHeader(const RHTour* tour, int eventIndex) {
-  static char text[8];
+  static char text[12];
   const RHEvent* e = tour ? tour->GetEvent(eventIndex) : nullptr;
   if (!e || !e->IsRankingEvent()) return nullptr;
   int number = 0;
