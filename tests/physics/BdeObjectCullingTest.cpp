@@ -15,40 +15,16 @@
 #include "physics/bdeInternal.h"
 #include "physics/table/TableData.h"
 #include "physics/table/TableModel.h"
+#include "tests/physics/BdeOutcome.h"
 #include "tests/physics/TableTestSupport.h"
 
 namespace {
 
 constexpr uint32_t kSlot = 15;
 
-struct Outcome {
-  int32_t rc = 0;
-  std::vector<std::vector<BDEEventOut>> events;
-  BDEShotResult result{};
-};
-
-bool Same(const BDEEventOut& a, const BDEEventOut& b) {
-  bool same = a.time == b.time && a.state == b.state && a.kind == b.kind && a.cat == b.cat &&
-              a.index == b.index && a.impact_speed == b.impact_speed;
-  for (int i = 0; i < 3; ++i) same = same && a.location[i] == b.location[i];
-  for (int i = 0; i < 4; ++i) same = same && a.orientation[i] == b.orientation[i];
-  return same;
-}
-
-std::string Difference(const Outcome& a, const Outcome& b) {
-  if (a.rc != b.rc) return "result code " + std::to_string(a.rc) + " vs " + std::to_string(b.rc);
-  if (std::memcmp(&a.result, &b.result, sizeof a.result) != 0) return "shot result";
-  for (size_t ball = 0; ball < a.events.size(); ++ball) {
-    if (a.events[ball].size() != b.events[ball].size())
-      return "ball " + std::to_string(ball) + ": " + std::to_string(a.events[ball].size()) + " vs " +
-             std::to_string(b.events[ball].size()) + " events";
-    for (size_t i = 0; i < a.events[ball].size(); ++i)
-      if (!Same(a.events[ball][i], b.events[ball][i]))
-        return "ball " + std::to_string(ball) + " event " + std::to_string(i) + " at " +
-               std::to_string(a.events[ball][i].time) + " vs " + std::to_string(b.events[ball][i].time);
-  }
-  return {};
-}
+using bdetest::At;
+using bdetest::Difference;
+using bdetest::Outcome;
 
 struct Shot {
   std::vector<BDEBallInit> balls;
@@ -58,28 +34,10 @@ struct Shot {
 
 Outcome Simulate(const Shot& shot, bool cull) {
   bde::g_engine.cull_unreachable = cull;
-  Outcome out;
   EXPECT_EQ(bde_set_event_spec(kSlot, &shot.spec), BDE_OK);
-  out.rc = bde_gen_first_event(kSlot, (int32_t)shot.balls.size(), shot.balls.data(), &shot.stick);
-  for (int i = 0; i < 20000 && out.rc == BDE_OK; ++i) out.rc = bde_gen_next_events(kSlot);
-  out.events.resize(shot.balls.size());
-  for (int ball = 0; ball < (int)shot.balls.size(); ++ball) {
-    BDEEventOut e{};
-    for (int32_t rc = bde_get_first_event(kSlot, ball, &e); rc == BDE_OK; rc = bde_get_next_event(kSlot, &e))
-      out.events[ball].push_back(e);
-  }
-  bde_get_shot_result(kSlot, &out.result);
+  Outcome out = bdetest::Simulate(kSlot, shot.balls, shot.stick);
   bde::g_engine.cull_unreachable = true;
   return out;
-}
-
-BDEBallInit At(double x, double z) {
-  BDEBallInit b{};
-  b.state = STOPPED;
-  b.location[0] = x;
-  b.location[2] = z;
-  b.orientation[0] = 1.0;
-  return b;
 }
 
 // Balls at random places, a few of them touching (as in a rack or a cluster,

@@ -519,7 +519,7 @@ TEST_F(Career, ADamagedCareerRecordIsRefusedAndKept) {
   EXPECT_FALSE(c.Reload());
   EXPECT_TRUE(log.Contains("career record refused"));
   ASSERT_FALSE(c.services.boxes.empty());
-  EXPECT_EQ(c.services.boxes.back().title, "File Read Failed");
+  EXPECT_EQ(c.services.boxes.back().title, "Damaged Career");
   c.Drop();
   PlayerProfile again;
   ASSERT_TRUE(again.LoadByName(c.profileFile.c_str()));
