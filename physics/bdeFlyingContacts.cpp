@@ -378,12 +378,7 @@ class FlightReach {
   bool may_touch(const ObjectBound& o) {
     if (ctx_.cand->time < horizon_) update();
     if (!finite_) return true;
-    const double cx = o.x - x_, cz = o.z - z_;
-    double u = cx * dx_ + cz * dz_;
-    u = u < 0.0 ? 0.0 : (u > length_ ? length_ : u);
-    const double ex = cx - u * dx_, ez = cz - u * dz_;
-    const double limit = o.r + 1.0;
-    return ex * ex + ez * ez <= limit * limit;
+    return SegmentMeetsBound(x_, z_, dx_, dz_, length_, o, 1.0);
   }
 
   // The box around the path that may_touch can accept an entry's disc in;

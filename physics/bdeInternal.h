@@ -16,6 +16,18 @@ struct ObjectBound {
 };
 constexpr int BDE_MAX_BOUNDED = 256;  // list entries beyond these are always searched
 
+// Whether an entry's disc comes within `limit` of its radius of the segment
+// from (x, z) along the unit direction (dx, dz) for `length`: a ball's reach.
+inline bool SegmentMeetsBound(double x, double z, double dx, double dz, double length, const ObjectBound& o,
+                              double limit) {
+  const double cx = o.x - x, cz = o.z - z;
+  double u = cx * dx + cz * dz;
+  u = u < 0.0 ? 0.0 : (u > length ? length : u);
+  const double ex = cx - u * dx, ez = cz - u * dz;
+  const double r = o.r + limit;
+  return ex * ex + ez * ez <= r * r;
+}
+
 // A grid over the bounded entries of a list: each cell has a bit for every
 // entry whose disc may reach into it; unbounded entries are always set. A
 // query ORs the cells a box covers, so the entries come out in list order.

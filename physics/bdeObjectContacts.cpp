@@ -432,12 +432,7 @@ class Reach {
   bool may_touch(const ObjectBound& o) {
     if (ctx_.cand->time < horizon_) update();
     if (!finite_) return true;
-    const double cx = o.x - x_, cz = o.z - z_;
-    double u = cx * dx_ + cz * dz_;
-    u = u < 0.0 ? 0.0 : (u > length_ ? length_ : u);
-    const double ex = cx - u * dx_, ez = cz - u * dz_;
-    const double limit = o.r + widen_ + kMargin;
-    return ex * ex + ez * ez <= limit * limit;
+    return SegmentMeetsBound(x_, z_, dx_, dz_, length_, o, widen_ + kMargin);
   }
 
   // The box around the reach that may_touch can accept an entry's disc in;
