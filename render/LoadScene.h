@@ -63,6 +63,9 @@ class LoadScene : public TableSceneLink {
                        const TableSettings* requested);
   int32_t IsLoaded(const char* roomName, int32_t gameType, int32_t forceReload,
                    const TableSettings* requested);
+  // A game starts in the location already loaded: the table's markings are
+  // made again and the room's sounds and music take over from the front end's.
+  void RefreshLoaded();
   int32_t LoadRoom(int32_t room, int32_t gameType, const TableSettings* requested);
   int32_t LoadTable(int32_t room, int32_t gameType, const TableSettings* requested, int32_t* outTableIndex);
   int32_t ChangeTable(const TableSettings* requested);

@@ -63,10 +63,15 @@ int32_t LoadScene::IsLoaded(const char* roomName, int32_t gameType, int32_t forc
         GetCurrentTableIndex() != slot || requested->pocketWidth != m_currentSettings.pocketWidth)
       return 0;
   }
+  RefreshLoaded();
+  return 1;
+}
+
+void LoadScene::RefreshLoaded() {
+  if (!m_roomModel) return;
   if (g_TableGraphics) g_TableGraphics->Invalidate();
   if (m_soundHook) m_soundHook(m_currentRoom, 1);
   TableLog(2, "Scene already loaded");
-  return 1;
 }
 
 int32_t LoadScene::LoadLocation(const char* roomName, int32_t gameType, int32_t forceReload,

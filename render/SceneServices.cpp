@@ -194,6 +194,10 @@ int32_t LoadSceneLocation(const char* roomName, int32_t gameType, const TableSet
   return ls->LoadTable(room < 0 ? 0 : room, requested);
 }
 
+void RefreshSceneLocation() {
+  if (g_LoadScene) g_LoadScene->RefreshLoaded();
+}
+
 bool SetSceneBallColours(const BallColourSet& set) {
   if (!g_RenderBall) return true;
   BallColorSetRecord record;

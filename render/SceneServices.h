@@ -51,6 +51,8 @@ void DeleteSceneRenderer();
 // (LoadScene::LoadLocation, its results 0, 1, 3, 5), without one the table
 // alone (headless play). 5 when there is no scene loader.
 int32_t LoadSceneLocation(const char* roomName, int32_t gameType, const TableSettings& requested);
+// A game starts in the location already loaded (LoadScene::RefreshLoaded).
+void RefreshSceneLocation();
 
 // The colour set of a game handed to the ball renderer (GameSet's ball set
 // link); true when accepted, and true when no renderer is installed.

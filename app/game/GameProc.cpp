@@ -118,8 +118,12 @@ int LocationLink::GetRoomIndex(const char* name) const {
 }
 
 bool LocationLink::IsLoaded(const char* r, int type, const TableSettings& t) {
-  return loaded && std::strcmp(room, r ? r : "") == 0 && gameType == type &&
-         std::strcmp(table.tableName, t.tableName) == 0;
+  if (!loaded || std::strcmp(room, r ? r : "") != 0 || gameType != type ||
+      std::strcmp(table.tableName, t.tableName) != 0)
+    return false;
+  // Kept for the next game: the front end's music gives way to the room's.
+  RefreshSceneLocation();
+  return true;
 }
 
 int LocationLink::LoadLocation(const char* r, int type, const TableSettings& t) {

@@ -95,3 +95,152 @@ TEST(MusicRun, MenusDemosAndGamesPlayTheirRoomsMusic) {
   run.Signal(SIGTERM);
   run.Wait(30);
 }
+
+namespace {
+
+// The quick-play set-up's Location row's right arrow (Garage, then Hawg Pen)
+// and the Play Mode row's left arrow (Computer Opponent, then Play Another Human).
+constexpr double kLocationMoreX = 312 / kLayoutWidth, kLocationY = 255 / kLayoutHeight;
+constexpr double kPlayModeLessX = 43 / kLayoutWidth, kPlayModeY = 176 / kLayoutHeight;
+constexpr int kLoadGameRow = 5;
+constexpr double kFirstFileRowY = 190 / kLayoutHeight;
+// Load Game's "Recorded Files" switch.
+constexpr double kRecordedFilesX = (49312 + 51488) / 2 / 65536.0, kRecordedFilesY = (28000 + 1408) / 65536.0;
+const std::string kMenuTrack = "music/garage.mp3", kHawgPenTrack = "music/hawgpen.mp3";
+
+// The track the music player plays by the log: the last one started, or ""
+// when it was stopped after that.
+std::string PlayingNow(const e2e::ProgramRun& run) {
+  const std::string log = run.Log();
+  const std::string play = "SoundRoom::PlayMusic - ", stop = "SoundRoom::StopMusic - ";
+  const size_t started = log.rfind(play), stopped = log.rfind(stop);
+  if (started == std::string::npos || (stopped != std::string::npos && stopped > started)) return "";
+  const size_t from = started + play.size();
+  return log.substr(from, log.find_first_of("\r\n", from) - from);
+}
+
+// The track once the music has settled (a start's own switches done), or the
+// last one seen after the seconds.
+std::string SettledTrack(e2e::ProgramRun& run, const std::string& wanted, int seconds) {
+  run.WaitForLog("never logged", 3);
+  for (int wait = 0; wait < seconds && PlayingNow(run) != wanted; ++wait) run.WaitForLog("never logged", 1);
+  return PlayingNow(run);
+}
+
+// Ctrl+Q answered Yes: the main menu again (with the set-up over it after a
+// quick-play game, which Cancel closes); false when it never came.
+bool QuitToTheMenu(e2e::ProgramRun& run) {
+  const size_t asked = PressWhenAvailable(run, "q", 593, 25, "Quit Match?");
+  if (asked == std::string::npos) return false;
+  run.Key("Return");
+  if (run.WaitForLog("OpenMainMenu - main menu open", 120, asked) == std::string::npos) return false;
+  run.WaitForLog("never logged", 3);
+  return true;
+}
+
+// Load Game's first row of the saved or the recorded files, loaded; the log
+// offset before the load, or npos.
+size_t LoadFirstFile(e2e::ProgramRun& run, const Layout& l, bool recorded, const std::string& loadedLine) {
+  run.Click(l.X(0.5), l.Y(MenuRowCentre(kLoadGameRow)));
+  run.WaitForLog("never logged", 3);
+  if (recorded) {
+    run.Click(l.X(kRecordedFilesX), l.Y(kRecordedFilesY));
+    run.WaitForLog("never logged", 2);
+  }
+  run.Click(l.X(0.2), l.Y(kFirstFileRowY));
+  run.WaitForLog("never logged", 1);
+  const size_t from = run.Log().size();
+  run.Click(l.X(kSetupOkX), l.Y(kSetupOkY));
+  return run.WaitForLog(loadedLine, 120, from) == std::string::npos ? std::string::npos : from;
+}
+
+}  // namespace
+
+// Every kind of match plays the room's track, not the menu's: in Hawg Pen a
+// game against the computer (the room loaded for it), a game of two people in
+// the room kept loaded from the game before, a saved game loaded and a
+// recording opened; between them the menu plays its own.
+TEST(MusicRun, EveryKindOfMatchPlaysTheRoomsTrack) {
+  e2e::ProgramRun run;
+  std::string why;
+  if (!run.Usable(&why)) RH_SKIP() << why;
+  run.SkipFirstStart();
+  ASSERT_TRUE(run.Start({"-debug5"}));
+  SaveLog saveLog{run, "e2e-music-kinds-message.log"};
+  ASSERT_NE(OpenQuickPlaySetup(run), std::string::npos);
+  const Layout l(run);
+  EXPECT_EQ(PlayingNow(run), kMenuTrack);
+
+  // Against the computer in Hawg Pen.
+  run.Click(l.X(kLocationMoreX), l.Y(kLocationY));
+  run.WaitForLog("never logged", 1);
+  run.Screenshot("e2e-music-kinds-00-setup.png");
+  size_t at = run.Log().size();
+  run.Click(l.X(kSetupOkX), l.Y(kSetupOkY));
+  at = run.WaitForLog("GameProc::NewGame - game type 2 in Hawg Pen, 2 players", 120, at);
+  ASSERT_NE(at, std::string::npos) << "no game in Hawg Pen";
+  g_boxesSeen = at;
+  EXPECT_EQ(SettledTrack(run, kHawgPenTrack, 10), kHawgPenTrack) << "against the computer";
+  ASSERT_TRUE(QuitToTheMenu(run));
+  EXPECT_EQ(SettledTrack(run, kMenuTrack, 10), kMenuTrack) << "the menu after the game";
+
+  // Two people in the same room (the set-up remembers it), recorded for a shot, then saved.
+  run.Click(l.X(kPlayModeLessX), l.Y(kPlayModeY));
+  run.WaitForLog("never logged", 1);
+  run.Screenshot("e2e-music-kinds-01-setup.png");
+  at = run.Log().size();
+  run.Click(l.X(kSetupOkX), l.Y(kSetupOkY));
+  at = run.WaitForLog("GameProc::NewGame - game type 2 in Hawg Pen, 2 players", 120, at);
+  ASSERT_NE(at, std::string::npos) << "no second game in Hawg Pen";
+  g_boxesSeen = at;
+  EXPECT_EQ(SettledTrack(run, kHawgPenTrack, 10), kHawgPenTrack) << "two people";
+  ASSERT_NE(PressWhenAvailable(run, "7", 567, 83, "Recording - Do you want to start recording this match?"),
+            std::string::npos);
+  run.Key("Return");
+  ASSERT_NE(run.WaitForLog("Record_Save - RECORD_SAVE_INIT", 30, at), std::string::npos);
+  e2e::Shot aim, flight;
+  ASSERT_TRUE(PlayShot(run, 0, at, &aim, &flight)) << "the break was never taken";
+  ASSERT_NE(run.WaitForLog("Game::ProcessShotResult - result ", 120, at), std::string::npos);
+  ASSERT_NE(PressWhenAvailable(run, "8", 568, 84, "Recording - Do you want to stop the recording?"),
+            std::string::npos);
+  run.Key("Return");
+  ASSERT_NE(run.WaitForLog("Record_Save - RECORD_SAVE_EOF", 30, at), std::string::npos);
+  ASSERT_TRUE(OpenSaveDialog(run, "e2e-music-kinds-02-save.png")) << "Save Game never opened";
+  run.WaitForLog("never logged", 2);
+  for (const char* key : {"t", "u", "n", "e"}) run.Key(key);
+  run.WaitForLog("never logged", 1);
+  run.MoveTo(l.X(kSetupOkX) - 0.01, l.Y(kSetupOkY));
+  run.Click(l.X(kSetupOkX), l.Y(kSetupOkY));
+  std::string saved;
+  for (int wait = 0; wait < 20 && saved.empty(); ++wait) {
+    run.WaitForLog("never logged", 1);
+    saved = FindFile(run.DocumentsFolder(), "tune.rhg");
+  }
+  ASSERT_FALSE(saved.empty()) << "no tune.rhg under " << run.DocumentsFolder();
+  run.WaitForLog("never logged", 2);
+  ASSERT_TRUE(QuitToTheMenu(run));
+  EXPECT_EQ(SettledTrack(run, kMenuTrack, 10), kMenuTrack) << "the menu after the second game";
+  run.Click(l.X(kSetupCancelX), l.Y(kSetupOkY));
+  run.WaitForLog("never logged", 2);
+
+  // The saved game, loaded from the menu.
+  at = LoadFirstFile(run, l, false, "(loaded game) - tableIdx");
+  ASSERT_NE(at, std::string::npos) << "the saved game never loaded";
+  g_boxesSeen = at;
+  run.Screenshot("e2e-music-kinds-03-loaded.png");
+  EXPECT_EQ(SettledTrack(run, kHawgPenTrack, 10), kHawgPenTrack) << "a loaded game";
+  ASSERT_TRUE(QuitToTheMenu(run));
+  EXPECT_EQ(SettledTrack(run, kMenuTrack, 10), kMenuTrack) << "the menu after the loaded game";
+  if (SetupButtonsShow(run, run.Screenshot("e2e-music-kinds-04-menu.png"))) {
+    run.Click(l.X(kSetupCancelX), l.Y(kSetupOkY));
+    run.WaitForLog("never logged", 2);
+  }
+
+  // The recording, opened for playback.
+  at = LoadFirstFile(run, l, true, "FILE POSITIONS");
+  ASSERT_NE(at, std::string::npos) << "the recording never opened";
+  run.Screenshot("e2e-music-kinds-05-recording.png");
+  EXPECT_EQ(SettledTrack(run, kHawgPenTrack, 10), kHawgPenTrack) << "a recording";
+  run.Signal(SIGTERM);
+  run.Wait(30);
+}
