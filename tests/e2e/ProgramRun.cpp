@@ -206,6 +206,19 @@ void ProgramRun::SkipFirstStart() {
   delete key;
 }
 
+void ProgramRun::SetPreference(const char* name, uint32_t value, bool dword) {
+  rhtest::ScopedEnv env;
+  env.Set("XDG_CONFIG_HOME", m_config.str());
+  rhRegistryKey* key = nullptr;
+  if (rhRegistryKey::Create("Software\\Brennick\\Rackhall 4\\Current Version", &key) != RH_ERROR_SUCCESS)
+    return;
+  const uint8_t bytes[4] = {(uint8_t)value, (uint8_t)(value >> 8), (uint8_t)(value >> 16),
+                            (uint8_t)(value >> 24)};
+  key->SetValue(name, dword ? RH_REG_DWORD : RH_REG_BINARY, bytes, 4);
+  key->Flush();
+  delete key;
+}
+
 void ProgramRun::FixClock(long long seconds) {
 #ifdef RH_E2E_FIXED_CLOCK
   m_env.push_back(std::string("LD_PRELOAD=") + RH_E2E_FIXED_CLOCK);

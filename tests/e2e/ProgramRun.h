@@ -45,6 +45,9 @@ class ProgramRun {
   // table, the low polygon count), without the minute of that measurement and
   // the calibration's question. For the cases that do not check the first start.
   void SkipFirstStart();
+  // Before Start: one value of the preferences key (a 4-byte REG_BINARY
+  // unless asked for a REG_DWORD), as the settings pages store it.
+  void SetPreference(const char* name, uint32_t value, bool dword = false);
   bool FirstStart() const { return m_firstStart; }
   // Before Start: the program's time() answers these seconds since 1970, so
   // that its clock-seeded random numbers (the rack, who breaks) repeat.

@@ -13,6 +13,7 @@
 
 #include "engine/display/geDisplayD3D.h"
 #include "engine/files/geARKMan.h"
+#include "engine/files/geFile.h"
 #include "engine/image/geTexture.h"
 #include "match/aids/TrackingLines.h"
 #include "match/game/BallDisplayState.h"
@@ -530,4 +531,76 @@ TEST_F(RoomScene, TheGaragesToolBoardShowsItsTools) {
   EXPECT_GT(board, 2000) << "the pegboard";
   EXPECT_GT(dark, 300) << "holes and painted outlines";
   EXPECT_GT(handles, 40) << "coloured handles";
+}
+
+namespace {
+
+// The colours of a room's window picture (uncompressed 32-bit TGA in the
+// room's archive), each once.
+std::vector<uint32_t> WindowPictureColours(geDisplayD3D* display, const std::string& room) {
+  std::string base;
+  for (char c : room)
+    if (c != ' ') base += c;
+  std::vector<uint32_t> colours;
+  geFile* f = display->m_arkMan->Open((base + "_Window.tga").c_str(), "art/rooms", (room + ".ark").c_str(),
+                                      geFile::kRead, geFile::kShareReadWrite);
+  if (!f) return colours;
+  std::vector<uint8_t> bytes((size_t)std::max(f->Size(), 0));
+  const int got = f->Read(bytes.data(), (int)bytes.size());
+  f->Close();
+  delete f;
+  if (got < 18 || bytes[2] != 2 || bytes[16] != 32) return colours;
+  const size_t count = (size_t)(bytes[12] | bytes[13] << 8) * (bytes[14] | bytes[15] << 8);
+  for (size_t i = 0; i < count && 18 + i * 4 + 3 < bytes.size(); ++i) {
+    const uint8_t* p = &bytes[18 + i * 4];
+    const uint32_t c = (uint32_t)p[2] << 16 | (uint32_t)p[1] << 8 | p[0];
+    if (std::find(colours.begin(), colours.end(), c) == colours.end()) colours.push_back(c);
+  }
+  return colours;
+}
+
+}  // namespace
+
+// A window glows with its own picture, the room's light does not add to it:
+// seen from the table, its sky keeps the picture's colours, where the light
+// added on top washed a pale sky out to a white block and a sunset to a flat
+// orange one (what showed through the status display's player rows).
+TEST_F(RoomScene, WindowsShowTheirOwnPictureNotWashedOut) {
+  for (const char* room : {"Hawg Pen", "Pit Stop", "Beach House"}) {
+    SCOPED_TRACE(room);
+    const std::vector<uint32_t> picture = WindowPictureColours(display, room);
+    ASSERT_GT(picture.size(), 8u) << "no window picture";
+    TableSettings requested;
+    ASSERT_EQ(scene->LoadLocation(room, 0, 1, &requested), 0) << log.Text();
+    // From above the table's middle, level, towards the long wall with the windows.
+    int sky = 0, brighter = 0;
+    for (double turn : {-0.15, 0.15}) {
+      const double yaw = -M_PI / 2 + turn;
+      CameraView v = Camera::DefaultView();
+      v.eye[0] = v.eye[2] = 0.0;
+      v.eye[1] = 40.0;
+      v.orient[0] = std::cos(yaw / 2);
+      v.orient[2] = std::sin(yaw / 2);
+      v.orient[1] = v.orient[3] = 0.0;
+      v.distance = 60.0;
+      v.centerX = v.centerY = 0.5;
+      g_Camera->SetView(v);
+      const auto px = DrawFrame();
+      Save(std::string("room_window_") + room + (turn < 0 ? "_left" : "_right") + ".png", px);
+      for (uint32_t c : px) {
+        // Near a colour of the picture, or brighter in some channel than every
+        // colour of it that is at least as bright in the others.
+        bool near = false, covered = false;
+        for (uint32_t p : picture) {
+          const int dr = R(c) - R(p), dg = G(c) - G(p), db = B(c) - B(p);
+          near |= std::abs(dr) <= 12 && std::abs(dg) <= 12 && std::abs(db) <= 12;
+          covered |= dr <= 20 && dg <= 20 && db <= 20;  // filtering blends sky and frame
+        }
+        sky += near && std::max({R(c), G(c), B(c)}) - std::min({R(c), G(c), B(c)}) > 40;
+        brighter += !covered;
+      }
+    }
+    EXPECT_GT(sky, 1000) << "the window's sky in view";
+    EXPECT_LT(brighter, 20) << "pixels brighter than the window's picture";
+  }
 }

@@ -1,5 +1,7 @@
 // Light-mapped scene meshes: diffuse times light map, then contrast and
-// brightness, plus the emissive map (rooms, lamps, the table bottom).
+// brightness (rooms, lamps, the table bottom). A part with an emissive map
+// (a window's sky, the television, neon) shows that picture's own light: the
+// room's light on it would add to it and wash a pale sky out to a white block.
 parameter matrix worldViewProj;
 parameter texture diffuse { MinFilter = Linear; MagFilter = Linear; MipFilter = Linear; AddressU = Wrap; AddressV = Wrap; }
 parameter texture lightmap { MinFilter = Linear; MagFilter = Linear; MipFilter = Linear; AddressU = Clamp; AddressV = Clamp; }
@@ -24,7 +26,8 @@ in vec2 vTex1;
 void main() {
   vec4 base = texture(diffuse, vTex0);
   vec3 light = texture(lightmap, vTex1).rgb;
-  vec3 colour = base.rgb * light * contrast.rgb + brightness.rgb * base.rgb + (hasEmissive ? texture(emissivemap, vTex0).rgb : vec3(0.0));
+  vec3 colour = base.rgb * light * contrast.rgb + brightness.rgb * base.rgb;
+  if (hasEmissive) colour = texture(emissivemap, vTex0).rgb;
   outColor = vec4(colour, base.a);
 }
 >>>
@@ -34,7 +37,9 @@ in vec2 vTex1;
 void main() {
   vec4 base = texture(diffuse, vTex0);
   vec3 light = texture(lightmap, vTex1).rgb;
-  outColor = vec4(base.rgb * light * contrast.rgb + (hasEmissive ? texture(emissivemap, vTex0).rgb : vec3(0.0)), base.a * alphaMod);
+  vec3 colour = base.rgb * light * contrast.rgb;
+  if (hasEmissive) colour = texture(emissivemap, vTex0).rgb;
+  outColor = vec4(colour, base.a * alphaMod);
 }
 >>>
 
