@@ -9,6 +9,7 @@
 #include "engine/lang/geLang.h"
 #include "engine/log/geMessageLogger.h"
 #include "engine/time/geTimer.h"
+#include "platform/gfx/gfxDevice.h"
 #include "ui/toolkit/uiDlgMan.h"
 
 namespace {
@@ -68,7 +69,7 @@ void FrameD3DApp::GraphicsPerformanceTest(bool openSettings) {
   int currentFsaa = m_multisampleIndex, currentAniso = g_UserPrefs ? g_UserPrefs->Get(UP_ANISOTROPIC) : 0;
   // One measurement: milliseconds per drawn frame, averaged over 30 frames
   // or fewer once the choice is known (GraphicsMeasurementDone).
-  auto measure = [&](int aniso, int fsaa, const char* name, double decidedAbove) {
+  auto measure = [&](int aniso, int fsaa, const char* name, const GraphicsLimits& limits) {
     if (fsaa != currentFsaa) {
       m_multisampleIndex = fsaa;
       ResetDevice();
@@ -83,16 +84,16 @@ void FrameD3DApp::GraphicsPerformanceTest(bool openSettings) {
     RenderSetup(1);
     m_sceneOnly = true;
     DrawTestFrame();
+    // The uncounted frame's drawing stays out of the measured time.
+    if (GetDevice()) GetDevice()->WaitForDrawing();
     geTimer probe(1000000);
-    const int64_t start = probe.GetTicks();
     int frames = 0;
-    double elapsed = 0.0;
-    while (!GraphicsMeasurementDone(frames, elapsed, decidedAbove)) {
-      DrawTestFrame();
-      ++frames;
-      elapsed = (double)(probe.GetTicks() - start) / 1000.0;
-    }
-    const double average = elapsed / frames;
+    const double average =
+        MeasureGraphicsFrames([this] { DrawTestFrame(); },
+                              [this] {
+                                if (GetDevice()) GetDevice()->WaitForDrawing();
+                              },
+                              [&probe] { return (double)probe.GetTicks() / 1000.0; }, limits, &frames);
     geLogPrintf(g_MessageLogger, 0, 1, "%s - average %f ms over %d frames", name, average, frames);
     m_sceneOnly = false;
     return average;

@@ -35,34 +35,74 @@ GraphicsChoice ChooseGraphicsSettings(const GraphicsMeasurements& m, int ms, int
   return c;
 }
 
-bool GraphicsMeasurementDone(int frames, double elapsedMs, double decidedAbove) {
-  return frames >= 30 || (frames > 0 && elapsedMs > decidedAbove * 30.0);
+bool GraphicsCheckpoint(int frames) {
+  return frames >= kGraphicsTestFrames || (frames > 0 && frames <= 16 && (frames & (frames - 1)) == 0);
+}
+
+bool GraphicsMeasurementDone(const GraphicsProgress& p, const GraphicsLimits& l) {
+  constexpr int kSteadyFrames = 4;
+  constexpr double kSpread = 1.0 / 3.0;
+  const int all = kGraphicsTestFrames;
+  if (p.frames >= all) return true;
+  if (p.frames <= 0) return false;
+  double lo = p.elapsedMs / all, hi = 1e300;  // bounds of the average over all frames
+  if (p.drawn && p.frames >= kSteadyFrames && p.earlierFrames < p.frames) {
+    const double overall = p.elapsedMs / p.frames;
+    const double recent = (p.elapsedMs - p.earlierMs) / (p.frames - p.earlierFrames);
+    const int rest = all - p.frames;
+    lo = std::max(lo, (p.elapsedMs + rest * std::min(overall, recent) * (1.0 - kSpread)) / all);
+    hi = (p.elapsedMs + rest * std::max(overall, recent) * (1.0 + kSpread)) / all;
+  }
+  if (lo <= l.exactAtOrBelow) return false;
+  for (double limit : l.limits)
+    if (lo <= limit && limit <= hi) return false;
+  return true;
+}
+
+double MeasureGraphicsFrames(const std::function<void()>& drawFrame,
+                             const std::function<void()>& waitForDrawing,
+                             const std::function<double()>& nowMs, const GraphicsLimits& limits,
+                             int* frames) {
+  const double start = nowMs();
+  GraphicsProgress p;
+  while (!GraphicsMeasurementDone(p, limits)) {
+    if (p.drawn) {
+      p.earlierFrames = p.frames;
+      p.earlierMs = p.elapsedMs;
+    }
+    drawFrame();
+    ++p.frames;
+    p.drawn = GraphicsCheckpoint(p.frames);
+    if (p.drawn) waitForDrawing();
+    p.elapsedMs = nowMs() - start;
+  }
+  if (frames) *frames = p.frames;
+  return p.elapsedMs / p.frames;
 }
 
 GraphicsMeasurements MeasureGraphics(const GraphicsMeasure& measure, int m, int a) {
-  // Each limit is the largest the choice compares that average with (a cost
-  // as the baseline plus its limit, and whether a later step runs).
   GraphicsMeasurements r;
-  r.maxAverage = measure(a, m - 1, "GPF Max Graphics", 12.0);
+  r.maxAverage = measure(a, m - 1, "GPF Max Graphics", {{12.0}});
   if (r.maxAverage < 12.0) return r;
-  r.baseline = measure(0, 0, "GPF Anisio 0, FSAA 0", 50.0);
+  // Below 30 ms the baseline enters every cost.
+  r.baseline = measure(0, 0, "GPF Anisio 0, FSAA 0", {{30.0, 50.0}, 30.0});
   geLogPrintf(g_MessageLogger, 0, 1, "baseline, nothing on average = %f", r.baseline);
   if (r.baseline > 30.0) return r;
+  const double b = r.baseline;
   const int h = a / 2;
-  r.anisoHalfAverage =
-      h > 0 ? measure(h, 0, "GPF Aniso Half, FSAA 0", std::max(30.0, r.baseline + 12.0)) : r.baseline;
-  const double halfCost = r.anisoHalfAverage - r.baseline;
+  r.anisoHalfAverage = h > 0 ? measure(h, 0, "GPF Aniso Half, FSAA 0", {{b + 6.0, b + 12.0, 30.0}}) : b;
+  const double halfCost = r.anisoHalfAverage - b;
   geLogPrintf(g_MessageLogger, 0, 1, "Ansio half level %d cost = %f", h, halfCost);
   if (halfCost < 6.0 && a > 0) {
-    r.anisoFullAverage = measure(a, 0, "GPF Aniso Full, FSAA 0", r.baseline + 4.0);
-    geLogPrintf(g_MessageLogger, 0, 1, "Ansio level %d cost = %f", a, r.anisoFullAverage - r.baseline);
+    r.anisoFullAverage = measure(a, 0, "GPF Aniso Full, FSAA 0", {{b + 4.0}});
+    geLogPrintf(g_MessageLogger, 0, 1, "Ansio level %d cost = %f", a, r.anisoFullAverage - b);
   }
   const int q = m / 2;
-  r.fsaaHalfAverage = measure(0, q, "GPF Ansio 0, FSAA Half", std::max(30.0, r.baseline + 15.0));
-  geLogPrintf(g_MessageLogger, 0, 1, "FSAA Half level %d cost = %f", q, r.fsaaHalfAverage - r.baseline);
+  r.fsaaHalfAverage = measure(0, q, "GPF Ansio 0, FSAA Half", {{16.0, 30.0, b + 15.0}});
+  geLogPrintf(g_MessageLogger, 0, 1, "FSAA Half level %d cost = %f", q, r.fsaaHalfAverage - b);
   if (r.fsaaHalfAverage < 16.0) {
-    r.fsaaFullAverage = measure(0, m - 1, "GPF Ansio 0, FSAA Full", std::max(24.0, r.baseline + 12.0));
-    geLogPrintf(g_MessageLogger, 0, 1, "FSAA Full level %d cost = %f", m - 1, r.fsaaFullAverage - r.baseline);
+    r.fsaaFullAverage = measure(0, m - 1, "GPF Ansio 0, FSAA Full", {{24.0, b + 12.0}});
+    geLogPrintf(g_MessageLogger, 0, 1, "FSAA Full level %d cost = %f", m - 1, r.fsaaFullAverage - b);
   }
   return r;
 }

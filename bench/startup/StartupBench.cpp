@@ -56,9 +56,23 @@ double CpuSeconds(pid_t pid) {
   return (double)(user + system) / (double)sysconf(_SC_CLK_TCK);
 }
 
+// The graphics test's measurements a start logged ("GPF ... over N frames")
+// and its choice, one a line.
+std::string GraphicsTestLines(const std::string& log) {
+  std::string lines;
+  for (size_t at = log.find("GPF "); at != std::string::npos; at = log.find("GPF ", at + 1)) {
+    const size_t end = log.find('\n', at);
+    const std::string line = log.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    if (line.find(" frames") != std::string::npos || line.rfind("GPF Setting", 0) == 0)
+      lines += "  " + line + "\n";
+  }
+  return lines;
+}
+
 // Seconds from the start to the open menu, or a negative value on failure;
-// the CPU seconds the program used to get there in *cpu.
-double TimeToMenu(e2e::ProgramRun& run, double* cpu) {
+// the CPU seconds the program used to get there in *cpu, and what the log
+// says of the graphics test in *graphics.
+double TimeToMenu(e2e::ProgramRun& run, double* cpu, std::string* graphics) {
   size_t from = 0;
   try {
     from = run.Log().size();  // the program appends to its log
@@ -69,6 +83,10 @@ double TimeToMenu(e2e::ProgramRun& run, double* cpu) {
   if (run.WaitForLog(kMenuOpen, 300, from) == std::string::npos) return -2.0;
   const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   *cpu = CpuSeconds(run.Pid());
+  try {
+    *graphics = GraphicsTestLines(run.Log().substr(from));
+  } catch (...) {
+  }
   // Closed as the window manager closes it, so the settings it tuned are kept.
   run.Signal(SIGTERM);
   if (run.Wait(60) == -1000) return -3.0;
@@ -84,6 +102,7 @@ void BM_StartToMenu(benchmark::State& state) {
   // The rasteriser starts as many threads as it is told (the program inherits it).
   if (cores > 0) setenv("LP_NUM_THREADS", std::to_string(cores).c_str(), 1);
   std::vector<double> first, later, firstCpu, laterCpu;
+  std::string firstGraphics;
   for (auto _ : state) {
     // One set of folders: the first start writes the tuned settings, the others read them.
     e2e::ProgramRun run;
@@ -94,7 +113,9 @@ void BM_StartToMenu(benchmark::State& state) {
     }
     for (int i = 0; i < 4; ++i) {
       double cpu = -1.0;
-      const double s = TimeToMenu(run, &cpu);
+      std::string graphics;
+      const double s = TimeToMenu(run, &cpu, &graphics);
+      if (i == 0) firstGraphics = graphics;
       if (s < 0) {
         state.SkipWithError("the main menu did not open, or the program did not close");
         break;
@@ -120,6 +141,7 @@ void BM_StartToMenu(benchmark::State& state) {
       "%zu runs) [load %.1f]\n",
       cores > 0 ? (std::to_string(cores) + " cores").c_str() : "all cores", first.front(), firstCpu.front(),
       later[later.size() / 2], laterCpu[laterCpu.size() / 2], later.size(), load[0]);
+  std::printf("the first start's graphics test:\n%s", firstGraphics.c_str());
 }
 BENCHMARK(BM_StartToMenu)->Arg(0)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 

@@ -83,6 +83,9 @@ class gfxDevice {
                   uint32_t stencil);
   // Shows the back buffer (source/dest rectangles none: all of it).
   GFXRESULT Present(const gfxRect* source, const gfxRect* dest);
+  // Waits until everything asked of the device so far is drawn (a driver
+  // may queue whole frames), so that a timing covers the drawing itself.
+  void WaitForDrawing();
   // Copies the last presented frame as 32-bit ARGB pixels, top row first,
   // width x height x 4 bytes; width and height receive the size.
   GFXRESULT GetFrontBufferData(uint32_t* pixels, uint32_t capacity, uint32_t* width, uint32_t* height);

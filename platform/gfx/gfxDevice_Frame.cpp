@@ -263,6 +263,11 @@ GFXRESULT gfxDevice::Present(const gfxRect* source, const gfxRect*) {
   return GFX_OK;
 }
 
+void gfxDevice::WaitForDrawing() {
+  MakeCurrent();
+  glFinish();
+}
+
 static GFXRESULT ReadColour(gfxDeviceImpl* d, GLuint fbo, uint32_t* pixels, uint32_t capacity, uint32_t* w,
                             uint32_t* h) {
   if (w) *w = d->bbWidth;
