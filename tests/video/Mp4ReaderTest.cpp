@@ -189,6 +189,8 @@ const DamageCase kDamageCases[] = {
      [](rhFileReader& r) { EXPECT_EQ(r.GetNumSamples(1), 4); }},
     {"TrackId17TakesSlot15", [](playertest::Mp4Spec& s) { s.audioTrackId = 17; }, 0, "Bad track ID 11 10",
      [](rhFileReader& r) { EXPECT_EQ(r.GetAudioTrack(), 15); }},
+    {"TrackIdAtIntsEndTakesASpareSlot", [](playertest::Mp4Spec& s) { s.audioTrackId = 0x80000000u; }, 0,
+     "Bad track ID 80000000 7fffffff", [](rhFileReader& r) { EXPECT_EQ(r.GetAudioTrack(), 15); }},
     {"MdhdVersion1", [](playertest::Mp4Spec& s) { s.mdhdVersion = 1; }, 0,
      "Version 1 of MDHD is not supported",
      [](rhFileReader& r) { EXPECT_EQ(r.GetTimeScale(r.GetVideoTrack()), 0.0); }},

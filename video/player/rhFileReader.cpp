@@ -217,10 +217,11 @@ int rhFileReader::DecodeTKHD(const uint8_t* p, uint32_t n) {
   m_current = -1;
   if (n < 84) return Log(0, "Error decoding TRAK box"), -1;
   const uint32_t id = U32(p + 12);
-  int slot = static_cast<int>(id) - 1;
   const bool inRange = id >= 1 && id <= static_cast<uint32_t>(kTracks);
+  // An id past int's range must not reach signed arithmetic.
+  const int slot = inRange ? static_cast<int>(id) - 1 : -1;
   if (!inRange || m_tracks[slot].used) {
-    geLogPrintf(g_MessageLogger, 0, 0, "Bad track ID %x %x", id, static_cast<unsigned>(slot));
+    geLogPrintf(g_MessageLogger, 0, 0, "Bad track ID %x %x", id, id - 1u);
     // A spare slot, counting down; once all 16 are taken the track is refused.
     while (m_nextSpare >= 0 && m_tracks[m_nextSpare].used) --m_nextSpare;
     if (m_nextSpare < 0) {
