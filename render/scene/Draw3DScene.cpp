@@ -54,6 +54,9 @@ bool OnlineLagShown() {
 }
 
 SceneTrackingDrawFn g_trackingDraw = nullptr;
+// Bands of rows the room is drawn in beside the cloth: each costs a drawing of
+// the room's triangles, each saves the cloth's share of its rows.
+constexpr int kRoomBands = 16;
 ScenePassHookFn g_passHook = nullptr;
 
 void Pass(const char* name) {
@@ -92,33 +95,33 @@ std::vector<TableCover::Point> SolidCloth(const TableCover::Box& bed) {
   return region;
 }
 
-// The room, drawn only in the rows of the view above those where the cloth
-// covers the whole width (none of the room stands between the eye and it).
+// The room, drawn only where the cloth does not cover the view (none of the
+// room standing between the eye and the cloth): in a few bands of rows, each
+// a rectangle or the two beside the cloth.
 void DrawRoomAboveCloth(gfxDevice* dev, Scene* room, const TableCover& cover, PoolTableBed* bed) {
-  int row = -1;
+  std::vector<TableCover::Rect> rects;
+  bool known = false;
   if (bed && bed->m_visible) {
     const TableCover::Box box = TableCover::WorldBox(*bed);
     const std::vector<TableCover::Point> cloth = SolidCloth(box);
-    if (!cloth.empty() && box.hi.z - box.lo.z < 0.01f) {
-      row = cover.CoveredFromRow(box.hi.z, cloth);
-      if (row >= 0 && TableCover::Reaches(*room, cover.Between(box.hi.z, cloth))) row = -1;
-    }
+    if (!cloth.empty() && box.hi.z - box.lo.z < 0.01f &&
+        !TableCover::Reaches(*room, cover.Between(box.hi.z, cloth)))
+      known = cover.Uncovered(box.hi.z, cloth, kRoomBands, &rects);
   }
-  gfxViewport vp{};
-  dev->GetViewport(&vp);
-  if (row < 0 || row >= (int)(vp.Y + vp.Height)) {
+  if (!known) {
     room->DrawRoom();
     return;
   }
-  if (row <= (int)vp.Y) return;  // the cloth fills the view
   uint32_t scissorOn = 0;
   gfxRect scissor{};
   dev->GetRenderState(GFXRS_SCISSORTESTENABLE, &scissorOn);
   dev->GetScissorRect(&scissor);
-  const gfxRect above{(int32_t)vp.X, (int32_t)vp.Y, (int32_t)(vp.X + vp.Width), row};
-  dev->SetScissorRect(&above);
   dev->SetRenderState(GFXRS_SCISSORTESTENABLE, 1);
-  room->DrawRoom();
+  for (const TableCover::Rect& r : rects) {
+    const gfxRect part{r.left, r.top, r.right, r.bottom};
+    dev->SetScissorRect(&part);
+    room->DrawRoom();
+  }
   dev->SetScissorRect(&scissor);
   dev->SetRenderState(GFXRS_SCISSORTESTENABLE, scissorOn);
 }

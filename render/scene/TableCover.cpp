@@ -192,30 +192,64 @@ bool TableCover::HidesBody(const Box& top, const Box& body) const {
   return true;
 }
 
-int TableCover::CoveredFromRow(float height, const std::vector<Point>& region) const {
-  if (!(m_eye.z > height) || region.size() < 3) return -1;
+bool TableCover::Uncovered(float height, const std::vector<Point>& region, int bands,
+                           std::vector<Rect>* out) const {
+  out->clear();
+  if (!(m_eye.z > height) || region.size() < 3) return false;
   std::vector<Vector3> corners;
   std::vector<std::pair<int, int>> edges;
   for (const Point& c : region) {
     edges.push_back({(int)corners.size(), (int)((corners.size() + 1) % region.size())});
     corners.push_back({(float)c.x, (float)c.y, height});
   }
-  const std::vector<Point> quad = ProjectInFront(corners, edges);
-  // A band of full rows is inside the convex quad when its four corners are:
-  // the lowest row is found by halving between the viewport's top and bottom.
-  const double left = m_viewport[0], right = m_viewport[0] + m_viewport[2];
-  const double top = m_viewport[1], bottom = m_viewport[1] + m_viewport[3];
-  auto covered = [&](double row) {
-    return Inside(quad, {left, row}, kMargin) && Inside(quad, {right, row}, kMargin);
+  const std::vector<Point> shown = ProjectInFront(corners, edges);
+  if (shown.size() < 3) return false;
+  // The region's span of a row: where the row's line crosses its edges.
+  auto span = [&](double y, double* l, double* r) {
+    *l = 1e300, *r = -1e300;
+    for (size_t i = 0; i < shown.size(); ++i) {
+      const Point& a = shown[i];
+      const Point& b = shown[(i + 1) % shown.size()];
+      if ((a.y - y) * (b.y - y) > 0.0 || a.y == b.y) continue;
+      const double x = a.x + (y - a.y) / (b.y - a.y) * (b.x - a.x);
+      *l = std::min(*l, x), *r = std::max(*r, x);
+    }
+    return *l <= *r;
   };
-  if (!covered(bottom)) return -1;
-  double lo = top, hi = bottom;  // covered(hi) holds
-  if (covered(lo)) return m_viewport[1];
-  for (int i = 0; i < 24; ++i) {
-    const double mid = 0.5 * (lo + hi);
-    (covered(mid) ? hi : lo) = mid;
+  const int left = m_viewport[0], right = m_viewport[0] + m_viewport[2];
+  const int top = m_viewport[1], bottom = m_viewport[1] + m_viewport[3];
+  double highest = 1e300;
+  for (const Point& p : shown) highest = std::min(highest, p.y);
+  // Above the region every row is drawn whole; below its top in bands.
+  int y = std::clamp((int)std::floor(highest), top, bottom);
+  if (y > top) out->push_back({left, top, right, y});
+  bands = std::max(1, bands);
+  const int step = std::max(1, (bottom - y + bands - 1) / bands);
+  for (; y < bottom; y += step) {
+    const int y1 = std::min(bottom, y + step);
+    double l0, r0, l1, r1;
+    double xl = right, xr = left;  // the covered columns, none at first
+    if (span(y, &l0, &r0) && span(y1, &l1, &r1)) {
+      xl = std::max(l0, l1) + kMargin, xr = std::min(r0, r1) - kMargin;
+      // Convex: a rectangle whose corners lie inside lies inside.
+      if (!(xl < xr) || !Inside(shown, {xl, (double)y}, 0.0) || !Inside(shown, {xr, (double)y}, 0.0) ||
+          !Inside(shown, {xl, (double)y1}, 0.0) || !Inside(shown, {xr, (double)y1}, 0.0))
+        xl = right, xr = left;
+    }
+    const int cl = std::clamp((int)std::ceil(xl), left, right),
+              cr = std::clamp((int)std::floor(xr), left, right);
+    if (cl >= cr) {
+      // Nothing of the band covered: drawn whole, joined to a whole band above.
+      if (!out->empty() && out->back().left == left && out->back().right == right && out->back().bottom == y)
+        out->back().bottom = y1;
+      else
+        out->push_back({left, y, right, y1});
+      continue;
+    }
+    if (cl > left) out->push_back({left, y, cl, y1});
+    if (cr < right) out->push_back({cr, y, right, y1});
   }
-  return (int)std::ceil(hi);
+  return true;
 }
 
 TableCover::Box TableCover::Between(float height, const std::vector<Point>& region) const {

@@ -38,10 +38,14 @@ class TableCover {
   // cover is such a ray.
   bool HidesBody(const Box& top, const Box& body) const;
 
-  // The first row of the viewport from which every pixel down to its bottom
-  // shows the convex region (corners as x, y) of the plane at the height, the
-  // eye above it; -1 when there is no such row.
-  int CoveredFromRow(float height, const std::vector<Point>& region) const;
+  struct Rect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+  };
+  // Rectangles of the viewport, in bands of rows, that hold every pixel not
+  // showing the convex region (corners as x, y) of the plane at the height,
+  // the eye above it: the rest shows the region. False when that cannot be
+  // told; true and none when the region fills the viewport.
+  bool Uncovered(float height, const std::vector<Point>& region, int bands, std::vector<Rect>* out) const;
 
   // The box round the eye and the region (corners as x, y) of the plane at
   // the height, above that plane: where a part would stand in front of it.
