@@ -56,7 +56,7 @@ bool OnlineLagShown() {
 SceneTrackingDrawFn g_trackingDraw = nullptr;
 // Bands of rows the room is drawn in beside the cloth: each costs a drawing of
 // the room's triangles, each saves the cloth's share of its rows.
-constexpr int kRoomBands = 16;
+constexpr int kRoomBands = 32;
 ScenePassHookFn g_passHook = nullptr;
 
 void Pass(const char* name) {
@@ -95,20 +95,31 @@ std::vector<TableCover::Point> SolidCloth(const TableCover::Box& bed) {
   return region;
 }
 
-// The room, drawn only where the cloth does not cover the view (none of the
-// room standing between the eye and the cloth): in a few bands of rows, each
-// a rectangle or the two beside the cloth.
-void DrawRoomAboveCloth(gfxDevice* dev, Scene* room, const TableCover& cover, PoolTableBed* bed) {
-  std::vector<TableCover::Rect> rects;
-  bool known = false;
+// The room, drawn only where the table does not cover the view, with none of
+// the room standing between the eye and the table: in a few bands of rows,
+// each a rectangle or the two beside the table. Two regions hide it: the
+// cloth, for what lies under the bed, and the top's outline at its lowest
+// edge, whose rails close the space down to that edge (as for the body), for
+// what lies under that edge.
+void DrawRoomBesideTable(gfxDevice* dev, Scene* room, const TableCover& cover, PoolTable* table,
+                         bool tableDrawn) {
+  std::vector<TableCover::Region> regions;
+  auto add = [&](float height, std::vector<TableCover::Point> corners) {
+    if (corners.size() >= 3 && !TableCover::Reaches(*room, cover.Between(height, corners)))
+      regions.push_back({height, std::move(corners)});
+  };
+  PoolTableBed* bed = table && table->IsLoaded() ? table->Bed() : nullptr;
   if (bed && bed->m_visible) {
     const TableCover::Box box = TableCover::WorldBox(*bed);
-    const std::vector<TableCover::Point> cloth = SolidCloth(box);
-    if (!cloth.empty() && box.hi.z - box.lo.z < 0.01f &&
-        !TableCover::Reaches(*room, cover.Between(box.hi.z, cloth)))
-      known = cover.Uncovered(box.hi.z, cloth, kRoomBands, &rects);
+    if (box.valid && box.hi.z - box.lo.z < 0.01f) add(box.hi.z, SolidCloth(box));
   }
-  if (!known) {
+  if (tableDrawn) {
+    const TableCover::Box top = TableCover::WorldBox(*table);
+    if (top.valid)
+      add(top.lo.z, {{top.lo.x, top.lo.y}, {top.hi.x, top.lo.y}, {top.hi.x, top.hi.y}, {top.lo.x, top.hi.y}});
+  }
+  std::vector<TableCover::Rect> rects;
+  if (!cover.Uncovered(regions, kRoomBands, &rects)) {
     room->DrawRoom();
     return;
   }
@@ -207,7 +218,6 @@ void Draw3DScene() {
   const int pixels[4] = {viewport.left, viewport.top, viewport.right, viewport.bottom};
   const TableCover cover(scenemath::Mul(view, proj), pixels, Vector3{eyeAt.x, eyeAt.y, eyeAt.z}, nearPlane);
   const bool tableDrawn = table && table->IsLoaded() && table->m_visible;
-  PoolTableBed* bed = table && table->IsLoaded() ? table->Bed() : nullptr;
   // The cloth first, opaque: the room behind it then fails the depth test
   // before it is shaded, as it would behind a depth pass of the cloth.
   if (prefs.background != 0) {
@@ -222,7 +232,7 @@ void Draw3DScene() {
   SceneStates(dev);
   if (prefs.background != 0) {
     Pass("room");
-    DrawRoomAboveCloth(dev, room, cover, bed);
+    DrawRoomBesideTable(dev, room, cover, table, tableDrawn);
   }
   SceneStates(dev);
   Pass("markings");

@@ -192,49 +192,71 @@ bool TableCover::HidesBody(const Box& top, const Box& body) const {
   return true;
 }
 
-bool TableCover::Uncovered(float height, const std::vector<Point>& region, int bands,
-                           std::vector<Rect>* out) const {
+bool TableCover::Uncovered(const std::vector<Region>& regions, int bands, std::vector<Rect>* out) const {
   out->clear();
-  if (!(m_eye.z > height) || region.size() < 3) return false;
-  std::vector<Vector3> corners;
-  std::vector<std::pair<int, int>> edges;
-  for (const Point& c : region) {
-    edges.push_back({(int)corners.size(), (int)((corners.size() + 1) % region.size())});
-    corners.push_back({(float)c.x, (float)c.y, height});
+  // Each region on the screen, as far as it lies in front of the eye.
+  std::vector<std::vector<Point>> shown;
+  for (const Region& r : regions) {
+    if (!(m_eye.z > r.height) || r.corners.size() < 3) continue;
+    std::vector<Vector3> corners;
+    std::vector<std::pair<int, int>> edges;
+    for (const Point& c : r.corners) {
+      edges.push_back({(int)corners.size(), (int)((corners.size() + 1) % r.corners.size())});
+      corners.push_back({(float)c.x, (float)c.y, r.height});
+    }
+    std::vector<Point> polygon = ProjectInFront(corners, edges);
+    if (polygon.size() >= 3) shown.push_back(std::move(polygon));
   }
-  const std::vector<Point> shown = ProjectInFront(corners, edges);
-  if (shown.size() < 3) return false;
-  // The region's span of a row: where the row's line crosses its edges.
-  auto span = [&](double y, double* l, double* r) {
+  if (shown.empty()) return false;
+  // A polygon's span of a row: where the row's line crosses its edges.
+  auto span = [](const std::vector<Point>& polygon, double y, double* l, double* r) {
     *l = 1e300, *r = -1e300;
-    for (size_t i = 0; i < shown.size(); ++i) {
-      const Point& a = shown[i];
-      const Point& b = shown[(i + 1) % shown.size()];
+    for (size_t i = 0; i < polygon.size(); ++i) {
+      const Point& a = polygon[i];
+      const Point& b = polygon[(i + 1) % polygon.size()];
       if ((a.y - y) * (b.y - y) > 0.0 || a.y == b.y) continue;
       const double x = a.x + (y - a.y) / (b.y - a.y) * (b.x - a.x);
       *l = std::min(*l, x), *r = std::max(*r, x);
     }
     return *l <= *r;
   };
+  // The columns a polygon covers in every row from y0 to y1 (none: l >= r).
+  auto covered = [&](const std::vector<Point>& polygon, double y0, double y1, double* xl, double* xr) {
+    double l0, r0, l1, r1;
+    *xl = 1e300, *xr = -1e300;
+    if (!span(polygon, y0, &l0, &r0) || !span(polygon, y1, &l1, &r1)) return;
+    const double l = std::max(l0, l1) + kMargin, r = std::min(r0, r1) - kMargin;
+    // Convex: a rectangle whose corners lie inside lies inside.
+    if (l < r && Inside(polygon, {l, y0}, 0.0) && Inside(polygon, {r, y0}, 0.0) &&
+        Inside(polygon, {l, y1}, 0.0) && Inside(polygon, {r, y1}, 0.0))
+      *xl = l, *xr = r;
+  };
   const int left = m_viewport[0], right = m_viewport[0] + m_viewport[2];
   const int top = m_viewport[1], bottom = m_viewport[1] + m_viewport[3];
   double highest = 1e300;
-  for (const Point& p : shown) highest = std::min(highest, p.y);
-  // Above the region every row is drawn whole; below its top in bands.
+  for (const std::vector<Point>& polygon : shown)
+    for (const Point& p : polygon) highest = std::min(highest, p.y);
+  // Above the regions every row is drawn whole; below their top in bands.
   int y = std::clamp((int)std::floor(highest), top, bottom);
   if (y > top) out->push_back({left, top, right, y});
   bands = std::max(1, bands);
   const int step = std::max(1, (bottom - y + bands - 1) / bands);
   for (; y < bottom; y += step) {
     const int y1 = std::min(bottom, y + step);
-    double l0, r0, l1, r1;
-    double xl = right, xr = left;  // the covered columns, none at first
-    if (span(y, &l0, &r0) && span(y1, &l1, &r1)) {
-      xl = std::max(l0, l1) + kMargin, xr = std::min(r0, r1) - kMargin;
-      // Convex: a rectangle whose corners lie inside lies inside.
-      if (!(xl < xr) || !Inside(shown, {xl, (double)y}, 0.0) || !Inside(shown, {xr, (double)y}, 0.0) ||
-          !Inside(shown, {xl, (double)y1}, 0.0) || !Inside(shown, {xr, (double)y1}, 0.0))
-        xl = right, xr = left;
+    // The covered columns of the regions, joined where they meet; of
+    // columns apart, the widest.
+    std::vector<std::pair<double, double>> spans;
+    for (const std::vector<Point>& polygon : shown) {
+      double l, r;
+      covered(polygon, y, y1, &l, &r);
+      if (l < r) spans.push_back({l, r});
+    }
+    std::sort(spans.begin(), spans.end());
+    double xl = right, xr = left;
+    for (size_t i = 0; i < spans.size();) {
+      double l = spans[i].first, r = spans[i].second;
+      for (++i; i < spans.size() && spans[i].first <= r; ++i) r = std::max(r, spans[i].second);
+      if (r - l > xr - xl) xl = l, xr = r;
     }
     const int cl = std::clamp((int)std::ceil(xl), left, right),
               cr = std::clamp((int)std::floor(xr), left, right);

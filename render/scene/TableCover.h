@@ -41,11 +41,16 @@ class TableCover {
   struct Rect {
     int left = 0, top = 0, right = 0, bottom = 0;
   };
-  // Rectangles of the viewport, in bands of rows, that hold every pixel not
-  // showing the convex region (corners as x, y) of the plane at the height,
-  // the eye above it: the rest shows the region. False when that cannot be
-  // told; true and none when the region fills the viewport.
-  bool Uncovered(float height, const std::vector<Point>& region, int bands, std::vector<Rect>* out) const;
+  // A convex region (corners as x, y) of the plane at a height.
+  struct Region {
+    float height = 0.0f;
+    std::vector<Point> corners;
+  };
+  // Rectangles of the viewport, in bands of rows, that hold every pixel whose
+  // ray does not meet one of the regions (those under the eye count): the
+  // rest shows a region. False when no region can be told; true and none
+  // when the regions fill the viewport.
+  bool Uncovered(const std::vector<Region>& regions, int bands, std::vector<Rect>* out) const;
 
   // The box round the eye and the region (corners as x, y) of the plane at
   // the height, above that plane: where a part would stand in front of it.

@@ -114,60 +114,67 @@ TEST(TableCover, BodyHiddenOnlyWhereTheTopCoversAllItCouldReach) {
   EXPECT_FALSE(View({3, -50, 8.9f}, {3, -20, 0}).Cover().HidesBody(kTop, none));
 }
 
-// Every pixel outside the rectangles shows the region; the rectangles lie in the viewport.
-void ExpectRoomRectsHoldAllElse(const View& view, float height, const std::vector<TableCover::Point>& region,
-                                int bands) {
+bool InConvex(const std::vector<TableCover::Point>& region, const Vector3& p) {
+  // The corners run either way round.
+  double sign = 0.0;
+  for (size_t i = 0; i < region.size(); ++i) {
+    const TableCover::Point &a = region[i], &b = region[(i + 1) % region.size()];
+    const double c = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+    if (sign == 0.0) sign = c;
+    if (c * sign < 0.0) return false;
+  }
+  return true;
+}
+
+// Every pixel outside the rectangles shows one of the regions; the
+// rectangles lie in the viewport, and most of what the regions cover is left
+// out.
+void ExpectRoomRectsHoldAllElse(const View& view, const std::vector<TableCover::Region>& regions, int bands) {
   std::vector<TableCover::Rect> rects;
-  ASSERT_TRUE(view.Cover().Uncovered(height, region, bands, &rects));
-  auto inRegion = [&](const Vector3& p) {
-    // The region is convex; its corners run either way round.
-    double sign = 0.0;
-    for (size_t i = 0; i < region.size(); ++i) {
-      const TableCover::Point &a = region[i], &b = region[(i + 1) % region.size()];
-      const double c = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
-      if (sign == 0.0) sign = c;
-      if (c * sign < 0.0) return false;
+  ASSERT_TRUE(view.Cover().Uncovered(regions, bands, &rects));
+  auto shows = [&](int x, int y) {
+    for (const TableCover::Region& r : regions) {
+      Vector3 at;
+      if (view.Hit(x, y, r.height, &at) && InConvex(r.corners, at)) return true;
     }
-    return true;
+    return false;
   };
-  int hidden = 0;
+  int hidden = 0, covered = 0;
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) {
+      const bool seen = shows(x, y);
+      covered += seen ? 1 : 0;
       bool drawn = false;
       for (const TableCover::Rect& r : rects)
         drawn = drawn || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
       if (drawn) continue;
       ++hidden;
-      Vector3 at;
-      ASSERT_TRUE(view.Hit(x, y, height, &at) && inRegion(at)) << "pixel " << x << ", " << y;
+      ASSERT_TRUE(seen) << "pixel " << x << ", " << y;
     }
-  for (const TableCover::Rect& r : rects) {
+  for (const TableCover::Rect& r : rects)
     EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= kW && r.bottom <= kH && r.left < r.right &&
                 r.top < r.bottom);
-  }
-  // Most of what the cloth covers is left out, in a few bands.
-  int covered = 0;
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) {
-      Vector3 at;
-      covered += view.Hit(x, y, height, &at) && inRegion(at) ? 1 : 0;
-    }
   EXPECT_GT(hidden, covered / 2);
 }
 
-TEST(TableCover, RoomRectanglesHoldEveryPixelTheClothDoesNotShow) {
-  // An octagon of cloth: the corners cut off round the pockets.
-  const std::vector<TableCover::Point> cloth = {{15, 33},   {10, 38},   {-10, 38}, {-15, 33},
-                                                {-15, -33}, {-10, -38}, {10, -38}, {15, -33}};
-  ExpectRoomRectsHoldAllElse(View({3, -50, 8.9f}, {3, -20, -1}), -1.0f, cloth, 4);
-  ExpectRoomRectsHoldAllElse(View({-30, -30, 30}, {0, 0, -1}), -1.0f, cloth, 6);
+TEST(TableCover, RoomRectanglesHoldEveryPixelTheTableDoesNotShow) {
+  // An octagon of cloth: the corners cut off round the pockets; and the
+  // table's wider outline lower down.
+  const TableCover::Region cloth{
+      -1.0f, {{15, 33}, {10, 38}, {-10, 38}, {-15, 33}, {-15, -33}, {-10, -38}, {10, -38}, {15, -33}}};
+  const TableCover::Region outline{-5.3f, {{-23, -41}, {23, -41}, {23, 41}, {-23, 41}}};
+  ExpectRoomRectsHoldAllElse(View({3, -50, 8.9f}, {3, -20, -1}), {cloth}, 32);
+  ExpectRoomRectsHoldAllElse(View({3, -50, 8.9f}, {3, -20, -1}), {cloth, outline}, 4);
+  ExpectRoomRectsHoldAllElse(View({-30, -30, 30}, {0, 0, -1}), {outline, cloth}, 32);
   // Looking straight down into the cloth, it fills the view: nothing to draw.
   std::vector<TableCover::Rect> rects;
-  ASSERT_TRUE(View({0, 0.01f, 20}, {0, 0, -1}).Cover().Uncovered(-1.0f, cloth, 4, &rects));
+  ASSERT_TRUE(View({0, 0.01f, 20}, {0, 0, -1}).Cover().Uncovered({cloth}, 4, &rects));
   EXPECT_TRUE(rects.empty());
-  // The eye under the plane, or no region: not known.
-  EXPECT_FALSE(View({0, -60, -3}, {0, 0, -3}).Cover().Uncovered(-1.0f, cloth, 4, &rects));
-  EXPECT_FALSE(View({3, -50, 8.9f}, {3, -20, -1}).Cover().Uncovered(-1.0f, {}, 4, &rects));
+  // A region above the eye counts for nothing; with none left, not known.
+  const TableCover::Region overhead{30.0f, outline.corners};
+  ExpectRoomRectsHoldAllElse(View({3, -50, 8.9f}, {3, -20, -1}), {overhead, cloth}, 8);
+  EXPECT_FALSE(View({0, -60, -3}, {0, 0, -3}).Cover().Uncovered({cloth}, 4, &rects));
+  EXPECT_FALSE(View({3, -50, 8.9f}, {3, -20, -1}).Cover().Uncovered({}, 4, &rects));
 }
 
 }  // namespace
