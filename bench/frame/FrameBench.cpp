@@ -7,9 +7,13 @@
 // at 1280 x 1024, on all cores and held to two (process affinity and
 // rasteriser threads, in a process of its own for each): the median and 95th
 // percentile frame time and the CPU time of the drawing thread per frame.
-// Then the cost of each part (room, bed, rails, balls, and the clear and
-// present of an empty frame) as CPU time with the rasteriser working on the
-// drawing thread, where it holds on a busy machine.
+// Beside each room's times, the fragment-shader invocations per pixel of its
+// frame (the rasteriser's pipeline statistics): how many layers are shaded
+// over each other. Then the cost of each part (room, bed, rails, balls, and
+// the clear and present of an empty frame) as CPU time with the rasteriser
+// working on the drawing thread, where it holds on a busy machine; and each
+// pass of the scene in its order: its invocations per pixel and its CPU time
+// (the rasteriser finishing each pass on the drawing thread).
 //
 // The front end: the real program's own frame times (the lap from the start
 // of a frame to the end of its present, which it logs from debug level 7, set
@@ -19,13 +23,14 @@
 // in-game menu open over the match, while the pointer moves (each move draws
 // a frame), on all cores and on two.
 //
-// RH_FRAME_ONLY=rooms|parts|frontend runs one section of the three and
+// RH_FRAME_ONLY=rooms|parts|passes|frontend runs one section of the four and
 // RH_FRAME_ROOM=<room> one room;
-// RH_FRAME_CHILD=rooms|parts with RH_FRAME_CORES=n (0: the rasteriser on the
+// RH_FRAME_CHILD=rooms|parts|passes with RH_FRAME_CORES=n (0: the rasteriser on the
 // drawing thread) and RH_FRAME_SIZE=WxH runs one part alone;
 // RH_FRAME_PICTURE=<prefix> saves each room's view as
 // <prefix>-<room>-<W>x<H>.png and RH_FRAME_COMPARE=<prefix> compares the view
 // with such a picture, to hold the pictures before and after a change.
+#include <epoxy/gl.h>
 #include <sched.h>
 #include <signal.h>
 #include <time.h>
@@ -57,6 +62,7 @@
 #include "render/SceneServices.h"
 #include "render/camera/Camera.h"
 #include "render/scene/Scene.h"
+#include "render/scene/ScenePassHook.h"
 #include "render/table/PoolTable.h"
 #include "render/table/PoolTableBed.h"
 #include "tests/e2e/ProgramRun.h"
@@ -192,17 +198,59 @@ struct Match {
     return true;
   }
 
-  void Frame() {
+  // mark: told where the clear and the present begin and where the frame ends.
+  void Frame(void (*mark)(const char*) = nullptr) {
     gfxDevice* dev = display->GetDevice();
+    if (mark) mark("clear");
     dev->Clear(0, nullptr, GFXCLEAR_TARGET | GFXCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
     dev->BeginScene();
     if (drawScene) Draw3DScene();
     dev->EndScene();
+    if (mark) mark("present");
     dev->Present(nullptr, nullptr);
+    if (mark) mark(nullptr);
   }
 };
 
 Match g_match;
+
+// The fragment-shader invocations of what runs meanwhile, from the
+// rasteriser's pipeline statistics; 0 where the driver has none.
+class FragmentCount {
+ public:
+  static bool Supported() { return epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query"); }
+  void Begin() {
+    if (!Supported()) return;
+    if (!m_query) glGenQueries(1, &m_query);
+    glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, m_query);
+  }
+  uint64_t End() {
+    if (!m_query) return 0;
+    glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+    GLuint64 n = 0;
+    glGetQueryObjectui64v(m_query, GL_QUERY_RESULT, &n);
+    return n;
+  }
+  ~FragmentCount() {
+    if (m_query) glDeleteQueries(1, &m_query);
+  }
+
+ private:
+  GLuint m_query = 0;
+};
+
+// The invocations per pixel of a frame of the view, the mean of a few.
+double FragmentsPerPixel() {
+  FragmentCount count;
+  uint64_t n = 0;
+  constexpr int kFrames = 3;
+  for (int i = 0; i < kFrames; ++i) {
+    count.Begin();
+    g_match.Frame();
+    n += count.End();
+  }
+  return (double)n / kFrames / ((double)g_w * g_h);
+}
 
 // RH_FRAME_PICTURE=<prefix> saves the room's view; RH_FRAME_COMPARE=<prefix>
 // compares it with one saved so before (the share of pixels with a channel
@@ -277,12 +325,13 @@ int RunRooms(int cores) {
     // On a busy machine the wall-clock figures hold the other programs' share;
     // the CPU figures do not.
     const double median = Quantile(wall, 0.5);
+    const double fragments = FragmentsPerPixel();
     std::printf(
         "%-12s %4dx%-4d %d cores: median %5.1f ms (%5.1f frames/s), p95 %5.1f ms; CPU per frame: drawing "
         "thread "
-        "%5.1f ms, all threads %5.1f ms [%s]\n",
+        "%5.1f ms, all threads %5.1f ms; %4.2f fragments a pixel [%s]\n",
         r.room, g_w, g_h, cores, median, 1e3 / median, Quantile(wall, 0.95), Quantile(cpu, 0.5),
-        Quantile(all, 0.5), Load().c_str());
+        Quantile(all, 0.5), fragments, Load().c_str());
     std::fflush(stdout);
   }
   return 0;
@@ -333,6 +382,72 @@ int RunParts() {
         "clear and present %4.1f [%s]\n",
         r.room, g_w, g_h, best[0], best[0] - best[1], best[0] - best[2], best[0] - best[3], best[0] - best[4],
         best[5], Load().c_str());
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
+// Each pass of the scene in its order: the fragment-shader invocations per
+// pixel it adds and its CPU time with the rasteriser finishing it on the
+// drawing thread (the fastest fifth of the frames), then the frame's whole.
+struct PassFigures {
+  std::string name;
+  std::vector<double> ms;
+  uint64_t fragments = 0;
+};
+std::vector<PassFigures> g_passes;
+size_t g_pass = 0;
+bool g_passOpen = false;
+double g_passStart = 0.0;
+FragmentCount* g_passCount = nullptr;
+
+void PassBoundary(const char* name) {
+  glFinish();
+  const double now = ClockMs(CLOCK_PROCESS_CPUTIME_ID);
+  if (g_passOpen) {
+    PassFigures& p = g_passes[g_pass];
+    p.ms.push_back(now - g_passStart);
+    p.fragments += g_passCount->End();
+    ++g_pass;
+    g_passOpen = false;
+  }
+  if (!name) return;
+  if (g_pass == g_passes.size()) g_passes.push_back({name, {}, 0});
+  g_passCount->Begin();
+  g_passOpen = true;
+  g_passStart = ClockMs(CLOCK_PROCESS_CPUTIME_ID);
+}
+
+int RunPasses() {
+  if (!FragmentCount::Supported())
+    std::printf("the rasteriser keeps no pipeline statistics: invocations are not counted\n");
+  for (const Room& r : Rooms()) {
+    if (!g_match.Load(r)) return 1;
+    for (int i = 0; i < 5; ++i) g_match.Frame();
+    FragmentCount count;
+    g_passCount = &count;
+    g_passes.clear();
+    SetScenePassHook(PassBoundary);
+    const char* rounds = std::getenv("RH_FRAME_ROUNDS");
+    const int kFrames = rounds && std::atoi(rounds) > 0 ? 4 * std::atoi(rounds) : 20;
+    for (int f = 0; f < kFrames; ++f) {
+      g_pass = 0;
+      g_match.Frame(PassBoundary);
+    }
+    SetScenePassHook(nullptr);
+    g_passCount = nullptr;
+    const double pixels = (double)g_w * g_h;
+    double ms = 0.0, fragments = 0.0;
+    std::printf("%-12s %4dx%-4d each pass: fragments a pixel, CPU ms [%s]\n", r.room, g_w, g_h,
+                Load().c_str());
+    for (const PassFigures& p : g_passes) {
+      const double f = (double)p.fragments / kFrames / pixels, t = Quantile(p.ms, 0.2);
+      std::printf("    %-28s %5.2f %6.2f\n", p.name.c_str(), f, t);
+      ms += t, fragments += f;
+    }
+    std::printf("    %-28s %5.2f %6.2f\n", "the frame", fragments, ms);
+    std::printf("%-12s %4dx%-4d the frame in one count: %4.2f fragments a pixel\n", r.room, g_w, g_h,
+                FragmentsPerPixel());
     std::fflush(stdout);
   }
   return 0;
@@ -527,11 +642,13 @@ int main(int argc, char** argv) {
       std::printf("frame bench: no display or no shaders\n");
       return 1;
     }
-    const int status = std::strcmp(child, "parts") == 0 ? RunParts() : RunRooms(cores);
+    const int status = std::strcmp(child, "parts") == 0    ? RunParts()
+                       : std::strcmp(child, "passes") == 0 ? RunPasses()
+                                                           : RunRooms(cores);
     g_match.Close();
     return status;
   }
-  // RH_FRAME_ONLY=rooms|parts|frontend runs one section alone.
+  // RH_FRAME_ONLY=rooms|parts|passes|frontend runs one section alone.
   const char* only = std::getenv("RH_FRAME_ONLY");
   auto wanted = [&](const char* section) { return !only || std::strcmp(only, section) == 0; };
   if (wanted("rooms")) {
@@ -544,6 +661,10 @@ int main(int argc, char** argv) {
   if (wanted("parts")) {
     std::printf("== what each part costs, the rasteriser on the drawing thread\n");
     RunChild(argv[0], "parts", 0, 1024, 768);
+  }
+  if (wanted("passes")) {
+    std::printf("== each pass of the scene, the rasteriser on the drawing thread\n");
+    RunChild(argv[0], "passes", 0, 1024, 768);
   }
   if (wanted("frontend")) {
     std::printf("== the front end in the running program (1024 x 768)\n");

@@ -144,7 +144,7 @@ void BumpMesh::SetupEffect(const gfxMatrix* view) {
     s_effect->End();
   }
   const TableLightDesc& light = scenelighting::TableLight();
-  Check(s_effect->SetTechnique(m_depthPass ? "DepthOnly" : ChooseTechnique(light.lightModel, s_maxGraphics)));
+  Check(s_effect->SetTechnique(ChooseTechnique(light.lightModel, s_maxGraphics)));
   D3D()->GetDevice()->SetVertexDeclaration(m_secondUvLayout ? s_decl64 : s_decl56);
   m_mainView = view == nullptr;
   m_viewOverride = view ? *view : gfxMatrix{};
@@ -227,7 +227,7 @@ int BumpMesh::BeginSubmesh(geSubmesh* submesh) {
 }
 
 int BumpMesh::DrawSubset(gePart* part, geSubmesh* submesh) {
-  if (!s_effect || !part || m_depthPass) return geMeshDX::DrawSubset(part, submesh);
+  if (!s_effect || !part) return geMeshDX::DrawSubset(part, submesh);
   geDisplayD3D* d = D3D();
   gfxBaseTexture* diffuse = nullptr;
   bool greyInBump = false;
@@ -265,13 +265,6 @@ int BumpMesh::DrawSubset(gePart* part, geSubmesh* submesh) {
       greyInBump ? OpaqueDraw(d->GetDevice(), 255.0f) : OpaqueDraw(d->GetDevice(), diffuse);
   s_effect->CommitChanges();
   return geMeshDX::DrawSubset(part, submesh);
-}
-
-int BumpMesh::RenderDepth() {
-  m_depthPass = true;
-  const int r = Render(true, false, nullptr, -1);
-  m_depthPass = false;
-  return r;
 }
 
 int BumpMesh::Render(bool opaque, bool transparent, void* view, int submesh) {

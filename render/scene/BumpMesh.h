@@ -22,10 +22,6 @@ class BumpMesh : public geMeshDX {
   // view: a const gfxMatrix* cube-face view, or none.
   int Render(bool opaque, bool transparent, void* view, int submesh) override;
   void SetupEffect(const gfxMatrix* view);
-  // Only the depth of the opaque parts in the main view, for the frame to lay
-  // down before what lies behind the mesh is shaded; the caller switches the
-  // colour writes off and pushes the depth back.
-  int RenderDepth();
 
   // The technique SetupEffect chooses for a light model and graphics level.
   const char* ChooseTechnique(int32_t lightModel, bool maxGraphics) const;
@@ -59,6 +55,5 @@ class BumpMesh : public geMeshDX {
   void ApplyOcclusionRule();
   // Whether SetupEffect ran for the main view (true) or a cube face.
   bool m_mainView = true;
-  bool m_depthPass = false;
   gfxMatrix m_viewOverride{};
 };
