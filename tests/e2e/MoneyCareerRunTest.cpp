@@ -181,8 +181,8 @@ TEST(MoneyCareerRun, AMatchFromTheGarageReachesTheTableAndTheRoomFillsAgain) {
 std::string ProfileFile(const e2e::ProgramRun& run) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(run.DataFolder(), ec); it != fs::recursive_directory_iterator();
-       it.increment(ec))
+  for (auto it = fs::recursive_directory_iterator(run.DataFolder(), ec);
+       it != fs::recursive_directory_iterator(); it.increment(ec))
     if (it->path().extension() == ".ppf") return it->path().string();
   return "";
 }
@@ -245,22 +245,7 @@ void PrepareTheLastGame(const std::string& profile) {
   RecordBall& cue = r.balls[0];
   RecordBall& nine = r.balls[9];
   const CameraView& view = r.block.h_AimView[0];
-  double dx = cue.pos[0] - view.eye[0], dz = cue.pos[2] - view.eye[2];
-  std::printf("cue %.3f %.3f %.3f eye %.3f %.3f %.3f look %.3f %.3f %.3f shooter %d flags %x goal %d won %d %d\n",
-              cue.pos[0], cue.pos[1], cue.pos[2], view.eye[0], view.eye[1], view.eye[2], r.cameraLookAt[0],
-              r.cameraLookAt[1], r.cameraLookAt[2], r.block.h_Shooter, r.block.h_Flags, r.block.h_MatchGoal,
-              r.block.h_GamesWon[0], r.block.h_GamesWon[1]);
-  auto q = [](const char* n, const double* o) {
-    const double w = o[0], x = o[1], y = o[2], z = o[3];
-    std::printf("%s q %.3f %.3f %.3f %.3f Z %.3f %.3f %.3f X %.3f %.3f %.3f\n", n, w, x, y, z, 2 * (x * z + w * y),
-                2 * (y * z - w * x), 1 - 2 * (x * x + y * y), 1 - 2 * (y * y + z * z), 2 * (x * y + w * z),
-                2 * (x * z - w * y));
-  };
-  q("camera", r.cameraOrient);
-  q("aim0", r.block.h_AimView[0].orient);
-  q("aim1", r.block.h_AimView[1].orient);
-  q("shot0", r.block.h_ShotView[0].orient);
-  q("shot1", r.block.h_ShotView[1].orient);
+  const double dx = cue.pos[0] - view.eye[0], dz = cue.pos[2] - view.eye[2];
   const double sx = dx < 0 ? -1.0 : 1.0, sz = dz < 0 ? -1.0 : 1.0;
   // The Garage's bar table: 78 by 39 inches of bed, balls of 2.25 inches.
   const double halfWidth = 19.5 / 1.125, halfLength = 39.0 / 1.125;
@@ -276,7 +261,8 @@ void PrepareTheLastGame(const std::string& profile) {
   nine.pos[2] = nz;
   cue.pos[0] = cx;
   cue.pos[2] = cz;
-  for (CameraView* v : {&r.block.h_AimView[0], &r.block.h_ShotView[0], &r.block.h_AimView[1], &r.block.h_ShotView[1]}) {
+  for (CameraView* v :
+       {&r.block.h_AimView[0], &r.block.h_ShotView[0], &r.block.h_AimView[1], &r.block.h_ShotView[1]}) {
     v->eye[0] += moveX;
     v->eye[2] += moveZ;
   }
@@ -389,7 +375,8 @@ TEST(MoneyCareerRun, ABossBeatenPlaysTheRoomsMovieAfterTheBoxsOkAndTheMapFollows
   e2e::Shot aim;
   ASSERT_TRUE(ShowsWithin(
       run, "e2e-boss-04-last-game.png", 60,
-      [&](const e2e::Shot& s) { return s.Count(0.0, 0.0, 1.0, 1.0, Cloth) > s.width * s.height / 20; }, &aim));
+      [&](const e2e::Shot& s) { return s.Count(0.0, 0.0, 1.0, 1.0, Cloth) > s.width * s.height / 20; },
+      &aim));
   run.WaitForLog("never logged", 3);
   ASSERT_TRUE(StrokeStraightAhead(run, resumed));
   const size_t box = run.WaitForLog("Career box - Won Money!", 120, resumed);
@@ -401,7 +388,7 @@ TEST(MoneyCareerRun, ABossBeatenPlaysTheRoomsMovieAfterTheBoxsOkAndTheMapFollows
   const size_t movie = run.WaitForLog("hawgpen.mp4", 30, closed);
   ASSERT_NE(movie, std::string::npos) << "the room's movie did not play";
   EXPECT_NE(run.WaitForLog("MoviePlayer::PlayerInit - done", 30, closed), std::string::npos);
-  ChangedAndSettled(run, aim, 5000, "e2e-boss-06-movie.png");
+  run.Screenshot("e2e-boss-06-movie.png");
   size_t map = run.WaitForLog("gwCareerPlay - the career map is open", 10, movie);
   for (int i = 0; i < 5 && map == std::string::npos; ++i) {
     run.Key("Escape");
