@@ -280,6 +280,23 @@ void PrepareTheLastGame(const std::string& profile) {
   rhtest::WriteWholeFile(profile, bytes);
 }
 
+// The dots the loading splash's pale text shows after its word: runs of
+// columns with pale lilac pixels along the text's lower half, right of
+// "Loading" (which ends before x 0.455 of the layout).
+int SplashDots(const e2e::Shot& shot, const Layout& l) {
+  auto pale = [](uint32_t p) { return Red(p) > 180 && Green(p) > 165 && Blue(p) > 205; };
+  int dots = 0;
+  bool inDot = false;
+  for (int x = (int)(l.X(0.455) * shot.width); x < (int)(l.X(0.84) * shot.width); ++x) {
+    bool any = false;
+    for (int y = (int)(l.Y(0.73) * shot.height); y < (int)(l.Y(0.79) * shot.height) && !any; ++y)
+      any = pale(shot.At(x, y));
+    if (any && !inDot) ++dots;
+    inDot = any;
+  }
+  return dots;
+}
+
 // The stroke key held and the cue drawn back and pushed through, the pointer
 // moved only up and down: the aim stays as the view came. Whether it struck.
 bool StrokeStraightAhead(e2e::ProgramRun& run, size_t from) {
@@ -369,6 +386,14 @@ TEST(MoneyCareerRun, ABossBeatenPlaysTheRoomsMovieAfterTheBoxsOkAndTheMapFollows
   ASSERT_NE(from, std::string::npos);
   SaveLog saveLog{run, "e2e-boss-3-message.log"};
   LoadTheCareer(run, l, from);
+  // The loading splash while the table loads.
+  const size_t splash = run.WaitForLog("gwLoading - the loading splash is up", 60, from);
+  ASSERT_NE(splash, std::string::npos) << "no loading splash";
+  for (int i = 0; i < 8; ++i) {
+    const e2e::Shot s = run.Screenshot("e2e-boss-splash-" + std::to_string(i) + ".png");
+    if (run.Log().find("gwLoading - the loading splash is gone", splash) != std::string::npos) break;
+    EXPECT_GE(SplashDots(s, l), 1) << "the splash's text lacks its dots: " << s.path;
+  }
   const size_t resumed = run.WaitForLog("gwLoading - the loading splash is gone", 90, from);
   ASSERT_NE(resumed, std::string::npos) << "the stored match was not taken up";
   ASSERT_EQ(run.Log().find("could not be restored", from), std::string::npos);
