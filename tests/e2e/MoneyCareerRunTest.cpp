@@ -428,6 +428,17 @@ TEST(MoneyCareerRun, ABossBeatenPlaysTheRoomsMovieAfterTheBoxsOkAndTheMapFollows
   EXPECT_EQ(state.roomIndex, -1);
   EXPECT_EQ(state.unlockedRooms & 2, 2) << "the Hawg Pen opens";
   EXPECT_EQ(state.beatenBosses & 1, 1);
+  // The winning game and its stroke counted under the career's player.
+  UIDatabase db;
+  ASSERT_TRUE(ui_ReadInfoFile(&db, (run.DataFolder() + "/players.sts").c_str()));
+  const UIPlayerInfo* walker = nullptr;
+  for (const auto& r : db.records)
+    if (r->kind == 4 && std::string(r->name).rfind("walker", 0) == 0) walker = r.get();
+  ASSERT_NE(walker, nullptr);
+  const UIStatBlock* block = walker->Block(walker->gameCode);
+  ASSERT_NE(block, nullptr);
+  EXPECT_GE(block->v[STAT_GAMES_PLAYED], 1);
+  EXPECT_GE(block->v[STAT_SHOTS], 1) << "the winning stroke was not counted";
 }
 
 }  // namespace
