@@ -176,9 +176,6 @@ TEST_F(ProgramPlayersTest, ASavedMatchOfAProfilePlayerSeatsHisOwnRecordAgain) {
   human.id = walker;
   human.kind = PLAYER_PROFILE;
   ASSERT_EQ(Start({human, Chosen(bob, "Bob")}), 1);
-  // (This fixture racks every ball on the centre spot: they are set apart, as a rack stands.)
-  for (int i = 0; i < 10; ++i)
-    if (g_BallStates[i].d_status != BALL_OFF_TABLE) g_BallStates[i].d_loc[2] = -20.0 + 3.0 * i;
   std::vector<uint8_t> saved(kMatchStateSize);
   ASSERT_TRUE(SaveGameState(saved.data(), saved.size()));
   const size_t records = UI_GetDatabase()->records.size();

@@ -283,11 +283,7 @@ TEST_F(ProgramProTourMatch, TheBracketsOKPlaysTheMatchOnTheTableAndEachGameIsBoo
   EXPECT_EQ(s.m_currentGame, 1);
 
   // Put down in the middle of the match, the career resumes it on the table:
-  // the frame in mode 3, the games won as they stood. (This fixture's rack
-  // leaves every ball on the centre spot: they are set apart along the
-  // table, as a real rack stands, for the saved match to be taken up.)
-  for (int i = 0; i < 10; ++i)
-    if (g_BallStates[i].d_status != BALL_OFF_TABLE) g_BallStates[i].d_loc[2] = -20.0 + 3.0 * i;
+  // the frame in mode 3, the games won as they stood.
   d.EndProTour();
   ASSERT_EQ(g_ProTour, nullptr);
   EXPECT_FALSE(g_GameSet->IsGameActive());
