@@ -364,7 +364,7 @@ TEST_F(CueShop, TheCaseSellsCuesAndRefusesTheHouseCueAndTheStandardShaft) {
   EXPECT_FALSE(box->Shown(jump.button));
 
   // Selling the $1,000 play cue: $449, the house cue in its slot, the shaft out of use.
-  box->OnPanelButton(gwCueCase::PANEL_PLAY);
+  ASSERT_TRUE(clicks.Click(box->GetDlgItem(gwCueCase::kPanels[gwCueCase::PANEL_PLAY].button)));
   ASSERT_EQ(dialogs.boxes.back().title, "Shop Owner Says");
   EXPECT_NE(dialogs.boxes.back().body.find("fine Royal playing cue"), std::string::npos);
   EXPECT_NE(dialogs.boxes.back().body.find("My offer is $449 cash"), std::string::npos);
@@ -384,10 +384,10 @@ TEST_F(CueShop, TheCaseSellsCuesAndRefusesTheHouseCueAndTheStandardShaft) {
   EXPECT_FALSE(box->Shown(shaft.button));
 
   // The house cue is not bought back.
-  box->OnPanelButton(gwCueCase::PANEL_PLAY);
+  ASSERT_TRUE(clicks.Click(box->GetDlgItem(gwCueCase::kPanels[gwCueCase::PANEL_PLAY].button)));
   EXPECT_NE(dialogs.boxes.back().body.find("Do you think I'm daft?"), std::string::npos);
   // The break cue sold: its slot empty, its panel bare.
-  box->OnPanelButton(gwCueCase::PANEL_BREAK);
+  ASSERT_TRUE(clicks.Click(box->GetDlgItem(gwCueCase::kPanels[gwCueCase::PANEL_BREAK].button)));
   box->NotifyMsg(UIM_DLGCLOSED, closed, 1);
   EXPECT_EQ(Slot(CUE_TYPE_BREAK), "");
   EXPECT_EQ(sim->state().wallet, 459 + 89);
@@ -402,7 +402,7 @@ TEST_F(CueShop, TheCaseSellsCuesAndRefusesTheHouseCueAndTheStandardShaft) {
   box->Refresh();
   EXPECT_STREQ(box->Text(shaft.name), "Standard Shaft");
   EXPECT_TRUE(box->Shown(shaft.button));
-  box->OnPanelButton(gwCueCase::PANEL_SHAFT);
+  ASSERT_TRUE(clicks.Click(box->GetDlgItem(gwCueCase::kPanels[gwCueCase::PANEL_SHAFT].button)));
   EXPECT_NE(dialogs.boxes.back().body.find("That is the standard shaft"), std::string::npos);
 }
 
@@ -438,7 +438,7 @@ TEST_F(CueShop, TheCasePanelsFollowTheGameAndWhereItWasOpened) {
     EXPECT_FALSE(outside->Shown(panel.valueLabel));
   }
   EXPECT_STREQ(outside->Text(play.button), "Swap This Cue");
-  outside->OnPanelButton(gwCueCase::PANEL_JUMP);
+  ASSERT_TRUE(clicks.Click(outside->GetDlgItem(gwCueCase::kPanels[gwCueCase::PANEL_JUMP].button)));
   auto* chooser = dynamic_cast<gwBilliardShop2*>(man.GetTop());
   ASSERT_NE(chooser, nullptr);
   EXPECT_EQ(chooser->Category(), CUE_TYPE_JUMP);
