@@ -9,6 +9,7 @@
 #include "match/control/AdversaryControl.h"
 #include "match/game/Game.h"
 #include "opponent/search/Opponent.h"
+#include "profiles/players/UIDatabase.h"
 #include "profiles/players/UIPlayer.h"
 #include "render/LoadScene.h"
 #include "render/camera/Camera.h"
@@ -40,7 +41,13 @@ void ProgramMatchState::SetMatchPlayers(int count, const MatchPlayerEntry* entri
   PendingPlayer players[6];
   for (int i = 0; i < n; ++i) {
     players[i].kind = entries[i].kind;
-    std::snprintf(players[i].name, sizeof players[i].name, "%.31s", entries[i].name);
+    // A record of the stored name is seated by its id: the slot's name field is
+    // shorter than a profile's name, and a cut name would find no record and
+    // make a new one, which would take that player's statistics.
+    char name[sizeof entries[i].name];
+    std::snprintf(name, sizeof name, "%s", entries[i].name);
+    players[i].id = UI_FindPlayerOfType(name, entries[i].kind);
+    if (players[i].id < 0) std::snprintf(players[i].name, sizeof players[i].name, "%.31s", name);
   }
   g_MatchPlayers.Set(n, players);
 }

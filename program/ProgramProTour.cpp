@@ -109,7 +109,10 @@ class ProgramProTourServices : public ProTourServices {
     PendingPlayer players[2];
     players[0].id = m.humanId;
     players[0].kind = PLAYER_PROFILE;
-    std::snprintf(players[0].name, sizeof players[0].name, "%s", m.humanName);
+    // A known record is seated by its id: a profile's name is longer than the
+    // slot's name field, and a cut name would find no record and make a new
+    // one, which would take the career's statistics.
+    if (m.humanId < 0) std::snprintf(players[0].name, sizeof players[0].name, "%s", m.humanName);
     players[1].id = m.opponentId;
     players[1].kind = PLAYER_COMPUTER;
     std::snprintf(players[1].name, sizeof players[1].name, "%s", m.opponentName);

@@ -4,10 +4,17 @@
 // clicked, and the room again with new players listed.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 
+#include "careers/hustler/CareerPlay.h"
+#include "match/record/MatchStateRecord.h"
 #include "profiles/players/UIDatabase.h"
+#include "profiles/profile/PlayerProfile.h"
 #include "tests/e2e/PlayHelpers.h"
 #include "tests/e2e/ProgramRun.h"
 #include "tests/support/Skip.h"
@@ -29,6 +36,8 @@ constexpr double kRoomOkX = 48250 / 65536.0, kRoomOkY = 60500 / 65536.0;
 constexpr double kSecondRowY = 235 / kLayoutHeight;
 constexpr double kListLeft = 2000 / 65536.0, kListTop = 16900 / 65536.0, kListRight = 42000 / 65536.0,
                  kListBottom = 51800 / 65536.0;
+// The careers list's Load.
+constexpr double kLoadX = (42000 + 50256) / 2 / 65536.0, kLoadY = (58496 + 62506) / 2 / 65536.0;
 // The centred message box's one answer, at its lower right.
 constexpr double kBoxOkX = 777 / kLayoutWidth, kBoxOkY = 519 / kLayoutHeight;
 
@@ -57,6 +66,28 @@ void Type(e2e::ProgramRun& run, const std::string& word) {
   }
 }
 
+// From the main menu (open since log offset from) to a new career's map:
+// Zararor Career Play, the training offer passed, New Career, the nickname
+// typed, OK, the intro movie ended by Escape. The map's log offset, or npos.
+size_t NewCareerToTheMap(e2e::ProgramRun& run, const Layout& l, size_t from) {
+  run.Click(l.X(0.5), l.Y(MenuRowCentre(kMoneyCareerRow)));
+  e2e::PassTrainingOffer(run, from, l.sx, l.sy);
+  from = run.WaitForLog("gwCareerManager - the careers list is open", 30, from);
+  if (from == std::string::npos) return from;
+  run.WaitForLog("never logged", 2);
+  run.Click(l.X(kNewCareerX), l.Y(kNewCareerY));
+  run.WaitForLog("never logged", 2);
+  run.Click(l.X(kNicknameX), l.Y(kNicknameY));
+  Type(run, "walker");
+  Settled(run, "e2e-career-02-new-profile.png", 3);
+  run.Click(l.X(kProfileOkX), l.Y(kProfileOkY));
+  if (run.WaitForLog("MoviePlayer::PlayerInit - done", 30, from) != std::string::npos) {
+    run.WaitForLog("never logged", 3);
+    run.Key("Escape");
+  }
+  return run.WaitForLog("gwCareerPlay - the career map is open", 120, from);
+}
+
 TEST(MoneyCareerRun, AMatchFromTheGarageReachesTheTableAndTheRoomFillsAgain) {
   e2e::ProgramRun run;
   std::string why;
@@ -71,25 +102,7 @@ TEST(MoneyCareerRun, AMatchFromTheGarageReachesTheTableAndTheRoomFillsAgain) {
   const Layout l(run);
   Settled(run, "e2e-career-01-menu.png", 5);
 
-  // Zararor Career Play: the training offer passed, the careers list, New Career.
-  run.Click(l.X(0.5), l.Y(MenuRowCentre(kMoneyCareerRow)));
-  e2e::PassTrainingOffer(run, from, l.sx, l.sy);
-  from = run.WaitForLog("gwCareerManager - the careers list is open", 30, from);
-  ASSERT_NE(from, std::string::npos);
-  run.WaitForLog("never logged", 2);
-  run.Click(l.X(kNewCareerX), l.Y(kNewCareerY));
-  run.WaitForLog("never logged", 2);
-  run.Click(l.X(kNicknameX), l.Y(kNicknameY));
-  Type(run, "walker");
-  Settled(run, "e2e-career-02-new-profile.png", 3);
-  run.Click(l.X(kProfileOkX), l.Y(kProfileOkY));
-
-  // The intro movie plays; Escape ends it and the map opens.
-  if (run.WaitForLog("MoviePlayer::PlayerInit - done", 30, from) != std::string::npos) {
-    run.WaitForLog("never logged", 3);
-    run.Key("Escape");
-  }
-  from = run.WaitForLog("gwCareerPlay - the career map is open", 120, from);
+  from = NewCareerToTheMap(run, l, from);
   ASSERT_NE(from, std::string::npos) << "no career map";
   Settled(run, "e2e-career-03-map.png", 5);
   run.Click(l.X(kGarageX), l.Y(kGarageY));
@@ -162,6 +175,270 @@ TEST(MoneyCareerRun, AMatchFromTheGarageReachesTheTableAndTheRoomFillsAgain) {
   const UIStatBlock* block = walker->Block(walker->gameCode);
   ASSERT_NE(block, nullptr);
   EXPECT_GE(block->v[STAT_GAMES_PLAYED], 1) << "the career's games were not counted";
+}
+
+// The career's profile file in the data folder, or "".
+std::string ProfileFile(const e2e::ProgramRun& run) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(run.DataFolder(), ec);
+       it != fs::recursive_directory_iterator(); it.increment(ec))
+    if (it->path().extension() == ".ppf") return it->path().string();
+  return "";
+}
+
+CareerState StoredCareer(const std::string& profile) {
+  CareerState state{};
+  const std::string bytes = rhtest::ReadWholeFile(profile);
+  if (bytes.size() >= (size_t)ppf::kCareerDataAt + sizeof state)
+    std::memcpy(&state, bytes.data() + ppf::kCareerDataAt, sizeof state);
+  return state;
+}
+
+void StoreCareer(const std::string& profile, const CareerState& state) {
+  std::string bytes = rhtest::ReadWholeFile(profile);
+  ASSERT_GE(bytes.size(), (size_t)ppf::kCareerDataAt + sizeof state);
+  std::memcpy(&bytes[ppf::kCareerDataAt], &state, sizeof state);
+  rhtest::WriteWholeFile(profile, bytes);
+}
+
+// Asks the program to close (as the desktop does) and waits for its end.
+void Close(e2e::ProgramRun& run) {
+  run.Signal(SIGTERM);
+  EXPECT_EQ(run.Wait(120), 0) << "the program did not close";
+}
+
+// A started program's main menu: its log offset, or npos. The log of the run
+// before goes first, so that only the new start's lines are waited on.
+size_t ToTheMenu(e2e::ProgramRun& run) {
+  std::error_code ec;
+  std::filesystem::remove(run.DataFolder() + "/message.log", ec);
+  if (!run.Start({"-debug5"})) return std::string::npos;
+  const size_t menu = run.WaitForLog("OpenMainMenu - main menu open", 180);
+  if (menu == std::string::npos || !run.FindWindow()) return std::string::npos;
+  return menu;
+}
+
+// The careers list from the main menu, its first career loaded.
+void LoadTheCareer(e2e::ProgramRun& run, const Layout& l, size_t from) {
+  run.Click(l.X(0.5), l.Y(MenuRowCentre(kMoneyCareerRow)));
+  e2e::PassTrainingOffer(run, from, l.sx, l.sy);
+  ASSERT_NE(run.WaitForLog("gwCareerManager - the careers list is open", 30, from), std::string::npos);
+  run.WaitForLog("never logged", 2);
+  run.Click(l.X(kLoadX), l.Y(kLoadY));
+}
+
+// The boss's match of the stored career at its last game: the human one game
+// short of the race and at the table, which holds the cue ball and the 9 and
+// nothing else: the 9 a little before the mouth of a corner pocket, the cue
+// ball just behind it on the line into the pocket, and that pocket on the side
+// the player's view looks to (every view moved with the cue ball, unturned).
+// Any stroke straight ahead drives the 9 along that line into the pocket.
+void PrepareTheLastGame(const std::string& profile) {
+  std::string bytes = rhtest::ReadWholeFile(profile);
+  ASSERT_GE(bytes.size(), (size_t)ppf::kMatchStateAt + ppf::kMatchStateSize);
+  MatchStateLink link;
+  MatchStateRecord r;
+  ASSERT_TRUE(DecodeMatchState(reinterpret_cast<const uint8_t*>(bytes.data()) + ppf::kMatchStateAt,
+                               ppf::kMatchStateSize, MatchStateRecord{}, link, &r));
+  ASSERT_EQ(r.gameType, 2) << "the career's game is 9-Ball";
+  RecordBall& cue = r.balls[0];
+  RecordBall& nine = r.balls[9];
+  const CameraView& view = r.block.h_AimView[0];
+  const double dx = cue.pos[0] - view.eye[0], dz = cue.pos[2] - view.eye[2];
+  const double sx = dx < 0 ? -1.0 : 1.0, sz = dz < 0 ? -1.0 : 1.0;
+  // The Garage's bar table: 78 by 39 inches of bed, balls of 2.25 inches.
+  const double halfWidth = 19.5 / 1.125, halfLength = 39.0 / 1.125;
+  const double ux = sx / std::sqrt(2.0), uz = sz / std::sqrt(2.0);
+  const double nx = sx * (halfWidth - 2.2), nz = sz * (halfLength - 2.2);
+  const double cx = nx - ux * 2.1, cz = nz - uz * 2.1;
+  const double moveX = cx - cue.pos[0], moveZ = cz - cue.pos[2];
+  const uint8_t onTable = cue.status;
+  for (int i = 1; i < kRecordBalls; ++i) r.balls[i].status = BALL_OFF_TABLE;
+  nine.status = onTable;
+  nine.pos[0] = nx;
+  nine.pos[1] = cue.pos[1];
+  nine.pos[2] = nz;
+  cue.pos[0] = cx;
+  cue.pos[2] = cz;
+  for (CameraView* v :
+       {&r.block.h_AimView[0], &r.block.h_ShotView[0], &r.block.h_AimView[1], &r.block.h_ShotView[1]}) {
+    v->eye[0] += moveX;
+    v->eye[2] += moveZ;
+  }
+  r.cameraLookAt[0] += moveX;
+  r.cameraLookAt[2] += moveZ;
+  r.block.h_Shooter = 0;
+  r.block.h_Flags = 0;
+  r.block.h_GamesWon[0] = int16_t(r.block.h_MatchGoal - 1);
+  r.block.h_GamesWon[1] = 0;
+  r.block.h_ResultCode = 0;
+  r.block.h_Pocketed = 0;
+  std::string state(ppf::kMatchStateSize, '\0');
+  ASSERT_NE(EncodeMatchState(r, reinterpret_cast<uint8_t*>(&state[0]), state.size()), 0u);
+  bytes.replace(ppf::kMatchStateAt, ppf::kMatchStateSize, state);
+  rhtest::WriteWholeFile(profile, bytes);
+}
+
+// The dots the loading splash's pale text shows after its word: runs of
+// columns with pale lilac pixels along the text's lower half, right of
+// "Loading" (which ends before x 0.455 of the layout).
+int SplashDots(const e2e::Shot& shot, const Layout& l) {
+  auto pale = [](uint32_t p) { return Red(p) > 180 && Green(p) > 165 && Blue(p) > 205; };
+  int dots = 0;
+  bool inDot = false;
+  for (int x = (int)(l.X(0.455) * shot.width); x < (int)(l.X(0.84) * shot.width); ++x) {
+    bool any = false;
+    for (int y = (int)(l.Y(0.73) * shot.height); y < (int)(l.Y(0.79) * shot.height) && !any; ++y)
+      any = pale(shot.At(x, y));
+    if (any && !inDot) ++dots;
+    inDot = any;
+  }
+  return dots;
+}
+
+// The stroke key held and the cue drawn back and pushed through, the pointer
+// moved only up and down: the aim stays as the view came. Whether it struck.
+bool StrokeStraightAhead(e2e::ProgramRun& run, size_t from) {
+  run.KeyDown("s");
+  const size_t at = run.WaitForLog("Control, key = 83", 20, from);
+  size_t struck = std::string::npos;
+  for (int stroke = 0; at != std::string::npos && stroke < 20 && struck == std::string::npos; ++stroke) {
+    for (int i = 0; i < 6; ++i) run.MoveBy(0, 8);
+    for (int i = 0; i < 6; ++i) run.MoveBy(0, -40, 20);
+    struck = run.WaitForLog("ShootTheBall", 3, at);
+    if (struck == std::string::npos)
+      for (int i = 0; i < 6; ++i) run.MoveBy(0, 32);
+  }
+  run.KeyUp("s");
+  return struck != std::string::npos;
+}
+
+// A money career's boss beaten for the first time, as a player meets it: a
+// career that can pay the Garage's boss, his match started from the room and
+// put on hold with Ctrl+Q (no money changes hands: the match waits in the
+// profile), the career loaded again at that match's last game, the 9 potted
+// by a stroke, the "Won Money!" box's OK clicked, the Hawg Pen's movie played
+// and the map again, the Hawg Pen open.
+TEST(MoneyCareerRun, ABossBeatenPlaysTheRoomsMovieAfterTheBoxsOkAndTheMapFollows) {
+  e2e::ProgramRun run;
+  std::string why;
+  if (!run.Usable(&why)) RH_SKIP() << why;
+  run.SkipFirstStart();
+  run.FixClock(kComputerBreaksClock);
+
+  // A new career, then money enough for the boss.
+  size_t from = ToTheMenu(run);
+  ASSERT_NE(from, std::string::npos) << run.Log();
+  Layout l(run);
+  {
+    SaveLog saveLog{run, "e2e-boss-1-message.log"};
+    ASSERT_NE(NewCareerToTheMap(run, l, from), std::string::npos) << "no career map";
+    Close(run);
+  }
+  const std::string profile = ProfileFile(run);
+  ASSERT_FALSE(profile.empty()) << "no career profile";
+  CareerState state = StoredCareer(profile);
+  ASSERT_EQ(state.wallet, 30);
+  state.wallet = 5000;
+  StoreCareer(profile, state);
+
+  // The boss, whom the room opens with, and OK: his match. Ctrl+Q puts the career on hold.
+  from = ToTheMenu(run);
+  ASSERT_NE(from, std::string::npos) << run.Log();
+  {
+    SaveLog saveLog{run, "e2e-boss-2-message.log"};
+    LoadTheCareer(run, l, from);
+    from = run.WaitForLog("gwCareerPlay - the career map is open", 60, from);
+    ASSERT_NE(from, std::string::npos) << "the loaded career opened no map";
+    Settled(run, "e2e-boss-01-map.png", 5);
+    run.Click(l.X(kGarageX), l.Y(kGarageY));
+    run.WaitForLog("never logged", 1);
+    run.Click(l.X(kEnterX), l.Y(kEnterY));
+    from = run.WaitForLog("gwCareerRoom - Garage is open with ", 30, from);
+    ASSERT_NE(from, std::string::npos) << "the Garage did not open";
+    Settled(run, "e2e-boss-02-room.png", 5);
+    run.Click(l.X(kRoomOkX), l.Y(kRoomOkY));
+    const size_t match = run.WaitForLog("GameProc::NewGame - game type", 120, from);
+    ASSERT_NE(match, std::string::npos) << "the boss's match did not start";
+    ASSERT_NE(run.WaitForLog("gwLoading - the loading splash is gone", 60, match), std::string::npos);
+    size_t menu = std::string::npos;
+    for (int i = 0; i < 20 && menu == std::string::npos; ++i) {
+      run.Key("q", true);
+      menu = run.WaitForLog("OpenMainMenu - main menu open", 5, match);
+    }
+    ASSERT_NE(menu, std::string::npos) << "Ctrl+Q did not put the career on hold";
+    EXPECT_EQ(run.Log().find("Are you sure you want to quit?", match), std::string::npos)
+        << "putting the career on hold asks nothing";
+    Settled(run, "e2e-boss-03-on-hold.png", 3);
+    Close(run);
+  }
+  state = StoredCareer(profile);
+  EXPECT_EQ(state.matchKind, 1) << "the boss's match waits in the profile";
+  EXPECT_EQ(state.wallet, 5000) << "no money changes hands on a career put on hold";
+  EXPECT_EQ(state.roomIndex, 0);
+  ASSERT_GT(state.bet, 0);
+  const int bet = state.bet;
+  PrepareTheLastGame(profile);
+
+  // Loaded again: the match at its last game; the stroke pots the 9 and wins it.
+  from = ToTheMenu(run);
+  ASSERT_NE(from, std::string::npos);
+  SaveLog saveLog{run, "e2e-boss-3-message.log"};
+  LoadTheCareer(run, l, from);
+  // The loading splash while the table loads.
+  const size_t splash = run.WaitForLog("gwLoading - the loading splash is up", 60, from);
+  ASSERT_NE(splash, std::string::npos) << "no loading splash";
+  for (int i = 0; i < 8; ++i) {
+    const e2e::Shot s = run.Screenshot("e2e-boss-splash-" + std::to_string(i) + ".png");
+    if (run.Log().find("gwLoading - the loading splash is gone", splash) != std::string::npos) break;
+    EXPECT_GE(SplashDots(s, l), 1) << "the splash's text lacks its dots: " << s.path;
+  }
+  const size_t resumed = run.WaitForLog("gwLoading - the loading splash is gone", 90, from);
+  ASSERT_NE(resumed, std::string::npos) << "the stored match was not taken up";
+  ASSERT_EQ(run.Log().find("could not be restored", from), std::string::npos);
+  e2e::Shot aim;
+  ASSERT_TRUE(ShowsWithin(
+      run, "e2e-boss-04-last-game.png", 60,
+      [&](const e2e::Shot& s) { return s.Count(0.0, 0.0, 1.0, 1.0, Cloth) > s.width * s.height / 20; },
+      &aim));
+  run.WaitForLog("never logged", 3);
+  ASSERT_TRUE(StrokeStraightAhead(run, resumed));
+  const size_t box = run.WaitForLog("Career box - Won Money!", 120, resumed);
+  ASSERT_NE(box, std::string::npos) << "the boss's match was not won";
+  WaitForBox(run, l, "e2e-boss-05-won-money.png");
+  run.Click(l.X(kBoxOkX), l.Y(kBoxOkY));
+  const size_t closed = run.WaitForLog("gwCareerMsgBox - closed, its event 1 follows", 30, box);
+  ASSERT_NE(closed, std::string::npos) << "the box's OK did nothing";
+  const size_t movie = run.WaitForLog("hawgpen.mp4", 30, closed);
+  ASSERT_NE(movie, std::string::npos) << "the room's movie did not play";
+  EXPECT_NE(run.WaitForLog("MoviePlayer::PlayerInit - done", 30, closed), std::string::npos);
+  run.Screenshot("e2e-boss-06-movie.png");
+  size_t map = run.WaitForLog("gwCareerPlay - the career map is open", 10, movie);
+  for (int i = 0; i < 5 && map == std::string::npos; ++i) {
+    run.Key("Escape");
+    map = run.WaitForLog("gwCareerPlay - the career map is open", 20, movie);
+  }
+  ASSERT_NE(map, std::string::npos) << "the map did not follow the movie";
+  EXPECT_EQ(run.Log().find("gwCareerRoom - Garage is open with ", movie), std::string::npos)
+      << "after a boss win the map alone";
+  Settled(run, "e2e-boss-07-map.png", 5);
+  state = StoredCareer(profile);
+  EXPECT_EQ(state.wallet, 5000 + bet);
+  EXPECT_EQ(state.roomIndex, -1);
+  EXPECT_EQ(state.unlockedRooms & 2, 2) << "the Hawg Pen opens";
+  EXPECT_EQ(state.beatenBosses & 1, 1);
+  // The winning game and its stroke counted under the career's player.
+  UIDatabase db;
+  ASSERT_TRUE(ui_ReadInfoFile(&db, (run.DataFolder() + "/players.sts").c_str()));
+  const UIPlayerInfo* walker = nullptr;
+  for (const auto& r : db.records)
+    if (r->kind == 4 && std::string(r->name).rfind("walker", 0) == 0) walker = r.get();
+  ASSERT_NE(walker, nullptr);
+  const UIStatBlock* block = walker->Block(walker->gameCode);
+  ASSERT_NE(block, nullptr);
+  EXPECT_GE(block->v[STAT_GAMES_PLAYED], 1);
+  EXPECT_GE(block->v[STAT_SHOTS], 1) << "the winning stroke was not counted";
 }
 
 }  // namespace

@@ -56,6 +56,26 @@ class CareerScreens : public uitest::UiFixture {
     man.Tick(&e);
     man.DeleteDeferred();
   }
+  // A click on a control as a player gives it, through the dialog manager.
+  bool Click(uiWnd* control) { return clicks.Click(control); }
+  // A click on a plaque of the map.
+  bool ClickRoom(gwCareerPlay* map, int entry) {
+    return Click(map->GetDlgItem(gwCareerPlay::kEntryIds[entry]));
+  }
+  // A click on a row of a list.
+  // (The dialogs are drawn first, as every frame: lists place their rows then.)
+  bool ClickRow(uiListBox* list, int row) {
+    man.InvalidateTop();
+    man.Draw();
+    return Click(list->GetRowButton(row));
+  }
+  // A click in a list below its last row.
+  void ClickBelowTheRows(uiListBox* list) {
+    const geRect r = list->GetScreenRect();
+    clicks.Event(WM_MOUSEMOVE, 0, rhtest::DialogClicks::Point((r.left + r.right) / 2, r.bottom - 3));
+    clicks.Event(WM_LBUTTONDOWN, 0, rhtest::DialogClicks::Point((r.left + r.right) / 2, r.bottom - 3));
+    clicks.Event(WM_LBUTTONUP, 0, rhtest::DialogClicks::Point((r.left + r.right) / 2, r.bottom - 3));
+  }
   std::vector<std::string> Titles() const {
     std::vector<std::string> out;
     for (const MessageBoxSpec& b : dialogs.boxes) out.push_back(b.title);
@@ -115,6 +135,7 @@ class CareerScreens : public uitest::UiFixture {
   std::unique_ptr<rhtest::CareerSimulator> sim;
   rhtest::RecordingDialogsLink dialogs;
   uiDlgMan man{nullptr};
+  rhtest::DialogClicks clicks{man};
   uint32_t now = 100;
 };
 
@@ -128,9 +149,11 @@ TEST_F(CareerScreens, TheMapShowsTheOpenRoomsAndEntersOnlyThose) {
   EXPECT_TRUE(map->EnterShown());
   EXPECT_EQ(map->PreviewPicture(), "career/Garage01_CM.tga");
 
-  // A locked room shows its picture and name, but no "Enter"; the command is refused.
-  map->SelectRoom(3);
+  // A locked room shows its picture and name, but no "Enter"; the command
+  // (which no button offers then) is refused.
+  ASSERT_TRUE(ClickRoom(map, 3));
   EXPECT_FALSE(map->EnterShown());
+  EXPECT_FALSE(Click(map->GetDlgItem(gwCareerPlay::ID_ENTER)));
   EXPECT_EQ(map->PreviewPicture(), "career/Vaderaviviv01_CM.tga");
   EXPECT_EQ(map->PreviewName(), "Deep Pockets");
   EXPECT_EQ(map->Look(3), 1);
@@ -138,31 +161,27 @@ TEST_F(CareerScreens, TheMapShowsTheOpenRoomsAndEntersOnlyThose) {
   map->OnEnter();
   ASSERT_EQ(Titles(), std::vector<std::string>{"Can't Enter Room"});
   // A click on a locked plaque selects it too.
-  uiWnd* pitStop = map->GetDlgItem(gwCareerPlay::kEntryIds[2]);
-  const geRect r = pitStop->GetScreenRect();
-  const uint32_t at = uitest::Point((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-  pitStop->OnLButtonDown(0, at);
-  pitStop->OnLButtonUp(0, at);
+  ASSERT_TRUE(ClickRoom(map, 2));
   EXPECT_EQ(map->Selection(), 2);
   EXPECT_EQ(map->Look(2), 1);
-  map->SelectRoom(3);
+  ASSERT_TRUE(ClickRoom(map, 3));
   EXPECT_EQ(
       dialogs.boxes[0].body,
       "You are denied entry to this pool room because it is locked. Beating a room boss unlocks the next "
       "pool room in sequence.");
   EXPECT_EQ(man.GetTop(), map);
   // The cue shop is never locked.
-  map->SelectRoom(6);
+  ASSERT_TRUE(ClickRoom(map, 6));
   EXPECT_TRUE(map->EnterShown());
   EXPECT_EQ(map->PreviewPicture(), "career/Billiardshop01_CM.tga");
 
   // An open room: the room's dialog over the map, the room's players built.
-  map->SelectRoom(0);
-  map->OnEnter();
+  ASSERT_TRUE(ClickRoom(map, 0));
+  ASSERT_TRUE(Click(map->GetDlgItem(gwCareerPlay::ID_ENTER)));
   ASSERT_NE(man.GetTop(), nullptr);
   EXPECT_EQ(man.GetTop()->GetId(), gwCareerRoom::kDialogId);
   EXPECT_EQ(g_CareerPlay->CurrentRoom(), &g_CareerPlay->Room(0));
-  static_cast<gwCareerRoom*>(man.GetTop())->OnLeaveRoom();
+  ASSERT_TRUE(Click(man.GetTop()->GetDlgItem(gwCareerRoom::ID_LEAVE)));
   Tick();
   EXPECT_EQ(man.GetTop(), map);
 
@@ -177,7 +196,7 @@ TEST_F(CareerScreens, CareerOnHoldEndsTheCareerAndOpensTheCareersDialog) {
   sim->NewCareer();
   sim->Release();  // the map deletes it
   auto* map = Open(new gwCareerPlay());
-  map->OnCareerOnHold();
+  ASSERT_TRUE(Click(map->GetDlgItem(gwCareerPlay::ID_ON_HOLD)));
   EXPECT_EQ(g_CareerPlay, nullptr);
   ASSERT_NE(man.GetTop(), nullptr);
   EXPECT_EQ(man.GetTop()->GetId(), gwCareerManager::kDialogId);
@@ -429,16 +448,15 @@ TEST_F(CareerScreens, TheRoomKeepsASelectionAndOkPlaysTheSelectedPlayer) {
   // A click on the selected row leaves the list with its selection.
   const int last = room->List()->GetCount() - 1;
   ASSERT_GE(last, 1);
-  room->List()->SetCurSel(last);
-  room->OnSelChange();
-  room->List()->SetCurSel(-1);
-  room->OnSelCancel();
+  ASSERT_TRUE(ClickRow(room->List(), last));
+  EXPECT_EQ(room->List()->GetCurSel(), last);
+  ClickBelowTheRows(room->List());
   EXPECT_EQ(room->List()->GetCurSel(), last);
 
   // A player who refuses: his reason, nothing starts.
   sim->PutOpponent(last, career.Room(0).opponents[last].profile, -1);
   sim->services.Clear();
-  room->OnOK();
+  ASSERT_TRUE(Click(room->GetDlgItem(gwCareerRoom::ID_OK)));
   EXPECT_TRUE(sim->services.matchRequests.empty());
   EXPECT_EQ(sim->services.boxes.size(), 1u);
   EXPECT_EQ(man.GetTop(), room);
@@ -446,8 +464,8 @@ TEST_F(CareerScreens, TheRoomKeepsASelectionAndOkPlaysTheSelectedPlayer) {
   // A player who plays: the room and the map go, the loading splash comes, the frame gets the position.
   sim->state().wallet = 5000;
   sim->PutOpponent(1, career.Room(0).opponents[1].profile, 10);
-  room->List()->SetCurSel(1);
-  room->OnOK();
+  ASSERT_TRUE(ClickRow(room->List(), 1));
+  ASSERT_TRUE(Click(room->GetDlgItem(gwCareerRoom::ID_OK)));
   EXPECT_EQ(sim->services.matchRequests, std::vector<int>{1});
   EXPECT_EQ(man.GetStackCount(), 1);
   EXPECT_NE(dynamic_cast<gwLoading*>(man.GetTop()), nullptr);
@@ -482,8 +500,8 @@ TEST_F(CareerScreens, TheBeachHouseShowsTheFinalBossAndOkAlwaysPlaysHim) {
   EXPECT_EQ(cols[0], boss->nickname + " (Boss)");
   EXPECT_EQ(cols[1], "Champion");
   EXPECT_EQ(cols[2], std::to_string(career.GetFinalBossStake()));
-  room->List()->SetCurSel(room->List()->GetCount() - 1);
-  room->OnOK();
+  ASSERT_TRUE(ClickRow(room->List(), room->List()->GetCount() - 1));
+  ASSERT_TRUE(Click(room->GetDlgItem(gwCareerRoom::ID_OK)));
   EXPECT_EQ(sim->services.matchRequests, std::vector<int>{0})
       << ::testing::PrintToString(sim->services.Titles());
 }
@@ -547,13 +565,12 @@ TEST_F(CareerScreens, TheCareersDialogListsMoneyCareersAndDeletesOnlyOnDelete) {
                                                        "Zed, Zararor Career, 9-Ball, Normal"}));
   EXPECT_EQ(d->List()->GetCurSel(), 0) << "the loaded profile's row";
 
-  d->List()->SetCurSel(1);
-  d->OnListSelChange();
-  d->List()->SetCurSel(-1);
-  d->OnListSelCancel();
+  ASSERT_TRUE(ClickRow(d->List(), 1));
+  EXPECT_EQ(d->List()->GetCurSel(), 1);
+  ClickBelowTheRows(d->List());
   EXPECT_EQ(d->List()->GetCurSel(), 1);
 
-  d->OnDeleteCareer();
+  ASSERT_TRUE(Click(d->GetDlgItem(gwCareerManager::ID_DELETE)));
   ASSERT_EQ(Titles(), std::vector<std::string>{"Confirm Delete"});
   const MessageBoxSpec box = dialogs.boxes[0];
   EXPECT_EQ(box.body, "Are you sure you want to DELETE Zed, Zararor Career, 9-Ball, Normal?");
@@ -573,10 +590,11 @@ TEST_F(CareerScreens, TheCareersDialogListsMoneyCareersAndDeletesOnlyOnDelete) {
   EXPECT_EQ(Rows(d->List()), std::vector<std::string>{"Hustler, Zararor Career, 9-Ball, Easy"});
 
   // High Scores opens the list; the leader boards are the money career's set.
-  d->OnHighScores();
+  ASSERT_TRUE(Click(d->GetDlgItem(gwCareerManager::ID_HIGH_SCORES)));
   EXPECT_EQ(man.GetTop()->GetId(), 1054);
   man.Pop(true);
-  d->OnLeaderboard();
+  clicks.Idle();
+  ASSERT_TRUE(Click(d->GetDlgItem(gwCareerManager::ID_LEADERBOARD)));
   EXPECT_EQ(sim->services.boardSets, std::vector<int>{0});
 }
 
@@ -588,22 +606,22 @@ TEST_F(CareerScreens, LoadTakesUpTheCareerAndADamagedProfileIsRefused) {
   ASSERT_EQ(rows.size(), 2u);
   const int broken = rows[0].rfind("Broken", 0) == 0 ? 0 : 1;
 
-  d->List()->SetCurSel(broken);
-  d->OnLoad();
+  ASSERT_TRUE(ClickRow(d->List(), broken));
+  ASSERT_TRUE(Click(d->GetDlgItem(gwCareerManager::ID_LOAD)));
   ASSERT_EQ(Titles(), std::vector<std::string>{"Damaged Profile"});
   EXPECT_EQ(dialogs.boxes[0].requestCode, gwCareerManager::kRequestDamaged);
   EXPECT_NE(dialogs.boxes[0].body.find("\"Broken, Zararor Career, 9-Ball, Easy\""), std::string::npos);
   EXPECT_EQ(g_CareerPlay, nullptr);
   EXPECT_EQ(d->m_result, 0);
-  d->OnStatistics();
+  ASSERT_TRUE(Click(d->GetDlgItem(gwCareerManager::ID_STATISTICS)));
   EXPECT_EQ(Titles().size(), 2u);
 
-  d->List()->SetCurSel(1 - broken);
-  d->OnLoad();
+  ASSERT_TRUE(ClickRow(d->List(), 1 - broken));
+  ASSERT_TRUE(Click(d->GetDlgItem(gwCareerManager::ID_LOAD)));
   ASSERT_NE(g_CareerPlay, nullptr);
   EXPECT_EQ(g_CareerPlay->PlayerId(), g_PlayerProfile->playerId());
   EXPECT_EQ(sim->services.resumeRequests, 1) << "the frame takes up the stored match or opens the map";
-  EXPECT_EQ(d->m_result, UI_RESULT_OK);
+  EXPECT_EQ(man.GetStackCount(), 0) << "the careers dialog closes";
   delete g_CareerPlay;
 }
 
@@ -611,13 +629,12 @@ TEST_F(CareerScreens, WithoutMoneyCareersTheRowButtonsDoNothing) {
   g_PlayerProfile->DeleteProfile(0);
   auto* d = Open(new gwCareerManager());
   EXPECT_EQ(d->List()->GetCount(), 0);
-  d->OnLoad();
-  d->OnStatistics();
-  d->OnDeleteCareer();
+  for (int id : {gwCareerManager::ID_LOAD, gwCareerManager::ID_STATISTICS, gwCareerManager::ID_DELETE})
+    ASSERT_TRUE(Click(d->GetDlgItem(id))) << id;
   EXPECT_TRUE(dialogs.boxes.empty());
   EXPECT_EQ(man.GetTop(), d);
   EXPECT_EQ(d->m_result, 0);
-  d->OnNewCareer();
+  ASSERT_TRUE(Click(d->GetDlgItem(gwCareerManager::ID_NEW)));
   EXPECT_EQ(man.GetTop()->GetId(), 1009);
 }
 
@@ -634,7 +651,7 @@ TEST_F(CareerScreens, EveryPictureTheScreensNameIsInTheProgramsArt) {
   sim->SetCue(CUE_TYPE_BREAK, "b200");
   sim->SetCue(CUE_TYPE_JUMP, "j300");
   auto* map = Open(new gwCareerPlay());
-  for (int entry = 0; entry < 7; ++entry) map->SelectRoom(entry);
+  for (int entry = 0; entry < 7; ++entry) ClickRoom(map, entry);
   for (int room = 0; room < 6; ++room) {
     career.EnterRoom(career.Room(room).number);
     auto* r = Open(new gwCareerRoom());

@@ -17,10 +17,12 @@
 #include "profiles/profile/PlayerProfile.h"
 #include "tests/support/ArkWriter.h"
 #include "tests/support/CareerSimulator.h"
+#include "tests/support/DialogClicks.h"
 #include "tests/ui/toolkit/UiTestSupport.h"
 #include "ui/frontend/FrontEndHost.h"
 #include "ui/toolkit/uiDlgMan.h"
 #include "ui/toolkit/uiListBox.h"
+#include "ui/toolkit/uiPictureButton.h"
 
 namespace {
 
@@ -115,6 +117,16 @@ class CueShop : public uitest::UiFixture {
     for (int i = 0; i < list->GetCount(); ++i) list->GetText(i, text, sizeof text), out.push_back(text);
     return out;
   }
+  // A click on a row of the shop's list (brought into view first, as the
+  // list's scroll bar does), the dialogs drawn as every frame.
+  void ClickRow(gwBilliardShop2* shop, int row) {
+    shop->List()->SetCurSel(row);
+    shop->List()->SetCurSel(-1);
+    man.InvalidateTop();
+    man.Draw();
+    EXPECT_TRUE(clicks.Click(shop->List()->GetRowButton(row))) << row;
+  }
+  bool ClickBuy(gwBilliardShop2* shop) { return clicks.Click(shop->GetDlgItem(gwBilliardShop2::ID_BUY)); }
   static int RowOf(gwBilliardShop2* shop, const char* base) {
     for (int i = 0; i < shop->List()->GetCount(); ++i) {
       shop->List()->SetCurSel(i);
@@ -126,9 +138,8 @@ class CueShop : public uitest::UiFixture {
   void Buy(gwBilliardShop2* shop, const char* base) {
     const int row = RowOf(shop, base);
     ASSERT_GE(row, 0) << base;
-    shop->List()->SetCurSel(row);
-    shop->OnListSelChange();
-    shop->OnOK();
+    ClickRow(shop, row);
+    ASSERT_TRUE(ClickBuy(shop));
     ASSERT_FALSE(dialogs.boxes.empty());
     ASSERT_EQ(dialogs.boxes.back().title, "Confirm Purchase");
     shop->NotifyMsg(UIM_DLGCLOSED,
@@ -151,6 +162,7 @@ class CueShop : public uitest::UiFixture {
   rhtest::RecordingDialogsLink dialogs;
   RecordingHost host;
   uiDlgMan man{nullptr};
+  rhtest::DialogClicks clicks{man};
   uint32_t now = 100;
 };
 
@@ -169,13 +181,11 @@ TEST_F(CueShop, TheCareerShopListsWhatIsNotOwnedWithTradeInAndExactMoney) {
   EXPECT_EQ(Caption(shop, gwBilliardShop2::ID_BUY), "Buy");
 
   // A dearer cue: the price less the trade-in is what the player pays.
-  shop->List()->SetCurSel(RowOf(shop, "c150"));
-  shop->OnListSelChange();
+  ClickRow(shop, RowOf(shop, "c150"));
   EXPECT_EQ(Caption(shop, gwBilliardShop2::ID_PAY_LABEL), "You Pay");
   EXPECT_EQ(Caption(shop, gwBilliardShop2::ID_PAY), "$1300");
   // A $300 cue against the owned $1,000 one: $500 trade-in, the player gets $200, the wallet grows.
-  shop->List()->SetCurSel(RowOf(shop, "c120"));
-  shop->OnListSelChange();
+  ClickRow(shop, RowOf(shop, "c120"));
   EXPECT_EQ(Caption(shop, gwBilliardShop2::ID_COST), "$300");
   EXPECT_EQ(Caption(shop, gwBilliardShop2::ID_TRADE_IN), "$500");
   EXPECT_EQ(Caption(shop, gwBilliardShop2::ID_PAY_LABEL), "You Get");
@@ -202,8 +212,8 @@ TEST_F(CueShop, TheCareerShopListsWhatIsNotOwnedWithTradeInAndExactMoney) {
 TEST_F(CueShop, OneDollarShortIsRefusedAndAnEmptySlotTradesInNothing) {
   Career(2, 199);
   auto* shop = Open(new gwBilliardShop2(0));
-  shop->OnListSelChange();
-  shop->NotifyMsg(WM_COMMAND, uiCommand(UI_CODE_CLICKED, gwBilliardShop2::ID_BREAK), 0);
+  ClickRow(shop, shop->List()->GetCurSel());
+  ASSERT_TRUE(clicks.Click(shop->GetDlgItem(gwBilliardShop2::ID_BREAK)));
   EXPECT_EQ(shop->Category(), CUE_TYPE_BREAK);
   EXPECT_EQ(Caption(shop, gwBilliardShop2::ID_TRADE_IN), "$0");
   EXPECT_EQ(shop->PriceToPay(), 200);
@@ -221,9 +231,9 @@ TEST_F(CueShop, OneDollarShortIsRefusedAndAnEmptySlotTradesInNothing) {
       "with that baby.");
   // No or any other answer buys nothing.
   sim->state().wallet = 5000;
-  shop->NotifyMsg(WM_COMMAND, uiCommand(UI_CODE_CLICKED, gwBilliardShop2::ID_SHAFTS), 0);
+  ASSERT_TRUE(clicks.Click(shop->GetDlgItem(gwBilliardShop2::ID_SHAFTS)));
   shop->List()->SetCurSel(RowOf(shop, "s400"));
-  shop->OnOK();
+  ASSERT_TRUE(ClickBuy(shop));
   EXPECT_EQ(
       dialogs.boxes.back().body,
       "You are currently playing with a House cue so the shaft you are purchasing is not usable until you "
@@ -281,7 +291,7 @@ TEST_F(CueShop, ASnookerCareerSellsOnlyUkPlayCues) {
     EXPECT_FALSE(shop->ButtonShown(id)) << id;
   EXPECT_TRUE(shop->ButtonShown(gwBilliardShop2::ID_PLAY));
   EXPECT_EQ(Rows(shop->List()), (std::vector<std::string>{"Club Snooker Cue\t$0", "Century\t$420"}));
-  shop->OnPlayCue();
+  ASSERT_TRUE(clicks.Click(shop->GetDlgItem(gwBilliardShop2::ID_PLAY)));
   EXPECT_EQ(shop->Category(), CUE_TYPE_PLAY_UK);
   EXPECT_EQ(Caption(shop, gwBilliardShop2::ID_CATEGORY_TEXT),
             "Playing cues for UK games, Snooker, Pub Pool have smaller tips and ash shafts.");
@@ -308,9 +318,9 @@ TEST_F(CueShop, OutsideACareerTheShopChoosesACueForThePracticePlayer) {
   EXPECT_FALSE(shop->ButtonShown(gwBilliardShop2::ID_CUE_CASE));
   EXPECT_FALSE(shop->ButtonShown(gwBilliardShop2::ID_PLAY));
   EXPECT_TRUE(shop->ButtonShown(gwBilliardShop2::ID_BREAK));
-  shop->OnOK();
+  ASSERT_TRUE(ClickBuy(shop));
   EXPECT_EQ(std::string(UI_GetPlayerRecord(id)->cues[CUE_TYPE_BREAK]), "b200");
-  EXPECT_EQ(shop->m_result, UI_RESULT_OK);
+  EXPECT_EQ(man.GetStackCount(), 0) << "the shop closes";
   EXPECT_TRUE(dialogs.boxes.empty());
   g_UIPracticePlayer = UIPlayer{};
 }
@@ -318,12 +328,12 @@ TEST_F(CueShop, OutsideACareerTheShopChoosesACueForThePracticePlayer) {
 TEST_F(CueShop, OnlyWebAddressesOfMakersAreOpened) {
   Career(2, 0);
   auto* shop = Open(new gwBilliardShop2(0));
-  shop->List()->SetCurSel(RowOf(shop, "c110"));
-  shop->OnMakerLink();
-  shop->List()->SetCurSel(RowOf(shop, "c120"));
-  shop->OnMakerLink();
-  shop->List()->SetCurSel(RowOf(shop, "c140"));
-  shop->OnMakerLink();
+  ClickRow(shop, RowOf(shop, "c110"));
+  ASSERT_TRUE(clicks.Click(shop->GetDlgItem(gwBilliardShop2::ID_LOGO)));
+  ClickRow(shop, RowOf(shop, "c120"));
+  ASSERT_TRUE(clicks.Click(shop->GetDlgItem(gwBilliardShop2::ID_LOGO)));
+  ClickRow(shop, RowOf(shop, "c140"));
+  ASSERT_TRUE(clicks.Click(shop->GetDlgItem(gwBilliardShop2::ID_LOGO)));
   EXPECT_EQ(host.opened, std::vector<std::string>{"https://maker.example/club"});
   EXPECT_NE(log.Text().find("the maker address of c120 is not a web address"), std::string::npos);
 }
@@ -354,7 +364,7 @@ TEST_F(CueShop, TheCaseSellsCuesAndRefusesTheHouseCueAndTheStandardShaft) {
   EXPECT_FALSE(box->Shown(jump.button));
 
   // Selling the $1,000 play cue: $449, the house cue in its slot, the shaft out of use.
-  box->OnPanelButton(gwCueCase::PANEL_PLAY);
+  ASSERT_TRUE(clicks.Click(box->GetDlgItem(gwCueCase::kPanels[gwCueCase::PANEL_PLAY].button)));
   ASSERT_EQ(dialogs.boxes.back().title, "Shop Owner Says");
   EXPECT_NE(dialogs.boxes.back().body.find("fine Royal playing cue"), std::string::npos);
   EXPECT_NE(dialogs.boxes.back().body.find("My offer is $449 cash"), std::string::npos);
@@ -374,10 +384,10 @@ TEST_F(CueShop, TheCaseSellsCuesAndRefusesTheHouseCueAndTheStandardShaft) {
   EXPECT_FALSE(box->Shown(shaft.button));
 
   // The house cue is not bought back.
-  box->OnPanelButton(gwCueCase::PANEL_PLAY);
+  ASSERT_TRUE(clicks.Click(box->GetDlgItem(gwCueCase::kPanels[gwCueCase::PANEL_PLAY].button)));
   EXPECT_NE(dialogs.boxes.back().body.find("Do you think I'm daft?"), std::string::npos);
   // The break cue sold: its slot empty, its panel bare.
-  box->OnPanelButton(gwCueCase::PANEL_BREAK);
+  ASSERT_TRUE(clicks.Click(box->GetDlgItem(gwCueCase::kPanels[gwCueCase::PANEL_BREAK].button)));
   box->NotifyMsg(UIM_DLGCLOSED, closed, 1);
   EXPECT_EQ(Slot(CUE_TYPE_BREAK), "");
   EXPECT_EQ(sim->state().wallet, 459 + 89);
@@ -392,7 +402,7 @@ TEST_F(CueShop, TheCaseSellsCuesAndRefusesTheHouseCueAndTheStandardShaft) {
   box->Refresh();
   EXPECT_STREQ(box->Text(shaft.name), "Standard Shaft");
   EXPECT_TRUE(box->Shown(shaft.button));
-  box->OnPanelButton(gwCueCase::PANEL_SHAFT);
+  ASSERT_TRUE(clicks.Click(box->GetDlgItem(gwCueCase::kPanels[gwCueCase::PANEL_SHAFT].button)));
   EXPECT_NE(dialogs.boxes.back().body.find("That is the standard shaft"), std::string::npos);
 }
 
@@ -428,7 +438,7 @@ TEST_F(CueShop, TheCasePanelsFollowTheGameAndWhereItWasOpened) {
     EXPECT_FALSE(outside->Shown(panel.valueLabel));
   }
   EXPECT_STREQ(outside->Text(play.button), "Swap This Cue");
-  outside->OnPanelButton(gwCueCase::PANEL_JUMP);
+  ASSERT_TRUE(clicks.Click(outside->GetDlgItem(gwCueCase::kPanels[gwCueCase::PANEL_JUMP].button)));
   auto* chooser = dynamic_cast<gwBilliardShop2*>(man.GetTop());
   ASSERT_NE(chooser, nullptr);
   EXPECT_EQ(chooser->Category(), CUE_TYPE_JUMP);

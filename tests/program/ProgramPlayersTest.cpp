@@ -167,6 +167,26 @@ TEST_F(ProgramPlayersTest, ASavedMatchSeatsItsPlayersAgainAndCountsNothingUntilT
   EXPECT_EQ(Stat("Bob", STAT_GAMES_PLAYED), 1);
 }
 
+// A profile's player has a name longer than a match slot's name field: the
+// saved match seats his own record again, and no record of a cut name is made.
+TEST_F(ProgramPlayersTest, ASavedMatchOfAProfilePlayerSeatsHisOwnRecordAgain) {
+  const char* name = "Walker! Zararor Career! 9-Ball! Easy";
+  const int walker = UI_AddPlayer(name, PLAYER_PROFILE);
+  PendingPlayer human;
+  human.id = walker;
+  human.kind = PLAYER_PROFILE;
+  ASSERT_EQ(Start({human, Chosen(bob, "Bob")}), 1);
+  std::vector<uint8_t> saved(kMatchStateSize);
+  ASSERT_TRUE(SaveGameState(saved.data(), saved.size()));
+  const size_t records = UI_GetDatabase()->records.size();
+  g_MatchPlayers.Reset();
+  ASSERT_TRUE(LoadGameState(saved.data(), saved.size(), false));
+  ASSERT_NE(g_MatchPlayers.Seated(), nullptr);
+  EXPECT_EQ(links::Players().DatabaseId(0), walker + 1);
+  EXPECT_EQ(links::Players().DatabaseId(1), bob + 1);
+  EXPECT_EQ(UI_GetDatabase()->records.size(), records) << "no second record";
+}
+
 // A saved match loaded by the program's own loader in a fresh run names its
 // players where the status shows them, not the defaults of the run.
 TEST_F(ProgramPlayersTest, ALoadedMatchShowsTheSavedPlayersNames) {

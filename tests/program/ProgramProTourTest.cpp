@@ -13,6 +13,7 @@
 #include "app/game/GameProc.h"
 #include "careers/protour/ProTour.h"
 #include "careers/protour/ProTourScreensLink.h"
+#include "dialogs/interface/IFFolders.h"
 #include "match/control/Control.h"
 #include "match/game/Game.h"
 #include "match/game/GameSet.h"
@@ -20,6 +21,7 @@
 #include "match/links/PlayersLink.h"
 #include "opponent/search/OpponentSeams.h"
 #include "profiles/dialogs/ProfileDialogsLink.h"
+#include "profiles/players/UIDatabase.h"
 #include "program/ProgramCareers.h"
 #include "program/ProgramDialogs.h"
 #include "program/ProgramMatchState.h"
@@ -202,6 +204,24 @@ class ProgramProTourMatch : public GameFixture {
     g_Game->h_Shooter = static_cast<int8_t>(shooter);
     ASSERT_EQ(proc->Resign(0), 1);
   }
+  // A figure of the career player's 9-Ball statistics: in the players
+  // database, and in the players file as the program last wrote it.
+  int HumanStat(int stat) const {
+    const UIPlayerInfo* record = UI_GetPlayerRecord(career->profile().playerId());
+    const UIStatBlock* block = record ? record->Block(2) : nullptr;
+    return block ? block->v[stat] : -1;
+  }
+  int StoredHumanStat(int stat) const {
+    UIDatabase db;
+    const std::string path = std::string(IFGetFolderPath(3, true, 0, "")) + "/players.sts";
+    if (!ui_ReadInfoFile(&db, path.c_str())) return -1;
+    for (const auto& r : db.records)
+      if (r->id == career->profile().playerId()) {
+        const UIStatBlock* block = r->Block(2);
+        return block ? block->v[stat] : -1;
+      }
+    return -1;
+  }
   int HumanGames(const RHMatch& m) const {
     return m.m_player1 == career->season().m_playerID ? m.m_score1 : m.m_score2;
   }
@@ -248,6 +268,12 @@ TEST_F(ProgramProTourMatch, TheBracketsOKPlaysTheMatchOnTheTableAndEachGameIsBoo
   EXPECT_EQ(first->goldenBreak, 1);
   EXPECT_EQ(s.m_currentGame, 1);
   g_Game->h_ShotFlags &= ~GF_BREAK;
+  // The game is counted in the career player's statistics, in the players file too.
+  EXPECT_EQ(HumanStat(STAT_GAMES_PLAYED), 1);
+  EXPECT_EQ(StoredHumanStat(STAT_GAMES_PLAYED), 1);
+  int profilePlayers = 0;
+  for (const auto& r : g_UIDatabase.records) profilePlayers += r->kind == 4 ? 1 : 0;
+  EXPECT_EQ(profilePlayers, 1) << "the match seats the profile's own record";
 
   // While a recording plays back, a game end books nothing.
   g_Control->recorderState = RECORDER_PLAYING;

@@ -31,6 +31,7 @@
 #include "tests/app/GameFixture.h"
 #include "tests/match/FlowTestSupport.h"
 #include "tests/support/CareerSimulator.h"
+#include "tests/support/DialogClicks.h"
 #include "tests/ui/toolkit/UiTestSupport.h"
 #include "ui/frontend/gwLoading.h"
 #include "ui/frontend/gwMsgBox.h"
@@ -120,6 +121,7 @@ class ProgramTournament : public GameFixture {
   GameProc* proc = nullptr;
   uitest::HeadlessDisplay display;
   uiDlgMan man{nullptr};
+  rhtest::DialogClicks clicks{man};
   uiDlgMan* savedManager = nullptr;
   geDisplay* savedDisplay = nullptr;
   uint32_t now = 100;
@@ -128,7 +130,7 @@ class ProgramTournament : public GameFixture {
 TEST_F(ProgramTournament, ARoomTournamentFromTheMapToItsPrize) {
   ASSERT_NE(g_Tourney, nullptr) << "the game procedure makes the engine";
   gwCareerPlay* map = MapOnTournamentDay(1);
-  map->OnEnter();
+  ASSERT_TRUE(clicks.Click(map->GetDlgItem(gwCareerPlay::ID_ENTER)));
   auto* offer = dynamic_cast<gwMsgTourn*>(man.GetTop());
   ASSERT_NE(offer, nullptr) << TopId() << log.Text();
   EXPECT_EQ(offer->GetId(), 1013);
@@ -140,7 +142,7 @@ TEST_F(ProgramTournament, ARoomTournamentFromTheMapToItsPrize) {
   // Exactly the fee: enough. The offer and the map go; the frame is asked.
   CareerState& s = *g_CareerPlay->GetState();
   s.wallet = 50;
-  offer->OnYes();
+  ASSERT_TRUE(clicks.Click(offer->GetDlgItem(gwMsgTourn::ID_YES)));
   Tick();
   EXPECT_FALSE(Open(gwCareerPlay::kDialogId));
   EXPECT_FALSE(Open(gwMsgTourn::kDialogId));
@@ -308,7 +310,7 @@ TEST_F(ProgramTournament, TheOfferShowsThePaidPlacesAndDecliningEntersTheRoom) {
 
   // "No": the room opens, no box on it.
   g_CareerPlay->OfferTournament(g_CareerPlay->Room(2).number);
-  static_cast<gwMsgTourn*>(man.GetTop())->OnNo();
+  ASSERT_TRUE(clicks.Click(man.GetTop()->GetDlgItem(gwMsgTourn::ID_NO)));
   Tick();
   EXPECT_EQ(TopId(), gwCareerRoom::kDialogId);
   EXPECT_EQ(g_CareerPlay->GetState()->roomIndex, 2);
@@ -319,7 +321,7 @@ TEST_F(ProgramTournament, TheOfferShowsThePaidPlacesAndDecliningEntersTheRoom) {
   // "Yes" a dollar short: the room with the tourney director's word on top.
   g_CareerPlay->GetState()->wallet = 99;
   g_CareerPlay->OfferTournament(g_CareerPlay->Room(2).number);
-  static_cast<gwMsgTourn*>(man.GetTop())->OnYes();
+  ASSERT_TRUE(clicks.Click(man.GetTop()->GetDlgItem(gwMsgTourn::ID_YES)));
   Tick();
   auto* box = dynamic_cast<gwMsgBox*>(man.GetTop());
   ASSERT_NE(box, nullptr) << TopId();

@@ -12,6 +12,7 @@
 #include "dialogs/status/gwStatus.h"
 #include "engine/image/geJPEG.h"
 #include "tests/careers/protour_dialogs/ProTourScreensTestSupport.h"
+#include "tests/support/DialogInput.h"
 #include "ui/toolkit/uiScrollBar.h"
 #include "ui/toolkit/uiText.h"
 
@@ -19,7 +20,16 @@ using namespace protourscreens;
 
 namespace {
 
-class ProfileCard : public ScreensFixture {};
+class ProfileCard : public ScreensFixture {
+ protected:
+  // A click at a shown button of the card, through the dialog manager.
+  void ClickOn(uiDlg* d, int id) {
+    uiWnd* w = d->GetDlgItem(id);
+    ASSERT_NE(w, nullptr) << id;
+    ASSERT_TRUE(w->IsWindowVisible()) << id;
+    rhtest::DialogInput(&man).Click(w);
+  }
+};
 
 TEST_F(ProfileCard, NextAndPrevGoRoundTheRoster) {
   PlaySeason(1, 1);
@@ -29,11 +39,11 @@ TEST_F(ProfileCard, NextAndPrevGoRoundTheRoster) {
   ASSERT_NE(d, nullptr);
   const int ids[] = {n - 1, 0, 1};
   for (int id : ids) {
-    d->NotifyMsg(WM_COMMAND, uiCommand(UI_CODE_CLICKED, gwProTourProfile::ID_NEXT), 0);
+    ClickOn(d, gwProTourProfile::ID_NEXT);
     EXPECT_EQ(d->Shown(), id);
   }
-  d->OnPrevPlayer();
-  d->OnPrevPlayer();
+  ClickOn(d, gwProTourProfile::ID_PREV);
+  ClickOn(d, gwProTourProfile::ID_PREV);
   EXPECT_EQ(d->Shown(), n - 1);
 }
 
@@ -61,7 +71,7 @@ TEST_F(ProfileCard, AnOpponentsCardShowsTheRecordItsPictureFlagAndLinks) {
   // One link: the second button hides; the first opens "http://www." with its caption.
   EXPECT_TRUE(d->GetDlgItem(gwProTourProfile::ID_LINK1)->IsWindowVisible());
   EXPECT_FALSE(d->GetDlgItem(gwProTourProfile::ID_LINK2)->IsWindowVisible());
-  d->NotifyMsg(WM_COMMAND, uiCommand(UI_CODE_CLICKED, gwProTourProfile::ID_LINK1), 0);
+  ClickOn(d, gwProTourProfile::ID_LINK1);
   EXPECT_EQ(host.opened, (std::vector<std::string>{"http://www.example.org/one"}));
   // The biography's range is its wrapped height over the box's width; moving on puts the bar back.
   uiText* bio = d->Biography();
@@ -79,7 +89,7 @@ TEST_F(ProfileCard, AnOpponentsCardShowsTheRecordItsPictureFlagAndLinks) {
   // Only a second link: it stands in the first place, and no empty bar is shown above it.
   s.m_opponents[1].url.clear();
   s.m_opponents[1].url2 = "example.org/only";
-  d->OnNextPlayer();
+  ClickOn(d, gwProTourProfile::ID_NEXT);
   EXPECT_EQ(d->BiographyBar()->GetScrollPos(), 0);
   EXPECT_TRUE(d->GetDlgItem(gwProTourProfile::ID_LINK1)->IsWindowVisible());
   EXPECT_EQ(Text(d->GetDlgItem(gwProTourProfile::ID_LINK1)), "example.org/only");
@@ -87,9 +97,9 @@ TEST_F(ProfileCard, AnOpponentsCardShowsTheRecordItsPictureFlagAndLinks) {
   // Two links: both buttons.
   s.m_opponents[2].url = "example.org/one";
   s.m_opponents[2].url2 = "example.org/two";
-  d->OnNextPlayer();
+  ClickOn(d, gwProTourProfile::ID_NEXT);
   EXPECT_TRUE(d->GetDlgItem(gwProTourProfile::ID_LINK2)->IsWindowVisible());
-  d->OnWebLink2();
+  ClickOn(d, gwProTourProfile::ID_LINK2);
   EXPECT_EQ(host.opened.back(), "http://www.example.org/two");
 }
 
@@ -142,7 +152,8 @@ TEST_F(ProfileCard, FromTheInGameMenuItIsTheHumansOpponentWhicheverSide) {
     auto* d = Top<gwProTourProfile>();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->Shown(), 7);
-    d->OnOK();
+    ClickOn(d, gwProTourProfile::ID_OK);
+    EXPECT_EQ(Top<gwProTourProfile>(), nullptr) << "OK closes the card";
   }
   s.m_currentMatch = nullptr;
 }

@@ -58,8 +58,12 @@ class CareerScreens : public uitest::UiFixture {
   D* Top() {
     return dynamic_cast<D*>(man.GetTop());
   }
-  void Click(uiDlg* d, int id, uint32_t code = UI_CODE_CLICKED) {
-    d->NotifyMsg(WM_COMMAND, uiCommand(code, id), 0);
+  // A click at the middle of a shown control of the dialog, through the dialog manager.
+  void Click(uiDlg* d, int id) {
+    uiWnd* w = d->GetDlgItem(id);
+    ASSERT_NE(w, nullptr) << id;
+    ASSERT_TRUE(w->GetStyle() & UI_WS_VISIBLE) << id;
+    rhtest::DialogInput(&man).Click(w);
   }
   static std::string Text(uiWnd* w) {
     char buf[1024] = {};
@@ -132,10 +136,13 @@ TEST_F(CareerScreens, TheListHoldsProTourCareersOnlyWithTheLoadedOnePreselected)
   EXPECT_EQ(d->RememberedRow(), list->GetCurSel());
   // Clicking the selected row again clears the selection: the remembered row comes back.
   const int other = 1 - list->GetCurSel();
-  list->SetCurSel(other);
-  Click(d, gwProCareerManager::ID_LIST, UI_CODE_ROWCLICK);
-  list->SetCurSel(-1);
-  Click(d, gwProCareerManager::ID_LIST, UI_CODE_ROWCLICKNONE);
+  rhtest::DialogInput input(&man);
+  input.Tick();
+  ASSERT_NE(list->GetRowButton(other), nullptr);
+  input.Click(list->GetRowButton(other));
+  EXPECT_EQ(list->GetCurSel(), other);
+  const geRect r = list->GetScreenRect();
+  input.ClickAt(rhtest::DialogInput::At((r.left + r.right) / 2, r.bottom - 3));
   EXPECT_EQ(list->GetCurSel(), other);
   // New Career opens the new-profile dialog over the list.
   Click(d, gwProCareerManager::ID_NEW);
@@ -214,13 +221,13 @@ TEST_F(CareerScreens, LoadContinuesTheCareerAndCancelSavesAndUnloadsIt) {
   ASSERT_NE(g_ProTour, nullptr);
   EXPECT_EQ(c.Blob(), blob);
   ASSERT_NE(Top<gwProfileStats>(), nullptr);
-  man.GetTop()->EndDialog(UI_RESULT_OK);
+  Click(Top<gwProfileStats>(), gwProfileStats::ID_OK);
   Tick();
   ASSERT_EQ(man.GetTop(), d);
   // Cancel saves and unloads it.
   Click(d, gwProCareerManager::ID_CANCEL);
   EXPECT_EQ(g_ProTour, nullptr);
-  EXPECT_EQ(d->m_result, UI_RESULT_CANCEL);
+  EXPECT_EQ(Top<gwProCareerManager>(), nullptr) << "the list closes";
   Tick();
   // Load opens the career's screen: its schedule.
   screens.ShowCareerManager();
