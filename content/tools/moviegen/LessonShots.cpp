@@ -69,7 +69,7 @@ bool LoadLessonTable(const std::string& tables, const std::string& name, std::st
   return g_TableData.tableWidth > 0.0 && g_TableData.tableLength > 0.0;
 }
 
-bool PlayLessonShots(const std::string& script, int pictures, double fps,
+bool PlayLessonShots(const std::string& script, int maxPictures, double fps,
                      std::map<std::string, ShotFilm>* out, std::string* error) {
   std::ifstream in(script);
   if (!in) {
@@ -127,8 +127,10 @@ bool PlayLessonShots(const std::string& script, int pictures, double fps,
     }
     // The aim: at the ghost ball for the pocket, or the ball's centre.
     double ax = target->x, az = target->z;
+    int pocket = -1;
     if (line.pot) {
       const int p = BestPocket(cue->x, cue->z, target->x, target->z);
+      pocket = p;
       const double px = g_TableData.pocketCenters[p].x, pz = g_TableData.pocketCenters[p].z;
       const double d = std::hypot(px - target->x, pz - target->z);
       ax -= 2.0 * (px - target->x) / d;
@@ -142,6 +144,10 @@ bool PlayLessonShots(const std::string& script, int pictures, double fps,
     stick.english_x = line.side;
     stick.english_y = line.height;
     stick.butt_cos = 1.0;
+    BDEEventSpec spec{};
+    spec.ball_mask = -1;
+    spec.flags = 0;
+    bde_set_event_spec(kSlot, &spec);
     if (bde_gen_first_event(kSlot, count, init, &stick) > 0) {
       *error = script + ":" + std::to_string(number) + ": the physics refused the shot";
       return false;
@@ -154,96 +160,60 @@ bool PlayLessonShots(const std::string& script, int pictures, double fps,
     film.halfWidth = W;
     film.halfLength = L;
     film.seconds = end;
+    film.cueX = float(cue->x), film.cueZ = float(cue->z);
+    film.aimX = float(stick.aim_x), film.aimZ = float(stick.aim_z);
+    film.ghostX = float(ax), film.ghostZ = float(az);
+    film.target = line.ball;
+    film.pocket = pocket;
+    if (pocket >= 0)
+      film.pocketX = float(g_TableData.pocketCenters[pocket].x), film.pocketZ = float(g_TableData.pocketCenters[pocket].z);
+    film.speed = float(line.speed), film.side = float(line.side), film.height = float(line.height);
     film.balls.resize(size_t(count));
     for (int i = 0; i < count; ++i) film.balls[size_t(i)].number = i;
     // Real time when the shot fits, else sped up to fit.
-    const double step = std::max(1.0 / fps, end / std::max(1, pictures - 1));
+    const int pictures = std::max(2, std::min(maxPictures, int(end * fps) + 2));
+    film.step = std::max(1.0 / fps, end / (pictures - 1));
     BDEBallState states[kMaxBalls];
     for (int f = 0; f < pictures; ++f) {
-      bde_get_ball_states(kSlot, std::min(end, f * step), states);
+      bde_get_ball_states(kSlot, std::min(end, f * film.step), states);
       for (int i = 0; i < count; ++i) {
         BallTrack& t = film.balls[size_t(i)];
+        // The physics' y points down: the world's up is its mirror.
         t.x.push_back(float(states[i].location[0]));
+        t.y.push_back(float(1.0 - states[i].location[1]));
         t.z.push_back(float(states[i].location[2]));
+        const double* o = states[i].orientation;
+        for (float v : {float(o[0]), float(-o[1]), float(o[2]), float(-o[3])}) t.q.push_back(v);
         t.on.push_back(states[i].state != POCKETED && init[i].state == STOPPED ? 1 : 0);
       }
+    }
+    // What happened: the first picture another ball moves in, the balls gone.
+    for (int f = 0; f < pictures && film.contact < 0; ++f)
+      for (int i = 1; i < count; ++i) {
+        const BallTrack& t = film.balls[size_t(i)];
+        if (init[i].state == STOPPED && std::hypot(t.x[size_t(f)] - t.x[0], t.z[size_t(f)] - t.z[0]) > 0.02) {
+          film.contact = f;
+          break;
+        }
+      }
+    for (int i = 0; i < count; ++i)
+      if (init[i].state == STOPPED && !film.balls[size_t(i)].on.back()) film.potted.push_back(i);
+    const BallTrack& c = film.balls[0];
+    for (size_t f = 1; f < c.x.size(); ++f) film.travel += float(std::hypot(c.x[f] - c.x[f - 1], c.z[f] - c.z[f - 1]));
+    if (film.contact >= 0) {
+      const size_t k = size_t(film.contact);
+      const float dx = c.x.back() - c.x[k], dz = c.z.back() - c.z[k];
+      film.afterAlong = dx * film.aimX + dz * film.aimZ;
+      film.afterAcross = dx * film.aimZ - dz * film.aimX;
+    }
+    if (pocket >= 0) {
+      const double px = film.pocketX - target->x, pz = film.pocketZ - target->z;
+      const double cosine = (stick.aim_x * px + stick.aim_z * pz) / (std::hypot(px, pz) + 1e-9);
+      film.cut = float(std::acos(std::clamp(cosine, -1.0, 1.0)) * 180.0 / 3.14159265358979);
     }
     (*out)[line.code] = std::move(film);
   }
   return true;
-}
-
-namespace {
-
-struct Rgb {
-  uint8_t r, g, b;
-};
-
-// Ball colours by number: the solids, then the stripes' colours again.
-Rgb BallColour(int number) {
-  static const Rgb kColours[9] = {{245, 245, 235}, {235, 195, 30}, {30, 70, 190},
-                                  {200, 40, 35},   {100, 40, 140}, {235, 120, 30},
-                                  {30, 130, 60},   {120, 30, 30},  {20, 20, 20}};
-  return number <= 8 ? kColours[number] : kColours[number - 8];
-}
-
-void Fill(uint8_t* rgb, int width, int height, int x0, int y0, int x1, int y1, Rgb c) {
-  for (int y = std::max(0, y0); y < std::min(height, y1); ++y)
-    for (int x = std::max(0, x0); x < std::min(width, x1); ++x) {
-      uint8_t* p = rgb + (size_t(y) * width + x) * 3;
-      p[0] = c.r, p[1] = c.g, p[2] = c.b;
-    }
-}
-
-// A disc with a soft edge; stripes (9 and up) keep a white band.
-void Disc(uint8_t* rgb, int width, int height, double cx, double cy, double r, Rgb c, bool stripe) {
-  for (int y = int(cy - r - 1); y <= int(cy + r + 1); ++y)
-    for (int x = int(cx - r - 1); x <= int(cx + r + 1); ++x) {
-      if (x < 0 || y < 0 || x >= width || y >= height) continue;
-      const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
-      const double a = std::clamp(r - d + 0.5, 0.0, 1.0);
-      if (a <= 0) continue;
-      Rgb k = c;
-      if (stripe && std::fabs(y + 0.5 - cy) > r * 0.45) k = {245, 245, 235};
-      // A highlight towards the top left.
-      const double h =
-          std::max(0.0, 1.0 - std::hypot(x + 0.5 - (cx - r * 0.35), y + 0.5 - (cy - r * 0.35)) / r);
-      uint8_t* p = rgb + (size_t(y) * width + x) * 3;
-      const double kr = std::min(255.0, k.r + 90 * h * h), kg = std::min(255.0, k.g + 90 * h * h),
-                   kb = std::min(255.0, k.b + 90 * h * h);
-      p[0] = uint8_t(p[0] + (kr - p[0]) * a);
-      p[1] = uint8_t(p[1] + (kg - p[1]) * a);
-      p[2] = uint8_t(p[2] + (kb - p[2]) * a);
-    }
-}
-
-}  // namespace
-
-void DrawTable(const ShotFilm& film, int picture, int width, int height, int left, int top, int right,
-               int bottom, uint8_t* rgb) {
-  // The rails around the cloth; the table's length runs across the picture.
-  const int rail = (bottom - top) / 11;
-  Fill(rgb, width, height, left - rail, top - rail, right + rail, bottom + rail, {90, 52, 24});
-  Fill(rgb, width, height, left - rail / 3, top - rail / 3, right + rail / 3, bottom + rail / 3,
-       {24, 92, 46});
-  Fill(rgb, width, height, left, top, right, bottom, {31, 110, 58});
-  const double sx = (right - left) / (2.0 * film.halfLength), sy = (bottom - top) / (2.0 * film.halfWidth);
-  auto X = [&](double z) { return left + (z + film.halfLength) * sx; };
-  auto Y = [&](double x) { return top + (x + film.halfWidth) * sy; };
-  // The pockets at the corners and the middle of the long rails.
-  const double pr = rail * 0.8;
-  for (double z : {-film.halfLength, 0.0, film.halfLength})
-    for (double x : {-film.halfWidth, film.halfWidth})
-      Disc(rgb, width, height, X(z), Y(x), pr, {8, 8, 8}, false);
-  // The head string's spot and the foot spot.
-  Disc(rgb, width, height, X(film.halfLength / 2), Y(0), 1.5, {200, 220, 200}, false);
-  if (picture < 0) return;
-  const double r = std::max(2.0, sx);
-  for (const BallTrack& b : film.balls) {
-    if (picture >= int(b.on.size()) || !b.on[size_t(picture)]) continue;
-    Disc(rgb, width, height, X(b.z[size_t(picture)]), Y(b.x[size_t(picture)]), r, BallColour(b.number),
-         b.number >= 9);
-  }
 }
 
 }  // namespace moviegen
