@@ -102,7 +102,7 @@ void FramePainter::Balls(const ShotFilm& f, int picture, float ghostAlpha) {
   }
 }
 
-bool FramePainter::LessonFrame(const ShotFilm& f, const LessonPlan& p, double t, uint8_t* rgb) {
+bool FramePainter::LessonFrame(const ShotFilm& f, const LessonPlan& p, double t, uint8_t* yuv) {
   const int pictures = f.balls.empty() ? 1 : int(f.balls[0].x.size());
   const Vec cue{f.cueX, 1, f.cueZ}, aim{f.aimX, 0, f.aimZ}, ghost{f.ghostX, 1, f.ghostZ};
   const Vec right = Normalised(Cross(aim, Vec{0, 1, 0}));
@@ -116,9 +116,19 @@ bool FramePainter::LessonFrame(const ShotFilm& f, const LessonPlan& p, double t,
   const bool still = t >= p.strikeEnd + 0.3;
   const int key = overhead ? 1 : 0;
   if (still && picture == m_lastPicture && key == m_lastOverhead) return false;
+  // The pixels drawn over the last picture go back to the background; a new
+  // background is copied whole.
+  const SoftRaster& back = overhead ? m_overhead : m_shooter;
+  if (key != m_lastOverhead) {
+    m_frame.CopyFrom(back);
+    m_lastDirty = PixelRect{};
+    m_lastDirty.Add(0, 0, m_w - 1, m_h - 1);
+  } else {
+    m_frame.RestoreFrom(back, m_lastDirty);
+  }
+  m_frame.TakeDirty();
   m_lastPicture = picture;
   m_lastOverhead = key;
-  m_frame.CopyFrom(overhead ? m_overhead : m_shooter);
   m_frame.SetCamera(overhead ? OverheadCamera() : ShooterCamera(f));
   m_scene.SetLights(m_frame);
   // The aids lie on the cloth under the balls.
@@ -158,12 +168,16 @@ bool FramePainter::LessonFrame(const ShotFilm& f, const LessonPlan& p, double t,
   if (t < p.titleEnd) {
     // The title card darkens the view it stands on.
     for (float& v : m_frame.Colour()) v *= 0.4f;
+    m_frame.TouchAll();
   }
-  m_frame.ToRgb8(rgb);
+  PixelRect now = m_frame.TakeDirty(), changed = now;
+  changed.Add(m_lastDirty);
+  m_frame.ToYuv420(yuv, changed);
+  m_lastDirty = now;
   return true;
 }
 
-void FramePainter::CareerFrame(const CareerShot& s, double t, double seconds, uint8_t* rgb) {
+void FramePainter::CareerFrame(const CareerShot& s, double t, double seconds, uint8_t* yuv) {
   const float u = Smooth(float(t / seconds));
   const float a = (s.angle0 + (s.angle1 - s.angle0) * u) * kPi / 180.0f;
   const float d = s.distance0 + (s.distance1 - s.distance0) * u, h = s.height0 + (s.height1 - s.height0) * u;
@@ -186,7 +200,9 @@ void FramePainter::CareerFrame(const CareerShot& s, double t, double seconds, ui
     const float k = 1.0f - (1.0f - s.dim) * u;
     for (float& v : m_frame.Colour()) v *= k;
   }
-  m_frame.ToRgb8(rgb);
+  PixelRect all;
+  all.Add(0, 0, m_w - 1, m_h - 1);
+  m_frame.ToYuv420(yuv, all);
 }
 
 }  // namespace moviegen

@@ -35,9 +35,10 @@ class FramePainter {
 
   // The plan of a lesson video at least seconds long, and its backgrounds.
   LessonPlan PrepareLesson(const ShotFilm& film, double atLeast);
-  // False when the picture at t is the last one drawn (rgb left as it is).
-  bool LessonFrame(const ShotFilm& film, const LessonPlan& plan, double t, uint8_t* rgb);
-  void CareerFrame(const CareerShot& shot, double t, double seconds, uint8_t* rgb);
+  // The picture at t as 4:2:0 planes into yuv, which holds the last picture
+  // this painter drew: only what changed is written. False when nothing did.
+  bool LessonFrame(const ShotFilm& film, const LessonPlan& plan, double t, uint8_t* yuv);
+  void CareerFrame(const CareerShot& shot, double t, double seconds, uint8_t* yuv);
 
  private:
   Camera ShooterCamera(const ShotFilm& film) const;
@@ -48,6 +49,7 @@ class FramePainter {
   int m_w, m_h;
   SoftRaster m_frame, m_shooter, m_overhead;
   int m_lastPicture = -1, m_lastOverhead = -1;
+  PixelRect m_lastDirty;
 };
 
 }  // namespace moviegen

@@ -22,6 +22,11 @@ Vec Normalised(Vec v) {
 
 Vec Lerp(Vec a, Vec b, float t) { return a + (b - a) * t; }
 
+void PixelRect::Add(int ax0, int ay0, int ax1, int ay1) {
+  if (ax1 < ax0 || ay1 < ay0) return;
+  x0 = std::min(x0, ax0), y0 = std::min(y0, ay0), x1 = std::max(x1, ax1), y1 = std::max(y1, ay1);
+}
+
 MipTexture::MipTexture(int w, int h, const std::vector<float>& rgb) {
   m_levels.push_back({w, h, rgb});
   while (m_levels.back().w > 1 && m_levels.back().h > 1) {
@@ -87,6 +92,7 @@ void SoftRaster::SetLights(const std::vector<Lamp>& lamps, float ambient) {
 
 void SoftRaster::Clear(const float rgb[3]) {
   m_whereFrom = nullptr;
+  TouchAll();
   for (size_t i = 0; i < m_depth.size(); ++i) {
     std::memcpy(&m_colour[i * 3], rgb, sizeof(float) * 3);
     m_depth[i] = kFar;
@@ -195,6 +201,7 @@ void SoftRaster::Raster(const Clip* poly, int count, const Surface& s) {
               maxX = std::min(m_w - 1, int(std::ceil(std::max({x0, x1, x2})))),
               minY = std::max(0, int(std::floor(std::min({y0, y1, y2})))),
               maxY = std::min(m_h - 1, int(std::ceil(std::max({y0, y1, y2}))));
+    m_dirty.Add(minX, minY, maxX, maxY);
     const float inv = 1.0f / area;
     const Clip* P[3] = {&poly[idx[0]], &poly[idx[1]], &poly[idx[2]]};
     const float W[3] = {iw[idx[0]], iw[idx[1]], iw[idx[2]]};
@@ -238,6 +245,7 @@ void SoftRaster::Ball(Vec centre, float r, const float q[4], BallPaint paint, co
   const float pr = m_focal * r / std::sqrt(std::max(1e-4f, cz * cz - r * r)) + 2.0f;
   const int minX = std::max(0, int(cx - pr)), maxX = std::min(m_w - 1, int(cx + pr)),
             minY = std::max(0, int(cy - pr)), maxY = std::min(m_h - 1, int(cy + pr));
+  m_dirty.Add(minX, minY, maxX, maxY);
   // The world size of a pixel at the ball, for the soft edge.
   const float pixel = cz / m_focal;
   // The rotation's inverse turns world directions into the ball's own.
@@ -304,6 +312,7 @@ void SoftRaster::Shadow(Vec centre, float r, float strength) {
     minX = std::min(minX, sx), maxX = std::max(maxX, sx), minY = std::min(minY, sy), maxY = std::max(maxY, sy);
   }
   const float fade = std::clamp(1.0f - (centre.y - r) / 8.0f, 0.0f, 1.0f);
+  m_dirty.Add(std::max(0, int(minX)), std::max(0, int(minY)), std::min(m_w - 1, int(maxX)), std::min(m_h - 1, int(maxY)));
   for (int y = std::max(0, int(minY)); y <= std::min(m_h - 1, int(maxY)); ++y)
     for (int x = std::max(0, int(minX)); x <= std::min(m_w - 1, int(maxX)); ++x) {
       const size_t i = size_t(y) * m_w + x;
@@ -329,6 +338,7 @@ void SoftRaster::Line(Vec a, Vec b, const float rgb[3], float alpha, float width
   const float half = width * 0.5f;
   const int minX = std::max(0, int(std::min(ax, bx) - half - 1)), maxX = std::min(m_w - 1, int(std::max(ax, bx) + half + 1)),
             minY = std::max(0, int(std::min(ay, by) - half - 1)), maxY = std::min(m_h - 1, int(std::max(ay, by) + half + 1));
+  m_dirty.Add(minX, minY, maxX, maxY);
   for (int y = minY; y <= maxY; ++y)
     for (int x = minX; x <= maxX; ++x) {
       const float px = x + 0.5f - ax, py = y + 0.5f - ay;
@@ -349,6 +359,24 @@ void SoftRaster::CopyFrom(const SoftRaster& other) {
   m_colour = other.m_colour;
   m_depth = other.m_depth;
   m_whereFrom = &other.m_where;
+  TouchAll();
+}
+
+void SoftRaster::RestoreFrom(const SoftRaster& other, const PixelRect& r) {
+  m_whereFrom = &other.m_where;
+  if (r.Empty()) return;
+  for (int y = std::max(0, r.y0); y <= std::min(m_h - 1, r.y1); ++y) {
+    const size_t i = size_t(y) * m_w + size_t(std::max(0, r.x0));
+    const size_t n = size_t(std::min(m_w - 1, r.x1) - std::max(0, r.x0) + 1);
+    std::memcpy(&m_colour[i * 3], &other.m_colour[i * 3], n * 3 * sizeof(float));
+    std::memcpy(&m_depth[i], &other.m_depth[i], n * sizeof(float));
+  }
+}
+
+PixelRect SoftRaster::TakeDirty() {
+  const PixelRect r = m_dirty;
+  m_dirty = PixelRect{};
+  return r;
 }
 
 void SoftRaster::HalveFrom(const SoftRaster& s) {
@@ -364,20 +392,41 @@ void SoftRaster::HalveFrom(const SoftRaster& s) {
     }
 }
 
-void SoftRaster::ToRgb8(uint8_t* out) const {
+void SoftRaster::ToYuv420(uint8_t* out, const PixelRect& r) const {
+  if (r.Empty()) return;
   // A soft shoulder: highlights roll off instead of clipping; looked up in
   // steps of 1/1024 up to 4.
-  static const std::vector<uint8_t> kCurve = [] {
-    std::vector<uint8_t> c(4097);
+  static const std::vector<float> kCurve = [] {
+    std::vector<float> c(4097);
     for (size_t i = 0; i < c.size(); ++i) {
       float v = float(i) / 1024.0f;
       if (v > 0.8f) v = 0.8f + 0.2f * (1.0f - std::exp(-(v - 0.8f) * 5.0f));
-      c[i] = uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+      c[i] = std::clamp(v, 0.0f, 1.0f) * 255.0f;
     }
     return c;
   }();
-  for (size_t i = 0; i < m_colour.size(); ++i)
-    out[i] = kCurve[size_t(std::clamp(m_colour[i] * 1024.0f, 0.0f, 4096.0f))];
+  const int x0 = std::max(0, r.x0) & ~1, y0 = std::max(0, r.y0) & ~1;
+  const int x1 = std::min(m_w - 1, r.x1 | 1), y1 = std::min(m_h - 1, r.y1 | 1);
+  uint8_t* Y = out;
+  uint8_t* U = out + size_t(m_w) * m_h;
+  uint8_t* V = U + size_t(m_w / 2) * (m_h / 2);
+  for (int y = y0; y + 1 <= y1; y += 2)
+    for (int x = x0; x + 1 <= x1; x += 2) {
+      float sr = 0, sg = 0, sb = 0;
+      for (int k = 0; k < 4; ++k) {
+        const size_t i = size_t(y + k / 2) * m_w + size_t(x + k % 2);
+        const float* c = &m_colour[i * 3];
+        const float R = kCurve[size_t(std::clamp(c[0] * 1024.0f, 0.0f, 4096.0f))],
+                    G = kCurve[size_t(std::clamp(c[1] * 1024.0f, 0.0f, 4096.0f))],
+                    B = kCurve[size_t(std::clamp(c[2] * 1024.0f, 0.0f, 4096.0f))];
+        Y[i] = uint8_t(16.5f + (65.481f * R + 128.553f * G + 24.966f * B) / 255.0f);
+        sr += R, sg += G, sb += B;
+      }
+      sr *= 0.25f, sg *= 0.25f, sb *= 0.25f;
+      const size_t j = size_t(y / 2) * (m_w / 2) + size_t(x / 2);
+      U[j] = uint8_t(std::clamp(128.5f + (-37.797f * sr - 74.203f * sg + 112.0f * sb) / 255.0f, 0.0f, 255.0f));
+      V[j] = uint8_t(std::clamp(128.5f + (112.0f * sr - 93.786f * sg - 18.214f * sb) / 255.0f, 0.0f, 255.0f));
+    }
 }
 
 }  // namespace moviegen

@@ -59,6 +59,14 @@ struct Vertex {
   float u = 0, v = 0, u1 = 0, v1 = 0;
 };
 
+// A rectangle of pixels, both corners inside; empty when x1 < x0.
+struct PixelRect {
+  int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+  bool Empty() const { return x1 < x0 || y1 < y0; }
+  void Add(int ax0, int ay0, int ax1, int ay1);
+  void Add(const PixelRect& r) { Add(r.x0, r.y0, r.x1, r.y1); }
+};
+
 struct Lamp {
   Vec at;
   float colour[3];
@@ -101,9 +109,16 @@ class SoftRaster {
   // Every pixel's colour and depth of the other raster (the same size), whose
   // world points the shadows then read until the next Clear.
   void CopyFrom(const SoftRaster& other);
+  // The same for the pixels of r only.
+  void RestoreFrom(const SoftRaster& other, const PixelRect& r);
   // This raster, half the size of source, its 2 x 2 pixels averaged.
   void HalveFrom(const SoftRaster& source);
-  void ToRgb8(uint8_t* out) const;
+  // The pixels drawn since the last call (every pixel after a Clear or a copy).
+  PixelRect TakeDirty();
+  void TouchAll() { m_dirty.Add(0, 0, m_w - 1, m_h - 1); }
+  // The picture as 4:2:0 Y, U and V planes (BT.601, studio range), only the
+  // pixels of r (widened to even rows and columns) written.
+  void ToYuv420(uint8_t* out, const PixelRect& r) const;
 
  private:
   struct Clip {
@@ -123,6 +138,7 @@ class SoftRaster {
   std::vector<float> m_colour, m_depth;
   std::vector<Vec> m_where;
   const std::vector<Vec>* m_whereFrom = nullptr;
+  PixelRect m_dirty;
 };
 
 }  // namespace moviegen

@@ -262,7 +262,7 @@ bool Make(const Movie& m, const fs::path& out, const std::string& ffmpeg, const 
     f.write(reinterpret_cast<const char*>(wav.data()), std::streamsize(wav.size()));
     if (!f) return false;
   }
-  std::vector<std::string> args = {ffmpeg, "-loglevel", "error", "-y", "-f", "rawvideo", "-pix_fmt", "rgb24",
+  std::vector<std::string> args = {ffmpeg, "-loglevel", "error", "-y", "-f", "rawvideo", "-pix_fmt", "yuv420p",
                                    "-s", std::to_string(kWidth) + "x" + std::to_string(kHeight), "-r",
                                    std::to_string(kFps), "-i", "pipe:0", "-i", sound};
   char length[32];
@@ -273,7 +273,7 @@ bool Make(const Movie& m, const fs::path& out, const std::string& ffmpeg, const 
                            "-b:a", "64k", "-t", length, target.string()});
   const int frames = int(seconds * kFps + 0.5);
   auto feed = [&](int fd) {
-    std::vector<uint8_t> picture(size_t(kWidth) * kHeight * 3);
+    std::vector<uint8_t> picture(size_t(kWidth) * kHeight * 3 / 2);
     for (int f = 0; f < frames; ++f) {
       const double t = double(f) / kFps;
       if (m.film)
