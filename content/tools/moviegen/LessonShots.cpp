@@ -41,6 +41,36 @@ int BestPocket(double cx, double cz, double ox, double oz) {
   return best;
 }
 
+double SegmentDistance(double ax, double az, double bx, double bz, double px, double pz) {
+  const double dx = bx - ax, dz = bz - az, l2 = dx * dx + dz * dz;
+  const double t = l2 > 0 ? std::clamp(((px - ax) * dx + (pz - az) * dz) / l2, 0.0, 1.0) : 0.0;
+  return std::hypot(ax + t * dx - px, az + t * dz - pz);
+}
+
+// No ball but the two named lies on the way of a ball from a to b.
+bool Clear(const std::vector<positions::Ball>& balls, int skipA, int skipB, double ax, double az, double bx,
+           double bz) {
+  for (const positions::Ball& o : balls)
+    if (o.number != skipA && o.number != skipB && SegmentDistance(ax, az, bx, bz, o.x, o.z) < 2.05) return false;
+  return true;
+}
+
+// (x, z) mirrored in cushion c (0, 1: x = -W, +W; 2, 3: z = -L, +L), and the
+// point where the line from (fx, fz) to the mirror image meets the cushion.
+void Mirror(int c, double W, double L, double x, double z, double* mx, double* mz) {
+  *mx = c == 0 ? -2 * W - x : c == 1 ? 2 * W - x : x;
+  *mz = c == 2 ? -2 * L - z : c == 3 ? 2 * L - z : z;
+}
+bool Bounce(int c, double W, double L, double fx, double fz, double mx, double mz, double* bx, double* bz) {
+  const double line = c == 0 ? -W : c == 1 ? W : c == 2 ? -L : L;
+  const double from = c < 2 ? fx : fz, to = c < 2 ? mx : mz;
+  if (std::fabs(to - from) < 1e-9) return false;
+  const double t = (line - from) / (to - from);
+  if (t <= 0 || t >= 1) return false;
+  *bx = fx + (mx - fx) * t, *bz = fz + (mz - fz) * t;
+  return std::fabs(*bx) <= W + 1e-6 && std::fabs(*bz) <= L + 1e-6;
+}
+
 }  // namespace
 
 bool LoadLessonTable(const std::string& tables, const std::string& name, std::string* error) {
@@ -91,7 +121,7 @@ bool PlayLessonShots(const std::string& script, int maxPictures, double fps,
     Line line;
     if (!(row >> line.code >> line.layout >> line.index >> line.ball >> line.pot >> line.speed >> line.side >>
           line.height) ||
-        line.speed <= 0 || line.speed > 200 || std::fabs(line.side) > 0.7 || std::fabs(line.height) > 0.7) {
+        line.pot < 0 || line.pot > 3 || line.speed <= 0 || line.speed > 200 || std::fabs(line.side) > 0.7 || std::fabs(line.height) > 0.7) {
       *error = script + ":" + std::to_string(number) + ": not a shot line";
       return false;
     }
@@ -125,10 +155,49 @@ bool PlayLessonShots(const std::string& script, int maxPictures, double fps,
                std::to_string(line.ball);
       return false;
     }
-    // The aim: at the ghost ball for the pocket, or the ball's centre.
-    double ax = target->x, az = target->z;
+    // The aim: at the ghost ball for the pocket, the ball's centre, the
+    // ball's mirror image in a cushion (a kick) or the ghost ball that banks
+    // it off a cushion to a pocket.
+    double ax = target->x, az = target->z, bounceX = 0, bounceZ = 0;
     int pocket = -1;
-    if (line.pot) {
+    bool found2 = line.pot < 2;
+    if (line.pot == 2) {
+      double best = 1e9;
+      for (int c = 0; c < 4; ++c) {
+        double mx, mz, bx, bz;
+        Mirror(c, W, L, target->x, target->z, &mx, &mz);
+        if (!Bounce(c, W, L, cue->x, cue->z, mx, mz, &bx, &bz) || !Clear(balls, 0, line.ball, cue->x, cue->z, bx, bz) ||
+            !Clear(balls, 0, line.ball, bx, bz, target->x, target->z))
+          continue;
+        const double length = std::hypot(bx - cue->x, bz - cue->z) + std::hypot(target->x - bx, target->z - bz);
+        if (length < best) best = length, ax = mx, az = mz, bounceX = bx, bounceZ = bz, found2 = true;
+      }
+    } else if (line.pot == 3) {
+      double best = 1e9;
+      for (int p = 0; p < 6; ++p)
+        for (int c = 0; c < 4; ++c) {
+          double mx, mz, bx, bz;
+          Mirror(c, W, L, g_TableData.pocketCenters[p].x, g_TableData.pocketCenters[p].z, &mx, &mz);
+          if (!Bounce(c, W, L, target->x, target->z, mx, mz, &bx, &bz)) continue;
+          // The bounce well away from the pocket's own jaws.
+          if (std::hypot(bx - g_TableData.pocketCenters[p].x, bz - g_TableData.pocketCenters[p].z) < 8) continue;
+          const double d = std::hypot(mx - target->x, mz - target->z);
+          const double gx = target->x - 2.0 * (mx - target->x) / d, gz = target->z - 2.0 * (mz - target->z) / d;
+          const double ux = gx - cue->x, uz = gz - cue->z, ul = std::hypot(ux, uz);
+          const double cut = std::acos(std::clamp((ux * (mx - target->x) + uz * (mz - target->z)) / (ul * d), -1.0, 1.0));
+          if (cut > 0.9 || !Clear(balls, 0, line.ball, cue->x, cue->z, gx, gz) ||
+              !Clear(balls, 0, line.ball, target->x, target->z, bx, bz))
+            continue;
+          if (cut < best) {
+            best = cut, ax = gx, az = gz, bounceX = bx, bounceZ = bz, pocket = p, found2 = true;
+          }
+        }
+    }
+    if (!found2) {
+      *error = script + ":" + std::to_string(number) + ": no clear kick or bank from the layout";
+      return false;
+    }
+    if (line.pot == 1) {
       const int p = BestPocket(cue->x, cue->z, target->x, target->z);
       pocket = p;
       const double px = g_TableData.pocketCenters[p].x, pz = g_TableData.pocketCenters[p].z;
@@ -165,6 +234,13 @@ bool PlayLessonShots(const std::string& script, int maxPictures, double fps,
     film.ghostX = float(ax), film.ghostZ = float(az);
     film.target = line.ball;
     film.pocket = pocket;
+    film.kind = line.pot;
+    film.bounceX = float(bounceX), film.bounceZ = float(bounceZ);
+    if (line.pot == 2) {
+      // The aim line ends at the ball, not at its mirror image.
+      film.ghostX = float(target->x - 2.0 * (target->x - bounceX) / std::hypot(target->x - bounceX, target->z - bounceZ));
+      film.ghostZ = float(target->z - 2.0 * (target->z - bounceZ) / std::hypot(target->x - bounceX, target->z - bounceZ));
+    }
     if (pocket >= 0)
       film.pocketX = float(g_TableData.pocketCenters[pocket].x), film.pocketZ = float(g_TableData.pocketCenters[pocket].z);
     film.speed = float(line.speed), film.side = float(line.side), film.height = float(line.height);
@@ -205,9 +281,24 @@ bool PlayLessonShots(const std::string& script, int maxPictures, double fps,
       const float dx = c.x.back() - c.x[k], dz = c.z.back() - c.z[k];
       film.afterAlong = dx * film.aimX + dz * film.aimZ;
       film.afterAcross = dx * film.aimZ - dz * film.aimX;
+      // The ball hit: the one that moved first.
+      for (size_t i = 1; i < film.balls.size(); ++i) {
+        const BallTrack& o = film.balls[i];
+        if (init[i].state != STOPPED || std::hypot(o.x[k] - o.x[0], o.z[k] - o.z[0]) <= 0.02) continue;
+        const size_t last = std::min(o.x.size() - 1, k + 6);
+        const float ox = o.x[last] - o.x[0], oz = o.z[last] - o.z[0];
+        const size_t cl = std::min(c.x.size() - 1, k + 12);
+        const float cx = c.x[cl] - c.x[k], cz = c.z[cl] - c.z[k];
+        const float lo = std::hypot(ox, oz), lc = std::hypot(cx, cz);
+        if (lo > 0.1f && lc > 0.3f)
+          film.parting = float(std::acos(std::clamp((ox * cx + oz * cz) / (lo * lc), -1.0f, 1.0f)) * 180.0 /
+                               3.14159265358979);
+        break;
+      }
     }
     if (pocket >= 0) {
-      const double px = film.pocketX - target->x, pz = film.pocketZ - target->z;
+      const double px = (line.pot == 3 ? bounceX : film.pocketX) - target->x,
+                   pz = (line.pot == 3 ? bounceZ : film.pocketZ) - target->z;
       const double cosine = (stick.aim_x * px + stick.aim_z * pz) / (std::hypot(px, pz) + 1e-9);
       film.cut = float(std::acos(std::clamp(cosine, -1.0, 1.0)) * 180.0 / 3.14159265358979);
     }

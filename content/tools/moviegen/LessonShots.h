@@ -26,6 +26,10 @@ struct ShotFilm {
   // ball's place, the ball aimed at, the pocket (-1 a full hit) and the tip.
   float cueX = 0, cueZ = 0, aimX = 0, aimZ = 1, ghostX = 0, ghostZ = 0;
   int target = 1, pocket = -1;
+  // 0 a full hit, 1 a pot, 2 a kick (the cue ball off a cushion at bounce),
+  // 3 a bank (the object ball off a cushion at bounce to the pocket).
+  int kind = 1;
+  float bounceX = 0, bounceZ = 0;
   float pocketX = 0, pocketZ = 0;
   float speed = 0, side = 0, height = 0;
   // What the shot did: the picture the cue ball meets the first ball in (-1
@@ -34,6 +38,9 @@ struct ShotFilm {
   int contact = -1;
   std::vector<int> potted;
   float cut = 0, afterAlong = 0, afterAcross = 0, travel = 0;
+  // The angle in degrees between the cue ball's way after the hit and the
+  // ball's it hit (90 on a cut shot played with stun); -1 when either stood.
+  float parting = -1;
 };
 
 // Makes the named table of the measurements folder the one the physics plays on.

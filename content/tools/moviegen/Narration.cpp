@@ -49,7 +49,14 @@ std::string LessonNarration(const std::string& title, const std::string& point, 
   (void)title, (void)part, (void)parts;
   s << point;
   // The layout and the aim.
-  if (f.pocket >= 0) {
+  const char* rail = std::fabs(std::fabs(f.bounceX) - float(f.halfWidth)) < 0.5f ? "side" : "end";
+  if (f.kind == 2) {
+    s << " Here the way to the " << BallName(f.target) << " is blocked: the cue ball kicks off the " << rail
+      << " cushion to reach it.";
+  } else if (f.kind == 3 && f.pocket >= 0) {
+    s << " Here the " << BallName(f.target) << " is banked off the " << rail << " cushion into the "
+      << (f.pocket >= 4 ? "side" : "corner") << " pocket.";
+  } else if (f.pocket >= 0) {
     const char* pocket = f.pocket >= 4 ? "side" : "corner";
     const int cut = int(std::lround(f.cut));
     if (cut < 3)
@@ -65,6 +72,17 @@ std::string LessonNarration(const std::string& title, const std::string& point, 
   // What the shot did.
   if (f.contact < 0) {
     s << " The cue ball travels " << Inches(f.travel) << " without touching a ball.";
+  } else if (f.cut >= 6 && f.parting >= 0) {
+    // On a cut the cue ball leaves square to the ball's path with stun,
+    // bent forward by follow and back by draw.
+    const int a = int(std::lround(f.parting));
+    s << " After the hit the cue ball leaves at " << a << " degrees to the object ball's path";
+    if (a > 80 && a < 100)
+      s << ": square, the stun line.";
+    else if (a <= 80)
+      s << ", bent forward by its roll.";
+    else
+      s << ", pulled back by its spin.";
   } else {
     if (f.afterAlong > 3)
       s << " After the hit the cue ball follows on about " << Inches(f.afterAlong) << ".";

@@ -205,11 +205,27 @@ void SoftRaster::Raster(const Clip* poly, int count, const Surface& s) {
     const float inv = 1.0f / area;
     const Clip* P[3] = {&poly[idx[0]], &poly[idx[1]], &poly[idx[2]]};
     const float W[3] = {iw[idx[0]], iw[idx[1]], iw[idx[2]]};
-    for (int y = minY; y <= maxY; ++y)
-      for (int x = minX; x <= maxX; ++x) {
-        const float px = x + 0.5f, py = y + 0.5f;
-        float b0 = ((x1 - px) * (y2 - py) - (x2 - px) * (y1 - py)) * inv;
-        float b1 = ((x2 - px) * (y0 - py) - (x0 - px) * (y2 - py)) * inv;
+    // Row by row, the span where all three weights are positive.
+    const float a0 = (y1 - y2) * inv, a1 = (y2 - y0) * inv, a2 = -(a0 + a1);
+    for (int y = minY; y <= maxY; ++y) {
+      const float py = y + 0.5f;
+      const float c0 = (x1 * (y2 - py) - x2 * (y1 - py)) * inv, c1 = (x2 * (y0 - py) - x0 * (y2 - py)) * inv,
+                  c2 = 1.0f - c0 - c1;
+      float lo = float(minX), hi = float(maxX) + 1.0f;
+      bool none = false;
+      for (const auto& e : {std::pair<float, float>{a0, c0}, {a1, c1}, {a2, c2}}) {
+        if (e.first > 0)
+          lo = std::max(lo, -e.second / e.first);
+        else if (e.first < 0)
+          hi = std::min(hi, -e.second / e.first);
+        else if (e.second < 0)
+          none = true;
+      }
+      if (none || hi < lo) continue;
+      const int from = std::max(minX, int(std::floor(lo - 0.5f))), to = std::min(maxX, int(std::ceil(hi - 0.5f)));
+      for (int x = from; x <= to; ++x) {
+        const float px = x + 0.5f;
+        float b0 = a0 * px + c0, b1 = a1 * px + c1;
         float b2 = 1.0f - b0 - b1;
         if (b0 < 0 || b1 < 0 || b2 < 0) continue;
         const float w = b0 * W[0] + b1 * W[1] + b2 * W[2];
@@ -235,6 +251,7 @@ void SoftRaster::Raster(const Clip* poly, int count, const Surface& s) {
         m_depth[i] = z;
         if (!m_whereFrom) m_where[i] = P[0]->world * b0 + P[1]->world * b1 + P[2]->world * b2;
       }
+    }
   }
 }
 

@@ -541,6 +541,10 @@ int main(int argc, char** argv) {
     movies.erase(std::remove_if(movies.begin(), movies.end(),
                                 [&](const Movie& m) { return m.path.find(only) == std::string::npos; }),
                  movies.end());
+  if (getenv("MOVIEGEN_WORDS")) {
+    for (const Movie& m : movies) std::printf("%s: %s\n", m.path.c_str(), m.words.c_str());
+    return 0;
+  }
   const fs::path work = fs::path(out) / ".work";
   fs::create_directories(work);
   std::atomic<size_t> next{0};
