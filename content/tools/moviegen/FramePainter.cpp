@@ -44,10 +44,10 @@ Camera FramePainter::ShooterCamera(const ShotFilm& f) const {
   const Vec cue{f.cueX, 1, f.cueZ}, aim{f.aimX, 0, f.aimZ};
   const float reach = std::hypot(f.ghostX - f.cueX, f.ghostZ - f.cueZ);
   Camera c;
-  c.eye = cue - aim * 13.0f + Vec{0, 4.6f, 0};
-  c.at = cue + aim * std::clamp(reach * 0.75f, 8.0f, 30.0f);
+  c.eye = cue - aim * 17.0f + Vec{0, 6.5f, 0};
+  c.at = cue + aim * std::clamp(reach * 0.7f, 8.0f, 30.0f);
   c.at.y = 0.3f;
-  c.fovY = 46;
+  c.fovY = 44;
   return c;
 }
 
@@ -98,7 +98,7 @@ void FramePainter::Balls(const ShotFilm& f, int picture, float ghostAlpha) {
   }
   if (ghostAlpha > 0) {
     // The ghost ball: a see-through cue ball where it must touch.
-    m_scene.DrawBall(m_frame, 0, {f.ghostX, 1, f.ghostZ}, kIdentity, 0.35f * ghostAlpha);
+    m_scene.DrawBall(m_frame, 0, {f.ghostX, 1, f.ghostZ}, kIdentity, 0.45f * ghostAlpha);
   }
 }
 
@@ -111,7 +111,8 @@ bool FramePainter::LessonFrame(const ShotFilm& f, const LessonPlan& p, double t,
   if (t >= p.strikeEnd && !overhead) picture = int((t - p.strikeEnd) / f.step);
   if (overhead) picture = int((t - p.shooterEnd - 0.5) / f.step);
   picture = std::clamp(picture, 0, pictures - 1);
-  const float aids = t < p.titleEnd ? 0.0f : t < p.strikeEnd ? Smooth(float(t - p.titleEnd) / 0.8f) : overhead ? 0.6f : 0.0f;
+  const float aids =
+      t < p.titleEnd ? 0.0f : t < p.strikeEnd ? Smooth(float(t - p.titleEnd) / 0.8f) : overhead ? 0.35f : 0.0f;
   // After the stroke only the balls move: a picture of the same balls stands.
   const bool still = t >= p.strikeEnd + 0.3;
   const int key = overhead ? 1 : 0;
@@ -133,22 +134,38 @@ bool FramePainter::LessonFrame(const ShotFilm& f, const LessonPlan& p, double t,
   m_scene.SetLights(m_frame);
   // The aids lie on the cloth under the balls.
   if (aids > 0) {
-    const Vec lift{0, -0.97f, 0};
-    m_frame.Line(cue + lift, ghost + lift, kAim, 0.8f * aids, overhead ? 1.4f : 2.0f);
+    const Vec lift{0, -0.97f, 0}, bounce{f.bounceX, 0.03f, f.bounceZ};
+    const float aimWidth = overhead ? 1.4f : 2.0f, objectWidth = overhead ? 1.2f : 1.8f;
+    if (f.kind == 2) {
+      // A kick: the aim line off the cushion to the ball.
+      m_frame.Line(cue + lift, bounce, kAim, 0.8f * aids, aimWidth);
+      m_frame.Line(bounce, ghost + lift, kAim, 0.8f * aids, aimWidth);
+    } else {
+      m_frame.Line(cue + lift, ghost + lift, kAim, 0.8f * aids, aimWidth);
+    }
     if (f.pocket >= 0) {
       const BallTrack& ob = f.balls[size_t(std::clamp(f.target, 0, int(f.balls.size()) - 1))];
-      m_frame.Line(Vec{ob.x[0], 0.03f, ob.z[0]}, Vec{f.pocketX, 0.03f, f.pocketZ}, kObject, 0.7f * aids,
-                   overhead ? 1.2f : 1.8f);
+      const Vec from{ob.x[0], 0.03f, ob.z[0]}, pocket{f.pocketX, 0.03f, f.pocketZ};
+      if (f.kind == 3) {
+        // A bank: the object ball's line off the cushion to the pocket.
+        m_frame.Line(from, bounce, kObject, 0.7f * aids, objectWidth);
+        m_frame.Line(bounce, pocket, kObject, 0.7f * aids, objectWidth);
+      } else {
+        m_frame.Line(from, pocket, kObject, 0.7f * aids, objectWidth);
+      }
     }
   }
   if (overhead) {
-    // The cue ball's path so far.
-    const BallTrack& c = f.balls[0];
-    for (int i = 1; i <= picture && i < int(c.x.size()); ++i) {
-      if (!c.on[size_t(i)]) break;
-      m_frame.Line({c.x[size_t(i - 1)], 0.04f, c.z[size_t(i - 1)]}, {c.x[size_t(i)], 0.04f, c.z[size_t(i)]}, kPath,
-                   0.9f, 2.0f);
-    }
+    // The paths so far: the cue ball's, and the object ball's as it went.
+    auto trace = [&](const BallTrack& b, const float* colour, float alpha) {
+      for (int i = 1; i <= picture && i < int(b.x.size()); ++i) {
+        if (!b.on[size_t(i)]) break;
+        m_frame.Line({b.x[size_t(i - 1)], 0.04f, b.z[size_t(i - 1)]}, {b.x[size_t(i)], 0.04f, b.z[size_t(i)]},
+                     colour, alpha, 2.0f);
+      }
+    };
+    if (f.target > 0 && f.target < int(f.balls.size())) trace(f.balls[size_t(f.target)], kObject, 0.75f);
+    trace(f.balls[0], kPath, 0.9f);
   }
   Balls(f, picture, aids * (overhead ? 0.6f : 1.0f));
   if (!overhead) {

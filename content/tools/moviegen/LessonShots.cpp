@@ -205,23 +205,66 @@ bool PlayLessonShots(const std::string& script, int maxPictures, double fps,
       ax -= 2.0 * (px - target->x) / d;
       az -= 2.0 * (pz - target->z) / d;
     }
-    const double al = std::hypot(ax - cue->x, az - cue->z);
     BDEStickVelocity stick{};
     stick.velocity = line.speed;
-    stick.aim_x = (ax - cue->x) / al;
-    stick.aim_z = (az - cue->z) / al;
     stick.english_x = line.side;
     stick.english_y = line.height;
     stick.butt_cos = 1.0;
-    BDEEventSpec spec{};
-    spec.ball_mask = -1;
-    spec.flags = 0;
-    bde_set_event_spec(kSlot, &spec);
-    if (bde_gen_first_event(kSlot, count, init, &stick) > 0) {
+    auto play = [&](double angle) {
+      stick.aim_x = std::cos(angle);
+      stick.aim_z = std::sin(angle);
+      BDEEventSpec spec{};
+      spec.ball_mask = -1;
+      spec.flags = 0;
+      bde_set_event_spec(kSlot, &spec);
+      if (bde_gen_first_event(kSlot, count, init, &stick) > 0) return false;
+      for (int k = 0; k < kMaxEvents && bde_gen_next_events(kSlot) == BDE_OK; ++k) {
+      }
+      return true;
+    };
+    // Whether the stroke does what the line asks: the ball pocketed and the
+    // cue ball not, or the kick's first ball the one kicked at.
+    auto works = [&]() {
+      double end = 0.0;
+      bde_get_time(kSlot, &end);
+      BDEBallState s[kMaxBalls];
+      if (line.pot == 2) {
+        for (double t = 0; t <= end; t += 0.01) {
+          bde_get_ball_states(kSlot, t, s);
+          for (int i = 1; i < count; ++i)
+            if (init[i].state == STOPPED &&
+                std::hypot(s[i].location[0] - init[i].location[0], s[i].location[2] - init[i].location[2]) > 0.01)
+              return i == line.ball;
+        }
+        return false;
+      }
+      bde_get_ball_states(kSlot, end, s);
+      return s[line.ball].state == POCKETED && s[0].state != POCKETED;
+    };
+    // The table's cushions and cloth are not the mirror and plane of the
+    // drawing board: a stroke that misses is tried again a tenth of a degree
+    // either side, up to ten degrees, and the nearest that works is played.
+    const double planned = std::atan2(az - cue->z, ax - cue->x);
+    double angle = planned;
+    if (!play(planned)) {
       *error = script + ":" + std::to_string(number) + ": the physics refused the shot";
       return false;
     }
-    for (int k = 0; k < kMaxEvents && bde_gen_next_events(kSlot) == BDE_OK; ++k) {
+    if (line.pot > 0 && !works()) {
+      for (int k = 1; k <= 200; ++k) {
+        const double a = planned + (k % 2 ? 1 : -1) * ((k + 1) / 2) * 0.1 * 3.14159265358979 / 180.0;
+        if (play(a) && works()) {
+          angle = a;
+          break;
+        }
+      }
+      play(angle);
+    }
+    if (line.pot == 1 || line.pot == 3) {
+      // The ghost ball where the stroke played sends the cue ball.
+      const double reach = std::hypot(ax - cue->x, az - cue->z);
+      ax = cue->x + std::cos(angle) * reach;
+      az = cue->z + std::sin(angle) * reach;
     }
     double end = 0.0;
     bde_get_time(kSlot, &end);

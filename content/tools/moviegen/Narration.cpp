@@ -123,13 +123,26 @@ std::vector<Cue> SubtitleCues(const std::string& text, double start, double seco
     if ((last == '.' || last == '?' || last == '!' || last == ':') && line.size() > width / 2) flush();
   }
   flush();
+  // Two lines a cue, a new cue after a sentence that ends on the first line
+  // when the next would not fit beside it.
+  std::vector<std::string> groups;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const char last = lines[i].back();
+    const bool ends = last == '.' || last == '?' || last == '!' || last == ':';
+    if (i + 1 < lines.size() && !(ends && lines[i + 1].size() > width * 3 / 4)) {
+      groups.push_back(lines[i] + "\n" + lines[i + 1]);
+      ++i;
+    } else {
+      groups.push_back(lines[i]);
+    }
+  }
   size_t total = 0;
-  for (const std::string& l : lines) total += l.size() + 2;
+  for (const std::string& g : groups) total += g.size() + 2;
   std::vector<Cue> cues;
   double at = start;
-  for (const std::string& l : lines) {
-    const double d = total ? seconds * double(l.size() + 2) / double(total) : 0.0;
-    cues.push_back({at, at + d, l});
+  for (const std::string& g : groups) {
+    const double d = total ? seconds * double(g.size() + 2) / double(total) : 0.0;
+    cues.push_back({at, at + d, g});
     at += d;
   }
   return cues;

@@ -19,8 +19,9 @@ struct Cue {
   std::string text;
 };
 
-// The text in subtitle lines of at most width characters, shown one after
-// the other from start over seconds, each for a share of it by its length.
+// The text in subtitles of one or two lines ("\n" between them) of at most
+// width characters, shown one after the other from start over seconds, each
+// for a share of it by its length.
 std::vector<Cue> SubtitleCues(const std::string& text, double start, double seconds, size_t width);
 
 }  // namespace moviegen

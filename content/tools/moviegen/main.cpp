@@ -223,10 +223,17 @@ bool Make(const Movie& m, const fs::path& out, const std::string& ffmpeg, const 
   draw(m.subtitle, "fontcolor=0xD0B888:fontsize=15:borderw=1:bordercolor=black@0.7:x=(w-text_w)/2:y=(h/2)+22", 0,
        titleEnd);
   const double shown = std::min(spokenFor, seconds - kVoiceDelay - 0.2);
-  for (const moviegen::Cue& c : moviegen::SubtitleCues(m.words, kVoiceDelay, shown, 52))
-    draw(c.text,
-         "fontcolor=white:fontsize=15:box=1:boxcolor=black@0.55:boxborderw=5:x=(w-text_w)/2:y=h-34", c.from,
-         c.to);
+  for (const moviegen::Cue& c : moviegen::SubtitleCues(m.words, kVoiceDelay, shown, 50)) {
+    // Each line centred on its own, the last one 34 pixels over the bottom.
+    const size_t split = c.text.find('\n');
+    const std::string style = "fontcolor=white:fontsize=15:box=1:boxcolor=black@0.55:boxborderw=4:x=(w-text_w)/2:y=h-";
+    if (split == std::string::npos) {
+      draw(c.text, style + "34", c.from, c.to);
+    } else {
+      draw(c.text.substr(0, split), style + "55", c.from, c.to);
+      draw(c.text.substr(split + 1), style + "34", c.from, c.to);
+    }
+  }
   text += "fade=t=in:st=0:d=0.5";
   // A lesson ends on its table: the last picture stays under the movie bar
   // while the practice is offered.
