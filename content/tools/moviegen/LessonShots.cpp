@@ -159,14 +159,16 @@ bool PlayLessonShots(const std::string& script, int maxPictures, double fps,
     // ball's mirror image in a cushion (a kick) or the ghost ball that banks
     // it off a cushion to a pocket.
     double ax = target->x, az = target->z, bounceX = 0, bounceZ = 0;
+    // The cushions as the balls' centres meet them: a radius inside the noses.
+    const double CW = W - 1.0, CL = L - 1.0;
     int pocket = -1;
     bool found2 = line.pot < 2;
     if (line.pot == 2) {
       double best = 1e9;
       for (int c = 0; c < 4; ++c) {
         double mx, mz, bx, bz;
-        Mirror(c, W, L, target->x, target->z, &mx, &mz);
-        if (!Bounce(c, W, L, cue->x, cue->z, mx, mz, &bx, &bz) || !Clear(balls, 0, line.ball, cue->x, cue->z, bx, bz) ||
+        Mirror(c, CW, CL, target->x, target->z, &mx, &mz);
+        if (!Bounce(c, CW, CL, cue->x, cue->z, mx, mz, &bx, &bz) || !Clear(balls, 0, line.ball, cue->x, cue->z, bx, bz) ||
             !Clear(balls, 0, line.ball, bx, bz, target->x, target->z))
           continue;
         const double length = std::hypot(bx - cue->x, bz - cue->z) + std::hypot(target->x - bx, target->z - bz);
@@ -177,8 +179,8 @@ bool PlayLessonShots(const std::string& script, int maxPictures, double fps,
       for (int p = 0; p < 6; ++p)
         for (int c = 0; c < 4; ++c) {
           double mx, mz, bx, bz;
-          Mirror(c, W, L, g_TableData.pocketCenters[p].x, g_TableData.pocketCenters[p].z, &mx, &mz);
-          if (!Bounce(c, W, L, target->x, target->z, mx, mz, &bx, &bz)) continue;
+          Mirror(c, CW, CL, g_TableData.pocketCenters[p].x, g_TableData.pocketCenters[p].z, &mx, &mz);
+          if (!Bounce(c, CW, CL, target->x, target->z, mx, mz, &bx, &bz)) continue;
           // The bounce well away from the pocket's own jaws.
           if (std::hypot(bx - g_TableData.pocketCenters[p].x, bz - g_TableData.pocketCenters[p].z) < 8) continue;
           const double d = std::hypot(mx - target->x, mz - target->z);
@@ -222,24 +224,58 @@ bool PlayLessonShots(const std::string& script, int maxPictures, double fps,
       }
       return true;
     };
-    // Whether the stroke does what the line asks: the ball pocketed and the
-    // cue ball not, or the kick's first ball the one kicked at.
-    auto works = [&]() {
+    // What the stroke did: the first ball the cue ball moved, the pocket the
+    // ball aimed at dropped in (-1 none), the cue ball's scratch, and where
+    // that ball first met a cushion away from the pockets.
+    struct Outcome {
+      int first = -1, pocket = -1;
+      bool scratch = false, banked = false;
+      double bounceX = 0, bounceZ = 0;
+    };
+    auto outcome = [&]() {
+      Outcome o;
       double end = 0.0;
       bde_get_time(kSlot, &end);
       BDEBallState s[kMaxBalls];
-      if (line.pot == 2) {
-        for (double t = 0; t <= end; t += 0.01) {
-          bde_get_ball_states(kSlot, t, s);
-          for (int i = 1; i < count; ++i)
-            if (init[i].state == STOPPED &&
-                std::hypot(s[i].location[0] - init[i].location[0], s[i].location[2] - init[i].location[2]) > 0.01)
-              return i == line.ball;
+      double lastX = init[line.ball].location[0], lastZ = init[line.ball].location[2];
+      bool gone = false;
+      for (double t = 0; t <= end + 0.01; t += 0.01) {
+        bde_get_ball_states(kSlot, std::min(t, end), s);
+        for (int i = 1; i < count && o.first < 0; ++i)
+          if (init[i].state == STOPPED &&
+              std::hypot(s[i].location[0] - init[i].location[0], s[i].location[2] - init[i].location[2]) > 0.01)
+            o.first = i;
+        const BDEBallState& b = s[line.ball];
+        if (gone || b.state == POCKETED) {
+          gone = true;
+          continue;
         }
-        return false;
+        lastX = b.location[0], lastZ = b.location[2];
+        if (!o.banked && (std::fabs(lastX) > CW - 0.05 || std::fabs(lastZ) > CL - 0.05)) {
+          bool nearPocket = false;
+          for (int p = 0; p < 6; ++p)
+            nearPocket |= std::hypot(g_TableData.pocketCenters[p].x - lastX, g_TableData.pocketCenters[p].z - lastZ) < 5;
+          if (!nearPocket) o.banked = true, o.bounceX = lastX, o.bounceZ = lastZ;
+        }
       }
-      bde_get_ball_states(kSlot, end, s);
-      return s[line.ball].state == POCKETED && s[0].state != POCKETED;
+      o.scratch = s[0].state == POCKETED;
+      if (gone) {
+        o.pocket = 0;
+        for (int p = 1; p < 6; ++p)
+          if (std::hypot(g_TableData.pocketCenters[p].x - lastX, g_TableData.pocketCenters[p].z - lastZ) <
+              std::hypot(g_TableData.pocketCenters[o.pocket].x - lastX, g_TableData.pocketCenters[o.pocket].z - lastZ))
+            o.pocket = p;
+      }
+      return o;
+    };
+    // Whether the stroke does what the line asks: a pot in the planned
+    // pocket, a bank off a cushion into any, without a scratch; a kick's
+    // first ball the one kicked at.
+    auto works = [&]() {
+      const Outcome o = outcome();
+      if (line.pot == 2) return o.first == line.ball;
+      if (o.scratch || o.pocket < 0) return false;
+      return line.pot == 3 ? o.banked : o.pocket == pocket;
     };
     // The table's cushions and cloth are not the mirror and plane of the
     // drawing board: a stroke that misses is tried again a tenth of a degree
@@ -251,14 +287,23 @@ bool PlayLessonShots(const std::string& script, int maxPictures, double fps,
       return false;
     }
     if (line.pot > 0 && !works()) {
-      for (int k = 1; k <= 200; ++k) {
-        const double a = planned + (k % 2 ? 1 : -1) * ((k + 1) / 2) * 0.1 * 3.14159265358979 / 180.0;
-        if (play(a) && works()) {
-          angle = a;
-          break;
+      // A bank may need another pace too: the cushion takes angle with speed.
+      bool done = false;
+      for (double pace : {1.0, 0.8, 1.25, 0.65, 1.5}) {
+        stick.velocity = std::min(200.0, line.speed * pace);
+        for (int k = 0; k <= 200 && !done; ++k) {
+          const double a = planned + (k % 2 ? 1 : -1) * ((k + 1) / 2) * 0.1 * 3.14159265358979 / 180.0;
+          if (play(a) && works()) angle = a, done = true;
         }
+        if (done || line.pot != 3) break;
       }
+      if (!done) stick.velocity = line.speed;
       play(angle);
+    }
+    if (line.pot == 3) {
+      // The bank as it was played: its cushion and pocket.
+      const Outcome o = outcome();
+      if (o.banked && o.pocket >= 0) pocket = o.pocket, bounceX = o.bounceX, bounceZ = o.bounceZ;
     }
     if (line.pot == 1 || line.pot == 3) {
       // The ghost ball where the stroke played sends the cue ball.
@@ -286,7 +331,7 @@ bool PlayLessonShots(const std::string& script, int maxPictures, double fps,
     }
     if (pocket >= 0)
       film.pocketX = float(g_TableData.pocketCenters[pocket].x), film.pocketZ = float(g_TableData.pocketCenters[pocket].z);
-    film.speed = float(line.speed), film.side = float(line.side), film.height = float(line.height);
+    film.speed = float(stick.velocity), film.side = float(line.side), film.height = float(line.height);
     film.balls.resize(size_t(count));
     for (int i = 0; i < count; ++i) film.balls[size_t(i)].number = i;
     // Real time when the shot fits, else sped up to fit.

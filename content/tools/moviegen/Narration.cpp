@@ -49,7 +49,7 @@ std::string LessonNarration(const std::string& title, const std::string& point, 
   (void)title, (void)part, (void)parts;
   s << point;
   // The layout and the aim.
-  const char* rail = std::fabs(std::fabs(f.bounceX) - float(f.halfWidth)) < 0.5f ? "side" : "end";
+  const char* rail = std::fabs(std::fabs(f.bounceX) - float(f.halfWidth - 1)) < 0.5f ? "side" : "end";
   if (f.kind == 2) {
     s << " Here the way to the " << BallName(f.target) << " is blocked: the cue ball kicks off the " << rail
       << " cushion to reach it.";
