@@ -37,7 +37,11 @@ float Smooth(float t) {
 }  // namespace
 
 FramePainter::FramePainter(const TableScene& scene, int width, int height)
-    : m_scene(scene), m_w(width), m_h(height), m_frame(width, height), m_shooter(width, height),
+    : m_scene(scene),
+      m_w(width),
+      m_h(height),
+      m_frame(width, height),
+      m_shooter(width, height),
       m_overhead(width, height) {}
 
 Camera FramePainter::ShooterCamera(const ShotFilm& f) const {
@@ -111,8 +115,10 @@ bool FramePainter::LessonFrame(const ShotFilm& f, const LessonPlan& p, double t,
   if (t >= p.strikeEnd && !overhead) picture = int((t - p.strikeEnd) / f.step);
   if (overhead) picture = int((t - p.shooterEnd - 0.5) / f.step);
   picture = std::clamp(picture, 0, pictures - 1);
-  const float aids =
-      t < p.titleEnd ? 0.0f : t < p.strikeEnd ? Smooth(float(t - p.titleEnd) / 0.8f) : overhead ? 0.35f : 0.0f;
+  const float aids = t < p.titleEnd    ? 0.0f
+                     : t < p.strikeEnd ? Smooth(float(t - p.titleEnd) / 0.8f)
+                     : overhead        ? 0.35f
+                                       : 0.0f;
   // After the stroke only the balls move: a picture of the same balls stands.
   const bool still = t >= p.strikeEnd + 0.3;
   const int key = overhead ? 1 : 0;
@@ -179,7 +185,8 @@ bool FramePainter::LessonFrame(const ShotFilm& f, const LessonPlan& p, double t,
       gap = -0.8f * Smooth(float(t - p.strikeEnd) / 0.3f);
     const float rise = 6.0f * kPi / 180.0f;
     const Vec towards = Normalised(aim * -std::cos(rise) + Vec{0, std::sin(rise), 0});
-    const Vec tip = cue + right * (f.side * 0.55f) + Vec{0, -f.height * 0.55f, 0} - aim * (1.0f + std::max(gap, -0.8f));
+    const Vec tip =
+        cue + right * (f.side * 0.55f) + Vec{0, -f.height * 0.55f, 0} - aim * (1.0f + std::max(gap, -0.8f));
     m_scene.DrawCue(m_frame, tip + towards * 0.0f, towards);
   }
   if (t < p.titleEnd) {
@@ -208,7 +215,8 @@ void FramePainter::CareerFrame(const CareerShot& s, double t, double seconds, ui
   for (const CareerShot::Place& b : s.balls) m_frame.Shadow({b.x, 1, b.z}, 1.0f, 0.55f);
   for (const CareerShot::Place& b : s.balls) {
     // Each ball turned its own way: the numbers face every which way.
-    const float ang = float(b.number) * 1.7f, q[4] = {std::cos(ang), 0.3f * std::sin(ang), std::sin(ang) * 0.9f, 0.2f};
+    const float ang = float(b.number) * 1.7f,
+                q[4] = {std::cos(ang), 0.3f * std::sin(ang), std::sin(ang) * 0.9f, 0.2f};
     const float n = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
     const float qn[4] = {q[0] / n, q[1] / n, q[2] / n, q[3] / n};
     m_scene.DrawBall(m_frame, b.number, {b.x, 1, b.z}, qn);

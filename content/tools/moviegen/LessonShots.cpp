@@ -51,7 +51,8 @@ double SegmentDistance(double ax, double az, double bx, double bz, double px, do
 bool Clear(const std::vector<positions::Ball>& balls, int skipA, int skipB, double ax, double az, double bx,
            double bz) {
   for (const positions::Ball& o : balls)
-    if (o.number != skipA && o.number != skipB && SegmentDistance(ax, az, bx, bz, o.x, o.z) < 2.05) return false;
+    if (o.number != skipA && o.number != skipB && SegmentDistance(ax, az, bx, bz, o.x, o.z) < 2.05)
+      return false;
   return true;
 }
 
@@ -121,7 +122,8 @@ bool PlayLessonShots(const std::string& script, int maxPictures, double fps,
     Line line;
     if (!(row >> line.code >> line.layout >> line.index >> line.ball >> line.pot >> line.speed >> line.side >>
           line.height) ||
-        line.pot < 0 || line.pot > 3 || line.speed <= 0 || line.speed > 200 || std::fabs(line.side) > 0.7 || std::fabs(line.height) > 0.7) {
+        line.pot < 0 || line.pot > 3 || line.speed <= 0 || line.speed > 200 || std::fabs(line.side) > 0.7 ||
+        std::fabs(line.height) > 0.7) {
       *error = script + ":" + std::to_string(number) + ": not a shot line";
       return false;
     }
@@ -168,10 +170,12 @@ bool PlayLessonShots(const std::string& script, int maxPictures, double fps,
       for (int c = 0; c < 4; ++c) {
         double mx, mz, bx, bz;
         Mirror(c, CW, CL, target->x, target->z, &mx, &mz);
-        if (!Bounce(c, CW, CL, cue->x, cue->z, mx, mz, &bx, &bz) || !Clear(balls, 0, line.ball, cue->x, cue->z, bx, bz) ||
+        if (!Bounce(c, CW, CL, cue->x, cue->z, mx, mz, &bx, &bz) ||
+            !Clear(balls, 0, line.ball, cue->x, cue->z, bx, bz) ||
             !Clear(balls, 0, line.ball, bx, bz, target->x, target->z))
           continue;
-        const double length = std::hypot(bx - cue->x, bz - cue->z) + std::hypot(target->x - bx, target->z - bz);
+        const double length =
+            std::hypot(bx - cue->x, bz - cue->z) + std::hypot(target->x - bx, target->z - bz);
         if (length < best) best = length, ax = mx, az = mz, bounceX = bx, bounceZ = bz, found2 = true;
       }
     } else if (line.pot == 3) {
@@ -182,11 +186,14 @@ bool PlayLessonShots(const std::string& script, int maxPictures, double fps,
           Mirror(c, CW, CL, g_TableData.pocketCenters[p].x, g_TableData.pocketCenters[p].z, &mx, &mz);
           if (!Bounce(c, CW, CL, target->x, target->z, mx, mz, &bx, &bz)) continue;
           // The bounce well away from the pocket's own jaws.
-          if (std::hypot(bx - g_TableData.pocketCenters[p].x, bz - g_TableData.pocketCenters[p].z) < 8) continue;
+          if (std::hypot(bx - g_TableData.pocketCenters[p].x, bz - g_TableData.pocketCenters[p].z) < 8)
+            continue;
           const double d = std::hypot(mx - target->x, mz - target->z);
-          const double gx = target->x - 2.0 * (mx - target->x) / d, gz = target->z - 2.0 * (mz - target->z) / d;
+          const double gx = target->x - 2.0 * (mx - target->x) / d,
+                       gz = target->z - 2.0 * (mz - target->z) / d;
           const double ux = gx - cue->x, uz = gz - cue->z, ul = std::hypot(ux, uz);
-          const double cut = std::acos(std::clamp((ux * (mx - target->x) + uz * (mz - target->z)) / (ul * d), -1.0, 1.0));
+          const double cut =
+              std::acos(std::clamp((ux * (mx - target->x) + uz * (mz - target->z)) / (ul * d), -1.0, 1.0));
           if (cut > 0.9 || !Clear(balls, 0, line.ball, cue->x, cue->z, gx, gz) ||
               !Clear(balls, 0, line.ball, target->x, target->z, bx, bz))
             continue;
@@ -242,8 +249,8 @@ bool PlayLessonShots(const std::string& script, int maxPictures, double fps,
       for (double t = 0; t <= end + 0.01; t += 0.01) {
         bde_get_ball_states(kSlot, std::min(t, end), s);
         for (int i = 1; i < count && o.first < 0; ++i)
-          if (init[i].state == STOPPED &&
-              std::hypot(s[i].location[0] - init[i].location[0], s[i].location[2] - init[i].location[2]) > 0.01)
+          if (init[i].state == STOPPED && std::hypot(s[i].location[0] - init[i].location[0],
+                                                     s[i].location[2] - init[i].location[2]) > 0.01)
             o.first = i;
         const BDEBallState& b = s[line.ball];
         if (gone || b.state == POCKETED) {
@@ -254,7 +261,8 @@ bool PlayLessonShots(const std::string& script, int maxPictures, double fps,
         if (!o.banked && (std::fabs(lastX) > CW - 0.05 || std::fabs(lastZ) > CL - 0.05)) {
           bool nearPocket = false;
           for (int p = 0; p < 6; ++p)
-            nearPocket |= std::hypot(g_TableData.pocketCenters[p].x - lastX, g_TableData.pocketCenters[p].z - lastZ) < 5;
+            nearPocket |= std::hypot(g_TableData.pocketCenters[p].x - lastX,
+                                     g_TableData.pocketCenters[p].z - lastZ) < 5;
           if (!nearPocket) o.banked = true, o.bounceX = lastX, o.bounceZ = lastZ;
         }
       }
@@ -263,7 +271,8 @@ bool PlayLessonShots(const std::string& script, int maxPictures, double fps,
         o.pocket = 0;
         for (int p = 1; p < 6; ++p)
           if (std::hypot(g_TableData.pocketCenters[p].x - lastX, g_TableData.pocketCenters[p].z - lastZ) <
-              std::hypot(g_TableData.pocketCenters[o.pocket].x - lastX, g_TableData.pocketCenters[o.pocket].z - lastZ))
+              std::hypot(g_TableData.pocketCenters[o.pocket].x - lastX,
+                         g_TableData.pocketCenters[o.pocket].z - lastZ))
             o.pocket = p;
       }
       return o;
@@ -326,11 +335,14 @@ bool PlayLessonShots(const std::string& script, int maxPictures, double fps,
     film.bounceX = float(bounceX), film.bounceZ = float(bounceZ);
     if (line.pot == 2) {
       // The aim line ends at the ball, not at its mirror image.
-      film.ghostX = float(target->x - 2.0 * (target->x - bounceX) / std::hypot(target->x - bounceX, target->z - bounceZ));
-      film.ghostZ = float(target->z - 2.0 * (target->z - bounceZ) / std::hypot(target->x - bounceX, target->z - bounceZ));
+      film.ghostX = float(target->x -
+                          2.0 * (target->x - bounceX) / std::hypot(target->x - bounceX, target->z - bounceZ));
+      film.ghostZ = float(target->z -
+                          2.0 * (target->z - bounceZ) / std::hypot(target->x - bounceX, target->z - bounceZ));
     }
     if (pocket >= 0)
-      film.pocketX = float(g_TableData.pocketCenters[pocket].x), film.pocketZ = float(g_TableData.pocketCenters[pocket].z);
+      film.pocketX = float(g_TableData.pocketCenters[pocket].x),
+      film.pocketZ = float(g_TableData.pocketCenters[pocket].z);
     film.speed = float(stick.velocity), film.side = float(line.side), film.height = float(line.height);
     film.balls.resize(size_t(count));
     for (int i = 0; i < count; ++i) film.balls[size_t(i)].number = i;
@@ -363,7 +375,8 @@ bool PlayLessonShots(const std::string& script, int maxPictures, double fps,
     for (int i = 0; i < count; ++i)
       if (init[i].state == STOPPED && !film.balls[size_t(i)].on.back()) film.potted.push_back(i);
     const BallTrack& c = film.balls[0];
-    for (size_t f = 1; f < c.x.size(); ++f) film.travel += float(std::hypot(c.x[f] - c.x[f - 1], c.z[f] - c.z[f - 1]));
+    for (size_t f = 1; f < c.x.size(); ++f)
+      film.travel += float(std::hypot(c.x[f] - c.x[f - 1], c.z[f] - c.z[f - 1]));
     if (film.contact >= 0) {
       const size_t k = size_t(film.contact);
       const float dx = c.x.back() - c.x[k], dz = c.z.back() - c.z[k];

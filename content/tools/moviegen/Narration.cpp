@@ -10,9 +10,9 @@ namespace {
 
 constexpr double kInchesPerRadius = 1.125;
 
-const char* const kNames[16] = {"cue ball",   "one ball",      "two ball",      "three ball",
-                                "four ball",  "five ball",     "six ball",      "seven ball",
-                                "eight ball", "nine ball",     "ten ball",      "eleven ball",
+const char* const kNames[16] = {"cue ball",    "one ball",      "two ball",      "three ball",
+                                "four ball",   "five ball",     "six ball",      "seven ball",
+                                "eight ball",  "nine ball",     "ten ball",      "eleven ball",
                                 "twelve ball", "thirteen ball", "fourteen ball", "fifteen ball"};
 
 std::string BallName(int n) { return n >= 0 && n < 16 ? kNames[n] : "ball"; }
@@ -24,9 +24,12 @@ std::string Inches(double radii) {
 }
 
 std::string Stroke(const ShotFilm& f) {
-  const char* pace = f.speed < 28 ? "a soft" : f.speed < 45 ? "a medium" : f.speed < 80 ? "a firm" : "a full power";
+  const char* pace = f.speed < 28   ? "a soft"
+                     : f.speed < 45 ? "a medium"
+                     : f.speed < 80 ? "a firm"
+                                    : "a full power";
   std::string tip;
-  const bool high = f.height < -0.15f, low = f.height > 0.15f, right = f.side > 0.15f, left = f.side < -0.15f;
+  const bool high = f.height<-0.15f, low = f.height> 0.15f, right = f.side > 0.15f, left = f.side < -0.15f;
   if (!high && !low && !left && !right)
     tip = "the tip in the centre of the cue ball";
   else {
@@ -97,8 +100,8 @@ std::string LessonNarration(const std::string& title, const std::string& point, 
   if (!f.potted.empty()) {
     s << " Pocketed:";
     for (size_t i = 0; i < f.potted.size(); ++i)
-      s << (i ? (i + 1 == f.potted.size() ? " and " : ", ") : " ") << (f.potted[i] == 0 ? "the cue ball, a scratch"
-                                                                                        : "the " + BallName(f.potted[i]));
+      s << (i ? (i + 1 == f.potted.size() ? " and " : ", ") : " ")
+        << (f.potted[i] == 0 ? "the cue ball, a scratch" : "the " + BallName(f.potted[i]));
     s << ".";
   } else if (f.pocket >= 0) {
     s << " The ball stays up: watch where it misses.";

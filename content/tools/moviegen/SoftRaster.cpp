@@ -39,7 +39,8 @@ MipTexture::MipTexture(int w, int h, const std::vector<float>& rgb) {
           float s = 0;
           for (int dy = 0; dy < 2; ++dy)
             for (int dx = 0; dx < 2; ++dx)
-              s += p.rgb[(size_t(std::min(p.h - 1, 2 * y + dy)) * p.w + std::min(p.w - 1, 2 * x + dx)) * 3 + c];
+              s += p.rgb[(size_t(std::min(p.h - 1, 2 * y + dy)) * p.w + std::min(p.w - 1, 2 * x + dx)) * 3 +
+                         c];
           l.rgb[(size_t(y) * l.w + x) * 3 + c] = s * 0.25f;
         }
     m_levels.push_back(std::move(l));
@@ -222,7 +223,8 @@ void SoftRaster::Raster(const Clip* poly, int count, const Surface& s) {
           none = true;
       }
       if (none || hi < lo) continue;
-      const int from = std::max(minX, int(std::floor(lo - 0.5f))), to = std::min(maxX, int(std::ceil(hi - 0.5f)));
+      const int from = std::max(minX, int(std::floor(lo - 0.5f))),
+                to = std::min(maxX, int(std::ceil(hi - 0.5f)));
       for (int x = from; x <= to; ++x) {
         const float px = x + 0.5f;
         float b0 = a0 * px + c0, b1 = a1 * px + c1;
@@ -236,8 +238,8 @@ void SoftRaster::Raster(const Clip* poly, int count, const Surface& s) {
         float col[3] = {s.tint[0], s.tint[1], s.tint[2]};
         if (s.texture) {
           float t[3];
-          s.texture->Sample(b0 * P[0]->u + b1 * P[1]->u + b2 * P[2]->u, b0 * P[0]->v + b1 * P[1]->v + b2 * P[2]->v,
-                            level, t);
+          s.texture->Sample(b0 * P[0]->u + b1 * P[1]->u + b2 * P[2]->u,
+                            b0 * P[0]->v + b1 * P[1]->v + b2 * P[2]->v, level, t);
           for (int k = 0; k < 3; ++k) col[k] *= t[k];
         }
         if (s.second) {
@@ -326,10 +328,12 @@ void SoftRaster::Shadow(Vec centre, float r, float strength) {
     float sx, sy, sz;
     const Vec p{c.x + ((k & 1) ? reach : -reach), 0, c.z + ((k & 2) ? reach : -reach)};
     if (!Project(p, &sx, &sy, &sz)) return;
-    minX = std::min(minX, sx), maxX = std::max(maxX, sx), minY = std::min(minY, sy), maxY = std::max(maxY, sy);
+    minX = std::min(minX, sx), maxX = std::max(maxX, sx), minY = std::min(minY, sy),
+    maxY = std::max(maxY, sy);
   }
   const float fade = std::clamp(1.0f - (centre.y - r) / 8.0f, 0.0f, 1.0f);
-  m_dirty.Add(std::max(0, int(minX)), std::max(0, int(minY)), std::min(m_w - 1, int(maxX)), std::min(m_h - 1, int(maxY)));
+  m_dirty.Add(std::max(0, int(minX)), std::max(0, int(minY)), std::min(m_w - 1, int(maxX)),
+              std::min(m_h - 1, int(maxY)));
   for (int y = std::max(0, int(minY)); y <= std::min(m_h - 1, int(maxY)); ++y)
     for (int x = std::max(0, int(minX)); x <= std::min(m_w - 1, int(maxX)); ++x) {
       const size_t i = size_t(y) * m_w + x;
@@ -353,8 +357,10 @@ void SoftRaster::Line(Vec a, Vec b, const float rgb[3], float alpha, float width
   if (!Project(a, &ax, &ay, &az) || !Project(b, &bx, &by, &bz)) return;
   const float len = std::hypot(bx - ax, by - ay);
   const float half = width * 0.5f;
-  const int minX = std::max(0, int(std::min(ax, bx) - half - 1)), maxX = std::min(m_w - 1, int(std::max(ax, bx) + half + 1)),
-            minY = std::max(0, int(std::min(ay, by) - half - 1)), maxY = std::min(m_h - 1, int(std::max(ay, by) + half + 1));
+  const int minX = std::max(0, int(std::min(ax, bx) - half - 1)),
+            maxX = std::min(m_w - 1, int(std::max(ax, bx) + half + 1)),
+            minY = std::max(0, int(std::min(ay, by) - half - 1)),
+            maxY = std::min(m_h - 1, int(std::max(ay, by) + half + 1));
   m_dirty.Add(minX, minY, maxX, maxY);
   for (int y = minY; y <= maxY; ++y)
     for (int x = minX; x <= maxX; ++x) {
@@ -441,7 +447,8 @@ void SoftRaster::ToYuv420(uint8_t* out, const PixelRect& r) const {
       }
       sr *= 0.25f, sg *= 0.25f, sb *= 0.25f;
       const size_t j = size_t(y / 2) * (m_w / 2) + size_t(x / 2);
-      U[j] = uint8_t(std::clamp(128.5f + (-37.797f * sr - 74.203f * sg + 112.0f * sb) / 255.0f, 0.0f, 255.0f));
+      U[j] =
+          uint8_t(std::clamp(128.5f + (-37.797f * sr - 74.203f * sg + 112.0f * sb) / 255.0f, 0.0f, 255.0f));
       V[j] = uint8_t(std::clamp(128.5f + (112.0f * sr - 93.786f * sg - 18.214f * sb) / 255.0f, 0.0f, 255.0f));
     }
 }

@@ -61,7 +61,8 @@ const MipTexture* TableScene::Texture(const sceneart::SceneStore& store, const s
   return &m_textures.emplace(name, MipTexture(img->w, img->h, rgb)).first->second;
 }
 
-void TableScene::AddMesh(const sceneart::SceneStore& store, const sceneart::SceneStore::MeshEntry& m, bool room) {
+void TableScene::AddMesh(const sceneart::SceneStore& store, const sceneart::SceneStore::MeshEntry& m,
+                         bool room) {
   const auto& mats = m.mesh.Materials();
   const int first = int(m_surfaces.size());
   for (const auto& mat : mats) {
@@ -172,8 +173,8 @@ bool TableScene::Load(const std::string& tables, const std::string& table, const
     m_room = {"", "", table, 0, 0, 0, 55, {1.0f, 0.95f, 0.85f}, 0.02f};
   }
   const std::string variant = m.tableType == TABLE_BILLIARDS ? "Normal" : "Normal";
-  for (const std::string& mesh : {m.name + "_TableTop_" + variant + ".dae", m.name + "_TableBed_" + variant + ".dae",
-                                  m.name + "_TableBottom.dae"}) {
+  for (const std::string& mesh : {m.name + "_TableTop_" + variant + ".dae",
+                                  m.name + "_TableBed_" + variant + ".dae", m.name + "_TableBottom.dae"}) {
     const auto* e = store.FindMesh(mesh);
     if (!e) {
       *error = "the table generator made no " + mesh;
@@ -202,7 +203,8 @@ bool TableScene::Load(const std::string& tables, const std::string& table, const
   // The house cue of the catalogue, tip first: tip, ferrule, shaft, joint,
   // forearm, wrap, sleeve and butt cap, in ball radii.
   const cueart::CueDesign& cue = cueart::Catalogue().front();
-  const float len = cue.length / 1.125f, tipR = cue.tipMm / 25.4f / 2 / 1.125f, buttR = cue.buttDia / 2 / 1.125f;
+  const float len = cue.length / 1.125f, tipR = cue.tipMm / 25.4f / 2 / 1.125f,
+              buttR = cue.buttDia / 2 / 1.125f;
   float tip[3], ferrule[3], shaft[3], forearm[3], sleeve[3], wrap[3], inlay[3];
   Unpack(cue.tip, tip);
   Unpack(cue.ferrule, ferrule);

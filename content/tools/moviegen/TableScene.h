@@ -27,7 +27,7 @@ class TableScene {
   // The cue with its tip at tip, its butt along towards (a unit vector).
   void DrawCue(SoftRaster& r, Vec tip, Vec towards) const;
 
-  float HalfWidth() const { return m_W; }   // the cushion noses, ball radii
+  float HalfWidth() const { return m_W; }  // the cushion noses, ball radii
   float HalfLength() const { return m_L; }
   float RailTop() const { return m_railTop; }
   float OuterX() const { return m_outerX; }  // the rails' outer edges

@@ -1,5 +1,7 @@
 // moviegen --out <folder> --ffmpeg <path> --tables <folder> --lessons <shots file> [--espeak <path>]
-//          [--only <part of a movie's path>]
+//          [--only <part of a movie's path>] [--words]
+// (--only: just the movies whose path holds it; --words: print each movie's
+// narration instead of making it.)
 // Writes "movie/career/<name>.mp4" and "movie/lesson/rh4_<code>_Complete.mp4":
 // 480 x 270 at 15 fps, H.264 without B-frames, AAC-LC 44.1 kHz stereo, the
 // track headers' flags set to 7 as the game's reader takes them. The
@@ -12,9 +14,9 @@
 // (left out of the program folder) for the content test. The jobs run in
 // parallel, one ffmpeg each; the time and size taken are printed.
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -218,15 +220,19 @@ bool Make(const Movie& m, const fs::path& out, const std::string& ffmpeg, const 
     text += "drawtext=" + font + "text='" + Quote(what) + "':" + style + when + ",";
   };
   // The title over the first pictures, the subtitles under the picture.
-  draw(m.title, "fontcolor=0xF4E6C0:fontsize=30:borderw=2:bordercolor=black@0.7:x=(w-text_w)/2:y=(h-text_h)/2-18",
-       0, titleEnd);
-  draw(m.subtitle, "fontcolor=0xD0B888:fontsize=15:borderw=1:bordercolor=black@0.7:x=(w-text_w)/2:y=(h/2)+22", 0,
-       titleEnd);
+  // The title goes with the title card's last picture, before titleEnd.
+  const double titleShown = titleEnd - 0.5 / kFps;
+  draw(m.title,
+       "fontcolor=0xF4E6C0:fontsize=30:borderw=2:bordercolor=black@0.7:x=(w-text_w)/2:y=(h-text_h)/2-18", 0,
+       titleShown);
+  draw(m.subtitle, "fontcolor=0xD0B888:fontsize=15:borderw=1:bordercolor=black@0.7:x=(w-text_w)/2:y=(h/2)+22",
+       0, titleShown);
   const double shown = std::min(spokenFor, seconds - kVoiceDelay - 0.2);
   for (const moviegen::Cue& c : moviegen::SubtitleCues(m.words, kVoiceDelay, shown, 50)) {
     // Each line centred on its own, the last one 34 pixels over the bottom.
     const size_t split = c.text.find('\n');
-    const std::string style = "fontcolor=white:fontsize=15:box=1:boxcolor=black@0.55:boxborderw=4:x=(w-text_w)/2:y=h-";
+    const std::string style =
+        "fontcolor=white:fontsize=15:box=1:boxcolor=black@0.55:boxborderw=4:x=(w-text_w)/2:y=h-";
     if (split == std::string::npos) {
       draw(c.text, style + "34", c.from, c.to);
     } else {
@@ -234,10 +240,13 @@ bool Make(const Movie& m, const fs::path& out, const std::string& ffmpeg, const 
       draw(c.text.substr(split + 1), style + "34", c.from, c.to);
     }
   }
-  text += "fade=t=in:st=0:d=0.5";
-  // A lesson ends on its table: the last picture stays under the movie bar
-  // while the practice is offered.
-  if (!m.film) text += ",fade=t=out:st=" + std::to_string(seconds - 0.6) + ":d=0.6";
+  // A career movie fades in and out; a lesson opens on its own title card
+  // and ends on its table: the last picture stays under the movie bar while
+  // the practice is offered.
+  if (m.film)
+    text += "null";
+  else
+    text += "fade=t=in:st=0:d=0.5,fade=t=out:st=" + std::to_string(seconds - 0.6) + ":d=0.6";
   text += "[v]";
   // The sound: the bed (the room's music looped, or a soft chord that
   // breathes) with the voice over it from 0.6 s, written as one WAV.
@@ -269,15 +278,51 @@ bool Make(const Movie& m, const fs::path& out, const std::string& ffmpeg, const 
     f.write(reinterpret_cast<const char*>(wav.data()), std::streamsize(wav.size()));
     if (!f) return false;
   }
-  std::vector<std::string> args = {ffmpeg, "-loglevel", "error", "-y", "-f", "rawvideo", "-pix_fmt", "yuv420p",
-                                   "-s", std::to_string(kWidth) + "x" + std::to_string(kHeight), "-r",
-                                   std::to_string(kFps), "-i", "pipe:0", "-i", sound};
+  std::vector<std::string> args = {ffmpeg,     "-loglevel",
+                                   "error",    "-y",
+                                   "-f",       "rawvideo",
+                                   "-pix_fmt", "yuv420p",
+                                   "-s",       std::to_string(kWidth) + "x" + std::to_string(kHeight),
+                                   "-r",       std::to_string(kFps),
+                                   "-i",       "pipe:0",
+                                   "-i",       sound};
   char length[32];
   std::snprintf(length, sizeof length, "%.3f", seconds);
-  args.insert(args.end(), {"-filter_complex", text, "-map", "[v]", "-map", "1:a", "-c:v", "libx264",
-                           "-bf", "0", "-pix_fmt", "yuv420p", "-preset", "ultrafast", "-crf", "23", "-threads",
-                           "1", "-g", "30", "-c:a", "aac", "-aac_coder", "fast", "-profile:a", "aac_low", "-ac", "2", "-ar", "44100",
-                           "-b:a", "64k", "-t", length, target.string()});
+  args.insert(args.end(), {"-filter_complex",
+                           text,
+                           "-map",
+                           "[v]",
+                           "-map",
+                           "1:a",
+                           "-c:v",
+                           "libx264",
+                           "-bf",
+                           "0",
+                           "-pix_fmt",
+                           "yuv420p",
+                           "-preset",
+                           "ultrafast",
+                           "-crf",
+                           "23",
+                           "-threads",
+                           "1",
+                           "-g",
+                           "30",
+                           "-c:a",
+                           "aac",
+                           "-aac_coder",
+                           "fast",
+                           "-profile:a",
+                           "aac_low",
+                           "-ac",
+                           "2",
+                           "-ar",
+                           "44100",
+                           "-b:a",
+                           "64k",
+                           "-t",
+                           length,
+                           target.string()});
   const int frames = int(seconds * kFps + 0.5);
   auto feed = [&](int fd) {
     std::vector<uint8_t> picture(size_t(kWidth) * kHeight * 3 / 2);
@@ -322,18 +367,22 @@ uint64_t FolderBytes(const fs::path& dir) {
 int main(int argc, char** argv) {
   const auto wallStart = std::chrono::steady_clock::now();
   std::string out, ffmpeg = "ffmpeg", espeak, tables, lessonShots, only;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (!std::strcmp(argv[i], "--out")) out = argv[i + 1];
-    if (!std::strcmp(argv[i], "--tables")) tables = argv[i + 1];
-    if (!std::strcmp(argv[i], "--lessons")) lessonShots = argv[i + 1];
-    if (!std::strcmp(argv[i], "--ffmpeg")) ffmpeg = argv[i + 1];
-    if (!std::strcmp(argv[i], "--espeak")) espeak = argv[i + 1];
-    if (!std::strcmp(argv[i], "--only")) only = argv[i + 1];  // the movies whose path holds it
+  bool words = false;
+  const std::pair<const char*, std::string*> options[] = {
+      {"--out", &out},       {"--tables", &tables}, {"--lessons", &lessonShots},
+      {"--ffmpeg", &ffmpeg}, {"--espeak", &espeak}, {"--only", &only}};
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--words")) {
+      words = true;
+      continue;
+    }
+    for (const auto& o : options)
+      if (i + 1 < argc && !std::strcmp(argv[i], o.first)) *o.second = argv[++i];
   }
   if (out.empty() || tables.empty() || lessonShots.empty()) {
     std::fprintf(stderr,
                  "usage: moviegen --out <folder> --ffmpeg <path> --tables <folder> --lessons <file> "
-                 "[--espeak <path>]\n");
+                 "[--espeak <path>] [--only <text>] [--words]\n");
     return 2;
   }
   // The lessons' shots, played on the practices' table before any drawing.
@@ -350,8 +399,9 @@ int main(int argc, char** argv) {
     const char* key;
     const char* music;
   };
-  const Place places[] = {{"garage", "garage"},         {"hawgpen", "hawgpen"},     {"pitstop", "pitstop"},
-                          {"deeppockets", "vaderaviviv"}, {"hardtimes", "hardtimes"}, {"beachhouse", "beachhouse"}};
+  const Place places[] = {{"garage", "garage"},       {"hawgpen", "hawgpen"},
+                          {"pitstop", "pitstop"},     {"deeppockets", "vaderaviviv"},
+                          {"hardtimes", "hardtimes"}, {"beachhouse", "beachhouse"}};
   std::map<std::string, std::unique_ptr<moviegen::TableScene>> scenes;
   for (const Place& p : places) {
     auto scene = std::make_unique<moviegen::TableScene>();
@@ -391,45 +441,58 @@ int main(int argc, char** argv) {
   auto career = [&](const char* file, const char* key, const char* subtitle, const char* words, double chord,
                     const char* music, moviegen::CareerShot shot, const char* title = nullptr) {
     const moviegen::TableScene* s = scenes[key].get();
-    Movie m{std::string("movie/career/") + file, title ? title : s->Room().display, subtitle, words, chord, music,
-            nullptr, s, shot};
+    Movie m{std::string("movie/career/") + file,
+            title ? title : s->Room().display,
+            subtitle,
+            words,
+            chord,
+            music,
+            nullptr,
+            s,
+            shot};
     return m;
   };
   const moviegen::TableScene& hp = *scenes["hawgpen"];
   std::vector<Movie> movies = {
-      career("pcintro.mp4", "garage", "The Road Begins",
-             "The road begins in a cold garage. A borrowed cue, a rack of balls, and a stake to win. Beat the "
-             "locals here, and the halls across town will hear your name.",
-             110, "garage", {rack(*garage, 5), -150, 10, 70, 34, 42, 15, 8}),
+      career(
+          "pcintro.mp4", "garage", "The Road Begins",
+          "The road begins in a cold garage. A borrowed cue, a rack of balls, and a stake to win. Beat the "
+          "locals here, and the halls across town will hear your name.",
+          110, "garage", {rack(*garage, 5), -150, 10, 70, 34, 42, 15, 8}),
       career("win.mp4", "beachhouse", "Champion",
              "You beat the best. From a garage table to the Beach House, every hall knows your name now. "
              "Champion.",
              131, "montecarlo", {scattered(*scenes["beachhouse"], {0, 8}), 30, 200, 60, 38, 36, 16, 0},
              "Champion"),
-      career("lose.mp4", "garage", "Broke",
-             "The money is gone. The lights go down on the last game, and the road leads back to the garage to "
-             "start again.",
-             98, "garage", {scattered(*garage, {0, 3, 11, 14}), 20, -40, 36, 58, 16, 40, 0, 0.35f}, "Broke"),
-      career("hawgpen.mp4", "hawgpen", "A new room opens",
-             "The Hawg Pen. Bikers, cheap beer and bigger bets. Word of your game got here first: the regulars "
-             "are waiting.",
-             117, "hawgpen", {rack(hp, 4), 120, 10, 72, 38, 40, 16, 8}),
+      career(
+          "lose.mp4", "garage", "Broke",
+          "The money is gone. The lights go down on the last game, and the road leads back to the garage to "
+          "start again.",
+          98, "garage", {scattered(*garage, {0, 3, 11, 14}), 20, -40, 36, 58, 16, 40, 0, 0.35f}, "Broke"),
+      career(
+          "hawgpen.mp4", "hawgpen", "A new room opens",
+          "The Hawg Pen. Bikers, cheap beer and bigger bets. Word of your game got here first: the regulars "
+          "are waiting.",
+          117, "hawgpen", {rack(hp, 4), 120, 10, 72, 38, 40, 16, 8}),
       career("pitstop.mp4", "pitstop", "A new room opens",
              "The Pit Stop. Truckers off the highway play fast and pay cash. Keep your break sharp and your "
              "wallet closer.",
              123, "pitstop", {rack(*scenes["pitstop"], 4), -100, -20, 66, 36, 38, 14, 6}),
-      career("vaderaviviv.mp4", "deeppockets", "A new room opens",
-             "Deep Pockets. A private club, panelled walls and a deep red carpet. The regulars here never miss, "
-             "and they only play for real money.",
-             104, "vaderaviviv", {rack(*scenes["deeppockets"], 5), 160, 60, 74, 40, 44, 18, 8}),
-      career("hardtimes.mp4", "hardtimes", "A new room opens",
-             "Hard Times. The toughest hall in town, where nobody gives a break. Win here and only one room is "
-             "left.",
-             92, "hardtimes", {rack(*scenes["hardtimes"], 4), -40, 40, 64, 34, 46, 15, 6}),
-      career("beachhouse.mp4", "beachhouse", "A new room opens",
-             "The Beach House. High stakes by the sea, and the final rival waits at the table. Everything you "
-             "learned on the road comes down to this.",
-             139, "beachhouse", {rack(*scenes["beachhouse"], 5), 200, 350, 70, 36, 40, 15, 8}),
+      career(
+          "vaderaviviv.mp4", "deeppockets", "A new room opens",
+          "Deep Pockets. A private club, panelled walls and a deep red carpet. The regulars here never miss, "
+          "and they only play for real money.",
+          104, "vaderaviviv", {rack(*scenes["deeppockets"], 5), 160, 60, 74, 40, 44, 18, 8}),
+      career(
+          "hardtimes.mp4", "hardtimes", "A new room opens",
+          "Hard Times. The toughest hall in town, where nobody gives a break. Win here and only one room is "
+          "left.",
+          92, "hardtimes", {rack(*scenes["hardtimes"], 4), -40, 40, 64, 34, 46, 15, 6}),
+      career(
+          "beachhouse.mp4", "beachhouse", "A new room opens",
+          "The Beach House. High stakes by the sea, and the final rival waits at the table. Everything you "
+          "learned on the road comes down to this.",
+          139, "beachhouse", {rack(*scenes["beachhouse"], 5), 200, 350, 70, 36, 40, 15, 8}),
   };
   struct Lesson {
     const char* title;
@@ -437,8 +500,10 @@ int main(int argc, char** argv) {
     std::vector<const char*> codes;
   };
   const Lesson lessons[] = {
-      {"Introduction", "Every shot starts the same way: pick the pocket, find the contact point, and stroke "
-                       "straight through the cue ball.", {"101"}},
+      {"Introduction",
+       "Every shot starts the same way: pick the pocket, find the contact point, and stroke "
+       "straight through the cue ball.",
+       {"101"}},
       {"Aiming With The Ghost Ball",
        "To pocket a ball, send the cue ball to the ghost ball: the place it must fill, touching the object "
        "ball on the line to the pocket.",
@@ -487,35 +552,44 @@ int main(int argc, char** argv) {
        "With strong follow, the cue ball keeps its top spin off the cushion and runs on to a new part of the "
        "table.",
        {"403"}},
-      {"Stun & Run", "A stun and run hits just below centre with a little side: the cue ball runs out at an "
-                     "angle a little past the stun line.",
+      {"Stun & Run",
+       "A stun and run hits just below centre with a little side: the cue ball runs out at an "
+       "angle a little past the stun line.",
        {"404"}},
-      {"Kill Shot", "A kill shot uses low spin to take the pace off the cue ball, so it dies right after the "
-                    "hit.",
+      {"Kill Shot",
+       "A kill shot uses low spin to take the pace off the cue ball, so it dies right after the "
+       "hit.",
        {"405"}},
-      {"Jump Shot", "A jump shot strikes down on the cue ball, so it bounces off the cloth over a blocking "
-                    "ball.",
+      {"Jump Shot",
+       "A jump shot strikes down on the cue ball, so it bounces off the cloth over a blocking "
+       "ball.",
        {"406"}},
-      {"Masse Shot", "A masse raises the butt of the cue and strikes down with side, so the cue ball curves "
-                     "around a ball in the way.",
+      {"Masse Shot",
+       "A masse raises the butt of the cue and strikes down with side, so the cue ball curves "
+       "around a ball in the way.",
        {"407", "408"}},
       {"Object Ball Throw",
        "Friction between the balls throws the object ball a little off the line: side spin changes how much.",
        {"409"}},
-      {"Combo Shot", "In a combination, the cue ball drives the first ball into the second, which goes to the "
-                     "pocket. Aim the first ball as if it were your cue ball.",
+      {"Combo Shot",
+       "In a combination, the cue ball drives the first ball into the second, which goes to the "
+       "pocket. Aim the first ball as if it were your cue ball.",
        {"501", "501b"}},
-      {"Carom Shot", "A carom glances the object ball off another ball into the pocket. Find the tangent line "
-                     "between them.",
+      {"Carom Shot",
+       "A carom glances the object ball off another ball into the pocket. Find the tangent line "
+       "between them.",
        {"502", "502b"}},
-      {"Billiard Shot", "In a billiard, the cue ball glances off one ball into another. Follow keeps the cue "
-                        "ball rolling to its second target.",
+      {"Billiard Shot",
+       "In a billiard, the cue ball glances off one ball into another. Follow keeps the cue "
+       "ball rolling to its second target.",
        {"503", "503b", "503c"}},
-      {"Trick Shots", "Trick shots look impossible but follow the same rules: watch each ball leave along its "
-                      "own line.",
+      {"Trick Shots",
+       "Trick shots look impossible but follow the same rules: watch each ball leave along its "
+       "own line.",
        {"601", "602", "603", "604", "605", "606"}},
-      {"Practice Drills", "Drills build a repeatable stroke. Play the same shot again and again until the cue "
-                          "ball goes where you mean it to.",
+      {"Practice Drills",
+       "Drills build a repeatable stroke. Play the same shot again and again until the cue "
+       "ball goes where you mean it to.",
        {"701", "702", "703", "704", "705", "706"}},
   };
   int n = 0;
@@ -548,7 +622,7 @@ int main(int argc, char** argv) {
     movies.erase(std::remove_if(movies.begin(), movies.end(),
                                 [&](const Movie& m) { return m.path.find(only) == std::string::npos; }),
                  movies.end());
-  if (getenv("MOVIEGEN_WORDS")) {
+  if (words) {
     for (const Movie& m : movies) std::printf("%s: %s\n", m.path.c_str(), m.words.c_str());
     return 0;
   }
@@ -561,7 +635,8 @@ int main(int argc, char** argv) {
   // the career movies among the first.
   std::vector<std::string> rooms;
   for (const Movie& m : movies)
-    if (!m.room.empty() && std::find(rooms.begin(), rooms.end(), m.room) == rooms.end()) rooms.push_back(m.room);
+    if (!m.room.empty() && std::find(rooms.begin(), rooms.end(), m.room) == rooms.end())
+      rooms.push_back(m.room);
   std::vector<std::vector<float>> roomMusic(rooms.size());
   {
     std::vector<std::thread> synth;
@@ -596,14 +671,14 @@ int main(int argc, char** argv) {
       timing << line;
     }
   }
-  const double wall =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   double own = 0, children = 0;
   CpuSeconds(&own, &children);
   std::printf(
       "moviegen: %zu movies in %.1f CPU seconds (%.1f drawing, %.1f encoding and speech), %.1f s wall; "
       "career %.1f MB, lessons %.1f MB\n",
-      movies.size(), own + children, own, children, wall, FolderBytes(fs::path(out) / "movie" / "career") / 1048576.0,
-              FolderBytes(fs::path(out) / "movie" / "lesson") / 1048576.0);
+      movies.size(), own + children, own, children, wall,
+      FolderBytes(fs::path(out) / "movie" / "career") / 1048576.0,
+      FolderBytes(fs::path(out) / "movie" / "lesson") / 1048576.0);
   return 0;
 }

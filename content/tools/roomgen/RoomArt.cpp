@@ -943,8 +943,9 @@ bool BuildRoomScene(const std::string& key, sceneart::SceneStore* store, RoomLoo
     for (char& c : k) c = char(std::tolower((unsigned char)c));
     if (k != key) continue;
     BuildRoom(r, store);
-    *look = {NoBlanks(r.name), r.display, r.table, r.width, r.length, r.height, r.lightHeight,
-             {r.lightColour.r, r.lightColour.g, r.lightColour.b}, r.brightness};
+    *look = {NoBlanks(r.name), r.display, r.table,       r.width,
+             r.length,         r.height,  r.lightHeight, {r.lightColour.r, r.lightColour.g, r.lightColour.b},
+             r.brightness};
     return true;
   }
   return false;

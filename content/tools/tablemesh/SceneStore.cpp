@@ -13,7 +13,9 @@ void SceneStore::Mesh(const std::string& name, SceneMesh mesh, bool swapYZ, uint
   m_meshes.push_back({name, std::move(mesh), swapYZ, flags, scale});
 }
 
-void SceneStore::Text(const std::string& name, std::string text) { m_texts.emplace_back(name, std::move(text)); }
+void SceneStore::Text(const std::string& name, std::string text) {
+  m_texts.emplace_back(name, std::move(text));
+}
 
 const Image* SceneStore::FindPicture(const std::string& name) const {
   for (const auto& p : m_pictures)
@@ -34,7 +36,8 @@ bool SceneStore::Write(const std::string& dir, const char* tool) const {
     ok &= written;
   };
   for (const auto& p : m_pictures) check(WriteTGA(dir + "/" + p.first, p.second), p.first);
-  for (const MeshEntry& m : m_meshes) check(m.mesh.Write(dir + "/" + m.name, m.swapYZ, m.flags, m.scale), m.name);
+  for (const MeshEntry& m : m_meshes)
+    check(m.mesh.Write(dir + "/" + m.name, m.swapYZ, m.flags, m.scale), m.name);
   for (const auto& t : m_texts) check(WriteText(dir + "/" + t.first, t.second), t.first);
   return ok;
 }

@@ -21,7 +21,8 @@ class SceneStore {
   };
 
   void Picture(const std::string& name, Image picture);
-  void Mesh(const std::string& name, SceneMesh mesh, bool swapYZ = false, uint32_t flags = 0, float scale = 1.0f);
+  void Mesh(const std::string& name, SceneMesh mesh, bool swapYZ = false, uint32_t flags = 0,
+            float scale = 1.0f);
   void Text(const std::string& name, std::string text);
 
   // Null when the store holds none of that name.

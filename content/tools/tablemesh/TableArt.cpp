@@ -654,7 +654,8 @@ bool WriteTable(const std::string& dir, const TableMeasurements& m, const TableP
   return store.Write(dir, "tablemesh");
 }
 
-void BuildTable(const TableMeasurements& m, const TablePhysicsData (&variants)[4], sceneart::SceneStore* store) {
+void BuildTable(const TableMeasurements& m, const TablePhysicsData (&variants)[4],
+                sceneart::SceneStore* store) {
   // Meshes are stored in inches: the scene scales them by the ball model scale
   // (ball radii per inch) of the table's balls.
   const float inches = m.ballType == "BALL_SNOOKER"     ? 1.0f / 0.96761906f

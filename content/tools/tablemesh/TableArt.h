@@ -18,6 +18,7 @@ bool WriteTable(const std::string& dir, const TableMeasurements& m, const TableP
 // The same files into a store: meshes "<Table>_TableTop_<variant>.dae",
 // "<Table>_TableBed_<variant>.dae", "<Table>_TableBottom.dae", "TableDot.dae"
 // (pool and carom tables) and the pictures they name.
-void BuildTable(const TableMeasurements& m, const TablePhysicsData (&variants)[4], sceneart::SceneStore* store);
+void BuildTable(const TableMeasurements& m, const TablePhysicsData (&variants)[4],
+                sceneart::SceneStore* store);
 
 }  // namespace tableart
