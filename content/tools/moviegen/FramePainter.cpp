@@ -142,7 +142,10 @@ bool FramePainter::LessonFrame(const ShotFilm& f, const LessonPlan& p, double t,
   if (aids > 0) {
     const Vec lift{0, -0.97f, 0}, bounce{f.bounceX, 0.03f, f.bounceZ};
     const float aimWidth = overhead ? 1.4f : 2.0f, objectWidth = overhead ? 1.2f : 1.8f;
-    if (f.kind == 2) {
+    if (f.masse) {
+      // A masse is aimed off the ball: the line shows the stroke's way only.
+      m_frame.Line(cue + lift, cue + lift + aim * 12.0f, kAim, 0.8f * aids, aimWidth);
+    } else if (f.kind == 2) {
       // A kick: the aim line off the cushion to the ball.
       m_frame.Line(cue + lift, bounce, kAim, 0.8f * aids, aimWidth);
       m_frame.Line(bounce, ghost + lift, kAim, 0.8f * aids, aimWidth);
@@ -173,7 +176,7 @@ bool FramePainter::LessonFrame(const ShotFilm& f, const LessonPlan& p, double t,
     if (f.target > 0 && f.target < int(f.balls.size())) trace(f.balls[size_t(f.target)], kObject, 0.75f);
     trace(f.balls[0], kPath, 0.9f);
   }
-  Balls(f, picture, aids * (overhead ? 0.6f : 1.0f));
+  Balls(f, picture, f.masse ? 0.0f : aids * (overhead ? 0.6f : 1.0f));
   if (!overhead) {
     // The cue: practice strokes while aiming, the stroke, the follow-through.
     float gap = 3.0f;
@@ -183,7 +186,7 @@ bool FramePainter::LessonFrame(const ShotFilm& f, const LessonPlan& p, double t,
       gap = 3.0f * (1.0f - float(t - p.aimEnd) / float(p.strikeEnd - p.aimEnd));
     else if (t >= p.strikeEnd)
       gap = -0.8f * Smooth(float(t - p.strikeEnd) / 0.3f);
-    const float rise = 6.0f * kPi / 180.0f;
+    const float rise = std::max(6.0f, f.raise) * kPi / 180.0f;
     const Vec towards = Normalised(aim * -std::cos(rise) + Vec{0, std::sin(rise), 0});
     const Vec tip =
         cue + right * (f.side * 0.55f) + Vec{0, -f.height * 0.55f, 0} - aim * (1.0f + std::max(gap, -0.8f));

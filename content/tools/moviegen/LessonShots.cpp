@@ -25,7 +25,7 @@ constexpr int kMaxEvents = 200000;
 struct Line {
   std::string code, layout;
   int index = 0, ball = 1, pot = 1;
-  double speed = 30, side = 0, height = 0;
+  double speed = 30, side = 0, height = 0, raise = 0;
 };
 
 // The pocket the ball lines up best with from the cue ball: the smallest cut.
@@ -122,7 +122,8 @@ bool PlayLessonShots(const std::string& script, int maxPictures, double fps,
     Line line;
     if (!(row >> line.code >> line.layout >> line.index >> line.ball >> line.pot >> line.speed >> line.side >>
           line.height) ||
-        line.pot < 0 || line.pot > 3 || line.speed <= 0 || line.speed > 200 || std::fabs(line.side) > 0.7 ||
+        !(row >> line.raise ? line.raise >= 0 && line.raise <= 80 : row.eof()) || line.pot < 0 ||
+        line.pot > 3 || line.speed <= 0 || line.speed > 200 || std::fabs(line.side) > 0.7 ||
         std::fabs(line.height) > 0.7) {
       *error = script + ":" + std::to_string(number) + ": not a shot line";
       return false;
@@ -218,7 +219,9 @@ bool PlayLessonShots(const std::string& script, int maxPictures, double fps,
     stick.velocity = line.speed;
     stick.english_x = line.side;
     stick.english_y = line.height;
-    stick.butt_cos = 1.0;
+    // A raised butt strikes down: the cue ball jumps off the cloth, or curves.
+    stick.butt_cos = std::cos(line.raise * 3.14159265358979 / 180.0);
+    stick.butt_sin = std::sin(line.raise * 3.14159265358979 / 180.0);
     auto play = [&](double angle) {
       stick.aim_x = std::cos(angle);
       stick.aim_z = std::sin(angle);
@@ -280,9 +283,10 @@ bool PlayLessonShots(const std::string& script, int maxPictures, double fps,
     // Whether the stroke does what the line asks: a pot in the planned
     // pocket, a bank off a cushion into any, without a scratch; a kick's
     // first ball the one kicked at.
+    const bool masse = line.pot == 0 && line.raise >= 45 && std::fabs(line.side) >= 0.2;
     auto works = [&]() {
       const Outcome o = outcome();
-      if (line.pot == 2) return o.first == line.ball;
+      if (line.pot == 2 || masse) return o.first == line.ball && !o.scratch;
       if (o.scratch || o.pocket < 0) return false;
       return line.pot == 3 ? o.banked : o.pocket == pocket;
     };
@@ -295,16 +299,18 @@ bool PlayLessonShots(const std::string& script, int maxPictures, double fps,
       *error = script + ":" + std::to_string(number) + ": the physics refused the shot";
       return false;
     }
-    if (line.pot > 0 && !works()) {
+    if ((line.pot > 0 || masse) && !works()) {
       // A bank may need another pace too: the cushion takes angle with speed.
+      // A masse is aimed off the ball, up to 30 degrees, to curve back to it.
+      const double step = (masse ? 0.5 : 0.1) * 3.14159265358979 / 180.0;
       bool done = false;
       for (double pace : {1.0, 0.8, 1.25, 0.65, 1.5}) {
         stick.velocity = std::min(200.0, line.speed * pace);
-        for (int k = 0; k <= 200 && !done; ++k) {
-          const double a = planned + (k % 2 ? 1 : -1) * ((k + 1) / 2) * 0.1 * 3.14159265358979 / 180.0;
+        for (int k = 0; k <= (masse ? 120 : 200) && !done; ++k) {
+          const double a = planned + (k % 2 ? 1 : -1) * ((k + 1) / 2) * step;
           if (play(a) && works()) angle = a, done = true;
         }
-        if (done || line.pot != 3) break;
+        if (done || (line.pot != 3 && !masse)) break;
       }
       if (!done) stick.velocity = line.speed;
       play(angle);
@@ -313,6 +319,12 @@ bool PlayLessonShots(const std::string& script, int maxPictures, double fps,
       // The bank as it was played: its cushion and pocket.
       const Outcome o = outcome();
       if (o.banked && o.pocket >= 0) pocket = o.pocket, bounceX = o.bounceX, bounceZ = o.bounceZ;
+    }
+    if (line.pot == 0 && !masse) {
+      // A full hit: the ghost ball touches the ball on the line from the cue ball.
+      const double d = std::hypot(ax - cue->x, az - cue->z);
+      ax -= 2.0 * (ax - cue->x) / d;
+      az -= 2.0 * (az - cue->z) / d;
     }
     if (line.pot == 1 || line.pot == 3) {
       // The ghost ball where the stroke played sends the cue ball.
@@ -343,6 +355,8 @@ bool PlayLessonShots(const std::string& script, int maxPictures, double fps,
     if (pocket >= 0)
       film.pocketX = float(g_TableData.pocketCenters[pocket].x),
       film.pocketZ = float(g_TableData.pocketCenters[pocket].z);
+    film.raise = float(line.raise);
+    film.masse = masse;
     film.speed = float(stick.velocity), film.side = float(line.side), film.height = float(line.height);
     film.balls.resize(size_t(count));
     for (int i = 0; i < count; ++i) film.balls[size_t(i)].number = i;
@@ -386,6 +400,7 @@ bool PlayLessonShots(const std::string& script, int maxPictures, double fps,
       for (size_t i = 1; i < film.balls.size(); ++i) {
         const BallTrack& o = film.balls[i];
         if (init[i].state != STOPPED || std::hypot(o.x[k] - o.x[0], o.z[k] - o.z[0]) <= 0.02) continue;
+        film.first = int(i);
         const size_t last = std::min(o.x.size() - 1, k + 6);
         const float ox = o.x[last] - o.x[0], oz = o.z[last] - o.z[0];
         const size_t cl = std::min(c.x.size() - 1, k + 12);

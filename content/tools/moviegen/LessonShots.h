@@ -31,11 +31,12 @@ struct ShotFilm {
   int kind = 1;
   float bounceX = 0, bounceZ = 0;
   float pocketX = 0, pocketZ = 0;
-  float speed = 0, side = 0, height = 0;
+  float speed = 0, side = 0, height = 0, raise = 0;  // raise: the butt's, degrees
+  bool masse = false;                                // raised with side, aimed off the ball to curve to it
   // What the shot did: the picture the cue ball meets the first ball in (-1
   // none), the balls pocketed, the cut in degrees, and where the cue ball
   // went after the hit: along the shot line (back is negative) and across it.
-  int contact = -1;
+  int contact = -1, first = -1;  // first: the ball the cue ball met first
   std::vector<int> potted;
   float cut = 0, afterAlong = 0, afterAcross = 0, travel = 0;
   // The angle in degrees between the cue ball's way after the hit and the

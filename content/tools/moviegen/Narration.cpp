@@ -18,9 +18,9 @@ const char* const kNames[16] = {"cue ball",    "one ball",      "two ball",     
 std::string BallName(int n) { return n >= 0 && n < 16 ? kNames[n] : "ball"; }
 
 std::string Inches(double radii) {
-  const int in = int(std::lround(std::fabs(radii) * kInchesPerRadius));
+  const int in = std::max(1, int(std::lround(std::fabs(radii) * kInchesPerRadius)));
   if (in >= 24) return std::to_string((in + 6) / 12) + " feet";
-  return std::to_string(std::max(1, in)) + (in == 1 ? " inch" : " inches");
+  return std::to_string(in) + (in == 1 ? " inch" : " inches");
 }
 
 std::string Stroke(const ShotFilm& f) {
@@ -71,8 +71,19 @@ std::string LessonNarration(const std::string& title, const std::string& point, 
   } else {
     s << " Here the cue ball is sent at the " << BallName(f.target) << ".";
   }
-  s << " The shot is " << Stroke(f) << ".";
+  s << " The shot is " << Stroke(f);
+  if (f.raise >= 10) s << ", the butt raised " << int(std::lround(f.raise)) << " degrees";
+  s << ".";
+  // A jump: how high the cue ball left the cloth.
+  float top = 0;
+  for (float y : f.balls.empty() ? std::vector<float>() : f.balls[0].y) top = std::max(top, y - 1.0f);
+  if (top > 0.3f) s << " The cue ball leaves the cloth by " << Inches(top) << ".";
   // What the shot did.
+  if (f.first > 0 && f.first != f.target) s << " The cue ball meets the " << BallName(f.first) << " first.";
+  if (f.first == f.target && f.masse)
+    s << " Aimed off to the side, it curves round the ball in the way to the " << BallName(f.target) << ".";
+  else if (f.first == f.target && f.raise >= 10 && top > 0.3f)
+    s << " It clears the ball in the way and lands before the " << BallName(f.target) << ".";
   if (f.contact < 0) {
     s << " The cue ball travels " << Inches(f.travel) << " without touching a ball.";
   } else if (f.cut >= 6 && f.parting >= 0) {
