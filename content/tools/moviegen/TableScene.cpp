@@ -172,9 +172,9 @@ bool TableScene::Load(const std::string& tables, const std::string& table, const
   } else {
     m_room = {"", "", table, 0, 0, 0, 55, {1.0f, 0.95f, 0.85f}, 0.02f};
   }
-  const std::string variant = m.tableType == TABLE_BILLIARDS ? "Normal" : "Normal";
-  for (const std::string& mesh : {m.name + "_TableTop_" + variant + ".dae",
-                                  m.name + "_TableBed_" + variant + ".dae", m.name + "_TableBottom.dae"}) {
+  // The standard pockets, the variant every table has.
+  for (const std::string& mesh :
+       {m.name + "_TableTop_Normal.dae", m.name + "_TableBed_Normal.dae", m.name + "_TableBottom.dae"}) {
     const auto* e = store.FindMesh(mesh);
     if (!e) {
       *error = "the table generator made no " + mesh;
