@@ -293,26 +293,65 @@ bool PlayLessonShots(const std::string& script, int maxPictures, double fps,
     // The table's cushions and cloth are not the mirror and plane of the
     // drawing board: a stroke that misses is tried again a tenth of a degree
     // either side, up to ten degrees, and the nearest that works is played.
-    const double planned = std::atan2(az - cue->z, ax - cue->x);
+    double planned = std::atan2(az - cue->z, ax - cue->x);
     double angle = planned;
     if (!play(planned)) {
       *error = script + ":" + std::to_string(number) + ": the physics refused the shot";
       return false;
     }
     if ((line.pot > 0 || masse) && !works()) {
-      // A bank may need another pace too: the cushion takes angle with speed.
+      // Another pace may be needed too: a far ball stops short, a cushion
+      // takes angle with speed.
       // A masse is aimed off the ball, up to 30 degrees, to curve back to it.
+      // A pot that will not go in its pocket goes to another: its ghost ball,
+      // the cut smallest first.
       const double step = (masse ? 0.5 : 0.1) * 3.14159265358979 / 180.0;
+      std::vector<int> pockets{pocket};
+      if (line.pot == 1)
+        for (int p = 0; p < 6; ++p)
+          if (p != pocket) pockets.push_back(p);
+      auto cutTo = [&](int p) {
+        const double px = g_TableData.pocketCenters[p].x - target->x,
+                     pz = g_TableData.pocketCenters[p].z - target->z;
+        const double ux = target->x - cue->x, uz = target->z - cue->z;
+        return -(ux * px + uz * pz) / (std::hypot(ux, uz) * std::hypot(px, pz) + 1e-9);
+      };
+      std::stable_sort(pockets.begin() + 1, pockets.end(), [&](int a, int b) { return cutTo(a) < cutTo(b); });
       bool done = false;
-      for (double pace : {1.0, 0.8, 1.25, 0.65, 1.5}) {
-        stick.velocity = std::min(200.0, line.speed * pace);
-        for (int k = 0; k <= (masse ? 120 : 200) && !done; ++k) {
-          const double a = planned + (k % 2 ? 1 : -1) * ((k + 1) / 2) * step;
-          if (play(a) && works()) angle = a, done = true;
+      for (int p : pockets) {
+        if (line.pot == 1 && p != pocket) {
+          // Its ghost ball, when the way to it is clear and the cut makes sense.
+          if (cutTo(p) > -0.35) continue;
+          const double px = g_TableData.pocketCenters[p].x, pz = g_TableData.pocketCenters[p].z;
+          const double d = std::hypot(px - target->x, pz - target->z);
+          const double gx = target->x - 2.0 * (px - target->x) / d,
+                       gz = target->z - 2.0 * (pz - target->z) / d;
+          if (!Clear(balls, 0, line.ball, cue->x, cue->z, gx, gz)) continue;
+          pocket = p, ax = gx, az = gz;
+          planned = std::atan2(az - cue->z, ax - cue->x);
+          angle = planned;
         }
-        if (done || (line.pot != 3 && !masse)) break;
+        for (double pace : {1.0, 0.8, 1.25, 0.65, 1.5}) {
+          stick.velocity = std::min(200.0, line.speed * pace);
+          for (int k = 0; k <= (masse ? 120 : 200) && !done; ++k) {
+            const double a = planned + (k % 2 ? 1 : -1) * ((k + 1) / 2) * step;
+            if (play(a) && works()) angle = a, done = true;
+          }
+          if (done) break;
+        }
+        if (done) break;
       }
-      if (!done) stick.velocity = line.speed;
+      if (!done) {
+        // None works: the first plan, played as it is.
+        stick.velocity = line.speed;
+        pocket = pockets.front();
+        const double px = g_TableData.pocketCenters[pocket].x, pz = g_TableData.pocketCenters[pocket].z;
+        if (line.pot == 1) {
+          const double d = std::hypot(px - target->x, pz - target->z);
+          ax = target->x - 2.0 * (px - target->x) / d, az = target->z - 2.0 * (pz - target->z) / d;
+        }
+        angle = planned = line.pot == 1 ? std::atan2(az - cue->z, ax - cue->x) : angle;
+      }
       play(angle);
     }
     if (line.pot == 3) {

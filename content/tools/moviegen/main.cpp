@@ -147,12 +147,30 @@ std::string FontArg() {
   return "";
 }
 
-// The room's music, stereo at the music rate (empty when it has none).
+// The room's music as a bed under the voice, stereo at the music rate
+// (empty when it has none).
 std::vector<float> RoomMusic(const std::string& room) {
   const std::vector<std::string> names = sfxsynth::RoomMusicNames();
   const auto it = std::find(names.begin(), names.end(), room);
   if (it == names.end()) return {};
-  return sfxsynth::SynthesiseRoomMusic(int(it - names.begin())).stereo;
+  std::vector<float> bed = sfxsynth::SynthesiseRoomMusic(int(it - names.begin())).stereo;
+  for (float& v : bed) v *= 0.4f;
+  return bed;
+}
+
+// A lesson's bed: a soft chord on root that breathes, a minute long.
+std::vector<float> ChordBed(double root) {
+  const int samples = 60 * sfxsynth::kMusicRate;
+  std::vector<float> bed(size_t(samples) * 2);
+  const double pi = 3.14159265358979;
+  for (int i = 0; i < samples; ++i) {
+    const double t = double(i) / sfxsynth::kMusicRate;
+    const double a = 0.04 * std::sin(2 * pi * root * t) + 0.03 * std::sin(2 * pi * root * 1.25 * t);
+    const double c = 0.02 * std::sin(2 * pi * root * 1.5 * t);
+    bed[size_t(i) * 2] = float(a + c * (0.6 + 0.4 * std::sin(pi * t)));
+    bed[size_t(i) * 2 + 1] = float(a + c * (0.6 + 0.4 * std::cos(pi * t)));
+  }
+  return bed;
 }
 
 // The sound of a 16-bit PCM WAV file as mono samples at the music rate
@@ -189,7 +207,7 @@ std::vector<float> ReadVoice(const std::string& path) {
 constexpr double kVoiceDelay = 0.6;
 
 bool Make(const Movie& m, const fs::path& out, const std::string& ffmpeg, const std::string& espeak,
-          const fs::path& work, int index, const std::vector<float>& roomMusic, Made* made) {
+          const fs::path& work, int index, const std::vector<float>& bed, Made* made) {
   const fs::path target = out / m.path;
   fs::create_directories(target.parent_path());
   const std::string voice = (work / ("voice" + std::to_string(index) + ".wav")).string();
@@ -248,24 +266,14 @@ bool Make(const Movie& m, const fs::path& out, const std::string& ffmpeg, const 
   else
     text += "fade=t=in:st=0:d=0.5,fade=t=out:st=" + std::to_string(seconds - 0.6) + ":d=0.6";
   text += "[v]";
-  // The sound: the bed (the room's music looped, or a soft chord that
-  // breathes) with the voice over it from 0.6 s, written as one WAV.
+  // The sound: the bed (the room's music or a lesson's chord, looped) with
+  // the voice over it from 0.6 s, written as one WAV.
   const int samples = int(seconds * sfxsynth::kMusicRate);
   std::vector<float> stereo(size_t(samples) * 2);
-  const double pi = 3.14159265358979;
-  const size_t roomFrames = roomMusic.size() / 2;
+  const size_t bedFrames = bed.size() / 2;
   for (int i = 0; i < samples; ++i) {
-    float l, r;
-    if (roomFrames) {
-      const size_t k = size_t(i) % roomFrames;
-      l = 0.4f * roomMusic[k * 2], r = 0.4f * roomMusic[k * 2 + 1];
-    } else {
-      const double t = double(i) / sfxsynth::kMusicRate;
-      const double a = 0.04 * std::sin(2 * pi * m.chord * t) + 0.03 * std::sin(2 * pi * m.chord * 1.25 * t);
-      const double c = 0.02 * std::sin(2 * pi * m.chord * 1.5 * t);
-      l = float(a + c * (0.6 + 0.4 * std::sin(pi * t)));
-      r = float(a + c * (0.6 + 0.4 * std::cos(pi * t)));
-    }
+    const size_t k = bedFrames ? size_t(i) % bedFrames : 0;
+    const float l = bedFrames ? bed[k * 2] : 0.0f, r = bedFrames ? bed[k * 2 + 1] : 0.0f;
     const long v = long(i) - long(kVoiceDelay * sfxsynth::kMusicRate);
     const float s = v >= 0 && size_t(v) < spokenPcm.size() ? 0.9f * spokenPcm[size_t(v)] : 0.0f;
     stereo[size_t(i) * 2] = std::clamp(l + s, -1.0f, 1.0f);
@@ -644,11 +652,19 @@ int main(int argc, char** argv) {
       synth.emplace_back([&, r] { roomMusic[r] = RoomMusic(rooms[r]); });
     for (auto& t : synth) t.join();
   }
+  // The lessons' chords, one bed each, made once.
+  std::map<double, std::vector<float>> chords;
+  for (const Movie& m : movies)
+    if (m.room.empty()) chords.emplace(m.chord, std::vector<float>());
+  {
+    std::vector<std::thread> synth;
+    for (auto& c : chords) synth.emplace_back([&c] { c.second = ChordBed(c.first); });
+    for (auto& t : synth) t.join();
+  }
   auto wavOf = [&](const Movie& m) -> const std::vector<float>& {
     for (size_t r = 0; r < rooms.size(); ++r)
       if (rooms[r] == m.room) return roomMusic[r];
-    static const std::vector<float> kNone;
-    return kNone;
+    return chords.at(m.chord);
   };
   std::vector<Made> made(movies.size());
   std::vector<std::thread> pool;
