@@ -239,7 +239,7 @@ bool PlayLessonShots(const std::string& script, int maxPictures, double fps,
     // that ball first met a cushion away from the pockets.
     struct Outcome {
       int first = -1, pocket = -1;
-      bool scratch = false, banked = false;
+      bool scratch = false, banked = false, cueRailFirst = false;
       double bounceX = 0, bounceZ = 0;
     };
     auto outcome = [&]() {
@@ -255,6 +255,9 @@ bool PlayLessonShots(const std::string& script, int maxPictures, double fps,
           if (init[i].state == STOPPED && std::hypot(s[i].location[0] - init[i].location[0],
                                                      s[i].location[2] - init[i].location[2]) > 0.01)
             o.first = i;
+        if (o.first < 0 &&
+            (std::fabs(s[0].location[0]) > CW - 0.05 || std::fabs(s[0].location[2]) > CL - 0.05))
+          o.cueRailFirst = true;
         const BDEBallState& b = s[line.ball];
         if (gone || b.state == POCKETED) {
           gone = true;
@@ -284,9 +287,12 @@ bool PlayLessonShots(const std::string& script, int maxPictures, double fps,
     // pocket, a bank off a cushion into any, without a scratch; a kick's
     // first ball the one kicked at.
     const bool masse = line.pot == 0 && line.raise >= 45 && std::fabs(line.side) >= 0.2;
+    const bool raised = line.pot == 0 && line.raise >= 10;
     auto works = [&]() {
       const Outcome o = outcome();
-      if (line.pot == 2 || masse) return o.first == line.ball && !o.scratch;
+      if (line.pot == 2) return o.first == line.ball && !o.scratch;
+      // A jump or a masse reaches the ball past the one in the way, off no cushion.
+      if (raised) return o.first == line.ball && !o.scratch && !o.cueRailFirst;
       if (o.scratch || o.pocket < 0) return false;
       return line.pot == 3 ? o.banked : o.pocket == pocket;
     };
@@ -299,13 +305,13 @@ bool PlayLessonShots(const std::string& script, int maxPictures, double fps,
       *error = script + ":" + std::to_string(number) + ": the physics refused the shot";
       return false;
     }
-    if ((line.pot > 0 || masse) && !works()) {
+    if ((line.pot > 0 || raised) && !works()) {
       // Another pace may be needed too: a far ball stops short, a cushion
       // takes angle with speed.
       // A masse is aimed off the ball, up to 30 degrees, to curve back to it.
       // A pot that will not go in its pocket goes to another: its ghost ball,
       // the cut smallest first.
-      const double step = (masse ? 0.5 : 0.1) * 3.14159265358979 / 180.0;
+      const double step = (masse ? 0.5 : raised ? 0.25 : 0.1) * 3.14159265358979 / 180.0;
       std::vector<int> pockets{pocket};
       if (line.pot == 1)
         for (int p = 0; p < 6; ++p)
@@ -333,7 +339,7 @@ bool PlayLessonShots(const std::string& script, int maxPictures, double fps,
         }
         for (double pace : {1.0, 0.8, 1.25, 0.65, 1.5}) {
           stick.velocity = std::min(200.0, line.speed * pace);
-          for (int k = 0; k <= (masse ? 120 : 200) && !done; ++k) {
+          for (int k = 0; k <= (raised ? 120 : 200) && !done; ++k) {
             const double a = planned + (k % 2 ? 1 : -1) * ((k + 1) / 2) * step;
             if (play(a) && works()) angle = a, done = true;
           }
