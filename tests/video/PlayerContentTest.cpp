@@ -1,6 +1,6 @@
 // Every generated movie read by the player's own MP4 reader: the eight
 // career movies and the 75 lesson videos are there, each with its H.264
-// track (640 x 360 or less, 15 pictures a second; a career movie 6 to 20 s,
+// track (640 x 360 or less, 12 pictures a second; a career movie 6 to 20 s,
 // a lesson video 15 to 60 s and long enough for its narration), its AAC-LC
 // track at 44.1 kHz in stereo, interleaved, the track flags the reader
 // takes, and every sample readable; no two lesson videos open on the same
@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double kFps = 15.0;
+constexpr double kFps = 12.0;
 
 // The generator's note of each movie's narration length, by file name.
 std::map<std::string, double> NarrationSeconds() {
@@ -78,7 +78,7 @@ TEST(ContentMovies, EveryGeneratedMovieReadsWithThePlayersReader) {
     const double seconds = double(pictures) / kFps;
     EXPECT_GE(seconds, folder == "career" ? 6.0 : 15.0);
     EXPECT_LE(seconds, folder == "career" ? 20.0 : 60.0);
-    // 15 a second: the second picture one 15th of a second after the first.
+    // 12 a second: the second picture one 12th of a second after the first.
     EXPECT_NEAR(double(r.GetSampleTime(video, 1)) - double(r.GetSampleTime(video, 0)),
                 r.GetTimeScale(video) / kFps, 1.0);
     // The narration (spoken from 0.6 s) ends before the video does, and a

@@ -3,7 +3,7 @@
 // (--only: just the movies whose path holds it; --words: print each movie's
 // narration instead of making it.)
 // Writes "movie/career/<name>.mp4" and "movie/lesson/rh4_<code>_Complete.mp4":
-// 480 x 270 at 15 fps, H.264 without B-frames, AAC-LC 44.1 kHz stereo, the
+// 480 x 270 at 12 fps, H.264 without B-frames, AAC-LC 44.1 kHz stereo, the
 // track headers' flags set to 7 as the game's reader takes them. The
 // pictures are the game's own table, balls, cue and rooms drawn by a
 // software rasteriser (FramePainter); a lesson's shot is its script's,
@@ -64,7 +64,7 @@ struct Made {
   double narration = 0, seconds = 0;
 };
 
-constexpr int kWidth = 480, kHeight = 270, kFps = 15;
+constexpr int kWidth = 480, kHeight = 270, kFps = 12;
 
 bool Run(const std::vector<std::string>& args) {
   std::vector<std::string> copy = args;
@@ -315,7 +315,7 @@ bool Make(const Movie& m, const fs::path& out, const std::string& ffmpeg, const 
                            "-threads",
                            "1",
                            "-g",
-                           "30",
+                           "24",
                            "-c:a",
                            "aac",
                            "-aac_coder",
