@@ -1,7 +1,9 @@
 // Movies in the game window through the program's movie link: a colour-bar
 // clip drawn by the GL output on the frame's own device under the control
 // bar (read back from the window), its end message ending the movie once,
-// stop and replay from the bar, a missing file, a lost present.
+// stop and replay from the bar, a missing file, a lost present; and pictures
+// of the generated movies (five lessons and the career's intro) saved to
+// test-output/ for a person to look at.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -279,6 +281,56 @@ TEST_F(MovieGL, StopReplayAndDestroyWhilePlaying) {
   EXPECT_EQ(RunFor(200, [] { return false; }), 0);
   // Every stop was taken by the input's loop, none forced after its wait.
   EXPECT_EQ(log.Text().find("Manually setting m_State to -2"), std::string::npos);
+}
+
+// A generated movie plays in the window showing its table: once its title
+// card (drawn dark) has given way, a good share of the picture is the
+// cloth's lit green. The picture then is saved.
+TEST_F(MovieGL, GeneratedMoviesShowTheirTable) {
+  const fs::path built = fs::path(rhtest::BinaryDir()) / "game" / "movie";
+  struct Pick {
+    const char* file;
+    int kind;  // 0 career, 1 lesson
+    const char* picture;
+  };
+  const Pick picks[] = {{"pcintro.mp4", 0, "movie-pcintro.png"},
+                        {"rh4_201b_Complete.mp4", 1, "movie-lesson-ghost-ball.png"},
+                        {"rh4_202_Complete.mp4", 1, "movie-lesson-spin.png"},
+                        {"rh4_204_Complete.mp4", 1, "movie-lesson-draw.png"},
+                        {"rh4_304_Complete.mp4", 1, "movie-lesson-bank.png"},
+                        {"rh4_206_Complete.mp4", 1, "movie-lesson-break.png"}};
+  fs::create_directories(folder->path() / "movie" / "lesson");
+  for (const Pick& p : picks) {
+    SCOPED_TRACE(p.file);
+    const fs::path sub = fs::path("movie") / (p.kind == 0 ? "career" : "lesson") / p.file;
+    ASSERT_TRUE(fs::exists(built / sub.lexically_relative("movie"))) << "the content build made no " << sub;
+    if (!fs::exists(folder->path() / sub))
+      fs::create_symlink(built / sub.lexically_relative("movie"), folder->path() / sub);
+    ASSERT_TRUE(frame->PlayMovie(p.file, p.kind)) << log.Text();
+    auto green = [this] {
+      std::vector<uint32_t> grab(size_t(kW) * kH);
+      uint32_t w = 0, h = 0;
+      if (frame->GetDevice()->GetFrontBufferData(grab.data(), uint32_t(grab.size()), &w, &h) != GFX_OK)
+        return 0.0;
+      int n = 0, all = 0;
+      for (int y = kH / 8; y < kH * 7 / 8; y += 4)
+        for (int x = 0; x < kW; x += 4, ++all) {
+          const Rgb c = At(grab, x, y);
+          n += c.g > 90 && c.g > c.r + 40 && c.g > c.b + 20;
+        }
+      return double(n) / all;
+    };
+    RunFor(20000, [&] { return Output() && green() > 0.08; });
+    ASSERT_TRUE(frame->HasMoviePlayer()) << "the movie ended before its table showed";
+    // A little further in: a lesson's aim lines, the intro's camera on its way.
+    RunFor(1500, [] { return false; });
+    MovieFrame::Player()->Pause();
+    RunFor(100, [] { return false; });
+    Shot(p.picture);
+    EXPECT_GT(green(), 0.08) << "the table's cloth";
+    frame->StopMovie();
+    EXPECT_FALSE(frame->HasMoviePlayer());
+  }
 }
 
 TEST_F(MovieGL, AMissingMovieIsReportedAndLeavesNothingBehind) {

@@ -1,12 +1,17 @@
 // Every generated movie read by the player's own MP4 reader: the eight
 // career movies and the 75 lesson videos are there, each with its H.264
-// track (640 x 360 or less, 24 pictures a second, 6 to 15 s), its AAC-LC
+// track (640 x 360 or less, 12 pictures a second; a career movie 6 to 20 s,
+// a lesson video 15 to 60 s and long enough for its narration), its AAC-LC
 // track at 44.1 kHz in stereo, interleaved, the track flags the reader
-// takes, and every sample readable.
+// takes, and every sample readable; no two lesson videos open on the same
+// picture.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "tests/support/TestSupport.h"
@@ -16,10 +21,30 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr double kFps = 12.0;
+
+// The generator's note of each movie's narration length, by file name.
+std::map<std::string, double> NarrationSeconds() {
+  std::map<std::string, double> out;
+  std::ifstream in(fs::path(rhtest::BinaryDir()) / "content-gen" / "moviegen" / "movie" / ".timing.txt");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream row(line);
+    std::string path;
+    double narration = 0, seconds = 0;
+    if (row >> path >> narration >> seconds) out[fs::path(path).filename().string()] = narration;
+  }
+  return out;
+}
+
 TEST(ContentMovies, EveryGeneratedMovieReadsWithThePlayersReader) {
   const fs::path movies = fs::path(rhtest::BinaryDir()) / "game" / "movie";
   const std::set<std::string> careers = {"pcintro", "win",         "lose",      "hawgpen",
                                          "pitstop", "vaderaviviv", "hardtimes", "beachhouse"};
+  const std::map<std::string, double> narration = NarrationSeconds();
+  ASSERT_EQ(narration.size(), 83u) << "the generator's timing note";
+  std::map<std::string, std::string> firstPictures;  // bytes -> video
   int career = 0, lesson = 0;
   for (const auto& e : fs::recursive_directory_iterator(movies)) {
     if (!e.is_regular_file()) continue;
@@ -50,12 +75,31 @@ TEST(ContentMovies, EveryGeneratedMovieReadsWithThePlayersReader) {
     EXPECT_EQ(r.GetTrackHeader(audio).versionFlags & 0xFFFFFF, 7u);
     const int pictures = r.GetNumSamples(video);
     EXPECT_GE(pictures, 17);
-    const double seconds = double(pictures) / 24.0;
-    EXPECT_GE(seconds, 6.0);
-    EXPECT_LE(seconds, 15.0);
-    // 24 a second: the second picture one 24th of a second after the first.
+    const double seconds = double(pictures) / kFps;
+    EXPECT_GE(seconds, folder == "career" ? 6.0 : 15.0);
+    EXPECT_LE(seconds, folder == "career" ? 20.0 : 60.0);
+    // 12 a second: the second picture one 12th of a second after the first.
     EXPECT_NEAR(double(r.GetSampleTime(video, 1)) - double(r.GetSampleTime(video, 0)),
-                r.GetTimeScale(video) / 24.0, 1.0);
+                r.GetTimeScale(video) / kFps, 1.0);
+    // The narration (spoken from 0.6 s) ends before the video does, and a
+    // lesson's leaves no long silence after it.
+    const auto spoken = narration.find(name);
+    ASSERT_NE(spoken, narration.end()) << "no narration noted";
+    EXPECT_GT(spoken->second, 4.0) << "spoken";
+    EXPECT_GE(seconds, 0.6 + spoken->second);
+    if (folder == "lesson") {
+      EXPECT_LE(seconds, std::max(15.0, 0.6 + spoken->second + 25.0));
+    }
+    // The sound runs as long as the pictures.
+    EXPECT_NEAR(double(r.GetNumSamples(audio)) * 1024.0 / 44100.0, seconds, 0.5);
+    if (folder == "lesson") {
+      uint8_t* data = nullptr;
+      int length = 0;
+      ASSERT_EQ(r.ReadVideoSample(video, 0, &data, &length), 0);
+      const std::string first(reinterpret_cast<const char*>(data), size_t(length));
+      const auto same = firstPictures.emplace(first, name);
+      EXPECT_TRUE(same.second) << "opens on the same picture as " << same.first->second;
+    }
     // AudioSpecificConfig: object type 2 (LC), rate index 4 (44,100 Hz), 2 channels.
     ASSERT_GE(r.GetAudioConfigSize(), 2);
     const uint8_t* c = r.GetAudioConfig();

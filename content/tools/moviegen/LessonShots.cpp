@@ -25,7 +25,7 @@ constexpr int kMaxEvents = 200000;
 struct Line {
   std::string code, layout;
   int index = 0, ball = 1, pot = 1;
-  double speed = 30, side = 0, height = 0;
+  double speed = 30, side = 0, height = 0, raise = 0;
 };
 
 // The pocket the ball lines up best with from the cue ball: the smallest cut.
@@ -39,6 +39,37 @@ int BestPocket(double cx, double cz, double ox, double oz) {
     if (c > bestCos) bestCos = c, best = p;
   }
   return best;
+}
+
+double SegmentDistance(double ax, double az, double bx, double bz, double px, double pz) {
+  const double dx = bx - ax, dz = bz - az, l2 = dx * dx + dz * dz;
+  const double t = l2 > 0 ? std::clamp(((px - ax) * dx + (pz - az) * dz) / l2, 0.0, 1.0) : 0.0;
+  return std::hypot(ax + t * dx - px, az + t * dz - pz);
+}
+
+// No ball but the two named lies on the way of a ball from a to b.
+bool Clear(const std::vector<positions::Ball>& balls, int skipA, int skipB, double ax, double az, double bx,
+           double bz) {
+  for (const positions::Ball& o : balls)
+    if (o.number != skipA && o.number != skipB && SegmentDistance(ax, az, bx, bz, o.x, o.z) < 2.05)
+      return false;
+  return true;
+}
+
+// (x, z) mirrored in cushion c (0, 1: x = -W, +W; 2, 3: z = -L, +L), and the
+// point where the line from (fx, fz) to the mirror image meets the cushion.
+void Mirror(int c, double W, double L, double x, double z, double* mx, double* mz) {
+  *mx = c == 0 ? -2 * W - x : c == 1 ? 2 * W - x : x;
+  *mz = c == 2 ? -2 * L - z : c == 3 ? 2 * L - z : z;
+}
+bool Bounce(int c, double W, double L, double fx, double fz, double mx, double mz, double* bx, double* bz) {
+  const double line = c == 0 ? -W : c == 1 ? W : c == 2 ? -L : L;
+  const double from = c < 2 ? fx : fz, to = c < 2 ? mx : mz;
+  if (std::fabs(to - from) < 1e-9) return false;
+  const double t = (line - from) / (to - from);
+  if (t <= 0 || t >= 1) return false;
+  *bx = fx + (mx - fx) * t, *bz = fz + (mz - fz) * t;
+  return std::fabs(*bx) <= W + 1e-6 && std::fabs(*bz) <= L + 1e-6;
 }
 
 }  // namespace
@@ -69,7 +100,7 @@ bool LoadLessonTable(const std::string& tables, const std::string& name, std::st
   return g_TableData.tableWidth > 0.0 && g_TableData.tableLength > 0.0;
 }
 
-bool PlayLessonShots(const std::string& script, int pictures, double fps,
+bool PlayLessonShots(const std::string& script, int maxPictures, double fps,
                      std::map<std::string, ShotFilm>* out, std::string* error) {
   std::ifstream in(script);
   if (!in) {
@@ -91,7 +122,9 @@ bool PlayLessonShots(const std::string& script, int pictures, double fps,
     Line line;
     if (!(row >> line.code >> line.layout >> line.index >> line.ball >> line.pot >> line.speed >> line.side >>
           line.height) ||
-        line.speed <= 0 || line.speed > 200 || std::fabs(line.side) > 0.7 || std::fabs(line.height) > 0.7) {
+        !(row >> line.raise ? line.raise >= 0 && line.raise <= 80 : row.eof()) || line.pot < 0 ||
+        line.pot > 3 || line.speed <= 0 || line.speed > 200 || std::fabs(line.side) > 0.7 ||
+        std::fabs(line.height) > 0.7) {
       *error = script + ":" + std::to_string(number) + ": not a shot line";
       return false;
     }
@@ -125,28 +158,224 @@ bool PlayLessonShots(const std::string& script, int pictures, double fps,
                std::to_string(line.ball);
       return false;
     }
-    // The aim: at the ghost ball for the pocket, or the ball's centre.
-    double ax = target->x, az = target->z;
-    if (line.pot) {
+    // The aim: at the ghost ball for the pocket, the ball's centre, the
+    // ball's mirror image in a cushion (a kick) or the ghost ball that banks
+    // it off a cushion to a pocket.
+    double ax = target->x, az = target->z, bounceX = 0, bounceZ = 0;
+    // The cushions as the balls' centres meet them: a radius inside the noses.
+    const double CW = W - 1.0, CL = L - 1.0;
+    int pocket = -1;
+    bool found2 = line.pot < 2;
+    if (line.pot == 2) {
+      double best = 1e9;
+      for (int c = 0; c < 4; ++c) {
+        double mx, mz, bx, bz;
+        Mirror(c, CW, CL, target->x, target->z, &mx, &mz);
+        if (!Bounce(c, CW, CL, cue->x, cue->z, mx, mz, &bx, &bz) ||
+            !Clear(balls, 0, line.ball, cue->x, cue->z, bx, bz) ||
+            !Clear(balls, 0, line.ball, bx, bz, target->x, target->z))
+          continue;
+        const double length =
+            std::hypot(bx - cue->x, bz - cue->z) + std::hypot(target->x - bx, target->z - bz);
+        if (length < best) best = length, ax = mx, az = mz, bounceX = bx, bounceZ = bz, found2 = true;
+      }
+    } else if (line.pot == 3) {
+      double best = 1e9;
+      for (int p = 0; p < 6; ++p)
+        for (int c = 0; c < 4; ++c) {
+          double mx, mz, bx, bz;
+          Mirror(c, CW, CL, g_TableData.pocketCenters[p].x, g_TableData.pocketCenters[p].z, &mx, &mz);
+          if (!Bounce(c, CW, CL, target->x, target->z, mx, mz, &bx, &bz)) continue;
+          // The bounce well away from the pocket's own jaws.
+          if (std::hypot(bx - g_TableData.pocketCenters[p].x, bz - g_TableData.pocketCenters[p].z) < 8)
+            continue;
+          const double d = std::hypot(mx - target->x, mz - target->z);
+          const double gx = target->x - 2.0 * (mx - target->x) / d,
+                       gz = target->z - 2.0 * (mz - target->z) / d;
+          const double ux = gx - cue->x, uz = gz - cue->z, ul = std::hypot(ux, uz);
+          const double cut =
+              std::acos(std::clamp((ux * (mx - target->x) + uz * (mz - target->z)) / (ul * d), -1.0, 1.0));
+          if (cut > 0.9 || !Clear(balls, 0, line.ball, cue->x, cue->z, gx, gz) ||
+              !Clear(balls, 0, line.ball, target->x, target->z, bx, bz))
+            continue;
+          if (cut < best) {
+            best = cut, ax = gx, az = gz, bounceX = bx, bounceZ = bz, pocket = p, found2 = true;
+          }
+        }
+    }
+    if (!found2) {
+      *error = script + ":" + std::to_string(number) + ": no clear kick or bank from the layout";
+      return false;
+    }
+    if (line.pot == 1) {
       const int p = BestPocket(cue->x, cue->z, target->x, target->z);
+      pocket = p;
       const double px = g_TableData.pocketCenters[p].x, pz = g_TableData.pocketCenters[p].z;
       const double d = std::hypot(px - target->x, pz - target->z);
       ax -= 2.0 * (px - target->x) / d;
       az -= 2.0 * (pz - target->z) / d;
     }
-    const double al = std::hypot(ax - cue->x, az - cue->z);
     BDEStickVelocity stick{};
     stick.velocity = line.speed;
-    stick.aim_x = (ax - cue->x) / al;
-    stick.aim_z = (az - cue->z) / al;
     stick.english_x = line.side;
     stick.english_y = line.height;
-    stick.butt_cos = 1.0;
-    if (bde_gen_first_event(kSlot, count, init, &stick) > 0) {
+    // A raised butt strikes down: the cue ball jumps off the cloth, or curves.
+    stick.butt_cos = std::cos(line.raise * 3.14159265358979 / 180.0);
+    stick.butt_sin = std::sin(line.raise * 3.14159265358979 / 180.0);
+    auto play = [&](double angle) {
+      stick.aim_x = std::cos(angle);
+      stick.aim_z = std::sin(angle);
+      BDEEventSpec spec{};
+      spec.ball_mask = -1;
+      spec.flags = 0;
+      bde_set_event_spec(kSlot, &spec);
+      if (bde_gen_first_event(kSlot, count, init, &stick) > 0) return false;
+      for (int k = 0; k < kMaxEvents && bde_gen_next_events(kSlot) == BDE_OK; ++k) {
+      }
+      return true;
+    };
+    // What the stroke did: the first ball the cue ball moved, the pocket the
+    // ball aimed at dropped in (-1 none), the cue ball's scratch, and where
+    // that ball first met a cushion away from the pockets.
+    struct Outcome {
+      int first = -1, pocket = -1;
+      bool scratch = false, banked = false, cueRailFirst = false;
+      double bounceX = 0, bounceZ = 0;
+    };
+    auto outcome = [&]() {
+      Outcome o;
+      double end = 0.0;
+      bde_get_time(kSlot, &end);
+      BDEBallState s[kMaxBalls];
+      double lastX = init[line.ball].location[0], lastZ = init[line.ball].location[2];
+      bool gone = false;
+      for (double t = 0; t <= end + 0.01; t += 0.01) {
+        bde_get_ball_states(kSlot, std::min(t, end), s);
+        for (int i = 1; i < count && o.first < 0; ++i)
+          if (init[i].state == STOPPED && std::hypot(s[i].location[0] - init[i].location[0],
+                                                     s[i].location[2] - init[i].location[2]) > 0.01)
+            o.first = i;
+        if (o.first < 0 &&
+            (std::fabs(s[0].location[0]) > CW - 0.05 || std::fabs(s[0].location[2]) > CL - 0.05))
+          o.cueRailFirst = true;
+        const BDEBallState& b = s[line.ball];
+        if (gone || b.state == POCKETED) {
+          gone = true;
+          continue;
+        }
+        lastX = b.location[0], lastZ = b.location[2];
+        if (!o.banked && (std::fabs(lastX) > CW - 0.05 || std::fabs(lastZ) > CL - 0.05)) {
+          bool nearPocket = false;
+          for (int p = 0; p < 6; ++p)
+            nearPocket |= std::hypot(g_TableData.pocketCenters[p].x - lastX,
+                                     g_TableData.pocketCenters[p].z - lastZ) < 5;
+          if (!nearPocket) o.banked = true, o.bounceX = lastX, o.bounceZ = lastZ;
+        }
+      }
+      o.scratch = s[0].state == POCKETED;
+      if (gone) {
+        o.pocket = 0;
+        for (int p = 1; p < 6; ++p)
+          if (std::hypot(g_TableData.pocketCenters[p].x - lastX, g_TableData.pocketCenters[p].z - lastZ) <
+              std::hypot(g_TableData.pocketCenters[o.pocket].x - lastX,
+                         g_TableData.pocketCenters[o.pocket].z - lastZ))
+            o.pocket = p;
+      }
+      return o;
+    };
+    // Whether the stroke does what the line asks: a pot in the planned
+    // pocket, a bank off a cushion into any, without a scratch; a kick's
+    // first ball the one kicked at.
+    const bool masse = line.pot == 0 && line.raise >= 45 && std::fabs(line.side) >= 0.2;
+    const bool raised = line.pot == 0 && line.raise >= 10;
+    auto works = [&]() {
+      const Outcome o = outcome();
+      if (line.pot == 2) return o.first == line.ball && !o.scratch;
+      // A jump or a masse reaches the ball past the one in the way, off no cushion.
+      if (raised) return o.first == line.ball && !o.scratch && !o.cueRailFirst;
+      if (o.scratch || o.pocket < 0) return false;
+      return line.pot == 3 ? o.banked : o.pocket == pocket;
+    };
+    // The table's cushions and cloth are not the mirror and plane of the
+    // drawing board: a stroke that misses is tried again a tenth of a degree
+    // either side, up to ten degrees, and the nearest that works is played.
+    double planned = std::atan2(az - cue->z, ax - cue->x);
+    double angle = planned;
+    if (!play(planned)) {
       *error = script + ":" + std::to_string(number) + ": the physics refused the shot";
       return false;
     }
-    for (int k = 0; k < kMaxEvents && bde_gen_next_events(kSlot) == BDE_OK; ++k) {
+    if ((line.pot > 0 || raised) && !works()) {
+      // Another pace may be needed too: a far ball stops short, a cushion
+      // takes angle with speed.
+      // A masse is aimed off the ball, up to 30 degrees, to curve back to it.
+      // A pot that will not go in its pocket goes to another: its ghost ball,
+      // the cut smallest first.
+      const double step = (masse ? 0.5 : raised ? 0.25 : 0.1) * 3.14159265358979 / 180.0;
+      std::vector<int> pockets{pocket};
+      if (line.pot == 1)
+        for (int p = 0; p < 6; ++p)
+          if (p != pocket) pockets.push_back(p);
+      auto cutTo = [&](int p) {
+        const double px = g_TableData.pocketCenters[p].x - target->x,
+                     pz = g_TableData.pocketCenters[p].z - target->z;
+        const double ux = target->x - cue->x, uz = target->z - cue->z;
+        return -(ux * px + uz * pz) / (std::hypot(ux, uz) * std::hypot(px, pz) + 1e-9);
+      };
+      std::stable_sort(pockets.begin() + 1, pockets.end(), [&](int a, int b) { return cutTo(a) < cutTo(b); });
+      bool done = false;
+      for (int p : pockets) {
+        if (line.pot == 1 && p != pocket) {
+          // Its ghost ball, when the way to it is clear and the cut makes sense.
+          if (cutTo(p) > -0.35) continue;
+          const double px = g_TableData.pocketCenters[p].x, pz = g_TableData.pocketCenters[p].z;
+          const double d = std::hypot(px - target->x, pz - target->z);
+          const double gx = target->x - 2.0 * (px - target->x) / d,
+                       gz = target->z - 2.0 * (pz - target->z) / d;
+          if (!Clear(balls, 0, line.ball, cue->x, cue->z, gx, gz)) continue;
+          pocket = p, ax = gx, az = gz;
+          planned = std::atan2(az - cue->z, ax - cue->x);
+          angle = planned;
+        }
+        for (double pace : {1.0, 0.8, 1.25, 0.65, 1.5}) {
+          stick.velocity = std::min(200.0, line.speed * pace);
+          for (int k = 0; k <= (raised ? 120 : 200) && !done; ++k) {
+            const double a = planned + (k % 2 ? 1 : -1) * ((k + 1) / 2) * step;
+            if (play(a) && works()) angle = a, done = true;
+          }
+          if (done) break;
+        }
+        if (done) break;
+      }
+      if (!done) {
+        // None works: the first plan, played as it is.
+        stick.velocity = line.speed;
+        pocket = pockets.front();
+        const double px = g_TableData.pocketCenters[pocket].x, pz = g_TableData.pocketCenters[pocket].z;
+        if (line.pot == 1) {
+          const double d = std::hypot(px - target->x, pz - target->z);
+          ax = target->x - 2.0 * (px - target->x) / d, az = target->z - 2.0 * (pz - target->z) / d;
+        }
+        angle = planned = line.pot == 1 ? std::atan2(az - cue->z, ax - cue->x) : angle;
+      }
+      play(angle);
+    }
+    if (line.pot == 3) {
+      // The bank as it was played: its cushion and pocket.
+      const Outcome o = outcome();
+      if (o.banked && o.pocket >= 0) pocket = o.pocket, bounceX = o.bounceX, bounceZ = o.bounceZ;
+    }
+    if (line.pot == 0 && !masse) {
+      // A full hit: the ghost ball touches the ball on the line from the cue ball.
+      const double d = std::hypot(ax - cue->x, az - cue->z);
+      ax -= 2.0 * (ax - cue->x) / d;
+      az -= 2.0 * (az - cue->z) / d;
+    }
+    if (line.pot == 1 || line.pot == 3) {
+      // The ghost ball where the stroke played sends the cue ball.
+      const double reach = std::hypot(ax - cue->x, az - cue->z);
+      ax = cue->x + std::cos(angle) * reach;
+      az = cue->z + std::sin(angle) * reach;
     }
     double end = 0.0;
     bde_get_time(kSlot, &end);
@@ -154,96 +383,89 @@ bool PlayLessonShots(const std::string& script, int pictures, double fps,
     film.halfWidth = W;
     film.halfLength = L;
     film.seconds = end;
+    film.cueX = float(cue->x), film.cueZ = float(cue->z);
+    film.aimX = float(stick.aim_x), film.aimZ = float(stick.aim_z);
+    film.ghostX = float(ax), film.ghostZ = float(az);
+    film.target = line.ball;
+    film.pocket = pocket;
+    film.kind = line.pot;
+    film.bounceX = float(bounceX), film.bounceZ = float(bounceZ);
+    if (line.pot == 2) {
+      // The aim line ends at the ball, not at its mirror image.
+      film.ghostX = float(target->x -
+                          2.0 * (target->x - bounceX) / std::hypot(target->x - bounceX, target->z - bounceZ));
+      film.ghostZ = float(target->z -
+                          2.0 * (target->z - bounceZ) / std::hypot(target->x - bounceX, target->z - bounceZ));
+    }
+    if (pocket >= 0)
+      film.pocketX = float(g_TableData.pocketCenters[pocket].x),
+      film.pocketZ = float(g_TableData.pocketCenters[pocket].z);
+    film.raise = float(line.raise);
+    film.masse = masse;
+    film.speed = float(stick.velocity), film.side = float(line.side), film.height = float(line.height);
     film.balls.resize(size_t(count));
     for (int i = 0; i < count; ++i) film.balls[size_t(i)].number = i;
     // Real time when the shot fits, else sped up to fit.
-    const double step = std::max(1.0 / fps, end / std::max(1, pictures - 1));
+    const int pictures = std::max(2, std::min(maxPictures, int(end * fps) + 2));
+    film.step = std::max(1.0 / fps, end / (pictures - 1));
     BDEBallState states[kMaxBalls];
     for (int f = 0; f < pictures; ++f) {
-      bde_get_ball_states(kSlot, std::min(end, f * step), states);
+      bde_get_ball_states(kSlot, std::min(end, f * film.step), states);
       for (int i = 0; i < count; ++i) {
         BallTrack& t = film.balls[size_t(i)];
+        // The physics' y points down: the world's up is its mirror.
         t.x.push_back(float(states[i].location[0]));
+        t.y.push_back(float(1.0 - states[i].location[1]));
         t.z.push_back(float(states[i].location[2]));
+        const double* o = states[i].orientation;
+        for (float v : {float(o[0]), float(-o[1]), float(o[2]), float(-o[3])}) t.q.push_back(v);
         t.on.push_back(states[i].state != POCKETED && init[i].state == STOPPED ? 1 : 0);
       }
+    }
+    // What happened: the first picture another ball moves in, the balls gone.
+    for (int f = 0; f < pictures && film.contact < 0; ++f)
+      for (int i = 1; i < count; ++i) {
+        const BallTrack& t = film.balls[size_t(i)];
+        if (init[i].state == STOPPED && std::hypot(t.x[size_t(f)] - t.x[0], t.z[size_t(f)] - t.z[0]) > 0.02) {
+          film.contact = f;
+          break;
+        }
+      }
+    for (int i = 0; i < count; ++i)
+      if (init[i].state == STOPPED && !film.balls[size_t(i)].on.back()) film.potted.push_back(i);
+    const BallTrack& c = film.balls[0];
+    for (size_t f = 1; f < c.x.size(); ++f)
+      film.travel += float(std::hypot(c.x[f] - c.x[f - 1], c.z[f] - c.z[f - 1]));
+    if (film.contact >= 0) {
+      const size_t k = size_t(film.contact);
+      const float dx = c.x.back() - c.x[k], dz = c.z.back() - c.z[k];
+      film.afterAlong = dx * film.aimX + dz * film.aimZ;
+      film.afterAcross = dx * film.aimZ - dz * film.aimX;
+      // The ball hit: the one that moved first.
+      for (size_t i = 1; i < film.balls.size(); ++i) {
+        const BallTrack& o = film.balls[i];
+        if (init[i].state != STOPPED || std::hypot(o.x[k] - o.x[0], o.z[k] - o.z[0]) <= 0.02) continue;
+        film.first = int(i);
+        const size_t last = std::min(o.x.size() - 1, k + 6);
+        const float ox = o.x[last] - o.x[0], oz = o.z[last] - o.z[0];
+        const size_t cl = std::min(c.x.size() - 1, k + 12);
+        const float cx = c.x[cl] - c.x[k], cz = c.z[cl] - c.z[k];
+        const float lo = std::hypot(ox, oz), lc = std::hypot(cx, cz);
+        if (lo > 0.1f && lc > 0.3f)
+          film.parting = float(std::acos(std::clamp((ox * cx + oz * cz) / (lo * lc), -1.0f, 1.0f)) * 180.0 /
+                               3.14159265358979);
+        break;
+      }
+    }
+    if (pocket >= 0) {
+      const double px = (line.pot == 3 ? bounceX : film.pocketX) - target->x,
+                   pz = (line.pot == 3 ? bounceZ : film.pocketZ) - target->z;
+      const double cosine = (stick.aim_x * px + stick.aim_z * pz) / (std::hypot(px, pz) + 1e-9);
+      film.cut = float(std::acos(std::clamp(cosine, -1.0, 1.0)) * 180.0 / 3.14159265358979);
     }
     (*out)[line.code] = std::move(film);
   }
   return true;
-}
-
-namespace {
-
-struct Rgb {
-  uint8_t r, g, b;
-};
-
-// Ball colours by number: the solids, then the stripes' colours again.
-Rgb BallColour(int number) {
-  static const Rgb kColours[9] = {{245, 245, 235}, {235, 195, 30}, {30, 70, 190},
-                                  {200, 40, 35},   {100, 40, 140}, {235, 120, 30},
-                                  {30, 130, 60},   {120, 30, 30},  {20, 20, 20}};
-  return number <= 8 ? kColours[number] : kColours[number - 8];
-}
-
-void Fill(uint8_t* rgb, int width, int height, int x0, int y0, int x1, int y1, Rgb c) {
-  for (int y = std::max(0, y0); y < std::min(height, y1); ++y)
-    for (int x = std::max(0, x0); x < std::min(width, x1); ++x) {
-      uint8_t* p = rgb + (size_t(y) * width + x) * 3;
-      p[0] = c.r, p[1] = c.g, p[2] = c.b;
-    }
-}
-
-// A disc with a soft edge; stripes (9 and up) keep a white band.
-void Disc(uint8_t* rgb, int width, int height, double cx, double cy, double r, Rgb c, bool stripe) {
-  for (int y = int(cy - r - 1); y <= int(cy + r + 1); ++y)
-    for (int x = int(cx - r - 1); x <= int(cx + r + 1); ++x) {
-      if (x < 0 || y < 0 || x >= width || y >= height) continue;
-      const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
-      const double a = std::clamp(r - d + 0.5, 0.0, 1.0);
-      if (a <= 0) continue;
-      Rgb k = c;
-      if (stripe && std::fabs(y + 0.5 - cy) > r * 0.45) k = {245, 245, 235};
-      // A highlight towards the top left.
-      const double h =
-          std::max(0.0, 1.0 - std::hypot(x + 0.5 - (cx - r * 0.35), y + 0.5 - (cy - r * 0.35)) / r);
-      uint8_t* p = rgb + (size_t(y) * width + x) * 3;
-      const double kr = std::min(255.0, k.r + 90 * h * h), kg = std::min(255.0, k.g + 90 * h * h),
-                   kb = std::min(255.0, k.b + 90 * h * h);
-      p[0] = uint8_t(p[0] + (kr - p[0]) * a);
-      p[1] = uint8_t(p[1] + (kg - p[1]) * a);
-      p[2] = uint8_t(p[2] + (kb - p[2]) * a);
-    }
-}
-
-}  // namespace
-
-void DrawTable(const ShotFilm& film, int picture, int width, int height, int left, int top, int right,
-               int bottom, uint8_t* rgb) {
-  // The rails around the cloth; the table's length runs across the picture.
-  const int rail = (bottom - top) / 11;
-  Fill(rgb, width, height, left - rail, top - rail, right + rail, bottom + rail, {90, 52, 24});
-  Fill(rgb, width, height, left - rail / 3, top - rail / 3, right + rail / 3, bottom + rail / 3,
-       {24, 92, 46});
-  Fill(rgb, width, height, left, top, right, bottom, {31, 110, 58});
-  const double sx = (right - left) / (2.0 * film.halfLength), sy = (bottom - top) / (2.0 * film.halfWidth);
-  auto X = [&](double z) { return left + (z + film.halfLength) * sx; };
-  auto Y = [&](double x) { return top + (x + film.halfWidth) * sy; };
-  // The pockets at the corners and the middle of the long rails.
-  const double pr = rail * 0.8;
-  for (double z : {-film.halfLength, 0.0, film.halfLength})
-    for (double x : {-film.halfWidth, film.halfWidth})
-      Disc(rgb, width, height, X(z), Y(x), pr, {8, 8, 8}, false);
-  // The head string's spot and the foot spot.
-  Disc(rgb, width, height, X(film.halfLength / 2), Y(0), 1.5, {200, 220, 200}, false);
-  if (picture < 0) return;
-  const double r = std::max(2.0, sx);
-  for (const BallTrack& b : film.balls) {
-    if (picture >= int(b.on.size()) || !b.on[size_t(picture)]) continue;
-    Disc(rgb, width, height, X(b.z[size_t(picture)]), Y(b.x[size_t(picture)]), r, BallColour(b.number),
-         b.number >= 9);
-  }
 }
 
 }  // namespace moviegen

@@ -1,6 +1,7 @@
 #include "content/tools/roomgen/RoomArt.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -732,11 +733,8 @@ std::string Description(const Room& r) {
   return s;
 }
 
-bool WriteRoom(const std::string& outDir, const Room& r) {
+void BuildRoom(const Room& r, sceneart::SceneStore* store) {
   const std::string base = NoBlanks(r.name);
-  const fs::path dir = fs::path(outDir) / "art" / "rooms" / (std::string(r.name) + ".ark");
-  fs::create_directories(dir);
-  bool ok = true;
   const std::string floorTex = base + "_Floor.tga";
   std::vector<std::pair<std::string, std::string>> mats = {{"Floor", floorTex},
                                                            {"Walls", base + "_Wall.tga"},
@@ -750,30 +748,19 @@ bool WriteRoom(const std::string& outDir, const Room& r) {
   enum { Fl, Wa, Ce, Tr, Wo, Wi, Fa, Tv, Me, Tb };
   if (r.furniture & kTools) {
     mats.push_back({"ToolBoard", base + "_ToolBoard.tga"});
-    ok &= Check(sceneart::WriteTGA((dir / (base + "_ToolBoard.tga")).string(), ToolBoardPicture()),
-                "tool board");
+    store->Picture((base + "_ToolBoard.tga"), ToolBoardPicture());
   }
-  ok &= Check(sceneart::WriteTGA((dir / floorTex).string(), FloorPicture(r)), floorTex);
-  ok &= Check(sceneart::WriteTGA((dir / (base + "_Wall.tga")).string(), Plain(r.wall, 3, 0.25f)), "wall");
-  ok &=
-      Check(sceneart::WriteTGA((dir / (base + "_Ceiling.tga")).string(), Plain({0.8f, 0.8f, 0.78f}, 5, 0.1f)),
-            "ceiling");
-  ok &= Check(sceneart::WriteTGA((dir / (base + "_Trim.tga")).string(), Plain(r.trim, 7, 0.2f)), "trim");
-  ok &=
-      Check(sceneart::WriteTGA((dir / (base + "_Wood.tga")).string(), Plain({0.42f, 0.25f, 0.12f}, 9, 0.4f)),
-            "wood");
-  ok &= Check(sceneart::WriteTGA((dir / (base + "_Window.tga")).string(), WindowPicture(r.sky)), "window");
-  ok &=
-      Check(sceneart::WriteTGA((dir / (base + "_Fabric.tga")).string(), Plain({0.5f, 0.12f, 0.1f}, 13, 0.3f)),
-            "fabric");
-  ok &= Check(
-      sceneart::WriteTGA((dir / (base + "_Metal.tga")).string(), Plain({0.6f, 0.62f, 0.65f}, 15, 0.15f)),
-      "metal");
+  store->Picture(floorTex, FloorPicture(r));
+  store->Picture((base + "_Wall.tga"), Plain(r.wall, 3, 0.25f));
+  store->Picture((base + "_Ceiling.tga"), Plain({0.8f, 0.8f, 0.78f}, 5, 0.1f));
+  store->Picture((base + "_Trim.tga"), Plain(r.trim, 7, 0.2f));
+  store->Picture((base + "_Wood.tga"), Plain({0.42f, 0.25f, 0.12f}, 9, 0.4f));
+  store->Picture((base + "_Window.tga"), WindowPicture(r.sky));
+  store->Picture((base + "_Fabric.tga"), Plain({0.5f, 0.12f, 0.1f}, 13, 0.3f));
+  store->Picture((base + "_Metal.tga"), Plain({0.6f, 0.62f, 0.65f}, 15, 0.15f));
   for (int k = 0; k < 13; ++k)
     if (k == 0 || (r.furniture & kTV))
-      ok &= Check(
-          sceneart::WriteTGA((dir / ("LogoTV" + std::to_string(k + 1) + ".tga")).string(), LogoPicture(k)),
-          "logo");
+      store->Picture(("LogoTV" + std::to_string(k + 1) + ".tga"), LogoPicture(k));
 
   RoomBuilder b(r);
   const float X = r.width / 2, Y = r.length / 2, H = r.height;
@@ -859,8 +846,8 @@ bool WriteRoom(const std::string& outDir, const Room& r) {
   }
   const int atlas = 256;
   const Image lightmap = b.Bake(atlas, 0.22f + r.brightness);
-  ok &= Check(sceneart::WriteTGA((dir / "Lightmap.tga").string(), lightmap), "lightmap");
-  ok &= Check(b.Mesh(mats, atlas).Write((dir / (base + ".dae")).string(), true), base + ".dae");
+  store->Picture("Lightmap.tga", lightmap);
+  store->Mesh(base + ".dae", b.Mesh(mats, atlas), true);
 
   // The lamp: a shade over the table, bright underneath.
   SceneMesh lamp(4);
@@ -870,7 +857,7 @@ bool WriteRoom(const std::string& outDir, const Room& r) {
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x)
       lampLight.Set(x, y, y < 4 ? Colour{0.5f, 0.5f, 0.5f, 1} : Colour{1.6f, 1.5f, 1.3f, 1});
-  ok &= Check(sceneart::WriteTGA((dir / "LampLight.tga").string(), lampLight), "lamp light");
+  store->Picture("LampLight.tga", lampLight);
   const float shadeW = 20, shadeL = std::max(20.0f, len + 14);
   auto lampQuad = [&](Vector3 a, Vector3 c2, Vector3 c3, Vector3 d, float v) {
     SceneVertex q[4];
@@ -898,7 +885,7 @@ bool WriteRoom(const std::string& outDir, const Room& r) {
            {shadeW / 2 - 2, shadeL / 2 - 2, h0 + 1}, {-shadeW / 2 + 2, shadeL / 2 - 2, h0 + 1}, 0.9f);
   // The cord to the ceiling.
   lampQuad({-0.5f, 0, h1}, {0.5f, 0, h1}, {0.5f, 0, H}, {-0.5f, 0, H}, 0.2f);
-  ok &= Check(lamp.Write((dir / (base + "_Tablelight.dae")).string(), true), "table light");
+  store->Mesh(base + "_Tablelight.dae", std::move(lamp), true);
 
   // Highlight quads at the lamps and windows: what the balls reflect.
   SceneMesh spec(0);
@@ -911,7 +898,7 @@ bool WriteRoom(const std::string& outDir, const Room& r) {
       const float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
       glow.Set(x, y, {1, 1, 1, a * a});
     }
-  ok &= Check(sceneart::WriteTGA((dir / "Glow.tga").string(), glow), "glow");
+  store->Picture("Glow.tga", glow);
   auto highlight = [&](Vector3 c, float w, float l, bool vertical) {
     SceneVertex q[4];
     const float su[4] = {-1, 1, 1, -1}, sv[4] = {-1, -1, 1, 1};
@@ -928,12 +915,18 @@ bool WriteRoom(const std::string& outDir, const Room& r) {
   highlight({0, 0, lampH - 0.5f}, shadeW / 2, shadeL / 2, false);
   for (int i = 0; i < r.windows; ++i)
     highlight({-X + 1, -Y + r.length * (2 * i + 1.5f) / 6, 60}, 24, 24, true);
-  ok &= Check(spec.Write((dir / (base + "_Spec.dae")).string(), true), "specular");
+  store->Mesh(base + "_Spec.dae", std::move(spec), true);
 
-  ok &= Check(sceneart::WriteTGA((dir / (base + "_Icon.tga")).string(), RoomIcon(r)), "icon");
-  ok &= Check(sceneart::WriteText((dir / (std::string(r.name) + ".xml")).string(), Description(r)),
-              "description");
-  return ok;
+  store->Picture((base + "_Icon.tga"), RoomIcon(r));
+  store->Text(std::string(r.name) + ".xml", Description(r));
+}
+
+bool WriteRoom(const std::string& outDir, const Room& r) {
+  const fs::path dir = fs::path(outDir) / "art" / "rooms" / (std::string(r.name) + ".ark");
+  fs::create_directories(dir);
+  sceneart::SceneStore store;
+  BuildRoom(r, &store);
+  return store.Write(dir.string(), "roomgen");
 }
 
 }  // namespace
@@ -942,6 +935,20 @@ bool WriteRooms(const std::string& outDir) {
   bool ok = true;
   for (const Room& r : kRooms) ok &= WriteRoom(outDir, r);
   return ok;
+}
+
+bool BuildRoomScene(const std::string& key, sceneart::SceneStore* store, RoomLook* look) {
+  for (const Room& r : kRooms) {
+    std::string k = NoBlanks(r.name);
+    for (char& c : k) c = char(std::tolower((unsigned char)c));
+    if (k != key) continue;
+    BuildRoom(r, store);
+    *look = {NoBlanks(r.name), r.display, r.table,       r.width,
+             r.length,         r.height,  r.lightHeight, {r.lightColour.r, r.lightColour.g, r.lightColour.b},
+             r.brightness};
+    return true;
+  }
+  return false;
 }
 
 bool WriteMisc(const std::string& outDir) {

@@ -77,13 +77,14 @@ class SceneMesh {
   const std::vector<Part>& Parts() const { return m_parts; }
   std::vector<Part>& Parts() { return m_parts; }
   int VertexType() const { return m_type; }
-
- private:
   struct Material {
     std::string name;
     Colour diffuse;
     std::string tex[GE_MESH_TEXTURE_SLOTS];
   };
+  const std::vector<Material>& Materials() const { return m_materials; }
+
+ private:
   int m_type;
   std::vector<Material> m_materials;
   std::vector<SceneVertex> m_vertices;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "content/tools/tablemesh/SceneArt.h"
@@ -645,15 +646,16 @@ Image TableIcon(const TableMeasurements& m, const Dims& k, Colour woodDark, Colo
   return img;
 }
 
-bool Check(bool ok, const std::string& file) {
-  if (!ok) std::fprintf(stderr, "tablemesh: cannot write %s\n", file.c_str());
-  return ok;
-}
-
 }  // namespace
 
 bool WriteTable(const std::string& dir, const TableMeasurements& m, const TablePhysicsData (&variants)[4]) {
-  bool ok = true;
+  sceneart::SceneStore store;
+  BuildTable(m, variants, &store);
+  return store.Write(dir, "tablemesh");
+}
+
+void BuildTable(const TableMeasurements& m, const TablePhysicsData (&variants)[4],
+                sceneart::SceneStore* store) {
   // Meshes are stored in inches: the scene scales them by the ball model scale
   // (ball radii per inch) of the table's balls.
   const float inches = m.ballType == "BALL_SNOOKER"     ? 1.0f / 0.96761906f
@@ -674,29 +676,28 @@ bool WriteTable(const std::string& dir, const TableMeasurements& m, const TableP
       c.a = cloth.Get(x, y).r;
       clothNormal.Set(x, y, c);
     }
-  ok &= Check(sceneart::WriteTGA(dir + "/ClothNormal.tga", clothNormal), "ClothNormal.tga");
-  ok &= Check(sceneart::WriteTGA(dir + "/ClothDetail.tga", ClothPicture(64, seed + 3)), "ClothDetail.tga");
+  store->Picture("ClothNormal.tga", clothNormal);
+  store->Picture("ClothDetail.tga", ClothPicture(64, seed + 3));
   const bool dark = m.tableType == TABLE_SNOOKER || m.tableType == TABLE_BILLIARDS;
   const Colour woodDark = dark ? Colour{0.16f, 0.07f, 0.03f} : Colour{0.30f, 0.14f, 0.06f};
   const Colour woodLight = dark ? Colour{0.32f, 0.16f, 0.07f} : Colour{0.58f, 0.33f, 0.15f};
   const Image wood = WoodPicture(128, 256, woodDark, woodLight, seed);
-  ok &= Check(sceneart::WriteTGA(dir + "/Wood.tga", wood), "Wood.tga");
-  ok &= Check(sceneart::WriteTGA(dir + "/WoodNormal.tga", sceneart::NormalMap(wood, 1.0f)), "WoodNormal.tga");
-  ok &= Check(sceneart::WriteTGA(dir + "/Leather.tga", LeatherPicture(64, seed)), "Leather.tga");
-  ok &= Check(sceneart::WriteTGA(dir + "/Pearl.tga", PearlPicture(32)), "Pearl.tga");
+  store->Picture("Wood.tga", wood);
+  store->Picture("WoodNormal.tga", sceneart::NormalMap(wood, 1.0f));
+  store->Picture("Leather.tga", LeatherPicture(64, seed));
+  store->Picture("Pearl.tga", PearlPicture(32));
   // Flat: the dot is lit as the smooth inlay it is, not through the normal
   // map the rails left bound (their wood grain broke it into blobs).
-  ok &= Check(sceneart::WriteTGA(dir + "/PearlNormal.tga", sceneart::NormalMap(PearlPicture(32), 0.0f)),
-              "PearlNormal.tga");
+  store->Picture("PearlNormal.tga", sceneart::NormalMap(PearlPicture(32), 0.0f));
   Image black(4, 4, {0.01f, 0.01f, 0.01f, 1});
-  ok &= Check(sceneart::WriteTGA(dir + "/Hole.tga", black), "Hole.tga");
+  store->Picture("Hole.tga", black);
   Image bodyLight(64, 64);
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x) {
       const float t = 0.35f + 0.65f * (1.0f - y / 63.0f);
       bodyLight.Set(x, y, {t, t, t, 1});
     }
-  ok &= Check(sceneart::WriteTGA(dir + "/BodyLight.tga", bodyLight), "BodyLight.tga");
+  store->Picture("BodyLight.tga", bodyLight);
 
   for (int v = 0; v < 4; ++v) {
     if (m.tableType == TABLE_BILLIARDS && v != 1) continue;
@@ -717,7 +718,7 @@ bool WriteTable(const std::string& dir, const TableMeasurements& m, const TableP
     BuildRails(top, k, backs);
     for (const Pocket& p : pockets) BuildPocket(top, k, p, liner, holes);
     const std::string topName = name + "_TableTop_" + kVariantNames[v] + ".dae";
-    ok &= Check(top.Write(dir + "/" + topName, false, 0x10, inches), topName);
+    store->Mesh(topName, std::move(top), false, 0x10, inches);
 
     // The bed carries its shadow map in a second coordinate set over the whole
     // bed (vertex type 8, flagged iridescent: an occlusion-mapped bump mesh).
@@ -731,7 +732,7 @@ bool WriteTable(const std::string& dir, const TableMeasurements& m, const TableP
                                      "", "ClothDetail.tga");
     const std::string shadowName = std::string("BedShadow_") + kVariantNames[v] + ".tga";
     bed.SetTexture(edge, GE_SLOT_IRIDESCENCE, shadowName);
-    ok &= Check(sceneart::WriteTGA(dir + "/" + shadowName, BedShadowPicture(k, 128, 256)), shadowName);
+    store->Picture(shadowName, BedShadowPicture(k, 128, 256));
     // The bed and its shelf under the cushions, open over the pockets' bed
     // holes, in cells of 8 radii: the cloth's light is summed at the vertices,
     // and fewer, larger triangles cost the rasteriser far less.
@@ -747,7 +748,7 @@ bool WriteTable(const std::string& dir, const TableMeasurements& m, const TableP
     }
     const std::string bedName = name + "_TableBed_" + kVariantNames[v] + ".dae";
     // Flags: second coordinate set (bit 3), specular (bit 4), occlusion map (bit 6).
-    ok &= Check(bed.Write(dir + "/" + bedName, false, 0x58, inches), bedName);
+    store->Mesh(bedName, std::move(bed), false, 0x58, inches);
 
     if (v == 1 || (m.tableType != TABLE_BILLIARDS && v == 0)) {
       if (v == 1 || m.tableType == TABLE_BILLIARDS) {
@@ -773,7 +774,7 @@ bool WriteTable(const std::string& dir, const TableMeasurements& m, const TableP
           sv.u1 = 0.5f;
           sv.v1 = std::clamp((float)((1.0f - sv.p.z - floor) / (k.apron - floor)), 0.0f, 1.0f) * -1.0f + 1.0f;
         }
-        ok &= Check(body.Write(dir + "/" + name + "_TableBottom.dae", false, 0, inches), "TableBottom");
+        store->Mesh(name + "_TableBottom.dae", std::move(body), false, 0, inches);
       }
     }
   }
@@ -784,12 +785,11 @@ bool WriteTable(const std::string& dir, const TableMeasurements& m, const TableP
     dot.AddMaterial("Sight", {1, 1, 1}, "Pearl.tga", "", "PearlNormal.tga");
     dot.Use(0);
     Disc(dot, 0, 0, 0.45, 0.0, 16);
-    ok &= Check(dot.Write(dir + "/TableDot.dae", false, 0, inches), "TableDot.dae");
+    store->Mesh("TableDot.dae", std::move(dot), false, 0, inches);
   }
 
   const Image icon = TableIcon(m, DimsOf(variants[1], m.tableType), woodDark, woodLight);
-  ok &= Check(sceneart::WriteTGA(dir + "/" + name + "_Table_Icon.tga", icon), "icon");
-  return ok;
+  store->Picture(name + "_Table_Icon.tga", icon);
 }
 
 }  // namespace tableart

@@ -6,6 +6,7 @@
 // marks and the icon.
 #include <string>
 
+#include "content/tools/tablemesh/SceneStore.h"
 #include "physics/table/TableDesign.h"
 #include "physics/table/TablePhysicsData.h"
 
@@ -14,5 +15,10 @@ namespace tableart {
 // Writes every mesh and picture of the table into dir (its archive folder);
 // false with a message on stderr when a file cannot be written.
 bool WriteTable(const std::string& dir, const TableMeasurements& m, const TablePhysicsData (&variants)[4]);
+// The same files into a store: meshes "<Table>_TableTop_<variant>.dae",
+// "<Table>_TableBed_<variant>.dae", "<Table>_TableBottom.dae", "TableDot.dae"
+// (pool and carom tables) and the pictures they name.
+void BuildTable(const TableMeasurements& m, const TablePhysicsData (&variants)[4],
+                sceneart::SceneStore* store);
 
 }  // namespace tableart
