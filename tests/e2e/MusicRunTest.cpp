@@ -206,16 +206,7 @@ TEST(MusicRun, EveryKindOfMatchPlaysTheRoomsTrack) {
   run.Key("Return");
   ASSERT_NE(run.WaitForLog("Record_Save - RECORD_SAVE_EOF", 30, at), std::string::npos);
   ASSERT_TRUE(OpenSaveDialog(run, "e2e-music-kinds-02-save.png")) << "Save Game never opened";
-  run.WaitForLog("never logged", 2);
-  for (const char* key : {"t", "u", "n", "e"}) run.Key(key);
-  run.WaitForLog("never logged", 1);
-  run.MoveTo(l.X(kSetupOkX) - 0.01, l.Y(kSetupOkY));
-  run.Click(l.X(kSetupOkX), l.Y(kSetupOkY));
-  std::string saved;
-  for (int wait = 0; wait < 20 && saved.empty(); ++wait) {
-    run.WaitForLog("never logged", 1);
-    saved = FindFile(run.DocumentsFolder(), "tune.rhg");
-  }
+  const std::string saved = SaveGameTyped(run, l, "tune");
   ASSERT_FALSE(saved.empty()) << "no tune.rhg under " << run.DocumentsFolder();
   run.WaitForLog("never logged", 2);
   ASSERT_TRUE(QuitToTheMenu(run));

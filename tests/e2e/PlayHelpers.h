@@ -495,4 +495,20 @@ inline std::string FindFile(const std::string& folder, const std::string& name) 
   return "";
 }
 
+// Save Game's field typed with the name, one key a letter, and its OK
+// clicked: the saved file's path once it shows under the documents, or "".
+inline std::string SaveGameTyped(e2e::ProgramRun& run, const Layout& l, const std::string& name) {
+  run.WaitForLog("never logged", 2);
+  for (char c : name) run.Key(std::string(1, c).c_str());
+  run.WaitForLog("never logged", 1);
+  run.MoveTo(l.X(kSetupOkX) - 0.01, l.Y(kSetupOkY));
+  run.Click(l.X(kSetupOkX), l.Y(kSetupOkY));
+  std::string saved;
+  for (int wait = 0; wait < 20 && saved.empty(); ++wait) {
+    run.WaitForLog("never logged", 1);
+    saved = FindFile(run.DocumentsFolder(), name + ".rhg");
+  }
+  return saved;
+}
+
 }  // namespace play

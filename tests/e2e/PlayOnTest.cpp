@@ -392,16 +392,7 @@ TEST(PlayOn, SavedGameLoadsFromTheMainMenu) {
   const Layout l(run);
   const bool opened = OpenSaveDialog(run, "e2e-load-00-save-dialog.png");
   ASSERT_TRUE(opened) << "Save Game never opened";
-  run.WaitForLog("never logged", 2);
-  for (const char* key : {"k", "e", "e", "p", "m", "e"}) run.Key(key);
-  run.WaitForLog("never logged", 1);
-  run.MoveTo(l.X(kSetupOkX) - 0.01, l.Y(kSetupOkY));
-  run.Click(l.X(kSetupOkX), l.Y(kSetupOkY));
-  std::string saved;
-  for (int wait = 0; wait < 20 && saved.empty(); ++wait) {
-    run.WaitForLog("never logged", 1);
-    saved = FindFile(run.DocumentsFolder(), "keepme.rhg");
-  }
+  const std::string saved = SaveGameTyped(run, l, "keepme");
   ASSERT_FALSE(saved.empty()) << "no keepme.rhg under " << run.DocumentsFolder();
   run.WaitForLog("never logged", 2);
 
