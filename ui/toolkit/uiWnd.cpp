@@ -333,8 +333,9 @@ int32_t uiWnd::FontHeight() const { return m_font ? m_font->GetHeight() : 0; }
 
 void uiWnd::ReCalcLayout() {
   if (m_type == UI_TYPE_DIALOG) {
-    const int32_t presentW = m_display ? m_display->m_width : 0,
-                  presentH = m_display ? m_display->m_height : 0;
+    geRect present{0, 0, 0, 0};
+    if (m_display) m_display->GetPresentRect(&present);
+    const int32_t presentW = present.right - present.left, presentH = present.bottom - present.top;
     if (m_style & UI_WS_FOLLOWDISPLAY) {
       m_scaleX = Width() > 0 ? (float)presentW / (float)Width() : 1.0f;
       m_scaleY = Height() > 0 ? (float)presentH / (float)Height() : 1.0f;
