@@ -52,6 +52,9 @@ TEST(ScreenSizeRun, Explore) {
   run.WaitForLog("GameProc::NewGame - game type", 120);
   run.WaitForLog("never logged", 8);
   run.Screenshot("e2e-size-x-match.png");
+  run.Key("Escape");
+  run.WaitForLog("never logged", 3);
+  run.Screenshot("e2e-size-x-ingame.png");
   run.Signal(15);
   run.Wait(60);
 }
