@@ -135,6 +135,8 @@ class UiFixture : public ::testing::Test {
     const std::string game = rhtest::BinaryDir() + "/game";
     GE_strcpy_s(display.m_baseFolder, sizeof(display.m_baseFolder), game.c_str());
     ASSERT_EQ(display.Init(nullptr, 1024, 768, 32, nullptr), 0);
+    // Pixels to pixels, as the program's dialogs are drawn by default.
+    display.SetScreenProjection(1024, 768, 1.0f, 1.0f, 1.0f);
     font = display.LoadFont("Verdana11K0_AA", kFolder, kArchive);
     ASSERT_TRUE(font && font->IsLoaded())
         << "the baked fonts are missing from " << game << " (build the rh_content target)";
