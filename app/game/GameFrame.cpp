@@ -285,8 +285,8 @@ void GameFrame::RouteToDialogs(bool active) {
   if (g_DlgMan && g_DlgMan->GetCursor()) cursor = g_DlgMan->GetCursor()->GetPosition();
   // Dialogs scaled to the window take their positions in the layout's
   // coordinates; the drawn cursor stays where the pointer is.
-  const bool scaled = g_FrmApp && g_UserPrefs && g_UserPrefs->Get(UP_SCALE_MENUS) != 0 &&
-                      g_FrmApp->GetRenderMode() == 4;
+  const bool scaled =
+      g_FrmApp && g_UserPrefs && g_UserPrefs->Get(UP_SCALE_MENUS) != 0 && g_FrmApp->GetRenderMode() == 4;
   auto toDialogs = [&](gePoint p) {
     if (!scaled) return p;
     gePoint out;

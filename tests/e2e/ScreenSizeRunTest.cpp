@@ -223,4 +223,3 @@ TEST(ScreenSizeRun, AtTwelveEightyByTenTwentyFourMenusBoxesAndTheBottomBarAreLai
 }
 
 }  // namespace
-

@@ -50,7 +50,8 @@ const char* const kClosing[] = {
 bool gwCredits::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDlg* parent) {
   using fe::Frac;
   const geRect all = Frac(0, 0, 1, 1);
-  if (!Create(display, parent, &all, "Dialog", UI_TYPE_DIALOG, UI_WS_VISIBLE | UI_DS_CENTER, 0, 1060, 0)) return false;
+  if (!Create(display, parent, &all, "Dialog", UI_TYPE_DIALOG, UI_WS_VISIBLE | UI_DS_CENTER, 0, 1060, 0))
+    return false;
   SetInputObjects(input, lang);
   SetFontByName("Verdana11K0_AA", fe::kArtFolder, fe::kArtArchive);
   SetBitmap("Beachhouse03.tga", fe::kArtFolder, fe::kArtArchive, 0);

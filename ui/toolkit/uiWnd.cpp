@@ -493,8 +493,8 @@ void uiWnd::PlaceChild(uiWnd* child, float fx, float fy, uint32_t edge, uint32_t
   };
   place(c.left, c.right, Width() - 2 * m_insets.x, m_screen.right - m_screen.left - 2 * m_insets.x, fx, sizeX,
         (edge & 0x2) != 0, (anchor & 0x2) != 0);
-  place(c.top, c.bottom, Height() - 2 * m_insets.y, m_screen.bottom - m_screen.top - 2 * m_insets.y, fy, sizeY,
-        (edge & 0x20) != 0, (anchor & 0x20) != 0);
+  place(c.top, c.bottom, Height() - 2 * m_insets.y, m_screen.bottom - m_screen.top - 2 * m_insets.y, fy,
+        sizeY, (edge & 0x20) != 0, (anchor & 0x20) != 0);
   child->m_scaleFlags = 0;
   child->ReCalcLayout();
 }

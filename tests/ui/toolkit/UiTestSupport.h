@@ -69,6 +69,14 @@ class HeadlessDisplay : public geDisplay {
   void FillRect(const geRect* r, int flags, uint32_t colour) override {
     fills.push_back({*r, flags, colour});
   }
+  // The window the display is shown in, when it is not the display's own size.
+  void GetPresentRect(geRect* out) override {
+    if (present.right > present.left)
+      *out = present;
+    else
+      geDisplay::GetPresentRect(out);
+  }
+  geRect present{0, 0, 0, 0};
   void DrawTexture(geTexture* t, const geRect* target, const geRect* source, int, bool) override {
     blits.push_back({t, *target, source ? *source : geRect{0, 0, 0, 0}, source != nullptr});
   }
