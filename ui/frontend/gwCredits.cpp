@@ -186,7 +186,7 @@ bool gwCredits::OnPaint(const geRect* update, bool erase) {
   geRect saved{0, 0, 0, 0};
   const bool hadScissor = !d->IsScissorOff();
   if (hadScissor) d->GetScissorRect(&saved);
-  d->SetScissorRect(&clip);
+  d->SetScissorRect2D(&clip);
   for (int i = 0; i < m_rowCount; ++i) {
     const Row& row = m_rows[i];
     for (uiWnd* w : {row.picture, row.name, row.role}) {
