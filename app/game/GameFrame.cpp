@@ -283,14 +283,25 @@ void GameFrame::RouteToDialogs(bool active) {
   }
   gePoint cursor{0, 0};
   if (g_DlgMan && g_DlgMan->GetCursor()) cursor = g_DlgMan->GetCursor()->GetPosition();
+  // Dialogs scaled to the window take their positions in the layout's
+  // coordinates; the drawn cursor stays where the pointer is.
+  const bool scaled =
+      g_FrmApp && g_UserPrefs && g_UserPrefs->Get(UP_SCALE_MENUS) != 0 && g_FrmApp->GetRenderMode() == 4;
+  auto toDialogs = [&](gePoint p) {
+    if (!scaled) return p;
+    gePoint out;
+    g_FrmApp->MapWindowPoint(&p, &out, MenuScaleLimit());
+    return out;
+  };
+  const gePoint dialogCursor = toDialogs(cursor);
   uiInputEvent ev;
   if (mouse.message) {
     ev.message = mouse.message;
     ev.wParam = mouse.button;
-    gePoint p = cursor;
+    gePoint p = dialogCursor;
     if (mouse.message == WM_MOUSEMOVE) {
-      p = gePoint{mouse.x, mouse.y};
-      if (g_FrmApp) g_FrmApp->SetGameCursorPosition(p.x, p.y);
+      if (g_FrmApp) g_FrmApp->SetGameCursorPosition(mouse.x, mouse.y);
+      p = toDialogs(gePoint{mouse.x, mouse.y});
     }
     ev.lParam = (uint32_t)(p.y & 0xFFFF) << 16 | (uint32_t)(p.x & 0xFFFF);
     ev.time = frameTime;
@@ -299,7 +310,7 @@ void GameFrame::RouteToDialogs(bool active) {
   } else if (heldButtons) {
     uint16_t button = 0;
     ev.message = WM_LBUTTONDOWN;
-    ev.lParam = (uint32_t)(cursor.y & 0xFFFF) << 16 | (uint32_t)(cursor.x & 0xFFFF);
+    ev.lParam = (uint32_t)(dialogCursor.y & 0xFFFF) << 16 | (uint32_t)(dialogCursor.x & 0xFFFF);
     ev.time = frameTime;
     if (TopId() == 1078 || !GenMouseRepeat(frameTime, &button)) ev = uiInputEvent{};
     ev.wParam = button;
@@ -312,7 +323,7 @@ void GameFrame::RouteToDialogs(bool active) {
     uiInputEvent kev;
     kev.message = WM_CHAR;
     kev.wParam = UI_CHAR_CODE_POINT | ((uint32_t)key & kKeyCharacterMask);
-    kev.lParam = (uint32_t)(cursor.y & 0xFFFF) << 16 | (uint32_t)(cursor.x & 0xFFFF);
+    kev.lParam = (uint32_t)(dialogCursor.y & 0xFFFF) << 16 | (uint32_t)(dialogCursor.x & 0xFFFF);
     kev.time = frameTime;
     if (g_DlgMan) g_DlgMan->Tick(&kev);
   } else if (key) {
@@ -326,7 +337,7 @@ void GameFrame::RouteToDialogs(bool active) {
     if (code & ~0x700u) {
       kev.message = alt ? 258 : 257;
       kev.wParam = (uint32_t)key << 16 | (code & 0xFFFF);
-      kev.lParam = (uint32_t)(cursor.y & 0xFFFF) << 16 | (uint32_t)(cursor.x & 0xFFFF);
+      kev.lParam = (uint32_t)(dialogCursor.y & 0xFFFF) << 16 | (uint32_t)(dialogCursor.x & 0xFFFF);
       kev.time = frameTime;
       const int kr = g_DlgMan ? g_DlgMan->Tick(&kev) : -1;
       if (kr == -1 && gameCursor) fe->StatusMessage((int)kev.message, kev.wParam, kev.lParam, kev.time);

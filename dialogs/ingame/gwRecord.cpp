@@ -34,6 +34,9 @@ bool gwRecord::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDlg
   const int32_t left = 65536 - kBarWidth - kBarWidth / 2, top = 65536 - kBarHeight - kBarHeight / 4;
   const geRect rect{left, top, left + kBarWidth, top + kBarHeight};
   if (!Create(display, parent, &rect, "Dialog", UI_TYPE_DIALOG, 0x10000000, 32, kDialogId, 0)) return false;
+  // Placed in the status display's pixels, not grown with its scale.
+  SetScaleFlags(0x200);
+  ReCalcLayout();
   SetInputObjects(input, lang);
   SetFontByName("Verdana11K0_AA", setup::kArtFolder, setup::kArtArchive);
   bool ok = true;
@@ -48,6 +51,17 @@ bool gwRecord::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDlg
                           Button(ID_FAST_FORWARD), Button(ID_REWIND), Button(ID_CLOSE)};
   setup::LinkRing(ring, 6);
   return ok;
+}
+
+void gwRecord::ReCalcLayout() {
+  uiDlg::ReCalcLayout();
+  const uiWnd* status = GetParent();
+  if (!status) return;
+  const geRect& screen = status->GetScreenRect();
+  const int32_t w = Width(), h = Height();
+  const int32_t left = (screen.right - screen.left) - w - w / 2,
+                top = (screen.bottom - screen.top) - h - h / 4;
+  if (GetRect().left != left || GetRect().top != top) MoveWindow(left, top, w, h, false);
 }
 
 int32_t gwRecord::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t lParam) {

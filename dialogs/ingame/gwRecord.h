@@ -28,6 +28,8 @@ class gwRecord : public uiDlg {
   gwRecord() = default;
   bool CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDlg* parent);
   int32_t NotifyMsg(uint32_t message, uint32_t wParam, uint32_t lParam) override;
+  // In the lower right corner of the status display, in the screen's pixels.
+  void ReCalcLayout() override;
 
   void OnInitDialog();
   void OnPlay();

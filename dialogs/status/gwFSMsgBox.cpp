@@ -202,7 +202,11 @@ void gwFSMsgBox::ScaleFonts() {
     m_bodyBase[1] = f->GetHeight();
   }
   geDisplay* d = GetDisplay();
-  const float scale = d && Width() > 0 ? (float)d->m_width / (float)Width() : 1.0f;
+  geRect present{0, 0, 0, 0};
+  if (d) d->GetPresentRect(&present);
+  const float scale = Width() > 0 && present.right > present.left
+                          ? (float)(present.right - present.left) / (float)Width()
+                          : 1.0f;
   const int i = FontIndex(scale);
   body->SetFontByName(Series(kVerdana, 16, i), kFolder, kArchive);
   if (uiWnd* hint = GetDlgItem(ID_HINT)) hint->SetFontByName(Series(kVerdana, 16, i), kFolder, kArchive);

@@ -166,7 +166,7 @@ void gwStatus::LayoutControls() {
   // within the display instead.
   if (uiWnd* help = GetDlgItem(ID_HELP)) {
     const geRect& r = help->GetRect();
-    const int32_t limit = Width() - (int32_t)std::lround(8.0f * s);
+    const int32_t limit = (m_screen.right - m_screen.left) - (int32_t)std::lround(8.0f * s);
     if (r.right > limit && limit > r.left)
       help->MoveWindow(r.left, r.top, limit - r.left, r.bottom - r.top, false);
   }
@@ -183,7 +183,7 @@ void gwStatus::LayoutControls() {
   }
 
   // The training texts always span the display.
-  const float fx = GetDisplay() && Width() > 0 ? (float)GetDisplay()->m_viewWidth / (float)Width() : 1.0f;
+  const float fx = Width() > 0 ? (float)(m_screen.right - m_screen.left) / (float)Width() : 1.0f;
   for (int32_t id : std::initializer_list<int32_t>{ID_TRAIN_TITLE, ID_TRAIN_BODY})
     if (uiWnd* w = GetDlgItem(id)) PlaceChild(w, fx, s, 0, 0, fx, s);
   if (uiWnd* body = GetDlgItem(ID_TRAIN_BODY)) {

@@ -156,11 +156,10 @@ void geDisplay::MapWindowPoint(const gePoint* point, gePoint* out, float zoom) {
     return;
   }
   float rx = m_width / vw, ry = m_height / vh;
+  // The inverse of the screen projection's scale, which a zoom limit keeps
+  // from growing beyond it.
   float m = std::max(rx, ry);
-  if (zoom > 0.0f) {
-    float z = std::pow(m, 1.0f / zoom);
-    if (z > m) m = z;
-  }
+  if (zoom > 0.0f) m = std::max(m, 1.0f / zoom);
   float cx = std::round(vw / 2.0f), cy = std::round(vh / 2.0f);
   float ox = cx, oy = cy;
   if (m > 1.0f && vw < m_width) ox = cx * rx;
@@ -180,6 +179,8 @@ bool geDisplay::IsRectUnset(const geRect* r) {
 void geDisplay::ClearScissorRect() { m_scissor = geRect{-1, -1, -1, -1}; }
 
 void geDisplay::GetViewRect(geRect* out) { *out = m_viewRect; }
+
+void geDisplay::GetPresentRect(geRect* out) { *out = geRect{0, 0, m_width, m_height}; }
 
 void geDisplay::SetMaterial(const geMaterial* material) {
   if (material) m_material = *material;

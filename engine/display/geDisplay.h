@@ -147,6 +147,9 @@ class geDisplay {
   virtual void SetMaterial(const geMaterial* material);
   virtual geDisplayList* CreateDisplayList(int primitiveType, uint32_t vertexFormat, int capacity,
                                            void* texture, int listValue);
+  // The rectangle the display is shown in: the dialogs centre in it and the
+  // ones that follow the display stretch to it. Here the display's own size.
+  virtual void GetPresentRect(geRect* out);
 
   // --- fonts and textures
   geFont* LoadFont(const char* name, const char* folder, const char* archive);

@@ -92,6 +92,8 @@ class geDisplayD3D : public geDisplay {
   // Also turns the device's scissor test off (the base only forgets the rectangle).
   void ClearScissorRect() override;
   void GetViewRect(geRect* out) override;
+  // The client area (the back buffer), whatever the layout size.
+  void GetPresentRect(geRect* out) override;
   geDisplayList* CreateDisplayList(int primitiveType, uint32_t vertexFormat, int capacity, void* texture,
                                    int listValue) override;
 

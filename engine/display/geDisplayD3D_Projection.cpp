@@ -42,6 +42,13 @@ void geDisplayD3D::SetViewport(const geRect* rect) {
 const gfxViewport* geDisplayD3D::GetViewport() { return &m_viewport; }
 void geDisplayD3D::GetClientSize(geRect* out) { *out = geRect{0, 0, m_clientWidth, m_clientHeight}; }
 
+void geDisplayD3D::GetPresentRect(geRect* out) {
+  if (m_clientWidth > 0 && m_clientHeight > 0)
+    *out = geRect{0, 0, m_clientWidth, m_clientHeight};
+  else
+    geDisplay::GetPresentRect(out);
+}
+
 void geDisplayD3D::GetViewportRect(geRect* out) {
   *out = geRect{(int32_t)m_viewport.X, (int32_t)m_viewport.Y, (int32_t)m_viewport.Width,
                 (int32_t)m_viewport.Height};

@@ -62,7 +62,7 @@ TEST(DemoRun, AtTwelveEightyByTenTwentyFourTheMenuTakesClicksAndDemoMatchesFollo
   EXPECT_EQ(run.WindowWidth(), 1280);
   EXPECT_EQ(run.WindowHeight(), 1024);
   EXPECT_EQ(run.Log().find("Mouse Calibration"), std::string::npos);
-  // The menus keep their layout's pixels from the top left corner.
+  // The menus keep their layout's pixels, centred on the screen.
   const Layout l(run);
   run.WaitForLog("never logged", 2);
   const e2e::Shot menu = run.Screenshot("e2e-demo-01-menu-1280.png");

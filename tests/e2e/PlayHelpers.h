@@ -27,9 +27,9 @@ inline bool Drawn(uint32_t p) { return Red(p) + Green(p) + Blue(p) > 30; }
 // The default table's cloth is green.
 inline bool Cloth(uint32_t p) { return Green(p) > 50 && Green(p) > Red(p) + 20 && Green(p) > Blue(p) + 10; }
 
-// The dialogs are laid out on 1,024 x 768 pixels from the window's top left
-// corner (menus unscaled, the default). The column of the main menu's choices
-// in fractions of that layout:
+// The dialogs are laid out on 1,024 x 768 pixels, centred in the window
+// (menus unscaled, the default). The column of the main menu's choices in
+// fractions of that layout:
 constexpr double kLayoutWidth = 1024.0, kLayoutHeight = 768.0;
 constexpr double kMenuLeft = 0.31, kMenuRight = 0.69, kMenuTop = 0.2025, kMenuRow = 0.0677;
 inline double MenuRowCentre(int row) { return kMenuTop + kMenuRow * (row + 0.5); }
@@ -50,13 +50,14 @@ constexpr double kBelowBoxTop = 0.76, kBelowBoxBottom = 0.94;
 // the player breaks.
 constexpr long long kComputerBreaksClock = 1700000000, kEightBallClock = 1700000000;
 
-// A point of the layout as fractions of the window.
+// A point of the layout as fractions of the window: the layout is centred in
+// the window, grown by the scale when the menus are scaled to it.
 struct Layout {
   double sx, sy;
-  explicit Layout(const e2e::ProgramRun& run)
-      : sx(kLayoutWidth / run.WindowWidth()), sy(kLayoutHeight / run.WindowHeight()) {}
-  double X(double f) const { return f * sx; }
-  double Y(double f) const { return f * sy; }
+  explicit Layout(const e2e::ProgramRun& run, double scale = 1.0)
+      : sx(kLayoutWidth * scale / run.WindowWidth()), sy(kLayoutHeight * scale / run.WindowHeight()) {}
+  double X(double f) const { return 0.5 + (f - 0.5) * sx; }
+  double Y(double f) const { return 0.5 + (f - 0.5) * sy; }
 };
 
 inline int Differing(const e2e::Shot& a, const e2e::Shot& b) {

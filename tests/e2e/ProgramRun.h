@@ -125,12 +125,12 @@ class ProgramRun {
 };
 
 // A start with Training on offers a course before Quick Play (just clicked
-// at log offset from, on a window scaled by sx, sy): Skip, Turn Off goes on to
-// the set-up and turns the offer off for later starts.
+// at log offset from; the layout takes sx, sy of the window, centred in it):
+// Skip, Turn Off goes on to the set-up and turns the offer off for later starts.
 inline void PassTrainingOffer(ProgramRun& run, size_t from, double sx = 1.0, double sy = 1.0) {
   if (run.WaitForLog("gwTrain - the training offer is open", 10, from) == std::string::npos) return;
   run.WaitForLog("never logged", 1);
-  run.Click((0.2212 + 0.12) * sx, (0.192 + 0.575) * sy);
+  run.Click(0.5 + (0.2212 + 0.12 - 0.5) * sx, 0.5 + (0.192 + 0.575 - 0.5) * sy);
   run.WaitForLog("gwTrain - Skip to Quick Play", 10, from);
 }
 

@@ -50,7 +50,8 @@ const char* const kClosing[] = {
 bool gwCredits::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDlg* parent) {
   using fe::Frac;
   const geRect all = Frac(0, 0, 1, 1);
-  if (!Create(display, parent, &all, "Dialog", UI_TYPE_DIALOG, UI_WS_VISIBLE, 0, 1060, 0)) return false;
+  if (!Create(display, parent, &all, "Dialog", UI_TYPE_DIALOG, UI_WS_VISIBLE | UI_DS_CENTER, 0, 1060, 0))
+    return false;
   SetInputObjects(input, lang);
   SetFontByName("Verdana11K0_AA", fe::kArtFolder, fe::kArtArchive);
   SetBitmap("Beachhouse03.tga", fe::kArtFolder, fe::kArtArchive, 0);
@@ -185,7 +186,7 @@ bool gwCredits::OnPaint(const geRect* update, bool erase) {
   geRect saved{0, 0, 0, 0};
   const bool hadScissor = !d->IsScissorOff();
   if (hadScissor) d->GetScissorRect(&saved);
-  d->SetScissorRect(&clip);
+  d->SetScissorRect2D(&clip);
   for (int i = 0; i < m_rowCount; ++i) {
     const Row& row = m_rows[i];
     for (uiWnd* w : {row.picture, row.name, row.role}) {

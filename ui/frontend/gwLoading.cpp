@@ -19,7 +19,8 @@ gwLoading::~gwLoading() {
 
 bool gwLoading::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDlg* parent) {
   const geRect all = fe::Frac(0, 0, 1, 1);
-  if (!Create(display, parent, &all, "Dialog", UI_TYPE_DIALOG, UI_WS_VISIBLE, 0, kDialogId, 0)) return false;
+  if (!Create(display, parent, &all, "Dialog", UI_TYPE_DIALOG, UI_WS_VISIBLE | UI_DS_CENTER, 0, kDialogId, 0))
+    return false;
   SetInputObjects(input, lang);
   SetFontByName("Verdana11K0_AA", fe::kArtFolder, fe::kArtArchive);
   SetBitmap("Beachhouse01.tga", fe::kArtFolder, fe::kArtArchive, 0);

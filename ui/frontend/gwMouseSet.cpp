@@ -14,7 +14,7 @@
 bool gwMouseSet::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDlg* parent) {
   using fe::Frac;
   const geRect all = Frac(0, 0, 1, 1);
-  if (!Create(display, parent, &all, "Dialog", UI_TYPE_DIALOG, UI_WS_VISIBLE,
+  if (!Create(display, parent, &all, "Dialog", UI_TYPE_DIALOG, UI_WS_VISIBLE | UI_DS_CENTER,
               UI_WSX_NOBACKGROUND | UI_WSX_TRANSLUCENT, kDialogId, 0))
     return false;
   SetInputObjects(input, lang);

@@ -114,11 +114,12 @@ bool gwQuickRef::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiD
 void gwQuickRef::ReCalcLayout() {
   uiDlg::ReCalcLayout();
   if (!GetParent() || !GetDisplay()) return;
-  // At the right of the status display's client area, lower as the game font grows.
-  geRect client;
-  GetParent()->GetClientRect(&client);
+  // At the right of the status display's client area (the screen's pixels:
+  // the panel does not grow with the status display's scale), lower as the
+  // game font grows.
+  const geRect& client = GetParent()->GetScreenRect();
   const int w = Width(), h = Height();
-  const int left = client.right - w - w / 64;
+  const int left = (client.right - client.left) - w - w / 64;
   const int top = 200 + 20 * FEHost().GetPref(24);
   if (GetRect().left != left || GetRect().top != top) MoveWindow(left, top, w, h, false);
 }

@@ -214,8 +214,15 @@ void uiDlg::MoveFocus(int direction) {
   next->SetShowFocus(true);
   if (m_cursor) {
     const geRect& r = next->GetScreenRect();
-    // The 2-D projection of this system maps pixels to pixels.
-    m_cursor->SetPosition((r.left + r.right) / 2, (r.top + r.bottom) / 2, true);
+    // The cursor lives in the window's pixels: the centre goes through the 2-D
+    // projection (scaled menus are not drawn pixel for pixel). The transform
+    // takes half a pixel off; one more half rounds.
+    gePoint at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    if (geDisplay* d = GetDisplay()) {
+      const gePointF centre{(float)at.x + 1.0f, (float)at.y + 1.0f};
+      d->TransformPoint2D(&centre, &at);
+    }
+    m_cursor->SetPosition(at.x, at.y, true);
     Invalidate(false);
   }
   if (next->GetType() == UI_TYPE_EDITBOX) next->Click();

@@ -465,7 +465,8 @@ bool uiListBox::Draw(const geRect* update) {
         rows.right = std::min(rows.right, m_vbar->GetScreenRect().left);
       if (m_hbar->GetStyle() & UI_WS_VISIBLE)
         rows.bottom = std::min(rows.bottom, m_hbar->GetScreenRect().top);
-      m_display->SetScissorRect(&rows);
+      // The rows' area in the window's pixels (scaled menus are not drawn pixel for pixel).
+      m_display->SetScissorRect2D(&rows);
       for (uint32_t i = 0; i < GetChildCount(); ++i)
         if (GetChild(i) != m_vbar && GetChild(i) != m_hbar) GetChild(i)->Draw(update);
       if (hadScissor)

@@ -333,8 +333,9 @@ int32_t uiWnd::FontHeight() const { return m_font ? m_font->GetHeight() : 0; }
 
 void uiWnd::ReCalcLayout() {
   if (m_type == UI_TYPE_DIALOG) {
-    const int32_t presentW = m_display ? m_display->m_width : 0,
-                  presentH = m_display ? m_display->m_height : 0;
+    geRect present{0, 0, 0, 0};
+    if (m_display) m_display->GetPresentRect(&present);
+    const int32_t presentW = present.right - present.left, presentH = present.bottom - present.top;
     if (m_style & UI_WS_FOLLOWDISPLAY) {
       m_scaleX = Width() > 0 ? (float)presentW / (float)Width() : 1.0f;
       m_scaleY = Height() > 0 ? (float)presentH / (float)Height() : 1.0f;
@@ -468,17 +469,18 @@ void uiWnd::PlaceChild(uiWnd* child, float fx, float fy, uint32_t edge, uint32_t
   geRect& c = child->m_rect;
   m_display->NormalizedToScreenRect(&c, &child->m_layout, false);
   // One axis: lo and hi are the child's edges, extent the client extent along the axis.
-  // Edges measured from the far side are taken from the client's far edge, in the
-  // same parent-relative terms as the child's rectangle.
-  auto place = [](int32_t& lo, int32_t& hi, int32_t extent, float factor, float sizeFactor, bool fromFar,
-                  bool anchorFar) {
+  // Edges measured from the far side keep their distance from the client's far
+  // edge on the screen, in the same parent-relative terms as the child's
+  // rectangle: a dialog stretched to the display puts them at its far side.
+  auto place = [](int32_t& lo, int32_t& hi, int32_t extent, int32_t screenExtent, float factor,
+                  float sizeFactor, bool fromFar, bool anchorFar) {
     const int32_t size = (int32_t)((float)(hi - lo) * sizeFactor + 0.5f);
     if (fromFar) {
       if (anchorFar) {
-        hi = extent - (int32_t)(factor * (float)(extent - hi) + 0.5f);
+        hi = screenExtent - (int32_t)(factor * (float)(extent - hi) + 0.5f);
         lo = hi - size;
       } else {
-        lo = extent - (int32_t)(factor * (float)(extent - lo) + 0.5f);
+        lo = screenExtent - (int32_t)(factor * (float)(extent - lo) + 0.5f);
         hi = lo + size;
       }
     } else if (anchorFar) {
@@ -489,8 +491,10 @@ void uiWnd::PlaceChild(uiWnd* child, float fx, float fy, uint32_t edge, uint32_t
       hi = lo + size;
     }
   };
-  place(c.left, c.right, Width() - 2 * m_insets.x, fx, sizeX, (edge & 0x2) != 0, (anchor & 0x2) != 0);
-  place(c.top, c.bottom, Height() - 2 * m_insets.y, fy, sizeY, (edge & 0x20) != 0, (anchor & 0x20) != 0);
+  place(c.left, c.right, Width() - 2 * m_insets.x, m_screen.right - m_screen.left - 2 * m_insets.x, fx, sizeX,
+        (edge & 0x2) != 0, (anchor & 0x2) != 0);
+  place(c.top, c.bottom, Height() - 2 * m_insets.y, m_screen.bottom - m_screen.top - 2 * m_insets.y, fy,
+        sizeY, (edge & 0x20) != 0, (anchor & 0x20) != 0);
   child->m_scaleFlags = 0;
   child->ReCalcLayout();
 }

@@ -34,7 +34,8 @@ const std::string& gwVideoLessons::WebsiteAddress() { return g_website; }
 
 bool gwVideoLessons::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDlg* parent) {
   const geRect all = Frac(0, 0, 1, 1);
-  if (!Create(display, parent, &all, "Dialog", UI_TYPE_DIALOG, UI_WS_VISIBLE, 0, kDialogId, 0)) return false;
+  if (!Create(display, parent, &all, "Dialog", UI_TYPE_DIALOG, UI_WS_VISIBLE | UI_DS_CENTER, 0, kDialogId, 0))
+    return false;
   SetInputObjects(input, lang);
   SetFontByName("Verdana11K0_AA", setup::kArtFolder, setup::kArtArchive);
   // The full-size lesson window is the background (the message-box window

@@ -26,7 +26,8 @@ void gwTrain::SetSkipOpener(SkipOpener open) { g_skip = open; }
 
 bool gwTrain::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDlg* parent) {
   const geRect box = Frac(0.2212, 0.192, 0.7798, 0.8092);
-  if (!Create(display, parent, &box, "Message Box", UI_TYPE_DIALOG, UI_WS_VISIBLE, 0, kDialogId, 0))
+  if (!Create(display, parent, &box, "Message Box", UI_TYPE_DIALOG, UI_WS_VISIBLE | UI_DS_CENTER, 0,
+              kDialogId, 0))
     return false;
   SetInputObjects(input, lang);
   SetFontByName("Verdana11K0_AA", setup::kArtFolder, setup::kArtArchive);

@@ -449,7 +449,7 @@ bool gwTournamentBracket::OnPaint(const geRect* update, bool erase) {
   if (!m_area || !d) return true;
   geRect area;
   m_area->GetWindowRect(&area);
-  d->SetScissorRect(&area);
+  d->SetScissorRect2D(&area);
   m_buttonsDrawn = 0;
   for (uiPictureButton* b : m_buttons) {
     if (!b) continue;

@@ -239,7 +239,7 @@ bool gwProTourAchieve::OnPaint(const geRect* update, bool erase) {
   if (!m_rowsArea || !m_rows[ICON]) return true;
   geDisplay* d = GetDisplay();
   const geRect area = m_rowsArea->GetScreenRect();
-  d->SetScissorRect(&area);
+  d->SetScissorRect2D(&area);
   for (int i = 0; i < m_rowCount; ++i) {
     uiWnd* icon = m_rows[ICON][i];
     if (!icon) continue;

@@ -531,7 +531,7 @@ bool gwProTourBrackets::OnPaint(const geRect* update, bool erase) {
   }
   geRect area;
   m_area->GetWindowRect(&area);
-  d->SetScissorRect(&area);
+  d->SetScissorRect2D(&area);
   m_boxesDrawn = 0;
   for (uiPictureButton* b : m_boxes) {
     geRect r;

@@ -14,7 +14,7 @@ using namespace protourui;
 bool gwProTourEnd::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDlg* parent) {
   (void)parent;
   const geRect box = Px(123, 92, 901, 676);
-  if (!Create(display, nullptr, &box, "Message Box", UI_TYPE_DIALOG, 0x10000000,
+  if (!Create(display, nullptr, &box, "Message Box", UI_TYPE_DIALOG, 0x10000000 | UI_DS_CENTER,
               0x200000 | UI_WSX_NOBACKGROUND, kDialogId, 0))
     return false;
   SetInputObjects(input, lang);

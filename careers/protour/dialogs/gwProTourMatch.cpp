@@ -232,7 +232,7 @@ bool gwProTourMatch::OnPaint(const geRect* update, bool erase) {
   m_area->ShowWindow(5);
   geRect area;
   m_area->GetWindowRect(&area);
-  d->SetScissorRect(&area);
+  d->SetScissorRect2D(&area);
   m_area->Invalidate(true);
   m_area->Draw(&area);
   d->ClearScissorRect();

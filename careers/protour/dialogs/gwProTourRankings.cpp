@@ -256,7 +256,7 @@ bool gwProTourRankings::OnPaint(const geRect* update, bool erase) {
     geRect rows;
     m_list->GetListRect(&rows);
     const geRect clip{rows.left, m_list->GetScreenRect().top, rows.right, rows.bottom};
-    d->SetScissorRect(&clip);
+    d->SetScissorRect2D(&clip);
     for (uiWnd* h : m_headers) h->Draw(&h->GetScreenRect());
     d->ClearScissorRect();
   }

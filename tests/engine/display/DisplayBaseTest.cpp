@@ -237,6 +237,48 @@ TEST(DisplayBase, ScreenProjectionMapsPixelsBackToPixels) {
   EXPECT_TRUE(d.IsRectUnset(&unset));
 }
 
+// Menus scaled to a window (s = the smaller of w / 1024 and h / 768, at most
+// the limit): the layout, centred in the window, is drawn grown about the
+// window's centre, and a pointer in the window maps back onto the layout.
+TEST(DisplayBase, AScaledScreenProjectionAndTheWindowPointMappingAreInverses) {
+  struct Case {
+    int w, h;
+    float limit, s;
+    // The centred layout's top-left corner, and where it lands in the window.
+    int layoutX, layoutY, windowX, windowY;
+  };
+  const Case cases[] = {
+      {1280, 1024, 10.0f, 1.25f, 128, 128, 0, 32},   // "Unlimited": spans the width
+      {2048, 1152, 1.5f, 1.5f, 512, 192, 256, 0},    // "Up to 150%": spans the height
+      {2560, 1600, 1.5f, 1.5f, 768, 416, 512, 224},  // the limit leaves bands all round
+      {800, 600, 10.0f, 0.78125f, 0, 0, 0, 0},       // a smaller window shrinks the layout
+      {1024, 720, 10.0f, 0.9375f, 0, 0, 32, 0},      // shorter only
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+    geDisplay d;
+    d.m_width = d.m_viewWidth = 1024;
+    d.m_height = d.m_viewHeight = 768;
+    d.m_viewRect = geRect{0, 0, c.w, c.h};
+    d.SetScreenProjection(c.w, c.h, c.s, c.w / 1024.0f, c.h / 768.0f);
+    // TransformPoint2D takes half a pixel off: a pixel's corner is given with it.
+    const gePointF corner{c.layoutX + 0.5f, c.layoutY + 0.5f};
+    gePoint at;
+    d.TransformPoint2D(&corner, &at);
+    EXPECT_NEAR(at.x, c.windowX, 1);
+    EXPECT_NEAR(at.y, c.windowY, 1);
+    for (const gePoint q : {gePoint{0, 0}, gePoint{c.w / 2, c.h / 2}, gePoint{c.w - 1, c.h - 1},
+                            gePoint{c.w / 3, c.h * 3 / 4}}) {
+      gePoint layout, back;
+      d.MapWindowPoint(&q, &layout, c.limit);
+      const gePointF p{layout.x + 0.5f, layout.y + 0.5f};
+      d.TransformPoint2D(&p, &back);
+      EXPECT_NEAR(back.x, q.x, 2) << q.x << ", " << q.y;
+      EXPECT_NEAR(back.y, q.y, 2) << q.x << ", " << q.y;
+    }
+  }
+}
+
 TEST(DisplayBase, DisplayListAppendsWriteIndicesAndDepths) {
   geDisplayList lines(nullptr, GFXPT_LINELIST, 0x42, 16, nullptr, 0);
   const float six[18] = {0};

@@ -84,4 +84,25 @@ TEST_F(QuickRefTest, PriorityRowsFirstThenTheNamedCommands) {
   delete status;
 }
 
+TEST_F(QuickRefTest, SitsAtTheRightEdgeOfAStatusDisplayStretchedToALargerScreen) {
+  Keys keys;
+  SetSettingsHost(&keys);
+  CursorHost host;
+  SetFrontEndHost(&host);
+  display.present = geRect{0, 0, 1280, 1024};
+  RecordingDlg* status = MakeDialog({0, 0, 1024, 768}, UI_WS_VISIBLE | UI_WS_FOLLOWDISPLAY);
+  auto* q = new gwQuickRef();
+  ASSERT_TRUE(q->CreateDlg(&display, nullptr, nullptr, status)) << log.Text();
+  q->NotifyMsg(WM_INITDIALOG, 0, 0);
+  q->ReCalcLayout();
+  const geRect& r = q->GetScreenRect();
+  const int w = r.right - r.left;
+  EXPECT_LT(w, 400);  // its own size, not grown with the status display
+  EXPECT_EQ(r.right, 1280 - w / 64);
+  EXPECT_EQ(r.top, 200 + 20 * host.GetPref(24));
+  SetFrontEndHost(nullptr);
+  SetSettingsHost(nullptr);
+  delete status;
+}
+
 }  // namespace

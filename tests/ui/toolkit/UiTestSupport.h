@@ -69,6 +69,14 @@ class HeadlessDisplay : public geDisplay {
   void FillRect(const geRect* r, int flags, uint32_t colour) override {
     fills.push_back({*r, flags, colour});
   }
+  // The window the display is shown in, when it is not the display's own size.
+  void GetPresentRect(geRect* out) override {
+    if (present.right > present.left)
+      *out = present;
+    else
+      geDisplay::GetPresentRect(out);
+  }
+  geRect present{0, 0, 0, 0};
   void DrawTexture(geTexture* t, const geRect* target, const geRect* source, int, bool) override {
     blits.push_back({t, *target, source ? *source : geRect{0, 0, 0, 0}, source != nullptr});
   }
@@ -135,6 +143,8 @@ class UiFixture : public ::testing::Test {
     const std::string game = rhtest::BinaryDir() + "/game";
     GE_strcpy_s(display.m_baseFolder, sizeof(display.m_baseFolder), game.c_str());
     ASSERT_EQ(display.Init(nullptr, 1024, 768, 32, nullptr), 0);
+    // Pixels to pixels, as the program's dialogs are drawn by default.
+    display.SetScreenProjection(1024, 768, 1.0f, 1.0f, 1.0f);
     font = display.LoadFont("Verdana11K0_AA", kFolder, kArchive);
     ASSERT_TRUE(font && font->IsLoaded())
         << "the baked fonts are missing from " << game << " (build the rh_content target)";

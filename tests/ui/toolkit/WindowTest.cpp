@@ -64,6 +64,42 @@ TEST_F(UiFixture, DisplayFollowingDialogStretchesAndChildrenKeepTheirSize) {
   delete d;
 }
 
+// The layout is 1,024 x 768 whatever the window: a window of 1,280 x 1,024
+// centres the dialogs in it at their size, stretches the ones that follow the
+// display, and a child placed from the far edges keeps its distance from the
+// window's far edges.
+TEST_F(UiFixture, InAWindowLargerThanTheLayoutDialogsCentreAndFarEdgesFollowTheWindow) {
+  display.present = geRect{0, 0, 1280, 1024};
+  RecordingDlg* menu = MakeDialog({0, 0, 1024, 768}, UI_WS_VISIBLE | UI_DS_CENTER);
+  EXPECT_EQ(menu->GetScreenRect().left, 128);
+  EXPECT_EQ(menu->GetScreenRect().top, 128);
+  EXPECT_EQ(menu->GetScreenRect().right, 1152);
+  EXPECT_EQ(menu->GetScreenRect().bottom, 896);
+  uiWnd* row = Add<uiWnd>(menu, UI_TYPE_TEXT, {317, 155, 707, 207}, 1);
+  EXPECT_EQ(row->GetScreenRect().left, 128 + 317);  // children move with it, unscaled
+  EXPECT_EQ(row->GetScreenRect().bottom - row->GetScreenRect().top, 52);
+  delete menu;
+
+  RecordingDlg* status = MakeDialog({0, 0, 1024, 768}, UI_WS_VISIBLE | UI_WS_FOLLOWDISPLAY);
+  EXPECT_EQ(status->GetScreenRect().right, 1280);
+  EXPECT_EQ(status->GetScreenRect().bottom, 1024);
+  // A bar 8 pixels above the layout's bottom, a box 10 from its right edge.
+  uiWnd* bar = Add<uiWnd>(status, UI_TYPE_TEXT, {15, 736, 98, 760}, 1);
+  uiWnd* box = Add<uiWnd>(status, UI_TYPE_TEXT, {900, 10, 1014, 60}, 2);
+  uiWnd* name = Add<uiWnd>(status, UI_TYPE_TEXT, {60, 20, 200, 40}, 3);
+  status->PlaceChild(bar, 1.0f, 1.0f, 0x21, 0x21, 1.0f, 1.0f);
+  status->PlaceChild(box, 1.0f, 1.0f, 0x12, 0x12, 1.0f, 1.0f);
+  status->PlaceChild(name, 1.0f, 1.0f, 0x11, 0x11, 1.0f, 1.0f);
+  EXPECT_EQ(bar->GetScreenRect().bottom, 1024 - 8);
+  EXPECT_EQ(bar->GetScreenRect().bottom - bar->GetScreenRect().top, 24);
+  EXPECT_EQ(bar->GetScreenRect().left, 15);
+  EXPECT_EQ(box->GetScreenRect().right, 1280 - 10);
+  EXPECT_EQ(box->GetScreenRect().right - box->GetScreenRect().left, 114);
+  EXPECT_EQ(name->GetScreenRect().left, 60);  // the near edges stay where the layout has them
+  EXPECT_EQ(name->GetScreenRect().top, 20);
+  delete status;
+}
+
 TEST_F(UiFixture, ClientToScreenAddsInsetsAndPlaceChildFollowsItsFlags) {
   // A bordered dialog at (100, 50): insets of a quarter of the border width.
   RecordingDlg* d = MakeDialog({100, 50, 500, 350}, UI_WS_VISIBLE | UI_WS_BORDER);
