@@ -88,9 +88,31 @@ std::vector<Ball> ForStem(const std::string& stem, int v, const Table& t) {
     const double dx = one.x - t.w, dz = one.z - t.l, n = std::hypot(dx, dz);
     b.push_back({2, one.x + dx / n * 6.0, one.z + dz / n * 6.0});
     b[0] = {0, b[2].x + dx / n * 14.0, b[2].z + dz / n * 14.0};
-  } else if (stem == "carom" || stem == "billiard") {
+  } else if (stem == "carom") {
+    // The 1 ball near the corner; the 2 ball set to glance off its side along
+    // the tangent line into the pocket; the cue ball cuts the 2 ball onto it.
     Cut(t, 1, 1, 8.0, 0.0, 20.0, 1, &b);
-    b.push_back({2, b[1].x - 3.0, b[1].z - 3.0 - v});
+    const double ux = -0.45 / std::hypot(0.45, 0.89), uz = -0.89 / std::hypot(0.45, 0.89);
+    const double px = -ux, pz = -uz, nx = -0.89 / std::hypot(0.45, 0.89), nz = 0.45 / std::hypot(0.45, 0.89);
+    const double kx = b[1].x + 2.0 * nx, kz = b[1].z + 2.0 * nz;  // the 2 ball where it meets the 1
+    const double a = (35.0 + 12.0 * v) * kPi / 180.0, dist = 5.0 + 2.0 * v;
+    const double dx = std::cos(a) * px - std::sin(a) * nx, dz = std::cos(a) * pz - std::sin(a) * nz;
+    b.push_back({2, kx - dx * dist, kz - dz * dist});
+    const double c = 15.0 * kPi / 180.0, ex = dx * std::cos(c) - dz * std::sin(c),
+                 ez = dx * std::sin(c) + dz * std::cos(c);
+    b[0] = {0, b[2].x - dx * 2.0 - ex * 14.0, b[2].z - dz * 2.0 - ez * 14.0};
+  } else if (stem == "billiard") {
+    // The 1 ball near the corner; the cue ball glances off the 2 ball's side
+    // and runs along the tangent line to the 1 ball's ghost ball.
+    Cut(t, 1, 1, 8.0, 0.0, 20.0, 1, &b);
+    const double ux = -0.45 / std::hypot(0.45, 0.89), uz = -0.89 / std::hypot(0.45, 0.89);
+    const double nx = -0.89 / std::hypot(0.45, 0.89), nz = 0.45 / std::hypot(0.45, 0.89);
+    const double l = 8.0 + 1.5 * v;  // from the 1 ball to where the cue ball meets the 2
+    const double cx = b[1].x + l * ux, cz = b[1].z + l * uz;
+    b.push_back({2, cx + 2.0 * nx, cz + 2.0 * nz});
+    const double a = (20.0 + 5.0 * v) * kPi / 180.0;
+    const double dx = -std::cos(a) * ux + std::sin(a) * nx, dz = -std::cos(a) * uz + std::sin(a) * nz;
+    b[0] = {0, cx - dx * 14.0, cz - dz * 14.0};
   } else if (stem == "trick" || stem == "practice") {
     // A row of balls across the table, one more for each drill.
     b.push_back({0, 0.0, -t.l * 0.5});
