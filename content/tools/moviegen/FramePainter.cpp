@@ -180,6 +180,8 @@ bool FramePainter::LessonFrame(const ShotFilm& f, const LessonPlan& p, double t,
       }
     };
     if (f.target > 0 && f.target < int(f.balls.size())) trace(f.balls[size_t(f.target)], kObject, 0.75f);
+    // A carom's or billiard's second ball too: the one it glanced off, or the one that dropped.
+    if (f.second > 0 && f.second < int(f.balls.size())) trace(f.balls[size_t(f.second)], kObject, 0.75f);
     trace(f.balls[0], kPath, 0.9f);
   }
   Balls(f, picture, f.masse ? 0.0f : aids * (overhead ? 0.6f : 1.0f));
