@@ -157,7 +157,7 @@ bool FramePainter::LessonFrame(const ShotFilm& f, const LessonPlan& p, double t,
       m_frame.Line(cue + lift, ghost + lift, kAim, 0.8f * aids, aimWidth);
     }
     if (f.pocket >= 0) {
-      const int dropped = f.kind == 5 ? f.second : f.target;
+      const int dropped = f.kind == 5 || f.kind == 6 ? f.second : f.target;
       const BallTrack& ob = f.balls[size_t(std::clamp(dropped, 0, int(f.balls.size()) - 1))];
       const Vec from{ob.x[0], 0.03f, ob.z[0]}, pocket{f.pocketX, 0.03f, f.pocketZ};
       if (f.kind == 3 || f.kind == 4) {

@@ -123,7 +123,7 @@ bool PlayLessonShots(const std::string& script, int maxPictures, double fps,
     if (!(row >> line.code >> line.layout >> line.index >> line.ball >> line.pot >> line.speed >> line.side >>
           line.height) ||
         !(row >> line.raise ? line.raise >= 0 && line.raise <= 80 : row.eof()) || line.pot < 0 ||
-        line.pot > 5 || line.speed <= 0 || line.speed > 200 || std::fabs(line.side) > 0.7 ||
+        line.pot > 6 || line.speed <= 0 || line.speed > 200 || std::fabs(line.side) > 0.7 ||
         std::fabs(line.height) > 0.7) {
       *error = script + ":" + std::to_string(number) + ": not a shot line";
       return false;
@@ -304,6 +304,7 @@ bool PlayLessonShots(const std::string& script, int maxPictures, double fps,
     struct Kiss {
       bool ok = false;
       int first = -1, second = -1, pocket = -1;
+      std::vector<int> chain;  // the object balls as they were hit
       double ghostX = 0, ghostZ = 0, kissX = 0, kissZ = 0;
     };
     auto kiss = [&]() {
@@ -334,16 +335,35 @@ bool PlayLessonShots(const std::string& script, int maxPictures, double fps,
       const Meet* hit = next(0, -1);
       if (!hit || hit->b <= 0) return k;
       k.first = hit->b, k.ghostX = hit->x, k.ghostZ = hit->z;
-      const Meet* then = next(line.pot == 4 ? k.first : 0, hit->t);
-      if (!then || then->b <= 0 || then->b == k.first) return k;
-      k.second = then->b, k.kissX = then->x, k.kissZ = then->z;
-      const Meet* before = next(k.second, -1);
-      if (line.pot == 5 && (!before || before->t < then->t - 1e-9)) return k;
+      k.chain = {k.first};
       BDEShotResult r{};
       bde_get_shot_result(kSlot, &r);
-      const int drops = line.pot == 4 ? k.first : k.second, stays = line.pot == 4 ? k.second : k.first;
-      if ((r.pocketed_mask & 1) || (r.pocketed_mask >> stays & 1) || !(r.pocketed_mask >> drops & 1))
-        return k;
+      int drops = -1;
+      if (line.pot == 6) {
+        // A combination: each ball's next meeting a ball touched by nothing
+        // before, up to the last, which alone drops.
+        for (const Meet* at = hit; k.chain.size() < 5;) {
+          const Meet* then = next(k.chain.back(), at->t);
+          if (!then || then->b <= 0) break;
+          const Meet* before = next(then->b, -1);
+          if (!before || before->t < then->t - 1e-9 || before->b != k.chain.back()) return k;
+          k.chain.push_back(then->b), k.kissX = then->x, k.kissZ = then->z, at = then;
+        }
+        if (k.chain.size() < 2) return k;
+        drops = k.second = k.chain.back();
+        if (r.pocketed_mask != 1 << drops) return k;
+      } else {
+        const Meet* then = next(line.pot == 4 ? k.first : 0, hit->t);
+        if (!then || then->b <= 0 || then->b == k.first) return k;
+        k.second = then->b, k.kissX = then->x, k.kissZ = then->z;
+        k.chain.push_back(k.second);
+        const Meet* before = next(k.second, -1);
+        if (line.pot == 5 && (!before || before->t < then->t - 1e-9)) return k;
+        drops = line.pot == 4 ? k.first : k.second;
+        const int stays = line.pot == 4 ? k.second : k.first;
+        if ((r.pocketed_mask & 1) || (r.pocketed_mask >> stays & 1) || !(r.pocketed_mask >> drops & 1))
+          return k;
+      }
       k.pocket = 0;
       for (int p = 1; p < 6; ++p)
         if (std::hypot(g_TableData.pocketCenters[p].x - lastX[drops],
@@ -388,7 +408,10 @@ bool PlayLessonShots(const std::string& script, int maxPictures, double fps,
         if (done) break;
       }
       if (!done) {
-        *error = script + ":" + std::to_string(number) + ": no " + (line.pot == 4 ? "carom" : "billiard") +
+        *error = script + ":" + std::to_string(number) + ": no " +
+                 (line.pot == 4   ? "carom"
+                  : line.pot == 5 ? "billiard"
+                                  : "combination") +
                  " from the layout";
         return false;
       }
@@ -482,6 +505,7 @@ bool PlayLessonShots(const std::string& script, int maxPictures, double fps,
     film.ghostX = float(ax), film.ghostZ = float(az);
     film.target = line.pot > 3 ? kissed.first : line.ball;
     film.second = line.pot > 3 ? kissed.second : -1;
+    if (line.pot > 3) film.chain = kissed.chain;
     film.pocket = pocket;
     film.kind = line.pot;
     film.bounceX = float(bounceX), film.bounceZ = float(bounceZ);
