@@ -149,14 +149,20 @@ bool FramePainter::LessonFrame(const ShotFilm& f, const LessonPlan& p, double t,
       // A kick: the aim line off the cushion to the ball.
       m_frame.Line(cue + lift, bounce, kAim, 0.8f * aids, aimWidth);
       m_frame.Line(bounce, ghost + lift, kAim, 0.8f * aids, aimWidth);
+    } else if (f.kind == 5) {
+      // A billiard: the cue ball's line off the first ball to the second.
+      m_frame.Line(cue + lift, ghost + lift, kAim, 0.8f * aids, aimWidth);
+      m_frame.Line(ghost + lift, bounce, kAim, 0.8f * aids, aimWidth);
     } else {
       m_frame.Line(cue + lift, ghost + lift, kAim, 0.8f * aids, aimWidth);
     }
     if (f.pocket >= 0) {
-      const BallTrack& ob = f.balls[size_t(std::clamp(f.target, 0, int(f.balls.size()) - 1))];
+      const int dropped = f.kind == 5 || f.kind == 6 ? f.second : f.target;
+      const BallTrack& ob = f.balls[size_t(std::clamp(dropped, 0, int(f.balls.size()) - 1))];
       const Vec from{ob.x[0], 0.03f, ob.z[0]}, pocket{f.pocketX, 0.03f, f.pocketZ};
-      if (f.kind == 3) {
-        // A bank: the object ball's line off the cushion to the pocket.
+      if (f.kind == 3 || f.kind == 4) {
+        // A bank or a carom: the object ball's line off the cushion or the
+        // second ball to the pocket.
         m_frame.Line(from, bounce, kObject, 0.7f * aids, objectWidth);
         m_frame.Line(bounce, pocket, kObject, 0.7f * aids, objectWidth);
       } else {
@@ -174,6 +180,8 @@ bool FramePainter::LessonFrame(const ShotFilm& f, const LessonPlan& p, double t,
       }
     };
     if (f.target > 0 && f.target < int(f.balls.size())) trace(f.balls[size_t(f.target)], kObject, 0.75f);
+    // A carom's or billiard's second ball too: the one it glanced off, or the one that dropped.
+    if (f.second > 0 && f.second < int(f.balls.size())) trace(f.balls[size_t(f.second)], kObject, 0.75f);
     trace(f.balls[0], kPath, 0.9f);
   }
   Balls(f, picture, f.masse ? 0.0f : aids * (overhead ? 0.6f : 1.0f));

@@ -123,7 +123,7 @@ bool PlayLessonShots(const std::string& script, int maxPictures, double fps,
     if (!(row >> line.code >> line.layout >> line.index >> line.ball >> line.pot >> line.speed >> line.side >>
           line.height) ||
         !(row >> line.raise ? line.raise >= 0 && line.raise <= 80 : row.eof()) || line.pot < 0 ||
-        line.pot > 3 || line.speed <= 0 || line.speed > 200 || std::fabs(line.side) > 0.7 ||
+        line.pot > 6 || line.speed <= 0 || line.speed > 200 || std::fabs(line.side) > 0.7 ||
         std::fabs(line.height) > 0.7) {
       *error = script + ":" + std::to_string(number) + ": not a shot line";
       return false;
@@ -165,7 +165,7 @@ bool PlayLessonShots(const std::string& script, int maxPictures, double fps,
     // The cushions as the balls' centres meet them: a radius inside the noses.
     const double CW = W - 1.0, CL = L - 1.0;
     int pocket = -1;
-    bool found2 = line.pot < 2;
+    bool found2 = line.pot < 2 || line.pot > 3;
     if (line.pot == 2) {
       double best = 1e9;
       for (int c = 0; c < 4; ++c) {
@@ -296,6 +296,84 @@ bool PlayLessonShots(const std::string& script, int maxPictures, double fps,
       if (o.scratch || o.pocket < 0) return false;
       return line.pot == 3 ? o.banked : o.pocket == pocket;
     };
+    // A carom or a billiard: what the balls met, in order, from the physics'
+    // events. A carom: the cue ball meets the first ball, that ball meets a
+    // second off no cushion and drops, the second stays up. A billiard: the
+    // cue ball meets the first ball, glances off it into a second off no
+    // cushion, and the second, touched by nothing before, drops.
+    struct Kiss {
+      bool ok = false;
+      int first = -1, second = -1, pocket = -1;
+      std::vector<int> chain;  // the object balls as they were hit
+      double ghostX = 0, ghostZ = 0, kissX = 0, kissZ = 0;
+    };
+    auto kiss = [&]() {
+      Kiss k;
+      struct Meet {
+        double t;
+        int a, b;  // b: the other ball, -1 an object (a cushion)
+        double x, z;
+      };
+      std::vector<Meet> meets;
+      double lastX[kMaxBalls]{}, lastZ[kMaxBalls]{};
+      for (int i = 0; i < count; ++i) {
+        BDEEventOut e{};
+        if (init[i].state != STOPPED || bde_get_first_event(kSlot, i, &e) != BDE_OK) continue;
+        do {
+          if (e.kind == BDE_KIND_BALL) meets.push_back({e.time, i, e.index, e.location[0], e.location[2]});
+          if (e.kind == BDE_KIND_OBJECT) meets.push_back({e.time, i, -1, e.location[0], e.location[2]});
+          if (e.state != POCKETED) lastX[i] = e.location[0], lastZ[i] = e.location[2];
+        } while (bde_get_next_event(kSlot, &e) == BDE_OK);
+      }
+      std::stable_sort(meets.begin(), meets.end(), [](const Meet& a, const Meet& b) { return a.t < b.t; });
+      // The next meeting of ball a after time t.
+      auto next = [&](int a, double t) -> const Meet* {
+        for (const Meet& m : meets)
+          if (m.a == a && m.t > t + 1e-9) return &m;
+        return nullptr;
+      };
+      const Meet* hit = next(0, -1);
+      if (!hit || hit->b <= 0) return k;
+      k.first = hit->b, k.ghostX = hit->x, k.ghostZ = hit->z;
+      k.chain = {k.first};
+      BDEShotResult r{};
+      bde_get_shot_result(kSlot, &r);
+      int drops = -1;
+      if (line.pot == 6) {
+        // A combination: each ball's next meeting a ball touched by nothing
+        // before, up to the last, which alone drops.
+        for (const Meet* at = hit; k.chain.size() < 5;) {
+          const Meet* then = next(k.chain.back(), at->t);
+          if (!then || then->b <= 0) break;
+          const Meet* before = next(then->b, -1);
+          if (!before || before->t < then->t - 1e-9 || before->b != k.chain.back()) return k;
+          k.chain.push_back(then->b), k.kissX = then->x, k.kissZ = then->z, at = then;
+        }
+        if (k.chain.size() < 2) return k;
+        drops = k.second = k.chain.back();
+        if (r.pocketed_mask != 1 << drops) return k;
+      } else {
+        const Meet* then = next(line.pot == 4 ? k.first : 0, hit->t);
+        if (!then || then->b <= 0 || then->b == k.first) return k;
+        k.second = then->b, k.kissX = then->x, k.kissZ = then->z;
+        k.chain.push_back(k.second);
+        const Meet* before = next(k.second, -1);
+        if (line.pot == 5 && (!before || before->t < then->t - 1e-9)) return k;
+        drops = line.pot == 4 ? k.first : k.second;
+        const int stays = line.pot == 4 ? k.second : k.first;
+        if ((r.pocketed_mask & 1) || (r.pocketed_mask >> stays & 1) || !(r.pocketed_mask >> drops & 1))
+          return k;
+      }
+      k.pocket = 0;
+      for (int p = 1; p < 6; ++p)
+        if (std::hypot(g_TableData.pocketCenters[p].x - lastX[drops],
+                       g_TableData.pocketCenters[p].z - lastZ[drops]) <
+            std::hypot(g_TableData.pocketCenters[k.pocket].x - lastX[drops],
+                       g_TableData.pocketCenters[k.pocket].z - lastZ[drops]))
+          k.pocket = p;
+      k.ok = true;
+      return k;
+    };
     // The table's cushions and cloth are not the mirror and plane of the
     // drawing board: a stroke that misses is tried again a tenth of a degree
     // either side, up to ten degrees, and the nearest that works is played.
@@ -305,7 +383,46 @@ bool PlayLessonShots(const std::string& script, int maxPictures, double fps,
       *error = script + ":" + std::to_string(number) + ": the physics refused the shot";
       return false;
     }
-    if ((line.pot > 0 || raised) && !works()) {
+    Kiss kissed;
+    if (line.pot > 3 && !(kissed = kiss()).ok) {
+      // The ball aimed at first, then the others: every hit on it from the
+      // thinnest one side to the other, a tenth of a degree apart, nearest
+      // the full hit first, at a few paces. Bounded: a few thousand strokes.
+      std::vector<const positions::Ball*> firsts{target};
+      for (const positions::Ball& b : balls)
+        if (b.number != 0 && b.number != line.ball && b.number < count) firsts.push_back(&b);
+      bool done = false;
+      for (const positions::Ball* f : firsts) {
+        const double d = std::hypot(f->x - cue->x, f->z - cue->z);
+        const double centre = std::atan2(f->z - cue->z, f->x - cue->x),
+                     reach = std::asin(std::min(1.0, 2.0 / d));
+        const double step = 0.1 * 3.14159265358979 / 180.0;
+        for (double pace : {1.0, 0.8, 1.25, 0.65, 1.5}) {
+          stick.velocity = std::min(200.0, line.speed * pace);
+          for (int k = 0; !done && (k + 1) / 2 * step < reach; ++k) {
+            const double a = centre + (k % 2 ? 1 : -1) * ((k + 1) / 2) * step;
+            if (play(a) && (kissed = kiss()).ok) angle = a, done = true;
+          }
+          if (done) break;
+        }
+        if (done) break;
+      }
+      if (!done) {
+        *error = script + ":" + std::to_string(number) + ": no " +
+                 (line.pot == 4   ? "carom"
+                  : line.pot == 5 ? "billiard"
+                                  : "combination") +
+                 " from the layout";
+        return false;
+      }
+      play(angle);
+      pocket = kissed.pocket, ax = kissed.ghostX, az = kissed.ghostZ;
+      bounceX = kissed.kissX, bounceZ = kissed.kissZ;
+    } else if (line.pot > 3) {
+      pocket = kissed.pocket, ax = kissed.ghostX, az = kissed.ghostZ;
+      bounceX = kissed.kissX, bounceZ = kissed.kissZ;
+    }
+    if (((line.pot > 0 && line.pot < 4) || raised) && !works()) {
       // Another pace may be needed too: a far ball stops short, a cushion
       // takes angle with speed.
       // A masse is aimed off the ball, up to 30 degrees, to curve back to it.
@@ -386,7 +503,9 @@ bool PlayLessonShots(const std::string& script, int maxPictures, double fps,
     film.cueX = float(cue->x), film.cueZ = float(cue->z);
     film.aimX = float(stick.aim_x), film.aimZ = float(stick.aim_z);
     film.ghostX = float(ax), film.ghostZ = float(az);
-    film.target = line.ball;
+    film.target = line.pot > 3 ? kissed.first : line.ball;
+    film.second = line.pot > 3 ? kissed.second : -1;
+    if (line.pot > 3) film.chain = kissed.chain;
     film.pocket = pocket;
     film.kind = line.pot;
     film.bounceX = float(bounceX), film.bounceZ = float(bounceZ);
@@ -457,7 +576,7 @@ bool PlayLessonShots(const std::string& script, int maxPictures, double fps,
         break;
       }
     }
-    if (pocket >= 0) {
+    if (pocket >= 0 && line.pot < 4) {
       const double px = (line.pot == 3 ? bounceX : film.pocketX) - target->x,
                    pz = (line.pot == 3 ? bounceZ : film.pocketZ) - target->z;
       const double cosine = (stick.aim_x * px + stick.aim_z * pz) / (std::hypot(px, pz) + 1e-9);

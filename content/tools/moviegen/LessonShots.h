@@ -26,8 +26,14 @@ struct ShotFilm {
   // ball's place, the ball aimed at, the pocket (-1 a full hit) and the tip.
   float cueX = 0, cueZ = 0, aimX = 0, aimZ = 1, ghostX = 0, ghostZ = 0;
   int target = 1, pocket = -1;
+  int second = -1;         // a carom's or billiard's second ball, a combination's last
+  std::vector<int> chain;  // a carom's, billiard's or combination's object balls as they were hit
   // 0 a full hit, 1 a pot, 2 a kick (the cue ball off a cushion at bounce),
-  // 3 a bank (the object ball off a cushion at bounce to the pocket).
+  // 3 a bank (the object ball off a cushion at bounce to the pocket), 4 a
+  // carom (the target off the second ball at bounce to the pocket), 5 a
+  // billiard (the cue ball off the target to the second ball at bounce,
+  // which drops in the pocket), 6 a combination (the target into the next
+  // ball and so on, the last, second, dropping; bounce where it was hit).
   int kind = 1;
   float bounceX = 0, bounceZ = 0;
   float pocketX = 0, pocketZ = 0;

@@ -59,6 +59,17 @@ std::string LessonNarration(const std::string& title, const std::string& point, 
   } else if (f.kind == 3 && f.pocket >= 0) {
     s << " Here the " << BallName(f.target) << " is banked off the " << rail << " cushion into the "
       << (f.pocket >= 4 ? "side" : "corner") << " pocket.";
+  } else if (f.kind == 4 && f.pocket >= 0) {
+    s << " Here the cue ball sends the " << BallName(f.target) << " into the " << BallName(f.second)
+      << ": it glances off it into the " << (f.pocket >= 4 ? "side" : "corner") << " pocket.";
+  } else if (f.kind == 5 && f.pocket >= 0) {
+    s << " Here the cue ball glances off the " << BallName(f.target) << " into the " << BallName(f.second)
+      << ", which drops in the " << (f.pocket >= 4 ? "side" : "corner") << " pocket.";
+  } else if (f.kind == 6 && f.pocket >= 0 && f.chain.size() >= 2) {
+    s << " Here the cue ball drives the " << BallName(f.chain[0]);
+    for (size_t i = 1; i < f.chain.size(); ++i)
+      s << (i == 1 ? " into the " : ", that into the ") << BallName(f.chain[i]);
+    s << ", which drops in the " << (f.pocket >= 4 ? "side" : "corner") << " pocket.";
   } else if (f.pocket >= 0) {
     const char* pocket = f.pocket >= 4 ? "side" : "corner";
     const int cut = int(std::lround(f.cut));

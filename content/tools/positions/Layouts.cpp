@@ -43,6 +43,84 @@ void Rack(const Table& t, std::vector<Ball>* out) {
     }
 }
 
+// The unit vector from the corner pocket (sx, sz) out along the table's
+// diagonal, bent toward the centre line, and the one square to it on the
+// table's centre side.
+void CornerAxes(int sx, int sz, double* ux, double* uz, double* nx, double* nz) {
+  const double n = std::hypot(0.45, 0.89);
+  *ux = -sx * 0.45 / n, *uz = -sz * 0.89 / n;
+  *nx = -sx * 0.89 / n, *nz = sz * 0.45 / n;
+}
+
+// A carom: the 1 ball 8 radii out from the pocket at (px, pz) along u; the 2
+// ball set `dist` back from where it meets the 1 on its n side, on a way at
+// `angleDeg` to the tangent line into the pocket; the cue ball cuts it onto it.
+void CaromAt(double px, double pz, double ux, double uz, double nx, double nz, double angleDeg, double dist,
+             std::vector<Ball>* b) {
+  b->push_back({1, px + ux * 8.0, pz + uz * 8.0});
+  const Ball& one = b->back();
+  const double kx = one.x + 2.0 * nx, kz = one.z + 2.0 * nz;  // the 2 ball where it meets the 1
+  const double a = angleDeg * kPi / 180.0;
+  const double dx = -std::cos(a) * ux - std::sin(a) * nx, dz = -std::cos(a) * uz - std::sin(a) * nz;
+  b->push_back({2, kx - dx * dist, kz - dz * dist});
+  const double c = 15.0 * kPi / 180.0, ex = dx * std::cos(c) - dz * std::sin(c),
+               ez = dx * std::sin(c) + dz * std::cos(c);
+  const Ball two = b->back();
+  b->insert(b->begin(), {0, two.x - dx * 2.0 - ex * 14.0, two.z - dz * 2.0 - ez * 14.0});
+}
+
+// A billiard: the 1 ball 8 radii out from the pocket along u; the cue ball
+// glances off the 2 ball's side `l` further out and runs on along the
+// tangent line to the 1 ball's ghost ball, coming in at `angleDeg` to it.
+void BilliardAt(double px, double pz, double ux, double uz, double nx, double nz, double l, double angleDeg,
+                std::vector<Ball>* b) {
+  b->push_back({1, px + ux * 8.0, pz + uz * 8.0});
+  const double cx = b->back().x + l * ux, cz = b->back().z + l * uz;
+  b->push_back({2, cx + 2.0 * nx, cz + 2.0 * nz});
+  const double a = angleDeg * kPi / 180.0;
+  const double dx = -std::cos(a) * ux + std::sin(a) * nx, dz = -std::cos(a) * uz + std::sin(a) * nz;
+  b->insert(b->begin(), {0, cx - dx * 14.0, cz - dz * 14.0});
+}
+
+void Carom(const Table& t, int sx, int sz, double angleDeg, double dist, std::vector<Ball>* b) {
+  double ux, uz, nx, nz;
+  CornerAxes(sx, sz, &ux, &uz, &nx, &nz);
+  CaromAt(sx * t.w, sz * t.l, ux, uz, nx, nz, angleDeg, dist, b);
+}
+
+void Billiard(const Table& t, int sx, int sz, double l, double angleDeg, std::vector<Ball>* b) {
+  double ux, uz, nx, nz;
+  CornerAxes(sx, sz, &ux, &uz, &nx, &nz);
+  BilliardAt(sx * t.w, sz * t.l, ux, uz, nx, nz, l, angleDeg, b);
+}
+
+// A carom (or a billiard) into the side pocket on side sx.
+void SideKiss(const Table& t, int sx, bool billiard, std::vector<Ball>* b) {
+  const double n = std::hypot(0.94, 0.34), ux = -sx * 0.94 / n, uz = -0.34 / n, nx = 0.34 / n * sx,
+               nz = -0.94 / n;
+  if (billiard)
+    BilliardAt(sx * (t.w + 1.0), 0.0, ux, uz, nx, nz, 8.0, 25.0, b);
+  else
+    CaromAt(sx * (t.w + 1.0), 0.0, ux, uz, nx, nz, 40.0, 6.0, b);
+}
+
+// A combination: `balls` object balls in a line out from the corner pocket,
+// a ball's width apart, the last a little off the line; the cue ball plays
+// the last one full.
+void Combination(const Table& t, int sx, int sz, int balls, std::vector<Ball>* b) {
+  double ux, uz, nx, nz;
+  CornerAxes(sx, sz, &ux, &uz, &nx, &nz);
+  double x = sx * t.w + ux * 8.0, z = sz * t.l + uz * 8.0;
+  for (int i = 1; i <= balls; ++i) {
+    b->push_back({i, x, z});
+    x += ux * 5.0, z += uz * 5.0;
+    if (i + 1 == balls) x += nx * 1.0, z += nz * 1.0;
+  }
+  const Ball &last = b->back(), &before = (*b)[b->size() - 2];
+  const double dx = last.x - before.x, dz = last.z - before.z, d = std::hypot(dx, dz);
+  b->insert(b->begin(), {0, last.x + dx / d * 14.0, last.z + dz / d * 14.0});
+}
+
 double Clamp(double v, double limit) { return v > limit ? limit : v < -limit ? -limit : v; }
 
 std::vector<Ball> ForStem(const std::string& stem, int v, const Table& t) {
@@ -88,10 +166,19 @@ std::vector<Ball> ForStem(const std::string& stem, int v, const Table& t) {
     const double dx = one.x - t.w, dz = one.z - t.l, n = std::hypot(dx, dz);
     b.push_back({2, one.x + dx / n * 6.0, one.z + dz / n * 6.0});
     b[0] = {0, b[2].x + dx / n * 14.0, b[2].z + dz / n * 14.0};
-  } else if (stem == "carom" || stem == "billiard") {
-    Cut(t, 1, 1, 8.0, 0.0, 20.0, 1, &b);
-    b.push_back({2, b[1].x - 3.0, b[1].z - 3.0 - v});
-  } else if (stem == "trick" || stem == "practice") {
+  } else if (stem == "carom") {
+    Carom(t, 1, 1, 35.0 + 12.0 * v, 5.0 + 2.0 * v, &b);
+  } else if (stem == "billiard") {
+    Billiard(t, 1, 1, 8.0 + 1.5 * v, 20.0 + 5.0 * v, &b);
+  } else if (stem == "trick") {
+    // Kisses and combinations in the corners and into the side pockets.
+    if (v == 0) Carom(t, -1, 1, 40.0, 6.0, &b);
+    if (v == 1) Billiard(t, -1, -1, 9.0, 25.0, &b);
+    if (v == 2) Combination(t, 1, -1, 3, &b);
+    if (v == 3) SideKiss(t, 1, false, &b);
+    if (v == 4) SideKiss(t, -1, true, &b);
+    if (v == 5) Combination(t, -1, 1, 2, &b);
+  } else if (stem == "practice") {
     // A row of balls across the table, one more for each drill.
     b.push_back({0, 0.0, -t.l * 0.5});
     for (int i = 0; i <= v && i < 7; ++i) b.push_back({i + 1, (i - v * 0.5) * 4.0, t.l * 0.3});
