@@ -3,7 +3,8 @@
 // screen, clicks land on the controls drawn, and with "Scale Menus" at
 // "Unlimited" the menus grow to the screen (still centred, clicks still
 // landing). In the match the bottom bar of the status display lies at the
-// bottom of the screen.
+// bottom of the screen. A game started in that full-screen mode reaches its
+// main menu whatever debug option it is given.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -220,6 +221,60 @@ TEST(ScreenSizeRun, AtTwelveEightyByTenTwentyFourMenusBoxesAndTheBottomBarAreLai
 
   run.Signal(SIGTERM);
   EXPECT_NE(run.Wait(90), -1000);
+}
+
+// The main menu's captions drawn at the layout's size in the middle of the screen.
+bool MainMenuShows(const e2e::Shot& shot, const Layout& l) {
+  if (shot.pixels.empty()) return false;
+  for (int row : {0, kPlayOnlineRow, kExitRow})
+    if (shot.Count(l.X(kMenuLeft), l.Y(MenuRowCentre(row) - kMenuRow / 2), l.X(kMenuRight),
+                   l.Y(MenuRowCentre(row) + kMenuRow / 2), Bright) <= 30)
+      return false;
+  return true;
+}
+
+// Started in full screen (the preferences of a player who chose 1,280 x 1,024)
+// with each debug option, the known "-debug5" and the unknown "-debug6" (the log
+// stays at level 0): the game reaches its main menu and the menu answers a click.
+TEST(ScreenSizeRun, StartedFullScreenTheMainMenuOpensWhateverTheDebugOption) {
+  for (const char* option : {"-debug6", "-debug5"}) {
+    SCOPED_TRACE(option);
+    e2e::ProgramRun run;
+    std::string why;
+    if (!run.Usable(&why)) RH_SKIP() << why;
+    run.SkipFirstStart();
+    run.SetPreference("Full Screen", 1);
+    run.SetPreference("Full Screen X", kScreenW, true);
+    run.SetPreference("Full Screen Y", kScreenH, true);
+    run.SetPreference("Full Screen Bit Depth", 32, true);
+    ASSERT_TRUE(run.Start({option}));
+    const std::string tag = std::string("e2e-size-full-start") + option;
+    SaveLog saveLog{run, tag + "-message.log"};
+    ASSERT_NE(run.WaitForLog("Initial Video ModeNum = ", 120), std::string::npos) << "no full-screen start";
+    const bool logged = std::string(option) == "-debug5";
+    if (logged) {
+      EXPECT_NE(run.WaitForLog("OpenMainMenu - main menu open", 240), std::string::npos)
+          << "the main menu never opened";
+    }
+    bool shown = false;
+    e2e::Shot menu;
+    for (int look = 0; look < 240 && !shown; ++look) {
+      run.WaitForLog("never logged", 1);
+      if (!run.FindWindow()) continue;
+      menu = run.Screenshot(tag + "-menu.png");
+      shown = MainMenuShows(menu, Layout(run));
+    }
+    ASSERT_TRUE(shown) << "no main menu on the screen: " << menu.path;
+    EXPECT_EQ(run.WindowWidth(), kScreenW);
+    EXPECT_EQ(run.WindowHeight(), kScreenH);
+    if (logged) {
+      EXPECT_NE(run.Log().find("New Video Mode = 1280 x 1024 x 32"), std::string::npos);
+    }
+    ExpectBoxCentred(OpenOnlineBox(run, Layout(run), tag + "-box.png"), 1.0);
+    CloseBox(run);
+    run.Signal(SIGTERM);
+    EXPECT_NE(run.Wait(90), -1000) << "the game did not close";
+  }
 }
 
 }  // namespace
