@@ -283,8 +283,20 @@ void PrepareTheLastGame(const std::string& profile) {
 // The dots the loading splash's pale text shows after its word: runs of
 // columns with pale lilac pixels along the text's lower half, right of
 // "Loading" (which ends before x 0.455 of the layout).
+bool SplashPale(uint32_t p) { return Red(p) > 180 && Green(p) > 165 && Blue(p) > 205; }
+
+// Whether the splash's pale "Loading" is drawn yet: the log says the splash is
+// up before the frame that draws it.
+bool SplashDrawn(const e2e::Shot& shot, const Layout& l) {
+  int pixels = 0;
+  for (int x = (int)(l.X(0.29) * shot.width); x < (int)(l.X(0.455) * shot.width); ++x)
+    for (int y = (int)(l.Y(0.70) * shot.height); y < (int)(l.Y(0.79) * shot.height); ++y)
+      pixels += SplashPale(shot.At(x, y));
+  return pixels > 100;
+}
+
 int SplashDots(const e2e::Shot& shot, const Layout& l) {
-  auto pale = [](uint32_t p) { return Red(p) > 180 && Green(p) > 165 && Blue(p) > 205; };
+  auto pale = SplashPale;
   int dots = 0;
   bool inDot = false;
   for (int x = (int)(l.X(0.455) * shot.width); x < (int)(l.X(0.84) * shot.width); ++x) {
@@ -392,6 +404,7 @@ TEST(MoneyCareerRun, ABossBeatenPlaysTheRoomsMovieAfterTheBoxsOkAndTheMapFollows
   for (int i = 0; i < 8; ++i) {
     const e2e::Shot s = run.Screenshot("e2e-boss-splash-" + std::to_string(i) + ".png");
     if (run.Log().find("gwLoading - the loading splash is gone", splash) != std::string::npos) break;
+    if (!SplashDrawn(s, l)) continue;
     EXPECT_GE(SplashDots(s, l), 1) << "the splash's text lacks its dots: " << s.path;
   }
   const size_t resumed = run.WaitForLog("gwLoading - the loading splash is gone", 90, from);
