@@ -102,10 +102,6 @@ namespace {
 // and the Play Mode row's left arrow (Computer Opponent, then Play Another Human).
 constexpr double kLocationMoreX = 312 / kLayoutWidth, kLocationY = 255 / kLayoutHeight;
 constexpr double kPlayModeLessX = 43 / kLayoutWidth, kPlayModeY = 176 / kLayoutHeight;
-constexpr int kLoadGameRow = 5;
-constexpr double kFirstFileRowY = 190 / kLayoutHeight;
-// Load Game's "Recorded Files" switch.
-constexpr double kRecordedFilesX = (49312 + 51488) / 2 / 65536.0, kRecordedFilesY = (28000 + 1408) / 65536.0;
 const std::string kMenuTrack = "music/garage.mp3", kHawgPenTrack = "music/hawgpen.mp3";
 
 // The track the music player plays by the log: the last one started, or ""
@@ -141,16 +137,7 @@ bool QuitToTheMenu(e2e::ProgramRun& run) {
 // Load Game's first row of the saved or the recorded files, loaded; the log
 // offset before the load, or npos.
 size_t LoadFirstFile(e2e::ProgramRun& run, const Layout& l, bool recorded, const std::string& loadedLine) {
-  run.Click(l.X(0.5), l.Y(MenuRowCentre(kLoadGameRow)));
-  run.WaitForLog("never logged", 3);
-  if (recorded) {
-    run.Click(l.X(kRecordedFilesX), l.Y(kRecordedFilesY));
-    run.WaitForLog("never logged", 2);
-  }
-  run.Click(l.X(0.2), l.Y(kFirstFileRowY));
-  run.WaitForLog("never logged", 1);
-  const size_t from = run.Log().size();
-  run.Click(l.X(kSetupOkX), l.Y(kSetupOkY));
+  const size_t from = LoadFirstFileClicked(run, l, recorded);
   return run.WaitForLog(loadedLine, 120, from) == std::string::npos ? std::string::npos : from;
 }
 

@@ -36,6 +36,11 @@ inline double MenuRowCentre(int row) { return kMenuTop + kMenuRow * (row + 0.5);
 constexpr int kQuickPlayRow = 0, kExitRow = 10;
 // The quick-play set-up's OK and Cancel buttons and the Match Goal row's left arrow.
 constexpr double kSetupOkX = (51296 + 59552) / 2 / 65536.0, kSetupOkY = (58496 + 62506) / 2 / 65536.0;
+// The main menu's Load Game row, the first row of that dialog's list of files
+// and its "Recorded Files" switch.
+constexpr int kLoadGameRow = 5;
+constexpr double kFirstFileRowY = 190 / kLayoutHeight;
+constexpr double kRecordedFilesX = (49312 + 51488) / 2 / 65536.0, kRecordedFilesY = (28000 + 1408) / 65536.0;
 constexpr double kSetupCancelX = (31328 + 39584) / 2 / 65536.0;
 constexpr double kMatchGoalLessX = 43 / kLayoutWidth, kMatchGoalY = 491 / kLayoutHeight;
 // The training offer's Skip, Turn Off button.
@@ -494,6 +499,22 @@ inline std::string FindFile(const std::string& folder, const std::string& name) 
        !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
     if (it->path().filename() == name) return it->path().string();
   return "";
+}
+
+// From the main menu, Load Game's first row of the saved or the recorded
+// files chosen and its OK clicked: the log offset before the OK.
+inline size_t LoadFirstFileClicked(e2e::ProgramRun& run, const Layout& l, bool recorded) {
+  run.Click(l.X(0.5), l.Y(MenuRowCentre(kLoadGameRow)));
+  run.WaitForLog("never logged", 3);
+  if (recorded) {
+    run.Click(l.X(kRecordedFilesX), l.Y(kRecordedFilesY));
+    run.WaitForLog("never logged", 2);
+  }
+  run.Click(l.X(0.2), l.Y(kFirstFileRowY));
+  run.WaitForLog("never logged", 1);
+  const size_t from = run.Log().size();
+  run.Click(l.X(kSetupOkX), l.Y(kSetupOkY));
+  return from;
 }
 
 // Save Game's field typed with the name, one key a letter, and its OK

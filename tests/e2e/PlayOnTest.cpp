@@ -28,8 +28,7 @@ constexpr int kEightBallRow = 1, kSnookerRow = 2, kOnePocketRow = 6, kThreeCushi
 constexpr int kSnooker = 15, kThreeCushion = 16, kOnePocket = 7;
 constexpr double kPlayModeLessX = 43 / kLayoutWidth, kPlayModeY = 176 / kLayoutHeight;
 // The main menu's Load Game row, and the first row of that dialog's list of files.
-constexpr int kVideoLessonsRow = 3, kSettingsRow = 4, kLoadGameRow = 5, kAboutRow = 9;
-constexpr double kFirstFileRowY = 190 / kLayoutHeight;
+constexpr int kVideoLessonsRow = 3, kSettingsRow = 4, kAboutRow = 9;
 // The settings dialog's pages lie right of the column of their buttons.
 constexpr double kSettingsPageLeft = 300 / kLayoutWidth;
 

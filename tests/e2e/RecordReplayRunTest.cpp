@@ -18,15 +18,11 @@ namespace {
 
 using namespace play;
 
-constexpr int kLoadGameRow = 5;
 // The set-up's Play Mode row: one step back from "Computer Opponent" is "Play Another Human".
 constexpr double kPlayModeLessX = 43 / kLayoutWidth, kPlayModeY = 176 / kLayoutHeight;
-constexpr double kFirstFileRowY = 190 / kLayoutHeight;
 // The record bar's Play button, in the lower right corner over the status display.
 constexpr double kPlayX = (46336 + (6752 + 8992) / 2) / 65536.0,
                  kPlayY = (61376 + (213 + 3285) / 2) / 65536.0;
-// Load Game's "Recorded Files" switch.
-constexpr double kRecordedFilesX = (49312 + 51488) / 2 / 65536.0, kRecordedFilesY = (28000 + 1408) / 65536.0;
 
 // The first file under the folder whose name ends so, or "".
 std::string FindEnding(const std::string& folder, const std::string& ending) {
@@ -177,14 +173,7 @@ TEST(RecordReplayRun, APushOutIsRecordedAndTheRecordingPlaysItsShotsAgain) {
     if (run.WaitForLog("OpenMainMenu - main menu open", 120, since) == std::string::npos)
       return std::string::npos;
     run.WaitForLog("never logged", 3);
-    run.Click(l.X(0.5), l.Y(MenuRowCentre(kLoadGameRow)));
-    run.WaitForLog("never logged", 3);
-    run.Click(l.X(kRecordedFilesX), l.Y(kRecordedFilesY));
-    run.WaitForLog("never logged", 2);
-    run.Click(l.X(0.2), l.Y(kFirstFileRowY));
-    run.WaitForLog("never logged", 1);
-    const size_t from = run.Log().size();
-    run.Click(l.X(kSetupOkX), l.Y(kSetupOkY));
+    const size_t from = LoadFirstFileClicked(run, l, true);
     if (run.WaitForLog("FILE POSITIONS", 60, from) == std::string::npos) return std::string::npos;
     run.WaitForLog("never logged", 5);
     run.Screenshot(name);
