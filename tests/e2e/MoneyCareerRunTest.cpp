@@ -314,14 +314,7 @@ int SplashDots(const e2e::Shot& shot, const Layout& l) {
 bool StrokeStraightAhead(e2e::ProgramRun& run, size_t from) {
   run.KeyDown("s");
   const size_t at = run.WaitForLog("Control, key = 83", 20, from);
-  size_t struck = std::string::npos;
-  for (int stroke = 0; at != std::string::npos && stroke < 20 && struck == std::string::npos; ++stroke) {
-    for (int i = 0; i < 6; ++i) run.MoveBy(0, 8);
-    for (int i = 0; i < 6; ++i) run.MoveBy(0, -40, 20);
-    struck = run.WaitForLog("ShootTheBall", 3, at);
-    if (struck == std::string::npos)
-      for (int i = 0; i < 6; ++i) run.MoveBy(0, 32);
-  }
+  const size_t struck = at == std::string::npos ? std::string::npos : DrawCueUntilStruck(run, at, false);
   run.KeyUp("s");
   return struck != std::string::npos;
 }

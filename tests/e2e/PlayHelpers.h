@@ -324,6 +324,24 @@ inline e2e::Shot WaitForBox(e2e::ProgramRun& run, const Layout& l, const std::st
   return shot;
 }
 
+// With the stroke key held, the cue drawn back and pushed through by the
+// mouse until it strikes (the log offset of "ShootTheBall", or npos after 20
+// strokes): the stroke reads the motion once its state has begun, so a stroke
+// drawn too early is not seen. The computer's play shown first when asked.
+inline size_t DrawCueUntilStruck(e2e::ProgramRun& run, size_t at, bool watchComputer) {
+  size_t struck = std::string::npos;
+  for (int stroke = 0; stroke < 20 && struck == std::string::npos; ++stroke) {
+    if (watchComputer) WatchTheComputer(run, 0);
+    for (int i = 0; i < 6; ++i) run.MoveBy(0, 8);
+    for (int i = 0; i < 6; ++i) run.MoveBy(0, -40, 20);
+    struck = run.WaitForLog("ShootTheBall", 3, at);
+    // The pointer back where it was for the next stroke (the cue only goes further back).
+    if (struck == std::string::npos)
+      for (int i = 0; i < 6; ++i) run.MoveBy(0, 32);
+  }
+  return struck;
+}
+
 // One shot of the player's as a person plays it: a turn of the view to aim,
 // then the stroke key held while the mouse draws the cue back and pushes it
 // through. False when it was not the player's turn (the key is refused) or
@@ -343,19 +361,8 @@ inline bool PlayShot(e2e::ProgramRun& run, int number, size_t matchStart, e2e::S
     run.KeyUp("s");
     return false;
   }
-  // The stroke reads the motion once its state has begun: a stroke drawn too
-  // early is not seen, so it is drawn again until the cue strikes.
-  size_t struck = std::string::npos;
-  for (int stroke = 0; stroke < 20 && struck == std::string::npos; ++stroke) {
-    // The key may have been read while the computer plays: its stroke is shown meanwhile.
-    WatchTheComputer(run, 0);
-    for (int i = 0; i < 6; ++i) run.MoveBy(0, 8);
-    for (int i = 0; i < 6; ++i) run.MoveBy(0, -40, 20);
-    struck = run.WaitForLog("ShootTheBall", 3, at);
-    // The pointer back where it was for the next stroke (the cue only goes further back).
-    if (struck == std::string::npos)
-      for (int i = 0; i < 6; ++i) run.MoveBy(0, 32);
-  }
+  // The key may have been read while the computer plays: its stroke is shown meanwhile.
+  const size_t struck = DrawCueUntilStruck(run, at, true);
   run.KeyUp("s");
   EXPECT_NE(struck, std::string::npos) << "the stroke never struck the ball";
   if (struck == std::string::npos) return false;
