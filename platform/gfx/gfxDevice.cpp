@@ -54,6 +54,8 @@ GFXRESULT gfxDevice::Create(gfxDirect* direct, uint32_t, uint32_t type, gfxWindo
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
   SDL_GLContext ctx = SDL_GL_CreateContext(win->GetSDLWindow());
   if (!ctx) {
     std::fprintf(stderr, "gfxDevice: no OpenGL 3.3 core context: %s\n", SDL_GetError());
@@ -84,6 +86,7 @@ GFXRESULT gfxDevice::Create(gfxDirect* direct, uint32_t, uint32_t type, gfxWindo
   }
 
   d->sampleCounts = gfxQuerySampleCounts();
+  d->windowCapable = gfxProbeWindowDrawing(d);
 
   glGenVertexArrays(1, &d->vao);
   glBindVertexArray(d->vao);
@@ -187,6 +190,17 @@ GFXRESULT gfxDevice::Reset(gfxPresentParameters* params) {
     std::fprintf(stderr, "gfxDevice: a back buffer of %u x %u with %u samples was refused\n",
                  params->BackBufferWidth, params->BackBufferHeight, samples);
     return GFXERR_NOTAVAILABLE;
+  }
+  d->partialPresent = false;
+  d->frontAt = gfxDeviceImpl::FRONT_COPY;
+  gfxChooseDrawTarget(d);
+  if (d->windowDraw) {
+    // Cleared like the device's own buffers.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClearColor(0, 0, 0, 1);
+    glClearDepth(1.0);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   }
   gfxDefaultStates(d);
   d->lost = false;

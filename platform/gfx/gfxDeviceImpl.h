@@ -74,6 +74,24 @@ struct gfxDeviceImpl {
   gfxSurface* depthSurface = nullptr;
   GLuint targetFbo = 0;
   bool targetDirty = true;
+  // Drawing the back buffer straight into the window's own saves the
+  // present's full-screen copy, which a software rasteriser shades like any
+  // layer. The window's rows run upwards: its viewport and scissor
+  // rectangles are turned over on its height, and the clip origin at the
+  // upper left turns the primitives with them, so that they are rasterised
+  // exactly as in a texture. Only where the driver has that clip control,
+  // the window has a depth and stencil of its own, its swaps keep the back
+  // buffer's pixels (the frame just presented stays readable until the next
+  // is drawn), the back buffer is single-sampled and of the window's size,
+  // and the ramp changes nothing; the mode changes only at a present or a
+  // reset.
+  bool windowCapable = false;
+  bool clipUpperLeft = false;  // the clip origin now set
+  bool windowDraw = false;
+  bool partialPresent = false;  // the last present showed a part of the back buffer
+  // Where the last presented frame can be read: the front copy, the window's
+  // back buffer (until drawing goes into it again), or nowhere.
+  enum FrontAt : uint8_t { FRONT_COPY, FRONT_WINDOW, FRONT_LOST } frontAt = FRONT_COPY;
 
   uint32_t rs[GFXRS_MAX] = {};
   uint32_t ss[GFX_MAX_STAGES][GFXSAMP_MAX] = {};
@@ -147,6 +165,15 @@ bool gfxIsLinearRamp(const gfxGammaRamp& ramp);
 void gfxDefaultStates(gfxDeviceImpl* d);
 // Binds the framebuffer drawing and clearing go into.
 void gfxBindDrawTarget(gfxDeviceImpl* d);
+// Drawing goes into the window's own back buffer, whose rows run upwards.
+inline bool gfxDrawsToWindow(const gfxDeviceImpl* d) { return d->windowDraw && !d->renderTarget; }
+// The clip origin at the upper left (drawing into the window) or, as GL has it, the lower left.
+void gfxSetClipOrigin(gfxDeviceImpl* d, bool upperLeft);
+// Whether the window can take the back buffer's drawing (see windowCapable),
+// checked once on the device's context.
+bool gfxProbeWindowDrawing(gfxDeviceImpl* d);
+// Chooses where the next frame is drawn (windowDraw).
+void gfxChooseDrawTarget(gfxDeviceImpl* d);
 // Size of the current colour target.
 void gfxTargetSize(const gfxDeviceImpl* d, uint32_t* w, uint32_t* h);
 // Back to the back buffer's own surfaces, dropping the set ones.

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/gfx/gfxDevice.h"
@@ -118,6 +120,49 @@ GLuint gfxResolveBack(gfxDeviceImpl* d) {
   return d->resolveFbo;
 }
 
+bool gfxProbeWindowDrawing(gfxDeviceImpl* d) {
+  const char* offscreen = std::getenv("RH_GFX_OFFSCREEN");
+  if (offscreen && *offscreen && std::strcmp(offscreen, "0") != 0) return false;
+  if (epoxy_gl_version() < 45 && !epoxy_has_gl_extension("GL_ARB_clip_control")) return false;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  GLint depth = 0, stencil = 0;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depth);
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE,
+                                        &stencil);
+  if (glGetError() != GL_NO_ERROR || depth < 24 || stencil < 8) return false;
+  // Two near-black frames, each read back after its swap: a window whose
+  // swaps trade buffers shows the other one (or nothing) there.
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(d->sdlWindow, &w, &h);
+  if (w <= 0 || h <= 0) return false;
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadBuffer(GL_BACK);
+  bool kept = true;
+  for (uint32_t level : {1u, 2u}) {
+    glClearColor(level / 255.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    SDL_GL_SwapWindow(d->sdlWindow);
+    uint8_t px[4] = {};
+    glReadPixels(w / 2, h / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    kept = kept && px[0] == level && px[1] == 0 && px[2] == 0;
+  }
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  return kept && glGetError() == GL_NO_ERROR;
+}
+
+void gfxChooseDrawTarget(gfxDeviceImpl* d) {
+  int w = 0, h = 0;
+  if (d->windowCapable) SDL_GL_GetDrawableSize(d->sdlWindow, &w, &h);
+  const bool window = d->windowCapable && d->samples == 0 && d->rampLinear && !d->partialPresent &&
+                      w == (int)d->bbWidth && h == (int)d->bbHeight;
+  if (window == d->windowDraw) return;
+  d->windowDraw = window;
+  d->targetDirty = true;
+}
+
 void gfxLinearRamp(gfxGammaRamp* r) {
   for (int i = 0; i < 256; ++i) r->red[i] = r->green[i] = r->blue[i] = (uint16_t)(i * 257);
 }
@@ -170,11 +215,12 @@ GFXRESULT gfxDevice::Clear(uint32_t count, const gfxRect* rects, uint32_t flags,
     area.bottom = std::min(area.bottom, d->scissor.bottom);
   }
   glEnable(GL_SCISSOR_TEST);
+  const bool window = gfxDrawsToWindow(d);
   auto clearRect = [&](const gfxRect& r) {
     gfxRect c{std::max(r.left, area.left), std::max(r.top, area.top), std::min(r.right, area.right),
               std::min(r.bottom, area.bottom)};
     if (c.right <= c.left || c.bottom <= c.top) return;
-    glScissor(c.left, c.top, c.right - c.left, c.bottom - c.top);
+    glScissor(c.left, window ? (GLint)d->bbHeight - c.bottom : c.top, c.right - c.left, c.bottom - c.top);
     glClear(mask);
   };
   if (count == 0)
@@ -194,6 +240,27 @@ GFXRESULT gfxDevice::Present(const gfxRect* source, const gfxRect*) {
       src.left == 0 && src.top == 0 && src.right == (int32_t)d->bbWidth && src.bottom == (int32_t)d->bbHeight;
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  if (d->windowDraw) {
+    int ww = 0, wh = 0;
+    SDL_GL_GetDrawableSize(d->sdlWindow, &ww, &wh);
+    if (whole && d->rampLinear && ww == (int)d->bbWidth && wh == (int)d->bbHeight) {
+      // The frame is in the window already.
+      SDL_GL_SwapWindow(d->sdlWindow);
+      d->frontAt = gfxDeviceImpl::FRONT_WINDOW;
+      d->partialPresent = false;
+      gfxChooseDrawTarget(d);
+      return GFX_OK;
+    }
+    // A part shown stretched, a ramp or a window resized since: the frame
+    // goes back to the back buffer the copies below take it from.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d->backFbo);
+    glBlitFramebuffer(0, 0, (GLint)d->bbWidth, (GLint)d->bbHeight, 0, (GLint)d->bbHeight, (GLint)d->bbWidth, 0,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+  d->frontAt = gfxDeviceImpl::FRONT_COPY;
+  d->partialPresent = !whole;
+  gfxChooseDrawTarget(d);
   if (whole && !d->resolveFbo) {
     // The back buffer's contents are discarded at a present: the finished
     // frame becomes the front copy and the old front is drawn next, a copy
@@ -239,6 +306,7 @@ GFXRESULT gfxDevice::Present(const gfxRect* source, const gfxRect*) {
     return GFX_OK;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (d->windowCapable) gfxSetClipOrigin(d, false);
   glViewport(0, 0, dw, dh);
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
@@ -268,25 +336,38 @@ void gfxDevice::WaitForDrawing() {
   glFinish();
 }
 
+// fbo 0: the window's back buffer, whose rows run upwards.
 static GFXRESULT ReadColour(gfxDeviceImpl* d, GLuint fbo, uint32_t* pixels, uint32_t capacity, uint32_t* w,
                             uint32_t* h) {
   if (w) *w = d->bbWidth;
   if (h) *h = d->bbHeight;
   if (!pixels || capacity < d->bbWidth * d->bbHeight) return GFXERR_INVALIDCALL;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+  if (fbo == 0) glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glReadPixels(0, 0, (GLsizei)d->bbWidth, (GLsizei)d->bbHeight, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+  if (fbo == 0)
+    for (uint32_t top = 0, bottom = d->bbHeight - 1; top < bottom; ++top, --bottom)
+      std::swap_ranges(pixels + (size_t)top * d->bbWidth, pixels + (size_t)(top + 1) * d->bbWidth,
+                       pixels + (size_t)bottom * d->bbWidth);
   return GFX_OK;
 }
 
 GFXRESULT gfxDevice::GetFrontBufferData(uint32_t* pixels, uint32_t capacity, uint32_t* w, uint32_t* h) {
   MakeCurrent();
-  return ReadColour(m_impl, m_impl->frontFbo, pixels, capacity, w, h);
+  gfxDeviceImpl* d = m_impl;
+  if (d->frontAt == gfxDeviceImpl::FRONT_LOST) {
+    // The window's frame was drawn over, and no copy of it was kept.
+    if (w) *w = d->bbWidth;
+    if (h) *h = d->bbHeight;
+    return GFXERR_INVALIDCALL;
+  }
+  return ReadColour(d, d->frontAt == gfxDeviceImpl::FRONT_WINDOW ? 0 : d->frontFbo, pixels, capacity, w, h);
 }
 
 GFXRESULT gfxDevice::GetBackBufferData(uint32_t* pixels, uint32_t capacity, uint32_t* w, uint32_t* h) {
   MakeCurrent();
-  return ReadColour(m_impl, gfxResolveBack(m_impl), pixels, capacity, w, h);
+  return ReadColour(m_impl, m_impl->windowDraw ? 0 : gfxResolveBack(m_impl), pixels, capacity, w, h);
 }
 
 void gfxDevice::SetGammaRamp(uint32_t, uint32_t, const gfxGammaRamp* ramp) {

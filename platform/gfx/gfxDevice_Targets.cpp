@@ -10,7 +10,21 @@
 #include "platform/gfx/gfxSurface.h"
 #include "platform/gfx/gfxTexture.h"
 
+void gfxSetClipOrigin(gfxDeviceImpl* d, bool upperLeft) {
+  if (d->clipUpperLeft == upperLeft) return;
+  glClipControl(upperLeft ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+  d->clipUpperLeft = upperLeft;
+}
+
 void gfxBindDrawTarget(gfxDeviceImpl* d) {
+  const bool window = gfxDrawsToWindow(d);
+  if (d->windowCapable) gfxSetClipOrigin(d, window);
+  if (window) {
+    // The window has a depth of its own; a depth surface set alone cannot join it.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (d->frontAt == gfxDeviceImpl::FRONT_WINDOW) d->frontAt = gfxDeviceImpl::FRONT_LOST;
+    return;
+  }
   if (!d->renderTarget && !d->depthSurface) {
     glBindFramebuffer(GL_FRAMEBUFFER, d->backFbo);
     return;
@@ -30,8 +44,8 @@ void gfxBindDrawTarget(gfxDeviceImpl* d) {
       glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, d->backColor, 0);
     }
     GLuint depth = d->depthSurface ? d->depthSurface->GLRenderbuffer() : d->backDepth;
-    if (d->renderTarget && !d->depthSurface && d->samples > 0) {
-      // A texture has one sample: it cannot share the multisampled depth.
+    if (d->renderTarget && !d->depthSurface && (d->samples > 0 || d->windowDraw)) {
+      // A texture has one sample: it cannot share the multisampled depth, nor the window's.
       if (!d->plainDepth) {
         glGenRenderbuffers(1, &d->plainDepth);
         glBindRenderbuffer(GL_RENDERBUFFER, d->plainDepth);
