@@ -233,9 +233,17 @@ void GenerateDirtCubeMaps(int ballCount, int condition) {
         device->SetRenderTarget(0, faces[f]);
         device->Clear(0, nullptr, GFXCLEAR_TARGET, 0x00B0B0B0u, 1.0f, 0);
       }
+      // The ball's splats first (their random draws in the same order), then
+      // each face drawn with them in turn: one target switch a face, not a draw.
+      struct Splat {
+        int decal;
+        Vec3 centre;
+        gfxMatrix world;
+      };
+      std::vector<Splat> splats;
       for (int k = 0; k < kDirtDecalCount; ++k) {
-        const int splats = DirtSplatCount(i, k, condition);
-        for (int n = 0; n < splats; ++n) {
+        const int count = DirtSplatCount(i, k, condition);
+        for (int n = 0; n < count; ++n) {
           const float u1 = RandomFloat(), u2 = RandomFloat(), u3 = RandomFloat();
           const Quat q{std::sin(2 * M_PI * u2) * std::sqrt(1 - u1),
                        std::cos(2 * M_PI * u2) * std::sqrt(1 - u1), std::sin(2 * M_PI * u3) * std::sqrt(u1),
@@ -243,41 +251,49 @@ void GenerateDirtCubeMaps(int ballCount, int condition) {
           const Vec3 a1 = viewmath::AxisX(q), a2 = viewmath::AxisY(q), a3 = viewmath::AxisZ(q);
           const float scale = (RandomFloat() + 1.0f) * kDirtDecals[k].size;
           // world = S x M: M has rows A1, A2, -A3; S scales x by 1 / s.
-          gfxMatrix world;
-          gfxMatrixIdentity(&world);
+          Splat splat{k, a1, {}};
+          gfxMatrixIdentity(&splat.world);
           const Vec3 rows[3] = {a1 * (1.0 / scale), a2, -a3};
           for (int r = 0; r < 3; ++r) {
-            world.m[r][0] = (float)rows[r].x;
-            world.m[r][1] = (float)rows[r].y;
-            world.m[r][2] = (float)rows[r].z;
+            splat.world.m[r][0] = (float)rows[r].x;
+            splat.world.m[r][1] = (float)rows[r].y;
+            splat.world.m[r][2] = (float)rows[r].z;
           }
           ++g_stats.splats;
-          if (!decals[k]) continue;
-          for (int f = 0; f < 6; ++f) {
-            float dir[3];
-            CubeFaceDirection(f, dir);
-            // The splat lies about A1 (its quad's centre); faces turned away cannot show it.
-            if (dir[0] * a1.x + dir[1] * a1.y + dir[2] * a1.z < 0.0 || !faces[f]) {
-              ++g_stats.skips;
-              continue;
-            }
-            gfxMatrix wvp;
-            gfxMatrixMultiply(&wvp, &world, &faceView[f]);
-            gfxMatrixMultiply(&wvp, &wvp, &proj);
-            fx->SetMatrix("worldViewProj", &wvp);
+          if (decals[k]) splats.push_back(splat);
+        }
+      }
+      for (int f = 0; f < 6; ++f) {
+        float dir[3];
+        CubeFaceDirection(f, dir);
+        bool targetSet = false;
+        for (const Splat& splat : splats) {
+          const Vec3& a1 = splat.centre;
+          // The splat lies about A1 (its quad's centre); faces turned away cannot show it.
+          if (dir[0] * a1.x + dir[1] * a1.y + dir[2] * a1.z < 0.0 || !faces[f]) {
+            ++g_stats.skips;
+            continue;
+          }
+          if (!targetSet) {
             device->SetRenderTarget(0, faces[f]);
             const gfxViewport vp{0, 0, kDirtMapSize, kDirtMapSize, 0.0f, 1.0f};
             device->SetViewport(&vp);
-            device->BeginScene();
-            fx->SetTexture("diffuse", decals[k]);
-            const gfxVector4 colour{kDirtDecals[k].r, kDirtDecals[k].g, kDirtDecals[k].b, 0.0f};
-            fx->SetVector("color", &colour);
-            fx->CommitChanges();
-            device->SetStreamSource(0, vb, 0, 20);
-            device->DrawPrimitive(GFXPT_TRIANGLESTRIP, 0, 2);
-            device->EndScene();
-            ++g_stats.draws;
+            targetSet = true;
           }
+          gfxMatrix wvp;
+          gfxMatrixMultiply(&wvp, &splat.world, &faceView[f]);
+          gfxMatrixMultiply(&wvp, &wvp, &proj);
+          fx->SetMatrix("worldViewProj", &wvp);
+          device->BeginScene();
+          fx->SetTexture("diffuse", decals[splat.decal]);
+          const gfxVector4 colour{kDirtDecals[splat.decal].r, kDirtDecals[splat.decal].g,
+                                  kDirtDecals[splat.decal].b, 0.0f};
+          fx->SetVector("color", &colour);
+          fx->CommitChanges();
+          device->SetStreamSource(0, vb, 0, 20);
+          device->DrawPrimitive(GFXPT_TRIANGLESTRIP, 0, 2);
+          device->EndScene();
+          ++g_stats.draws;
         }
       }
       StoreDirtCubeMapDDS(cube, i);
