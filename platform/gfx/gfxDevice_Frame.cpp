@@ -126,7 +126,8 @@ bool gfxProbeWindowDrawing(gfxDeviceImpl* d) {
   if (epoxy_gl_version() < 45 && !epoxy_has_gl_extension("GL_ARB_clip_control")) return false;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   GLint depth = 0, stencil = 0;
-  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depth);
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                        &depth);
   glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE,
                                         &stencil);
   if (glGetError() != GL_NO_ERROR || depth < 24 || stencil < 8) return false;
@@ -255,8 +256,8 @@ GFXRESULT gfxDevice::Present(const gfxRect* source, const gfxRect*) {
     // goes back to the back buffer the copies below take it from.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d->backFbo);
-    glBlitFramebuffer(0, 0, (GLint)d->bbWidth, (GLint)d->bbHeight, 0, (GLint)d->bbHeight, (GLint)d->bbWidth, 0,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, (GLint)d->bbWidth, (GLint)d->bbHeight, 0, (GLint)d->bbHeight, (GLint)d->bbWidth,
+                      0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
   d->frontAt = gfxDeviceImpl::FRONT_COPY;
   d->partialPresent = !whole;

@@ -159,7 +159,8 @@ void gfxFixedFunction::ApplyRenderStates(const gfxDeviceImpl* d) {
   const uint32_t* rs = d->rs;
   const bool window = gfxDrawsToWindow(d);
   // The window's rows run upwards: rectangles are turned over on its height.
-  const GLint vy = window ? (GLint)d->bbHeight - (GLint)(d->viewport.Y + d->viewport.Height) : (GLint)d->viewport.Y;
+  const GLint vy =
+      window ? (GLint)d->bbHeight - (GLint)(d->viewport.Y + d->viewport.Height) : (GLint)d->viewport.Y;
   glViewport((GLint)d->viewport.X, vy, (GLsizei)d->viewport.Width, (GLsizei)d->viewport.Height);
   glDepthRange(d->viewport.MinZ, d->viewport.MaxZ);
   if (rs[GFXRS_ZENABLE]) {

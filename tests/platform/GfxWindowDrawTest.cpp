@@ -74,8 +74,8 @@ class GfxWindowDraw : public ::testing::Test {
       d.pp.BackBufferHeight = kH;
       d.pp.hDeviceWindow = d.window;
       d.pp.PresentationInterval = GFXPRESENT_INTERVAL_IMMEDIATE;
-      const GFXRESULT r =
-          direct->CreateDevice(0, GFXDEVTYPE_HAL, d.window, GFXCREATE_HARDWARE_VERTEXPROCESSING, &d.pp, &d.dev);
+      const GFXRESULT r = direct->CreateDevice(0, GFXDEVTYPE_HAL, d.window,
+                                               GFXCREATE_HARDWARE_VERTEXPROCESSING, &d.pp, &d.dev);
       unsetenv("RH_GFX_OFFSCREEN");
       ASSERT_EQ(r, GFX_OK);
     }
@@ -130,9 +130,12 @@ class GfxWindowDraw : public ::testing::Test {
     dev->SetRenderState(GFXRS_ZENABLE, 1);
     dev->SetRenderState(GFXRS_ZFUNC, GFXCMP_LESS);
     dev->SetRenderState(GFXRS_CULLMODE, GFXCULL_CW);
-    XYZ far[4] = {{-1, -1, 0.5f, 0xFF8080FF}, {-1, 1, 0.5f, 0xFF8080FF}, {1, -1, 0.5f, 0xFF80FF80},
+    XYZ far[4] = {{-1, -1, 0.5f, 0xFF8080FF},
+                  {-1, 1, 0.5f, 0xFF8080FF},
+                  {1, -1, 0.5f, 0xFF80FF80},
                   {1, 1, 0.5f, 0xFF80FF80}};
-    XYZ tilted[3] = {{-0.8f, -0.6f, -0.5f, 0xFFFF8000}, {0.2f, 0.9f, 1.5f, 0xFFFF8000}, {0.9f, -0.4f, 0.4f, 0xFF0080FF}};
+    XYZ tilted[3] = {
+        {-0.8f, -0.6f, -0.5f, 0xFFFF8000}, {0.2f, 0.9f, 1.5f, 0xFFFF8000}, {0.9f, -0.4f, 0.4f, 0xFF0080FF}};
     dev->DrawPrimitiveUP(GFXPT_TRIANGLESTRIP, 2, far, sizeof(XYZ));
     dev->SetRenderState(GFXRS_CULLMODE, GFXCULL_NONE);
     dev->DrawPrimitiveUP(GFXPT_TRIANGLELIST, 1, tilted, sizeof(XYZ));
@@ -142,7 +145,8 @@ class GfxWindowDraw : public ::testing::Test {
   static void DrawThroughTexture(gfxDevice* dev, bool ownDepth) {
     dev->MakeCurrent();
     gfxTexture* tex = nullptr;
-    ASSERT_EQ(dev->CreateTexture(16, 16, 1, GFXUSAGE_RENDERTARGET, GFXFMT_A8R8G8B8, GFXPOOL_DEFAULT, &tex), GFX_OK);
+    ASSERT_EQ(dev->CreateTexture(16, 16, 1, GFXUSAGE_RENDERTARGET, GFXFMT_A8R8G8B8, GFXPOOL_DEFAULT, &tex),
+              GFX_OK);
     gfxSurface* depth = nullptr;
     if (ownDepth) {
       ASSERT_EQ(dev->CreateDepthStencilSurface(16, 16, GFXFMT_D24S8, &depth), GFX_OK);
@@ -156,7 +160,8 @@ class GfxWindowDraw : public ::testing::Test {
     dev->SetFVF(GFXFVF_XYZRHW | GFXFVF_DIFFUSE);
     dev->SetRenderState(GFXRS_ZENABLE, 0);
     dev->SetRenderState(GFXRS_CULLMODE, GFXCULL_CCW);
-    TL corner[3] = {{-0.5f, -0.5f, 0, 1, 0xFFFFFFFF}, {9.5f, -0.5f, 0, 1, 0xFFFF0000}, {-0.5f, 5.5f, 0, 1, 0xFF00FF00}};
+    TL corner[3] = {
+        {-0.5f, -0.5f, 0, 1, 0xFFFFFFFF}, {9.5f, -0.5f, 0, 1, 0xFFFF0000}, {-0.5f, 5.5f, 0, 1, 0xFF00FF00}};
     dev->DrawPrimitiveUP(GFXPT_TRIANGLELIST, 1, corner, sizeof(TL));
     dev->SetRenderTarget(0, nullptr);
     dev->SetDepthStencilSurface(nullptr);
@@ -164,7 +169,8 @@ class GfxWindowDraw : public ::testing::Test {
 
     gfxEffect* fx = nullptr;
     std::string errors;
-    ASSERT_EQ(gfxCreateEffect(dev, kEffect, (uint32_t)std::strlen(kEffect), 0, &fx, &errors), GFX_OK) << errors;
+    ASSERT_EQ(gfxCreateEffect(dev, kEffect, (uint32_t)std::strlen(kEffect), 0, &fx, &errors), GFX_OK)
+        << errors;
     fx->SetTechnique("t");
     gfxMatrix wvp;
     gfxMatrixIdentity(&wvp);
@@ -210,9 +216,10 @@ TEST_F(GfxWindowDraw, EveryPixelAsDrawnOffscreenBeforeAndAfterThePresent) {
     EXPECT_EQ(back[0] & 0xFFFFFF, 0x203040u);
     EXPECT_EQ(back[8 * kW + 15] & 0xFFFFFF, 0x00FF00u);
     EXPECT_EQ(back[33 * kW + 18] & 0xFFFFFF, 0xFFFF00u);
-    EXPECT_GT((back[31 * kW + 60] >> 16) & 255, 0x80u);  // the texture's drawn corner
+    EXPECT_GT((back[31 * kW + 60] >> 16) & 255, 0x80u);   // the texture's drawn corner
     EXPECT_EQ(back[58 * kW + 88] & 0xFFFFFF, 0x000080u);  // its clear
-    ExpectSame(window.Read(false), back, ownDepth ? "back buffer, texture with its own depth" : "back buffer");
+    ExpectSame(window.Read(false), back,
+               ownDepth ? "back buffer, texture with its own depth" : "back buffer");
     for (Device* d : {&window, &offscreen}) ASSERT_EQ(d->dev->Present(nullptr, nullptr), GFX_OK);
     EXPECT_TRUE(window.ToWindow());
     ExpectSame(window.Read(true), offscreen.Read(true), "front buffer");
