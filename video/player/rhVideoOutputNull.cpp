@@ -23,7 +23,14 @@ rhVideoOutputNull::~rhVideoOutputNull() {
   // Nothing of the output may outlive it: its thread ends, taking its window.
   if (m_WindowThread) {
     PostWindowMessage(WM_QUIT);
-    m_WindowThread->Join(kCreateWaitMs);
+    // On a slow display the thread may still be making its window, and it
+    // reads the queue after that: it is waited for however long it takes.
+    if (!m_WindowThread->Join(kCreateWaitMs)) {
+      geLogPrintf(g_MessageLogger, 0, 0,
+                  "rhVideoOutputNull - the window thread is slow to end: waiting for it");
+      while (!m_WindowThread->Join(kCreateWaitMs)) {
+      }
+    }
     m_WindowThread.reset();
   }
   Unregister();
