@@ -167,6 +167,11 @@ void gfxDefaultStates(gfxDeviceImpl* d);
 void gfxBindDrawTarget(gfxDeviceImpl* d);
 // Drawing goes into the window's own back buffer, whose rows run upwards.
 inline bool gfxDrawsToWindow(const gfxDeviceImpl* d) { return d->windowDraw && !d->renderTarget; }
+// The GL row a rectangle of screen rows top to bottom starts at in the
+// current target: the window's rows are turned over on its height.
+inline GLint gfxTargetRow(const gfxDeviceImpl* d, int32_t top, int32_t bottom) {
+  return gfxDrawsToWindow(d) ? (GLint)d->bbHeight - bottom : top;
+}
 // The clip origin at the upper left (drawing into the window) or, as GL has it, the lower left.
 void gfxSetClipOrigin(gfxDeviceImpl* d, bool upperLeft);
 // Whether the window can take the back buffer's drawing (see windowCapable),

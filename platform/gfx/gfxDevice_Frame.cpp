@@ -216,12 +216,11 @@ GFXRESULT gfxDevice::Clear(uint32_t count, const gfxRect* rects, uint32_t flags,
     area.bottom = std::min(area.bottom, d->scissor.bottom);
   }
   glEnable(GL_SCISSOR_TEST);
-  const bool window = gfxDrawsToWindow(d);
   auto clearRect = [&](const gfxRect& r) {
     gfxRect c{std::max(r.left, area.left), std::max(r.top, area.top), std::min(r.right, area.right),
               std::min(r.bottom, area.bottom)};
     if (c.right <= c.left || c.bottom <= c.top) return;
-    glScissor(c.left, window ? (GLint)d->bbHeight - c.bottom : c.top, c.right - c.left, c.bottom - c.top);
+    glScissor(c.left, gfxTargetRow(d, c.top, c.bottom), c.right - c.left, c.bottom - c.top);
     glClear(mask);
   };
   if (count == 0)

@@ -157,10 +157,7 @@ void gfxFixedFunction::Destroy() {
 
 void gfxFixedFunction::ApplyRenderStates(const gfxDeviceImpl* d) {
   const uint32_t* rs = d->rs;
-  const bool window = gfxDrawsToWindow(d);
-  // The window's rows run upwards: rectangles are turned over on its height.
-  const GLint vy =
-      window ? (GLint)d->bbHeight - (GLint)(d->viewport.Y + d->viewport.Height) : (GLint)d->viewport.Y;
+  const GLint vy = gfxTargetRow(d, (int32_t)d->viewport.Y, (int32_t)(d->viewport.Y + d->viewport.Height));
   glViewport((GLint)d->viewport.X, vy, (GLsizei)d->viewport.Width, (GLsizei)d->viewport.Height);
   glDepthRange(d->viewport.MinZ, d->viewport.MaxZ);
   if (rs[GFXRS_ZENABLE]) {
@@ -208,7 +205,7 @@ void gfxFixedFunction::ApplyRenderStates(const gfxDeviceImpl* d) {
   glColorMask((cw & 1) != 0, (cw & 2) != 0, (cw & 4) != 0, (cw & 8) != 0);
   if (rs[GFXRS_SCISSORTESTENABLE]) {
     glEnable(GL_SCISSOR_TEST);
-    glScissor(d->scissor.left, window ? (GLint)d->bbHeight - d->scissor.bottom : d->scissor.top,
+    glScissor(d->scissor.left, gfxTargetRow(d, d->scissor.top, d->scissor.bottom),
               d->scissor.right - d->scissor.left, d->scissor.bottom - d->scissor.top);
   } else {
     glDisable(GL_SCISSOR_TEST);
