@@ -51,7 +51,7 @@ tsan: setup
 		$(TSAN_DIR)/tests/test_opponent --gtest_brief=1
 	@TSAN_OPTIONS=$${TSAN_OPTIONS:-halt_on_error=1} SDL_AUDIODRIVER=$${SDL_AUDIODRIVER:-dummy} RH_SOURCE_DIR=$(CURDIR) \
 		RH_BINARY_DIR=$(CURDIR)/$(TSAN_DIR) $(TSAN_DIR)/tests/test_video \
-		--gtest_filter='FilePipeline*:AudioOutputTest.*:rhBufMan.*:rhSyncEvent.*:rhThread.*:MediaPlayerRun.*:NullOutputWindow.*' --gtest_brief=1
+		--gtest_filter="$$(cat $(TSAN_DIR)/tests/headless-filter.txt)" --gtest_brief=1
 
 # The file readers under libFuzzer (clang, ASan and UBSan, optimised with
 # assertions): every target for FUZZ_SECONDS each from the project's own

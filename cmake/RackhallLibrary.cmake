@@ -113,6 +113,7 @@ function(rh_add_test folder target)
   endif()
   add_executable(${target} ${srcs})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} rh_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+  rh_use_test_pch(${target})
   # One value per property: the discovered tests' properties are passed on as a
   # flat list, in which a list value would split into property names.
   set(env ENVIRONMENT "RH_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
@@ -136,4 +137,26 @@ foreach(test IN LISTS @target@_TESTS)
 endforeach()
 ]==] @ONLY)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels})
+endfunction()
+
+# rh_use_test_pch(<target>)
+# GoogleTest, GoogleMock and the standard headers, compiled once for every test
+# binary (a third of a test file's compile). A precompiled header is used only
+# under the macros it was made with: SDL's _REENTRANT is defined for all of
+# them, and -Winvalid-pch says when one is passed over.
+function(rh_use_test_pch target)
+  if(NOT RH_PCH)
+    return()
+  endif()
+  if(NOT TARGET rh_test_pch)
+    add_library(rh_test_pch OBJECT ${CMAKE_SOURCE_DIR}/cmake/TestPch.cpp)
+    target_link_libraries(rh_test_pch PRIVATE GTest::gtest GTest::gmock)
+    target_compile_definitions(rh_test_pch PRIVATE _REENTRANT)
+    target_compile_options(rh_test_pch PRIVATE -Winvalid-pch)
+    target_precompile_headers(rh_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h> <algorithm> <array> <cmath>
+                              <cstdint> <cstdio> <cstring> <functional> <map> <memory> <string> <vector>)
+  endif()
+  target_compile_definitions(${target} PRIVATE _REENTRANT)
+  target_compile_options(${target} PRIVATE -Winvalid-pch)
+  target_precompile_headers(${target} REUSE_FROM rh_test_pch)
 endfunction()
