@@ -16,6 +16,9 @@
 
 // One-time set-up of the slots; run implicitly by every set or start call.
 void bde_init();
+// Forgets the parameters, the object lists and every slot's specs and events:
+// the engine as before its first call.
+void bde_reset();
 
 int32_t bde_set_stick_spec(uint32_t slot, const BDEStickSpec* spec);
 int32_t bde_set_event_spec(uint32_t slot, const BDEEventSpec* spec);

@@ -183,6 +183,11 @@ void bde_init() {
   g_engine.cull_unreachable = true;
 }
 
+void bde_reset() {
+  g_engine = Engine{};
+  bde_init();
+}
+
 int32_t bde_set_stick_spec(uint32_t slot, const BDEStickSpec* spec) {
   ensure_init();
   if (slot >= (uint32_t)BDE_SLOT_COUNT) return BDE_ERR_SLOT;

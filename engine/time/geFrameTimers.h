@@ -16,4 +16,7 @@ class geFrameTimers {
   static void SetFineTimer(geTimer* timer);
   static geTimer& GetGameTimer();
   static geTimer& GetFineTimer();
+  // Forgets the default timers, which started against the counter in place at
+  // their first use; the next use makes new ones. Nothing may hold one then.
+  static void DropDefaultTimers();
 };

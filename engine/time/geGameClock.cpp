@@ -34,6 +34,10 @@ void GameClockStart() {
 uint32_t GameClockTick() {
   const uint32_t t = ElapsedLow32();
   g_clock.lastTick = t;
+  // The low 32 bits wrap after days, which the unsigned difference spans; a
+  // difference past half the range is a counter that stepped back: no time
+  // passes, and the next tick counts from here.
+  if (static_cast<int32_t>(t - g_clock.previousTick) < 0) g_clock.previousTick = t;
   const uint32_t d = (t - g_clock.previousTick) >> g_clock.slowMotionShift;
   if (d != 0) {
     g_clock.previousTick = t;
@@ -47,6 +51,8 @@ void GameClockReset() {
   g_clock.seconds = 0.0;
   g_clock.greatestSeconds = 0.0;
 }
+
+void GameClockClear() { g_clock = GameClockState{}; }
 
 void GameClockSetSlowMotion(int shift) {
   if (shift < 0 || shift > kMaxShift) {

@@ -11,6 +11,8 @@ void GameClockStart();
 uint32_t GameClockTick();
 // Game time and greatest time back to 0; the ticks stay as they are.
 void GameClockReset();
+// Everything back as before the first start: time, ticks, normal speed.
+void GameClockClear();
 // 0 is normal speed, each step halves it (the game uses 0 to 5).
 void GameClockSetSlowMotion(int shift);
 void GameClockSetSeconds(double seconds);

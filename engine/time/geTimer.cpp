@@ -35,13 +35,18 @@ int64_t geTimer::Start() {
 
 int64_t geTimer::GetElapsedTicks() const { return GetTicks() - m_startTick; }
 
+// A counter that stepped back below the start (a replaced counter source, a
+// clock set back) has measured no time yet: 0, never the unsigned wrap of the
+// negative difference.
 uint64_t geTimer::GetElapsedMs() const {
-  const uint64_t elapsed = static_cast<uint64_t>(GetTicks() - m_startTick);
-  return elapsed * 1000u / m_resolution;
+  const int64_t elapsed = GetElapsedTicks();
+  if (elapsed <= 0) return 0;
+  return static_cast<uint64_t>(elapsed) * 1000u / m_resolution;
 }
 
 float geTimer::GetElapsedSeconds() const {
-  const uint64_t elapsed = static_cast<uint64_t>(GetTicks() - m_startTick);
+  const int64_t elapsed = GetElapsedTicks();
+  if (elapsed <= 0) return 0.0f;
   return static_cast<float>(static_cast<double>(elapsed) / m_resolution);
 }
 
@@ -53,6 +58,7 @@ int64_t geTimer::GetDeltaTicks() {
 }
 
 float geTimer::GetDeltaSeconds() {
-  const uint64_t delta = static_cast<uint64_t>(GetDeltaTicks());
+  const int64_t delta = GetDeltaTicks();
+  if (delta <= 0) return 0.0f;
   return static_cast<float>(static_cast<double>(delta) / m_resolution);
 }

@@ -16,10 +16,13 @@ class geTimer {
   int64_t GetTicks() const;
   // Restarts the elapsed measurements; returns the new start tick.
   int64_t Start();
+  // Negative when the counter stepped back below the start.
   int64_t GetElapsedTicks() const;
+  // 0 when the counter stepped back below the start.
   uint64_t GetElapsedMs() const;
   float GetElapsedSeconds() const;
-  // Ticks since the last delta (the whole tick count the first time).
+  // Ticks since the last delta (the whole tick count the first time);
+  // negative when the counter stepped back, for which the seconds are 0.
   int64_t GetDeltaTicks();
   float GetDeltaSeconds();
 

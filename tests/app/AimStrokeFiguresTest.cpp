@@ -21,6 +21,7 @@
 #include "render/camera/ViewControl.h"
 #include "render/camera/ViewLinkImpl.h"
 #include "tests/app/GameFixture.h"
+#include "tests/support/FixtureLinks.h"
 
 void InstallMatchRecorder();
 
@@ -50,8 +51,8 @@ class AimStrokeFigures : public GameFixture {
     g_Reorient = &reorient;
     g_ViewControl = &views;
     camera.SetViewport(0, 0, 1024, 768);
-    InstallLink<CameraLink>(&cameraLink);
-    InstallLink<ViewLink>(&viewLink);
+    installed.Install<CameraLink>(&cameraLink);
+    installed.Install<ViewLink>(&viewLink);
     InstallViewControlLink();
     Players({PLAYER_LOCAL, PLAYER_COMPUTER});
     g_GameSet->m_GameActive = 1;
@@ -61,11 +62,8 @@ class AimStrokeFigures : public GameFixture {
     camera.SetAimFromView();
   }
   void TearDown() override {
-    InstallLink<RecorderLink>(nullptr);
-    InstallLink<AimAidsLink>(nullptr);
+    installed.Remove();
     RemoveViewControlLink();
-    InstallLink<ViewLink>(nullptr);
-    InstallLink<CameraLink>(nullptr);
     g_ViewControl = nullptr;
     g_Reorient = nullptr;
     g_Camera = nullptr;
@@ -121,6 +119,7 @@ class AimStrokeFigures : public GameFixture {
   ViewControl views;
   CameraLinkImpl cameraLink;
   ViewLinkImpl viewLink;
+  rhtest::FixtureLinks installed;
 };
 
 // One frame's counts turn the aim by RotationSlew(dx) x scale x sensitivity:

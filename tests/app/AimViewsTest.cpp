@@ -16,6 +16,7 @@
 #include "render/camera/ViewControl.h"
 #include "render/camera/ViewLinkImpl.h"
 #include "tests/app/GameFixture.h"
+#include "tests/support/FixtureLinks.h"
 
 namespace {
 
@@ -43,8 +44,8 @@ class AimViews : public GameFixture {
     g_Reorient = &reorient;
     g_ViewControl = &views;
     camera.SetViewport(0, 0, 1024, 768);
-    InstallLink<CameraLink>(&cameraLink);
-    InstallLink<ViewLink>(&viewLink);
+    installed.Install<CameraLink>(&cameraLink);
+    installed.Install<ViewLink>(&viewLink);
     InstallViewControlLink();
     Players({PLAYER_LOCAL, PLAYER_COMPUTER});
     g_GameSet->m_GameActive = 1;
@@ -56,8 +57,7 @@ class AimViews : public GameFixture {
   }
   void TearDown() override {
     RemoveViewControlLink();
-    InstallLink<ViewLink>(nullptr);
-    InstallLink<CameraLink>(nullptr);
+    installed.Remove();
     g_ViewControl = nullptr;
     g_Reorient = nullptr;
     g_Camera = nullptr;
@@ -87,6 +87,7 @@ class AimViews : public GameFixture {
   CameraLinkImpl cameraLink;
   ViewLinkImpl viewLink;
   CameraView aim;
+  rhtest::FixtureLinks installed;
 };
 
 // O from aiming or from the free view: the camera travels to the overview and

@@ -31,6 +31,7 @@
 #include "platform/window/rhKeyState.h"
 #include "platform/window/rhMessages.h"
 #include "tests/match/FlowTestSupport.h"
+#include "tests/support/FixtureLinks.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestSupport.h"
 
@@ -111,14 +112,13 @@ class GameFixture : public ::testing::Test {
     g_UserPrefs = new UserPrefs;
     SetFrontEndLink(&frontEnd);
     SetMatchServices(&services);
-    InstallLink<PlayersLink>(&g_MatchPlayers);
-    InstallLink<ShellLink>(&shell);
+    installed.Install<PlayersLink>(&g_MatchPlayers);
+    installed.Install<ShellLink>(&shell);
     g_MatchPlayers.Reset();
   }
   void TearDown() override {
     DeleteMatch();
-    InstallLink<PlayersLink>(nullptr);
-    InstallLink<ShellLink>(nullptr);
+    installed.Remove();
     SetMatchServices(nullptr);
     SetFrontEndLink(nullptr);
     rhSetKeyDownSource(nullptr);
@@ -192,4 +192,5 @@ class GameFixture : public ::testing::Test {
   FakeFrontEnd frontEnd;
   FakeServices services;
   MatchShellLink shell;
+  rhtest::FixtureLinks installed;
 };

@@ -100,8 +100,6 @@ TEST_F(FrameTick, AFailedQuickStartShowsTheBoxAndClearsTheRequest) {
 // The money career's side of the frame's requests.
 class RecordingCareers : public CareerLink {
  public:
-  RecordingCareers() { InstallLink<CareerLink>(this); }
-  ~RecordingCareers() override { InstallLink<CareerLink>(nullptr); }
   bool MoneyCareerStartMatch(int position) override {
     starts.push_back(position);
     return startSucceeds;
@@ -115,6 +113,7 @@ class RecordingCareers : public CareerLink {
   bool startSucceeds = true, stored = false;
   int resumes = 0;
   uint8_t buffer[4096] = {};
+  ScopedLink<CareerLink> installed{this};
 };
 
 TEST_F(FrameTick, TheCareersRequestsReachTheCareer) {

@@ -123,7 +123,7 @@ TEST_F(GameProcedure, TheFirstGameGivesThePlayersViewsTheirDistance) {
   CameraLinkImpl cameraLink;
   g_Camera = &camera;
   g_ViewControl = &views;
-  InstallLink<CameraLink>(&cameraLink);
+  ScopedLink<CameraLink> installed(&cameraLink);
   ASSERT_EQ(proc->GameInit(), 1);
   for (int p = 0; p < 2; ++p) g_Game->h_AimView[p].distance = g_Game->h_ShotView[p].distance = 0.0;
   ASSERT_EQ(Start(GT_NINE_BALL, 2, 5), 1);
@@ -132,7 +132,6 @@ TEST_F(GameProcedure, TheFirstGameGivesThePlayersViewsTheirDistance) {
     EXPECT_DOUBLE_EQ(g_Game->h_AimView[p].distance, views.userDistance) << "player " << p;
     EXPECT_DOUBLE_EQ(g_Game->h_ShotView[p].distance, views.userDistance) << "player " << p;
   }
-  InstallLink<CameraLink>(nullptr);
   g_ViewControl = nullptr;
   g_Camera = nullptr;
 }

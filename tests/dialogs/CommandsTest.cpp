@@ -12,8 +12,6 @@ namespace {
 
 class FakeSlots : public PlayerSlotsLink {
  public:
-  FakeSlots() { InstallLink<PlayerSlotsLink>(this); }
-  ~FakeSlots() override { InstallLink<PlayerSlotsLink>(nullptr); }
   bool HasPlayer(int slot) override { return slot >= 0 && slot < 4 && !names[slot].empty(); }
   std::string SlotName(int slot) override { return HasPlayer(slot) ? names[slot] : ""; }
   int SlotKind(int slot) override { return HasPlayer(slot) ? 0 : -1; }
@@ -25,6 +23,7 @@ class FakeSlots : public PlayerSlotsLink {
   std::string names[4] = {"Ann", "Bob", "", ""};
   std::string jumpCue;
   bool practice = false;
+  ScopedLink<PlayerSlotsLink> installed{this};
 };
 
 class PendingCommands : public ::testing::Test {

@@ -66,9 +66,6 @@ class FileSizeLimit {
 
 class RecordingDialogsLink : public DialogsLink {
  public:
-  RecordingDialogsLink() { InstallLink<DialogsLink>(this); }
-  ~RecordingDialogsLink() override { InstallLink<DialogsLink>(nullptr); }
-
   int PushMessageBox(const MessageBoxSpec& box) override {
     boxes.push_back(box);
     return 1;
@@ -200,6 +197,7 @@ class RecordingDialogsLink : public DialogsLink {
   uint8_t stateByte = 7;
   std::vector<uint32_t> icon;
   int iconWidth = 0, iconHeight = 0;
+  ScopedLink<DialogsLink> installed{this};
 };
 
 }  // namespace rhtest

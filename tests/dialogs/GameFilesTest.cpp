@@ -120,9 +120,8 @@ TEST(GameFiles, RecordingsLoadByTheNamesTheGameGaveThem) {
 
 class TwoSlots : public PlayerSlotsLink {
  public:
-  TwoSlots() { InstallLink<PlayerSlotsLink>(this); }
-  ~TwoSlots() override { InstallLink<PlayerSlotsLink>(nullptr); }
   std::string SlotName(int slot) override { return slot == 0 ? "Ann" : "../Bob"; }
+  ScopedLink<PlayerSlotsLink> installed{this};
 };
 
 TEST(GameFiles, OnlineSaveNameStaysInTheSavedGames) {

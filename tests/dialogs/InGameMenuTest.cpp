@@ -16,8 +16,6 @@ namespace {
 
 class FakeInGame : public InGameLink {
  public:
-  FakeInGame() { InstallLink<InGameLink>(this); }
-  ~FakeInGame() override { InstallLink<InGameLink>(nullptr); }
   void PostPrompt(int prompt) override { prompts.push_back(prompt); }
   std::string CommandKeyText(int command) override {
     if (command == 27) return "Ctrl+Shift+S";
@@ -31,6 +29,7 @@ class FakeInGame : public InGameLink {
   void RecorderCommand(int command) override { commands.push_back(command); }
   std::vector<int> prompts, menuRequests, commands;
   int fontSize = 4, recorder = 0;
+  ScopedLink<InGameLink> installed{this};
 };
 
 class CursorLink : public rhtest::RecordingDialogsLink {
@@ -41,10 +40,9 @@ class CursorLink : public rhtest::RecordingDialogsLink {
 
 class HelpLine : public StatusLink {
  public:
-  HelpLine() { InstallLink<StatusLink>(this); }
-  ~HelpLine() override { InstallLink<StatusLink>(nullptr); }
   void UpdateHelpText() override { ++updates; }
   int updates = 0;
+  ScopedLink<StatusLink> installed{this};
 };
 
 class InGameMenu : public uitest::UiFixture {

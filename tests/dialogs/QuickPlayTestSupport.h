@@ -25,9 +25,6 @@ struct FakeTable {
 
 class FakeSetupLink : public SetupLink {
  public:
-  FakeSetupLink() { InstallLink<SetupLink>(this); }
-  ~FakeSetupLink() override { InstallLink<SetupLink>(nullptr); }
-
   int PlayerList(std::vector<SetupPlayerRecord>* out) override {
     // Local players first, each kind sorted by name, as the database lists them.
     *out = players;
@@ -118,6 +115,7 @@ class FakeSetupLink : public SetupLink {
   bool idle = true, changeSucceeds = true;
   int skillSet = -1;
   std::string pictureBytes;
+  ScopedLink<SetupLink> installed{this};
 };
 
 // Skill codes of the levels 0 to 5.

@@ -70,9 +70,10 @@ TEST_F(StatusBanner, GameOverReadsTheGame) {
   struct Slots : PlayersLink {
     const char* Name(int slot) override { return slot == 1 ? "Bob" : "Ann"; }
   } slots;
-  InstallLink<PlayersLink>(&slots);
-  status.ShowShotResult();
-  InstallLink<PlayersLink>(nullptr);
+  {
+    ScopedLink<PlayersLink> playersLink(&slots);
+    status.ShowShotResult();
+  }
   EXPECT_TRUE(Shown(gwStatus::ID_BANNER));
   EXPECT_EQ(Text(), "Bob Loses\nScratched on 8 Ball");
   g_Game = saved;

@@ -430,10 +430,9 @@ TEST_F(StatusDisplay, AMatchEndOpensTheMatchOverBox) {
 
 // The social network's log-in as the commands see it.
 struct SocialLogin : CommandContextLink {
-  SocialLogin() { InstallLink<CommandContextLink>(this); }
-  ~SocialLogin() override { InstallLink<CommandContextLink>(nullptr); }
   bool IsSocialLoggedIn() override { return loggedIn; }
   bool loggedIn = false;
+  ScopedLink<CommandContextLink> installed{this};
 };
 
 TEST_F(StatusDisplay, TheMatchOverBoxOffersThePostsOnlyWhenLoggedIn) {

@@ -15,14 +15,13 @@
 #include "match/links/SceneLink.h"
 #include "match/links/ShellLink.h"
 #include "tests/dialogs/DialogsTestSupport.h"
+#include "tests/support/FixtureLinks.h"
 #include "tests/ui/toolkit/UiTestSupport.h"
 
 namespace statustest {
 
 class Inputs : public StatusInputs {
  public:
-  Inputs() { InstallLink<StatusInputs>(this); }
-  ~Inputs() override { InstallLink<StatusInputs>(nullptr); }
   int ControlMode() override { return mode; }
   int MouseFunction() override { return mouse; }
   int RecorderState() override { return recorder; }
@@ -54,25 +53,20 @@ class Inputs : public StatusInputs {
   bool autoDistanceActive = false, cueAngleKey = false, gameCursor = false;
   double now = 100.0;
   std::vector<int> sounds;
+  ScopedLink<StatusInputs> installed{this};
 };
 
 // Records the game procedure's, the shell's and the cues' calls in one list.
 class Calls : public GameProcLink, public ShellLink, public CueLink, public PlayersLink, public SceneLink {
  public:
   Calls() {
-    InstallLink<GameProcLink>(this);
-    InstallLink<ShellLink>(this);
-    InstallLink<CueLink>(this);
-    InstallLink<PlayersLink>(this);
-    InstallLink<SceneLink>(this);
+    installed.Install<GameProcLink>(this);
+    installed.Install<ShellLink>(this);
+    installed.Install<CueLink>(this);
+    installed.Install<PlayersLink>(this);
+    installed.Install<SceneLink>(this);
   }
-  ~Calls() override {
-    InstallLink<GameProcLink>(nullptr);
-    InstallLink<ShellLink>(nullptr);
-    InstallLink<CueLink>(nullptr);
-    InstallLink<PlayersLink>(nullptr);
-    InstallLink<SceneLink>(nullptr);
-  }
+  ~Calls() override { installed.Remove(); }
   void ChangeTurn(int flag, int state, int a, int b) override {
     Add("ChangeTurn " + std::to_string(flag) + " " + std::to_string(state) + " " + std::to_string(a) + " " +
         std::to_string(b));
@@ -129,6 +123,7 @@ class Calls : public GameProcLink, public ShellLink, public CueLink, public Play
   int ratings[6] = {1500, 1400, 0, 0, 0, 0};
   int pick = -1;
   bool markers[2] = {false, false};
+  rhtest::FixtureLinks installed;
 };
 
 // A match record as g_Game for the test's life: two players, every ball on the table.

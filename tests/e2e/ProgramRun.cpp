@@ -5,6 +5,7 @@
 #include <png.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -82,16 +83,45 @@ bool Find(Display* d, Window w, int* x, int* y, int* width, int* height, Window*
 }
 }  // namespace
 
+namespace {
+// The display numbers the runs take: above those xvfb-run and a desktop use.
+constexpr int kFirstDisplay = 200, kDisplays = 400;
+}  // namespace
+
+// A display number no other run takes while this one holds it: a lock file of
+// the number's own, held for the run's life (an exclusive flock, which ends
+// with the process however it ends), and no server's lock or socket for it.
+// The file is opened without following a link and never written.
+bool ProgramRun::LockDisplay(int number) {
+  const std::string name = "/tmp/.rh-e2e-display-" + std::to_string(number) + ".lock";
+  const int fd = open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    close(fd);
+    return false;
+  }
+  const std::string n = std::to_string(number);
+  if (access(("/tmp/.X" + n + "-lock").c_str(), F_OK) == 0 ||
+      access(("/tmp/.X11-unix/X" + n).c_str(), F_OK) == 0) {
+    close(fd);
+    return false;
+  }
+  m_displayLock = fd;
+  return true;
+}
+
 // An X server of the run's own: other tests inject input into the shared one,
 // and this run moves the pointer and the focus. Its display number, or -1.
-int ProgramRun::StartServer() {
+int ProgramRun::StartServer(int number) {
   int fds[2];
   if (pipe(fds) != 0) return -1;
   const std::string fd = std::to_string(fds[1]);
+  const std::string display = ":" + std::to_string(number);
   // -noreset: a server resets when its last client goes, and a connection
   // made meanwhile (the next look of the test) is refused.
-  const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen",  "0",
-                        "1280x1024x24", "-nolisten",  "tcp",      "-noreset", nullptr};
+  const char* argv[] = {"Xvfb",         display.c_str(), "-displayfd", fd.c_str(), "-screen", "0",
+                        "1280x1024x24", "-nolisten",     "tcp",        "-noreset", nullptr};
   if (posix_spawnp(&m_server, "Xvfb", nullptr, nullptr, (char* const*)argv, environ) != 0) {
     close(fds[0]);
     close(fds[1]);
@@ -116,12 +146,27 @@ int ProgramRun::StartServer() {
 
 ProgramRun::ProgramRun() {
   m_exe = rhtest::BinaryDir() + "/game/rackhall4";
-  // Servers starting at once may try the same display number, and one gives
-  // up or is left without its display: another is started until one opens.
+  // A number locked for this run, from a place of its own (the cases of a run
+  // start together); a server of something else that took it meanwhile
+  // makes Xvfb give up, and the next free number is tried.
   int number = -1;
-  for (int attempt = 0; attempt < 5 && number < 0; ++attempt) {
-    number = StartServer();
-    if (number < 0) continue;
+  const int from = (int)(getpid() % kDisplays);
+  for (int i = 0, attempts = 0; i < kDisplays && attempts < 5 && number < 0; ++i) {
+    const int candidate = kFirstDisplay + (from + i) % kDisplays;
+    if (!LockDisplay(candidate)) continue;
+    ++attempts;
+    number = StartServer(candidate);
+    if (number != candidate) {
+      if (number >= 0) {
+        kill(m_server, SIGTERM);
+        waitpid(m_server, nullptr, 0);
+        m_server = -1;
+      }
+      number = -1;
+      close(m_displayLock);
+      m_displayLock = -1;
+      continue;
+    }
     const std::string name = ":" + std::to_string(number);
     Display* d = nullptr;
     for (int look = 0; look < 20 && !d; ++look)
@@ -133,16 +178,21 @@ ProgramRun::ProgramRun() {
       waitpid(m_server, nullptr, 0);
       m_server = -1;
       number = -1;
+      close(m_displayLock);
+      m_displayLock = -1;
     }
   }
   if (number >= 0) m_displayName = ":" + std::to_string(number);
   chmod(m_run.str().c_str(), 0700);
   for (char** e = environ; *e; ++e) {
     const std::string v = *e;
-    if (v.rfind("XDG_", 0) != 0 && v.rfind("SDL_AUDIODRIVER=", 0) != 0 && v.rfind("DISPLAY=", 0) != 0)
+    if (v.rfind("XDG_", 0) != 0 && v.rfind("SDL_AUDIODRIVER=", 0) != 0 && v.rfind("DISPLAY=", 0) != 0 &&
+        v.rfind("HOME=", 0) != 0)
       m_env.push_back(v);
   }
   if (!m_displayName.empty()) m_env.push_back("DISPLAY=" + m_displayName);
+  m_env.push_back("HOME=" + m_home.str());
+  m_env.push_back("XDG_CACHE_HOME=" + m_cache.str());
   m_env.push_back("XDG_CONFIG_HOME=" + m_config.str());
   m_env.push_back("XDG_DATA_HOME=" + m_data.str());
   m_env.push_back("XDG_RUNTIME_DIR=" + m_run.str());
@@ -171,6 +221,7 @@ ProgramRun::~ProgramRun() {
     kill(m_server, SIGTERM);
     waitpid(m_server, nullptr, 0);
   }
+  if (m_displayLock >= 0) close(m_displayLock);
 }
 
 bool ProgramRun::Usable(std::string* why) const {

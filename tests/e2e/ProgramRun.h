@@ -109,13 +109,19 @@ class ProgramRun {
   std::string Console() const;
 
  private:
-  int StartServer();
+  int StartServer(int number);
+  bool LockDisplay(int number);
   bool SpawnProgram(const std::vector<std::string>& args, pid_t* pid);
 
   std::string m_exe;
   std::string m_displayName;
   pid_t m_server = -1;
-  rhtest::TempDir m_config, m_data, m_run, m_documents, m_console;
+  int m_displayLock = -1;
+  // The program's home and XDG folders: below the scratch home of this
+  // process (a folder of the build tree), never the real user's.
+  rhtest::TempDir m_home{rhtest::ScratchFolder()};
+  rhtest::TempDir m_config{m_home.path()}, m_data{m_home.path()}, m_cache{m_home.path()},
+      m_run{m_home.path()}, m_documents{m_home.path()}, m_console{m_home.path()};
   std::string m_dataFolder;
   std::vector<std::string> m_env;
   pid_t m_pid = -1;

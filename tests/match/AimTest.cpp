@@ -96,7 +96,7 @@ TEST_F(Aim, EnglishMovesTheButtOnlyWithAStick) {
   EXPECT_DOUBLE_EQ(control.minButtAngle, control.GetDefaultButtAngle());
 
   FakeCue cue;
-  InstallLink<CueLink>(&cue);
+  ScopedLink<CueLink> cueLink(&cue);
   control.ResetAim();
   s.setButtAngle = 0.2;
   control.AdjustEnglish({0, 100});
@@ -131,7 +131,7 @@ TEST_F(Aim, SetButtAngleTakesTheClearanceExceptInPlaybackOrForARemoteShooter) {
   FakeCue cue;
   cue.ShowStick(true);
   cue.clearance = 0.3;
-  InstallLink<CueLink>(&cue);
+  ScopedLink<CueLink> cueLink(&cue);
   const double english[2] = {0.1, 0.2};
   s.buttAngle = 0.1;
   EXPECT_EQ(control.SetButtAngle(0.1, english, false), 0);
@@ -172,7 +172,7 @@ TEST_F(Aim, TheClearanceMovesTheTipOnlyWhileItMustAndTheStrokeLogsBoth) {
   FakeCue cue;
   cue.ShowStick(true);
   cue.clearance = 0.3;
-  InstallLink<CueLink>(&cue);
+  ScopedLink<CueLink> cueLink(&cue);
   s.reqEnglishX = 0.0, s.reqEnglishY = 0.3;
   const double requested[2] = {s.reqEnglishX, s.reqEnglishY};
   control.changed = 0;
@@ -194,7 +194,6 @@ TEST_F(Aim, TheClearanceMovesTheTipOnlyWhileItMustAndTheStrokeLogsBoth) {
   cue.tipTo = -0.7;
   control.SetButtAngle(0.1, requested, false);
   EXPECT_DOUBLE_EQ(s.englishY, 0.3) << "a tip set this turn stays";
-  InstallLink<CueLink>(nullptr);
 }
 
 TEST_F(Aim, DefaultButtAngleByGameType) {
@@ -373,7 +372,7 @@ TEST_F(Aim, ActionStepIgnoresTheMouseForASecondAfterAPersonsShot) {
 
 TEST_F(Aim, ReadoutLineAndConversions) {
   RecordingChat chat;
-  InstallLink<ChatLink>(&chat);
+  ScopedLink<ChatLink> chatLink(&chat);
   s.speed = 20.0;
   s.englishX = 0.2;
   s.englishY = -0.1;
@@ -437,7 +436,7 @@ class AxisCue : public FakeCue {
 TEST_F(Aim, TheRestrictedEyeIsLiftedToOneRadiusOverTheStick) {
   AxisCue cue;
   cue.ShowStick(true);
-  InstallLink<CueLink>(&cue);
+  ScopedLink<CueLink> cueLink(&cue);
   ctltest::PlaceBall(0, 0, 0);
   // Looking at the cue ball towards -z from 30 behind it, level: the eye is
   // 18 below the rising stick's line.
@@ -486,7 +485,7 @@ namespace {
 
 TEST_F(Aim, RestrictedEyepointCorrectsTheAimViewFirstAndPutsTheCameraBack) {
   AxisCue cue;
-  InstallLink<CueLink>(&cue);  // hidden stick
+  ScopedLink<CueLink> cueLink(&cue);  // hidden stick
   links.shell.Set(PREF_RESTRICT_AIM_EYEPOINT, 1);
   const double target[3] = {0.0, -2.0, 10.0};
   std::memcpy(links.view.target, target, sizeof(target));

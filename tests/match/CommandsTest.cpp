@@ -90,19 +90,14 @@ struct Commands : ::testing::Test {
   FakeContext context;
   FakeCareers careers;
   FakeTrainer trainer;
+  ScopedLink<CommandContextLink> contextLink{&context};
+  ScopedLink<CareerLink> careersLink{&careers};
+  ScopedLink<TrainerLink> trainerLink{&trainer};
   void SetUp() override {
-    InstallLink<CommandContextLink>(&context);
-    InstallLink<CareerLink>(&careers);
-    InstallLink<TrainerLink>(&trainer);
     w.StartMatch(GT_NINE_BALL, 2);
     w.game->h_Shooter = 0;
     w.game->h_Flags = 0;
     SetAnimationPlaybackOption(1);
-  }
-  void TearDown() override {
-    InstallLink<CommandContextLink>(nullptr);
-    InstallLink<CareerLink>(nullptr);
-    InstallLink<TrainerLink>(nullptr);
   }
   void Trick(bool on) {
     if (on)

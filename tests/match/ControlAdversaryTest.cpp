@@ -42,8 +42,6 @@ class RecordingGameProc : public GameProcLink {
 class ComputerTurn : public ::testing::Test {
  protected:
   void SetUp() override {
-    InstallLink<OpponentLink>(&opponent);
-    InstallLink<GameProcLink>(&proc);
     ctltest::LoadTable("HardTimes");
     match.TwoPlayers(GT_NINE_BALL, 10);
     links.players.kinds[1] = PLAYER_COMPUTER;
@@ -57,6 +55,8 @@ class ComputerTurn : public ::testing::Test {
   AdversaryControl& adv = *match.adversary;
   ScriptedOpponent opponent;
   RecordingGameProc proc;
+  ScopedLink<OpponentLink> opponentLink{&opponent};
+  ScopedLink<GameProcLink> procLink{&proc};
 };
 
 TEST_F(ComputerTurn, DecisionsOfTheFirstThinkingFrameGoToTheGameFlow) {

@@ -157,26 +157,14 @@ class FakePlayers : public PlayersLink {
 
 // Installs the fakes for one test and takes them out again.
 struct Links {
-  Links() {
-    InstallLink<ShellLink>(&shell);
-    InstallLink<CameraLink>(&camera);
-    InstallLink<ViewLink>(&view);
-    InstallLink<PlayersLink>(&players);
-  }
-  ~Links() {
-    InstallLink<ShellLink>(nullptr);
-    InstallLink<CameraLink>(nullptr);
-    InstallLink<ViewLink>(nullptr);
-    InstallLink<PlayersLink>(nullptr);
-    InstallLink<CueLink>(nullptr);
-    InstallLink<OpponentLink>(nullptr);
-    InstallLink<GameProcLink>(nullptr);
-    InstallLink<ChatLink>(nullptr);
-  }
   FakeShell shell;
   FakeCamera camera;
   FakeView view;
   FakePlayers players;
+  ScopedLink<ShellLink> shellLink{&shell};
+  ScopedLink<CameraLink> cameraLink{&camera};
+  ScopedLink<ViewLink> viewLink{&view};
+  ScopedLink<PlayersLink> playersLink{&players};
 };
 
 // The game clock driven by a counter of 10,000 ticks per second.

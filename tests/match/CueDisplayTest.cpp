@@ -30,9 +30,9 @@ struct FakeDisplay : CueDisplayLink {
 
 struct DisplayWorld : CueWorld {
   FakeDisplay display;
+  ScopedLink<CueDisplayLink> displayLink{&display};
   TableData saved = g_TableData;
   DisplayWorld() {
-    InstallLink<CueDisplayLink>(&display);
     TableData& t = g_TableData;
     t.tableType = 0;
     t.tableWidth = 22.2, t.tableLength = 44.4;
@@ -41,7 +41,6 @@ struct DisplayWorld : CueWorld {
     std::copy(pockets, pockets + 6, t.pocketCenters);
   }
   ~DisplayWorld() {
-    InstallLink<CueDisplayLink>(nullptr);
     g_TableData = saved;
     SetGhostBall(false);
   }

@@ -166,9 +166,9 @@ TEST(CueSpec, TheReadoutShowsTheContactOfTheCueInHand) {
     void AddMessage(const char*, const char* text, uint32_t, bool) override { lines.push_back(text); }
     std::vector<std::string> lines;
   } chat;
-  InstallLink<ChatLink>(&chat);
+  ScopedLink<ChatLink> chatLink(&chat);
   SpecWorld w;
-  InstallLink<CueLink>(w.cues.get());
+  ScopedLink<CueLink> cueLink(w.cues.get());
   w.control->readout = 1;
   const double savedInches = g_TableData.inchesPerRadius;
   g_TableData.inchesPerRadius = 1.0;
@@ -187,6 +187,4 @@ TEST(CueSpec, TheReadoutShowsTheContactOfTheCueInHand) {
     EXPECT_NE(chat.lines[0].find(k.inches), std::string::npos) << k.cue << ": " << chat.lines[0];
   }
   g_TableData.inchesPerRadius = savedInches;
-  InstallLink<CueLink>(nullptr);
-  InstallLink<ChatLink>(nullptr);
 }

@@ -187,6 +187,11 @@ struct CueWorld {
   FakePlayers players;
   FakeCases cases;
   FakeShellPrefs shell;
+  ScopedLink<CueMeshLink> meshLink{&meshes};
+  ScopedLink<SceneLink> sceneLink{&scene};
+  ScopedLink<PlayersLink> playersLink{&players};
+  ScopedLink<CueCaseLink> casesLink{&cases};
+  ScopedLink<ShellLink> shellLink{&shell};
   std::unique_ptr<Game> game;
   std::unique_ptr<Control> control;
   std::unique_ptr<CueManager> cues;
@@ -194,11 +199,6 @@ struct CueWorld {
 
   CueWorld() {
     log.Logger().SetDebugLevel(6);
-    InstallLink<CueMeshLink>(&meshes);
-    InstallLink<SceneLink>(&scene);
-    InstallLink<PlayersLink>(&players);
-    InstallLink<CueCaseLink>(&cases);
-    InstallLink<ShellLink>(&shell);
     shell.prefs[PREF_CENTER_HEAD] = 1;  // parallel mode unless a test asks for the pivot
     game = std::make_unique<Game>();
     g_Game = game.get();
@@ -219,11 +219,6 @@ struct CueWorld {
     g_Control = nullptr;
     control.reset();
     g_Game = nullptr;
-    InstallLink<CueMeshLink>(nullptr);
-    InstallLink<SceneLink>(nullptr);
-    InstallLink<PlayersLink>(nullptr);
-    InstallLink<CueCaseLink>(nullptr);
-    InstallLink<ShellLink>(nullptr);
   }
   // The usual catalogue: defaults, a break, a jump, shafts, a UK cue.
   void AddStandardCues() {

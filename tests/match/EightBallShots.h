@@ -26,8 +26,7 @@ struct Stats : RulesLink {
 struct Table {
   flowtest::MatchWorld world;
   Stats stats;
-  Table() { InstallLink<RulesLink>(&stats); }
-  ~Table() { InstallLink<RulesLink>(nullptr); }
+  ScopedLink<RulesLink> statsLink{&stats};
 
   // An eight-ball match of two local players on the named table, no balls out.
   void Use(const char* table, int32_t type) {

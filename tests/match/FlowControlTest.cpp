@@ -40,15 +40,11 @@ class FlowControl : public ::testing::Test {
     GameClockStart();
     flowtest::LoadTable("HardTimes");
     w = std::make_unique<MatchWorld>();
-    InstallLink<CameraLink>(&camera);
-    InstallLink<CueLink>(&cue);
     w->StartMatch(GT_EIGHT_BALL_US2, 2);
     w->game->RackNewGame(GT_EIGHT_BALL_US2);
     w->game->h_Flags = 0;
   }
   void TearDown() override {
-    InstallLink<CueLink>(nullptr);
-    InstallLink<CameraLink>(nullptr);
     w.reset();
     flowtest::DrivenClock::Uninstall();
   }
@@ -58,6 +54,8 @@ class FlowControl : public ::testing::Test {
   std::unique_ptr<MatchWorld> w;
   FakeCamera camera;
   FakeCue cue;
+  ScopedLink<CameraLink> cameraLink{&camera};
+  ScopedLink<CueLink> cueLink{&cue};
 };
 
 TEST_F(FlowControl, IdleGameRunsOnlyTheInitialState) {
@@ -98,9 +96,10 @@ TEST_F(FlowControl, ComputerAndRemoteShooters) {
     bool IsOnline() override { return true; }
     bool RemoteLagShot() override { return true; }
   } online;
-  InstallLink<OnlineLink>(&online);
-  EXPECT_EQ(Run(GS_AIM), GS_REMOTE_SHOT_INIT);
-  InstallLink<OnlineLink>(nullptr);
+  {
+    ScopedLink<OnlineLink> onlineLink(&online);
+    EXPECT_EQ(Run(GS_AIM), GS_REMOTE_SHOT_INIT);
+  }
   g.h_Flags &= ~GF_LAG_PLAYING;
 }
 
@@ -136,10 +135,9 @@ TEST_F(FlowControl, HandlerTable) {
   struct StepKeys : flowtest::FakeShell {
     int HandleInput(int, int) override { return GS_STEPBACK; }
   } keys;
-  InstallLink<ShellLink>(&keys);
+  ScopedLink<ShellLink> shellLink(&keys);
   EXPECT_EQ(g_Control->Run(GS_AIM_2, MouseEvent{}, 1), GS_STEPBACK_1);
   EXPECT_DOUBLE_EQ(g_Control->viewDistance, 30.0 / 0.5);
-  InstallLink<ShellLink>(&w->shell);
 }
 
 TEST_F(FlowControl, UndoWithAndWithoutAPlayingShot) {
@@ -219,15 +217,13 @@ TEST_F(FlowControl, StrokeWithoutAMeasurementStrikesAtTen) {
 // one's own time at most 8 ms); converted and held to the cue's limit. The
 // harder the push, the faster the ball, whatever the count of reports.
 TEST_F(FlowControl, StrokeSpeedFollowsThePushInAnyNumberOfReports) {
-  // The program's recorder link, on the stroke fit itself.
+  // The program's recorder link, on the stroke fit itself; the links as they
+  // were before it afterwards.
   struct RealFit {
-    explicit RealFit(RecorderLink* fake) : fake(fake) { InstallMatchRecorder(); }
-    ~RealFit() {
-      InstallLink<AimAidsLink>(nullptr);
-      InstallLink<RecorderLink>(fake);
-    }
-    RecorderLink* fake;
-  } real(&w->recorder);
+    ScopedLink<RecorderLink> recorder{LinkSlot<RecorderLink>::Installed()};
+    ScopedLink<AimAidsLink> aids{LinkSlot<AimAidsLink>::Installed()};
+    RealFit() { InstallMatchRecorder(); }
+  } real;
   Game& g = *w->game;
   constexpr int kBack = 40, kPush = 60;
   constexpr double kAccum = 8000.0, kTicks = 1e6;
@@ -337,11 +333,10 @@ TEST_F(FlowControl, ReplayOfTheLastShot) {
   struct ReplayKey : flowtest::FakeShell {
     int HandleInput(int, int) override { return GS_REPLAY; }
   } keys;
-  InstallLink<ShellLink>(&keys);
+  ScopedLink<ShellLink> shellLink(&keys);
   g_GameStack->Clear();
   EXPECT_EQ(g_Control->Run(GS_VIEW_1, MouseEvent{}, 1), GS_ACTION);
   EXPECT_EQ(g_GameStack->Top(), GS_VIEW);
-  InstallLink<ShellLink>(&w->shell);
 }
 
 // With no shot to replay (stroke speed 0) a replay or recorded shot ends at

@@ -172,6 +172,11 @@ struct MatchWorld {
   FakeStatus status;
   FakeRecorder recorder;
   FakePlayers players;
+  // Out again after the match objects below are gone.
+  ScopedLink<ShellLink> shellLink{&shell};
+  ScopedLink<StatusLink> statusLink{&status};
+  ScopedLink<RecorderLink> recorderLink{&recorder};
+  ScopedLink<PlayersLink> playersLink{&players};
   std::unique_ptr<Game> game;
   std::unique_ptr<Control> control;
   std::unique_ptr<Animation> animation;
@@ -183,10 +188,6 @@ struct MatchWorld {
   std::unique_ptr<AdversaryControl> adversary;
 
   MatchWorld() {
-    InstallLink<ShellLink>(&shell);
-    InstallLink<StatusLink>(&status);
-    InstallLink<RecorderLink>(&recorder);
-    InstallLink<PlayersLink>(&players);
     game = std::make_unique<Game>();
     g_Game = game.get();
     control = std::make_unique<Control>();
@@ -226,10 +227,6 @@ struct MatchWorld {
     g_Control = nullptr;
     game.reset();
     g_Game = nullptr;
-    InstallLink<PlayersLink>(nullptr);
-    InstallLink<RecorderLink>(nullptr);
-    InstallLink<StatusLink>(nullptr);
-    InstallLink<ShellLink>(nullptr);
   }
 
   // A match of n local players of one game type, active.

@@ -207,7 +207,7 @@ TEST_F(Options, TrainingAidLevels) {
   };
   Start(GT_NINE_BALL, 2);
   RecordingAids aids;
-  InstallLink<AimAidsLink>(&aids);
+  ScopedLink<AimAidsLink> aimAidsLink(&aids);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.level);
     // Every switch starts on its opposite, cue-ball-only tracking on.
@@ -227,13 +227,11 @@ TEST_F(Options, TrainingAidLevels) {
   }
   // While a training exercise runs only the switches are saved.
   RunningTrainer trainer;
-  InstallLink<TrainerLink>(&trainer);
+  ScopedLink<TrainerLink> trainerLink(&trainer);
   aids.SetGhostBall(false);
   option.SetTrainingAids(1);
   EXPECT_FALSE(aids.GhostBall());
   EXPECT_EQ(g.h_TrainingAids, 7);
-  InstallLink<TrainerLink>(nullptr);
-  InstallLink<AimAidsLink>(nullptr);
 }
 
 // The computer opponent as the kibitz drives it.
@@ -268,11 +266,11 @@ TEST_F(Options, KibitzShowsTheStrongestOpponentsShot) {
     SCOPED_TRACE(inHand ? "ball in hand" : "cue ball where it lies");
     Start(GT_NINE_BALL, 2);
     KibitzOpponent opponent;
-    InstallLink<OpponentLink>(&opponent);
+    ScopedLink<OpponentLink> opponentLink(&opponent);
     RecordingAids aids;
-    InstallLink<AimAidsLink>(&aids);
+    ScopedLink<AimAidsLink> aimAidsLink(&aids);
     KibitzViews views;
-    InstallLink<ViewLink>(&views);
+    ScopedLink<ViewLink> viewLink(&views);
     double* plan = const_cast<double*>(opponent.GetAimView());
     plan[PLAN_SPEED] = 55.0;
     plan[PLAN_BUTT_ANGLE] = 0.2;
@@ -313,9 +311,6 @@ TEST_F(Options, KibitzShowsTheStrongestOpponentsShot) {
     } else {
       EXPECT_DOUBLE_EQ(g_BallStates[0].d_loc[0], 0.0) << "the cue ball stays";
     }
-    InstallLink<ViewLink>(nullptr);
-    InstallLink<AimAidsLink>(nullptr);
-    InstallLink<OpponentLink>(nullptr);
   }
 }
 

@@ -188,11 +188,11 @@ using recordtest::FakeStateLink;
 struct RecordState : ::testing::Test {
   MatchWorld w;
   FakeStateLink link;
+  ScopedLink<MatchStateLink> stateLink{&link};
   void SetUp() override {
     flowtest::LoadTable("HardTimes");
     core = *GetBDECorePhysics();
     rail = *GetBDERailPhysics();
-    InstallLink<MatchStateLink>(&link);
     ShotClock_ResetModule();
     w.StartMatch(GT_NINE_BALL, 2);
     link.playingCount = 2;
@@ -215,7 +215,6 @@ struct RecordState : ::testing::Test {
     ShotClock_Setup(30, 1, 20);
   }
   void TearDown() override {
-    InstallLink<MatchStateLink>(nullptr);
     ShotClock_ResetModule();
     // The fixtures' physics blocks are not a table's: put the table's back.
     SetBDECorePhysics(core);

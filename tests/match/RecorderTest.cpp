@@ -74,8 +74,6 @@ class Recorder : public ::testing::Test {
     GameClockStart();
     flowtest::LoadTable("HardTimes");
     w = std::make_unique<MatchWorld>();
-    InstallLink<MatchStateLink>(&link);
-    InstallLink<GameProcLink>(&proc);
     InstallMatchRecorder();
     Record_SetFolder(dir.str().c_str());
     ShotClock_ResetModule();
@@ -90,8 +88,6 @@ class Recorder : public ::testing::Test {
   }
   void TearDown() override {
     RemoveMatchRecorder();
-    InstallLink<GameProcLink>(nullptr);
-    InstallLink<MatchStateLink>(nullptr);
     w.reset();
     DrivenClock::Uninstall();
   }
@@ -154,6 +150,8 @@ class Recorder : public ::testing::Test {
   std::unique_ptr<MatchWorld> w;
   recordtest::FakeStateLink link;
   FakeGameProc proc;
+  ScopedLink<MatchStateLink> stateLink{&link};
+  ScopedLink<GameProcLink> procLink{&proc};
   TableCopy first, second;
   int state = GS_AIM;
 };

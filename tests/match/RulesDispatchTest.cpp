@@ -17,11 +17,8 @@ struct CountingRules : RulesLink {
 struct DispatchFixture : ::testing::Test {
   MatchWorld world;
   CountingRules rules;
-  void SetUp() override {
-    InstallLink<RulesLink>(&rules);
-    flowtest::LoadTable("HardTimes");
-  }
-  void TearDown() override { InstallLink<RulesLink>(nullptr); }
+  ScopedLink<RulesLink> rulesLink{&rules};
+  void SetUp() override { flowtest::LoadTable("HardTimes"); }
 };
 
 TEST_F(DispatchFixture, EveryGameTypeIsRouted) {

@@ -31,16 +31,15 @@ struct Stats : eightshots::Stats {
 
 struct Pool : eightshots::Table {
   Stats counts;
+  ScopedLink<RulesLink> countsLink{&counts};
   // A two-player match of the game type on the pool table, nothing called,
   // the rule options at their defaults but the call off.
   explicit Pool(int32_t type) {
-    InstallLink<RulesLink>(&counts);
     Use("HardTimes", type);
     Game& g = *world.game;
     g.h_RuleOptions.callShot = 1;
     g.h_GameGoal = 0;
   }
-  ~Pool() { InstallLink<RulesLink>(nullptr); }
   Game& game() { return *world.game; }
 
   static double W() { return g_TableData.tableWidth; }

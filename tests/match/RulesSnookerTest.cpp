@@ -42,15 +42,11 @@ struct Frame {
   FakeOpponent opponent;
   RatedPlayers players;
   Game& g;
+  ScopedLink<OpponentLink> opponentLink{&opponent};
+  ScopedLink<PlayersLink> playersLink{&players};
   Frame() : g(*(t.Use("VovaRazova", GT_SNOOKER), t.world.game)) {
-    InstallLink<OpponentLink>(&opponent);
-    InstallLink<PlayersLink>(&players);
     g.h_CalledBall = 0;
     g.h_GameGoal = 0;
-  }
-  ~Frame() {
-    InstallLink<PlayersLink>(&t.world.players);
-    InstallLink<OpponentLink>(nullptr);
   }
   void Leave(std::initializer_list<int> balls) {
     const double H = g_TableData.tableLength, W = g_TableData.tableWidth;

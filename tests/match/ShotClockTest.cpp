@@ -42,7 +42,7 @@ TEST_F(ShotClock, BeepsInTheLastThreeSecondsThenExpiresAtThePeriod) {
     void PlayEffectSound(int slot, int volume) override { out->emplace_back(slot, volume); }
   } shell;
   shell.out = &played;
-  InstallLink<ShellLink>(&shell);
+  ScopedLink<ShellLink> shellLink(&shell);
   ShotClock_Setup(30, 0, 15);
   ShotClock_NewGame();
   ShotClock_Restart(true, false, 0);
@@ -65,7 +65,6 @@ TEST_F(ShotClock, BeepsInTheLastThreeSecondsThenExpiresAtThePeriod) {
   EXPECT_EQ(played.back(), std::make_pair(kShotClockExpiredSound, kShotClockExpiredVolume));
   // Expired: no further reports.
   EXPECT_EQ(RunSeconds(5), 0);
-  InstallLink<ShellLink>(&w.shell);
 }
 
 TEST_F(ShotClock, AnExtensionAddsItsLengthOnceThenTheClockExpires) {

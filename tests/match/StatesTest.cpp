@@ -1,6 +1,7 @@
 // The game-state stack and names, ball sets per game type, breakers and demo games.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 
@@ -128,8 +129,7 @@ struct Ratings : GameSetLink {
 struct WithRatings : ::testing::Test {
   MatchWorld world;
   Ratings ratings;
-  void SetUp() override { InstallLink<GameSetLink>(&ratings); }
-  void TearDown() override { InstallLink<GameSetLink>(nullptr); }
+  ScopedLink<GameSetLink> ratingsLink{&ratings};
 };
 
 TEST_F(WithRatings, ChooseBreakerByRuleOption) {
@@ -162,7 +162,7 @@ TEST_F(WithRatings, TeamPlayDoublesTheBreakerOnlyOnline) {
   struct Online : OnlineLink {
     bool IsOnline() override { return true; }
   } online;
-  InstallLink<OnlineLink>(&online);
+  std::optional<ScopedLink<OnlineLink>> onlineLink(std::in_place, &online);
   Game& g = *world.game;
   g.h_GameType = GT_EIGHT_BALL_WORLD;
   g.h_PlayerCount = 4;
@@ -174,7 +174,7 @@ TEST_F(WithRatings, TeamPlayDoublesTheBreakerOnlyOnline) {
   EXPECT_EQ(g.h_CalledBall, -1);
   EXPECT_EQ(g.h_BallCount, 16);
   EXPECT_FALSE(world.set->IsIdle());
-  InstallLink<OnlineLink>(nullptr);
+  onlineLink.reset();
 
   // Offline the option decides: slot 0 with rule 2.
   g.h_RuleOptions.lag = 2;

@@ -29,6 +29,7 @@
 #include "tests/match/CueTestSupport.h"
 #include "tests/platform/GfxFixture.h"
 #include "tests/render/TestBallLight.h"
+#include "tests/support/FixtureLinks.h"
 #include "tests/support/Skip.h"
 
 using namespace cuetest;
@@ -64,7 +65,7 @@ class CueOnCloth : public ::testing::Test {
                                      nullptr);
     };
     InstallCueDrawing(display, hooks);
-    InstallLink<ViewLink>(&view);
+    installed.Install<ViewLink>(&view);
 
     // A pool table 44.4 by 88.9 radii; the cue ball towards the foot, the
     // stick reaching over the foot rail.
@@ -102,7 +103,7 @@ class CueOnCloth : public ::testing::Test {
     world.cues.reset();
     g_CueManager = nullptr;
     UninstallCueDrawing();
-    InstallLink<ViewLink>(nullptr);
+    installed.Remove();
     if (bedSet) display->DeleteDisplayLists(bedSet);
     SpecMesh::ReleaseShaders();
     factory.reset();
@@ -204,6 +205,7 @@ class CueOnCloth : public ::testing::Test {
   DisplayListSet* bedSet = nullptr;
   gfxMatrix viewM{}, projM{};
   gfxViewport viewport{};
+  rhtest::FixtureLinks installed;
 };
 
 TEST_F(CueOnCloth, TheStickLiesBehindTheCueBallAndItsShadowEndsAtTheRailTop) {

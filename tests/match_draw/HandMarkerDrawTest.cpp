@@ -47,7 +47,7 @@ TEST_F(HandMarkerOnCloth, TheMarkerShowsInItsGreenAtItsProjectedPlace) {
   hand.CenterHandOnView();
   hand.SetHandBoxVisible(true);
   HandMarkerDraw marker(display);
-  InstallLink<HandMarkerLink>(&marker);
+  ScopedLink<HandMarkerLink> handMarkerLink(&marker);
   hand.DrawHandBox();
   EXPECT_FALSE(hand.NeedsMarkerRebuild());
   hand.DrawHandBox();  // drawn again from the kept list
@@ -84,7 +84,6 @@ TEST_F(HandMarkerOnCloth, TheMarkerShowsInItsGreenAtItsProjectedPlace) {
   hand.DrawHandBox();
   px = Back();
   EXPECT_EQ(at3(5.0f, 3.0f, 5.5f), bedPixel);
-  InstallLink<HandMarkerLink>(nullptr);
   marker.Release();
   display->DeleteDisplayLists(bedSet);
 }

@@ -56,7 +56,7 @@ TEST_F(SearchTest, AStepThatNeedsTheButtAboveEightyFiveDegreesIsDroppedAlone) {
   stick.buttLength = 25.0f;
   stick.shaftLength = 25.0f;
   NoLimit noLimit;
-  InstallLink<CueLink>(&noLimit);
+  ScopedLink<CueLink> cueLink(&noLimit);
 
   // Post height (y of its top): clearing it needs about 7 degrees, or about 87.
   const struct {
@@ -120,6 +120,5 @@ TEST_F(SearchTest, AStepThatNeedsTheButtAboveEightyFiveDegreesIsDroppedAlone) {
     }
     o.Process(OPP_STOP);
   }
-  InstallLink<CueLink>(nullptr);
   CueIntersect::Release();
 }

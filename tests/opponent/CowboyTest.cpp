@@ -16,9 +16,8 @@ namespace {
 // Both players are computers (the rules read a computer's call from its
 // planned shot) while the object lives.
 struct Computers : PlayersLink {
-  Computers() { InstallLink<PlayersLink>(this); }
-  ~Computers() override { InstallLink<PlayersLink>(nullptr); }
   int Kind(int) override { return PLAYER_COMPUTER; }
+  ScopedLink<PlayersLink> installed{this};
 };
 
 }  // namespace

@@ -53,10 +53,7 @@ TEST(Kibitz, TheStrongestOpponentShowsAShotThatPlaysTheBallOn) {
   // The hint's search runs context 0 on the preview's row while the player
   // aims: the preview is held off from the first frame to the last.
   SearchWatch watch;
-  InstallLink<AimAidsLink>(&watch);
-  struct Uninstall {
-    ~Uninstall() { InstallLink<AimAidsLink>(nullptr); }
-  } uninstall;
+  ScopedLink<AimAidsLink> aimAidsLink(&watch);
 
   GameOption option;
   ASSERT_EQ(option.FindKibitzOpponent(), strongest);

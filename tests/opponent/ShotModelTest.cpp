@@ -1,6 +1,7 @@
 // The speed and tip-offset model and the speed steps of a search context.
 #include <cfloat>
 #include <cmath>
+#include <optional>
 
 #include "match/links/CueLink.h"
 #include "opponent/search/Shot.h"
@@ -214,7 +215,7 @@ TEST_F(SearchTest, TryingAnIdeaCostsNothingWhenTheModelOrTheLimitRefusesIt) {
   struct LowLimit : CueLink {
     double GetMaxStrokeSpeed(double) override { return 50.0; }
   } low;
-  InstallLink<CueLink>(&low);
+  std::optional<ScopedLink<CueLink>> cueLink(std::in_place, &low);
   idea = ShotIdea{};
   idea.shotType = IDEA_KICK_HIT;  // 200 at a level cue, / 1.3
   idea.objectBall = 1;
@@ -224,7 +225,7 @@ TEST_F(SearchTest, TryingAnIdeaCostsNothingWhenTheModelOrTheLimitRefusesIt) {
   idea.aimDirection = {0.0, 1.0};
   ctx.ResetBest();
   ctx.TryIdea(idea);
-  InstallLink<CueLink>(nullptr);
+  cueLink.reset();
   EXPECT_EQ(ctx.counters.ideasTried, 1);
   EXPECT_EQ(ctx.counters.shotsAssessed, 0);
   EXPECT_EQ(ctx.counters.shotsTried, 0);

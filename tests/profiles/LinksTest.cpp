@@ -11,6 +11,7 @@
 #include "profiles/players/UIPlayer.h"
 #include "profiles/players/UIStats.h"
 #include "tests/dialogs/DialogsTestSupport.h"
+#include "tests/support/FixtureLinks.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ class ProfilesWiring : public ::testing::Test {
     UI_Free_Database();
     UI_ResetPlayers();
     ProfilesPlayersLink::Install(&players);
-    InstallLink<RulesLink>(&rules);
+    installed.Install<RulesLink>(&rules);
     game = std::make_unique<Game>();
     g_Game = game.get();
     UI_Read_Database();
@@ -29,7 +30,7 @@ class ProfilesWiring : public ::testing::Test {
   void TearDown() override {
     UI_ClearPlayers();
     g_Game = nullptr;
-    InstallLink<RulesLink>(nullptr);
+    installed.Remove();
     ProfilesPlayersLink::Install(nullptr);
     UI_Free_Database();
   }
@@ -43,6 +44,7 @@ class ProfilesWiring : public ::testing::Test {
   ProfilesPlayersLink players;
   StatsRulesLink rules;
   std::unique_ptr<Game> game;
+  rhtest::FixtureLinks installed;
 };
 
 TEST_F(ProfilesWiring, MatchSeesThePlayers) {

@@ -15,8 +15,6 @@ namespace rhtest {
 
 class FakeProfilesLink : public ProfilesLink {
  public:
-  FakeProfilesLink() { InstallLink<ProfilesLink>(this); }
-  ~FakeProfilesLink() override { InstallLink<ProfilesLink>(nullptr); }
   int OpponentCount() override { return static_cast<int>(opponents.size()); }
   const RosterOpponent* Opponent(int i) override {
     return i >= 0 && i < OpponentCount() ? &opponents[i] : nullptr;
@@ -54,6 +52,7 @@ class FakeProfilesLink : public ProfilesLink {
   int players = 2, shooter = 0, breaker = 0, resultCode = 0, handicap = 0, panelMarks = 0;
   uint32_t kinds = 0x02;
   std::vector<std::string> matchNames;
+  ScopedLink<ProfilesLink> installed{this};
 };
 
 // A clean database and slots for each test, the user's folders in a temporary folder.

@@ -171,11 +171,12 @@ TEST_F(OnlineLoader, TheRoomIsAskedForEveryTenSecondsAndWithoutASessionNothingLo
   EXPECT_EQ(profileLink.roomRequests, 1);
   d->OnTick(0, 10301);
   EXPECT_EQ(profileLink.roomRequests, 2);
-  InstallLink<ProfileDialogsLink>(nullptr);  // the program's own: never connected
-  d->OnOK();
-  EXPECT_STREQ(d->ErrorText(), "The file is corrupt and can not be loaded");
-  EXPECT_TRUE(dialogs.loads.empty());
-  InstallLink<ProfileDialogsLink>(&profileLink);
+  {
+    ScopedLink<ProfileDialogsLink> none(nullptr);  // the program's own: never connected
+    d->OnOK();
+    EXPECT_STREQ(d->ErrorText(), "The file is corrupt and can not be loaded");
+    EXPECT_TRUE(dialogs.loads.empty());
+  }
 }
 
 }  // namespace

@@ -16,12 +16,11 @@ namespace {
 
 class PictureLink : public SetupLink {
  public:
-  PictureLink() { InstallLink<SetupLink>(this); }
-  ~PictureLink() override { InstallLink<SetupLink>(nullptr); }
   bool ChoosePlayerPicture(const char* outPath) override {
     std::ofstream(outPath, std::ios::binary) << "jpeg";
     return true;
   }
+  ScopedLink<SetupLink> installed{this};
 };
 
 class ProfileDialogs : public DialogFixture {

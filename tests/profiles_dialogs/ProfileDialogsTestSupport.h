@@ -22,8 +22,6 @@ namespace profdlgtest {
 
 class FakeProfileDialogsLink : public ProfileDialogsLink {
  public:
-  FakeProfileDialogsLink() { InstallLink<ProfileDialogsLink>(this); }
-  ~FakeProfileDialogsLink() override { InstallLink<ProfileDialogsLink>(nullptr); }
   bool ProTourExists() override { return proTour; }
   std::string CueName(const char* code) override {
     for (auto& [c, n] : cues)
@@ -46,6 +44,7 @@ class FakeProfileDialogsLink : public ProfileDialogsLink {
   OnlineSaveInfo save;
   std::vector<std::string> reads;
   int sent = 0, roomRequests = 0;
+  ScopedLink<ProfileDialogsLink> installed{this};
 };
 
 class DialogFixture : public uitest::UiFixture {

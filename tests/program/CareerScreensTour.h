@@ -30,6 +30,7 @@
 #include "tests/online/store/StoreTestSupport.h"
 #include "tests/support/CareerSimulator.h"
 #include "tests/support/DialogInput.h"
+#include "tests/support/FixtureLinks.h"
 #include "ui/toolkit/uiPicture.h"
 #include "ui/toolkit/uiScrollBar.h"
 #include "video/training/gwTrain.h"
@@ -46,11 +47,11 @@ class CareerScreensTour {
   CareerScreensTour(geDisplay* display, Visit visit) : m_display(display), m_visit(std::move(visit)) {
     IFSetProgramFolder((rhtest::BinaryDir() + "/game/").c_str());
     g_DlgMan = &man;
-    InstallLink<ProTourScreens>(&screens);
+    installed.Install<ProTourScreens>(&screens);
   }
   ~CareerScreensTour() {
     Close();
-    InstallLink<ProTourScreens>(nullptr);
+    installed.Remove();
     g_DlgMan = nullptr;
     IFSetProgramFolder("");
   }
@@ -270,6 +271,7 @@ class CareerScreensTour {
   rhtest::ProTourSimulator pro;
   uint32_t now = 1000;
   int visited = 0;
+  rhtest::FixtureLinks installed;
 };
 
 }  // namespace careertour

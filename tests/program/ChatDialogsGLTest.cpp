@@ -16,6 +16,7 @@
 #include "online/dialogs/gwPlayerPopup.h"
 #include "program/ProgramOnline.h"
 #include "tests/program/ChatDialogsSupport.h"
+#include "tests/support/FixtureLinks.h"
 #include "tests/ui/toolkit/DisplayWindowFixture.h"
 #include "ui/toolkit/uiDlgMan.h"
 #include "ui/toolkit/uiListBox.h"
@@ -58,7 +59,7 @@ class ChatDialogsGL : public uitest::DisplayWindowFixture {
     }
     lobby.myIndex = 0;
     lobby.webBase = "https://rackhall.example";
-    InstallLink<ChatDialogsLink>(&shell);
+    installed.Install<ChatDialogsLink>(&shell);
     g_DlgMan = &man;
     g_Display = display;
   }
@@ -72,7 +73,7 @@ class ChatDialogsGL : public uitest::DisplayWindowFixture {
     man.DeleteDeferred();
     g_DlgMan = nullptr;
     g_Display = nullptr;
-    InstallLink<ChatDialogsLink>(nullptr);
+    installed.Remove();
     TermChats();
     g_Lobby = nullptr;
     SetChatHost(nullptr);
@@ -110,6 +111,7 @@ class ChatDialogsGL : public uitest::DisplayWindowFixture {
   chatdlg::Shell shell;
   LobbyC lobby;
   uiDlgMan man{nullptr};
+  rhtest::FixtureLinks installed;
 };
 
 TEST_F(ChatDialogsGL, TheInGameChatOverTheClothWithACardOpen) {

@@ -16,6 +16,7 @@
 #include "online/chat/Chat.h"
 #include "online/dialogs/ChatDialogsLink.h"
 #include "online/net/LobbyC.h"
+#include "tests/support/FixtureLinks.h"
 #include "tests/ui/toolkit/UiTestSupport.h"
 #include "ui/toolkit/uiDlgMan.h"
 
@@ -87,8 +88,8 @@ class ChatDialogsFixture : public uitest::UiFixture {
     SetChatHost(&host);
     InitChats();
     g_Lobby = &lobby;
-    InstallLink<ChatDialogsLink>(&shell);
-    InstallLink<DialogsLink>(&boxes);
+    installed.Install<ChatDialogsLink>(&shell);
+    installed.Install<DialogsLink>(&boxes);
     g_DlgMan = &man;
     g_Display = &display;
     // The lobby's chat opens at log-in.
@@ -100,8 +101,7 @@ class ChatDialogsFixture : public uitest::UiFixture {
     while (man.GetModelessCount() > 0 && man.GetStackCount() > 0) man.Pop(false);
     g_DlgMan = nullptr;
     g_Display = nullptr;
-    InstallLink<DialogsLink>(nullptr);
-    InstallLink<ChatDialogsLink>(nullptr);
+    installed.Remove();
     TermChats();
     g_Lobby = nullptr;
     SetChatHost(nullptr);
@@ -168,6 +168,7 @@ class ChatDialogsFixture : public uitest::UiFixture {
   Shell shell;
   Boxes boxes;
   uiDlgMan man{nullptr};
+  rhtest::FixtureLinks installed;
 };
 
 }  // namespace chatdlg

@@ -514,7 +514,7 @@ TEST_F(GameChatTest, TheRoomCardShowsTheRoomsPlayersAndSetUp) {
   AddUser("Cy", 1002, 9, 0, 30);
   AddUser(std::string(40, 'L').c_str(), 1003, 10, 0, 12);
   TwoRooms rooms;
-  InstallLink<SetupLink>(&rooms);
+  ScopedLink<SetupLink> setupLink(&rooms);
   auto* parent = MakeDialog(geRect{0, 0, 1024, 768});
   man.AddModeless(parent, 0);
   auto* card = new gwRoomPopup();
@@ -567,7 +567,6 @@ TEST_F(GameChatTest, TheRoomCardShowsTheRoomsPlayersAndSetUp) {
   EXPECT_EQ(Caption(card, 34), "Shot Clock: " + w + "Off\x03");
   EXPECT_EQ(Caption(card, 35), "");
   EXPECT_EQ(Caption(card, 36), "Private: " + w + "No\x03\n");
-  InstallLink<SetupLink>(nullptr);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "program/ProgramProfilesLink.h"
 #include "tests/support/CareerSimulator.h"
 #include "tests/support/DialogClicks.h"
+#include "tests/support/FixtureLinks.h"
 #include "tests/ui/toolkit/UiTestSupport.h"
 #include "ui/frontend/gwLoading.h"
 #include "ui/frontend/gwMainMenu.h"
@@ -46,8 +47,8 @@ class ProgramCareerFlow : public uitest::UiFixture {
     g_Display = &display;
     InstallProgramCareers();  // the program's career links in place of the simulator's
     InstallProgramOnline();   // with the program's profile dialogs link
-    InstallLink<DialogsLink>(&dialogs);
-    InstallLink<ProfilesLink>(&profiles);
+    installed.Install<DialogsLink>(&dialogs);
+    installed.Install<ProfilesLink>(&profiles);
     g_GameFrame = &frame;
   }
   void TearDown() override {
@@ -55,8 +56,7 @@ class ProgramCareerFlow : public uitest::UiFixture {
     Tick();
     delete g_CareerPlay;
     g_GameFrame = nullptr;
-    InstallLink<ProfilesLink>(nullptr);
-    InstallLink<DialogsLink>(nullptr);
+    installed.Remove();
     RemoveProgramOnline();
     RemoveProgramCareers();
     g_DlgMan = savedManager;
@@ -91,6 +91,7 @@ class ProgramCareerFlow : public uitest::UiFixture {
   uiDlgMan* savedManager = nullptr;
   geDisplay* savedDisplay = nullptr;
   uint32_t now = 100;
+  rhtest::FixtureLinks installed;
 };
 
 TEST_F(ProgramCareerFlow, FromTheMainMenuToARoomAMatchItsBoxAndBack) {

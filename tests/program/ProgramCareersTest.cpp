@@ -15,6 +15,7 @@
 #include "program/ProgramInGame.h"
 #include "program/ProgramProfilesLink.h"
 #include "tests/support/CareerSimulator.h"
+#include "tests/support/FixtureLinks.h"
 
 namespace {
 
@@ -22,10 +23,10 @@ class ProgramCareers : public ::testing::Test {
  protected:
   void SetUp() override {
     InstallProgramCareers();  // the program's services in place of the simulator's recording ones
-    InstallLink<ProfilesLink>(&profiles);
+    installed.Install<ProfilesLink>(&profiles);
   }
   void TearDown() override {
-    InstallLink<ProfilesLink>(nullptr);
+    installed.Remove();
     RemoveProgramCareers();
   }
   // The last box's "OK".
@@ -38,6 +39,7 @@ class ProgramCareers : public ::testing::Test {
   rhtest::CareerSimulator sim;
   rhtest::RecordingDialogsLink dialogs;
   ProgramProfilesLink profiles;
+  rhtest::FixtureLinks installed;
 };
 
 TEST_F(ProgramCareers, TheMatchAndTheScreensReachTheCareer) {

@@ -40,6 +40,7 @@
 #include "render/camera/ViewControl.h"
 #include "tests/app/GameFixture.h"
 #include "tests/match/FlowTestSupport.h"
+#include "tests/support/FixtureLinks.h"
 #include "tests/support/Skip.h"
 #include "tests/ui/toolkit/UiTestSupport.h"
 #include "ui/frontend/gwMsgBox.h"
@@ -71,9 +72,9 @@ class ProgramCommands : public GameFixture {
     // The real command tests, prompt handler and dialogs link.
     SetMatchServices(nullptr);
     SetFrontEndLink(&programFrontEnd);
-    InstallLink<DialogsLink>(&dialogs);
-    InstallLink<InGameLink>(&inGame);
-    InstallLink<MatchStateLink>(&matchState);
+    installed.Install<DialogsLink>(&dialogs);
+    installed.Install<InGameLink>(&inGame);
+    installed.Install<MatchStateLink>(&matchState);
     SetLocationLink(&location);
     proc = new GameProc;
     ASSERT_EQ(proc->GameInit(), 1);
@@ -84,9 +85,7 @@ class ProgramCommands : public GameFixture {
     delete proc;
     g_KeyControl = nullptr;
     SetLocationLink(nullptr);
-    InstallLink<MatchStateLink>(nullptr);
-    InstallLink<InGameLink>(nullptr);
-    InstallLink<DialogsLink>(nullptr);
+    installed.Remove();
     g_DlgMan = savedManager;
     g_Display = savedDisplay;
     IFSetPendingCommand(-1);
@@ -153,6 +152,7 @@ class ProgramCommands : public GameFixture {
   rhtest::TempDir documents;
   ChampionTableLocation location;
   GameProc* proc = nullptr;
+  rhtest::FixtureLinks installed;
 };
 
 // After a legal break the player to shoot may push out; the push is judged as
@@ -315,7 +315,7 @@ TEST_F(ProgramCommands, ASavedStateKeepsTheShootersViewDistances) {
   Camera camera;
   CameraLinkImpl cameraLink;
   g_Camera = &camera;
-  InstallLink<CameraLink>(&cameraLink);
+  ScopedLink<CameraLink> installed(&cameraLink);
   Start(GT_NINE_BALL, 2);
   CameraView view = camera.GetView();
   view.distance = 50.0;
@@ -327,7 +327,6 @@ TEST_F(ProgramCommands, ASavedStateKeepsTheShootersViewDistances) {
   const int s = g_Game->h_Undo.h_Shooter;
   EXPECT_NEAR(g_Game->h_Undo.h_AimView[s].distance, 50.0, 1e-4);
   EXPECT_NEAR(g_Game->h_Undo.h_ShotView[s].distance, 50.0, 1e-4);
-  InstallLink<CameraLink>(nullptr);
   g_Camera = nullptr;
 }
 
@@ -339,7 +338,7 @@ TEST_F(ProgramCommands, TheViewKeysKeepTheUserAndTheAdversaryViews) {
   ViewControl views;
   g_Camera = &camera;
   g_ViewControl = &views;
-  InstallLink<CameraLink>(&cameraLink);
+  ScopedLink<CameraLink> installed(&cameraLink);
   InstallViewControlLink();
   Start(GT_NINE_BALL, 2);
   ASSERT_NE(g_AdversaryControl, nullptr);
@@ -358,7 +357,6 @@ TEST_F(ProgramCommands, TheViewKeysKeepTheUserAndTheAdversaryViews) {
   EXPECT_EQ(g_GameStack->currentState, GS_MOMENTARY_USER_OVERHEAD);
   EXPECT_TRUE(same(camera.GetView(), kept));
   RemoveViewControlLink();
-  InstallLink<CameraLink>(nullptr);
   g_ViewControl = nullptr;
   g_Camera = nullptr;
 }
@@ -372,16 +370,17 @@ class ProgramTableChoice : public ::testing::Test {
     if (!fs::is_directory(dir / "art" / "tables")) RH_SKIP() << "no built program folder";
     scene = new LoadScene(dir.string().c_str());
     InstallGameServices({nullptr, scene});
-    InstallLink<DialogsLink>(&dialogs);
+    installed.Install<DialogsLink>(&dialogs);
   }
   void TearDown() override {
-    InstallLink<DialogsLink>(nullptr);
+    installed.Remove();
     RemoveGameServices();
     delete scene;
   }
   rhtest::LogCapture log;
   LoadScene* scene = nullptr;
   ProgramDialogs dialogs;
+  rhtest::FixtureLinks installed;
 };
 
 TEST_F(ProgramTableChoice, ASnookerTableIsForSnookerAndAPoolTableForPool) {
@@ -468,7 +467,7 @@ TEST_F(ProgramCommands, TheTrainerJudgesTheShotTheRulesJudged) {
   g_LoadScene = &scene;
   GE_strcpy_s(app->m_baseFolder, sizeof app->m_baseFolder, game.string().c_str());
   TrainerRunLink trainerLink;
-  InstallLink<TrainerLink>(&trainerLink);
+  ScopedLink<TrainerLink> installed(&trainerLink);
   new Trainer(0, 0, &display, nullptr, nullptr);
   ASSERT_NE(g_Trainer, nullptr);
   EXPECT_EQ(Places().size(), 2u) << "the cue ball and the 1 ball of the easy shot" << log.Text();
@@ -489,7 +488,6 @@ TEST_F(ProgramCommands, TheTrainerJudgesTheShotTheRulesJudged) {
   proc->QuitGame(0, 0);
   EXPECT_EQ(g_Trainer, nullptr);
   EXPECT_FALSE(dialogs.TrainerRunning());
-  InstallLink<TrainerLink>(nullptr);
   g_LoadScene = savedScene;
 }
 
@@ -534,9 +532,9 @@ class TrainingPlayed : public ProgramCommands {
     scene = std::make_unique<LoadScene>(game.string().c_str());
     g_LoadScene = scene.get();
     GE_strcpy_s(app->m_baseFolder, sizeof app->m_baseFolder, game.string().c_str());
-    InstallLink<TrainerLink>(&trainerLink);
+    installed.Install<TrainerLink>(&trainerLink);
     g_Camera = &camera;
-    InstallLink<CameraLink>(&cameraLink);
+    installed.Install<CameraLink>(&cameraLink);
     // The positions are set on the garage's table, whose physics the shots play on.
     flowtest::LoadTable("Garage");
     flowtest::DrivenClock::Install();
@@ -547,9 +545,8 @@ class TrainingPlayed : public ProgramCommands {
       if (g_Trainer) proc->QuitGame(0, 0);
       delete g_Trainer;
       flowtest::DrivenClock::Uninstall();
-      InstallLink<CameraLink>(nullptr);
+      installed.Remove();
       g_Camera = nullptr;
-      InstallLink<TrainerLink>(nullptr);
       g_LoadScene = savedScene;
     }
     ProgramCommands::TearDown();
@@ -599,6 +596,7 @@ class TrainingPlayed : public ProgramCommands {
   Camera camera;
   CameraLinkImpl cameraLink;
   bool armed = false;
+  rhtest::FixtureLinks installed;
 };
 
 TEST_F(TrainingPlayed, EveryExercisePassesWithAGoodShot) {

@@ -17,6 +17,7 @@
 #include "program/ProgramPlayers.h"
 #include "tests/dialogs/DialogsTestSupport.h"
 #include "tests/match/CueTestSupport.h"
+#include "tests/support/FixtureLinks.h"
 
 namespace {
 
@@ -34,10 +35,10 @@ class ProgramCueCaseTest : public ::testing::Test {
     world.Open();
     // The program's slots, players and cue cases in place of the world's fakes.
     ProgramPlayers::Install(&players);
-    InstallLink<PlayersLink>(&players);
+    installed.Install<PlayersLink>(&players);
   }
   void TearDown() override {
-    InstallLink<PlayersLink>(nullptr);
+    installed.Remove();
     ProgramPlayers::Remove();
     UI_ResetPlayers();
     UI_Free_Database();
@@ -76,6 +77,7 @@ class ProgramCueCaseTest : public ::testing::Test {
   rhtest::UserFolders folders;
   CueWorld world;
   ProgramPlayers players;
+  rhtest::FixtureLinks installed;
 };
 
 TEST_F(ProgramCueCaseTest, EachTurnTakesTheShootersCueOfTheKindTheShotWants) {

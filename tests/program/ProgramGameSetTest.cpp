@@ -7,6 +7,7 @@
 #include "match/game/GameSet.h"
 #include "program/ProgramGameSet.h"
 #include "program/ProgramStatusInputs.h"
+#include "tests/support/FixtureLinks.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -15,16 +16,17 @@ class ProgramGameSetTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_UserPrefs = new UserPrefs;
-    InstallLink<GameSetLink>(&gameSet);
+    installed.Install<GameSetLink>(&gameSet);
   }
   void TearDown() override {
-    InstallLink<GameSetLink>(nullptr);
+    installed.Remove();
     delete g_UserPrefs;
     g_UserPrefs = nullptr;
   }
   ProgramGameSet gameSet;
   ProgramStatusInputs inputs;
   rhtest::LogCapture log;
+  rhtest::FixtureLinks installed;
 };
 
 TEST_F(ProgramGameSetTest, TheStatusDisplayReadsAndWritesTheUsersPreferences) {

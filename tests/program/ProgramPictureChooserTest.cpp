@@ -15,6 +15,7 @@
 #include "program/ProgramPictureList.h"
 #include "program/ProgramSetup.h"
 #include "tests/dialogs/DialogsTestSupport.h"
+#include "tests/support/FixtureLinks.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestPicture.h"
 #include "tests/support/TestSupport.h"
@@ -69,13 +70,13 @@ class ProgramPictureListFixture : public uitest::UiFixture {
     savedDisplay = g_Display;
     g_DlgMan = &man;
     g_Display = &display;
-    InstallLink<SetupLink>(&setup);
+    installed.Install<SetupLink>(&setup);
   }
   void TearDown() override {
     man.PopAll(true);
     Tick();
     man.DeleteDeferred();
-    InstallLink<SetupLink>(nullptr);
+    installed.Remove();
     g_DlgMan = savedManager;
     g_Display = savedDisplay;
     SetFileChooserProgram(nullptr);
@@ -93,6 +94,7 @@ class ProgramPictureListFixture : public uitest::UiFixture {
   uiDlgMan man{nullptr};
   uiDlgMan* savedManager = nullptr;
   geDisplay* savedDisplay = nullptr;
+  rhtest::FixtureLinks installed;
 };
 
 TEST_F(ProgramPictureListFixture, WithoutADesktopChooserTheGamesOwnListGivesThePicture) {

@@ -21,6 +21,7 @@
 #include "tests/app/GameFixture.h"
 #include "tests/dialogs/DialogsTestSupport.h"
 #include "tests/match/FlowTestSupport.h"
+#include "tests/support/FixtureLinks.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Skip.h"
 
@@ -38,14 +39,14 @@ class ProgramPlayersTest : public GameFixture {
     bob = UI_AddPlayer("Bob", 0);
     ASSERT_TRUE(ann >= 0 && bob >= 0);
     ProgramPlayers::Install(&players);
-    InstallLink<MatchStateLink>(&matchState);
+    installed.Install<MatchStateLink>(&matchState);
     proc = new GameProc;
     ASSERT_EQ(proc->GameInit(), 1);
   }
   void TearDown() override {
     proc->GameTerm();
     delete proc;
-    InstallLink<MatchStateLink>(nullptr);
+    installed.Remove();
     ProgramPlayers::Remove();
     SetProgramStatisticsSuppressed(false);
     UI_ResetPlayers();
@@ -74,6 +75,7 @@ class ProgramPlayersTest : public GameFixture {
   ProgramMatchState matchState;
   GameProc* proc = nullptr;
   int ann = -1, bob = -1;
+  rhtest::FixtureLinks installed;
 };
 
 TEST_F(ProgramPlayersTest, AResignedGameIsCreditedToBothRecordsAndKeptOnDisk) {

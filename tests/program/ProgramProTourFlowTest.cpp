@@ -18,6 +18,7 @@
 #include "program/ProgramOnline.h"
 #include "program/ProgramProTour.h"
 #include "program/ProgramProfilesLink.h"
+#include "tests/support/FixtureLinks.h"
 #include "tests/support/ProTourCareer.h"
 #include "tests/ui/toolkit/UiTestSupport.h"
 #include "ui/frontend/gwMainMenu.h"
@@ -46,16 +47,15 @@ class ProgramProTourFlow : public uitest::UiFixture {
     InstallProgramOnline();
     InstallProgramCareers();
     InstallProgramProTour();
-    InstallLink<ProTourServices>(&game);
-    InstallLink<ProfilesLink>(&profiles);
+    installed.Install<ProTourServices>(&game);
+    installed.Install<ProfilesLink>(&profiles);
   }
   void TearDown() override {
     man.PopAll(true);
     Tick();
     delete g_ProTour;
     g_ProTour = nullptr;
-    InstallLink<ProTourServices>(nullptr);
-    InstallLink<ProfilesLink>(nullptr);
+    installed.Remove();
     RemoveProgramProTour();
     RemoveProgramCareers();
     RemoveProgramOnline();
@@ -106,6 +106,7 @@ class ProgramProTourFlow : public uitest::UiFixture {
   ProgramProfilesLink profiles;
   uiDlgMan man{nullptr};
   uint32_t now = 100;
+  rhtest::FixtureLinks installed;
 };
 
 TEST_F(ProgramProTourFlow, FromTheMainMenuThroughAnEventAndBackIntoTheCareer) {

@@ -31,6 +31,7 @@
 #include "program/ProgramProfilesLink.h"
 #include "tests/app/GameFixture.h"
 #include "tests/match/FlowTestSupport.h"
+#include "tests/support/FixtureLinks.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ProTourCareer.h"
 
@@ -42,12 +43,12 @@ class ProgramProTour : public ::testing::Test {
     // The program's links in place of the fixture's recording ones.
     InstallProgramCareers();
     InstallProgramProTour();
-    InstallLink<ProfilesLink>(&profiles);
+    installed.Install<ProfilesLink>(&profiles);
   }
   void TearDown() override {
     delete g_ProTour;
     g_ProTour = nullptr;
-    InstallLink<ProfilesLink>(nullptr);
+    installed.Remove();
     RemoveProgramProTour();
     RemoveProgramCareers();
   }
@@ -64,6 +65,7 @@ class ProgramProTour : public ::testing::Test {
   rhtest::ProTourCareer c;
   rhtest::RecordingDialogsLink dialogs;
   ProgramProfilesLink profiles;
+  rhtest::FixtureLinks installed;
 };
 
 TEST_F(ProgramProTour, TheCareersEntryStartsACareerAndCarriesItToTheHumansMatch) {
@@ -159,10 +161,10 @@ class ProgramProTourMatch : public GameFixture {
     career = std::make_unique<rhtest::ProTourCareer>();
     dialogs = std::make_unique<rhtest::RecordingDialogsLink>();
     ProgramPlayers::Install(&players);
-    InstallLink<MatchStateLink>(&matchState);
+    installed.Install<MatchStateLink>(&matchState);
     InstallProgramCareers();
     InstallProgramProTour();
-    InstallLink<ProfilesLink>(&profiles);
+    installed.Install<ProfilesLink>(&profiles);
     proc = new GameProc;
     ASSERT_EQ(proc->GameInit(), 1);
   }
@@ -171,10 +173,9 @@ class ProgramProTourMatch : public GameFixture {
     g_ProTour = nullptr;
     proc->GameTerm();
     delete proc;
-    InstallLink<ProfilesLink>(nullptr);
+    installed.Remove();
     RemoveProgramProTour();
     RemoveProgramCareers();
-    InstallLink<MatchStateLink>(nullptr);
     ProgramPlayers::Remove();
     dialogs.reset();
     career.reset();
@@ -233,6 +234,7 @@ class ProgramProTourMatch : public GameFixture {
   ProgramMatchState matchState;
   ProgramProfilesLink profiles;
   GameProc* proc = nullptr;
+  rhtest::FixtureLinks installed;
 };
 
 TEST_F(ProgramProTourMatch, TheBracketsOKPlaysTheMatchOnTheTableAndEachGameIsBooked) {

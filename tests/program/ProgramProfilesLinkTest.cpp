@@ -64,7 +64,7 @@ TEST(ProgramProfilesCues, ANewPlayersCuesAreTheCataloguesDefaults) {
   CueManager* saved = g_CueManager;
   g_CueManager = &cues;
   ProgramProfilesLink link;
-  InstallLink<ProfilesLink>(&link);
+  ScopedLink<ProfilesLink> profilesLink(&link);
   EXPECT_EQ(link.CurrentCue(0), cues.Entry(cues.DefaultPlayCue()).baseName);
   EXPECT_EQ(link.CurrentCue(1), cues.Entry(cues.DefaultShaft()).baseName);
   EXPECT_EQ(link.CurrentCue(2), cues.Entry(cues.DefaultUKCue()).baseName);
@@ -72,7 +72,6 @@ TEST(ProgramProfilesCues, ANewPlayersCuesAreTheCataloguesDefaults) {
   UIPlayerInfo record{};
   UI_SetDefaultCues(&record);
   EXPECT_STREQ(record.cues[CUE_PLAY], cues.Entry(cues.DefaultPlayCue()).baseName);
-  InstallLink<ProfilesLink>(nullptr);
   g_CueManager = saved;
 }
 

@@ -18,6 +18,7 @@
 #include "program/ProgramHost.h"
 #include "program/ProgramSettingsHost.h"
 #include "program/ProgramStatusInputs.h"
+#include "tests/support/FixtureLinks.h"
 #include "tests/ui/toolkit/UiTestSupport.h"
 #include "ui/frontend/FrontEndHost.h"
 #include "ui/frontend/gwQuickRef.h"
@@ -35,10 +36,10 @@ class ProgramQuickRef : public uitest::UiFixture {
     SetupCommandTable();
     SetFrontEndHost(&host);
     InstallProgramSettings();
-    InstallLink<StatusInputs>(&inputs);
+    installed.Install<StatusInputs>(&inputs);
   }
   void TearDown() override {
-    InstallLink<StatusInputs>(nullptr);
+    installed.Remove();
     RemoveProgramSettings();
     SetFrontEndHost(nullptr);
     delete g_UserPrefs;
@@ -54,6 +55,7 @@ class ProgramQuickRef : public uitest::UiFixture {
   }
   ProgramHost host;
   ProgramStatusInputs inputs;
+  rhtest::FixtureLinks installed;
 };
 
 TEST_F(ProgramQuickRef, ItOpensAtTheClientsRightWithEverythingInsideItsPicture) {

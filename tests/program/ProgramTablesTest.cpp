@@ -14,6 +14,7 @@
 #include "render/GameServices.h"
 #include "render/LoadScene.h"
 #include "render/scene/RoomDesc.h"
+#include "tests/support/FixtureLinks.h"
 #include "tests/support/Skip.h"
 #include "tests/support/TestSupport.h"
 
@@ -29,12 +30,12 @@ class ProgramTables : public ::testing::Test {
     scene = new LoadScene(dir.string().c_str());
     scene->SetGameTypeClassifier(TableNeedOfGame);
     InstallGameServices({nullptr, scene});
-    InstallLink<SetupLink>(&setup);
+    installed.Install<SetupLink>(&setup);
     hardTimes = scene->GetRoomIndex("Hard Times");
     ASSERT_GE(hardTimes, 0);
   }
   void TearDown() override {
-    InstallLink<SetupLink>(nullptr);
+    installed.Remove();
     RemoveGameServices();
     delete scene;
   }
@@ -49,6 +50,7 @@ class ProgramTables : public ::testing::Test {
   LoadScene* scene = nullptr;
   ProgramSetup setup;
   int hardTimes = -1;
+  rhtest::FixtureLinks installed;
 };
 
 TEST_F(ProgramTables, EachRoomNamesItsOwnTableAndGamesMoveToTheTableTheyNeed) {

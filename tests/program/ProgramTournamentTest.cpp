@@ -7,6 +7,7 @@
 // field, and declining, are checked on the same wiring.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "app/game/GameProc.h"
@@ -32,6 +33,7 @@
 #include "tests/match/FlowTestSupport.h"
 #include "tests/support/CareerSimulator.h"
 #include "tests/support/DialogClicks.h"
+#include "tests/support/FixtureLinks.h"
 #include "tests/ui/toolkit/UiTestSupport.h"
 #include "ui/frontend/gwLoading.h"
 #include "ui/frontend/gwMsgBox.h"
@@ -53,8 +55,8 @@ class ProgramTournament : public GameFixture {
     g_DlgMan = &man;
     g_Display = &display;
     InstallProgramCareers();
-    InstallLink<DialogsLink>(&dialogs);
-    InstallLink<MatchStateLink>(&matchState);
+    installed.Install<DialogsLink>(&dialogs);
+    installed.Install<MatchStateLink>(&matchState);
     sim->scores.release();  // the game procedure makes the program's own high scores
     proc = new GameProc;    // makes the tournament engine
     ASSERT_EQ(proc->GameInit(), 1);
@@ -67,8 +69,7 @@ class ProgramTournament : public GameFixture {
     delete g_CareerPlay;
     proc->GameTerm();
     delete proc;
-    InstallLink<MatchStateLink>(nullptr);
-    InstallLink<DialogsLink>(nullptr);
+    installed.Remove();
     RemoveProgramCareers();
     g_DlgMan = savedManager;
     g_Display = savedDisplay;
@@ -125,6 +126,7 @@ class ProgramTournament : public GameFixture {
   uiDlgMan* savedManager = nullptr;
   geDisplay* savedDisplay = nullptr;
   uint32_t now = 100;
+  rhtest::FixtureLinks installed;
 };
 
 TEST_F(ProgramTournament, ARoomTournamentFromTheMapToItsPrize) {
@@ -260,7 +262,7 @@ TEST_F(ProgramTournament, MatchesStartOnTheTableOfTheDifficultyWithTheSplashGone
 // mode through the program's profiles link; a new turn lowers the mode.
 TEST_F(ProgramTournament, TheStatisticsGateReadsTheShotControlsCountingMode) {
   ProgramProfilesLink profiles;
-  InstallLink<ProfilesLink>(&profiles);
+  std::optional<ScopedLink<ProfilesLink>> profilesLink(std::in_place, &profiles);
   g_CareerPlay->GetState()->wallet = 5000;
   g_CareerPlay->EnterRoom(g_CareerPlay->Room(0).number);
   g_GameFrame->careerMatchRequest = 1;
@@ -283,7 +285,7 @@ TEST_F(ProgramTournament, TheStatisticsGateReadsTheShotControlsCountingMode) {
   g_Control->NewTurn();
   g_Control->NewTurn();
   EXPECT_EQ(g_Control->countingMode, 0);
-  InstallLink<ProfilesLink>(nullptr);
+  profilesLink.reset();
   proc->QuitGame(255, 0);
 }
 

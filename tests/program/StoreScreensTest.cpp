@@ -390,7 +390,7 @@ TEST_F(StoreScreens, TheVersusMarkComesFromTheInterfaceArt) {
   geDisplay* saved = g_Display;
   g_Display = &display;
   ProgramDialogs program;
-  InstallLink<DialogsLink>(&program);
+  ScopedLink<DialogsLink> dialogsLink(&program);
   std::vector<uint32_t> px;
   int w = 0, h = 0;
   ASSERT_TRUE(program.LoadArtPixels("vs_icon_64.tga", &px, &w, &h));
@@ -410,7 +410,6 @@ TEST_F(StoreScreens, TheVersusMarkComesFromTheInterfaceArt) {
   ASSERT_TRUE(geSaveJPEG(picture.c_str(), 95, rgb.data(), 128, 64));
   EXPECT_TRUE(IFOverlayIcon(picture.c_str(), "vs_icon_64.tga", 64, out.c_str()));
   EXPECT_FALSE(rhtest::ReadWholeFile(out).empty());
-  InstallLink<DialogsLink>(nullptr);
   g_Display = saved;
 }
 

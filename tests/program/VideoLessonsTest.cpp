@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "platform/registry/rhRegistryKey.h"
 #include "program/ProgramLinks.h"
 #include "program/ProgramMovies.h"
+#include "tests/support/FixtureLinks.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/toolkit/UiTestSupport.h"
@@ -69,14 +71,14 @@ class VideoLessons : public uitest::UiFixture {
         VideoLesson::VideoFileName(code, name, sizeof name);
         rhtest::WriteWholeFile((folder.path() / "movie/lesson" / name).string(), "");
       }
-    InstallLink<MovieLink>(&movies);
+    installed.Install<MovieLink>(&movies);
     lesson = new VideoLesson(&display, nullptr, nullptr);
   }
   void TearDown() override {
     delete lesson;
     man.PopAll(true);
     man.DeleteDeferred();
-    InstallLink<MovieLink>(nullptr);
+    installed.Remove();
     g_DlgMan = savedManager;
     g_FrmApp = savedFrame;
     g_Display = savedDisplay;
@@ -112,6 +114,7 @@ class VideoLessons : public uitest::UiFixture {
   FrameD3DApp* savedFrame = nullptr;
   geDisplay* savedDisplay = nullptr;
   UserPrefs* savedPrefs = nullptr;
+  rhtest::FixtureLinks installed;
 };
 
 TEST(VideoLessonCatalogue, FilesPracticesAndBodiesOfEveryLesson) {
@@ -311,7 +314,7 @@ TEST_F(VideoLessons, TheLogoOpensTheInstructorsPageOnlyForAWebAddress) {
   rhtest::WriteWholeFile(opener, "#!/bin/sh\nprintf '%s' \"$1\" > '" + given + "'\n");
   chmod(opener.c_str(), 0755);
   RecordingBoxes boxes;
-  InstallLink<DialogsLink>(&boxes);
+  ScopedLink<DialogsLink> dialogsLink(&boxes);
   const struct {
     const char* stored;  // null: no setting
     bool opens;
@@ -333,7 +336,7 @@ TEST_F(VideoLessons, TheLogoOpensTheInstructorsPageOnlyForAWebAddress) {
       delete key;
     }
     InstallProgramMovies();
-    InstallLink<MovieLink>(&movies);
+    std::optional<ScopedLink<MovieLink>> movieLink(std::in_place, &movies);
     EXPECT_EQ(gwVideoLessons::WebsiteAddress(), c.stored ? c.stored : "");
     gwVideoLessons* list = OpenList();
     list->NotifyMsg(WM_COMMAND, 103, 0);
@@ -348,10 +351,9 @@ TEST_F(VideoLessons, TheLogoOpensTheInstructorsPageOnlyForAWebAddress) {
       EXPECT_EQ(boxes.bodies, std::vector<std::string>{"The address of the instructor's page is not set."});
     }
     man.PopAll(true);
+    movieLink.reset();
     RemoveProgramMovies();
-    InstallLink<MovieLink>(&movies);
   }
-  InstallLink<DialogsLink>(nullptr);
 }
 
 }  // namespace

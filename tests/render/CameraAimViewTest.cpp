@@ -11,6 +11,7 @@
 #include "render/camera/ViewLinkImpl.h"
 #include "render/camera/ViewMath.h"
 #include "tests/match/CueTestSupport.h"
+#include "tests/support/FixtureLinks.h"
 
 using namespace viewmath;
 
@@ -25,9 +26,9 @@ class AimEyepoint : public ::testing::Test {
     world.shell.prefs[PREF_RESTRICT_AIM_EYEPOINT] = 1;
     world.shell.prefs[PREF_CENTER_HEAD] = 0;
     g_Camera = &camera;
-    InstallLink<ViewLink>(&view);
-    InstallLink<CameraLink>(&cameraLink);
-    InstallLink<CueLink>(world.cues.get());
+    installed.Install<ViewLink>(&view);
+    installed.Install<CameraLink>(&cameraLink);
+    installed.Install<CueLink>(world.cues.get());
     g_BallStates[0].d_loc[0] = 2.0;
     g_BallStates[0].d_loc[2] = 3.0;
     ASSERT_TRUE(world.cues->SelectCue(0, 1));
@@ -40,9 +41,7 @@ class AimEyepoint : public ::testing::Test {
     world.cues->PlaceCurrentStick();
   }
   void TearDown() override {
-    InstallLink<ViewLink>(nullptr);
-    InstallLink<CameraLink>(nullptr);
-    InstallLink<CueLink>(nullptr);
+    installed.Remove();
     g_Camera = nullptr;
   }
   // Looking at the cue ball down the aim (towards -z), pitched down by the angle.
@@ -74,6 +73,7 @@ class AimEyepoint : public ::testing::Test {
   Camera camera;
   ViewLinkImpl view;
   CameraLinkImpl cameraLink;
+  rhtest::FixtureLinks installed;
 };
 
 TEST_F(AimEyepoint, AnEyeBelowTheChinIsLiftedOverTheStickAndStillSeesTheBall) {

@@ -33,6 +33,7 @@
 #include "render/scene/SpecMesh.h"
 #include "tests/match_draw/CueSceneFixture.h"
 #include "tests/platform/GfxFixture.h"
+#include "tests/support/FixtureLinks.h"
 #include "tests/support/TestPicture.h"
 
 namespace fs = std::filesystem;
@@ -63,15 +64,14 @@ class Draw3DSceneGL : public cuetest::CueSceneFixture {
     g_aid = aid.get();
     SetSceneTrackingDraw(DrawAid);
     clip.display = display;
-    InstallLink<CueDisplayLink>(&clip);
+    installed.Install<CueDisplayLink>(&clip);
   }
   void TearDown() override {
-    InstallLink<CueDisplayLink>(nullptr);
+    installed.Remove();
     SetSceneTrackingDraw(nullptr);
     g_aid = nullptr;
     aid.reset();
     SetTrackingLines(false);
-    InstallLink<CueLink>(nullptr);
     g_Camera = nullptr;
     world.cues.reset();
     g_CueManager = nullptr;
@@ -133,6 +133,7 @@ class Draw3DSceneGL : public cuetest::CueSceneFixture {
   Camera camera;
   std::unique_ptr<TrackingLinesDraw> aid;
   ClipLink clip;
+  rhtest::FixtureLinks installed;
 };
 
 TEST_F(Draw3DSceneGL, TheNearPlaneTheTrackingPathTheLagStickAndTheTiltShowInTheFrame) {
@@ -140,7 +141,7 @@ TEST_F(Draw3DSceneGL, TheNearPlaneTheTrackingPathTheLagStickAndTheTiltShowInTheF
   ASSERT_EQ(scene->LoadLocation("Hard Times", 0, 1, &requested), 0) << world.log.Text();
   CueManager& cues = *(world.cues = std::make_unique<CueManager>(game.c_str()));
   g_CueManager = &cues;
-  InstallLink<CueLink>(&cues);
+  ScopedLink<CueLink> cueLink(&cues);
   ASSERT_TRUE(cues.SelectCue(cues.DefaultPlayCue(), cues.DefaultShaft())) << world.log.Text();
   const double L = g_TableData.tableLength, W = g_TableData.tableWidth;
   for (BallDisplayState& b : g_BallStates) b.d_status = BALL_OFF_TABLE;

@@ -448,12 +448,13 @@ TEST_F(RoomScene, TheRendererKeepsAProgramsGameSetLink) {
   EXPECT_EQ(LinkSlot<GameSetLink>::Installed(), nullptr);
   struct ProgramLink : GameSetLink {
   } program;
-  InstallLink<GameSetLink>(&program);
-  ASSERT_TRUE(InstallSceneRenderer(display));
-  EXPECT_EQ(LinkSlot<GameSetLink>::Installed(), &program);
-  RemoveSceneRenderer();
-  EXPECT_EQ(LinkSlot<GameSetLink>::Installed(), &program);
-  InstallLink<GameSetLink>(nullptr);
+  {
+    ScopedLink<GameSetLink> gameSetLink(&program);
+    ASSERT_TRUE(InstallSceneRenderer(display));
+    EXPECT_EQ(LinkSlot<GameSetLink>::Installed(), &program);
+    RemoveSceneRenderer();
+    EXPECT_EQ(LinkSlot<GameSetLink>::Installed(), &program);
+  }
   ASSERT_TRUE(InstallSceneRenderer(display));
   EXPECT_NE(LinkSlot<GameSetLink>::Installed(), nullptr);
 }

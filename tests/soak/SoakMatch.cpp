@@ -33,6 +33,7 @@
 #include "tests/dialogs/DialogsTestSupport.h"
 #include "tests/match/FlowTestSupport.h"
 #include "tests/match/RecordTestSupport.h"
+#include "tests/support/FixtureLinks.h"
 #include "tests/support/LogCapture.h"
 
 namespace soak {
@@ -145,6 +146,7 @@ struct SoakMatch::World {
   ProfilesPlayersLink players;
   StatsRulesLink rules;
   bool recorderInstalled = false;
+  rhtest::FixtureLinks links, opponentLink;
 };
 
 const char* SoakMatch::TableFor(int gameType) {
@@ -168,14 +170,14 @@ SoakMatch::SoakMatch(int gameType, int profile) : m_World(std::make_unique<World
   UI_ResetPlayers();
   UI_Read_Database();
   ProfilesPlayersLink::Install(&w.players);
-  InstallLink<RulesLink>(&w.rules);
-  InstallLink<GameProcLink>(&w.proc);
-  InstallLink<CueLink>(&w.cues);
-  InstallLink<MatchStateLink>(&w.state);
+  w.links.Install<RulesLink>(&w.rules);
+  w.links.Install<GameProcLink>(&w.proc);
+  w.links.Install<CueLink>(&w.cues);
+  w.links.Install<MatchStateLink>(&w.state);
   w.opponent = std::make_unique<Opponent>(2, &MakeEvalShotScorer);
   w.opponent->SetOpponentDefaultDB();
   w.opponent->SetProfileIndex(profile);
-  InstallLink<OpponentLink>(w.opponent.get());
+  w.opponentLink.Install<OpponentLink>(w.opponent.get());
   InstallMatchRecorder();
   w.recorderInstalled = true;
   Record_SetFolder(w.recordings.str().c_str());
@@ -186,12 +188,9 @@ SoakMatch::~SoakMatch() {
   World& w = *m_World;
   Record_Shutdown();
   if (w.recorderInstalled) RemoveMatchRecorder();
-  InstallLink<OpponentLink>(nullptr);
+  w.opponentLink.Remove();
   w.opponent.reset();
-  InstallLink<MatchStateLink>(nullptr);
-  InstallLink<CueLink>(nullptr);
-  InstallLink<GameProcLink>(nullptr);
-  InstallLink<RulesLink>(nullptr);
+  w.links.Remove();
   ProfilesPlayersLink::Install(nullptr);
   UI_ClearPlayers();
   g_GameOption = nullptr;

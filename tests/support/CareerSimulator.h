@@ -25,8 +25,6 @@ class RecordingCareerServices : public CareerServices {
     int kind;
     std::string title, text;
   };
-  RecordingCareerServices() { InstallLink<CareerServices>(this); }
-  ~RecordingCareerServices() override { InstallLink<CareerServices>(nullptr); }
 
   bool StartGame(const CareerMatchStart& start) override {
     starts.push_back(start);
@@ -75,14 +73,13 @@ class RecordingCareerServices : public CareerServices {
   bool gameIdle = true, startSucceeds = true, stateWritten = true, tourney = false, moviesPlay = false;
   uint8_t stateByte = 7;
   int saves = 0, leaves = 0, resumeRequests = 0;
+  ScopedLink<CareerServices> installed{this};
 };
 
 // The profiles' view of the career as the program gives it: a money career
 // exists while one is loaded, and a Zararor profile's data goes to it.
 class CareerProfilesLink : public ProfilesLink {
  public:
-  CareerProfilesLink() { InstallLink<ProfilesLink>(this); }
-  ~CareerProfilesLink() override { InstallLink<ProfilesLink>(nullptr); }
   bool MoneyCareerExists() override { return g_CareerPlay != nullptr; }
   void RestoreCareerData(int careerKind, const uint8_t* data, int size) override;
   int OpponentCount() override;
@@ -90,6 +87,7 @@ class CareerProfilesLink : public ProfilesLink {
 
  private:
   RosterOpponent m_entry;
+  ScopedLink<ProfilesLink> installed{this};
 };
 
 class CareerSimulator {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -69,6 +70,7 @@ struct HeadlessMatch::World {
   std::unique_ptr<GameRules> rules;
   std::unique_ptr<BallControl> ballControl;
   std::unique_ptr<Opponent> opponent;
+  std::optional<ScopedLink<OpponentLink>> opponentLink;
 };
 
 HeadlessMatch::HeadlessMatch(int contexts, const char* table) : m_World(std::make_unique<World>()) {
@@ -92,13 +94,13 @@ HeadlessMatch::HeadlessMatch(int contexts, const char* table) : m_World(std::mak
   g_BallControl = w.ballControl.get();
   w.opponent = std::make_unique<Opponent>(contexts, &MakeEvalShotScorer);
   w.opponent->SetOpponentDefaultDB();
-  InstallLink<OpponentLink>(w.opponent.get());
+  w.opponentLink.emplace(w.opponent.get());
   for (BallDisplayState& b : g_BallStates) b = BallDisplayState{};
 }
 
 HeadlessMatch::~HeadlessMatch() {
   World& w = *m_World;
-  if (LinkSlot<OpponentLink>::Installed() == w.opponent.get()) InstallLink<OpponentLink>(nullptr);
+  w.opponentLink.reset();
   w.opponent.reset();
   w.ballControl.reset();
   g_BallControl = nullptr;

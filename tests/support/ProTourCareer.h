@@ -36,8 +36,6 @@ class RecordingProTourServices : public ProTourServices {
     BoxClosed onClose;
     int user;
   };
-  RecordingProTourServices() { InstallLink<ProTourServices>(this); }
-  ~RecordingProTourServices() override { InstallLink<ProTourServices>(nullptr); }
   bool StartGame(const ProTourMatchStart& s) override {
     starts.push_back(s);
     if (startSucceeds) idle = false;
@@ -100,13 +98,12 @@ class RecordingProTourServices : public ProTourServices {
   uint8_t stateByte = 5;
   double seconds = 0;
   int leaves = 0, popAlls = 0, frameMode = 0;
+  ScopedLink<ProTourServices> installed{this};
 };
 
 // The screens as a test sees them: every call in order, nothing shown.
 class RecordingProTourScreens : public ProTourScreens {
  public:
-  RecordingProTourScreens() { InstallLink<ProTourScreens>(this); }
-  ~RecordingProTourScreens() override { InstallLink<ProTourScreens>(nullptr); }
   void ShowBetweenSeasons(int tour) override { calls.push_back("between " + std::to_string(tour)); }
   void ShowSchedule(bool over) override { calls.push_back(over ? "schedule over" : "schedule"); }
   void ShowBrackets(RHEvent* e) override {
@@ -125,19 +122,19 @@ class RecordingProTourScreens : public ProTourScreens {
   std::string Last() const { return calls.empty() ? "" : calls.back(); }
   std::vector<std::string> calls;
   std::vector<int> flashes;
+  ScopedLink<ProTourScreens> installed{this};
 };
 
 // The profile's stored record goes to the running career, as the program does it.
 class ProTourProfilesLink : public ProfilesLink {
  public:
-  ProTourProfilesLink() { InstallLink<ProfilesLink>(this); }
-  ~ProTourProfilesLink() override { InstallLink<ProfilesLink>(nullptr); }
   void RestoreCareerData(int kind, const uint8_t* data, int size) override {
     if (kind != CAREER_PRO_TOUR || !g_ProTour || size < static_cast<int>(sizeof(ProTourCareerData))) return;
     ProTourCareerData d;
     std::memcpy(&d, data, sizeof d);
     g_ProTour->SetCareerData(d);
   }
+  ScopedLink<ProfilesLink> installed{this};
 };
 
 class ProTourCareer {

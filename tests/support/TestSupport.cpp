@@ -7,13 +7,16 @@
 #include <random>
 #include <sstream>
 
+#include "tests/support/FreshStart.h"
+
 namespace rhtest {
 
-TempDir::TempDir() {
+TempDir::TempDir() : TempDir(std::filesystem::temp_directory_path()) {}
+
+TempDir::TempDir(const std::filesystem::path& parent) {
   std::random_device rd;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    auto p = std::filesystem::temp_directory_path() /
-             ("rhtest-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
+    auto p = parent / ("rhtest-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
     std::error_code ec;
     if (std::filesystem::create_directory(p, ec)) {
       m_path = p;
@@ -63,6 +66,11 @@ std::string ReadWholeFile(const std::string& path) {
 void WriteWholeFile(const std::string& path, const std::string& data) {
   std::ofstream f(path, std::ios::binary | std::ios::trunc);
   f << data;
+}
+
+std::filesystem::path ScratchFolder() {
+  const std::string& home = ScratchHome();
+  return home.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(home);
 }
 
 std::string SourceDir() {

@@ -6,10 +6,12 @@
 
 namespace rhtest {
 
-// A fresh, empty folder under the system temp folder, removed on destruction.
+// A fresh, empty folder under the system temp folder (or the given one),
+// removed on destruction.
 class TempDir {
  public:
   TempDir();
+  explicit TempDir(const std::filesystem::path& parent);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
@@ -41,6 +43,10 @@ class ScopedEnv {
   void Save(const char* name);
   std::vector<Saved> m_saved;
 };
+
+// The process's scratch home (a folder of the build tree, see FreshStart.h),
+// or the system temp folder without one.
+std::filesystem::path ScratchFolder();
 
 std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& data);

@@ -15,6 +15,7 @@
 #include "profiles/players/UIDatabase.h"
 #include "profiles/players/UIStats.h"
 #include "tests/support/CareerSimulator.h"
+#include "tests/support/FixtureLinks.h"
 
 namespace {
 
@@ -171,11 +172,11 @@ class TourneyCareer : public ::testing::Test {
   void SetUp() override {
     sim.NewCareer();
     g_Tourney = &tourney;
-    InstallLink<TourneyServices>(&host);
+    installed.Install<TourneyServices>(&host);
     sim.services.Clear();
   }
   void TearDown() override {
-    InstallLink<TourneyServices>(nullptr);
+    installed.Remove();
     g_Tourney = nullptr;
   }
   void EnterRoom(int room) {
@@ -203,6 +204,7 @@ class TourneyCareer : public ::testing::Test {
   } host;
   CareerSimulator sim;
   Tourney tourney;
+  rhtest::FixtureLinks installed;
 };
 
 TEST_F(TourneyCareer, SimulatedMatchesFollowTheExpectancyAndTheCap) {

@@ -328,12 +328,11 @@ TEST_F(SeasonEnd, TextsIconAndABadgeOnlyForATargetAboveZero) {
 // The status display's inputs make the flashes as the program's do.
 class FlashInputs : public StatusInputs {
  public:
-  FlashInputs() { InstallLink<StatusInputs>(this); }
-  ~FlashInputs() override { InstallLink<StatusInputs>(nullptr); }
   uiDlg* CreateFlash(int kind, int careerGame, int tour, int slot, geDisplay* display, geInput* input,
                      geLang* lang) override {
     return ProTourScreenSet::BuildFlash(kind, careerGame, tour, slot, display, input, lang);
   }
+  ScopedLink<StatusInputs> installed{this};
 };
 
 class Flash : public ScreensFixture {

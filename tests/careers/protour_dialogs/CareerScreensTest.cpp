@@ -16,6 +16,7 @@
 #include "profiles/dialogs/gwProfileStats.h"
 #include "tests/careers/protour_dialogs/ProTourScreensTestSupport.h"
 #include "tests/support/DialogInput.h"
+#include "tests/support/FixtureLinks.h"
 #include "tests/support/ProTourCareer.h"
 #include "ui/toolkit/uiEditBox.h"
 #include "ui/toolkit/uiPictureButton.h"
@@ -38,13 +39,13 @@ class CareerScreens : public uitest::UiFixture {
   void SetUp() override {
     UiFixture::SetUp();
     g_DlgMan = &man;
-    InstallLink<ProTourScreens>(&screens);
+    installed.Install<ProTourScreens>(&screens);
   }
   void TearDown() override {
     man.PopAll(true);
     Tick();
     c.Drop();
-    InstallLink<ProTourScreens>(nullptr);
+    installed.Remove();
     g_DlgMan = nullptr;
     UiFixture::TearDown();
   }
@@ -80,13 +81,11 @@ class CareerScreens : public uitest::UiFixture {
     PlayerProfile other;
     ASSERT_TRUE(other.Create(nick, 2, 1, kind));
   }
-  // The career played on without screens until `events` of the human's tour are behind it.
+  // The career played on without screens until `events` of the human's tour
+  // are behind it; the screens are back afterwards.
   void PlayEvents(int events) {
-    {
-      rhtest::RecordingProTourScreens recording;
-      PlayEventsUnseen(events);
-    }
-    InstallLink<ProTourScreens>(&screens);
+    rhtest::RecordingProTourScreens recording;
+    PlayEventsUnseen(events);
   }
   void PlayEventsUnseen(int events) {
     for (int i = 0; i < events && c.season().m_state == 1 && c.season().m_currentEvent; ++i) {
@@ -109,6 +108,7 @@ class CareerScreens : public uitest::UiFixture {
   ProTourScreenSet screens;
   uiDlgMan man{nullptr};
   uint32_t now = 100;
+  rhtest::FixtureLinks installed;
 };
 
 // ---- the careers list

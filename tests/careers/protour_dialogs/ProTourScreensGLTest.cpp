@@ -14,6 +14,7 @@
 #include "careers/protour/dialogs/gwProTourSchedule.h"
 #include "dialogs/status/gwStatus.h"
 #include "tests/careers/protour_dialogs/ProTourScreensTestSupport.h"
+#include "tests/support/FixtureLinks.h"
 #include "tests/support/ProTourCareer.h"
 #include "tests/ui/toolkit/DisplayWindowFixture.h"
 #include "ui/toolkit/uiListBox.h"
@@ -35,14 +36,14 @@ class ProTourScreensGL : public uitest::DisplayWindowFixture {
     IFSetProgramFolder((rhtest::BinaryDir() + "/game/").c_str());
     g_DlgMan = &man;
     host = std::make_unique<TestHost>(display);
-    InstallLink<ProTourScreens>(&screens);
+    installed.Install<ProTourScreens>(&screens);
   }
   void TearDown() override {
     man.PopAll(true);
     uiInputEvent e;
     man.Tick(&e);
     man.DeleteDeferred();
-    InstallLink<ProTourScreens>(nullptr);
+    installed.Remove();
     host.reset();
     g_DlgMan = nullptr;
     IFSetProgramFolder("");
@@ -85,6 +86,7 @@ class ProTourScreensGL : public uitest::DisplayWindowFixture {
   std::unique_ptr<TestHost> host;
   ProTourScreenSet screens;
   uiDlgMan man{nullptr};
+  rhtest::FixtureLinks installed;
 };
 
 TEST_F(ProTourScreensGL, RankingsAchievementsCardAndFlashDrawn) {

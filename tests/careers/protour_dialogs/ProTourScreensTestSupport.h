@@ -16,6 +16,7 @@
 #include "engine/image/geTexture.h"
 #include "engine/math/geRandom.h"
 #include "tests/dialogs/DialogsTestSupport.h"
+#include "tests/support/FixtureLinks.h"
 #include "tests/support/ProTourSimulator.h"
 #include "tests/ui/toolkit/UiTestSupport.h"
 #include "ui/toolkit/uiDlgMan.h"
@@ -25,8 +26,7 @@ namespace protourscreens {
 
 class TestHost : public ProTourScreenHost {
  public:
-  explicit TestHost(geDisplay* display) : m_display(display) { InstallLink<ProTourScreenHost>(this); }
-  ~TestHost() override { InstallLink<ProTourScreenHost>(nullptr); }
+  explicit TestHost(geDisplay* display) : m_display(display) {}
   RHSeason* Season() override { return season; }
   geDisplay* Display() override { return m_display; }
   std::string HumanRecordName() override { return recordName; }
@@ -47,6 +47,7 @@ class TestHost : public ProTourScreenHost {
 
  private:
   geDisplay* m_display;
+  ScopedLink<ProTourScreenHost> installed{this};
 };
 
 class ScreensFixture : public uitest::UiFixture {
@@ -55,14 +56,14 @@ class ScreensFixture : public uitest::UiFixture {
     UiFixture::SetUp();
     IFSetProgramFolder((rhtest::BinaryDir() + "/game/").c_str());
     g_DlgMan = &man;
-    InstallLink<ProTourScreens>(&screens);
+    installed.Install<ProTourScreens>(&screens);
   }
   void TearDown() override {
     man.PopAll(true);
     uiInputEvent e;
     man.Tick(&e);
     man.DeleteDeferred();
-    InstallLink<ProTourScreens>(nullptr);
+    installed.Remove();
     g_DlgMan = nullptr;
     IFSetProgramFolder("");
     UiFixture::TearDown();
@@ -112,6 +113,7 @@ class ScreensFixture : public uitest::UiFixture {
   TestHost host{&display};
   ProTourScreenSet screens;
   uiDlgMan man{nullptr};
+  rhtest::FixtureLinks installed;
 };
 
 }  // namespace protourscreens

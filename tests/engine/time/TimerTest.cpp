@@ -67,6 +67,34 @@ TEST_F(TimerTest, FirstDeltaIsTheWholeTickCountThenFrameToFrame) {
   EXPECT_EQ(timer.GetDeltaTicks(), 0);
 }
 
+// The counter moved from the timer's start by a step: forward, not at all, or
+// back (a counter source replaced by one that reads less, a clock set back).
+// Back below the start no time has passed: never the unsigned wrap of the
+// negative difference (1.8e15 s).
+TEST_F(TimerTest, ElapsedTimeOfACounterStepForwardNoneOrBack) {
+  struct Step {
+    int64_t units;  // counter units of 1 microsecond
+    int64_t ticks;  // of 10,000 a second
+    uint64_t ms;
+    float seconds;
+    float deltaSeconds;
+  };
+  const Step steps[] = {
+      {2500000, 25000, 2500, 2.5f, 2.5f}, {100, 1, 0, 0.0001f, 0.0001f},         {0, 0, 0, 0.0f, 0.0f},
+      {-100, -1, 0, 0.0f, 0.0f},          {-999000000, -9990000, 0, 0.0f, 0.0f},
+  };
+  for (const Step& step : steps) {
+    Install(1000000, 5000000000LL);
+    geTimer timer(10000);
+    timer.GetDeltaTicks();  // the lap at the start
+    g_fakeCounter += step.units;
+    EXPECT_EQ(timer.GetElapsedTicks(), step.ticks) << step.units;
+    EXPECT_EQ(timer.GetElapsedMs(), step.ms) << step.units;
+    EXPECT_FLOAT_EQ(timer.GetElapsedSeconds(), step.seconds) << step.units;
+    EXPECT_FLOAT_EQ(timer.GetDeltaSeconds(), step.deltaSeconds) << step.units;
+  }
+}
+
 TEST_F(TimerTest, TicksTruncateWhenUnitsDoNotDivideEvenly) {
   Install(3, 4);
   geTimer timer(2);  // 1.5 counter units per tick: 4 units are 2 ticks
@@ -110,6 +138,23 @@ TEST_F(GameClockTest, SlowMotionAdvancesByWholeShiftedTicksOnly) {
   g_fakeCounter += 10000;
   GameClockTick();
   EXPECT_DOUBLE_EQ(GameClockGetSeconds(), 1.0 + 3.0 / 10000);
+}
+
+TEST_F(GameClockTest, ACounterSteppingBackStopsTheClockUntilItMovesOnAgain) {
+  Install(10000, 50000);
+  geTimer gameTimer(10000);
+  geFrameTimers::SetGameTimer(&gameTimer);
+  GameClockSetSlowMotion(0);
+  GameClockStart();
+  g_fakeCounter += 5000;
+  GameClockTick();
+  EXPECT_DOUBLE_EQ(GameClockGetSeconds(), 0.5);
+  g_fakeCounter -= 20000;  // below the timer's start
+  GameClockTick();
+  EXPECT_DOUBLE_EQ(GameClockGetSeconds(), 0.5);
+  g_fakeCounter += 1000;  // counts from where it stepped back to
+  GameClockTick();
+  EXPECT_DOUBLE_EQ(GameClockGetSeconds(), 0.6);
 }
 
 TEST_F(GameClockTest, ResetSetAndElapsedReadings) {
