@@ -1,22 +1,18 @@
 // The rules that ask the computer opponent's table geometry, on real tables
 // with the geometry link the program installs when a table is loaded: the
-// Straight Rail crotch, the snookered exemption of the pub eight-ball games and
-// the massé pot. Real shots, simulated to rest and judged by the game.
+// Straight Rail crotch and the snookered exemption of the pub eight-ball games
+// (the massé kind: ProgramShotKindsTest). Real shots, simulated to rest and
+// judged by the game.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include "match/links/GeometryLink.h"
 #include "match/links/StatusLink.h"
 #include "match/rules/GameRules.h"
-#include "match/rules/SnookerSight.h"
-#include "opponent/geometry/Geometry.h"
 #include "program/ProgramCueDisplay.h"
-#include "program/ProgramProfilesLink.h"
 #include "tests/match/EightBallShots.h"
-#include "tests/match/RulesCaromShots.h"
 
 namespace {
 
@@ -143,51 +139,4 @@ TEST(ProgramRulesGeometry, TheIncomingPlayerSnookeredOnTheBlackNeedsNoRail) {
   }
 }
 
-}  // namespace
-
-namespace {
-TEST(ProgramRulesGeometry, DISABLED_ScanMasse) {
-  ProgramTable p;
-  p.Use("HardTimes", GT_NINE_BALL);
-  Game& g = *p.g;
-  double x, z;
-  for (double elev : {0.9, 1.1, 1.3})
-    for (double eng : {-0.5, 0.5})
-      for (double speed : {15.0, 25.0, 40.0})
-        for (double deg = -20; deg <= 20; deg += 0.5) {
-          for (BallDisplayState& b : g_BallStates) b = BallDisplayState{}, b.d_orient[0] = 1.0;
-          g.h_Shooter = 0;
-          g.h_Flags = 0;
-          Table::LineUp(1, 0, 4, 24);
-          const double cx = g_BallStates[0].d_loc[0], cz = g_BallStates[0].d_loc[2];
-          const double bx = g_BallStates[1].d_loc[0], bz = g_BallStates[1].d_loc[2];
-          Table::Put(2, cx + (bx - cx) * 0.3, cz + (bz - cz) * 0.3);
-          const double a = std::atan2(bz - cz, bx - cx) + deg * M_PI / 180;
-          const BDEShotResult& r =
-              p.t.ShootAt(cx + std::cos(a) * 10, cz + std::sin(a) * 10, speed, 0.0, elev, eng);
-          if (r.first_hit == 1)
-            std::printf("pocketed %x HIT elev %.2f eng %.2f speed %.1f deg %.1f masse %d\n", r.pocketed_mask, elev, eng, speed, deg,
-                        g.IsMassePot(1));
-        }
-  (void)x;
-  (void)z;
-}
-}  // namespace
-namespace {
-TEST(ProgramRulesGeometry, DISABLED_Probe) {
-  for (const char* name : {"MonteCarlo", "EnglishPub", "HardTimes"}) {
-    ProgramTable p;
-    p.Use(name, GT_STRAIGHT_RAIL);
-    std::printf("%s W %.2f L %.2f\n", name, g_TableData.tableWidth, g_TableData.tableLength);
-    const GeometryTables& t = Geometry::Tables();
-    for (int k = 0; k < 4; ++k)
-      std::printf(" corner %d start %.2f %.2f dir %.2f %.2f\n", k, t.cornerLineStarts[k].x, t.cornerLineStarts[k].y,
-                  t.cornerLineDirections[k].x, t.cornerLineDirections[k].y);
-    for (double x = 0; x <= g_TableData.tableWidth; x += 2)
-      for (double z = 0; z <= g_TableData.tableLength; z += 2)
-        if (links::Geometry().IsInCrotchArea(x, z, 0) || links::Geometry().IsInCrotchArea(x, z, 3))
-          std::printf("  in %0.f %0.f a0 %d a3 %d\n", x, z, links::Geometry().IsInCrotchArea(x, z, 0),
-                      links::Geometry().IsInCrotchArea(x, z, 3));
-  }
-}
 }  // namespace
