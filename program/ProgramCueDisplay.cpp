@@ -3,6 +3,7 @@
 #include "engine/display/geDisplayD3D.h"
 #include "match/draw/TrackingLinesDraw.h"
 #include "match/game/BallDisplayState.h"
+#include "program/ProgramLinks.h"
 #include "render/LoadScene.h"
 #include "render/balls/TRenderBall.h"
 #include "render/camera/Camera.h"
@@ -24,7 +25,10 @@ void DrawTrackBall(void*, int ball, const BallDisplayState& state) {
 
 ProgramCueDisplay::ProgramCueDisplay() = default;
 
-ProgramCueDisplay::~ProgramCueDisplay() { RemoveTrackingDraw(); }
+ProgramCueDisplay::~ProgramCueDisplay() {
+  TableClosed();
+  RemoveTrackingDraw();
+}
 
 double ProgramCueDisplay::ViewComponent() {
   if (g_Camera == nullptr) return 0.0;
@@ -81,10 +85,14 @@ bool ProgramCueDisplay::FindGhostBallPosition(const int* balls, int count, const
 void ProgramCueDisplay::TableLoaded() {
   m_geometry.SetupTableGeometry();
   m_tableReady = true;
+  m_rulesGeometry.Install();
 }
+
+void ProgramCueDisplay::TableClosed() { m_rulesGeometry.Uninstall(); }
 
 int ProgramLocation::LoadLocation(const char* room, int gameType, const TableSettings& table) {
   const int result = LocationLink::LoadLocation(room, gameType, table);
   if ((result == 0 || result == 1) && m_display) m_display->TableLoaded();
+  if (result == 0 || result == 1) ReportLinksAtTheTable();
   return result;
 }

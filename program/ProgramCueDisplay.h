@@ -3,11 +3,14 @@
 // and the display's clip planes for the near plane, and the ghost ball, found
 // on the table's flat geometry. The geometry's shared table tables (read by
 // every search context of the computer opponent too) are filled from each
-// table the program loads. It also gives the scene the tracking aid's drawing.
+// table the program loads; from then on the rules reach that table's geometry
+// (thin-hit limits, the crotch areas) through the geometry link. It also gives
+// the scene the tracking aid's drawing.
 #include <memory>
 
 #include "app/game/GameProc.h"
 #include "match/cues/CueDisplay.h"
+#include "opponent/OppGeometryLink.h"
 #include "opponent/geometry/Geometry.h"
 
 class geDisplay;
@@ -24,8 +27,11 @@ class ProgramCueDisplay : public CueDisplayLink {
   void SetClipPlanes(double nearPlane, double farPlane) override;
   bool FindGhostBallPosition(const int* balls, int count, const double direction[2], double out[2]) override;
 
-  // The table now loaded becomes the geometry's (main thread, no search running).
+  // The table now loaded becomes the geometry's (main thread, no search
+  // running), and the rules' geometry link is installed on it.
   void TableLoaded();
+  // The table goes (the display closes, the program ends): the link too.
+  void TableClosed();
   bool TableReady() const { return m_tableReady; }
 
   // The scene draws the tracking aid on this display from now on (main thread);
@@ -35,6 +41,7 @@ class ProgramCueDisplay : public CueDisplayLink {
 
  private:
   Geometry m_geometry;
+  OppGeometryLink m_rulesGeometry;
   bool m_tableReady = false;
   std::unique_ptr<TrackingLinesDraw> m_tracking;
 };

@@ -28,7 +28,6 @@ class ProgramFrontEnd : public FrontEndLink {
   bool ScreenShotName(const char* prefix, const char* extension, char* out, int size) override;
 
   // ---- status display (while installed)
-  bool HasStatus() const override { return statusInstalled; }
   void StatusTick(uint32_t frameTime) override;
   void StatusPaint(int mode) override;
   bool StatusDirty() const override;

@@ -14,7 +14,9 @@
 #include "match/cues/CueIntersect.h"
 #include "match/draw/CueDrawing.h"
 #include "match/draw/CuePicking.h"
+#include "match/draw/HandMarkerDraw.h"
 #include "match/game/Game.h"
+#include "match/links/LinkRegistry.h"
 #include "match/links/PlayersLink.h"
 #include "opponent/search/Opponent.h"
 #include "profiles/players/UIDatabase.h"
@@ -61,8 +63,10 @@ ProgramLocation g_location(&g_cueDisplay);
 bool g_displayParts = false;
 ProgramStatusInputs g_statusInputs;
 ProgramInGame g_inGame;
+HandMarkerDraw* g_handMarker = nullptr;
 
 void Log(const char* text) { geLogPrintf(g_MessageLogger, 0, 3, "Program - %s", text); }
+bool g_linksReported = false;
 
 // The parts that draw or keep device objects: the display, input and language
 // tables exist, the game's device start comes next.
@@ -96,6 +100,9 @@ void DisplayReady() {
   SceneMatchLink::SetPicker(
       [](const Matrix44& view, int x, int y) { return PickBallOrPocket(CueDrawingDisplay(), view, x, y); });
   g_cueDisplay.InstallTrackingDraw(g_Display);
+  // The ball-in-hand marker on the table.
+  g_handMarker = new HandMarkerDraw(g_Display);
+  InstallLink<HandMarkerLink>(g_handMarker);
   if (!UI_Read_Database()) Log("players database could not be read: starting with an empty one");
   const std::string preferences = TakePreferencesNotice();
   if (!preferences.empty()) QueueStartNotice("Preferences", preferences);
@@ -125,6 +132,11 @@ void DisplayClosing() {
   RemoveOpponent();
   Opponent::SetCallShotDialog(nullptr);
   Opponent::SetPlayersDatabase(nullptr);
+  // The table's geometry and the marker's lists go with the display.
+  g_cueDisplay.TableClosed();
+  InstallLink<HandMarkerLink>(nullptr);
+  delete g_handMarker;
+  g_handMarker = nullptr;
   g_cueDisplay.RemoveTrackingDraw();
   SceneMatchLink::SetPicker(nullptr);
   UninstallCueDrawing();
@@ -134,6 +146,18 @@ void DisplayClosing() {
   SetSetupDialogContext(nullptr, nullptr, nullptr, nullptr);
 }
 }  // namespace
+
+void ReportLinksAtTheTable() {
+  if (g_linksReported) return;
+  g_linksReported = true;
+  for (const LinkRecord& record : LinkRegistry::All()) {
+    const std::string name = LinkRegistry::NameOf(record);
+    if (record.current())
+      geLogPrintf(g_MessageLogger, 0, 4, "Program - link %s installed", name.c_str());
+    else
+      geLogPrintf(g_MessageLogger, 0, 0, "Program - link %s not installed", name.c_str());
+  }
+}
 
 void InstallProgramLinks() {
   InstallProgramCareers();
@@ -187,6 +211,7 @@ void RemoveProgramLinks() {
   RemoveProgramTraining();
   RemoveProgramMovies();
   RemoveProgramOnline();
+  g_cueDisplay.TableClosed();
   InstallLink<InGameLink>(nullptr);
   InstallLink<MatchStateLink>(nullptr);
   InstallLink<CueDisplayLink>(nullptr);

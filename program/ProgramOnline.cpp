@@ -108,7 +108,6 @@ std::string ProgramOnlineDialogs::OnlineAssetFolder(int kind) {
   return kind == 9 && g_Assets ? g_Assets->GetFolderOfKind(9) : g_Assets ? g_Assets->GetFolder(kind) : "";
 }
 
-bool ProgramProfileDialogs::OnlineConnected() { return OnlineSession::IsOnline(); }
 void ProgramProfileDialogs::RequestRooms() {
   geLogPrintf(g_MessageLogger, 0, 5, "Calling get rooms");
   OnlineSession::GetRooms(4, nullptr, nullptr);

@@ -42,7 +42,6 @@ class ProgramProfileDialogs : public ProfileDialogsLink {
   // The money career's (program/ProgramCareers.cpp).
   void PrepareCareer(int careerKind) override;
   bool StartCareer(int careerKind, int playerId) override;
-  bool OnlineConnected() override;
   void RequestRooms() override;
   std::string ClientName() override;
   std::string EventName() override;

@@ -27,7 +27,6 @@ class FrontEndLink {
   virtual void MessageBox(const char* title, const char* text, const char* button);
 
   // ---- status display
-  virtual bool HasStatus() const { return false; }
   virtual void StatusTick(uint32_t frameTime) { (void)frameTime; }
   virtual void StatusPaint(int mode) { (void)mode; }
   virtual bool StatusDirty() const { return false; }

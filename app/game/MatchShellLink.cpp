@@ -17,7 +17,6 @@ int MatchShellLink::HandleInput(int key, int state) {
 void MatchShellLink::SetPendingPrompt(int prompt) {
   if (g_KeyControl) g_KeyControl->SetPendingPrompt(prompt);
 }
-bool MatchShellLink::PromptPending() { return g_KeyControl && g_KeyControl->PendingPrompt() != -1; }
 void MatchShellLink::RestoreAimAids() {
   if (g_KeyControl) g_KeyControl->RestoreAimAids();
 }

@@ -7,7 +7,6 @@ class MatchShellLink : public ShellLink {
  public:
   int HandleInput(int key, int state) override;
   void SetPendingPrompt(int prompt) override;
-  bool PromptPending() override;
   void RestoreAimAids() override;
   void ClearAimAids() override;
   int GetReplayRate() override;

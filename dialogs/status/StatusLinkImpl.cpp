@@ -57,15 +57,3 @@ void StatusLinkImpl::ShowMessage(const char* title, const char* text) {
   box.first = "OK";
   links::Dialogs().PushMessageBox(box);
 }
-void StatusLinkImpl::ShowComputerCall(int ball, int pocket) {
-  DialogRequest request;
-  request.kind = IFDialog::CallShot;
-  request.ints[0] = 9;
-  request.ints[1] = ball;
-  request.ints[2] = pocket;
-  request.flags[0] = request.flags[1] = false;
-  // Escape closes the computer's call: the opener reads ints[3] as that flag.
-  request.ints[3] = 1;
-  links::Dialogs().OpenDialog(request);
-  if (g_Status) g_Status->UpdateBallOn();
-}

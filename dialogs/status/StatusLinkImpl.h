@@ -18,7 +18,6 @@ class StatusLinkImpl : public StatusLink {
   void UpdateBallOn() override;
   void ShotStarting() override;
   void ShowMessage(const char* title, const char* text) override;
-  void ShowComputerCall(int ball, int pocket) override;
   void UpdateScores() override;
   void ShowFrameRate(bool on) override;
   void SetFrameRate(float fps) override;

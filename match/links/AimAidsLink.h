@@ -17,7 +17,6 @@ class AimAidsLink {
   virtual void SetTrackingLines(bool on) { trackingLines = on; }
   virtual bool GhostBall() { return ghostBall; }
   virtual void SetGhostBall(bool on) { ghostBall = on; }
-  virtual bool CueBallOnlyTracking() { return cueBallOnly; }
   virtual void SetCueBallOnlyTracking(bool on) { cueBallOnly = on; }
   virtual void SaveSwitches() { LinkNotWired("AimAidsLink", "SaveSwitches"); }
   // The opponent's search runs context 0 on the tracking preview's physics

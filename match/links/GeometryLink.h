@@ -13,8 +13,8 @@ class GeometryLink {
   virtual void LoadGameBallPositions() {}
   // Copies the displayed ball positions.
   virtual void LoadBallPositions() {}
-  // Non-zero when `to` can be reached from `from` between the two grazing
-  // directions written to left and right (unit 2-vectors).
+  // Non-zero when other balls block every line from `from` to `to`; the two
+  // grazing directions are written to left and right (unit 2-vectors).
   virtual int32_t GetHitLimits(int32_t from, int32_t to, double left[2], double right[2]) {
     (void)from;
     (void)to;

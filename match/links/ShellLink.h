@@ -57,8 +57,6 @@ class ShellLink {
     return state;
   }
   virtual void SetPendingPrompt(int prompt) { (void)prompt; }
-  // A prompt held back (while balls moved) waits to be posted by the next state step.
-  virtual bool PromptPending() { return false; }
   virtual void RestoreAimAids() {}
   virtual void ClearAimAids() {}
   virtual int GetReplayRate() { return replayRate; }

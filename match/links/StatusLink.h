@@ -25,11 +25,6 @@ class StatusLink {
     (void)text;
   }
   // ---- status ----
-  // The computer's call shown for a moment (the call itself is set by the caller).
-  virtual void ShowComputerCall(int ball, int pocket) {
-    (void)ball;
-    (void)pocket;
-  }
   virtual void UpdateScores() {}
   // The frame-rate text (control 46): shown or hidden by "Toggle Frame Rate",
   // and the rate the render measures.

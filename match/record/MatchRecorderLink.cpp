@@ -38,7 +38,6 @@ class TrackingAimAidsLink : public AimAidsLink {
   void SetTrackingLineInterval(double seconds) override { SetTrackingSampleStep(seconds); }
   bool TrackingLines() override { return TrackingLinesOn(); }
   void SetTrackingLines(bool on) override { ::SetTrackingLines(on); }
-  bool CueBallOnlyTracking() override { return TrackCueBallOnly(); }
   void SetCueBallOnlyTracking(bool on) override { SetTrackCueBallOnly(on); }
   void SetSearchInProgress(bool busy) override { SetTrackingSearchInProgress(busy); }
   void SaveSwitches() override {

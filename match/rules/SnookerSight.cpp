@@ -419,7 +419,8 @@ bool IsSnookered(bool atShotStart) {
     if (w.on.state[t] != 2) continue;
     ++count;
     double left[2], right[2];
-    if (geometry.GetHitLimits(0, t, left, right) != 0) return false;
+    // Non-zero: every line to the ball is blocked; one ball on in sight is enough.
+    if (geometry.GetHitLimits(0, t, left, right) == 0) return false;
   }
   return count > 0;
 }

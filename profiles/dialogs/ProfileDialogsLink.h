@@ -49,10 +49,6 @@ class ProfileDialogsLink {
   virtual std::string CueName(const char* code);
 
   // ---- online session (never connected in this build)
-  virtual bool OnlineConnected() {
-    LinkNotWired("ProfileDialogsLink", "OnlineConnected");
-    return false;
-  }
   virtual void RequestRooms() { LinkNotWired("ProfileDialogsLink", "RequestRooms"); }
   virtual std::string ClientName() {
     LinkNotWired("ProfileDialogsLink", "ClientName");

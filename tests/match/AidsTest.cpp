@@ -276,7 +276,6 @@ TEST_F(Aids, TheComputersSwitchOffKeepsThePreviewOffItsSearchRow) {
   AimAidsLink& aids = links::AimAids();
   EXPECT_TRUE(aids.TrackingLines());
   SetTrackCueBallOnly(true);
-  EXPECT_TRUE(aids.CueBallOnlyTracking());
   aids.SetCueBallOnlyTracking(false);
   EXPECT_FALSE(TrackCueBallOnly());
 

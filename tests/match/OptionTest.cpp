@@ -189,6 +189,7 @@ TEST_F(Options, RemoveSelectedBallOnlyWhileMovingOne) {
 
 struct RecordingAids : AimAidsLink {
   int saves = 0;
+  bool CueOnly() const { return cueBallOnly; }
   void SaveSwitches() override { ++saves; }
 };
 struct RunningTrainer : TrainerLink {
@@ -220,7 +221,7 @@ TEST_F(Options, TrainingAidLevels) {
     option.SetTrainingAids(row.level);
     EXPECT_EQ(aids.TrackingLines(), row.tracking);
     EXPECT_EQ(aids.GhostBall(), row.ghost);
-    EXPECT_EQ(aids.CueBallOnlyTracking(), row.cueOnly);
+    EXPECT_EQ(aids.CueOnly(), row.cueOnly);
     EXPECT_EQ(world.control->strokeSpeed, row.speed);
     EXPECT_EQ(g.h_TrainingAids, row.level);
     EXPECT_EQ(aids.saves, saves + 1);

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <functional>
 
-#include "match/links/GeometryLink.h"
 #include "tests/match/RulesCaromShots.h"
 
 namespace {
@@ -15,29 +14,14 @@ namespace {
 using eightshots::Table;
 using namespace caromshots;
 
-// The corner areas of Straight Rail: area 0 the corner at (+x, +z), 14 radii
-// each way.
-struct CornerGeometry : GeometryLink {
-  int32_t IsInCrotchArea(double x, double z, int32_t area) override {
-    return area == 0 && x > g_TableData.tableWidth - 14 && z > g_TableData.tableLength - 14;
-  }
-  int32_t FindCrotchArea(int32_t ball) override {
-    const BallDisplayState& b = g_BallStates[ball];
-    return IsInCrotchArea(b.d_loc[0], b.d_loc[2], 0) ? 0 : -1;
-  }
-};
-
 struct Caroms {
   Table t;
-  CornerGeometry geometry;
   Game& g;
   explicit Caroms(int32_t type) : g(*(t.Use("MonteCarlo", type), t.world.game)) {
     g.h_GameGoal = 10;
     g.h_CalledBall = 0;
     g.h_SpotMask = 0xffff;  // Straight Rail: no crotch
-    InstallLink<GeometryLink>(&geometry);
   }
-  ~Caroms() { InstallLink<GeometryLink>(nullptr); }
 };
 
 struct Case {
@@ -129,40 +113,6 @@ TEST(RulesCarom, ShotClockIsAFoulNotCounted) {
     EXPECT_EQ(m.t.stats.fouls, 0);
     EXPECT_EQ(m.g.h_FoulStreak[0], 0);
   }
-}
-
-// The crotch rule: the count of points with both object balls in one corner
-// area, and the foul on the fourth.
-TEST(RulesCarom, StraightRailCrotch) {
-  const Case cases[] = {
-      {"the fourth point in the same crotch is a foul and does not count", GT_STRAIGHT_RAIL,
-       [](Game& g) {
-         g.h_CalledBall = 4;
-         g.h_SpotMask = 0;
-       },
-       kInTheCrotch, 1, 2, 0, 2, 3, 40, 0, 0, 1,
-       [](Caroms& m) {
-         EXPECT_EQ(m.g.h_CalledBall, 1) << "the incoming turn starts on the crotch it finds";
-         EXPECT_EQ(int16_t(m.g.h_SpotMask), 0);
-       }},
-      {"a point in the same crotch counts on", GT_STRAIGHT_RAIL,
-       [](Game& g) {
-         g.h_CalledBall = 3;
-         g.h_SpotMask = 0;
-       },
-       kInTheCrotch, 1, 2, 0, 2, 0, 0, 1, 0, 0, [](Caroms& m) { EXPECT_EQ(m.g.h_CalledBall, 4); }},
-      {"a point out of the crotch starts the count again", GT_STRAIGHT_RAIL,
-       [](Game& g) {
-         g.h_CalledBall = 3;
-         g.h_SpotMask = 0;
-       },
-       kNoCushion, 1, 2, 0, 2, 0, 0, 1, 0, 0,
-       [](Caroms& m) {
-         EXPECT_EQ(m.g.h_CalledBall, 0);
-         EXPECT_EQ(int16_t(m.g.h_SpotMask), -1);
-       }},
-  };
-  for (const Case& c : cases) Judge(c);
 }
 
 TEST(RulesCarom, FourBall) {

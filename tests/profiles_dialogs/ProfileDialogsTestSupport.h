@@ -28,7 +28,6 @@ class FakeProfileDialogsLink : public ProfileDialogsLink {
       if (c == code) return n;
     return "";
   }
-  bool OnlineConnected() override { return true; }
   void RequestRooms() override { ++roomRequests; }
   std::string EventName() override { return event; }
   std::string RoomName() override { return room; }

@@ -11,22 +11,18 @@
 #include "careers/protour/ProTour.h"
 #include "match/game/BallDisplayState.h"
 #include "match/game/Game.h"
-#include "match/links/GeometryLink.h"
 #include "profiles/players/UIDatabase.h"
 #include "profiles/players/UIPlayer.h"
 #include "profiles/players/UIStats.h"
+#include "program/ProgramCueDisplay.h"
 #include "program/ProgramProfilesLink.h"
+#include "tests/match/FlowTestSupport.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ProTourCareer.h"
 
 namespace {
 
 const char* const kKinds[7] = {"bank", "kick", "carom", "combination", "billiard", "masse", "jump"};
-
-// Thin-hit limits from the cue ball to every ball: the curve is needed.
-struct BlockedGeometry : GeometryLink {
-  int32_t GetHitLimits(int32_t, int32_t, double*, double*) override { return 1; }
-};
 
 // A 9-Ball table whose last shot is written into the shot result.
 struct ShotWorld {
@@ -67,10 +63,12 @@ struct ShotWorld {
 
 TEST(ProgramShotKinds, EachKindIsReadFromTheShotResultOfThePocketedBall) {
   rhtest::LogCapture log;
-  BlockedGeometry geometry;
-  InstallLink<GeometryLink>(&geometry);
   ProgramProfilesLink link;
   ShotWorld w;
+  // The table's geometry as the program installs it with the table.
+  flowtest::LoadTable("HardTimes");
+  ProgramCueDisplay cueDisplay;
+  cueDisplay.TableLoaded();
   // Pocket 0's bank zones are the cushion zones 5, 3 and 1.
   w.Pot(3);
   EXPECT_EQ(w.Kinds(link), "") << "straight in";
@@ -90,10 +88,24 @@ TEST(ProgramShotKinds, EachKindIsReadFromTheShotResultOfThePocketedBall) {
   EXPECT_EQ(w.Kinds(link), "billiard") << "the cue ball off ball 2 into ball 3";
   w.Pot(3).jumped_over = 1;
   EXPECT_EQ(w.Kinds(link), "jump");
+  // A raised cue with side: a massé when ball 2 hid ball 3 from the cue ball
+  // as the shot was struck, a plain pot when the line was open.
   w.Pot(3);
   w.game->h_Undo.h_Stroke.buttAngle = 0.5;
   w.game->h_Undo.h_Stroke.englishX = -0.3;
+  const auto at = [&](int ball, double x, double z) {
+    BallDisplayState& b = w.game->h_UndoBallStates[ball];
+    b.d_loc[0] = x;
+    b.d_loc[2] = z;
+  };
+  for (BallDisplayState& b : w.game->h_UndoBallStates) b = BallDisplayState{};
+  for (int ball : {0, 2, 3}) w.game->h_UndoBallStates[ball].d_status = BALL_AT_REST;
+  at(0, 0, -20);
+  at(2, 0, -12);
+  at(3, 0, 0);
   EXPECT_EQ(w.Kinds(link), "masse");
+  at(2, 6, -12);
+  EXPECT_EQ(w.Kinds(link), "");
   w.game->h_Undo.h_Stroke = GameStroke{};
 
   // A break counts no kind; a banked ball that the rules put back is not the shot's.
@@ -108,7 +120,6 @@ TEST(ProgramShotKinds, EachKindIsReadFromTheShotResultOfThePocketedBall) {
 
   EXPECT_FALSE(link.ShotKind(7));
   EXPECT_TRUE(log.Contains("ProgramProfilesLink::ShotKind - no shot kind 7"));
-  InstallLink<GeometryLink>(nullptr);
 }
 
 // The human of a Pro Tour career in slot 0 against a computer player.
