@@ -224,7 +224,9 @@ void rhAudioOutputDS::AudioService() {
     m_ServiceWake->Wait(100);
     if (!ServicePass()) break;
   }
+  rhDelayPoint("service_audio exit");
   m_AudioServiceExitReady->Set();
+  rhDelayPoint("service_audio end");
 }
 
 bool rhAudioOutputDS::ServicePass() {
@@ -385,12 +387,12 @@ int rhAudioOutputDS::Destroy() {
   geLogPrintf(g_MessageLogger, 0, 5, "rhAudioOutputDS::Destroy - m_DSBuf Stopped");
   m_state = kStopped;
   rhSleep(10);
-  if (m_ServiceWake) m_ServiceWake->Set();
-  if (m_serviceThread && m_serviceThread->Running()) {
-    if (m_AudioServiceExitReady->Wait(5000) != 0)
-      geLogPrintf(g_MessageLogger, 0, 3, "rhAudioOutputDS::Destroy - AudioService exit timeout!");
-    m_serviceThread->Join(5000);
-  }
+  // The service thread reads the buffer and the queue: they go once it has
+  // ended, however long that takes.
+  if (!rhThread::End(m_serviceThread, m_overlay ? "service_audio_O" : "service_audio", kServiceEndMs, [this] {
+        if (m_ServiceWake) m_ServiceWake->Set();
+      }))
+    geLogPrintf(g_MessageLogger, 0, 3, "rhAudioOutputDS::Destroy - AudioService exit timeout!");
   if (m_DSBuf && GetMixer()) GetMixer()->RemoveLoopBuffer(m_DSBuf.get());
   m_DSBuf.reset();
   geLogPrintf(g_MessageLogger, 0, 5, "rhAudioOutputDS::Destroy - SafeRelease m_DSBuf");
@@ -405,7 +407,6 @@ int rhAudioOutputDS::Destroy() {
       geLogPrintf(g_MessageLogger, 0, 5, "rhAudioOutputDS::Destroy - SafeRelease m_DSPrimaryBuffer");
     }
   }
-  m_serviceThread.reset();
   m_AudioServiceExitReady.reset();
   m_queuedBlocks = 0;
   geLogPrintf(g_MessageLogger, 0, 4, "rhAudioOutputDS::Destroy - End");
@@ -461,6 +462,7 @@ uint32_t rhAudioOutputWav::DeviceProc(void* output) {
     self->PollDevice();
     rhSleep(5);
   }
+  rhDelayPoint("waveout_done end");
   return 0;
 }
 
@@ -630,9 +632,9 @@ int rhAudioOutputWav::Destroy() {
   geLogPrintf(g_MessageLogger, 0, 2, "rhAudioOutputWav::Destroy");
   Stop();
   geLogPrintf(g_MessageLogger, 0, 5, "rhAudioOutputWav::Destroy StopPrimaryBuffer -done");
-  m_deviceQuit = true;
-  if (m_deviceThread) m_deviceThread->Join(5000);
-  m_deviceThread.reset();
+  // The device thread reads the headers and the device: they go once it has ended.
+  rhThread::End(m_deviceThread, m_overlay ? "waveout_done_O" : "waveout_done", kDeviceEndMs,
+                [this] { m_deviceQuit = true; });
   if (GetMixer()) GetMixer()->RemoveLoopBuffer(m_device.get());
   {
     rhLock lock(m_section);

@@ -85,6 +85,7 @@ class rhAudioOutputDS : public rhBaseAudioOutput {
  public:
   enum State { kStopped = 0, kFilling = 1, kPlaying = 2, kPaused = 3 };
   static constexpr int kSegments = 4;
+  static constexpr uint32_t kServiceEndMs = 5000;
 
   rhAudioOutputDS();
   ~rhAudioOutputDS() override;
@@ -148,6 +149,7 @@ class rhAudioOutputWav : public rhBaseAudioOutput {
   static constexpr int kHeaders = 256;
   static constexpr int kDeviceBlocks = 16;
   static constexpr int kSubBlockBytes = 4096;
+  static constexpr uint32_t kDeviceEndMs = 5000;
 
   rhAudioOutputWav();
   ~rhAudioOutputWav() override;

@@ -19,13 +19,17 @@ rhBaseOutput::rhBaseOutput(bool hasDrawThread, int kind, rhARKMan* ark)
 }
 
 rhBaseOutput::~rhBaseOutput() {
-  if (m_DrawThread) {
+  // A derived output with a draw thread has ended it in its own destructor
+  // (the thread calls its overrides); this is the last guard.
+  EndDrawThread();
+  m_DrawEvent.Close();
+}
+
+void rhBaseOutput::EndDrawThread() {
+  rhThread::End(m_DrawThread, "draw_display", kDrawEndMs, [this] {
     m_Exit = true;
     m_DrawEvent.Set();
-    m_DrawThread->Join(5000);
-    m_DrawThread.reset();
-  }
-  m_DrawEvent.Close();
+  });
 }
 
 int rhBaseOutput::SetVideoFormat(const rhPictureFormat& format) {
@@ -41,6 +45,7 @@ int rhBaseOutput::SetVideoFormat(const rhPictureFormat& format) {
 uint32_t rhBaseOutput::DrawThreadProc(void* output) {
   auto* self = static_cast<rhBaseOutput*>(output);
   while (!self->m_Exit) self->DrawDisplay();
+  rhDelayPoint("draw_display end");
   geLogPrintf(g_MessageLogger, 0, 2, "draw_display exiting!");
   return 0;
 }
@@ -55,11 +60,8 @@ int rhBaseOutput::Open() {
 
 int rhBaseOutput::Close() {
   if (!m_HasDrawThread || !m_DrawThread) return 0;
-  m_Exit = true;
-  m_DrawEvent.Set();
-  // The thread ends at its next wake; joined so nothing it reads goes first.
-  m_DrawThread->Join(5000);
-  m_DrawThread.reset();
+  // The thread ends at its next wake; nothing it reads goes before that.
+  EndDrawThread();
   return 0;
 }
 

@@ -210,7 +210,10 @@ class rhBaseOutput {
   }
 
  protected:
+  static constexpr uint32_t kDrawEndMs = 5000;
   static uint32_t DrawThreadProc(void* output);
+  // Stops the draw thread and waits for its end (nothing when none runs).
+  void EndDrawThread();
 
   int m_Kind;
   int m_Width = 640, m_Height = 480;

@@ -575,6 +575,12 @@ uint32_t rhFileReader::GetSampleSize(int track, int index) const {
   return m_tracks[track].sizes[index];
 }
 
+bool rhFileReader::LiesPastEnd(int track, int index) {
+  if (index < 0 || index >= GetNumSamples(track)) return false;
+  const uint64_t end = uint64_t(GetSampleOffset(track, index)) + GetSampleSize(track, index);
+  return end > uint64_t(m_fileSize);
+}
+
 int rhFileReader::ReadSample(int track, int index, std::vector<uint8_t>& into) {
   const uint32_t offset = m_tracks[track].offsets[index];
   const uint32_t size = m_tracks[track].sizes[index];

@@ -68,6 +68,9 @@ class rhFileReader {
   uint32_t GetSampleTime(int track, int index);
   uint32_t GetSampleOffset(int track, int index);
   uint32_t GetSampleSize(int track, int index) const;
+  // The sample's bytes run past the end of the file (a file cut short): no
+  // later read can give it.
+  bool LiesPastEnd(int track, int index);
   const uint8_t* GetAudioConfig() const { return m_audioConfig.data(); }
   int GetAudioConfigSize() const { return static_cast<int>(m_audioConfig.size()); }
   int GetNALLengthSize() const { return m_nalLengthSize; }

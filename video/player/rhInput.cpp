@@ -67,6 +67,15 @@ void rhBaseInput::PresentFrame(rhBaseOutput* output, rhCodec* decoder) {
   output->ReleaseBuffer();
 }
 
+void rhBaseInput::Redraw() {
+  std::lock_guard<std::mutex> frame(m_FrameLock);
+  if (!m_VideoOutput) return;
+  // The layout reads the picture's format, which the decoder sets as it
+  // opens: under the same lock.
+  m_VideoOutput->RefreshLayout();
+  if (m_FrameShown) PresentFrame(m_VideoOutput, m_VideoDecoder);
+}
+
 // ---- rhFileInput
 
 rhFileInput::rhFileInput() : m_AudioBufferRaw(new uint8_t[kAudioBufferBytes]) {
@@ -111,8 +120,13 @@ int rhFileInput::Init(const char* path, bool overlay) {
     m_File.reset();
     return -1;
   }
-  m_VideoDecoder->SetSize(m_File->GetWidth(), m_File->GetHeight());
-  m_VideoDecoder->SetTimeScale(float(m_File->GetTimeScale(video)));
+  {
+    std::lock_guard<std::mutex> frame(m_FrameLock);
+    m_VideoDecoder->SetSize(m_File->GetWidth(), m_File->GetHeight());
+    m_VideoDecoder->SetTimeScale(float(m_File->GetTimeScale(video)));
+    m_VideoDecoder->Reset();
+    m_FrameShown = false;
+  }
 
   m_AudioPlaying = false;
   m_AudioPlayingSeen = false;
@@ -122,12 +136,12 @@ int rhFileInput::Init(const char* path, bool overlay) {
   m_Request = 0;
   m_BufMan.Reset(kVideoQueue);
   m_BufMan.Reset(kAudioQueue);
-  m_VideoDecoder->Reset();
   if (m_AudioDecoder) m_AudioDecoder->Reset();
   m_VideoPrimed = m_VideoReleased = m_AudioReleased = false;
   m_VideoDone = m_AudioDone = false;
   m_VideoEnded = m_AudioEnded = false;
   m_VideoTries = m_AudioTries = 0;
+  m_VideoCut = m_AudioCut = false;
   m_FirstPass = true;
   m_OwnClock = false;
   m_PausedMs = 0;
@@ -173,6 +187,18 @@ int rhFileInput::Init(const char* path, bool overlay) {
   m_StartTick = m_Clock.Now();
   m_Idle = false;
   return 0;
+}
+
+bool rhFileInput::SkipPastEnd(int track, int& frame, bool& logged, const char* what) {
+  if (!m_File->LiesPastEnd(track, frame)) return false;
+  if (!logged)
+    geLogPrintf(g_MessageLogger, 0, 0,
+                "rhFileInput::Process - the file ends before %s sample %d: it and the rest past the end are "
+                "skipped",
+                what, frame);
+  logged = true;
+  ++frame;
+  return true;
 }
 
 bool rhFileInput::GiveUp(int& tries, const char* what, int frame) {
@@ -272,6 +298,11 @@ int rhFileInput::Pass() {
       break;
     }
     if (m_File->ReadVideoSample(video, m_VideoFrame, &data, &length) != 0) {
+      // No later pass reads what the file does not hold.
+      if (SkipPastEnd(video, m_VideoFrame, m_VideoCut, "video")) {
+        m_VideoTries = 0;
+        continue;
+      }
       if (GiveUp(m_VideoTries, "video", m_VideoFrame)) ++m_VideoFrame;
       break;
     }
@@ -298,6 +329,10 @@ int rhFileInput::Pass() {
     uint8_t* data = nullptr;
     int length = 0;
     if (m_File->ReadAudioSample(audio, m_AudioFrame, &data, &length) != 0) {
+      if (SkipPastEnd(audio, m_AudioFrame, m_AudioCut, "audio")) {
+        m_AudioTries = 0;
+        continue;
+      }
       geLogPrintf(g_MessageLogger, 0, 0, "audio err, length = %d", length);
       if (GiveUp(m_AudioTries, "audio", m_AudioFrame)) ++m_AudioFrame;
       break;
@@ -386,22 +421,25 @@ int rhFileInput::Term(bool pause) {
     return 0;
   }
   geLogPrintf(g_MessageLogger, 0, 2, "rhFileInput::Term");
-  if (pause)
-    Pause();
-  else
-    Stop();
+  // A pause silences at once; the stop ends the decode threads either way,
+  // since what they read goes below.
+  if (pause) Pause();
+  Stop();
   // The threads end before the audio output goes: "decode_audio" may be
   // writing to it. Closing it first ends a write waiting for room.
   if (m_AudioOutput) m_AudioOutput->Close();
+  const auto wake = [this] {
+    m_DecodeStart.Set();
+    m_DecodeAudioStart.Set();
+    Wake();
+  };
   geLogPrintf(g_MessageLogger, 0, 5, "rhFileInput::Term Wait for DecodeVideoThread");
-  if (m_VideoExitReady.Wait(6000) == 0) m_DecodeVideoThread->Join(6000);
+  rhThread::End(m_DecodeVideoThread, m_Overlay ? "decode_video_O" : "decode_video", kExitWaitMs, wake);
   geLogPrintf(g_MessageLogger, 0, 5, "rhFileInput::Term Wait for m_DecodeAudioThread");
-  if (m_AudioExitReady.Wait(6000) == 0) m_DecodeAudioThread->Join(6000);
+  rhThread::End(m_DecodeAudioThread, m_Overlay ? "decode_audio_O" : "decode_audio", kExitWaitMs, wake);
   geLogPrintf(g_MessageLogger, 0, 5, "rhFileInput::Term m_AudioOutput->Destroy");
   if (m_AudioOutput) m_AudioOutput->Destroy();
   geLogPrintf(g_MessageLogger, 0, 5, "rhFileInput::Term Cleanup");
-  m_DecodeVideoThread.reset();
-  m_DecodeAudioThread.reset();
   std::lock_guard<std::mutex> pass(m_PassLock);
   m_File.reset();
   m_Idle = true;
@@ -474,7 +512,9 @@ void rhFileInput::DecodeAudio() {
   m_VideoPrimed = true;
   ReleaseVideoIfReady();
   m_AudioDone = true;
+  rhDelayPoint("decode_audio exit");
   m_AudioExitReady.Set();
+  rhDelayPoint("decode_audio end");
   geLogPrintf(g_MessageLogger, 0, 4, "rhFileInput::DecodeAudio done");
 }
 
@@ -516,8 +556,15 @@ void rhFileInput::DecodeVideo() {
     sample.data = data;
     sample.length = length;
     sample.time = time;
-    const int shown = m_VideoDecoder->Decode(sample);
-    if (shown < 0 || m_VideoDecoder->Failed()) {
+    int shown;
+    bool failed;
+    {
+      std::lock_guard<std::mutex> frame(m_FrameLock);
+      m_FrameShown = false;
+      shown = m_VideoDecoder->Decode(sample);
+      failed = m_VideoDecoder->Failed();
+    }
+    if (shown < 0 || failed) {
       geLogPrintf(g_MessageLogger, 0, 0,
                   "rhStreamIn::DecodeVideo - the video decoder failed, playback stops");
       Request(1);
@@ -528,10 +575,16 @@ void rhFileInput::DecodeVideo() {
     if (wait > 0) Nap(wait);
     // A picture due while pausing is shown after the pause, not lost.
     while (m_State == -1) Nap(30);
-    if (m_State >= 0) PresentFrame(m_VideoOutput, m_VideoDecoder);
+    if (m_State >= 0) {
+      std::lock_guard<std::mutex> frame(m_FrameLock);
+      PresentFrame(m_VideoOutput, m_VideoDecoder);
+      m_FrameShown = true;
+    }
   }
   geLogPrintf(g_MessageLogger, 0, 5, "rhStreamIn::DecodeVideo m_State==%d", m_State.load());
   m_VideoDone = true;
+  rhDelayPoint("decode_video exit");
   m_VideoExitReady.Set();
+  rhDelayPoint("decode_video end");
   geLogPrintf(g_MessageLogger, 0, 5, "rhStreamIn::DecodeVideo done");
 }

@@ -48,6 +48,10 @@ class rhBaseInput {
   virtual void RefreshOutput();
   // Copies the decoder's picture into the output's surface.
   virtual void PresentFrame(rhBaseOutput* output, rhCodec* decoder);
+  // The host's redraw: the output's layout refreshed and the picture last
+  // presented presented again, under the lock the decode thread decodes and
+  // presents with (no picture while the decoder holds one not yet due).
+  void Redraw();
 
   void SetLinks(rhCodec* videoDecoder, rhAudioCodec* audioDecoder, rhBaseAudioOutput* audioOutput,
                 rhBaseOutput* videoOutput) {
@@ -62,6 +66,9 @@ class rhBaseInput {
   rhAudioCodec* m_AudioDecoder = nullptr;
   rhBaseAudioOutput* m_AudioOutput = nullptr;
   rhBaseOutput* m_VideoOutput = nullptr;
+  // The decoder's picture: written by Decode, read by PresentFrame.
+  std::mutex m_FrameLock;
+  bool m_FrameShown = false;  // the decoder's picture has been presented
 };
 
 class rhFileInput : public rhBaseInput {
@@ -72,6 +79,7 @@ class rhFileInput : public rhBaseInput {
   static constexpr int kMaxAudioSample = 16384;
   static constexpr int kReadTries = 3;
   static constexpr int kAudioBufferBytes = 288016;
+  static constexpr uint32_t kExitWaitMs = 6000;
 
   rhFileInput();
   ~rhFileInput() override;
@@ -106,6 +114,9 @@ class rhFileInput : public rhBaseInput {
   int Pass();
   // A sample that cannot be read is tried again on later passes, then skipped.
   bool GiveUp(int& tries, const char* what, int frame);
+  // A sample the file is too short to hold is skipped at once (logged once
+  // a track): true when the sample at frame is one.
+  bool SkipPastEnd(int track, int& frame, bool& logged, const char* what);
   // A sleep that a stop ends at once (the decode threads' naps).
   void Nap(int ms);
   // A sleep that any request ends (the pass's own pause).
@@ -139,6 +150,7 @@ class rhFileInput : public rhBaseInput {
   rhSyncEvent m_DecodeStart, m_DecodeAudioStart, m_VideoExitReady, m_AudioExitReady;
   bool m_VideoEnded = false, m_AudioEnded = false;
   int m_VideoTries = 0, m_AudioTries = 0;
+  bool m_VideoCut = false, m_AudioCut = false;  // a sample past the file's end was met
   bool m_FirstPass = true;
   // Wakes sleepers when a request comes or the state turns to stopped.
   std::mutex m_NapLock;

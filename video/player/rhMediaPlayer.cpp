@@ -240,13 +240,12 @@ void rhMediaPlayer::InputLoop(bool primary) {
     }
   }
   geLogPrintf(g_MessageLogger, 0, 2, primary ? "primaryInputLoop exiting!" : "overlayInputLoop exiting!");
-  if (primary) {
-    m_LoopEnded = true;
+  rhDelayPoint(primary ? "primaryInput exit" : "overlayInput exit");
+  if (primary)
     m_PrimaryThreadExit.Set();
-  } else {
-    m_OverlayLoopEnded = true;
+  else
     m_OverlayThreadExit.Set();
-  }
+  rhDelayPoint(primary ? "primaryInput end" : "overlayInput end");
 }
 
 void rhMediaPlayer::StopInput() {
@@ -477,8 +476,11 @@ int rhMediaPlayer::SetKeepAspect(bool keep) { return m_Output ? m_Output->SetKee
 
 int rhMediaPlayer::Redraw() {
   if (!m_Output) return -1;
-  m_Output->RefreshLayout();
-  if (m_Input) m_Input->PresentFrame(m_Output, m_VideoDecoder);
+  // Under the decode thread's own lock: it may be writing the picture now.
+  if (m_Input)
+    m_Input->Redraw();
+  else
+    m_Output->RefreshLayout();
   m_Output->RequestDraw(true);
   return 0;
 }
@@ -517,35 +519,16 @@ rhMediaPlayer::~rhMediaPlayer() {
   geLogPrintf(g_MessageLogger, 0, 2, "rhMediaPlayer::~rhMediaPlayer Stopping Player/s");
   StopOverlayInput("rhMediaPlayer::StopOver Calling m_InputOver->Term()");
   Stop();
-  m_Exit = 2;
-  bool ended = true;
-  if (m_PrimaryInputThread) {
-    geLogPrintf(g_MessageLogger, 0, 4, "rhMediaPlayer::~rhMediaPlayer m_PrimaryThreadExit->Wait");
-    m_PrimaryThreadExit.Wait(kLoopWaitMs);
-    ended = ended && m_LoopEnded;
-  }
-  if (m_OverlayInputThread) {
-    geLogPrintf(g_MessageLogger, 0, 4, "rhMediaPlayer::~rhMediaPlayer m_OverlayThreadExit->Wait");
-    m_OverlayThreadExit.Wait(kLoopWaitMs);
-    ended = ended && m_OverlayLoopEnded;
-  }
-  if (!ended) {
-    // A loop still runs: what it uses must outlive it.
-    geLogPrintf(
-        g_MessageLogger, 0, 0,
-        "rhMediaPlayer::~rhMediaPlayer - Whut Whoa - an input loop did not end, its objects are kept");
-    (void)m_PrimaryInputThread.release();
-    (void)m_OverlayInputThread.release();
-    return;
-  }
-  if (m_PrimaryInputThread) m_PrimaryInputThread->Join(kLoopWaitMs);
-  if (m_OverlayInputThread) m_OverlayInputThread->Join(kLoopWaitMs);
+  // The loops use every object of the chains: those go once both have ended.
+  const auto stop = [this] { m_Exit = 2; };
+  geLogPrintf(g_MessageLogger, 0, 4, "rhMediaPlayer::~rhMediaPlayer m_PrimaryThreadExit->Wait");
+  rhThread::End(m_PrimaryInputThread, "primaryInput", kLoopWaitMs, stop);
+  geLogPrintf(g_MessageLogger, 0, 4, "rhMediaPlayer::~rhMediaPlayer m_OverlayThreadExit->Wait");
+  rhThread::End(m_OverlayInputThread, "overlayInput", kLoopWaitMs, stop);
   DeleteChain();
-  m_PrimaryInputThread.reset();
   geLogPrintf(g_MessageLogger, 0, 4, "rhMediaPlayer::~rhMediaPlayer m_PrimaryInputThread - deleted");
   m_PrimaryThreadExit.Close();
   geLogPrintf(g_MessageLogger, 0, 4, "rhMediaPlayer::~rhMediaPlayer m_PrimaryThreadExit - deleted");
-  m_OverlayInputThread.reset();
   geLogPrintf(g_MessageLogger, 0, 4, "rhMediaPlayer::~rhMediaPlayer m_OverlayInputThread - deleted");
   m_OverlayThreadExit.Close();
   geLogPrintf(g_MessageLogger, 0, 4, "rhMediaPlayer::~rhMediaPlayer m_OverlayThreadExit - deleted");

@@ -27,7 +27,7 @@ class rhVideoOverlay;
 class rhMediaPlayer {
  public:
   using Callback = void (*)(void* user, int zero, int code);
-  static constexpr int kLoopWaitMs = 10000;
+  static constexpr uint32_t kLoopWaitMs = 10000;
 
   rhMediaPlayer(const char* baseFolder, rhARKMan* ark);
   ~rhMediaPlayer();
@@ -137,5 +137,4 @@ class rhMediaPlayer {
   char m_OverlayHost[64] = {};
   int m_PlayMode = -1;
   std::atomic<bool> m_DisplayActive{false};
-  std::atomic<bool> m_LoopEnded{false}, m_OverlayLoopEnded{false};
 };

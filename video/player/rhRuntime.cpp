@@ -24,6 +24,20 @@ void rhSleep(int milliseconds) {
   platform::PlatformSleep(milliseconds > 0 ? static_cast<uint32_t>(milliseconds) : 0);
 }
 
+namespace {
+std::atomic<rhDelayHook> g_delayHook{nullptr};
+std::atomic<uint32_t> g_boundOverride{0};
+}  // namespace
+
+void rhSetDelayHook(rhDelayHook hook, uint32_t boundMs) {
+  g_boundOverride = boundMs;
+  g_delayHook = hook;
+}
+
+void rhDelayPoint(const char* point) {
+  if (const rhDelayHook hook = g_delayHook.load(std::memory_order_acquire)) hook(point);
+}
+
 // ---- rhLinkList
 
 rhLinkList::~rhLinkList() { DeleteAll(); }
@@ -245,6 +259,22 @@ bool rhThread::IsCurrent(const rhThread* thread) {
 }
 
 bool rhThread::Join(uint32_t milliseconds) { return !m_thread || m_thread->Wait(milliseconds); }
+
+bool rhThread::End(std::unique_ptr<rhThread>& thread, const char* name, uint32_t boundMs,
+                   const std::function<void()>& stop) {
+  if (!thread) return true;
+  if (const uint32_t bound = g_boundOverride.load()) boundMs = bound;
+  if (stop) stop();
+  bool inTime = thread->Join(boundMs);
+  if (!inTime) {
+    geLogPrintf(g_MessageLogger, 0, 0, "rhThread::End - %s is slow to end: waiting for it", name ? name : "");
+    do {
+      if (stop) stop();
+    } while (!thread->Join(boundMs));
+  }
+  thread.reset();
+  return inTime;
+}
 
 // ---- rhCriticalSection
 

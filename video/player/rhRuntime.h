@@ -5,6 +5,7 @@
 // engine.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -107,6 +108,13 @@ class rhThread {
   bool Running() const { return m_thread != nullptr; }
   // Waits for the procedure to return (tests and the owners' clean-up).
   bool Join(uint32_t milliseconds);
+  // Ends a thread its owner has told to stop: the owner's stop (called again
+  // each bound while the thread runs on, in case it missed a wake) and a
+  // wait for the thread's end. A thread slower than boundMs is logged and
+  // still waited for: what it reads is freed next. The record goes once the
+  // thread has ended. True when it ended within the bound.
+  static bool End(std::unique_ptr<rhThread>& thread, const char* name, uint32_t boundMs,
+                  const std::function<void()>& stop = {});
 
  private:
   std::unique_ptr<platform::PlatformThread> m_thread;
@@ -144,3 +152,11 @@ class rhLock {
 
 // The library's short sleep.
 void rhSleep(int milliseconds);
+
+// A hold-up at a named point of a player thread (its way to its end), as a
+// loaded machine makes one; nothing unless a test installs a hook. A bound
+// other than 0 replaces every rhThread::End bound, so that a test reaches
+// the waits past them in milliseconds.
+using rhDelayHook = void (*)(const char* point);
+void rhSetDelayHook(rhDelayHook hook, uint32_t boundMs = 0);
+void rhDelayPoint(const char* point);

@@ -19,20 +19,17 @@ rhVideoOutputNull::rhVideoOutputNull(rhARKMan* ark) : rhBaseOutput(true, kNull, 
 }
 
 rhVideoOutputNull::~rhVideoOutputNull() {
+  // The draw thread calls this output's overrides: it ends while they exist.
+  EndDrawThread();
   Close();
   // Nothing of the output may outlive it: its thread ends, taking its window.
-  if (m_WindowThread) {
-    PostWindowMessage(WM_QUIT);
-    // On a slow display the thread may still be making its window, and it
-    // reads the queue after that: it is waited for however long it takes.
-    if (!m_WindowThread->Join(kCreateWaitMs)) {
-      geLogPrintf(g_MessageLogger, 0, 0,
-                  "rhVideoOutputNull - the window thread is slow to end: waiting for it");
-      while (!m_WindowThread->Join(kCreateWaitMs)) {
-      }
-    }
-    m_WindowThread.reset();
-  }
+  // On a slow display the thread may still be making its window, and it
+  // reads the queue after that: it is waited for however long it takes.
+  bool quitPosted = false;
+  rhThread::End(m_WindowThread, "WindowManagerProcNull", kCreateWaitMs, [this, &quitPosted] {
+    if (!quitPosted) PostWindowMessage(WM_QUIT);
+    quitPosted = true;
+  });
   Unregister();
 }
 
@@ -189,6 +186,7 @@ uint32_t rhVideoOutputNull::WindowManagerProcNull(void* argument) {
   self->DestroyOwnWindow();
   // What the window system kept for this thread goes with it.
   rhThreadWindow::ThreadEnd();
+  rhDelayPoint("WindowManagerProcNull end");
   geLogPrintf(g_MessageLogger, 0, 2, "WindowManagerProcNull exiting!");
   self->m_ManagerId = std::thread::id();
   self->m_ManagerRunning = false;
