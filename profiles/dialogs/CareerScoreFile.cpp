@@ -63,10 +63,8 @@ std::vector<CareerScoreEntry> CareerScoreFile::Read(const std::string& path, std
   for (size_t i = 0; i < n; ++i) {
     const size_t at = 8 + i * kEntrySize;
     const size_t length = strnlen(data.data() + at, kNameSize);
-    if (length == kNameSize) {
-      damaged("a name without its end");
-      continue;
-    }
+    // Kept as far as it goes: the writer ends every name inside its field.
+    if (length == kNameSize) damaged("a name without its end");
     CareerScoreEntry e;
     e.name.assign(data.data() + at, length);
     e.money = ReadInt(data, at + 128);

@@ -208,7 +208,7 @@ TEST(FaultTable, PlayersFilesThatCannotBeReadAreSetAsideAndTold) {
        four,
        "The players file could not be read (it is damaged). It was kept as \"players.sts.damaged\" and the "
        "players were read from the backup \"players.sts.bak\".",
-       {{"players.sts.damaged", countCut}, {"players.sts.bak", four}}},
+       {{"players.sts.damaged", countCut}}},
       {"record",
        oneDamaged,
        sound,
@@ -247,6 +247,11 @@ TEST(FaultTable, PlayersFilesThatCannotBeReadAreSetAsideAndTold) {
     }
     for (const auto& [file, bytes] : row.keptAs)
       EXPECT_TRUE(rhtest::ReadWholeFile(run.DataFolder() + "/" + file) == bytes) << file;
+    // A sound backup is never replaced by the damaged file (the close's own
+    // saves rotate a sound file of theirs into it afterwards).
+    if (row.backup.size() > 8) {
+      EXPECT_TRUE(rhtest::ReadWholeFile(run.DataFolder() + "/players.sts.bak") == row.backup);
+    }
     CloseAndExpectAClean(run);
     // The close wrote a players file of its own beside the kept ones, which stay as they were.
     EXPECT_TRUE(fs::exists(run.DataFolder() + "/players.sts"));
@@ -290,6 +295,23 @@ TEST(FaultTable, ADamagedPreferencesFileKeepsWhatParsesAndTellsWhatWasReset) {
        nullptr, false},
       {"empty", [](const std::string&) { return std::string(); }, nullptr, false},
   };
+  // The file as a close writes it, every value in name order, with the
+  // player's own music volume.
+  std::string good;
+  {
+    e2e::ProgramRun first;
+    std::string why;
+    if (!first.Usable(&why)) RH_SKIP() << why;
+    SaveLog keep{first, "e2e-fault-preferences-first.log"};
+    first.SkipFirstStart();
+    ASSERT_TRUE(first.Start({"-debug5"}));
+    ASSERT_NE(first.WaitForLog("OpenMainMenu - main menu open", 180), std::string::npos);
+    CloseAndExpectAClean(first);
+    good = rhtest::ReadWholeFile(first.PreferencesFile());
+    const size_t at = good.find("number \"Music Volume\" 100\n");
+    ASSERT_NE(at, std::string::npos) << good;
+    good.replace(at, std::strlen("number \"Music Volume\" 100"), "number \"Music Volume\" 40");
+  }
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     e2e::ProgramRun run;
@@ -297,21 +319,16 @@ TEST(FaultTable, ADamagedPreferencesFileKeepsWhatParsesAndTellsWhatWasReset) {
     if (!run.Usable(&why)) RH_SKIP() << why;
     SaveLog keep{run, std::string("e2e-fault-preferences-") + row.name + ".log"};
     run.SkipFirstStart();
-    // The player's own settings, as a close stores them (in name order).
-    std::string good = rhtest::ReadWholeFile(run.PreferencesFile());
-    const size_t at = good.find("number \"Installed\"");
-    ASSERT_NE(at, std::string::npos);
-    good.insert(good.find('\n', good.find("\"Installed\"")) + 1, "number \"Music Volume\" 40\n");
     const std::string damaged = row.damage(good);
     rhtest::WriteWholeFile(run.PreferencesFile(), damaged);
     ASSERT_TRUE(run.Start({"-debug5"}));
     ASSERT_NE(run.WaitForLog("OpenMainMenu - main menu open", 180), std::string::npos);
-    const size_t box = run.WaitForLog(
-        "Message box - Preferences - The preferences file \"Current Version\" was "
-        "damaged.",
-        30);
+    const std::string head =
+        "Message box - Preferences - The preferences file \"Current Version\" was damaged.";
+    const size_t box = run.WaitForLog(head, 30);
     ASSERT_NE(box, std::string::npos);
-    const std::string shown = run.Log().substr(box, run.Log().find('\n', box) - box);
+    const size_t begin = run.Log().rfind(head, box);
+    const std::string shown = run.Log().substr(begin, run.Log().find('\n', begin) - begin);
     if (row.notice) {
       EXPECT_EQ(shown, std::string("Message box - Preferences - ") + row.notice);
     } else {

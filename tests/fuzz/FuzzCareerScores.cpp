@@ -11,8 +11,10 @@
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace {
-bool Same(const CareerScoreEntry& a, const CareerScoreEntry& b) {
-  return a.name == b.name && a.money == b.money && a.gameCode == b.gameCode && a.difficulty == b.difficulty;
+// The writer ends a name inside its field.
+bool Same(const CareerScoreEntry& written, const CareerScoreEntry& read) {
+  return written.name == read.name.substr(0, CareerScoreFile::kNameSize - 1) && written.money == read.money &&
+         written.gameCode == read.gameCode && written.difficulty == read.difficulty;
 }
 std::string Bytes(const std::string& path) {
   std::string out;
