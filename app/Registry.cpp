@@ -29,6 +29,16 @@ namespace {
 
 bool g_firstRun = false;
 bool g_mouseCalibration = false;
+// The values the read asked for and did not find, in the order asked.
+std::vector<std::string> g_missing;
+// What a damaged preferences file cost, as worked out by the read: the
+// settings back at their defaults and the damaged lines that could not be
+// matched to a setting, by file.
+struct DamageCost {
+  std::vector<std::string> reset;
+  int unmatched = 0;
+};
+std::map<std::string, DamageCost> g_damageCost;
 
 enum Kind { kBin, kDword };
 struct SlotValue {
@@ -178,6 +188,7 @@ bool IsRecordFlag(const std::string& name) {
 }
 
 void Missing(const char* name) {
+  g_missing.emplace_back(name);
   geLogPrintf(g_MessageLogger, 0, 0, "Warning, registry field missing");
   geLogPrintf(g_MessageLogger, 0, 6, "  (%s)", name);
 }
@@ -355,6 +366,49 @@ void TakeOwnersValues() {
     }
 }
 
+// The markers are the program's own, not settings the player chose.
+bool IsMarker(const std::string& name) { return name == "Installed" || name == "Game Running"; }
+
+// Which settings a damaged file cost: the lines lost by name, every value
+// after a cut (the writer stores them in name order), and for each line with
+// no readable name the one value missing between its neighbours, when only
+// one is.
+DamageCost CostOf(const rhRegistryKey::LoadReport& r, const std::vector<std::string>& missing) {
+  DamageCost cost;
+  auto add = [&cost](const std::string& name) {
+    for (const std::string& n : cost.reset)
+      if (n == name) return;
+    cost.reset.push_back(name);
+  };
+  for (const std::string& n : r.lost) add(n);
+  int unnamed = r.unnamed;
+  if (r.cut) {
+    const size_t before = cost.reset.size();
+    for (const std::string& n : missing)
+      if (n > r.cutFrom) add(n);
+    // A cut line without a readable name is accounted for by the names after it.
+    if (!r.cutNamed && cost.reset.size() > before) --unnamed;
+  }
+  for (const rhRegistryKey::Gap& g : r.gaps) {
+    const std::string* only = nullptr;
+    int inGap = 0;
+    for (const std::string& n : missing)
+      if (n > g.after && (g.before.empty() || n < g.before)) {
+        bool taken = false;
+        for (const std::string& t : cost.reset) taken = taken || t == n;
+        if (taken) continue;
+        ++inGap;
+        only = &n;
+      }
+    if (inGap == 1) {
+      add(*only);
+      --unnamed;
+    }
+  }
+  cost.unmatched = unnamed > 0 ? unnamed : 0;
+  return cost;
+}
+
 }  // namespace
 
 void SetDefaultCarriedValue(const char* name, uint32_t type, const std::vector<uint8_t>& data) {
@@ -407,6 +461,8 @@ void ResetRegistryRunState() {
   g_firstRun = false;
   g_mouseCalibration = false;
   g_toldNotWritten = false;
+  g_damageCost.clear();
+  rhRegistryKey::TakeLoadReports();
 }
 
 void ResetPreferences() {
@@ -431,11 +487,20 @@ bool ReadPreferencesFromRegistry(const char* keyPath) {
                 "ReadPreferencesFromRegistry - cannot open the preferences, defaults used");
     key = nullptr;
   }
+  g_missing.clear();
+  // A damaged file was written by a close: its "Installed" line, if lost, was
+  // lost with the damage, and the lines that parsed are the player's.
+  const rhRegistryKey::LoadReport* damage = key ? rhRegistryKey::PendingLoadReport(key->FilePath()) : nullptr;
   int32_t installed = 0;
   if (!QueryInt(key, "Installed", kDword, &installed)) {
-    g_firstRun = true;
-    delete key;
-    return true;
+    if (!damage) {
+      g_firstRun = true;
+      delete key;
+      return true;
+    }
+    geLogPrintf(g_MessageLogger, 0, 0,
+                "ReadPreferencesFromRegistry - \"Installed\" lost with the damage: read as installed");
+    installed = 1;
   }
   if (g_firstRun) {
     delete key;
@@ -513,6 +578,21 @@ bool ReadPreferencesFromRegistry(const char* keyPath) {
   }
   Carry(key, "Player Name", cSz, 256, true);
   BuildCarriedOrder();
+  if (damage) {
+    // The chat macros are read later, from the same file.
+    uint32_t macros = 0;
+    if (key->QueryValue("Chat Macros", nullptr, nullptr, &macros) != RH_ERROR_SUCCESS)
+      g_missing.emplace_back("Chat Macros");
+    DamageCost cost = CostOf(*damage, g_missing);
+    std::string names;
+    for (const std::string& n : cost.reset) names += (names.empty() ? "" : ", ") + n;
+    geLogPrintf(
+        g_MessageLogger, 0, 0,
+        "ReadPreferencesFromRegistry - damaged %s: %zu values back at their defaults (%s), %d damaged "
+        "lines not matched to a value",
+        key->FilePath().c_str(), cost.reset.size(), names.c_str(), cost.unmatched);
+    g_damageCost[key->FilePath()] = std::move(cost);
+  }
   delete key;
   ApplyStoredViews();
   return true;
@@ -558,26 +638,45 @@ void TellNotWritten(const std::string& file, int error) {
 }  // namespace
 
 std::string TakePreferencesNotice() {
+  // More names than this are counted in the box and named in the log.
+  constexpr size_t kNamedInBox = 6;
   std::string notice;
   for (const rhRegistryKey::LoadReport& r : rhRegistryKey::TakeLoadReports()) {
+    std::vector<std::string> reset;
+    int unmatched = r.unnamed;
+    auto cost = g_damageCost.find(r.file);
+    if (cost != g_damageCost.end()) {
+      reset = cost->second.reset;
+      unmatched = cost->second.unmatched;
+      g_damageCost.erase(cost);
+    } else {
+      reset = r.lost;
+    }
+    std::vector<std::string> shown;
+    for (const std::string& n : reset)
+      if (!IsMarker(n)) shown.push_back(n);
     if (!notice.empty()) notice += " ";
     notice += "The preferences file \"" + FileName(r.file) + "\" was damaged.";
-    if (!r.lost.empty()) {
+    if (shown.size() > kNamedInBox) {
+      notice += " " + std::to_string(shown.size()) +
+                " settings could not be read and were reset to their defaults (the log names them).";
+    } else if (!shown.empty()) {
       std::string names;
-      for (size_t i = 0; i < r.lost.size(); ++i) {
-        if (i > 0) names += i + 1 == r.lost.size() ? " and " : ", ";
-        names += "\"" + r.lost[i] + "\"";
+      for (size_t i = 0; i < shown.size(); ++i) {
+        if (i > 0) names += i + 1 == shown.size() ? " and " : ", ";
+        names += "\"" + shown[i] + "\"";
       }
-      notice += (r.lost.size() == 1 ? " The setting " : " The settings ") + names +
-                " could not be read and " + (r.lost.size() == 1 ? "is" : "are") + " back to " +
-                (r.lost.size() == 1 ? "its default." : "their defaults.");
+      notice += (shown.size() == 1 ? " The setting " : " The settings ") + names + " could not be read and " +
+                (shown.size() == 1 ? "is" : "are") + " back to " +
+                (shown.size() == 1 ? "its default." : "their defaults.");
     }
-    if (r.unnamed > 0)
-      notice += " " + std::to_string(r.unnamed) + (r.unnamed == 1 ? " line" : " lines") +
+    if (unmatched > 0)
+      notice += " " + std::to_string(unmatched) + (unmatched == 1 ? " line" : " lines") +
                 " could not be read at all.";
-    notice += " Every other setting was kept";
+    notice += shown.empty() && unmatched == 0 ? " Every setting was kept" : " Every other setting was kept";
     notice += r.keptAs.empty() ? "." : ", and the damaged file as \"" + FileName(r.keptAs) + "\".";
   }
+  g_damageCost.clear();
   return notice;
 }
 
@@ -649,6 +748,12 @@ bool RegCheckCopyOnlineToOffline() {
   rhRegistryKey::SetLogHook(StoreLog);
   rhRegistryKey* key = nullptr;
   if (rhRegistryKey::Create(kProgramRegistryKey, &key) == RH_ERROR_SUCCESS) {
+    // A damaged key was written by this program's close: what parsed of it
+    // stays as it is, with nothing copied over it.
+    if (rhRegistryKey::PendingLoadReport(key->FilePath())) {
+      delete key;
+      return true;
+    }
     uint32_t type = 0, installed = 0, size = 4;
     if (key->QueryValue("Installed", &type, &installed, &size) == RH_ERROR_SUCCESS && size == 4 &&
         installed != 0) {

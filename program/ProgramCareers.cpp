@@ -40,6 +40,7 @@
 #include "program/ProgramOnline.h"
 #include "program/ProgramProTour.h"
 #include "program/ProgramProfilesLink.h"
+#include "program/ProgramStartChecks.h"
 #include "render/LoadScene.h"
 #include "ui/frontend/gwMainMenu.h"
 #include "ui/toolkit/uiDlgMan.h"
@@ -130,6 +131,7 @@ class ProgramCareerLink : public CareerLink {
   void StartCareerScores() override {
     delete g_CareerScores;
     g_CareerScores = new CareerScores();
+    if (!g_CareerScores->Notice().empty()) QueueStartNotice("High Scores", g_CareerScores->Notice());
   }
   // The Pro Tour's side.
   bool IsProTourRunning() override { return g_ProTour != nullptr; }

@@ -19,6 +19,7 @@
 #include "match/links/LinkRegistry.h"
 #include "match/links/PlayersLink.h"
 #include "opponent/search/Opponent.h"
+#include "platform/store/SteamApi.h"
 #include "profiles/players/UIDatabase.h"
 #include "program/ProgramCallShot.h"
 #include "program/ProgramCareers.h"
@@ -106,6 +107,8 @@ void DisplayReady() {
   if (!UI_Read_Database()) Log("players database could not be read: starting with an empty one");
   const std::string preferences = TakePreferencesNotice();
   if (!preferences.empty()) QueueStartNotice("Preferences", preferences);
+  const std::string store = SteamStandIn_TakeStateNotice();
+  if (!store.empty()) QueueStartNotice("Store", store);
   if (!UI_DatabaseNotice().empty()) {
     QueueStartNotice("Players", UI_DatabaseNotice());
     UI_ClearDatabaseNotice();

@@ -24,9 +24,34 @@ CareerScores::~CareerScores() {
   if (g_CareerScores == this) g_CareerScores = nullptr;
 }
 
-void CareerScores::Read() { m_entries = CareerScoreFile::Read(m_path); }
+void CareerScores::Read() {
+  std::string damage;
+  m_entries = CareerScoreFile::Read(m_path, &damage);
+  m_notice.clear();
+  m_keepFile = false;
+  if (damage.empty()) return;
+  const bool newer = damage.find("newer") != std::string::npos;
+  const size_t slash = m_path.rfind('/');
+  const std::string file = slash == std::string::npos ? m_path : m_path.substr(slash + 1);
+  const std::string aside = CareerScoreFile::SetAside(m_path, newer);
+  m_keepFile = aside.empty();
+  m_notice = "The high scores file \"" + file + "\" could not be read (" + damage + ").";
+  if (aside.empty())
+    m_notice += " It could not be moved aside, so no new high score will be saved over it.";
+  else
+    m_notice += " It was kept as \"" + aside + "\".";
+  if (newer || m_entries.empty())
+    m_notice += " The high scores start empty.";
+  else
+    m_notice += " The " + std::to_string(m_entries.size()) +
+                (m_entries.size() == 1 ? " score that could be read was kept."
+                                       : " scores that could be read were kept.");
+}
 
-bool CareerScores::Write() { return CareerScoreFile::Write(m_path, m_entries); }
+bool CareerScores::Write() {
+  if (m_keepFile) return false;
+  return CareerScoreFile::Write(m_path, m_entries);
+}
 
 void CareerScores::UpdateScore(const char* name, const CareerState& state) {
   const std::string key = KeyOf(name);

@@ -21,8 +21,13 @@ class CareerScores {
   void UpdateScore(const char* name, const CareerState& state);
   void AddScore(const char* name, const CareerState& state);
   void UploadBestScore(int difficulty, int gameCode);
+  // A file that is not whole is kept aside before anything is written (what
+  // the player is to be told is in Notice); one that cannot be moved is never
+  // written over.
   void Read();
   bool Write();
+  // What the last read has to tell the player ("" when the file read whole).
+  const std::string& Notice() const { return m_notice; }
 
   int Count() const { return static_cast<int>(m_entries.size()); }
   const std::vector<CareerScoreEntry>& Entries() const { return m_entries; }
@@ -33,6 +38,8 @@ class CareerScores {
   std::string m_path;
   std::vector<CareerScoreEntry> m_entries;
   int m_version = CareerScoreFile::kVersion;
+  std::string m_notice;
+  bool m_keepFile = false;
 };
 
 extern CareerScores* g_CareerScores;

@@ -130,7 +130,7 @@ void gwMsgBoxChat::SetMessage(const char* title, const char* body, const char* f
   fe::CopyCut(m_title, sizeof m_title, title);
   fe::CopyCut(m_body, sizeof m_body, body);
   fe::SetBodyAlignment(m_c.body, align);
-  fe::PlaceAnswers(m_c, first, second, third, 0.85);
+  fe::PlaceAnswers(m_c, first, second, third, 0.85, fe::ThresholdRounding::kExact);
 }
 
 void gwMsgBoxChat::OnInitDialog() {

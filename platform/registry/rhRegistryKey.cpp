@@ -209,6 +209,12 @@ int rhRegistryKey::OpenFile(const std::string& file, bool create, rhRegistryKey*
   return RH_ERROR_SUCCESS;
 }
 
+const rhRegistryKey::LoadReport* rhRegistryKey::PendingLoadReport(const std::string& file) {
+  for (const LoadReport& r : g_loadReports)
+    if (r.file == file) return &r;
+  return nullptr;
+}
+
 std::vector<rhRegistryKey::LoadReport> rhRegistryKey::TakeLoadReports() {
   std::vector<LoadReport> out;
   out.swap(g_loadReports);
@@ -252,24 +258,57 @@ bool rhRegistryKey::Parse(const std::string& text, LoadReport* report) {
   std::map<std::string, Value> values;
   size_t pos = 0;
   bool whole = true;
+  std::string lastGood;
+  // Gaps still waiting for the good line that closes them.
+  size_t open = 0;
   while (pos < text.size()) {
     size_t end = text.find('\n', pos);
-    if (end == std::string::npos) end = text.size();
+    const bool cut = end == std::string::npos;
+    if (cut) end = text.size();
     std::string line = text.substr(pos, end - pos);
     pos = end + 1;
-    if (line.empty() || line[0] == '#') continue;
+    if (line.empty() || line[0] == '#') {
+      if (cut && !line.empty()) {
+        whole = false;
+        report->cut = true;
+        report->cutFrom = lastGood;
+      }
+      continue;
+    }
     std::string name;
     Value v;
     const int parsed = ParseLine(line, &name, &v);
+    const bool named = parsed >= 1 && IsPrintable(name);
+    if (cut) {
+      // What parses of a cut line may have lost its end: the value is not used.
+      whole = false;
+      report->cut = true;
+      report->cutFrom = named ? name : lastGood;
+      report->cutNamed = named;
+      if (named)
+        report->lost.push_back(name);
+      else
+        ++report->unnamed;
+      continue;
+    }
     if (parsed == 2) {
+      for (; open < report->gaps.size(); ++open) report->gaps[open].before = name;
+      lastGood = name;
       values[name] = std::move(v);
       continue;
     }
     whole = false;
-    if (parsed == 1 && IsPrintable(name))
+    if (named) {
       report->lost.push_back(name);
-    else
+    } else {
       ++report->unnamed;
+      report->gaps.push_back(Gap{lastGood, std::string()});
+    }
+  }
+  // An empty file was cut before its first line (the writer always writes one).
+  if (text.empty()) {
+    whole = false;
+    report->cut = true;
   }
   m_values = std::move(values);
   return whole;

@@ -17,7 +17,10 @@
 // with lines that do not parse keeps every line that does: the damaged file is
 // renamed aside with ".bad" added (".bad-2" ... when that is taken), the key
 // is written back from the lines that parsed, and what was lost is reported
-// (TakeLoadReports) for the player to be told.
+// (TakeLoadReports) for the player to be told. The writer ends every line,
+// last included, with a newline: a last line without one was cut off (a value
+// that still parses there may have lost digits), and so were the values after
+// it in name order, the order the writer stores them in.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -70,13 +73,25 @@ class rhRegistryKey {
   // A damaged file met by a load: its path, where the damaged copy was kept
   // (empty when it could not be moved), the names of the values whose lines
   // were lost (in file order) and the number of lines whose name could not be read.
+  // Each unnamed line held one value whose name lies between the good lines
+  // around it (gaps: after first, before second; empty for the file's start or
+  // end). A cut file lost every value named after cutFrom as well ("" when
+  // the cut left no line whole).
+  struct Gap {
+    std::string after, before;
+  };
   struct LoadReport {
     std::string file, keptAs;
     std::vector<std::string> lost;
     int unnamed = 0;
+    std::vector<Gap> gaps;
+    bool cut = false, cutNamed = false;  // cutNamed: the cut line's name is in lost
+    std::string cutFrom;
   };
   // The reports since the last call, oldest first.
   static std::vector<LoadReport> TakeLoadReports();
+  // The report of a load of this file not yet taken, or null.
+  static const LoadReport* PendingLoadReport(const std::string& file);
   // "<config>" for key paths; a leading "Software\" is dropped.
   static std::string FileOfKey(const char* path);
   // Where the store's failures are reported (standard error when none).

@@ -19,6 +19,9 @@
 
 namespace {
 
+// What the player is to be told of a damaged state file, until taken.
+std::string g_stateNotice;
+
 const char* const kSettingsKey = "Software\\Brennick\\Rackhall 4\\Store";
 
 struct Pending {
@@ -378,6 +381,13 @@ class StandIn final : public ISteamClient,
              (kept ? "kept aside as " + aside : "it could not be kept aside") + ", " +
              std::to_string(Records()) + " records recovered");
         dirty = kept;
+        const std::string shown = aside.substr(aside.rfind('/') + 1);
+        g_stateNotice = "The store file \"user.txt\" is damaged" +
+                        (why.empty() ? std::string() : " (" + why[0] + ")") + ". " +
+                        (kept ? "It was kept as \"" + shown + "\", and the " + std::to_string(Records()) +
+                                    " records that could be read were kept."
+                              : "It could not be kept aside; the " + std::to_string(Records()) +
+                                    " records that could be read are used.");
       }
     }
     if (!m_state.user) {
@@ -478,4 +488,10 @@ void SteamStandIn_SetOverlayPresenter(SteamOverlayPresenter presenter) { g_prese
 std::string SteamStandIn_StateFile() {
   if (g_store) return g_store->StatePath();
   return g_dataFolder.empty() ? std::string() : g_dataFolder + "/store/user.txt";
+}
+
+std::string SteamStandIn_TakeStateNotice() {
+  std::string notice;
+  notice.swap(g_stateNotice);
+  return notice;
 }

@@ -263,3 +263,6 @@ using SteamOverlayPresenter = void (*)(const std::vector<std::string>& unlocked)
 void SteamStandIn_SetOverlayPresenter(SteamOverlayPresenter presenter);
 // The state file's path (empty before SteamStandIn_SetFolders).
 std::string SteamStandIn_StateFile();
+// What the player is to be told of a state file found damaged at the start
+// (the file named, where it was kept); empty when none. Taken once.
+std::string SteamStandIn_TakeStateNotice();

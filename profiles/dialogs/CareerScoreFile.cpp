@@ -1,10 +1,12 @@
 #include "profiles/dialogs/CareerScoreFile.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "dialogs/interface/IFFolders.h"
 #include "engine/log/geMessageLogger.h"
+#include "platform/fs/PlatformFileSystem.h"
 
 namespace {
 const std::vector<CareerScoreEntry>* s_Live = nullptr;
@@ -26,27 +28,67 @@ std::string CareerScoreFile::DefaultPath() {
   return folder.empty() ? "" : folder + "/scores.bin";
 }
 
-std::vector<CareerScoreEntry> CareerScoreFile::Read(const std::string& path) {
+std::vector<CareerScoreEntry> CareerScoreFile::Read(const std::string& path, std::string* damage) {
   std::vector<CareerScoreEntry> out;
+  if (damage) damage->clear();
   std::string data;
   if (path.empty() || !IFReadWholeFile(path.c_str(), &data)) return out;
-  if (data.size() < 8 || ReadInt(data, 0) != kVersion) return out;
+  auto damaged = [&](const char* why) {
+    geLogPrintf(g_MessageLogger, 0, 0, "CareerScores - Whut Whoa - %s is damaged: %s", path.c_str(), why);
+    if (damage) *damage = "it is damaged";
+  };
+  // The writer always leaves the version and the count.
+  if (data.size() < 8) {
+    damaged("shorter than its head");
+    return out;
+  }
+  const int32_t version = ReadInt(data, 0);
+  if (version > kVersion) {
+    geLogPrintf(g_MessageLogger, 0, 0, "CareerScores - %s is of version %d, newer than this one",
+                path.c_str(), version);
+    if (damage) *damage = "it was written by a newer version of Rackhall 4";
+    return out;
+  }
+  if (version != kVersion) {
+    damaged("no version of the file");
+    return out;
+  }
   const int32_t count = ReadInt(data, 4);
-  if (count <= 0) return out;
   // The count is bounded by what the file holds: a short file keeps its whole entries.
   const size_t whole = (data.size() - 8) / kEntrySize;
-  const size_t n = (size_t)count < whole ? (size_t)count : whole;
+  const size_t n = count <= 0 ? 0 : (size_t)count < whole ? (size_t)count : whole;
+  if (count < 0 || (size_t)count * kEntrySize + 8 != data.size())
+    damaged("its count disagrees with its size");
   out.reserve(n);
   for (size_t i = 0; i < n; ++i) {
     const size_t at = 8 + i * kEntrySize;
+    const size_t length = strnlen(data.data() + at, kNameSize);
+    // Kept as far as it goes: the writer ends every name inside its field.
+    if (length == kNameSize) damaged("a name without its end");
     CareerScoreEntry e;
-    e.name.assign(data.data() + at, strnlen(data.data() + at, kNameSize));
+    e.name.assign(data.data() + at, length);
     e.money = ReadInt(data, at + 128);
     e.gameCode = ReadInt(data, at + 132);
     e.difficulty = ReadInt(data, at + 136);
     out.push_back(std::move(e));
   }
   return out;
+}
+
+std::string CareerScoreFile::SetAside(const std::string& path, bool newer) {
+  const std::string base = path + (newer ? ".newer" : ".damaged");
+  for (int n = 1; n < 100; ++n) {
+    const std::string to = n == 1 ? base : base + "-" + std::to_string(n);
+    const int r = platform::RenameNoReplace(path.c_str(), to.c_str());
+    if (r == 0) {
+      geLogPrintf(g_MessageLogger, 0, 0, "CareerScores - %s set aside as %s", path.c_str(), to.c_str());
+      const size_t slash = to.rfind('/');
+      return slash == std::string::npos ? to : to.substr(slash + 1);
+    }
+    if (r != EEXIST) break;
+  }
+  geLogPrintf(g_MessageLogger, 0, 0, "CareerScores - Whut Whoa - %s could not be set aside", path.c_str());
+  return "";
 }
 
 bool CareerScoreFile::Write(const std::string& path, const std::vector<CareerScoreEntry>& entries) {

@@ -22,10 +22,15 @@ class CareerScoreFile {
 
   // "<local data>/Brennick/Rackhall 4/dezoriv/profile/scores.bin"; "" when the folder cannot be found.
   static std::string DefaultPath();
-  // The entries in the file's order. A missing file or one of another version
-  // is an empty table; of a short one (a count beyond its size) the entries
-  // read whole are kept. A name ends at its 128th byte at the latest.
-  static std::vector<CareerScoreEntry> Read(const std::string& path);
+  // The entries in the file's order; a missing file is an empty table. A file
+  // that is not as the writer leaves it (cut, a count that disagrees with its
+  // size, a name without its end) keeps the entries that read whole, and
+  // *damage (when given) says why: "it is damaged", or "it was written by a
+  // newer version of Rackhall 4" for a higher version (nothing of it read).
+  static std::vector<CareerScoreEntry> Read(const std::string& path, std::string* damage = nullptr);
+  // Moves a damaged file out of the way ("scores.bin.damaged", ".newer", then
+  // "-2" ...), never over another file: its new name, or "" when it could not move.
+  static std::string SetAside(const std::string& path, bool newer);
   // Replaces the file whole (through a temporary file, so a failed write
   // leaves the old one); false, logged as "Unable to write scores file!".
   static bool Write(const std::string& path, const std::vector<CareerScoreEntry>& entries);

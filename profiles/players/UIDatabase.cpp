@@ -215,6 +215,14 @@ ReadResult ReadFile(UIDatabase* db, const char* path, std::vector<Refused>* refu
                 path);
     return READ_DAMAGED;
   }
+  // The writer ends the file with the last record: bytes after it mean the
+  // count is damaged, and the records it leaves out would be lost at the next save.
+  if (static_cast<uint64_t>(count) * size + 8 < bytes.size()) {
+    geLogPrintf(g_MessageLogger, 0, 0,
+                "ui_ReadInfoFile - Whut Whoa - %zu bytes after the last of %d records (%s)",
+                bytes.size() - 8 - static_cast<size_t>(count) * size, count, path);
+    return READ_DAMAGED;
+  }
   db->records.clear();
   for (int i = 0; i < count; ++i) {
     auto record = std::make_unique<UIPlayerInfo>();

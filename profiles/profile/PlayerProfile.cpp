@@ -26,6 +26,40 @@ char s_Text[129];
 
 int Capacity(int careerKind) { return careerKind == CAREER_PRO_TOUR ? ppf::kBlobCapacity : 0; }
 
+int32_t Int32At(const std::vector<uint8_t>& d, int at) {
+  int32_t v;
+  std::memcpy(&v, d.data() + at, 4);
+  return v;
+}
+
+// Why a profile as read cannot be what the writer left, or null: the writer
+// ends the file at the trailer after the blob it holds (none before the
+// career saves one), ends the names inside their fields and keeps the
+// statistics within what games can give.
+const char* ProfileFault(const std::vector<uint8_t>& d, int kind, long long got) {
+  const int blobSize = Int32At(d, ppf::kBlobSizeAt);
+  if (blobSize < 0 || blobSize > Capacity(kind)) return "blob size";
+  if (got != ppf::kFixedSize + blobSize) return "length";
+  if (!std::memchr(d.data() + ppf::kNameAt, 0, ppf::kNameSize) || d[ppf::kNameAt] == 0) return "name";
+  if (!std::memchr(d.data() + ppf::kHeadAt, 0, kUINameSize)) return "player name";
+  int16_t gameCode, difficulty;
+  std::memcpy(&gameCode, d.data() + ppf::kGameCodeAt, 2);
+  std::memcpy(&difficulty, d.data() + ppf::kDifficultyAt, 2);
+  if (gameCode < -1 || gameCode > kUIStatBlocks) return "game";
+  if (difficulty < 0 || difficulty > 4) return "difficulty";
+  // The careers keep at most 32 (Zararor) or 20 (Pro Tour) bytes of career data.
+  for (int k = kind == CAREER_ZARAROR ? 32 : 20; k < ppf::kCareerDataSize; ++k)
+    if (d[ppf::kCareerDataAt + k] != 0) return "career data";
+  constexpr int32_t kCounterMax = 1 << 30, kCounterMin = -(1 << 20);
+  const int32_t rating = Int32At(d, ppf::kStatsAt);
+  if (rating < kUIRatingMin || rating > kUIRatingMax) return "rating";
+  for (int k = 1; k < kUIStatCounters; ++k) {
+    const int32_t v = Int32At(d, ppf::kStatsAt + 4 * k);
+    if (v < kCounterMin || v > kCounterMax) return "statistics";
+  }
+  return nullptr;
+}
+
 std::string LastProfilePath() {
   const std::string folder = ProfileIO::Folder();
   return folder.empty() ? "" : folder + "/lastprofile.dat";
@@ -156,6 +190,14 @@ PlayerProfile::LoadError PlayerProfile::LoadFile(int i) {
   if (version == ppf::kVersion) {
     int got = 0;
     ok = m_io->Read(i, m_data.data(), ppf::kFixedSize + capacity, &got) && got >= ppf::kBlobAt;
+    const long long size = m_io->FileSize(i);
+    const char* fault = ok ? ProfileFault(m_data, kind, size) : nullptr;
+    if (fault) {
+      geLogPrintf(g_MessageLogger, 0, 0,
+                  "PlayerProfile::Load - Whut Whoa - %s is damaged: its %s (%lld bytes)",
+                  m_io->Name(i).c_str(), fault, size);
+      return LOAD_DAMAGED;
+    }
     if (ok) {
       // A blob keeps the size saved with it; one out of range is held to the capacity.
       const int blobSize = ReadInt(ppf::kBlobSizeAt);

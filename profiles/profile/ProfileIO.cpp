@@ -1,6 +1,7 @@
 #include "profiles/profile/ProfileIO.h"
 
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -84,6 +85,15 @@ bool ProfileIO::Read(int i, void* buffer, int size, int* got) const {
   std::fclose(f);
   if (got) *got = static_cast<int>(n);
   return ok;
+}
+
+long long ProfileIO::FileSize(int i) const {
+  if (i < 0 || i >= count()) return -1;
+  std::string path = PathOf(m_names[i]);
+  if (!path.empty() && m_backup >= 0) path = BackupPath(path, m_backup);
+  struct stat st;
+  if (path.empty() || stat(path.c_str(), &st) != 0) return -1;
+  return static_cast<long long>(st.st_size);
 }
 
 bool ProfileIO::Write(const std::string& name, const void* buffer, int size) {

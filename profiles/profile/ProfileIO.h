@@ -24,6 +24,8 @@ class ProfileIO {
   bool ReadHeader(int i, int* version, int* careerKind) const;
   // Up to size bytes; *got receives how many were read.
   bool Read(int i, void* buffer, int size, int* got = nullptr) const;
+  // The size in bytes of profile i (of the backup being read from), -1 when it cannot be found.
+  long long FileSize(int i) const;
   bool Write(const std::string& name, const void* buffer, int size);
   bool Backup(const std::string& name);
   bool BackupByIndex(int i);

@@ -196,6 +196,104 @@ TEST_F(Preferences, ADamagedStoreKeepsWhatParsesAndTellsWhatWasReset) {
   EXPECT_EQ(TakePreferencesNotice(), "") << "told once";
 }
 
+// A file the close wrote, then damaged: every line that parses is kept, a
+// lost "Installed" makes no first run, and the notice names exactly what went
+// back to its default (or counts it, the names in the log).
+TEST_F(Preferences, ADamagedFileCostsOnlyWhatItLostAndSaysExactlyWhat) {
+  RegCheckCopyOnlineToOffline();
+  ReadPreferencesFromRegistry(nullptr);
+  g_UserPrefs->Set(UP_MUSIC_VOLUME, 40);
+  g_UserPrefs->Set(UP_EFFECTS_VOLUME, 20);
+  g_UserPrefs->Set(UP_TRAINING, 0);
+  g_UserPrefs->Set(UP_SCALE_MENUS, 2);
+  ASSERT_TRUE(WritePreferencesToRegistry());
+  const std::string good = KeyText();
+  auto lineStart = [&good](const std::string& name) {
+    const size_t at = good.find("\"" + name + "\"");
+    return good.rfind('\n', at) + 1;
+  };
+  auto replaced = [&good, &lineStart](const std::string& name, const std::string& with) {
+    const size_t from = lineStart(name), to = good.find('\n', from);
+    return good.substr(0, from) + with + good.substr(to);
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* notice;  // its middle, after "was damaged."; null when counted
+  };
+  const std::string cut = good.substr(0, good.size() * 7 / 10);
+  const Case cases[] = {
+      {"cut at 70%", cut, nullptr},
+      {"cut in a number",
+       good.substr(0, lineStart("Music Volume") + std::strlen("number \"Music Volume\" 4")), nullptr},
+      {"Installed flipped", replaced("Installed", "number \"Installed\" 1\x01"), ""},
+      {"Installed unreadable", replaced("Installed", "\x01\x02\x03"), ""},
+      {"Music Volume flipped", replaced("Music Volume", "number \"Music Volume\" 4O"),
+       " The setting \"Music Volume\" could not be read and is back to its default."},
+      {"Effects Volume unreadable", replaced("Effects Volume", "nu\x7f\x01"),
+       " The setting \"Effects Volume\" could not be read and is back to its default."},
+      {"empty", "", nullptr},
+  };
+  // A setting is kept when its line came through whole.
+  auto whole = [&good, &lineStart](const std::string& text, const std::string& name) {
+    const size_t from = lineStart(name);
+    return text.find(good.substr(from, good.find('\n', from) + 1 - from)) != std::string::npos;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetRegistryRunState();
+    std::filesystem::remove(KeyFile() + ".bad");
+    WriteKey(c.text);
+    log.Logged();
+    EXPECT_TRUE(RegCheckCopyOnlineToOffline());
+    ReadPreferencesFromRegistry(nullptr);
+    EXPECT_FALSE(IsFirstRun());
+    EXPECT_EQ(rhtest::ReadWholeFile(KeyFile() + ".bad"), c.text) << "kept aside as it was";
+    const bool musicKept = whole(c.text, "Music Volume"), trainingKept = whole(c.text, "Training");
+    EXPECT_EQ(g_UserPrefs->Get(UP_MUSIC_VOLUME), musicKept ? 40 : 100);
+    EXPECT_EQ(g_UserPrefs->Get(UP_EFFECTS_VOLUME), whole(c.text, "Effects Volume") ? 20 : 100);
+    EXPECT_EQ(g_UserPrefs->Get(UP_TRAINING), trainingKept ? 0 : 1);
+    EXPECT_EQ(g_UserPrefs->Get(UP_SCALE_MENUS), whole(c.text, "Scale Menus") ? 2 : 0);
+    const std::string logged = log.Logged();
+    const std::string notice = TakePreferencesNotice();
+    const std::string head = "The preferences file \"Current Version\" was damaged.";
+    const std::string tail = ", and the damaged file as \"Current Version.bad\".";
+    ASSERT_EQ(notice.rfind(head, 0), 0u) << notice;
+    ASSERT_GT(notice.size(), tail.size());
+    EXPECT_EQ(notice.substr(notice.size() - tail.size()), tail) << notice;
+    if (c.notice) {
+      const std::string kept = *c.notice ? " Every other setting was kept" : " Every setting was kept";
+      EXPECT_EQ(notice, head + c.notice + kept + tail);
+    } else {
+      // Counted: the box gives the number, the log every name.
+      const size_t n = std::strtoul(notice.c_str() + head.size() + 1, nullptr, 10);
+      EXPECT_GT(n, 6u) << notice;
+      EXPECT_NE(
+          notice.find(" settings could not be read and were reset to their defaults (the log names them)."),
+          std::string::npos)
+          << notice;
+      EXPECT_NE(logged.find("values back at their defaults"), std::string::npos);
+      if (!musicKept) {
+        EXPECT_NE(logged.find("Music Volume"), std::string::npos);
+      }
+      if (!trainingKept) {
+        EXPECT_NE(logged.find("Training"), std::string::npos);
+      }
+    }
+    // The close writes back what was kept and the defaults of what was lost.
+    ASSERT_TRUE(WritePreferencesToRegistry());
+    EXPECT_TRUE(Has(KeyText(), std::string("number \"Music Volume\" ") + (musicKept ? "40" : "100")));
+    EXPECT_EQ(rhtest::ReadWholeFile(KeyFile() + ".bad"), c.text);
+  }
+  // A file that is really absent is still a first run.
+  ResetRegistryRunState();
+  std::filesystem::remove(KeyFile());
+  RegCheckCopyOnlineToOffline();
+  ReadPreferencesFromRegistry(nullptr);
+  EXPECT_TRUE(IsFirstRun());
+  EXPECT_EQ(TakePreferencesNotice(), "");
+}
+
 // A close that cannot write says so in a box, once however many writes fail;
 // the file stays as it was.
 TEST_F(Preferences, AWriteThatFailsIsToldOnce) {

@@ -199,7 +199,16 @@ TEST(FaultTable, PlayersFilesThatCannotBeReadAreSetAsideAndTold) {
   const std::string newer = Header(7, 1) + std::string(4580, 'n');
   const std::string sound = Header(6, 2) + Record("Ann", 0) + Record("Bob", 0);
   const std::string oneDamaged = Header(6, 2) + Record("Ann", 0) + Record("Bob", 0x7700);
+  const std::string four =
+      Header(6, 4) + Record("Ann", 0) + Record("Bob", 0) + Record("Cy", 0) + Record("Di", 0);
+  const std::string countCut = Header(6, 1) + four.substr(8);
   const std::vector<PlayersRow> rows = {
+      {"count",
+       countCut,
+       four,
+       "The players file could not be read (it is damaged). It was kept as \"players.sts.damaged\" and the "
+       "players were read from the backup \"players.sts.bak\".",
+       {{"players.sts.damaged", countCut}}},
       {"record",
        oneDamaged,
        sound,
@@ -238,6 +247,11 @@ TEST(FaultTable, PlayersFilesThatCannotBeReadAreSetAsideAndTold) {
     }
     for (const auto& [file, bytes] : row.keptAs)
       EXPECT_TRUE(rhtest::ReadWholeFile(run.DataFolder() + "/" + file) == bytes) << file;
+    // A sound backup is never replaced by the damaged file (the close's own
+    // saves rotate a sound file of theirs into it afterwards).
+    if (row.backup.size() > 8) {
+      EXPECT_TRUE(rhtest::ReadWholeFile(run.DataFolder() + "/players.sts.bak") == row.backup);
+    }
     CloseAndExpectAClean(run);
     // The close wrote a players file of its own beside the kept ones, which stay as they were.
     EXPECT_TRUE(fs::exists(run.DataFolder() + "/players.sts"));
@@ -247,33 +261,133 @@ TEST(FaultTable, PlayersFilesThatCannotBeReadAreSetAsideAndTold) {
   }
 }
 
-// A preferences file with damaged lines: every line that parses is kept, the
-// player is told which settings went back to their defaults, and the damaged
-// file is kept as it was.
+// A preferences file the close wrote, then damaged: every line that parses is
+// kept, a lost "Installed" is no first run (no graphics test), the box names
+// (or counts) exactly what went back to its default, and the damaged file is
+// kept as it was, before and after the close.
 TEST(FaultTable, ADamagedPreferencesFileKeepsWhatParsesAndTellsWhatWasReset) {
+  struct Row {
+    const char* name;
+    std::string (*damage)(const std::string& good);
+    const char* notice;  // the box's whole text; null: counted ("N settings could not be read")
+    bool musicKept;
+  };
+  const Row rows[] = {
+      {"lines",
+       [](const std::string& good) { return good + "number \"Music Volume\" loud\n\x01\x02 cut off"; },
+       "The preferences file \"Current Version\" was damaged. The setting \"Music Volume\" could not be read "
+       "and is back to its default. 1 line could not be read at all. Every other setting was kept, and the "
+       "damaged file as \"Current Version.bad\".",
+       true},
+      {"installed",
+       [](const std::string& good) {
+         std::string d = good;
+         const size_t at = d.find("number \"Installed\" 1");
+         d.insert(at + std::strlen("number \"Installed\" 1"), "\x01");
+         return d;
+       },
+       "The preferences file \"Current Version\" was damaged. Every setting was kept, and the damaged file "
+       "as "
+       "\"Current Version.bad\".",
+       true},
+      {"cut",
+       [](const std::string& good) { return good.substr(0, good.find("number \"Music Volume\" 4") + 22); },
+       nullptr, false},
+      {"empty", [](const std::string&) { return std::string(); }, nullptr, false},
+  };
+  // The file as a close writes it, every value in name order, with the
+  // player's own music volume.
+  std::string good;
+  {
+    e2e::ProgramRun first;
+    std::string why;
+    if (!first.Usable(&why)) RH_SKIP() << why;
+    SaveLog keep{first, "e2e-fault-preferences-first.log"};
+    first.SkipFirstStart();
+    ASSERT_TRUE(first.Start({"-debug5"}));
+    ASSERT_NE(first.WaitForLog("OpenMainMenu - main menu open", 180), std::string::npos);
+    CloseAndExpectAClean(first);
+    good = rhtest::ReadWholeFile(first.PreferencesFile());
+    const size_t at = good.find("number \"Music Volume\" 100\n");
+    ASSERT_NE(at, std::string::npos) << good;
+    good.replace(at, std::strlen("number \"Music Volume\" 100"), "number \"Music Volume\" 40");
+  }
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    e2e::ProgramRun run;
+    std::string why;
+    if (!run.Usable(&why)) RH_SKIP() << why;
+    SaveLog keep{run, std::string("e2e-fault-preferences-") + row.name + ".log"};
+    run.SkipFirstStart();
+    const std::string damaged = row.damage(good);
+    rhtest::WriteWholeFile(run.PreferencesFile(), damaged);
+    ASSERT_TRUE(run.Start({"-debug5"}));
+    ASSERT_NE(run.WaitForLog("OpenMainMenu - main menu open", 180), std::string::npos);
+    const std::string head =
+        "Message box - Preferences - The preferences file \"Current Version\" was damaged.";
+    const size_t box = run.WaitForLog(head, 30);
+    ASSERT_NE(box, std::string::npos);
+    const size_t begin = run.Log().rfind(head, box);
+    const std::string shown = run.Log().substr(begin, run.Log().find('\n', begin) - begin);
+    if (row.notice) {
+      EXPECT_EQ(shown, std::string("Message box - Preferences - ") + row.notice);
+    } else {
+      EXPECT_NE(
+          shown.find(" settings could not be read and were reset to their defaults (the log names them)."),
+          std::string::npos)
+          << shown;
+      EXPECT_NE(run.Log().find("values back at their defaults"), std::string::npos);
+    }
+    EXPECT_EQ(run.Log().find("GPF Setting"), std::string::npos) << "a damaged file is no first run";
+    EXPECT_TRUE(rhtest::ReadWholeFile(run.PreferencesFile() + ".bad") == damaged);
+    CloseAndExpectAClean(run);
+    EXPECT_TRUE(rhtest::ReadWholeFile(run.PreferencesFile() + ".bad") == damaged);
+    const std::string after = rhtest::ReadWholeFile(run.PreferencesFile());
+    EXPECT_NE(after.find("number \"Installed\" 1"), std::string::npos);
+    EXPECT_NE(after.find(row.musicKept ? "number \"Music Volume\" 40\n" : "number \"Music Volume\" 100\n"),
+              std::string::npos);
+  }
+}
+
+// A damaged high-score table and a damaged store file: each told in a box
+// naming the file, each kept aside as it was, the entries that read kept.
+TEST(FaultTable, DamagedScoresAndStoreFilesAreKeptAsideAndTold) {
   e2e::ProgramRun run;
   std::string why;
   if (!run.Usable(&why)) RH_SKIP() << why;
-  SaveLog keep{run, "e2e-fault-preferences-damaged.log"};
-  run.SkipFirstStart();
-  const std::string damaged =
-      rhtest::ReadWholeFile(run.PreferencesFile()) + "number \"Music Volume\" loud\n\x01\x02 cut off";
-  rhtest::WriteWholeFile(run.PreferencesFile(), damaged);
-  ASSERT_TRUE(run.Start({"-debug5"}));
-  ASSERT_NE(run.WaitForLog("OpenMainMenu - main menu open", 180), std::string::npos);
+  SaveLog keep{run, "e2e-fault-scores-store.log"};
+  // Two entries, the second cut off by its last 40 bytes.
+  std::string scores = Header(1, 2);
+  for (const char* name : {"Ann! Zararor Career! 9-Ball! Easy", "Bob! Zararor Career! 8-Ball! Hard"}) {
+    std::string e(140, '\0');
+    std::memcpy(&e[0], name, std::strlen(name));
+    const int32_t money = 5000, game = 2, difficulty = 0;
+    std::memcpy(&e[128], &money, 4);
+    std::memcpy(&e[132], &game, 4);
+    std::memcpy(&e[136], &difficulty, 4);
+    scores += e;
+  }
+  scores.resize(scores.size() - 40);
+  fs::create_directories(run.DataFolder() + "/dezoriv/profile");
+  rhtest::WriteWholeFile(run.DataFolder() + "/dezoriv/profile/scores.bin", scores);
+  fs::create_directories(run.DataFolder() + "/store");
+  const std::string store = "garbage that is no store state\n";
+  rhtest::WriteWholeFile(run.DataFolder() + "/store/user.txt", store);
+  size_t menu = 0;
+  if (!StartToTheMenu(run, &menu)) return;
   EXPECT_NE(
-      run.WaitForLog("Message box - Preferences - The preferences file \"Current Version\" was damaged. "
-                     "The setting \"Music Volume\" could not be read and is back to its default. 1 line "
-                     "could not be read at all. Every other setting was kept, and the damaged file as "
-                     "\"Current Version.bad\".",
+      run.WaitForLog("Message box - High Scores - The high scores file \"scores.bin\" could not be read "
+                     "(it is damaged). It was kept as \"scores.bin.damaged\". The 1 score that could be "
+                     "read was kept.",
                      30),
       std::string::npos);
-  // No first start: the lines before the damage were read.
-  EXPECT_EQ(run.Log().find("Mouse Calibration"), std::string::npos);
-  EXPECT_TRUE(rhtest::ReadWholeFile(run.PreferencesFile() + ".bad") == damaged);
+  EXPECT_NE(run.WaitForLog("Message box - Store - The store file \"user.txt\" is damaged", 30),
+            std::string::npos);
+  EXPECT_TRUE(rhtest::ReadWholeFile(run.DataFolder() + "/dezoriv/profile/scores.bin.damaged") == scores);
+  EXPECT_TRUE(rhtest::ReadWholeFile(run.DataFolder() + "/store/user.txt.damaged") == store);
   CloseAndExpectAClean(run);
-  EXPECT_TRUE(rhtest::ReadWholeFile(run.PreferencesFile() + ".bad") == damaged);
-  EXPECT_NE(rhtest::ReadWholeFile(run.PreferencesFile()).find("number \"Installed\" 1"), std::string::npos);
+  EXPECT_TRUE(rhtest::ReadWholeFile(run.DataFolder() + "/dezoriv/profile/scores.bin.damaged") == scores);
+  EXPECT_TRUE(rhtest::ReadWholeFile(run.DataFolder() + "/store/user.txt.damaged") == store);
 }
 
 // Preferences that cannot be written at the close (the file's temporary name

@@ -110,6 +110,58 @@ TEST_F(RegistryKeyTest, EveryTypeSurvivesTheFileUnchanged) {
   delete k;
 }
 
+// The writer ends every line: a last line without its end was cut (a number
+// there may have lost digits) and is not used; the report says where the cut
+// fell, so that the values after it are known lost. An empty file was cut
+// before its first line; a line with no readable name leaves a gap between
+// the good lines around it.
+TEST_F(RegistryKeyTest, ACutFileIsDamagedFromItsCutOn) {
+  struct Case {
+    const char* text;
+    int values;
+    bool cut;
+    const char* cutFrom;
+    std::vector<std::string> lost;
+    int unnamed;
+  };
+  const Case cases[] = {
+      {"number \"A\" 1\nnumber \"Music Volume\" 4", 1, true, "Music Volume", {"Music Volume"}, 0},
+      {"number \"A\" 1\nnumber \"Mus", 1, true, "A", {}, 1},
+      {"", 0, true, "", {}, 0},
+      {"number \"A\" 1\n", 1, false, "", {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    rhRegistryKey::TakeLoadReports();
+    std::filesystem::create_directories(m_dir.str() + "/Brennick/Rackhall 4");
+    std::filesystem::remove(File() + ".bad");
+    rhtest::WriteWholeFile(File(), c.text);
+    rhRegistryKey* k = Make();
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(k->ValueCount(), c.values);
+    const std::vector<rhRegistryKey::LoadReport> reports = rhRegistryKey::TakeLoadReports();
+    ASSERT_EQ(reports.size(), c.cut ? 1u : 0u);
+    if (c.cut) {
+      EXPECT_TRUE(reports[0].cut);
+      EXPECT_EQ(reports[0].cutFrom, c.cutFrom);
+      EXPECT_EQ(reports[0].lost, c.lost);
+      EXPECT_EQ(reports[0].unnamed, c.unnamed);
+      EXPECT_EQ(rhtest::ReadWholeFile(File() + ".bad"), c.text);
+    }
+    delete k;
+  }
+  rhtest::WriteWholeFile(File(), "number \"A\" 1\n\x01\x02\nnumber \"C\" 3\n\x03\n");
+  rhRegistryKey* k = Make();
+  const std::vector<rhRegistryKey::LoadReport> reports = rhRegistryKey::TakeLoadReports();
+  ASSERT_EQ(reports.size(), 1u);
+  ASSERT_EQ(reports[0].gaps.size(), 2u);
+  EXPECT_EQ(reports[0].gaps[0].after, "A");
+  EXPECT_EQ(reports[0].gaps[0].before, "C");
+  EXPECT_EQ(reports[0].gaps[1].after, "C");
+  EXPECT_EQ(reports[0].gaps[1].before, "");
+  delete k;
+}
+
 // A damaged line costs only its own value: the lines that parse stay, the
 // damaged file is kept aside word for word (an earlier copy is never
 // replaced), the key is written back whole, and what was lost is reported.

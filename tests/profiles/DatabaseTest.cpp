@@ -273,6 +273,35 @@ TEST_F(PlayersDatabase, DamagedFileFallsBackToTheBackup) {
   EXPECT_EQ(rhtest::ReadWholeFile(DatabasePath() + ".bak.damaged"), "junk2");
 }
 
+// A count damaged downwards leaves records after the last one it counts: the
+// file is damaged (the writer never leaves bytes after its last record), and
+// neither it nor a save made from it may take the good backup's place.
+TEST_F(PlayersDatabase, RecordsBeyondTheCountAreDamageNotASmallerFile) {
+  ASSERT_TRUE(ReadFixture(6, {OldRecord(6, "Alice", -1), OldRecord(6, "Bob", -1), OldRecord(6, "Carol", -1),
+                              OldRecord(6, "Dave", -1)}));
+  ASSERT_TRUE(UI_Write_Database());
+  ASSERT_TRUE(UI_Write_Database());  // the backup holds the four players
+  const std::string good = rhtest::ReadWholeFile(DatabasePath());
+  ASSERT_EQ(good.size(), 18328u);
+  std::string damaged = good;
+  Put32(damaged, 4, 1);
+  rhtest::WriteWholeFile(DatabasePath(), damaged);
+  rhtest::LogCapture log;
+  ASSERT_TRUE(UI_Read_Database());
+  EXPECT_EQ(g_UIDatabase.count(), 4);
+  EXPECT_TRUE(log.Contains("bytes after the last of 1 records"));
+  EXPECT_EQ(
+      UI_DatabaseNotice(),
+      "The players file could not be read (it is damaged). It was kept as \"players.sts.damaged\" and the "
+      "players were read from the backup \"players.sts.bak\".");
+  ASSERT_TRUE(UI_Write_Database());
+  ASSERT_TRUE(UI_Write_Database());
+  EXPECT_EQ(rhtest::ReadWholeFile(DatabasePath() + ".bak"), good);
+  EXPECT_EQ(rhtest::ReadWholeFile(DatabasePath() + ".damaged"), damaged);
+  ASSERT_TRUE(UI_Read_Database());
+  EXPECT_EQ(g_UIDatabase.count(), 4);
+}
+
 // A file of a newer version is set aside, never written over; the backup
 // (when it can be read) takes its place, and later results are kept again.
 TEST_F(PlayersDatabase, NewerVersionIsSetAsideAndTheBackupTried) {

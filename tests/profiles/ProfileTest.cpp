@@ -331,6 +331,51 @@ TEST_F(PlayerProfiles, ADamagedFileFallsBackToItsBackup) {
   EXPECT_EQ(profile->io().count(), 1);
 }
 
+// Damage that leaves the head readable is damage all the same: flipped
+// statistics or career bytes, a cut trailer, bytes past it. The file is kept
+// aside, the backup loaded, and the backups keep the good copy in place.
+TEST_F(PlayerProfiles, FlippedOrCutProfilesAreRefusedAndNeverRotatedOverTheGoodBackup) {
+  ASSERT_TRUE(profile->Create("Cy", 2, 0, CAREER_ZARAROR));
+  const std::string path = File("Cy! Zararor Career! 9-Ball! Easy");
+  ASSERT_TRUE(profile->Load(0));
+  const std::string good = rhtest::ReadWholeFile(path);
+  ASSERT_EQ(good.size(), 4876u);
+  auto flipped = [&good](size_t from, size_t count) {
+    std::string d = good;
+    for (size_t i = 0; i < count; ++i) d[from + i] = static_cast<char>(d[from + i] ^ 0xA5);
+    return d;
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"statistics flipped", flipped(376, 30), "its rating"},
+      {"a counter flipped", flipped(376 + 4 * 7 + 3, 1), "its statistics"},
+      {"career data flipped", flipped(4612 + 100, 30), "its career data"},
+      {"difficulty flipped", flipped(374, 2), "its difficulty"},
+      {"trailer cut", good.substr(0, good.size() - 4), "its length"},
+      {"bytes after the trailer", good + std::string(8, 'x'), "its length"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(path + ".damaged");
+    const std::string bak0 = rhtest::ReadWholeFile(path + ".bak_0");
+    ASSERT_EQ(bak0, good);
+    rhtest::WriteWholeFile(path, c.bytes);
+    rhtest::LogCapture log;
+    rhtest::RecordingDialogsLink boxes;
+    ASSERT_TRUE(profile->Load(0));
+    EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
+    EXPECT_TRUE(rhtest::ReadWholeFile(path) == good);
+    EXPECT_TRUE(rhtest::ReadWholeFile(path + ".damaged") == c.bytes);
+    EXPECT_TRUE(rhtest::ReadWholeFile(path + ".bak_0") == good) << "the damaged file never becomes a backup";
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.LastBox().title, "Profile Restored");
+  }
+}
+
 TEST_F(PlayerProfiles, FailedSaveKeepsTheOldFile) {
   ASSERT_TRUE(profile->Create("Pro", 2, 0, CAREER_PRO_TOUR));
   const std::string path = File("Pro! Pro Tour Career! 9-Ball! Easy");

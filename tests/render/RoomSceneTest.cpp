@@ -2,6 +2,7 @@
 // Xvfb; the pictures go to test-output/ and the pixels are checked where the
 // cloth, the rails and a marking project.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -498,6 +499,44 @@ TEST_F(RoomScene, TexturesOfAnUnloadedLocationAreReleased) {
   std::string figures;
   for (size_t u : used) figures += std::to_string(u) + " ";
   EXPECT_LE(used.back(), used.front() + used.front() / 50) << "bytes after each location: " << figures;
+}
+
+// The bytes the program holds on its heap now (the sanitizer's count when it
+// keeps the heap: freed blocks it holds back are not in use).
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+static size_t HeapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  return mallinfo2().uordblks;
+#endif
+}
+
+// Ten rounds of one location after another: the device's texture memory and
+// the heap in use after the last round are what they were after the first
+// (the display's own "texture memory used" figure counts every byte sent to
+// the device, so it grows with each load by design).
+TEST_F(RoomScene, TenRoundsOfLocationsKeepNeitherTexturesNorMemory) {
+  std::vector<size_t> textures, heap;
+  for (int round = 0; round < 10; ++round) {
+    for (int room : {1, 0}) {
+      TableSettings requested;
+      ASSERT_EQ(scene->LoadLocation(LoadScene::kBuiltInRooms[room], 0, 1, &requested), 0) << log.Text();
+      Rack(false);
+      DrawFrame();
+    }
+    textures.push_back(display->GetDevice()->GetUsedTextureMem());
+    heap.push_back(HeapInUse());
+  }
+  std::string figures;
+  for (size_t i = 0; i < textures.size(); ++i)
+    figures += std::to_string(textures[i]) + "/" + std::to_string(heap[i]) + " ";
+  EXPECT_EQ(textures.back(), textures.front()) << "texture/heap bytes after each round: " << figures;
+  // The heap may settle after the first round (caches filled once); from the
+  // second on it holds steady within a megabyte.
+  EXPECT_LE(heap.back(), heap[1] + (1u << 20)) << "texture/heap bytes after each round: " << figures;
 }
 
 // The garage's tool board on the wall beside the table, seen from the table's

@@ -69,16 +69,17 @@ bool BuildMsgBox(uiDlg* box, geDisplay* display, uiDlg* parent, int dialogId, bo
   return ok && c->title && c->body;
 }
 
-double AnswerThreshold(const MsgBoxControls& c, double factor) {
+double AnswerThreshold(const MsgBoxControls& c, double factor, ThresholdRounding rounding) {
   if (!c.buttons[0][0]) return 0;
   geRect r{};
   c.buttons[0][0]->GetClientRect(&r);
-  return (r.right - r.left) * factor;
+  const double exact = (r.right - r.left) * factor;
+  return rounding == ThresholdRounding::kTruncated ? (double)(int)exact : exact;
 }
 
 void PlaceAnswers(MsgBoxControls& c, const char* first, const char* second, const char* third,
-                  double thresholdFactor) {
-  const double threshold = AnswerThreshold(c, thresholdFactor);
+                  double thresholdFactor, ThresholdRounding rounding) {
+  const double threshold = AnswerThreshold(c, thresholdFactor, rounding);
   for (auto& pair : c.buttons)
     for (uiPictureButton* b : pair)
       if (b) b->ShowWindow(0);

@@ -34,13 +34,16 @@ struct MsgBoxControls {
 // entryRow: the body is shorter, leaving room for the entry row.
 bool BuildMsgBox(uiDlg* box, geDisplay* display, uiDlg* parent, int dialogId, bool large, bool entryRow,
                  MsgBoxControls* out);
+// How the threshold is taken: the front end's boxes cut it to whole pixels,
+// the chat box compares against the exact product.
+enum class ThresholdRounding { kTruncated, kExact };
 // Places the answers: each non-null text on the small button when it measures
 // below threshold pixels, else on the large one; the others hidden.
 void PlaceAnswers(MsgBoxControls& c, const char* first, const char* second, const char* third,
-                  double thresholdFactor);
-// The small first button's client width times the factor, not rounded: a text
-// one pixel narrower than a fractional threshold still fits the small button.
-double AnswerThreshold(const MsgBoxControls& c, double factor);
+                  double thresholdFactor, ThresholdRounding rounding);
+// The small first button's client width times the factor, truncated to whole
+// pixels or exact as asked.
+double AnswerThreshold(const MsgBoxControls& c, double factor, ThresholdRounding rounding);
 // Copies text into a buffer of the given size, cut to fit.
 void CopyCut(char* out, int size, const char* text);
 // Replaces the two alignment bits of the body's style.

@@ -34,7 +34,7 @@ int gwEntryMsgBox::SetMessage(const char* title, const char* body, const char* l
   fe::CopyCut(m_body, sizeof(m_body), body);
   fe::CopyCut(m_label, sizeof(m_label), label);
   fe::SetBodyAlignment(m_c.body, align);
-  fe::PlaceAnswers(m_c, first, second, third, 0.9);
+  fe::PlaceAnswers(m_c, first, second, third, 0.9, fe::ThresholdRounding::kTruncated);
   return 0;
 }
 

@@ -23,7 +23,7 @@ int gwMsgBox::SetMessage(const char* title, const char* body, const char* first,
   fe::CopyCut(m_title, sizeof(m_title), title);
   fe::CopyCut(m_body, sizeof(m_body), body);
   fe::SetBodyAlignment(m_c.body, align);
-  fe::PlaceAnswers(m_c, first, second, third, 0.85);
+  fe::PlaceAnswers(m_c, first, second, third, 0.85, fe::ThresholdRounding::kTruncated);
   return 0;
 }
 

@@ -31,7 +31,7 @@ int gwMsgBoxLarge::SetMessage(const char* title, const char* body, const char* f
   fe::SetBodyAlignment(m_c.body, align);
   static const float stops[3] = {0.1f, 0.2f, 0.3f};
   if (m_c.body) m_c.body->SetColumnFractions(3, stops);
-  fe::PlaceAnswers(m_c, first, second, third, 0.85);
+  fe::PlaceAnswers(m_c, first, second, third, 0.85, fe::ThresholdRounding::kTruncated);
   return 0;
 }
 

@@ -89,33 +89,80 @@ TEST_F(Scores, TheTablesOrderAndItsUploads) {
   EXPECT_EQ(Names(again), Names(t));
 }
 
+// A file that is not as the writer leaves it keeps what reads whole, is kept
+// aside as it was (never written over) and is told, naming the file.
 TEST_F(Scores, DamagedAndForeignFiles) {
   const std::string three = Entry("One", 30, 2, 0) + Entry("Two", 20, 2, 0, 'x') + Entry("Three", 10, 2, 0);
   struct Case {
     const char* what;
     std::string bytes;
     std::vector<std::string> names;
+    const char* notice;  // "" when the file reads whole
   } cases[] = {
-      {"version 2", Int(2) + Int(3) + three, {}},
-      {"six bytes", Int(1) + std::string("\3\0", 2), {}},
-      {"cut in the third entry", Int(1) + Int(3) + three.substr(0, 2 * 140 + 50), {"One=30", "Two=20"}},
-      {"huge count", Int(1) + Int(0x7FFFFFFF) + three, {"One=30", "Two=20", "Three=10"}},
-      {"negative count", Int(1) + Int(-4) + three, {}},
+      {"whole", Int(1) + Int(3) + three, {"One=30", "Two=20", "Three=10"}, ""},
+      {"version 2",
+       Int(2) + Int(3) + three,
+       {},
+       "The high scores file \"scores.bin\" could not be read (it was written by a newer version of Rackhall "
+       "4). It was kept as \"scores.bin.newer\". The high scores start empty."},
+      {"six bytes",
+       Int(1) + std::string("\3\0", 2),
+       {},
+       "The high scores file \"scores.bin\" could not be read (it is damaged). It was kept as "
+       "\"scores.bin.damaged\". The high scores start empty."},
+      {"empty",
+       "",
+       {},
+       "The high scores file \"scores.bin\" could not be read (it is damaged). It was kept as "
+       "\"scores.bin.damaged\". The high scores start empty."},
+      {"cut in the third entry",
+       Int(1) + Int(3) + three.substr(0, 2 * 140 + 50),
+       {"One=30", "Two=20"},
+       "The high scores file \"scores.bin\" could not be read (it is damaged). It was kept as "
+       "\"scores.bin.damaged\". The 2 scores that could be read were kept."},
+      {"count flipped down",
+       Int(1) + Int(1) + three,
+       {"One=30"},
+       "The high scores file \"scores.bin\" could not be read (it is damaged). It was kept as "
+       "\"scores.bin.damaged\". The 1 score that could be read was kept."},
+      {"huge count",
+       Int(1) + Int(0x7FFFFFFF) + three,
+       {"One=30", "Two=20", "Three=10"},
+       "The high scores file \"scores.bin\" could not be read (it is damaged). It was kept as "
+       "\"scores.bin.damaged\". The 3 scores that could be read were kept."},
+      {"negative count",
+       Int(1) + Int(-4) + three,
+       {},
+       "The high scores file \"scores.bin\" could not be read (it is damaged). It was kept as "
+       "\"scores.bin.damaged\". The high scores start empty."},
       {"a name without its end",
        Int(1) + Int(1) + std::string(128, 'N') + Int(5) + Int(2) + Int(0),
-       {std::string(128, 'N') + "=5"}},
+       {std::string(128, 'N') + "=5"},
+       "The high scores file \"scores.bin\" could not be read (it is damaged). It was kept as "
+       "\"scores.bin.damaged\". The 1 score that could be read was kept."},
   };
   for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::filesystem::remove(Path() + ".damaged");
+    std::filesystem::remove(Path() + ".newer");
     WriteFile(Path(), k.bytes);
     CareerScores t(Path());
-    EXPECT_EQ(Names(t), k.names) << k.what;
+    EXPECT_EQ(Names(t), k.names);
     EXPECT_EQ(t.Version(), 1);
+    EXPECT_EQ(t.Notice(), k.notice);
+    if (!*k.notice) {
+      EXPECT_TRUE(rhtest::ReadWholeFile(Path()) == k.bytes);
+      continue;
+    }
+    const std::string aside = Path() + (std::strstr(k.what, "version") ? ".newer" : ".damaged");
+    EXPECT_TRUE(rhtest::ReadWholeFile(aside) == k.bytes);
+    // The next change writes a file of its own; the kept one stays as it was.
+    t.UpdateScore("New", State(40));
+    EXPECT_TRUE(rhtest::ReadWholeFile(aside) == k.bytes);
+    CareerScores again(Path());
+    EXPECT_EQ(again.Notice(), "");
+    EXPECT_EQ(again.Count(), static_cast<int>(k.names.size()) + 1);
   }
-  // A file of another version is replaced with a version 1 file at the first change.
-  WriteFile(Path(), Int(2) + Int(3) + three);
-  CareerScores t(Path());
-  t.UpdateScore("New", State(40));
-  EXPECT_EQ(rhtest::ReadWholeFile(Path()).substr(0, 8), Int(1) + Int(1));
 }
 
 TEST_F(Scores, AFailedWriteKeepsTheOldFile) {

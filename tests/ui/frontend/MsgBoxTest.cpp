@@ -107,7 +107,8 @@ TEST_F(MsgBoxTest, ATextAtTheThresholdGoesToTheLargeButton) {
     const fe::MsgBoxControls& c = large ? big.Controls() : small.Controls();
     large ? big.CreateDlg(&display, nullptr, nullptr, nullptr)
           : small.CreateDlg(&display, nullptr, nullptr, nullptr);
-    const double threshold = fe::AnswerThreshold(c, 0.85);
+    const double threshold = fe::AnswerThreshold(c, 0.85, fe::ThresholdRounding::kTruncated);
+    EXPECT_EQ(threshold, (double)(int)threshold) << "whole pixels";
     ASSERT_GT(threshold, 0);
     // Grow a text until it measures at least the threshold.
     std::string text;
