@@ -1,1 +1,1 @@
-// The translation unit that compiles a precompiled header shared by several targets.
+// The translation unit that compiles the test binaries' precompiled header.
