@@ -34,6 +34,9 @@
 #include "platform/window/rhWindow.h"
 #include "render/GameServices.h"
 
+#ifndef RH_CONTENT_FROM_BIN
+#define RH_CONTENT_FROM_BIN "../share/rackhall4"
+#endif
 #ifndef RH_PRODUCT_VERSION
 #define RH_PRODUCT_VERSION "4.0"
 #endif
@@ -151,6 +154,19 @@ const char* GetRestartValue2() { return g_restartValues[1]; }
 
 const char* GetProgramFolder() { return g_ProgramFolder; }
 
+std::string ProgramFolderFor(const std::string& exeFolder) {
+  // The front end's archive: without it nothing of the game can be shown.
+  static const char* const kMarker = "/art/ui/res.ark";
+  for (const char* below : {"", "/" RH_CONTENT_FROM_BIN}) {
+    const std::string candidate = exeFolder + below;
+    struct stat st;
+    if (stat((candidate + kMarker).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    char resolved[PATH_MAX];
+    if (realpath(candidate.c_str(), resolved)) return resolved;
+  }
+  return exeFolder;
+}
+
 bool SetProgramFolderFromExecutable(const char* argv0) {
   char exe[PATH_MAX] = {};
   ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
@@ -162,6 +178,7 @@ bool SetProgramFolderFromExecutable(const char* argv0) {
   g_executable = exe;
   std::string folder = g_executable.substr(0, g_executable.rfind('/'));
   if (folder.empty()) folder = "/";
+  folder = ProgramFolderFor(folder);
   if (chdir(folder.c_str()) != 0) return false;
   char normal[260];
   geNormalizePath(folder.c_str(), normal);
