@@ -47,6 +47,11 @@ const char* GetProgramFolder();
 // prefix); exeFolder when neither holds it, so that the content check tells
 // the player. Resolved to an absolute path without "..".
 std::string ProgramFolderFor(const std::string& exeFolder);
+// True when the folder holds the program's content (its front end's archive).
+bool ProgramFolderHasContent(const std::string& folder);
+// The box of a program folder whose content is missing or damaged.
+extern const char kProgramContentBoxTitle[];
+extern const char kProgramContentBoxText[];
 // Finds the program folder from the executable's location and makes it the
 // current folder; false when neither can be done.
 bool SetProgramFolderFromExecutable(const char* argv0);

@@ -16,9 +16,10 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri, xdg-utils")
 # The movies and music are compressed already: gzip packs as small as xz here, in a fraction of the time.
 set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "3-D pool, billiards and snooker game")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "3-D pool, billiards and snooker game
- Rackhall 4 plays pool, billiards and snooker on 3-D tables in eight rooms:
- an event-based ball physics engine, twenty-nine game types with their rules,
- computer opponents that aim by simulation, two careers, profiles and
- statistics, recordings, video lessons and training.")
+# The long description, its lines as they appear (CPack indents them).
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Rackhall 4 plays pool, billiards and snooker on 3-D tables in eight rooms:
+an event-based ball physics engine, twenty-nine game types with their rules,
+computer opponents that aim by simulation, two careers, profiles and
+statistics, recordings, video lessons and training.")
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebianLayout.cmake)
 include(CPack)

@@ -3,14 +3,17 @@
 // read-only, and a player with no files yet. scripts/check-install installs the
 // build, makes the copy read-only and runs this case on it
 // (RH_INSTALLED_PROGRAM names the installed executable); the ordinary suite
-// has no install and leaves it out.
+// has no install and leaves it out. An executable without its content says
+// so in the ordinary suite.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "tests/e2e/PlayHelpers.h"
+#include "tests/support/Skip.h"
 
 namespace {
 
@@ -70,6 +73,39 @@ TEST(InstalledRun, DISABLED_FromAReadOnlyInstallToTheMainMenuAndAMatchsFirstFram
   run.Click(l.X(0.5), l.Y(MenuRowCentre(kExitRow)));
   EXPECT_EQ(run.Wait(90), 0);
   EXPECT_NE(run.Log().find("WinMain - ShutDownWindowsApp"), std::string::npos);
+}
+
+// The executable alone (nothing beside it, nothing under its prefix): the
+// re-install box before anything else starts, and its OK ends the start with
+// a failure status.
+TEST(InstalledRun, WithoutItsContentTheReinstallBoxThenAFailedStart) {
+  namespace fs = std::filesystem;
+  e2e::ProgramRun run;
+  std::string why;
+  if (!run.Usable(&why)) RH_SKIP() << why;
+  rhtest::TempDir prefix;
+  fs::create_directories(prefix.path() / "bin");
+  fs::copy_file(run.Program(), prefix.path() / "bin/rackhall4");
+  run.UseProgram(prefix.str() + "/bin/rackhall4");
+  ASSERT_TRUE(run.Start({"-debug5"}));
+  SaveLog saveLog{run, "e2e-installed-no-content.log"};
+  EXPECT_NE(
+      run.WaitForLog("WinMain - no program content in " + fs::canonical(prefix.path()).string() + "/bin", 60),
+      std::string::npos);
+  bool boxShown = false;
+  for (int i = 0; i < 60 && !boxShown; ++i, run.WaitForLog("never logged", 1))
+    boxShown = run.HasWindowTitled("File Read Failed");
+  EXPECT_TRUE(boxShown) << "no re-install box";
+  int code = -1000;
+  for (int i = 0; i < 10 && code == -1000; ++i) {
+    run.KeyInWindowTitled("File Read Failed", "Return");
+    code = run.Wait(10);
+  }
+  EXPECT_EQ(code, 1) << "the start did not end with a failure status after the box";
+  if (code == -1000) {
+    run.Signal(SIGKILL);
+    run.Wait(10);
+  }
 }
 
 }  // namespace
