@@ -45,13 +45,6 @@ Shape Ellipse(double cx, double cy, double rx, double ry, Paint paint) {
   return s;
 }
 
-Shape Ring(double cx, double cy, double rx, double ry, double width, Paint paint) {
-  Shape s = Ellipse(cx, cy, rx, ry, std::move(paint));
-  s.kind = Shape::kRing;
-  s.r = width;
-  return s;
-}
-
 // A stretch of the cue between two distances from its tip, with its widths there.
 Shape CueStretch(double tipX, double tipY, double dx, double dy, double from, double to, double wFrom,
                  double wTo, uint32_t edge, uint32_t middle) {
@@ -114,9 +107,6 @@ bool Inside(const Shape& s, double x, double y) {
     }
     case Shape::kEllipse:
       return InsideEllipse(x, y, s.x, s.y, s.w, s.h);
-    case Shape::kRing:
-      return InsideEllipse(x, y, s.x, s.y, s.w + s.r / 2, s.h + s.r / 2) &&
-             !InsideEllipse(x, y, s.x, s.y, s.w - s.r / 2, s.h - s.r / 2);
     case Shape::kPolygon: {
       const std::vector<double>& p = s.points;
       const size_t n = p.size() / 2;
@@ -187,13 +177,22 @@ std::vector<Shape> Picture() {
   p.push_back(CueStretch(tipX, tipY, dx, dy, 15, 96, 9.6, 13, 0xb98a4aff, 0xf1d49aff));     // maple shaft
   p.push_back(CueStretch(tipX, tipY, dx, dy, 96, 104, 13, 13.3, 0x101010ff, 0x4a4a4aff));   // joint ring
   p.push_back(CueStretch(tipX, tipY, dx, dy, 104, 260, 13.3, 17, 0x2a1206ff, 0x7b3b16ff));  // butt
-  // The eight ball: black lit from above left, its white spot turned toward the light.
+  // The game's own ball, the blue four of its title, lit from above left, its
+  // white spot turned toward the light.
   p.push_back(
-      Ellipse(bx, by, br, br, Radial(124, 90, 104, {{0, 0x6a6a6aff}, {0.35, 0x262626ff}, {1, 0x000000ff}})));
+      Ellipse(bx, by, br, br, Radial(124, 90, 104, {{0, 0x5f86f0ff}, {0.35, 0x1d3fb8ff}, {1, 0x050c3aff}})));
   p.push_back(
       Ellipse(141, 107, 27, 26, Radial(134, 100, 40, {{0, 0xffffffff}, {0.7, 0xf0f0e8ff}, {1, 0xc8c8c0ff}})));
-  p.push_back(Ring(141, 98.5, 7.5, 6.5, 5, Solid(0x111111ff)));
-  p.push_back(Ring(141, 115.5, 9, 8, 5, Solid(0x111111ff)));
+  for (const std::vector<double>& stroke :
+       {std::vector<double>{143.5, 92, 149.5, 92, 149.5, 122, 143.5, 122},
+        std::vector<double>{128, 110.5, 155, 110.5, 155, 116, 128, 116},
+        std::vector<double>{143.5, 92, 149.5, 92, 134.5, 110.5, 128, 110.5}}) {
+    Shape glyph;
+    glyph.kind = Shape::kPolygon;
+    glyph.points = stroke;
+    glyph.paint = Solid(0x111111ff);
+    p.push_back(glyph);
+  }
   p.push_back(
       Ellipse(116, 82, 22, 22, Radial(116, 82, 22, {{0, 0xffffffd0}, {0.4, 0xffffff60}, {1, 0xffffff00}})));
   return p;
@@ -233,13 +232,6 @@ std::string Svg(const std::vector<Shape>& shapes) {
         body += "<ellipse cx=\"" + Num(s.x) + "\" cy=\"" + Num(s.y) + "\" rx=\"" + Num(s.w) + "\" ry=\"" +
                 Num(s.h) + "\" " + fill + clip + "/>";
         break;
-      case Shape::kRing: {
-        std::string stroke = fill;
-        stroke.replace(0, 4, "stroke");
-        body += "<ellipse cx=\"" + Num(s.x) + "\" cy=\"" + Num(s.y) + "\" rx=\"" + Num(s.w) + "\" ry=\"" +
-                Num(s.h) + "\" fill=\"none\" " + stroke + " stroke-width=\"" + Num(s.r) + "\"" + clip + "/>";
-        break;
-      }
       case Shape::kPolygon: {
         std::string pts;
         for (size_t i = 0; i + 1 < s.points.size(); i += 2)

@@ -1,5 +1,5 @@
 #pragma once
-// The program's desktop icon: an eight ball on the cloth of a table corner
+// The program's desktop icon: the title's blue four ball on a table's cloth
 // with the cue's tip before it, held as one list of shapes so that the SVG and
 // every PNG size show the same picture.
 #include <cstdint>
@@ -21,9 +21,9 @@ struct Paint {
 };
 
 struct Shape {
-  enum Kind { kRoundRect, kEllipse, kRing, kPolygon } kind = kEllipse;
+  enum Kind { kRoundRect, kEllipse, kPolygon } kind = kEllipse;
   double x = 0, y = 0, w = 0, h = 0,
-         r = 0;  // round rect: corner, size, radius; ellipse and ring: centre, radii, (ring) width
+         r = 0;                // round rect: corner, size, radius; ellipse: centre, radii
   std::vector<double> points;  // polygon: x, y pairs, convex
   Paint paint;
   bool clipToFrame = false;  // drawn only inside the first shape
