@@ -76,3 +76,15 @@ format:
 
 clean:
 	rm -rf build
+
+# The optimised build of `make run` installed under PREFIX (DESTDIR honoured),
+# and its Debian package, $(RUN_DIR)/rackhall4_<version>_<arch>.deb.
+PREFIX ?= /usr/local
+.PHONY: install package
+install: configure-run
+	@cmake --build $(RUN_DIR) -j $(JOBS)
+	@DESTDIR="$(DESTDIR)" cmake --install $(RUN_DIR) --prefix "$(PREFIX)"
+
+package: configure-run
+	@cmake --build $(RUN_DIR) -j $(JOBS)
+	@cd $(RUN_DIR) && cpack -G DEB

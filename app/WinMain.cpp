@@ -34,6 +34,9 @@
 #include "platform/window/rhWindow.h"
 #include "render/GameServices.h"
 
+#ifndef RH_CONTENT_FROM_BIN
+#define RH_CONTENT_FROM_BIN "../share/rackhall4"
+#endif
 #ifndef RH_PRODUCT_VERSION
 #define RH_PRODUCT_VERSION "4.0"
 #endif
@@ -151,6 +154,25 @@ const char* GetRestartValue2() { return g_restartValues[1]; }
 
 const char* GetProgramFolder() { return g_ProgramFolder; }
 
+const char kProgramContentBoxTitle[] = "File Read Failed";
+const char kProgramContentBoxText[] =
+    "There may be a problem with the install, it could be corrupt, try re-installing Rackhall.";
+
+bool ProgramFolderHasContent(const std::string& folder) {
+  // The front end's archive: without it nothing of the game can be shown.
+  struct stat st;
+  return stat((folder + "/art/ui/res.ark").c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string ProgramFolderFor(const std::string& exeFolder) {
+  for (const char* below : {"", "/" RH_CONTENT_FROM_BIN}) {
+    const std::string candidate = exeFolder + below;
+    char resolved[PATH_MAX];
+    if (ProgramFolderHasContent(candidate) && realpath(candidate.c_str(), resolved)) return resolved;
+  }
+  return exeFolder;
+}
+
 bool SetProgramFolderFromExecutable(const char* argv0) {
   char exe[PATH_MAX] = {};
   ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
@@ -162,6 +184,7 @@ bool SetProgramFolderFromExecutable(const char* argv0) {
   g_executable = exe;
   std::string folder = g_executable.substr(0, g_executable.rfind('/'));
   if (folder.empty()) folder = "/";
+  folder = ProgramFolderFor(folder);
   if (chdir(folder.c_str()) != 0) return false;
   char normal[260];
   geNormalizePath(folder.c_str(), normal);
@@ -419,6 +442,23 @@ int WinMain(int argc, char** argv) {
     delete logger;
     g_MessageLogger = nullptr;
     return g_handOverFailed ? -1 : 0;
+  }
+  // Without its content folder nothing can start (the store stand-in reads
+  // its configuration from there), nor say more than this; a folder with
+  // parts of it missing is told later, part by part.
+  struct stat storeConfig;
+  if (!ProgramFolderHasContent(g_ProgramFolder) &&
+      stat((std::string(g_ProgramFolder) + "/store/store.cfg").c_str(), &storeConfig) != 0) {
+    geLogPrintf(g_MessageLogger, 0, 0, "WinMain - no program content in %s: the program must be re-installed",
+                g_ProgramFolder);
+    SystemMessageBox(nullptr, kProgramContentBoxText, kProgramContentBoxTitle, RH_MB_OK | RH_MB_ICONERROR);
+    delete g_InstanceMapping;
+    g_InstanceMapping = nullptr;
+    geMessageLogger* logger = g_MessageLogger;
+    RemoveGameServices();
+    delete logger;
+    g_MessageLogger = nullptr;
+    return -1;
   }
   // The store platform comes first: without it the game does not start.
   SteamStandIn_SetFolders(g_ProgramFolder, GetUserDataFolder());

@@ -4,6 +4,7 @@
 // options, the single-instance guard with the hand-over of a start-up file,
 // and the shut-down that may start another program or this one again.
 #include <cstdint>
+#include <string>
 
 class rhWindow;
 
@@ -39,8 +40,18 @@ bool TakeRestartOption();
 const char* GetRestartValue1();
 const char* GetRestartValue2();
 
-// The program folder: the executable's folder, made current at start.
+// The program folder: the folder holding the game's content, made current at start.
 const char* GetProgramFolder();
+// Where the content is for an executable in exeFolder: that folder itself (a
+// build tree), else "../share/rackhall4" beside it (an install under any
+// prefix); exeFolder when neither holds it, so that the content check tells
+// the player. Resolved to an absolute path without "..".
+std::string ProgramFolderFor(const std::string& exeFolder);
+// True when the folder holds the program's content (its front end's archive).
+bool ProgramFolderHasContent(const std::string& folder);
+// The box of a program folder whose content is missing or damaged.
+extern const char kProgramContentBoxTitle[];
+extern const char kProgramContentBoxText[];
 // Finds the program folder from the executable's location and makes it the
 // current folder; false when neither can be done.
 bool SetProgramFolderFromExecutable(const char* argv0);

@@ -15,11 +15,6 @@ namespace {
 
 std::vector<std::pair<std::string, std::string>> g_notices;
 
-// The box the table archives already show when they cannot be read.
-constexpr const char* kReadFailedTitle = "File Read Failed";
-constexpr const char* kReadFailedText =
-    "There may be a problem with the install, it could be corrupt, try re-installing Rackhall.";
-
 // No archive holds a member of this name: asking for it reads the directory only.
 constexpr const char* kProbe = "~archive check~";
 
@@ -61,7 +56,8 @@ bool CheckProgramContent(geARKMan* manager) {
   }
   // The system's box: without the front end's archive the game's own boxes cannot be drawn.
   if (!usable)
-    SystemMessageBox(GetMainWindow(), kReadFailedText, kReadFailedTitle, RH_MB_OK | RH_MB_ICONERROR);
+    SystemMessageBox(GetMainWindow(), kProgramContentBoxText, kProgramContentBoxTitle,
+                     RH_MB_OK | RH_MB_ICONERROR);
   return usable;
 }
 

@@ -1,8 +1,10 @@
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/WinMain.h"
 #include "tests/app/AppFixture.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -43,6 +45,27 @@ TEST_F(CommandLine, OptionsAndTheStartUpFile) {
     }
   }
   EXPECT_NE(log.Text().find("Found startup file on command line = b.rhg"), std::string::npos);
+}
+
+// The content is found beside the executable in a build tree and in
+// share/rackhall4 of an install's prefix; a folder without it stays the answer.
+TEST(ProgramFolder, ContentBesideTheExecutableOrUnderItsPrefix) {
+  namespace fs = std::filesystem;
+  rhtest::TempDir root;
+  const fs::path canonical = fs::canonical(root.path());
+  auto content = [](const fs::path& folder) {
+    fs::create_directories(folder / "art/ui");
+    rhtest::WriteWholeFile((folder / "art/ui/res.ark").string(), "ark");
+  };
+  fs::create_directories(root.path() / "usr/bin");
+  EXPECT_EQ(ProgramFolderFor(root.str() + "/usr/bin"), root.str() + "/usr/bin") << "no content anywhere";
+  fs::create_directories(root.path() / "usr/share/rackhall4/art/ui/res.ark");
+  EXPECT_EQ(ProgramFolderFor(root.str() + "/usr/bin"), root.str() + "/usr/bin") << "a folder is no archive";
+  fs::remove_all(root.path() / "usr/share/rackhall4");
+  content(root.path() / "usr/share/rackhall4");
+  EXPECT_EQ(ProgramFolderFor(root.str() + "/usr/bin"), (canonical / "usr/share/rackhall4").string());
+  content(root.path() / "usr/bin");
+  EXPECT_EQ(ProgramFolderFor(root.str() + "/usr/bin"), (canonical / "usr/bin").string()) << "a build tree";
 }
 
 }  // namespace
