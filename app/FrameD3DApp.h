@@ -114,7 +114,8 @@ class FrameD3DApp : public FrameApp, public geDisplayD3D {
   // The raw filter: whether a report arriving now is used.
   bool RawReportWanted() const;
   // Handles one raw report as the input thread does (filter, sample, re-centre).
-  bool OnRawReport(uint16_t buttonFlags, int32_t dx, int32_t dy);
+  // A report of motion that happened ageMs milliseconds before now (0: just now).
+  bool OnRawReport(uint16_t buttonFlags, int32_t dx, int32_t dy, uint32_t ageMs = 0);
   void StartMouseThread();
   // The game timer (10,000 ticks a second) and the fine timer (1,000,000).
   void CreateTimers();
@@ -257,6 +258,8 @@ class FrameD3DApp : public FrameApp, public geDisplayD3D {
   rhRawMouse* m_rawMouse = nullptr;
   std::atomic<bool> m_mouseThreadEnded{true};
   std::atomic<bool> m_deviceUsable{false};
+  // The time given to the last raw sample (the producer's own).
+  std::atomic<uint32_t> m_lastRawTime{0};
   SleepFunction m_sleep = nullptr;
   friend uint32_t MouseInputThread(void* parameter);
 };

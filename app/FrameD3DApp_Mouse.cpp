@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/FrameD3DApp.h"
@@ -13,14 +14,14 @@
 
 namespace {
 
-bool RawSink(void* user, uint16_t flags, int32_t dx, int32_t dy) {
-  return static_cast<FrameD3DApp*>(user)->OnRawReport(flags, dx, dy);
+bool RawSink(void* user, uint16_t flags, int32_t dx, int32_t dy, uint32_t ageMs) {
+  return static_cast<FrameD3DApp*>(user)->OnRawReport(flags, dx, dy, ageMs);
 }
 
 // Without a raw device the window's own motion feeds the ring; the pointer
 // is not re-centred (that would feed its own jump back).
-void SdlRawHook(void* user, uint16_t flags, int32_t dx, int32_t dy) {
-  static_cast<FrameD3DApp*>(user)->OnRawReport(flags, dx, dy);
+void SdlRawHook(void* user, uint16_t flags, int32_t dx, int32_t dy, uint32_t ageMs) {
+  static_cast<FrameD3DApp*>(user)->OnRawReport(flags, dx, dy, ageMs);
 }
 
 }  // namespace
@@ -98,14 +99,21 @@ bool FrameD3DApp::RawReportWanted() const {
          (!link->DialogsOpen() || link->TableViewToggle());
 }
 
-bool FrameD3DApp::OnRawReport(uint16_t buttonFlags, int32_t dx, int32_t dy) {
+bool FrameD3DApp::OnRawReport(uint16_t buttonFlags, int32_t dx, int32_t dy, uint32_t ageMs) {
   if (!RawReportWanted()) return false;
   MouseRawSample s;
   s.kind = kMouseRawKind;
   s.buttons = buttonFlags;
   s.dx = dx;
   s.dy = dy;
-  s.time = GetFineElapsed();
+  // The time of the motion, not of its reading: the stroke fit divides by
+  // these times, and reports read in a burst happened apart. Never before a
+  // sample already stamped, so the ring stays in time order.
+  const uint32_t now = GetFineElapsed();
+  uint32_t t = now - std::min<uint32_t>(ageMs, 60000u) * 1000u;
+  if (m_lastRawTime.load(std::memory_order_relaxed) != 0 && int32_t(t - m_lastRawTime) < 0) t = m_lastRawTime;
+  m_lastRawTime = t;
+  s.time = t;
   PutMouseRawBuffer(s);
   return !m_rawCapture;
 }

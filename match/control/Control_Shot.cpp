@@ -101,17 +101,21 @@ void Control::ShootTheBall(double speed) {
 // The struck tip and elevation beside the player's own: the cue clearance
 // may raise the butt over a rail or a ball and, unless the player set the tip
 // this turn, move the tip up the cue ball (at most 0.7 above its centre).
+// The tip's height above the centre (english y is measured downwards); the
+// centre logs as 0.000, not -0.000.
+static double Up(double englishY) { return 0.0 - englishY; }
+
 void Control::LogStroke() const {
   if (g_Game == nullptr) return;
   const GameStroke& s = g_Game->h_Stroke;
   geLogPrintf(
       g_MessageLogger, 0, 3,
       "ShootTheBall - speed %.2f, tip x %.3f y %.3f (set %.3f %.3f), butt angle %.2f degrees (set %.2f)",
-      s.speed, s.englishX, -s.englishY, s.reqEnglishX, -s.reqEnglishY, s.buttAngle * 57.29577951307855,
+      s.speed, s.englishX, Up(s.englishY), s.reqEnglishX, Up(s.reqEnglishY), s.buttAngle * 57.29577951307855,
       s.setButtAngle * 57.29577951307855);
   if (s.englishY != s.reqEnglishY)
     geLogPrintf(g_MessageLogger, 0, 3, "ShootTheBall - the cue clearance moved the tip from %.3f to %.3f",
-                -s.reqEnglishY, -s.englishY);
+                Up(s.reqEnglishY), Up(s.englishY));
 }
 
 double Control::MouseToStickDistance(double count) const {

@@ -317,8 +317,29 @@ bool CueIntersect::Intersects(bool pivot, bool stop) {
   return m_hit;
 }
 
+double CueIntersect::MiscueFreeTipOffset(const BDEStickSpec& spec) {
+  // A record without a limit (never filled) sets none.
+  if (!(spec.miscue_limit > 0.0f)) return 1.0;
+  const double q = double(spec.miscue_limit) - kMiscueMargin;
+  if (!(q > 0.0)) return 0.0;
+  const double w = spec.half_width, r = spec.radius;
+  // The contact offset grows with the tip offset m: on the dome m / (r + 1),
+  // at the edge m - w; the two meet at a contact of w / r (a round tip takes
+  // the dome below that, a flat tip the edge). Without rounding the meeting
+  // point lies at infinity.
+  const double meet = r > 0.0 ? w / r : HUGE_VAL;
+  const bool round = spec.index != 0;
+  const double dome = q * (r + 1.0), edge = q + w;
+  if (round) return q < meet ? dome : edge;
+  return q <= meet ? edge : dome;
+}
+
 void CueIntersect::SetupForAim(double x0, double y0, double c, double dz, double e) {
   m_y0 = y0;
+  // The tip may go up as far as the miscue-free circle at this side offset,
+  // never below where the player put it.
+  const double room = m_tipLimit * m_tipLimit - x0 * x0;
+  m_yFloor = std::min(y0, room > 0.0 ? -std::sqrt(room) : y0);
   m_extra = e + 0.01;
   m_h = std::sqrt(std::max(0.0, 1.0 - x0 * x0 - y0 * y0));
   const double* cb = m_ball;
@@ -351,7 +372,7 @@ double CueIntersect::BallAngle(const double B[3], double* proposal) const {
   if (!m_keep && H > 0.0 && G / H > 0.0) {
     const double k = std::max(0.0, 1.0 - 2.0 * s * m_invL);
     const double raise = std::max(0.0, (G / H - 0.5) * k);
-    const double proposed = std::max(m_y0 - raise, -0.7);
+    const double proposed = std::max({m_y0 - raise, -0.7, m_yFloor});
     *proposal = std::min(*proposal, proposed);
     G -= m_y0 - std::min(m_y0, proposed);
   }
@@ -399,7 +420,7 @@ double CueIntersect::PolygonAngle(const double (*pts)[3], int n, double* proposa
     const double over = u - std::sin(m_setButt) * A2;
     if (over > 0.0) {
       const double raise = over * std::max(0.0, 1.0 - 2.0 * A2 * m_invL);
-      const double proposed = std::max(m_y0 - raise, -0.7);
+      const double proposed = std::max({m_y0 - raise, -0.7, m_yFloor});
       *proposal = std::min(*proposal, proposed);
       u -= m_y0 - std::min(m_y0, proposed);
     }

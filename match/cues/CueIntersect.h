@@ -6,6 +6,8 @@
 // state is written by its calls, so one object per thread, and no call allocates.
 #include <cstdint>
 
+#include "physics/bdeRecords.h"
+
 class CueStick;
 
 // One obstacle triangle of the table, table coordinates (y down), unit normal.
@@ -29,6 +31,16 @@ class CueIntersect {
   bool Intersects(bool pivot, bool stopAtFirst);
   // record: butt angle, aim x, aim z (towards the butt), tip offsets x0, y0.
   void AdjustButtAngle(double record[5], double extraLength, const double* balls, bool keepTipOffset);
+  // The clearance moves the tip up the cue ball only as far as the stick's
+  // contact stays inside its miscue limit less kMiscueMargin: a clearance never
+  // turns a stroke into a miscue. Where that tip does not clear, the butt rises.
+  void SetMiscueLimit(const BDEStickSpec& spec) { m_tipLimit = MiscueFreeTipOffset(spec); }
+  double TipOffsetLimit() const { return m_tipLimit; }
+  // The largest tip offset (ball radii from the centre) whose contact point,
+  // by the physics' tip rule for the record's shape, lies within the record's
+  // miscue limit less the margin.
+  static double MiscueFreeTipOffset(const BDEStickSpec& spec);
+  static constexpr double kMiscueMargin = 0.05;
   uint8_t GetSideFlags() const { return m_sideFlags; }
   double NearestHit() const { return m_nearest; }
   bool HitFlag() const { return m_hit; }
@@ -67,6 +79,10 @@ class CueIntersect {
   // Aim set-up.
   double m_ball[3] = {};
   double m_C[3] = {}, m_h = 0, m_y0 = 0, m_extra = 0, m_setButt = 0;
+  // The highest tip (lowest y0) a proposal may reach for this aim's x0.
+  double m_yFloor = -0.7;
+  // No limit until a stick record is given.
+  double m_tipLimit = 1.0;
   Plane m_planes[4] = {};
   uint8_t m_sideFlags = 0;
   bool m_keep = false;

@@ -145,6 +145,9 @@ class CueManager : public CueLink {
 
  private:
   bool OverrideActive() const;
+  // The record of SetBDEStickSpec for cue c (active cue a), without its log
+  // line; true when it is the recorded override.
+  bool FillStickSpec(int c, int a, BDEStickSpec& spec) const;
   bool IsDefaultCue(int index) const {
     return index >= 0 && (index == m_defaultPlay || index == m_defaultUK);
   }

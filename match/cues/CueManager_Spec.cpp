@@ -45,6 +45,18 @@ void CueManager::TipOf(int cue, double* w, double* r) const {
 void CueManager::SetBDEStickSpec(int c, BDEStickSpec& spec) {
   const int a = GetActiveCueIndex();
   if (c == -1) c = m_currentCue;
+  const bool over = FillStickSpec(c, a, spec);
+  geLogPrintf(
+      g_MessageLogger, 0, 6,
+      "Cue Stick Spec - Override = %s, cue = %s, shaft = %s, index = %d, butt_radius = %4.2f, "
+      "half_width = %4.2f, radius = %4.2f, deflection = %4.2f, stroke_boost = %4.2f, stroke_pinch = %4.2f, "
+      "miscue_limit = %4.2f",
+      over ? "true" : "false", GetCueName(c), GetCueName(a), spec.index, double(spec.butt_radius),
+      double(spec.half_width), double(spec.radius), double(spec.deflection), double(spec.boost),
+      double(spec.pinch), double(spec.miscue_limit));
+}
+
+bool CueManager::FillStickSpec(int c, int a, BDEStickSpec& spec) const {
   const int felt = links::Scene().IsTableLoaded() ? g_TableData.desc.feltType : 0;
   const bool over = OverrideActive();
   if (over) {
@@ -86,14 +98,7 @@ void CueManager::SetBDEStickSpec(int c, BDEStickSpec& spec) {
     spec.radius = haveModel ? m_entries[c].model->tipRadius : 0.3f;
     spec.butt_radius = haveModel ? m_entries[c].model->buttRadius : 0.3f;
   }
-  geLogPrintf(
-      g_MessageLogger, 0, 6,
-      "Cue Stick Spec - Override = %s, cue = %s, shaft = %s, index = %d, butt_radius = %4.2f, "
-      "half_width = %4.2f, radius = %4.2f, deflection = %4.2f, stroke_boost = %4.2f, stroke_pinch = %4.2f, "
-      "miscue_limit = %4.2f",
-      over ? "true" : "false", GetCueName(c), GetCueName(a), spec.index, double(spec.butt_radius),
-      double(spec.half_width), double(spec.radius), double(spec.deflection), double(spec.boost),
-      double(spec.pinch), double(spec.miscue_limit));
+  return over;
 }
 
 bool CueManager::SetBDEStickSpec(int slot, BDEStickSpec* spec) {

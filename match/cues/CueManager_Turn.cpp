@@ -278,7 +278,13 @@ double CueManager::AxialDistance(const double point[3], double axis[3], double t
 }
 
 void CueManager::AdjustButtAngle(double record[5], double extraLength, const double* balls, bool keep) {
-  if (g_CueIntersect != nullptr) g_CueIntersect->AdjustButtAngle(record, extraLength, balls, keep);
+  if (g_CueIntersect == nullptr) return;
+  // The tip may rise only as far as the stick the stroke will be played with
+  // stays clear of a miscue.
+  BDEStickSpec spec{};
+  FillStickSpec(m_currentCue, GetActiveCueIndex(), spec);
+  g_CueIntersect->SetMiscueLimit(spec);
+  g_CueIntersect->AdjustButtAngle(record, extraLength, balls, keep);
 }
 
 double CueManager::NearestStickHit(bool pivot) {

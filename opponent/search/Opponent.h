@@ -239,6 +239,10 @@ class Opponent : public OpponentLink {
   double m_PlanView[PLAN_VALUES]{};
   bool m_PushOutSearched = false;
   bool m_SpotLowestForReal = false;
+  // Re-breaks demanded in a row after fouled breaks: two computers whose
+  // breaks keep fouling would otherwise hand the rack back and forth forever.
+  int32_t m_RebreaksInRow = 0;
+  static constexpr int32_t kMaxRebreaksInRow = 2;
   // Context 0's share of a batch: its think budget over the time between think
   // requests (1 when driven back to back or stepped directly).
   double m_ContextZeroShare = 1.0;

@@ -65,7 +65,10 @@ void OpponentContext::ResetBest() {
 
 void OpponentContext::SetStickSpec() {
   BDEStickSpec spec{};
-  if (links::Cues().SetBDEStickSpec(row, &spec)) bde_set_stick_spec(static_cast<uint32_t>(row), &spec);
+  if (links::Cues().SetBDEStickSpec(row, &spec)) {
+    bde_set_stick_spec(static_cast<uint32_t>(row), &spec);
+    m_StickSpec = spec;
+  }
 }
 
 void OpponentContext::LoadStroke() {
@@ -88,10 +91,12 @@ void OpponentContext::LoadStroke() {
 }
 
 void OpponentContext::RaiseButt(CueIntersect* clearance) {
-  RaiseButt(stroke, *m_Geometry, clearance != nullptr ? *clearance : *m_Clearance);
+  RaiseButt(stroke, *m_Geometry, clearance != nullptr ? *clearance : *m_Clearance, &m_StickSpec);
 }
 
-void OpponentContext::RaiseButt(PlannedStroke& s, const Geometry& g, CueIntersect& c) {
+void OpponentContext::RaiseButt(PlannedStroke& s, const Geometry& g, CueIntersect& c,
+                                const BDEStickSpec* stick) {
+  if (stick != nullptr) c.SetMiscueLimit(*stick);
   // The clearance takes the aim towards the butt (the struck direction
   // negated) and may lower the vertical offset: the keep flag stays clear.
   double record[5] = {s.buttAngle, -s.aimX, -s.aimY, s.sideOffset, s.verticalOffset};
@@ -173,6 +178,10 @@ void OpponentContext::EvaluateIdea() {
   } else {
     const Geometry saved = *m_Geometry;
     m_PlayShot->PlayShot(evalIdea, stroke, row);
+    if (m_PlayShot->Result().miscue != 0) {  // never a stroke that slips off the ball
+      *m_Geometry = saved;
+      return;
+    }
     s.SetIdea(evalIdea, stroke);
     const int32_t result = s.CheckResult(snapshot, m_Owner->Mode());
     if (result == -1) {
@@ -210,7 +219,7 @@ int32_t OpponentContext::TestIdea(bool requireKickRails) {
     m_Scorer->SetIdea(evalIdea, stroke);
     result = m_Scorer->CheckResult(snapshot, m_Owner->Mode());
   }
-  bool accepted = result != -1;
+  bool accepted = result != -1 && m_PlayShot->Result().miscue == 0;
   if (accepted && requireKickRails) accepted = m_PlayShot->HasKickRails(evalIdea) != 0;
   *m_Geometry = saved;
   return accepted ? 1 : 0;

@@ -11,6 +11,7 @@
 #include "opponent/geometry/PlannedStroke.h"
 #include "opponent/geometry/ShotIdea.h"
 #include "opponent/search/OppScorer.h"
+#include "physics/bdeRecords.h"
 
 class CueIntersect;
 class Geometry;
@@ -49,9 +50,13 @@ class OpponentContext {
   // (this context's own when null); it may lower the vertical offset.
   void RaiseButt(CueIntersect* clearance = nullptr);
   // The same for any stroke over a Geometry's ball slots.
-  static void RaiseButt(PlannedStroke& stroke, const Geometry& geometry, CueIntersect& clearance);
-  // Sets the current cue's physics stick on this context's row.
+  // The tip rises only as far as `stick` (when given) stays clear of a miscue.
+  static void RaiseButt(PlannedStroke& stroke, const Geometry& geometry, CueIntersect& clearance,
+                        const BDEStickSpec* stick = nullptr);
+  // Sets the current cue's physics stick on this context's row and keeps it
+  // for the clearance.
   void SetStickSpec();
+  const BDEStickSpec& StickSpec() const { return m_StickSpec; }
 
   Geometry& Geo() { return *m_Geometry; }
   Ideas& IdeaList() { return *m_Ideas; }
@@ -87,4 +92,5 @@ class OpponentContext {
   std::unique_ptr<OppPlayShot> m_PlayShot;
   std::unique_ptr<OppScorer> m_Scorer;
   std::unique_ptr<CueIntersect> m_Clearance;
+  BDEStickSpec m_StickSpec{};
 };

@@ -202,6 +202,7 @@ void Opponent::Determine_Opening_Break(OpponentContext& ctx) {
   const int32_t game = g_Game != nullptr ? g_Game->h_GameType : 0;
   const int32_t variant = g_Game != nullptr ? g_Game->h_RuleOptions.variant : 0;
   Geometry& geo = ctx.Geo();
+  ctx.SetStickSpec();  // the clearance's miscue limit
   const OppClass cls = ClassOfMask(m_Current != nullptr ? m_Current->ideas : CHAMPION_PLAYER_SHOT_IDEAS);
 
   const PlannedStroke* entry = BreakEntry(table, game);
@@ -279,7 +280,7 @@ void Opponent::Determine_Opening_Break(OpponentContext& ctx) {
       m_Planned.aimX = dir.x;
       m_Planned.aimY = dir.y;
     }
-    OpponentContext::RaiseButt(m_Planned, geo, *GameClearance(ctx));
+    OpponentContext::RaiseButt(m_Planned, geo, *GameClearance(ctx), &ctx.StickSpec());
   };
 
   if (aimAtThree) {
@@ -288,7 +289,7 @@ void Opponent::Determine_Opening_Break(OpponentContext& ctx) {
     if (geo.OnTable(3)) geo.BallToBallDirection(0, 3, &dir);
     m_Planned.aimX = dir.x;
     m_Planned.aimY = dir.y;
-    OpponentContext::RaiseButt(m_Planned, geo, *GameClearance(ctx));
+    OpponentContext::RaiseButt(m_Planned, geo, *GameClearance(ctx), &ctx.StickSpec());
   } else if (aimAtSmallestY) {
     aimAtSmallest();
   } else if (game == GT_STRAIGHT_POOL || game == GT_BASIC_POCKET || game == GT_HONOLULU) {
@@ -317,7 +318,7 @@ void Opponent::Determine_Opening_Break(OpponentContext& ctx) {
       idea.aimDirection = {m_Planned.aimX, m_Planned.aimY};
       geo.SetBall(0, m_Planned.cueBallX, m_Planned.cueBallY);
       ctx.SetStickSpec();
-      OpponentContext::RaiseButt(m_Planned, geo, *GameClearance(ctx));
+      OpponentContext::RaiseButt(m_Planned, geo, *GameClearance(ctx), &ctx.StickSpec());
       TableSettings ts;
       GetCurrentTableSettings(&ts);
       if (ts.cloth == 1) m_Planned.speed *= 1.15f;
@@ -341,10 +342,10 @@ void Opponent::Determine_Opening_Break(OpponentContext& ctx) {
         if (vi == 2) m_Planned.cueBallX += -1.0, m_Planned.aimX += -0.04;
       }
     }
-    OpponentContext::RaiseButt(m_Planned, geo, *GameClearance(ctx));
+    OpponentContext::RaiseButt(m_Planned, geo, *GameClearance(ctx), &ctx.StickSpec());
     classTip();
   } else if (IsCarom(game)) {
-    OpponentContext::RaiseButt(m_Planned, geo, *GameClearance(ctx));
+    OpponentContext::RaiseButt(m_Planned, geo, *GameClearance(ctx), &ctx.StickSpec());
   } else {
     if (table == TT_PUB) {
       m_Planned.cueBallX *= 1.0953947368421053;

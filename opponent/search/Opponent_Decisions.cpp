@@ -40,7 +40,18 @@ int32_t Opponent::PreTurnDecision() {
   switch (g.h_GameType) {
     case GT_STRAIGHT_POOL:
     case GT_BASIC_POCKET:
-      return (g.h_Flags & GF_CHOICE) ? OPP_RERACK : 0;
+      if (!(g.h_Flags & GF_CHOICE)) {
+        m_RebreaksInRow = 0;
+        return 0;
+      }
+      if (m_RebreaksInRow < kMaxRebreaksInRow) {
+        ++m_RebreaksInRow;
+        return OPP_RERACK;
+      }
+      // The table is accepted as it lies, so the game goes on to its end.
+      m_RebreaksInRow = 0;
+      g.h_Flags &= ~GF_CHOICE;
+      return 0;
     case GT_ROTATION:
       if ((g.h_Flags & GF_BEHIND_HEAD_STRING) && g.IsLowestBallBehindHeadString()) {
         const int ball = g.FindLowestBall();

@@ -3,9 +3,11 @@
 
 #include "engine/log/geMessageLogger.h"
 #include "engine/math/geRandom.h"
+#include "match/cues/CueIntersect.h"
 #include "match/game/Game.h"
 #include "match/game/GameSet.h"
 #include "opponent/search/Opponent.h"
+#include "opponent/search/OpponentContext.h"
 
 namespace {
 
@@ -243,6 +245,14 @@ void Opponent::ApplyShotVariance(OpponentContext& ctx, int32_t kind) {
   while (s.sideOffset * s.sideOffset + s.verticalOffset * s.verticalOffset > 0.56) {
     s.sideOffset *= 0.9;
     s.verticalOffset *= 0.9;
+  }
+  // The scatter of a player's hand, not a miscue: the tip stays where the
+  // stick still grips the ball.
+  const double safe = CueIntersect::MiscueFreeTipOffset(ctx.StickSpec());
+  const double tip = std::hypot(s.sideOffset, s.verticalOffset);
+  if (tip > safe && tip > 0.0) {
+    s.sideOffset *= safe / tip;
+    s.verticalOffset *= safe / tip;
   }
 
   // 13: the butt only rises.

@@ -6,11 +6,18 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 
 #include "platform/window/rhDisplayLoss.h"
 
 namespace {
+
+int64_t LocalMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 uint16_t ButtonFlag(int button, bool down) {
   uint16_t f = 0;
@@ -107,6 +114,7 @@ void rhRawMouse::Run(Sink sink, void* user) {
       uint16_t flags = 0;
       int32_t dx = 0, dy = 0;
       bool use = true;
+      const uint32_t age = m_age.Of(uint32_t(raw->time), LocalMs());
       if (cookie->evtype == XI_RawMotion) {
         // The unaccelerated values of the set valuators, in valuator order.
         const double* v = raw->raw_values;
@@ -127,7 +135,7 @@ void rhRawMouse::Run(Sink sink, void* user) {
         use = flags != 0;
       }
       XFreeEventData(d, cookie);
-      if (use && sink && sink(user, flags, dx, dy)) {
+      if (use && sink && sink(user, flags, dx, dy, age)) {
         XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, m_centreX, m_centreY);
         XFlush(d);
       }

@@ -6,14 +6,17 @@
 #include <atomic>
 #include <cstdint>
 
+#include "platform/input/rhReportAge.h"
+
 class rhRawMouse {
  public:
   // Raw button transition flags: 1/2 left down/up, 4/8 right, 16/32 middle,
   // 64/128 first extra button, 256/512 second; 0x400 a wheel turn.
   enum : uint16_t { kWheel = 0x400 };
-  // Called on the reading thread for every report; a true answer puts the
+  // Called on the reading thread for every report, with how long ago
+  // (milliseconds) the server says it happened; a true answer puts the
   // pointer back at the centre (SetCentre).
-  using Sink = bool (*)(void* user, uint16_t buttonFlags, int32_t dx, int32_t dy);
+  using Sink = bool (*)(void* user, uint16_t buttonFlags, int32_t dx, int32_t dy, uint32_t ageMs);
 
   rhRawMouse();
   ~rhRawMouse();
@@ -33,6 +36,7 @@ class rhRawMouse {
     m_centreY = y;
   }
   const char* Error() const { return m_error; }
+
   bool IsOpen() const { return m_display != nullptr; }
 
  private:
@@ -42,5 +46,6 @@ class rhRawMouse {
   std::atomic<bool> m_stop{false};
   std::atomic<int> m_centreX{0}, m_centreY{0};
   double m_restX = 0, m_restY = 0;
+  rhReportAge m_age;
   const char* m_error = "";
 };

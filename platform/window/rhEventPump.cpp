@@ -1,10 +1,18 @@
 #include "platform/window/rhEventPump.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include "platform/window/rhKeyTable.h"
 
 namespace {
+
+// How long before `nowMs` an event stamped `stampMs` happened; a stamp from
+// the future (or none) is taken as now.
+uint32_t AgeMs(uint32_t stampMs, uint32_t nowMs) {
+  const int32_t age = (int32_t)(nowMs - stampMs);
+  return age > 0 ? (uint32_t)age : 0;
+}
 
 // Decodes one UTF-8 sequence at *p (advancing it); 0xFFFD for a broken one.
 uint32_t NextCodePoint(const unsigned char*& p) {
@@ -66,6 +74,13 @@ uint32_t MouseKeyFlag(int button) {
 }
 
 }  // namespace
+
+void rhEventPump::SetRawHook(RawHook hook, void* user) {
+  m_rawHook = hook;
+  m_rawUser = user;
+  m_motionTimed = false;
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_EventState(SDL_SYSWMEVENT, hook ? SDL_ENABLE : SDL_DISABLE);
+}
 
 rhEventPump& rhEventPump::Main() {
   static rhEventPump pump;
@@ -173,13 +188,29 @@ void rhEventPump::Translate(const SDL_Event& e, uint32_t nowMs) {
       while (*p) Push(WM_CHAR, NextCodePoint(p), 1);
       break;
     }
-    case SDL_MOUSEMOTION:
+#if defined(SDL_VIDEO_DRIVER_X11)
+    case SDL_SYSWMEVENT:
+      // The X event an SDL motion event is made of comes first, with the
+      // server's time of the motion.
+      if (e.syswm.msg && e.syswm.msg->subsystem == SDL_SYSWM_X11 &&
+          e.syswm.msg->msg.x11.event.type == MotionNotify) {
+        m_motionServerMs = (uint32_t)e.syswm.msg->msg.x11.event.xmotion.time;
+        m_motionTimed = true;
+      }
+      break;
+#endif
+    case SDL_MOUSEMOTION: {
       m_mouseX = e.motion.x;
       m_mouseY = e.motion.y;
       Push(WM_MOUSEMOVE, MouseKeyState(), RH_MAKELPARAM(e.motion.x, e.motion.y));
+      // The server's time when the window system gave one, else SDL's stamp.
+      const uint32_t age =
+          m_motionTimed ? m_serverAge.Of(m_motionServerMs, nowMs) : AgeMs(e.motion.timestamp, nowMs);
+      m_motionTimed = false;
       if (m_rawHook && (e.motion.xrel || e.motion.yrel))
-        m_rawHook(m_rawUser, 0, e.motion.xrel, e.motion.yrel);
+        m_rawHook(m_rawUser, 0, e.motion.xrel, e.motion.yrel, age);
       break;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       const bool down = e.type == SDL_MOUSEBUTTONDOWN;
@@ -211,7 +242,9 @@ void rhEventPump::Translate(const SDL_Event& e, uint32_t nowMs) {
           break;
       }
       Push(base + (down ? (dbl ? 2 : 0) : 1), wp, RH_MAKELPARAM(e.button.x, e.button.y));
-      if (m_rawHook) m_rawHook(m_rawUser, (uint16_t)(RawDownFlag(b) * (down ? 1 : 2)), 0, 0);
+      if (m_rawHook)
+        m_rawHook(m_rawUser, (uint16_t)(RawDownFlag(b) * (down ? 1 : 2)), 0, 0,
+                  AgeMs(e.button.timestamp, nowMs));
       break;
     }
     case SDL_MOUSEWHEEL: {
@@ -221,7 +254,7 @@ void rhEventPump::Translate(const SDL_Event& e, uint32_t nowMs) {
       const uint64_t wp =
           (MouseKeyState() & 0xFFFF) | ((uint64_t)(uint16_t)(int16_t)(steps * WHEEL_DELTA) << 16);
       Push(WM_MOUSEWHEEL, wp, RH_MAKELPARAM(m_mouseX, m_mouseY));
-      if (m_rawHook) m_rawHook(m_rawUser, 0x400, 0, 0);
+      if (m_rawHook) m_rawHook(m_rawUser, 0x400, 0, 0, AgeMs(e.wheel.timestamp, nowMs));
       break;
     }
     case SDL_DROPFILE:

@@ -26,6 +26,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/input/rhReportAge.h"
 #include "platform/window/rhMessages.h"
 
 union SDL_Event;
@@ -60,12 +61,14 @@ class rhEventPump {
   // Mouse movement and buttons for the raw ring when no raw-input device
   // thread runs: called with the raw button flags (1 left down, 2 left up,
   // 4/8 right, 16/32 middle, 64/128 and 256/512 the extra buttons, 0x400
-  // wheel) and the relative motion of each SDL mouse event. None: off.
-  using RawHook = void (*)(void* user, uint16_t buttonFlags, int32_t dx, int32_t dy);
-  void SetRawHook(RawHook hook, void* user) {
-    m_rawHook = hook;
-    m_rawUser = user;
-  }
+  // wheel), the relative motion of each SDL mouse event and how long ago
+  // (milliseconds, by the event's time stamp) it happened: the pump reads a
+  // whole frame's events at once. None: off.
+  using RawHook = void (*)(void* user, uint16_t buttonFlags, int32_t dx, int32_t dy, uint32_t ageMs);
+  // While a hook is set the pump also asks for the window system's own
+  // events, whose motion events carry the server's time of the motion (SDL's
+  // own stamp is the time the pump read it).
+  void SetRawHook(RawHook hook, void* user);
 
  private:
   void Push(uint32_t message, uint64_t wParam, int64_t lParam, const char* text = nullptr);
@@ -86,4 +89,9 @@ class rhEventPump {
   int m_mouseX = 0, m_mouseY = 0;
   RawHook m_rawHook = nullptr;
   void* m_rawUser = nullptr;
+  // The server time of the window-system motion event the next SDL motion
+  // event comes from, and the reckoning of server times against the pump's.
+  uint32_t m_motionServerMs = 0;
+  bool m_motionTimed = false;
+  rhReportAge m_serverAge;
 };

@@ -2,7 +2,9 @@
 // the bed, the contact moved up the cue ball, and the touch test of the stick
 // as placed.
 #include <cmath>
+#include <cstdio>
 
+#include "match/links/LinkSlot.h"
 #include "physics/table/TableData.h"
 #include "tests/match/CueTestSupport.h"
 
@@ -172,4 +174,109 @@ TEST(CueClearance, TouchTestOfThePlacedStick) {
   Wall(near, 40.0, 0.4, 8.0, -2.0);  // the butt's radius there is 0.47
   CueIntersect::Build(near.data(), int(near.size()));
   EXPECT_TRUE(w.clearance->Intersects(false, false));
+}
+
+namespace {
+
+// The physics' contact offset of a tip offset m (the cue strike's tip rule).
+double Contact(const BDEStickSpec& s, double m) {
+  const double w = s.half_width, r = s.radius, T = r != 0.0 ? (r + 1.0) * w / r : HUGE_VAL;
+  double f;
+  if (s.index == 0)
+    f = m <= w ? 0.0 : m <= T ? (m - w) / m : 1.0 / (r + 1.0);
+  else
+    f = m < T ? 1.0 / (r + 1.0) : (m - w) / m;
+  return f * m;
+}
+
+BDEStickSpec Spec(int index, float w, float r, float limit) {
+  BDEStickSpec s{};
+  s.index = index, s.half_width = w, s.radius = r, s.miscue_limit = limit;
+  return s;
+}
+
+}  // namespace
+
+// The largest tip offset the clearance may give is where the contact meets
+// the miscue limit less the margin, for both tip shapes, on the dome and at
+// the edge; a record never filled sets no limit.
+TEST(CueClearance, TheMiscueFreeTipOffsetInvertsTheTipRule) {
+  const struct {
+    BDEStickSpec spec;
+    double expected;
+  } cases[] = {
+      {Spec(1, 0.2f, 0.3f, 0.5f), 0.45 * 1.3},  // default cue, on the dome
+      {Spec(1, 0.2f, 0.3f, float(5.0 / 9.0)), (5.0 / 9.0 - 0.05) * 1.3},
+      {Spec(1, 0.3f, 0.1f, 0.5f), 0.45 * 1.1},                              // a pointed tip: still the dome
+      {Spec(1, 0.1f, 0.3f, 0.5f), 0.45 + 0.1},                              // past w / r: the edge
+      {Spec(0, 0.2f, 0.3f, float(22.0 / 45.0)), 22.0 / 45.0 - 0.05 + 0.2},  // break cue, edge
+      {Spec(0, 0.1f, 0.3f, 0.5f), 0.45 * 1.3},                              // flat tip past w / r: the dome
+      {Spec(1, 0.2f, 0.0f, 0.5f), 0.45},                                    // no rounding
+  };
+  for (const auto& c : cases) {
+    const double m = CueIntersect::MiscueFreeTipOffset(c.spec);
+    EXPECT_NEAR(m, c.expected, 1e-6) << c.spec.index << " " << c.spec.half_width << " " << c.spec.radius;
+    EXPECT_NEAR(Contact(c.spec, m), double(c.spec.miscue_limit) - CueIntersect::kMiscueMargin, 1e-6);
+  }
+  EXPECT_EQ(CueIntersect::MiscueFreeTipOffset(BDEStickSpec{}), 1.0);
+}
+
+// A centre-ball shot with a tall rail close behind: the clearance lifts the tip
+// only to where the default cue still grips (0.585, not 0.7) and raises the
+// butt for the rest; the stroke the aim shows is the one that is struck. A tip
+// the player set beyond that is never moved further up, and a tip set this
+// turn not at all.
+TEST(CueClearance, ACentreBallShotIsNeverClearedIntoAMiscue) {
+  ClearWorld w;
+  ScopedLink<CueLink> cueLink(w.cues.get());
+  w.cues->ShowStick(true);
+  w.game->h_GameType = GT_NINE_BALL;
+  g_BallStates[1].d_status = BALL_OFF_TABLE;
+  g_TableData.tableLength = 3.0;
+  std::vector<CueFace> faces;
+  Wall(faces, 4.0, -5.0, 5.0, -3.0);
+  CueIntersect::Build(faces.data(), int(faces.size()));
+
+  BDEStickSpec spec{};
+  w.cues->SetBDEStickSpec(-1, spec);
+  ASSERT_FLOAT_EQ(spec.miscue_limit, 0.5f);
+  const double limit = CueIntersect::MiscueFreeTipOffset(spec);
+  ASSERT_LT(limit, 0.7);
+
+  // Without the cue's limit the same clearance would go to 0.7 above the centre.
+  CueIntersect unlimited;
+  double free[5] = {0.0, 0.0, 1.0, 0.0, 0.0};
+  unlimited.AdjustButtAngle(free, 0.0, nullptr, false);
+  ASSERT_NEAR(free[4], -0.7, 1e-12);
+
+  GameStroke& s = w.game->h_Stroke;
+  s.reqEnglishX = s.reqEnglishY = 0.0;
+  s.englishX = s.englishY = 0.0;
+  s.buttAngle = s.setButtAngle = 0.0;
+  const double centre[2] = {0.0, 0.0};
+  w.control->changed = 0;
+  EXPECT_EQ(w.control->SetButtAngle(0.0, centre, false), 0);
+  EXPECT_NEAR(s.englishY, -limit, 1e-9) << "raised only to the miscue-free circle";
+  EXPECT_LE(Contact(spec, std::fabs(s.englishY)), spec.miscue_limit - CueIntersect::kMiscueMargin + 1e-9);
+  EXPECT_GT(s.buttAngle, free[0]) << "the butt rises instead of the tip";
+  // The stroke that will be struck: the logged tip and angle are the aim's.
+  (void)w.log.Logged();
+  w.control->LogStroke();
+  char line[96];
+  std::snprintf(line, sizeof line, "the cue clearance moved the tip from 0.000 to %.3f", limit);
+  const std::string logged = w.log.Logged();
+  EXPECT_NE(logged.find(line), std::string::npos) << logged;
+
+  // Side english already near the limit leaves little room upwards.
+  const double side[2] = {0.5, 0.0};
+  w.control->SetButtAngle(0.0, side, false);
+  EXPECT_NEAR(std::hypot(0.5, s.englishY), limit, 1e-9);
+  // A tip the player put past the limit is the player's: it is not raised further.
+  const double high[2] = {0.0, -0.62};
+  w.control->SetButtAngle(0.0, high, false);
+  EXPECT_DOUBLE_EQ(s.englishY, -0.62);
+  // A tip set this turn stays where it is.
+  w.control->changed = 1;
+  w.control->SetButtAngle(0.0, centre, false);
+  EXPECT_DOUBLE_EQ(s.englishY, 0.0);
 }

@@ -122,3 +122,49 @@ TEST_F(SearchTest, AStepThatNeedsTheButtAboveEightyFiveDegreesIsDroppedAlone) {
   }
   CueIntersect::Release();
 }
+
+namespace {
+
+// The house play cue: round tip 0.2 / 0.3, miscue limit 0.5.
+struct HousePlayCue : CueLink {
+  bool SetBDEStickSpec(int, BDEStickSpec* spec) override {
+    *spec = BDEStickSpec{};
+    spec->index = 1, spec->half_width = 0.2f, spec->radius = 0.3f, spec->miscue_limit = 0.5f;
+    return true;
+  }
+};
+
+}  // namespace
+
+// A tall post right behind the cue ball asks the clearance for the tip 0.7
+// above the centre; the computer's stroke takes it only to where its cue
+// still grips (0.45 x 1.3 above the centre) and raises the butt instead.
+TEST_F(SearchTest, TheComputersClearanceNeverLiftsTheTipIntoAMiscue) {
+  HousePlayCue cue;
+  ScopedLink<CueLink> cueLink(&cue);
+  CueStick stick;
+  stick.buttRadius = 0.55f, stick.tipHalfWidth = 0.2f, stick.tipRadius = 0.3f;
+  stick.buttLength = 25.0f, stick.shaftLength = 25.0f;
+  // The cue ball two radii off the foot cushion, the post beyond it.
+  const Vec2 u{0.0, 1.0};
+  const double L = g_TableData.tableLength;
+  Put(0, 0.0, -L + 2.0);
+  BuildPost({0.0, -L - 2.0}, u, -3.0);
+  Opponent& o = Make(2);
+  o.PrepareSearch();
+  OpponentContext& ctx = o.Context(0);
+  ctx.Clearance().SetStick(&stick);
+
+  PlannedStroke free;
+  free.aimX = u.x, free.aimY = u.y;
+  OpponentContext::RaiseButt(free, ctx.Geo(), ctx.Clearance());
+  ASSERT_NEAR(free.verticalOffset, -0.7, 1e-9) << "the clearance alone";
+
+  ctx.SetStickSpec();
+  ctx.stroke = PlannedStroke{};
+  ctx.stroke.aimX = u.x, ctx.stroke.aimY = u.y;
+  ctx.RaiseButt();
+  EXPECT_NEAR(ctx.stroke.verticalOffset, -0.45 * 1.3, 1e-6);
+  EXPECT_GT(ctx.stroke.buttAngle, free.buttAngle);
+  CueIntersect::Release();
+}

@@ -69,6 +69,29 @@ TEST_F(TurnTest, StraightPoolReRacksWhenTheChoiceIsOffered) {
   opp->Process(OPP_STOP);
 }
 
+// Two computers whose breaks keep fouling: the incoming one makes the fouler
+// break again twice in a row, then takes the table as it lies (the choice is
+// gone and the search runs), so the game goes on to its end; a turn without
+// the choice starts the count again.
+TEST_F(TurnTest, StraightPoolTakesTheTableAfterTwoReBreaksInARow) {
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    for (int rebreak = 0; rebreak < 2; ++rebreak) {
+      game->h_Flags = GF_CHOICE;
+      EXPECT_EQ(opp->Process(OPP_FIRST_FRAME), OPP_RERACK) << rebreak;
+    }
+    game->h_Flags = GF_CHOICE;
+    EXPECT_EQ(opp->Process(OPP_FIRST_FRAME), 0);
+    EXPECT_TRUE(opp->Prepared()) << "the search runs on the table as it lies";
+    EXPECT_EQ(game->h_Flags & GF_CHOICE, 0u);
+    opp->Process(OPP_STOP);
+    // A plain turn in between starts the count again.
+    game->h_Flags = 0;
+    EXPECT_EQ(opp->Process(OPP_FIRST_FRAME), 0);
+    opp->Process(OPP_STOP);
+  }
+}
+
 TEST_F(TurnTest, NineBallSearchesPushOutsOnceATurn) {
   game->h_GameType = GT_NINE_BALL;
   game->h_Flags = GF_PUSH_OUT_AVAILABLE | GF_TWO_VISITS;

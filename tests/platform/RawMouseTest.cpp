@@ -22,7 +22,7 @@ struct Report {
 struct Collector {
   std::mutex lock;
   std::vector<Report> reports;
-  static bool Sink(void* user, uint16_t flags, int32_t dx, int32_t dy) {
+  static bool Sink(void* user, uint16_t flags, int32_t dx, int32_t dy, uint32_t) {
     Collector* c = static_cast<Collector*>(user);
     std::lock_guard<std::mutex> hold(c->lock);
     c->reports.push_back({flags, dx, dy});
@@ -126,6 +126,29 @@ TEST(RawMouse, WithoutADisplayOpenFailsWithAReason) {
   EXPECT_FALSE(raw.Open(":999"));
   EXPECT_STRNE(raw.Error(), "");
   raw.Run(nullptr, nullptr);  // returns at once
+}
+
+// A report's age is how much later than the soonest-read one it was read,
+// by the server's millisecond stamps: reports read in a burst get their own
+// times back; a millisecond is the clocks' rounding; a server clock that
+// starts again (wrapped) starts the reckoning again.
+TEST(RawMouse, ReportsReadInABurstAreAgedByTheServersStamps) {
+  rhReportAge age;
+  EXPECT_EQ(age.Of(5000, 905000), 0u);  // the first sets the offset
+  EXPECT_EQ(age.Of(5004, 905004), 0u);  // read at once
+  EXPECT_EQ(age.Of(5008, 905009), 0u);  // a millisecond late: rounding
+  // A frame's worth read together 40 ms after the first of them.
+  EXPECT_EQ(age.Of(5012, 905052), 40u);
+  EXPECT_EQ(age.Of(5016, 905052), 36u);
+  EXPECT_EQ(age.Of(5052, 905052), 0u);
+  // Read sooner than ever: the offset follows, and the report is new.
+  EXPECT_EQ(age.Of(5060, 905058), 0u);
+  EXPECT_EQ(age.Of(5064, 905062), 0u);
+  // The server's 32-bit clock wrapped: no report is a minute old.
+  rhReportAge wrapping;
+  EXPECT_EQ(wrapping.Of(4294967290u, 905000), 0u);
+  EXPECT_EQ(wrapping.Of(3, 905009), 0u);
+  EXPECT_EQ(wrapping.Of(7, 905033), 20u);
 }
 
 }  // namespace
