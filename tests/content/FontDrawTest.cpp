@@ -215,11 +215,13 @@ TEST_F(FontSampleTest, EveryBakedFontsCStaysACBesideItsNeighbours) {
     display->m_clearColour = 0xFF000000;
     display->Clear();
     display->BeginScene();
-    for (int i = 0; i < 4; ++i) ASSERT_EQ(font.DrawText(x0[i], y, 0xFFFFFFFF, 0, texts[i], 0, nullptr, 0, 0), 0);
+    for (int i = 0; i < 4; ++i)
+      ASSERT_EQ(font.DrawText(x0[i], y, 0xFFFFFFFF, 0, texts[i], 0, nullptr, 0, 0), 0);
     display->EndScene();
     Ink ink{std::vector<uint32_t>((size_t)kSW * kSH), kSW};
     uint32_t w = 0, hh = 0;
-    ASSERT_EQ(display->GetDevice()->GetBackBufferData(ink.px.data(), (uint32_t)ink.px.size(), &w, &hh), GFX_OK);
+    ASSERT_EQ(display->GetDevice()->GetBackBufferData(ink.px.data(), (uint32_t)ink.px.size(), &w, &hh),
+              GFX_OK);
     if (job.spec.name == "Verdana11K0_AA" || job.spec.name == "Tahoma8")
       SavePng("font-cu-" + std::string(job.spec.name == "Tahoma8" ? "tahoma8" : "verdana11") + ".png", ink.px,
               kSW, kSH);
