@@ -142,8 +142,10 @@ endfunction()
 # rh_use_test_pch(<target>)
 # GoogleTest, GoogleMock and the standard headers, compiled once for every test
 # binary (a third of a test file's compile). A precompiled header is used only
-# under the macros it was made with: SDL's _REENTRANT is defined for all of
-# them, and -Winvalid-pch says when one is passed over.
+# under the feature macros it was made with: those SDL's and POCO's flags bring
+# to some binaries are defined for all of them (with g++'s _GNU_SOURCE they
+# change nothing), and -Winvalid-pch says when the header is passed over.
+set(RH_TEST_FEATURE_MACROS _FILE_OFFSET_BITS=64 _LARGEFILE64_SOURCE _REENTRANT _THREAD_SAFE _XOPEN_SOURCE=500)
 function(rh_use_test_pch target)
   if(NOT RH_PCH)
     return()
@@ -151,12 +153,12 @@ function(rh_use_test_pch target)
   if(NOT TARGET rh_test_pch)
     add_library(rh_test_pch OBJECT ${CMAKE_SOURCE_DIR}/cmake/TestPch.cpp)
     target_link_libraries(rh_test_pch PRIVATE GTest::gtest GTest::gmock)
-    target_compile_definitions(rh_test_pch PRIVATE _REENTRANT)
+    target_compile_definitions(rh_test_pch PRIVATE ${RH_TEST_FEATURE_MACROS})
     target_compile_options(rh_test_pch PRIVATE -Winvalid-pch)
     target_precompile_headers(rh_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h> <algorithm> <array> <cmath>
                               <cstdint> <cstdio> <cstring> <functional> <map> <memory> <string> <vector>)
   endif()
-  target_compile_definitions(${target} PRIVATE _REENTRANT)
+  target_compile_definitions(${target} PRIVATE ${RH_TEST_FEATURE_MACROS})
   target_compile_options(${target} PRIVATE -Winvalid-pch)
   target_precompile_headers(${target} REUSE_FROM rh_test_pch)
 endfunction()

@@ -289,6 +289,12 @@ bool PlayChoice(int id) {
                              "table as is or pass it back to your opponent.",
                        "Play", "Opp Play", nullptr, nullptr);
       return true;
+    case ID_PUSH_OUT_CHOICE:
+      IFOpenPlayChoice(id, "Push Out",
+                       "Your opponent pushed out. You can play the table as it lies or pass it back to your "
+                       "opponent.",
+                       "Play", "Pass", nullptr, nullptr);
+      return true;
     default:
       return false;
   }

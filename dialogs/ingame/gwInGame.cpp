@@ -146,7 +146,8 @@ std::vector<gwInGame::Item> gwInGame::BuildItems() {
   };
   DialogsLink& d = links::Dialogs();
   const bool proTour = d.ProTourRunning(), money = d.MoneyCareerRunning(), training = d.TrainerRunning();
-  const bool pushPass = g_Game && (g_Game->h_ShotFlags & 0x20) != 0;
+  // The push-out choice the rules left for the player now at the table.
+  const bool pushPass = g_Game && (g_Game->h_Flags & GF_TWO_VISITS) != 0;
   const bool trick = g_Game && (g_Game->h_ModeFlags & 1u) != 0;
 
   bool any = false;

@@ -136,6 +136,10 @@ bool gwPlayChoice::Answer(int n) {
     case 174:
       if (n == 2) PassTurn(43);
       break;
+    case 175:
+      // Handing a push out back: the pusher shoots again (the pass is judged as one).
+      if (n == 2) PassTurn(0);
+      break;
     default:
       break;
   }

@@ -1,7 +1,7 @@
 #pragma once
-// The play-choice prompt for the prompt ids 158 to 174: the choices left to the
-// incoming player after a foul or an illegal break, each answer acting on the
-// game through the game procedure.
+// The play-choice prompt for the prompt ids 158 to 175: the choices left to the
+// incoming player after a foul, an illegal break or the opponent's push out,
+// each answer acting on the game through the game procedure.
 #include "dialogs/status/gwFSMsgBox.h"
 
 class gwPlayChoice : public gwFSMsgBox {

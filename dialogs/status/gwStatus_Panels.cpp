@@ -201,7 +201,6 @@ void gwStatus::UpdateScores() {
         SetText(kScoreIds[r][1], Padded(g.h_GamesWon[s]).c_str());
         // Each side's run or break: the one at the table counts up, the
         // other's last one stands until that side comes back to the table.
-        // A foul can take a Straight Pool run below zero.
         SetText(kScoreIds[r][2], Padded(static_cast<int16_t>(g.h_PendingSpots[s])).c_str());
         break;
       case 3:

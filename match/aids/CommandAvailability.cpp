@@ -263,7 +263,7 @@ int ListInGameMenuItems(InGameMenuItem* out) {
 const char* InGameMenuCaption(InGameMenuItem item) {
   switch (item) {
     case IGM_PUSH_OUT:
-      return g_Game && g_Game->IsPushOutState() ? "Pass Push Out" : "Push Out";
+      return g_Game && (g_Game->h_Flags & GF_TWO_VISITS) ? "Pass Push Out" : "Push Out";
     case IGM_CALL_SHOT:
       return "Call Shot";
     case IGM_MISCALL:

@@ -136,6 +136,9 @@ int Game::AfterShotPrompts() {
   const uint32_t f = h_Flags;
   const int t = h_GameType;
   int prompt = 0;
+  // The opponent's push out stands: the player coming to the table plays it or
+  // passes it back (the rules leave the choice pending until he shoots).
+  const bool pushOutChoice = h_ResultCode == 7 && (f & GF_TWO_VISITS) != 0;
   bool rerack = false;  // a computer (or demo) takes the re-rack instead
   bool handIn = false;  // a computer takes ball in hand behind the line instead
   switch (t) {
@@ -145,7 +148,10 @@ int Game::AfterShotPrompts() {
       break;
     case 2:
     case 5:
-      if (f & GF_CHOICE) prompt = 162, rerack = true;
+      if (f & GF_CHOICE)
+        prompt = 162, rerack = true;
+      else if (pushOutChoice)
+        prompt = 175;
       break;
     case 3:
       if (f & GF_CHOICE)
@@ -158,6 +164,8 @@ int Game::AfterShotPrompts() {
         prompt = 162, rerack = true;
       else if (f & (GF_FREE_BALL | GF_MISS_RULE))
         prompt = 174;
+      else if (pushOutChoice)
+        prompt = 175;
       break;
     case 8:
       if (f & GF_CHOICE) prompt = 169, rerack = true;

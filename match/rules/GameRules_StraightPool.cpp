@@ -27,6 +27,14 @@ void AddPoints(int32_t side, int32_t points) {
   links::Rules().StatsPoints(g.h_Shooter, points);
 }
 
+// A foul's points come off the score only: the run counts the balls made at
+// this visit, which the foul ends but does not take back.
+void FoulPoints(int32_t side, int32_t points) {
+  Game& g = *g_Game;
+  g.h_Score[side] = static_cast<int16_t>(g.h_Score[side] + points);
+  links::Rules().StatsPoints(g.h_Shooter, points);
+}
+
 void ApplyFloor(int32_t side) {
   Game& g = *g_Game;
   if (g.h_Score[side] < kScoreFloor) g.h_Score[side] = kScoreFloor;
@@ -50,7 +58,7 @@ bool GameRules::StraightPoolFoul() {
   ++g.h_FoulStreak[side];
   if (g.h_FoulStreak[side] > 2 && !(g.h_ShotFlags & SF_BREAK)) {
     g.h_FoulStreak[side] = 0;
-    AddPoints(side, -15);
+    FoulPoints(side, -15);
     g.RackNewGame(GT_STRAIGHT_POOL);
     g.h_Flags |= SP_REBREAK;
     ApplyFloor(side);
@@ -93,7 +101,7 @@ void GameRules::StraightPoolRules() {
       reason = REASON_SHOT_CLOCK;
     } else if (g.h_BallsToRail < 3 || g_ShotResult.cue_rail_after_hit == 0) {
       // The cue ball and two object balls must reach a cushion.
-      AddPoints(side, -2);
+      FoulPoints(side, -2);
       StraightPoolFoul();
       g.h_FoulStreak[side] = 0;
       Foul(REASON_BAD_BREAK);
@@ -142,7 +150,7 @@ void GameRules::StraightPoolRules() {
   }
 
   if (reason >= 0) {
-    AddPoints(side, -1);
+    FoulPoints(side, -1);
     if (reason == REASON_SHOT_CLOCK) {
       // Not a foul of the streak or the statistics.
       ApplyFloor(side);

@@ -166,3 +166,100 @@ TEST_F(FontSampleTest, BakedSizesDrawCrispAndInTheirOwnBands) {
         ASSERT_LT((px[(size_t)row * kSW + x] >> 16) & 255, 60u) << names[i] << " spills below its band";
   }
 }
+
+namespace {
+
+// The red channel of a readback, row by row.
+struct Ink {
+  std::vector<uint32_t> px;
+  int width;
+  int At(int x, int y) const { return (int)((px[(size_t)y * width + x] >> 16) & 255); }
+};
+
+// The lowest row of [x0, x1) x [y0, y1) with ink, or -1.
+int LowestInk(const Ink& ink, int x0, int x1, int y0, int y1) {
+  for (int y = y1 - 1; y >= y0; --y)
+    for (int x = x0; x < x1; ++x)
+      if (ink.At(x, y) > 60) return y;
+  return -1;
+}
+
+}  // namespace
+
+// Every baked font draws "C" as a C wherever it stands: alone, before "u"
+// (where an atlas cell or a neighbour's quad reaching into it showed Q's
+// tail: "Qustom"), and never with ink below its own lowest row.
+TEST_F(FontSampleTest, EveryBakedFontsCStaysACBesideItsNeighbours) {
+  const std::vector<fontbake::Job> jobs = fontbake::StandardFonts("/usr/share/fonts/truetype");
+  ASSERT_GT(jobs.size(), 50u);
+  rhtest::TempDir dir;
+  int compared = 0;
+  for (const fontbake::Job& job : jobs) {
+    SCOPED_TRACE(job.spec.name);
+    std::string error;
+    const std::vector<uint8_t> bytes = fontbake::Bake(job.spec, &error);
+    ASSERT_FALSE(bytes.empty()) << error;
+    rhtest::WriteWholeFile(dir.file("f.fnt"), std::string(bytes.begin(), bytes.end()));
+    geFile file;
+    ASSERT_TRUE(file.Open(dir.file("f.fnt").c_str(), geFile::kRead, 3));
+    geFontD3D font(display);
+    ASSERT_EQ(font.Load(&file, 1.0f, 1.0f), 0);
+    const int h = font.GetHeight();
+    int cw = 0, qw = 0, th = 0;
+    ASSERT_EQ(font.GetTextExtent("C", &cw, &th), 0);
+    ASSERT_EQ(font.GetTextExtent("Q", &qw, &th), 0);
+    // One text to a cell of the view, far enough apart that none reaches another.
+    const char* texts[4] = {"C", "Q", "Cu", "Qu"};
+    const int x0[4] = {8, 8 + kSW / 4, 8 + kSW / 2, 8 + 3 * kSW / 4}, y = 8;
+    ASSERT_LT(y + h + 4, kSH);
+    display->m_clearColour = 0xFF000000;
+    display->Clear();
+    display->BeginScene();
+    for (int i = 0; i < 4; ++i)
+      ASSERT_EQ(font.DrawText(x0[i], y, 0xFFFFFFFF, 0, texts[i], 0, nullptr, 0, 0), 0);
+    display->EndScene();
+    Ink ink{std::vector<uint32_t>((size_t)kSW * kSH), kSW};
+    uint32_t w = 0, hh = 0;
+    ASSERT_EQ(display->GetDevice()->GetBackBufferData(ink.px.data(), (uint32_t)ink.px.size(), &w, &hh),
+              GFX_OK);
+    if (job.spec.name == "Verdana11K0_AA" || job.spec.name == "Tahoma8")
+      SavePng("font-cu-" + std::string(job.spec.name == "Tahoma8" ? "tahoma8" : "verdana11") + ".png", ink.px,
+              kSW, kSH);
+
+    // C before u is the C drawn alone, pixel for pixel, over its advance.
+    int differ = 0;
+    for (int yy = y - 2; yy < y + h + 2; ++yy)
+      for (int dx = -2; dx < cw - 1; ++dx)
+        differ += std::abs(ink.At(x0[2] + dx, yy) - ink.At(x0[0] + dx, yy)) > 24;
+    EXPECT_EQ(differ, 0) << "\"C\" before \"u\" is not the \"C\" alone";
+    // And u after C is the u after Q.
+    differ = 0;
+    int uw = 0;
+    ASSERT_EQ(font.GetTextExtent("u", &uw, &th), 0);
+    for (int yy = y - 2; yy < y + h + 2; ++yy)
+      for (int dx = 1; dx < uw + 2; ++dx)
+        differ += std::abs(ink.At(x0[2] + cw + dx, yy) - ink.At(x0[3] + qw + dx, yy)) > 24;
+    EXPECT_EQ(differ, 0) << "\"u\" after \"C\" differs from \"u\" after \"Q\"";
+    // C and u do not touch: a clear column parts them (a C run into the u's
+    // stem reads as Q's tail).
+    const auto column = [&](int x) {
+      int most = 0;
+      for (int yy = y - 2; yy < y + h + 2; ++yy) most = std::max(most, ink.At(x, yy));
+      return most;
+    };
+    int first = -1, last = -1;
+    for (int x = x0[2] - 2; x < x0[2] + cw + uw + 4; ++x)
+      if (column(x) > 60) last = x, first = first < 0 ? x : first;
+    ASSERT_GE(first, 0);
+    bool parted = false;
+    for (int x = first; x < last && !parted; ++x) parted = column(x) <= 60;
+    EXPECT_TRUE(parted) << "\"C\" runs into \"u\"";
+    // Nothing of Q's tail below C: C's lowest ink is its own, in "Cu" too.
+    const int cLow = LowestInk(ink, x0[0] - 2, x0[0] + cw, y - 2, y + h + 2);
+    const int cuLow = LowestInk(ink, x0[2] - 2, x0[2] + cw, y - 2, y + h + 2);
+    ASSERT_GE(cLow, 0) << "no C drawn";
+    EXPECT_EQ(cuLow, cLow) << "C grew ink below itself before u";
+    ++compared;
+  }
+  EXPECT_EQ(compared, (int)jobs.size());
+}

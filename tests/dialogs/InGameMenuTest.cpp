@@ -111,7 +111,10 @@ TEST_F(InGameMenu, PassPushOutAfterTheOpponentPushedOut) {
   ASSERT_FALSE(items.empty());
   EXPECT_EQ(items.front().label, "Push Out\tP");
   EXPECT_EQ(items.front().code, 2);
-  game.h_ShotFlags |= 0x20;
+  // The rules leave the choice in the game's flags for the next shot (the
+  // flags the last shot started with still hold the push out itself).
+  game.h_ShotFlags = GF_PUSH_OUT_AVAILABLE | GF_PUSH_OUT_DECLARED;
+  game.h_Flags = GF_TWO_VISITS;
   items = gwInGame::BuildItems();
   EXPECT_EQ(items.front().label, "Pass Push Out\tP");
   EXPECT_TRUE(items.front().hasKey);

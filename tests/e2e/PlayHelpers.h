@@ -173,6 +173,24 @@ inline void AnswerOtherBoxes(e2e::ProgramRun& run) {
   }
 }
 
+// The full-screen choice after a foul or the opponent's push out ("Opp Play" or
+// "Pass" / "Play"), put up over the table: answered Play, as a player takes the
+// table. True when it was up.
+inline bool AnswerPlayChoice(e2e::ProgramRun& run) {
+  const e2e::Shot shot = run.Screenshot("e2e-play-choice.png");
+  if (shot.pixels.empty()) return false;
+  auto blue = [](uint32_t p) { return Blue(p) > 120 && Blue(p) > Red(p) + 50; };
+  const Layout l(run);
+  const double x0 = l.X(820 / kLayoutWidth), x1 = l.X(980 / kLayoutWidth);
+  const double y0 = l.Y(715 / kLayoutHeight), y1 = l.Y(750 / kLayoutHeight);
+  // The caption's white letters and the button's dark lower half take nearly
+  // half of it: a third of its pixels blue is the button.
+  if (shot.Count(x0, y0, x1, y1, blue) * 3 < (x1 - x0) * (y1 - y0) * shot.width * shot.height) return false;
+  run.Click((x0 + x1) / 2, (y0 + y1) / 2);
+  run.WaitForLog("never logged", 2);
+  return true;
+}
+
 // The cue's light maple in the table light: not the yellow balls (too little
 // blue), the cream diamonds (too much) or the dark rails.
 inline bool Maple(uint32_t p) {

@@ -205,23 +205,6 @@ struct Turns {
   int played = 0, inHand = 0, fromHand = 0;  // shots, cue balls carried, shots struck after carrying
   int choices = 0;                           // choices after a foul answered
 };
-// The full-screen choice after a foul ("Opp Play" / "Play"), put up over the
-// table: answered Play, as a player takes the table. True when it was up.
-bool AnswerPlayChoice(e2e::ProgramRun& run) {
-  const e2e::Shot shot = run.Screenshot("e2e-play-choice.png");
-  if (shot.pixels.empty()) return false;
-  auto blue = [](uint32_t p) { return Blue(p) > 120 && Blue(p) > Red(p) + 50; };
-  const Layout l(run);
-  const double x0 = l.X(820 / kLayoutWidth), x1 = l.X(980 / kLayoutWidth);
-  const double y0 = l.Y(715 / kLayoutHeight), y1 = l.Y(750 / kLayoutHeight);
-  // The caption's white letters and the button's dark lower half take nearly
-  // half of it: a third of its pixels blue is the button.
-  if (shot.Count(x0, y0, x1, y1, blue) * 3 < (x1 - x0) * (y1 - y0) * shot.width * shot.height) return false;
-  run.Click((x0 + x1) / 2, (y0 + y1) / 2);
-  run.WaitForLog("never logged", 2);
-  return true;
-}
-
 Turns PlayTurns(e2e::ProgramRun& run, size_t start, int shots, const std::string& prefix,
                 int budgetSeconds = 0) {
   Turns t;

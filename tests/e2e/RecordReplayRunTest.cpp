@@ -107,6 +107,15 @@ TEST(RecordReplayRun, APushOutIsRecordedAndTheRecordingPlaysItsShotsAgain) {
   EXPECT_TRUE(line.rfind("7, detail 0,", 0) == 0 ||
               (line.rfind("3, ", 0) == 0 && line.find("detail 0,") == std::string::npos))
       << line;
+  // A push that stands leaves the other player the choice: he plays the table.
+  if (line.rfind("7, ", 0) == 0) {
+    bool answered = false;
+    for (int look = 0; look < 20 && !answered; ++look) {
+      run.WaitForLog("never logged", 1);
+      answered = AnswerPlayChoice(run);
+    }
+    EXPECT_TRUE(answered) << "no play-or-pass choice after the push out";
+  }
 
   // Stop Recording (Ctrl+8), answered Yes: the file is closed.
   ASSERT_NE(PressWhenAvailable(run, "8", 568, 84, "Recording - Do you want to stop the recording?"),

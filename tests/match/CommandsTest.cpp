@@ -279,7 +279,9 @@ TEST_F(Commands, TheMenuInItsOrderWithItsCaptions) {
   EXPECT_STREQ(InGameMenuCaption(IGM_QUIT), "Quit Match");
   EXPECT_STREQ(InGameMenuCaption(IGM_PUSH_OUT), "Push Out");
   w.game->h_Flags = GF_PUSH_OUT_AVAILABLE;
-  EXPECT_STREQ(InGameMenuCaption(IGM_PUSH_OUT), "Pass Push Out");
+  EXPECT_STREQ(InGameMenuCaption(IGM_PUSH_OUT), "Push Out") << "a push out of his own";
+  w.game->h_Flags = GF_TWO_VISITS;
+  EXPECT_STREQ(InGameMenuCaption(IGM_PUSH_OUT), "Pass Push Out") << "the opponent's push out to pass";
   Trick(true);
   EXPECT_STREQ(InGameMenuCaption(IGM_SAVE_GAME), "Save Trick");
   EXPECT_STREQ(InGameMenuCaption(IGM_QUIT), "Quit Trick/Setup");

@@ -227,6 +227,13 @@ TEST(FlowResult, PromptsAfterTheShot) {
       {GT_NINE_BALL, GF_CHOICE, 0, PLAYER_REMOTE, 0, false},
       {GT_ROTATION, 0, RC_FOUL, PLAYER_PROFILE, 166, false},
       {GT_TEN_BALL, GF_MISS_RULE, 0, PLAYER_LOCAL, 174, false},
+      // The opponent's push out stands: play it or pass it back.
+      {GT_NINE_BALL, GF_TWO_VISITS, 7, PLAYER_LOCAL, 175, false},
+      {GT_TEN_BALL, GF_TWO_VISITS, 7, PLAYER_PROFILE, 175, false},
+      {GT_SIX_BALL, GF_TWO_VISITS, 7, PLAYER_LOCAL, 175, false},
+      {GT_NINE_BALL, GF_TWO_VISITS, 7, PLAYER_COMPUTER, 0, false},
+      {GT_NINE_BALL, GF_TWO_VISITS, 7, PLAYER_REMOTE, 0, false},
+      {GT_NINE_BALL, GF_TWO_VISITS, 0, PLAYER_LOCAL, 0, false},
       {GT_CRIBBAGE, 0, RC_FOUL, PLAYER_LOCAL, 172, false},
       {GT_SNOOKER, 0, RC_FOUL, PLAYER_LOCAL, 171, false},
       {GT_ENGLISH_BILLIARDS, 0, RC_FOUL, PLAYER_LOCAL, 173, false},

@@ -41,6 +41,7 @@ TEST(RulesStraightPool, Shots) {
          Pool::Leave({2, 9});
          g.h_GameGoal = 50;
          g.h_Score[0] = 5;
+         g.h_PendingSpots[0] = 3;
        },
        Miss,
        {0, 0, false},
@@ -49,6 +50,7 @@ TEST(RulesStraightPool, Shots) {
        1,
        [](const Game& g, const Stats& s) {
          EXPECT_EQ(g.h_Score[0], 4);
+         EXPECT_EQ(g.h_PendingSpots[0], 3) << "the foul's point comes off the score, not the run";
          EXPECT_EQ(g.h_FoulStreak[0], 1);
          EXPECT_EQ(s.fouls, 1);
        }},
@@ -81,6 +83,7 @@ TEST(RulesStraightPool, Shots) {
        0,
        [](const Game& g, const Stats& s) {
          EXPECT_EQ(g.h_Score[0], 10 - 16);
+         EXPECT_EQ(g.h_PendingSpots[0], 0);
          EXPECT_EQ(g.h_FoulStreak[0], 0);
          EXPECT_EQ(g.h_Flags & (SF_BREAK | kRebreak), SF_BREAK | kRebreak);
          EXPECT_EQ(Pool::CountOnTable(), 15);
@@ -99,6 +102,7 @@ TEST(RulesStraightPool, Shots) {
        1,
        [](const Game& g, const Stats&) {
          EXPECT_EQ(g.h_Score[0], -2);
+         EXPECT_EQ(g.h_PendingSpots[0], 0) << "no run below zero";
          EXPECT_EQ(g.h_FoulStreak[0], 0);
          EXPECT_NE(g.h_Flags & SF_CHOICE, 0u);
        }},

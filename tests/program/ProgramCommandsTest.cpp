@@ -17,13 +17,17 @@
 #include "app/keys/CommandTable.h"
 #include "app/keys/ViewControlLinkImpl.h"
 #include "dialogs/commands/PendingCommand.h"
+#include "dialogs/ingame/gwInGame.h"
 #include "dialogs/interface/IFFolders.h"
 #include "dialogs/interface/IFGameFiles.h"
 #include "dialogs/interface/IFGameTypes.h"
+#include "dialogs/status/gwFSMsgBox.h"
 #include "match/control/AdversaryControl.h"
 #include "match/game/BallDisplayState.h"
 #include "match/game/GameSet.h"
 #include "match/game/GameStack.h"
+#include "match/links/GameProcLink.h"
+#include "match/links/LinkSlot.h"
 #include "match/record/MatchState.h"
 #include "match/record/Recorder.h"
 #include "physics/table/TableParameters.h"
@@ -40,6 +44,7 @@
 #include "render/camera/ViewControl.h"
 #include "tests/app/GameFixture.h"
 #include "tests/match/FlowTestSupport.h"
+#include "tests/support/DialogClicks.h"
 #include "tests/support/FixtureLinks.h"
 #include "tests/support/Skip.h"
 #include "tests/ui/toolkit/UiTestSupport.h"
@@ -181,6 +186,58 @@ TEST_F(ProgramCommands, APushOutAfterTheBreakHandsTheChoiceToTheOtherPlayer) {
   g_Game->h_Flags = GF_PUSH_OUT_AVAILABLE;
   Command(48);
   EXPECT_FALSE(g_Game->h_Flags & GF_PUSH_OUT_DECLARED);
+}
+
+// The push out judged, the player coming to the table is asked on screen:
+// "Play" takes the table as it lies, "Pass" hands it back to the pusher; and
+// the in-game menu offers the pass, not a push out of his own.
+TEST_F(ProgramCommands, APushOutAsksTheIncomingPlayerToPlayOrPass) {
+  struct Case {
+    const char* answer;
+    int shooter, result;
+  } const cases[] = {{"Play", 1, 7}, {"Pass", 0, 8}};
+  // The game procedure's links, as the program's start installs them.
+  ScopedLink<GameProcLink> restore(LinkSlot<GameProcLink>::Installed());
+  InstallGameProcLinks();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    Start(GT_NINE_BALL, 2);
+    g_Game->h_Flags = GF_PUSH_OUT_AVAILABLE;
+    g_Game->h_Shooter = 0;
+    Command(48);
+    ASSERT_TRUE(g_Game->h_Flags & GF_PUSH_OUT_DECLARED);
+    Judge();
+    ASSERT_EQ(g_Game->h_Shooter, 1);
+    // The next frame: its input step (no key) posts the prompt, then it opens.
+    g_GameStack->currentState = g_KeyControl->HandleInput(g_GameStack->currentState, 0);
+    GetFrontEndLink()->ProcessCommand();
+    uiDlg* box = man.GetTop();
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->GetId(), 1005) << "no choice after the push out";
+    auto text = [&](int id) {
+      char buf[128] = "";
+      box->GetDlgItem(id)->GetWindowText(buf, sizeof buf);
+      return std::string(buf);
+    };
+    EXPECT_EQ(text(gwFSMsgBox::ID_TITLE), "Push Out");
+    EXPECT_EQ(text(gwFSMsgBox::ID_ANSWER_1), "Play");
+    EXPECT_EQ(text(gwFSMsgBox::ID_ANSWER_2), "Pass");
+    const std::vector<gwInGame::Item> menu = gwInGame::BuildItems();
+    ASSERT_FALSE(menu.empty());
+    EXPECT_EQ(menu.front().label.substr(0, menu.front().label.find('\t')), "Pass Push Out");
+    rhtest::DialogClicks clicks(man);
+    clicks.Idle();  // the box's first frame
+    ASSERT_EQ(man.GetTop(), box);
+    ASSERT_TRUE(clicks.Click(box->GetDlgItem(std::string(c.answer) == "Play" ? gwFSMsgBox::ID_ANSWER_1
+                                                                             : gwFSMsgBox::ID_ANSWER_2)));
+    clicks.Idle();
+    EXPECT_EQ(man.GetTop(), nullptr) << "the choice stays open";
+    EXPECT_EQ(g_Game->h_Shooter, c.shooter);
+    EXPECT_EQ(g_Game->h_ResultCode, c.result);
+    if (c.result == 8) {
+      EXPECT_FALSE(g_Game->h_Flags & GF_TWO_VISITS) << "the choice is taken";
+    }
+  }
 }
 
 // 8-Ball (world rules, call shot): a declared safety marks the shot; a ball

@@ -38,6 +38,13 @@ void Put16(std::vector<uint8_t>& f, size_t at, unsigned v) {
   f[at + 1] = (uint8_t)(v >> 8);
 }
 
+// The glyph's right side bearing as designed (font units), before hinting.
+long DesignRightBearing(FT_Face face, FT_UInt index) {
+  if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING)) return 0;
+  const FT_Glyph_Metrics& m = face->glyph->metrics;
+  return m.horiAdvance - (m.horiBearingX + m.width);
+}
+
 }  // namespace
 
 std::vector<uint8_t> Bake(const FontSpec& spec, std::string* error) {
@@ -71,6 +78,7 @@ std::vector<uint8_t> Bake(const FontSpec& spec, std::string* error) {
     Glyph& g = glyphs[(size_t)i];
     const FT_UInt index = cp ? FT_Get_Char_Index(face, cp) : 0;
     if (!cp || (!index && cp != ' ')) continue;  // nothing to draw: a zero-width cell
+    const long designRight = DesignRightBearing(face, index);
     if (FT_Load_Glyph(face, index, loadFlags) || FT_Render_Glyph(face->glyph, renderMode)) continue;
     const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& bm = slot->bitmap;
@@ -79,6 +87,11 @@ std::vector<uint8_t> Bake(const FontSpec& spec, std::string* error) {
     g.inkRows = (int)bm.rows;
     g.inkLeft = std::max(0, (int)slot->bitmap_left);
     g.width = std::max(advance - implied, g.inkLeft + g.inkWidth);
+    // The monochrome hinting may round a side bearing the design keeps away to
+    // nothing; with the next glyph's left bearing gone too, the two touch ("C"
+    // and "u" read as "Qu"). Such a glyph keeps one clear column on its right
+    // (the old layout's readers add their own spacing).
+    if (implied == 0 && g.inkWidth > 0 && g.inkLeft + g.inkWidth >= g.width && designRight > 0) ++g.width;
     if (g.width < 1) g.width = 1;
     g.top = ascender - slot->bitmap_top;
     g.ink.assign((size_t)g.inkWidth * g.inkRows, 0);
