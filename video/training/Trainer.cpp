@@ -295,6 +295,9 @@ void Trainer::OnMessageBoxResult(int answer) {
   if (m_LastResult == MENU_OPTIONS_QUIT_TRAINING) {
     if (answer == 1) {
       if (g_DlgMan) g_DlgMan->PopAll(true);
+      // Back to the offer that started the training, so Skip still leads
+      // to the screen the player first chose.
+      OfferTrainingAgain();
       QuitGameLater();
     }
     return;
@@ -353,12 +356,16 @@ void Trainer::NextExercise() {
   }
   MarkCourseComplete();
   if (g_DlgMan) g_DlgMan->PopAll(true);
+  OfferTrainingAgain();
+  QuitGameLater();
+}
+
+void Trainer::OfferTrainingAgain() {
   auto* offer = new gwTrain(m_Opener);
   if (offer->CreateDlg(m_Display, m_Input, m_Lang, nullptr) && g_DlgMan)
     g_DlgMan->Push(offer, 0);
   else
     delete offer;
-  QuitGameLater();
 }
 
 void Trainer::QuitGameLater() {

@@ -80,6 +80,8 @@ class Trainer {
  private:
   // The game ends at the next frame: the box and this object are still in use.
   void QuitGameLater();
+  // Pushes the training offer with this trainer's opener.
+  void OfferTrainingAgain();
 
   geDisplay* m_Display;
   geInput* m_Input;
