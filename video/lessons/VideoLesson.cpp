@@ -182,6 +182,7 @@ void VideoLesson::ShowList(int select) {
   }
   if (g_DlgMan) g_DlgMan->Push(m_List, 0);
   m_List->SelectLesson(select);
+  geLogPrintf(g_MessageLogger, 0, 3, "VideoLesson - the list is back on lesson %d", m_List->GetSelection());
 }
 
 void VideoLesson::NextVideo() {

@@ -146,6 +146,15 @@ void gwVideoLessons::SelectLesson(int index) {
   if (index < 0) index = 23;
   if (index > 23) index = 0;
   SetSelection(index);
+  // The keyboard focus (and the pointer with it) follows, or the list would
+  // show Introduction, where opening put the focus, as the lesson at hand.
+  int at = -1;
+  for (int i = 0; i < 24; ++i)
+    if (m_Buttons[i] && GetFocusedControl() == m_Buttons[i]) at = i;
+  if (at < 0) return;
+  // The focus ring runs through the 24 lessons, Play and Cancel.
+  const int steps = index >= at ? index - at : 26 - at + index;
+  for (int n = 0; n < steps; ++n) MoveFocus(2);
 }
 
 void gwVideoLessons::SetSelection(int index) {

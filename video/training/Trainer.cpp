@@ -361,11 +361,15 @@ void Trainer::NextExercise() {
 }
 
 void Trainer::OfferTrainingAgain() {
+  // Once: the trainer's own quit and a course's end push it before the game ends.
+  if (g_DlgMan && g_DlgMan->FindDialog(gwTrain::kDialogId, 1)) return;
   auto* offer = new gwTrain(m_Opener);
-  if (offer->CreateDlg(m_Display, m_Input, m_Lang, nullptr) && g_DlgMan)
+  if (offer->CreateDlg(m_Display, m_Input, m_Lang, nullptr) && g_DlgMan) {
     g_DlgMan->Push(offer, 0);
-  else
+    geLogPrintf(g_MessageLogger, 0, 3, "Trainer - the training offer is back (opener %d)", m_Opener);
+  } else {
     delete offer;
+  }
 }
 
 void Trainer::QuitGameLater() {
@@ -440,4 +444,9 @@ void TrainerRunLink::GetAidFlags(uint32_t masks[3]) {
     masks[0] = masks[1] = masks[2] = 0;
 }
 
-void TrainerRunLink::GameEnded() { delete g_Trainer; }
+void TrainerRunLink::GameEnded() {
+  // However the training's game was quit (the in-game menu, Ctrl+Q, the
+  // trainer's own box), the offer that started it comes back.
+  if (g_Trainer) g_Trainer->OfferTrainingAgain();
+  delete g_Trainer;
+}

@@ -61,6 +61,8 @@ class Trainer {
   void GetAidFlags(uint32_t masks[3]) const;
   int GetTargetZone() const;
   void NoteAidUsed(int aid);
+  // Pushes the training offer with this trainer's opener, unless it is open.
+  void OfferTrainingAgain();
 
   int GetExercise() const { return m_Exercise; }
   int GetCourse() const { return m_Course; }
@@ -80,8 +82,6 @@ class Trainer {
  private:
   // The game ends at the next frame: the box and this object are still in use.
   void QuitGameLater();
-  // Pushes the training offer with this trainer's opener.
-  void OfferTrainingAgain();
 
   geDisplay* m_Display;
   geInput* m_Input;
