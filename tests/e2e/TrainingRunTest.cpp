@@ -126,6 +126,11 @@ TEST(TrainingRun, ALessonPlaysItsVideoThenTryShotAndEscapeBackToTheVideo) {
   EXPECT_NE(run.Log().find("ghost0.rhp", practice), std::string::npos);
   const e2e::Shot table = Settled(run, "e2e-lesson-03-practice.png", 4);
   EXPECT_GT(table.Count(0.0, 0.0, 1.0, 1.0, Cloth), table.width * table.height / 10) << table.path;
+  // The practice's title shows in its light blue over the instructions' band.
+  auto titleBlue = [](uint32_t p) {
+    return std::abs(Red(p) - 0xAA) < 24 && std::abs(Green(p) - 0xBD) < 24 && Blue(p) > 220;
+  };
+  EXPECT_GT(table.Count(0.0, 0.0, 0.5, 0.035, titleBlue), 60) << "no practice title: " << table.path;
   run.Key("Escape");
   ASSERT_NE(run.WaitForLog("FrameD3DApp::ResumeLessonVideo - back to the video", 20, practice),
             std::string::npos);
