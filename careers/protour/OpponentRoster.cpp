@@ -79,11 +79,10 @@ struct Roster {
     r->nickname = std::string(kNickFirst[nick % 16]) + " " + kNickLast[nick / 16];
     r->flag_id = 1 + (i * 11) % kRosterFlagCount;
     r->hometown = kTowns[r->flag_id - 1];
-    std::string slug;
-    for (char ch : r->name) slug += ch == ' ' ? '-' : static_cast<char>(ch | 0x20);
-    // Addresses without their "http://www.": the profile card puts it in front.
-    r->url = i % 9 == 0 ? slug + ".example" : "";
-    r->url2 = i % 23 == 5 ? "" : "protour.example/" + slug;
+    // These players have no web pages: a made-up address on the profile card
+    // would lead nowhere, so the card shows no link.
+    r->url.clear();
+    r->url2.clear();
     r->ideas = c.mask;
     // Every eighth player of a class leans a little away from the shared profile.
     const double lean = i % 8 == 3 ? 0.9 : (i % 8 == 6 ? 1.1 : 1.0);

@@ -157,8 +157,9 @@ std::vector<ControlSpec> BuildSpecs() {
   pic(34, {53984, 640, 63584, 13440}, "", 0x10800B11);
 
   // Training texts.
-  text(49, {32, 42, 65568, 1834}, "", "Verdana13K0_AA", kBlueTitle);
+  // The title after the body: it is drawn over the body's band, not under it.
   text(50, {32, 42, 65568, 14549}, "", nullptr);
+  text(49, {32, 42, 65568, 1834}, "", "Verdana13K0_AA", kBlueTitle);
 
   // Other lines.
   text(209, {5280, 9770, 26016, 16256}, "", nullptr, kYellow);

@@ -186,9 +186,11 @@ void gwStatus::LayoutControls() {
   const float fx = Width() > 0 ? (float)(m_screen.right - m_screen.left) / (float)Width() : 1.0f;
   for (int32_t id : std::initializer_list<int32_t>{ID_TRAIN_TITLE, ID_TRAIN_BODY})
     if (uiWnd* w = GetDlgItem(id)) PlaceChild(w, fx, s, 0, 0, fx, s);
+  // The body's text starts below the title's line, which lies over its band.
   if (uiWnd* body = GetDlgItem(ID_TRAIN_BODY)) {
-    const int32_t h = name && name->GetFont() ? name->GetFont()->GetHeight() : 0;
-    body->SetMargins((int32_t)std::lround(1.25 * h), 8, 5, 5, 0);
+    uiWnd* title = GetDlgItem(ID_TRAIN_TITLE);
+    const int32_t h = title && title->GetFont() ? title->GetFont()->GetHeight() : 0;
+    body->SetMargins(8, 8, 5 + (int32_t)std::lround(1.25 * h), 5, 0);
   }
   LayoutScorecard();
   if (m_recordBar) m_recordBar->ReCalcLayout();

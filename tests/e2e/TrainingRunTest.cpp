@@ -5,6 +5,8 @@
 // table and Escape back to the video under the movie bar.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "tests/e2e/PlayHelpers.h"
@@ -28,6 +30,7 @@ constexpr double kListPlayX = (0.7856 + 0.9116) / 2, kListPlayY = (0.8665 + 0.92
 // The movie bar's Try Shot: the bar is centred near the bottom of the display.
 constexpr double kTryShotX = (32768 - 35840 / 2 + (22500 + 31675) / 2) / 65536.0;
 constexpr double kTryShotY = (65536 - 3327 - 3327 / 4 + (400 + 2900) / 2) / 65536.0;
+constexpr double kBarCloseX = (32768 - 35840 / 2 + (10240 + 11968) / 2) / 65536.0;
 
 // The target area's red laid over the cloth: red well above the cloth's
 // green and the rails' browns.
@@ -123,6 +126,11 @@ TEST(TrainingRun, ALessonPlaysItsVideoThenTryShotAndEscapeBackToTheVideo) {
   EXPECT_NE(run.Log().find("ghost0.rhp", practice), std::string::npos);
   const e2e::Shot table = Settled(run, "e2e-lesson-03-practice.png", 4);
   EXPECT_GT(table.Count(0.0, 0.0, 1.0, 1.0, Cloth), table.width * table.height / 10) << table.path;
+  // The practice's title shows in its light blue over the instructions' band.
+  auto titleBlue = [](uint32_t p) {
+    return std::abs(Red(p) - 0xAA) < 24 && std::abs(Green(p) - 0xBD) < 24 && Blue(p) > 220;
+  };
+  EXPECT_GT(table.Count(0.0, 0.0, 0.5, 0.035, titleBlue), 60) << "no practice title: " << table.path;
   run.Key("Escape");
   ASSERT_NE(run.WaitForLog("FrameD3DApp::ResumeLessonVideo - back to the video", 20, practice),
             std::string::npos);
@@ -130,6 +138,140 @@ TEST(TrainingRun, ALessonPlaysItsVideoThenTryShotAndEscapeBackToTheVideo) {
   // The bar is back over the video's last picture, with Try Shot to press again.
   EXPECT_GT(Differing(table, back), back.width * back.height / 4) << back.path;
   EXPECT_LT(Differing(offered, back), back.width * back.height / 20) << back.path;
+  // Close on the bar: the list again, on this lesson, where the focus (and
+  // its cue pointer) stands too, not back on Introduction where it opened.
+  run.Click(l.X(kBarCloseX), l.Y(kTryShotY));
+  ASSERT_NE(run.WaitForLog("VideoLesson - the list is back on lesson 1", 20, practice), std::string::npos);
+  const e2e::Shot again = Settled(run, "e2e-lesson-05-list-again.png");
+  auto button = [&](const e2e::Shot& s, int row) {
+    const double top = 0.1842 + row * 0.0534;
+    return s.Count(l.X(0.0913), l.Y(top), l.X(0.1245), l.Y(top + 0.043),
+                   [](uint32_t p) { return Red(p) > 150 && Blue(p) < 110; });
+  };
+  EXPECT_GT(button(again, 1), button(again, 0) + 20)
+      << "the focus is not on the lesson at hand: " << again.path;
+  run.Signal(15);
+  run.Wait(30);
+}
+
+// Quit Training from the first exercise: the offer that started the
+// training comes back (opened for Quick Play), and its Skip still leads to
+// Quick Play's set-up, not the main menu.
+TEST(TrainingRun, QuitTrainingGoesBackToTheOfferThatStartedIt) {
+  e2e::ProgramRun run;
+  std::string why;
+  if (!run.Usable(&why)) RH_SKIP() << why;
+  run.SkipFirstStart();
+  ASSERT_TRUE(run.Start({"-debug5"}));
+  SaveLog saveLog{run, "e2e-training-quit.log"};
+  const size_t from = MainMenu(run);
+  ASSERT_NE(from, std::string::npos);
+  const Layout l(run);
+  run.Click(l.X(0.5), l.Y(MenuRowCentre(kQuickPlayRow)));
+  const size_t offer = run.WaitForLog("gwTrain - the training offer is open (Quick Play)", 20, from);
+  ASSERT_NE(offer, std::string::npos);
+  run.WaitForLog("never logged", 1);
+  run.Click(l.X(kTrainX), l.Y(kOfferButtonsY));
+  const size_t exercise = run.WaitForLog("Trainer::StartExercise - exercise 0", 60, offer);
+  ASSERT_NE(exercise, std::string::npos) << "Train did not start the first exercise";
+  Settled(run, "e2e-training-quit-00-exercise.png", 3);
+  size_t asked = std::string::npos;
+  for (int attempt = 0; attempt < 10 && asked == std::string::npos; ++attempt) {
+    run.Key("q", true);
+    asked = run.WaitForLog("Message box - Quit Training", 10, exercise);
+  }
+  ASSERT_NE(asked, std::string::npos) << "Ctrl+Q asked nothing";
+  WaitForBox(run, l, "e2e-training-quit-01-asked.png");
+  run.Key("Return");
+  const size_t again = run.WaitForLog("Trainer - the training offer is back (opener 0)", 30, asked);
+  ASSERT_NE(again, std::string::npos) << "Quit Training did not bring the offer back";
+  EXPECT_EQ(run.Log().find("OpenMainMenu - main menu open", asked), std::string::npos)
+      << "the main menu came instead of the offer";
+  const e2e::Shot back = Settled(run, "e2e-training-quit-02-offer-again.png", 2);
+  EXPECT_FALSE(back.pixels.empty());
+  run.Click(l.X(kSkipX), l.Y(kOfferButtonsY));
+  EXPECT_NE(run.WaitForLog("gwTrain - Skip to Quick Play", 20, again), std::string::npos)
+      << "Skip from the offer again did not lead to Quick Play";
+  run.Signal(15);
+  run.Wait(30);
+}
+
+// A program folder of the test's own: the build's content linked in, one
+// file left out, the executable copied (it finds its folder through its own path).
+std::string ProgramFolderWithout(const std::string& game, const std::string& root,
+                                 const std::string& missing) {
+  namespace fs = std::filesystem;
+  for (auto it = fs::recursive_directory_iterator(game); it != fs::recursive_directory_iterator(); ++it) {
+    const fs::path rel = fs::relative(it->path(), game);
+    const fs::path to = fs::path(root) / rel;
+    if (rel == missing) continue;
+    if (it->is_directory())
+      fs::create_directories(to);
+    else if (rel == "rackhall4")
+      fs::copy_file(it->path(), to);
+    else
+      fs::create_symlink(it->path(), to);
+  }
+  return root + "/rackhall4";
+}
+
+// Text in the list's status column: the white of a Complete or Incomplete,
+// or the grey of an unavailable lesson.
+inline bool WhiteText(uint32_t p) { return Red(p) > 230 && Green(p) > 230 && Blue(p) > 230; }
+inline bool GreyText(uint32_t p) {
+  return Red(p) > 120 && Red(p) < 170 && std::abs(Red(p) - Green(p)) < 12 && std::abs(Red(p) - Blue(p)) < 12;
+}
+
+// With one lesson's video not installed, the list marks that lesson (grey,
+// "Unavailable") and not its neighbours, and Play on it puts up a box that
+// names the file instead of doing nothing; the list stays under the box.
+// The list's Play and Cancel captions are light on their dark buttons.
+TEST(TrainingRun, AMissingLessonVideoIsMarkedInTheListAndNamedInABox) {
+  const std::string game = rhtest::BinaryDir() + "/game";
+  const std::string missing = "movie/lesson/rh4_403_Complete.mp4";  // "Stop Shot", lesson 13
+  if (!std::filesystem::exists(std::filesystem::path(game) / missing)) RH_SKIP() << "no built program folder";
+  e2e::ProgramRun run;
+  std::string why;
+  if (!run.Usable(&why)) RH_SKIP() << why;
+  rhtest::TempDir folder;
+  run.UseProgram(ProgramFolderWithout(game, folder.str(), missing));
+  run.SkipFirstStart();
+  run.SetPreference("Training", 2);  // the offer off: the entry opens the list
+  ASSERT_TRUE(run.Start({"-debug5"}));
+  SaveLog saveLog{run, "e2e-lesson-missing.log"};
+  const size_t from = MainMenu(run);
+  ASSERT_NE(from, std::string::npos);
+  const Layout l(run);
+  run.Click(l.X(0.5), l.Y(MenuRowCentre(kVideoLessonsRow)));
+  const e2e::Shot list = Settled(run, "e2e-lesson-missing-00-list.png", 3);
+  ASSERT_FALSE(list.pixels.empty());
+  // Row 1 of the right column is lesson 13, row 0 lesson 12.
+  auto status = [&](int row, auto test) {
+    const double top = 0.1842 + row * 0.0534;
+    return list.Count(l.X(0.8022), l.Y(top), l.X(0.9165), l.Y(top + 0.043), test);
+  };
+  EXPECT_GT(status(1, GreyText), 20) << "lesson 13 is not marked: " << list.path;
+  EXPECT_LT(status(1, WhiteText), 5) << list.path;
+  EXPECT_GT(status(0, WhiteText), 20) << "lesson 12 lost its status: " << list.path;
+  // Play and Cancel read light on the glass.
+  EXPECT_GT(list.Count(l.X(0.7856), l.Y(0.8665), l.X(0.9116), l.Y(0.9277), Bright), 30)
+      << "Play's caption does not show: " << list.path;
+  EXPECT_GT(list.Count(l.X(0.6353), l.Y(0.8665), l.X(0.7612), l.Y(0.9277), Bright), 30)
+      << "Cancel's caption does not show: " << list.path;
+
+  run.Click(l.X((0.5405 + 0.5737) / 2), l.Y(LessonRowY(1)));
+  run.WaitForLog("never logged", 1);
+  const size_t played = run.Log().size();
+  run.Click(l.X(kListPlayX), l.Y(kListPlayY));
+  const size_t box =
+      run.WaitForLog("Message box - Video Missing - The lesson video \"rh4_403_Complete.mp4\"", 20, played);
+  ASSERT_NE(box, std::string::npos) << "Play on the missing video put up no box naming it";
+  WaitForBox(run, l, "e2e-lesson-missing-01-box.png");
+  EXPECT_EQ(run.Log().find("VideoLesson::PlayLessonVideo - rh4_403", played), std::string::npos);
+  run.Key("Return");
+  const e2e::Shot after = Settled(run, "e2e-lesson-missing-02-after.png", 2);
+  EXPECT_LT(Differing(list, after), after.width * after.height / 20)
+      << "the list did not stay: " << after.path;
   run.Signal(15);
   run.Wait(30);
 }

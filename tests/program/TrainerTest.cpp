@@ -306,7 +306,8 @@ TEST_F(Training, TheBoxesAnswersGoWhereTheyShould) {
   t->ProcessResult(205);
   Answer(11);
   EXPECT_EQ(t->GetExercise(), 2);
-  // The quit question: No stays, Yes ends the game at the next frame.
+  // The quit question: No stays; Yes ends the game at the next frame and
+  // brings back the offer that started the training.
   t->ProcessResult(15);
   EXPECT_STREQ(TopBox()->Body(), "Are you sure you want to quit training?");
   Answer(2);
@@ -314,6 +315,9 @@ TEST_F(Training, TheBoxesAnswersGoWhereTheyShould) {
   t->ProcessResult(15);
   Answer(1);
   EXPECT_TRUE(frame.quitGameRequest);
+  ASSERT_NE(man.GetTop(), nullptr);
+  ASSERT_EQ(man.GetTop()->GetId(), gwTrain::kDialogId);
+  EXPECT_EQ(static_cast<gwTrain*>(man.GetTop())->GetOpener(), 0);
   EXPECT_EQ(g_Trainer, t) << "the trainer is still there while its box's handler runs";
   frame.quitGameRequest = false;
   // Unknown codes open nothing.

@@ -18,6 +18,7 @@
 #include "app/UserPrefs.h"
 #include "dialogs/interface/DialogsLink.h"
 #include "engine/strings/geStrings.h"
+#include "match/links/LinkSlot.h"
 #include "platform/registry/rhRegistryKey.h"
 #include "program/ProgramLinks.h"
 #include "program/ProgramMovies.h"
@@ -43,6 +44,14 @@ struct RecordingMovies : MovieLink {
     return true;
   }
   void StopMovie(FrameD3DApp&) override { ++stops; }
+};
+
+struct RecordingBoxes : DialogsLink {
+  std::vector<std::string> bodies;
+  int PushMessageBox(const MessageBoxSpec& box) override {
+    bodies.push_back(box.body);
+    return 1;
+  }
 };
 
 // The frame with a device to play on, as far as the lessons ask.
@@ -268,15 +277,24 @@ TEST_F(VideoLessons, TheEndOfAVideoOffersItsPracticeOrMovesOn) {
   EXPECT_EQ(list->GetSelection(), 3);
 }
 
-TEST_F(VideoLessons, PlayOfAMissingVideoLeavesTheListWhereItIs) {
+TEST_F(VideoLessons, PlayOfAMissingVideoNamesItAndLeavesTheListWhereItIs) {
   rhtest::LogCapture log;
-  fs::remove(folder.path() / "movie/lesson/rh4_403_Complete.mp4");
+  RecordingBoxes boxes;
+  ScopedLink<DialogsLink> boxLink(&boxes);
+  fs::remove(folder.path() / "movie/lesson/rh4_403_Complete.mp4");   // Follow & Rails, lesson 13
+  fs::remove(folder.path() / "movie/lesson/rh4_204b_Complete.mp4");  // the second of Draw Shot's
   gwVideoLessons* list = OpenList();
+  // Each lesson with a video missing is marked before Play; the others keep their status.
+  EXPECT_EQ(Status(list, 13), "Unavailable");
+  EXPECT_EQ(Status(list, 4), "Unavailable");
+  EXPECT_EQ(Status(list, 12), "Incomplete");
   list->SetSelection(13);
   list->NotifyMsg(WM_COMMAND, gwVideoLessons::ID_PLAY, 0);
   EXPECT_TRUE(movies.played.empty());
   EXPECT_EQ(TopList(), list);
   EXPECT_TRUE(log.Contains("rh4_403_Complete.mp4 is missing"));
+  ASSERT_EQ(boxes.bodies.size(), 1u);
+  EXPECT_NE(boxes.bodies[0].find("\"rh4_403_Complete.mp4\""), std::string::npos) << boxes.bodies[0];
   // Not a lesson's bit, or past its videos: nothing plays.
   EXPECT_FALSE(lesson->PlayLessonVideo(0));
   EXPECT_FALSE(lesson->PlayLessonVideo(0x3));
@@ -296,14 +314,6 @@ TEST_F(VideoLessons, TheMainMenuEntryOpensTheList) {
 
 // The logo opens the instructor's page named by the lessons' setting, and
 // only a web address: unset or anything else puts up a box that says so.
-struct RecordingBoxes : DialogsLink {
-  std::vector<std::string> bodies;
-  int PushMessageBox(const MessageBoxSpec& box) override {
-    bodies.push_back(box.body);
-    return 1;
-  }
-};
-
 TEST_F(VideoLessons, TheLogoOpensTheInstructorsPageOnlyForAWebAddress) {
   rhtest::TempDir config, bin;
   rhtest::ScopedEnv env;

@@ -26,7 +26,14 @@ bool gwLoading::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDl
   SetBitmap("Beachhouse01.tga", fe::kArtFolder, fe::kArtArchive, 0);
   m_label = fe::Make<uiText>(display, this, UI_TYPE_TEXT, fe::Frac(0.29, 0.70, 0.84, 0.79), 2,
                              "Loading .....", "Verdana32K0_AA", nullptr, UI_WS_VISIBLE, UI_WSX_SHADOW);
-  if (m_label) m_label->SetTextColor(0xFFD8C8F0), m_label->SetShadowColor(0xFF201830);
+  if (m_label) {
+    m_label->SetTextColor(0xFFD8C8F0);
+    m_label->SetShadowColor(0xFF201830);
+    // The offsets are shares of the font's height: the default (15 of 100)
+    // puts a 32-point word's shadow a quarter of a letter away, where it reads
+    // as a second word.
+    m_label->SetShadowOffset(kShadowOffset, kShadowOffset);
+  }
   uiWnd* logo = fe::Make<uiPicture>(display, this, UI_TYPE_PICTURE, fe::Frac(0.05, 0.08, 0.43, 0.33), 0, "",
                                     nullptr, "rh4.tga");
   return m_label && logo;

@@ -10,6 +10,8 @@ class uiText;
 class gwLoading : public uiDlg {
  public:
   static constexpr int32_t kDialogId = 1006;
+  // The label's shadow, in hundredths of the font height each way.
+  static constexpr int32_t kShadowOffset = 4;
   gwLoading();
   ~gwLoading() override;
   bool CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDlg* parent);

@@ -8,6 +8,7 @@
 #include "app/game/GameFrame.h"
 #include "app/keys/Input.h"
 #include "app/keys/KeyControl.h"
+#include "dialogs/interface/IFMessageBox.h"
 #include "dialogs/status/gwStatus.h"
 #include "engine/lang/geLang.h"
 #include "engine/log/geMessageLogger.h"
@@ -22,6 +23,16 @@ VideoLesson* g_lesson = nullptr;
 constexpr double kPracticeViewDistance = 45.0;
 
 const char* Text(geLang* lang, const char* text) { return lang ? lang->GetText(text) : text; }
+
+const char* Folder() { return g_FrmApp ? g_FrmApp->m_baseFolder : GetProgramFolder(); }
+
+bool VideoThere(const char* name) {
+  char path[700];
+  std::snprintf(path, sizeof path, "%s/movie/lesson/%s", Folder(), name);
+  FILE* f = std::fopen(path, "rb");
+  if (f) std::fclose(f);
+  return f != nullptr;
+}
 
 int HighestBit(uint32_t bits) {
   int index = 0;
@@ -47,6 +58,17 @@ VideoLesson::~VideoLesson() {
   if (g_lesson == this) g_lesson = nullptr;
 }
 
+bool VideoLesson::MissingVideo(int index, char* name, int size) {
+  const LessonEntry* e = Entry(index);
+  if (!e || !name || size <= 0) return false;
+  for (const char* code : e->codes) {
+    VideoFileName(code, name, size);
+    if (!VideoThere(name)) return true;
+  }
+  name[0] = 0;
+  return false;
+}
+
 void VideoLesson::SelectLesson(uint32_t bit) {
   m_Lesson = bit;
   m_Video = 0;
@@ -70,13 +92,17 @@ bool VideoLesson::PlayLessonVideo(uint32_t bit) {
   if (!e || m_Video < 0 || m_Video >= int(e->codes.size()) || !g_FrmApp) return false;
   char name[64];
   VideoFileName(e->codes[size_t(m_Video)], name, sizeof name);
-  // A missing video changes nothing: the list stays where it is.
-  char path[700];
-  std::snprintf(path, sizeof path, "%s/movie/lesson/%s", g_FrmApp->m_baseFolder, name);
-  if (FILE* f = std::fopen(path, "rb")) {
-    std::fclose(f);
-  } else {
-    geLogPrintf(g_MessageLogger, 0, 0, "VideoLesson::PlayLessonVideo - %s is missing", path);
+  // A missing video changes nothing but the box that names it: the list or
+  // the video before it stays where it is.
+  if (!VideoThere(name)) {
+    geLogPrintf(g_MessageLogger, 0, 0, "VideoLesson::PlayLessonVideo - %s/movie/lesson/%s is missing",
+                Folder(), name);
+    char body[300];
+    std::snprintf(body, sizeof body,
+                  "The lesson video \"%s\" is missing from the movie/lesson folder of the program. "
+                  "Re-installing Rackhall restores it.",
+                  name);
+    IFMessageBoxOK(Text(m_Lang, "Video Missing"), body);
     return false;
   }
   // The list leaves the stack before the player is made: making it closes
@@ -104,8 +130,7 @@ bool VideoLesson::PracticePath(char* out, int size, bool* ghostBall) const {
   if (ghostBall) *ghostBall = index == 1;
   if (out && size > 0) out[0] = 0;
   if (!e || !e->stem || !out) return false;
-  const char* folder = g_FrmApp ? g_FrmApp->m_baseFolder : GetProgramFolder();
-  std::snprintf(out, size_t(size), "%s/%s/%s%d.rhp", folder, "dezoriv/lesson", e->stem, m_Video);
+  std::snprintf(out, size_t(size), "%s/%s/%s%d.rhp", Folder(), "dezoriv/lesson", e->stem, m_Video);
   return true;
 }
 
@@ -157,6 +182,7 @@ void VideoLesson::ShowList(int select) {
   }
   if (g_DlgMan) g_DlgMan->Push(m_List, 0);
   m_List->SelectLesson(select);
+  geLogPrintf(g_MessageLogger, 0, 3, "VideoLesson - the list is back on lesson %d", m_List->GetSelection());
 }
 
 void VideoLesson::NextVideo() {

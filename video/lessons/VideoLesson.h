@@ -31,6 +31,9 @@ class VideoLesson : public MovieLesson {
   static const LessonEntry* Entry(int index);
   // "rh4_<code>_Complete.mp4"
   static void VideoFileName(const char* code, char* out, int size);
+  // The first of the lesson's videos missing from the program folder's
+  // movie/lesson folder (its file name into name); false when all are there.
+  static bool MissingVideo(int index, char* name, int size);
 
   VideoLesson(geDisplay* display, geInput* input, geLang* lang);
   ~VideoLesson() override;

@@ -87,6 +87,9 @@ bool gwVideoLessons::CreateDlg(geDisplay* display, geInput* input, geLang* lang,
                         "Glassy_Button.tga", "Times New Roman20K0_AA");
   m_Play = setup::MakeButton(display, this, ID_PLAY, "Play", Frac(0.7856, 0.8665, 0.9116, 0.9277),
                              "Glassy_Button.tga", "Times New Roman20K0_AA");
+  // The glass buttons are dark: their captions are light, as on every other screen.
+  for (uiPictureButton* b : {cancel, m_Play})
+    if (b) b->SetTextColor(0xFFFFFFFFu);
   ok = ok && logo && label && cancel && m_Play;
   uiWnd* ring[26];
   for (int i = 0; i < 24; ++i) ring[i] = m_Buttons[i];
@@ -121,8 +124,17 @@ int32_t gwVideoLessons::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t lP
 
 void gwVideoLessons::OnInitDialog() {
   const int32_t done = g_UserPrefs ? g_UserPrefs->Get(UP_VIDEO_LESSONS) : 0;
-  for (int i = 0; i < 24; ++i)
-    if (m_Status[i]) m_Status[i]->SetWindowText(IFText((done >> i) & 1 ? "Complete" : "Incomplete"));
+  char missing[64];
+  for (int i = 0; i < 24; ++i) {
+    if (!m_Status[i]) continue;
+    // A lesson whose videos are not all installed cannot be watched: its
+    // status says so before Play is pressed.
+    const bool unavailable = VideoLesson::MissingVideo(i, missing, sizeof missing);
+    m_Status[i]->SetWindowText(IFText(unavailable       ? "Unavailable"
+                                      : (done >> i) & 1 ? "Complete"
+                                                        : "Incomplete"));
+    m_Status[i]->SetTextColor(unavailable ? 0xFF909090u : 0xFFFFFFFFu);
+  }
   SetSelection((done & 1) && !(done & 2) ? 1 : 0);
   if (VideoLesson* lesson = GetVideoLesson()) {
     lesson->SelectLesson(1u << m_Selected);
@@ -134,6 +146,15 @@ void gwVideoLessons::SelectLesson(int index) {
   if (index < 0) index = 23;
   if (index > 23) index = 0;
   SetSelection(index);
+  // The keyboard focus (and the pointer with it) follows, or the list would
+  // show Introduction, where opening put the focus, as the lesson at hand.
+  int at = -1;
+  for (int i = 0; i < 24; ++i)
+    if (m_Buttons[i] && GetFocusedControl() == m_Buttons[i]) at = i;
+  if (at < 0) return;
+  // The focus ring runs through the 24 lessons, Play and Cancel.
+  const int steps = index >= at ? index - at : 26 - at + index;
+  for (int n = 0; n < steps; ++n) MoveFocus(2);
 }
 
 void gwVideoLessons::SetSelection(int index) {

@@ -6,6 +6,7 @@
 #include "app/GameLink.h"
 #include "app/game/GameProc.h"
 #include "app/sound/SoundSystem.h"
+#include "dialogs/interface/IFMessageBox.h"
 #include "engine/lang/geLang.h"
 #include "engine/log/geMessageLogger.h"
 #include "platform/window/rhMessages.h"
@@ -78,6 +79,19 @@ bool MovieFrame::PlayMovie(FrameD3DApp& frame, const char* file, int kind) {
   char path[600];
   std::snprintf(path, sizeof path, kind == 0 ? "%s/movie/career/%s" : "%s/movie/lesson/%s",
                 frame.m_baseFolder, file ? file : "");
+  // A missing file is named to the player; the caller goes on without the movie.
+  if (FILE* f = std::fopen(path, "rb")) {
+    std::fclose(f);
+  } else {
+    geLogPrintf(g_MessageLogger, 0, 0, "FrameD3DApp::PlayMovie - %s is missing", path);
+    char body[400];
+    std::snprintf(body, sizeof body,
+                  "The movie \"%s\" is missing from the movie/%s folder of the program. Re-installing "
+                  "Rackhall restores it.",
+                  file ? file : "", kind == 0 ? "career" : "lesson");
+    IFMessageBoxOK(g_LangUI ? g_LangUI->GetText("Movie Missing") : "Movie Missing", body);
+    return false;
+  }
   if (!m_Player && !CreateMoviePlayer(frame)) {
     StopMovie(frame);
     return false;

@@ -70,6 +70,8 @@ bool gwMovieCntl::CreateDlg(geDisplay* display, geInput* input, geLang* lang, ui
   }
   m_TryShot = setup::MakeButton(display, this, ID_TRY_SHOT, "Try Shot", geRect{22500, 400, 31675, 2900},
                                 "Small_Button.tga", "Verdana11K0_AA");
+  // The bar's own text is black on grey; the button's picture is dark.
+  if (m_TryShot) m_TryShot->SetTextColor(0xFFFFFFFFu);
   // The hint's one line runs on past the bar's right end.
   m_Hint = setup::Make<uiText>(display, this, UI_TYPE_TEXT, geRect{31800, 200, 50400, 3200}, ID_HINT,
                                kHintText, "Verdana10K0_AA", nullptr, UI_WS_VISIBLE, UI_WSX_NOBACKGROUND);

@@ -295,6 +295,9 @@ void Trainer::OnMessageBoxResult(int answer) {
   if (m_LastResult == MENU_OPTIONS_QUIT_TRAINING) {
     if (answer == 1) {
       if (g_DlgMan) g_DlgMan->PopAll(true);
+      // Back to the offer that started the training, so Skip still leads
+      // to the screen the player first chose.
+      OfferTrainingAgain();
       QuitGameLater();
     }
     return;
@@ -353,12 +356,20 @@ void Trainer::NextExercise() {
   }
   MarkCourseComplete();
   if (g_DlgMan) g_DlgMan->PopAll(true);
-  auto* offer = new gwTrain(m_Opener);
-  if (offer->CreateDlg(m_Display, m_Input, m_Lang, nullptr) && g_DlgMan)
-    g_DlgMan->Push(offer, 0);
-  else
-    delete offer;
+  OfferTrainingAgain();
   QuitGameLater();
+}
+
+void Trainer::OfferTrainingAgain() {
+  // Once: the trainer's own quit and a course's end push it before the game ends.
+  if (g_DlgMan && g_DlgMan->FindDialog(gwTrain::kDialogId, 1)) return;
+  auto* offer = new gwTrain(m_Opener);
+  if (offer->CreateDlg(m_Display, m_Input, m_Lang, nullptr) && g_DlgMan) {
+    g_DlgMan->Push(offer, 0);
+    geLogPrintf(g_MessageLogger, 0, 3, "Trainer - the training offer is back (opener %d)", m_Opener);
+  } else {
+    delete offer;
+  }
 }
 
 void Trainer::QuitGameLater() {
@@ -433,4 +444,9 @@ void TrainerRunLink::GetAidFlags(uint32_t masks[3]) {
     masks[0] = masks[1] = masks[2] = 0;
 }
 
-void TrainerRunLink::GameEnded() { delete g_Trainer; }
+void TrainerRunLink::GameEnded() {
+  // However the training's game was quit (the in-game menu, Ctrl+Q, the
+  // trainer's own box), the offer that started it comes back.
+  if (g_Trainer) g_Trainer->OfferTrainingAgain();
+  delete g_Trainer;
+}

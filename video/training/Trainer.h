@@ -61,6 +61,8 @@ class Trainer {
   void GetAidFlags(uint32_t masks[3]) const;
   int GetTargetZone() const;
   void NoteAidUsed(int aid);
+  // Pushes the training offer with this trainer's opener, unless it is open.
+  void OfferTrainingAgain();
 
   int GetExercise() const { return m_Exercise; }
   int GetCourse() const { return m_Course; }

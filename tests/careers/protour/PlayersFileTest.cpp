@@ -342,8 +342,8 @@ TEST(OpponentRoster, NamesValuesAndTours) {
     EXPECT_FALSE(r.hometown.empty());
     EXPECT_FALSE(r.desc.empty());
     EXPECT_LT(r.desc.size(), 1024u);
-    // The profile card opens "http://www." with the address in front.
-    for (const std::string& a : {r.url, r.url2}) EXPECT_EQ(a.find("://"), std::string::npos) << a;
+    // No made-up address reaches the profile card.
+    for (const std::string& a : {r.url, r.url2}) EXPECT_EQ(a, "") << a;
     EXPECT_GE(r.flag_id, 1);
     EXPECT_LE(r.flag_id, kRosterFlagCount);
     EXPECT_STRNE(ShotIdeaMaskName(r.ideas), "");
