@@ -19,13 +19,16 @@ class ProgramProTourScreens : public uitest::UiFixture {};
 TEST_F(ProgramProTourScreens, TheSeamOpensTheScreensAndTheStatusDisplayMakesTheirFlash) {
   InstallProgramProTour();
   EXPECT_NE(dynamic_cast<ProTourScreenSet*>(&links::ProScreens()), nullptr);
+  // The program's screen set lives for the process: its count of screens
+  // reported missing goes on from the tests before.
+  const int missing = links::ProScreens().Calls();
   // Without a running career the in-game menu's entries open nothing.
   ProgramInGame in;
   in.ShowAchievements();
   in.ShowOpponentProfile();
   EXPECT_NE(log.Text().find("ProgramInGame::ShowAchievements - no Pro Tour career"), std::string::npos);
   EXPECT_NE(log.Text().find("ProTourScreens::ShowPlayerProfile - no match, no opponent"), std::string::npos);
-  EXPECT_EQ(links::ProScreens().Calls(), 0) << "no screen reported as missing";
+  EXPECT_EQ(links::ProScreens().Calls(), missing) << "no screen reported as missing";
   RemoveProgramProTour();
 
   ProgramStatusInputs inputs;
