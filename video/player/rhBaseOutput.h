@@ -217,7 +217,7 @@ class rhBaseOutput {
 
   int m_Kind;
   int m_Width = 640, m_Height = 480;
-  int m_Format = 1;
+  std::atomic<int> m_Format{1};  // set by the decode thread as its decoder opens, read by the passes
   int m_DisplayWidth = 640, m_DisplayHeight = 480;
   float m_Aspect = 1.0f;
   int m_DesktopWidth = 640, m_DesktopHeight = 480;

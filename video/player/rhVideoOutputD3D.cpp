@@ -520,10 +520,20 @@ int rhVideoOutputD3D::DrawPass(bool present) {
   vp.Height = back.Height;
   m_Device->SetViewport(&vp);
   const bool uploaded = Upload();
+  // The picture's format and slot, as the decode thread last set them.
+  rhVideoTextureSize tex;
+  rhOverlaySlot picture;
+  bool planar;
+  {
+    std::lock_guard<std::mutex> lock(m_PictureLock);
+    tex = m_TexSize;
+    picture = m_Slots[0];
+    planar = m_Format != 0;
+  }
   if (uploaded && m_YuvTexture) {
     rhRect r;
-    ComputeOutputRect(&r, m_Slots[0].disposition ? m_Slots[0].disposition : RH_DISP_VIEWPORT,
-                      m_Slots[0].placement, m_Slots[0].aspect);
+    ComputeOutputRect(&r, picture.disposition ? picture.disposition : RH_DISP_VIEWPORT, picture.placement,
+                      picture.aspect);
     // The layout is in window pixels; the back buffer may be scaled.
     const rhRect client = WindowCC();
     const float sx = client.w > 0 ? bw / float(client.w) : 1.0f,
@@ -532,21 +542,20 @@ int rhVideoOutputD3D::DrawPass(bool present) {
                 b = float(r.y + r.h) * sy;
     auto nx = [bw](float x) { return 2.0f * x / bw - 1.0f; };
     auto ny = [bh](float y) { return 1.0f - 2.0f * y / bh; };
-    const float u1 = m_TexSize.tcu, v1 = m_TexSize.tcv;
+    const float u1 = tex.tcu, v1 = tex.tcv;
     const QuadVertex quad[4] = {{nx(l), ny(b), 0, 1, 0, v1},
                                 {nx(l), ny(t), 0, 1, 0, 0},
                                 {nx(rr), ny(b), 0, 1, u1, v1},
                                 {nx(rr), ny(t), 0, 1, u1, 0}};
-    const bool planar = m_Format != 0;
     m_Effect->SetTechnique(planar ? "YUV4202RGB32" : "YUY22RGB32");
     gfxMatrix identity{};
     for (int i = 0; i < 4; ++i) identity.m[i][i] = 1.0f;
     m_Effect->SetMatrix("worldViewProj", &identity);
     m_Effect->SetTexture("yuy2", m_YuvTexture);
-    const gfxVector4 norm{m_TexSize.tc2pc, 1.0f, 0.0f, 0.0f};
+    const gfxVector4 norm{tex.tc2pc, 1.0f, 0.0f, 0.0f};
     m_Effect->SetVector("texnorm", &norm);
-    m_Effect->SetFloat("xoffset", m_TexSize.tcu * 0.5f);
-    m_Effect->SetFloat("yoffset", m_TexSize.tcv);
+    m_Effect->SetFloat("xoffset", tex.tcu * 0.5f);
+    m_Effect->SetFloat("yoffset", tex.tcv);
     m_Device->SetRenderState(GFXRS_ALPHABLENDENABLE, 0);
     m_Device->SetVertexDeclaration(m_Decl);
     uint32_t passes = 0;
@@ -586,6 +595,11 @@ int rhVideoOutputD3D::DrawPass(bool present) {
     return -1;
   }
   return 0;
+}
+
+int rhVideoOutputD3D::UpdateLayout(bool force) {
+  std::lock_guard<std::mutex> lock(m_PictureLock);
+  return rhVideoOutputW32::UpdateLayout(force);
 }
 
 int rhVideoOutputD3D::InvalidateDeviceObjects() {
@@ -965,13 +979,19 @@ int rhVideoOutputD3D::DrawControls() {
 
 int rhVideoOutputD3D::DrawDisplay() {
   if (!m_OwnDevice) return rhBaseOutput::DrawDisplay();
+  // The move is made outside the lock: the window calls take the event
+  // pump's lock, under which the event filter takes this one.
+  bool move = false;
+  rhWindowPos to;
   {
     std::lock_guard<std::mutex> lock(m_MoveLock);
-    if (m_MovePending && m_OwnWindow) {
-      m_OwnWindow->SetPosition(m_PendingMove.x, m_PendingMove.y);
-      m_OwnWindow->SetClientSize(m_PendingMove.cx, m_PendingMove.cy);
-      m_MovePending = false;
-    }
+    move = m_MovePending && m_OwnWindow;
+    to = m_PendingMove;
+    if (move) m_MovePending = false;
+  }
+  if (move) {
+    m_OwnWindow->SetPosition(to.x, to.y);
+    m_OwnWindow->SetClientSize(to.cx, to.cy);
   }
   if (!m_PassWanted) return 0;
   m_Device->MakeCurrent();

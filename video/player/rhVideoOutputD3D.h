@@ -99,6 +99,9 @@ class rhVideoOutputD3D : public rhVideoOutputW32 {
   int RequestDraw(bool draw) override;
   int RestoreDeviceObjects() override;
   int InvalidateDeviceObjects() override;
+  // The layout reads the picture's format, which the decode thread sets
+  // under the picture lock as its decoder opens.
+  int UpdateLayout(bool force) override;
   // Without a window of its own the host device's back buffer is the client
   // area.
   rhRect GetClientArea() const override;
