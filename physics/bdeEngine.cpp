@@ -172,6 +172,8 @@ void bde_init() {
     s.pending = p.pending;
     s.own = p.own;
     s.second = p.second;
+    // A slot starts with no shot behind it (bde_reset: as a fresh process).
+    std::memset(&p.result, 0, sizeof p.result);
     s.result = &p.result;
     s.matrix = p.matrix;
     s.rows = p.rows;
