@@ -403,6 +403,20 @@ PrefRect StartupClientRect(const PrefRect& storedWindow, const PrefRect& storedC
   return PrefRect{at.left, at.top, at.left + w, at.top + h};
 }
 
+namespace {
+// A start that ends before the store is up: the instance mapping, the game's
+// services and the log go, in that order.
+int EndBeforeTheStore() {
+  delete g_InstanceMapping;
+  g_InstanceMapping = nullptr;
+  geMessageLogger* logger = g_MessageLogger;
+  RemoveGameServices();
+  delete logger;
+  g_MessageLogger = nullptr;
+  return -1;
+}
+}  // namespace
+
 // What the shell answers: 1 for a run that ended normally or a start handed
 // over to the running copy (0), negative for a start that failed or was
 // refused after its box (another copy that did not answer, the store, the
@@ -452,13 +466,7 @@ int WinMain(int argc, char** argv) {
     geLogPrintf(g_MessageLogger, 0, 0, "WinMain - no program content in %s: the program must be re-installed",
                 g_ProgramFolder);
     SystemMessageBox(nullptr, kProgramContentBoxText, kProgramContentBoxTitle, RH_MB_OK | RH_MB_ICONERROR);
-    delete g_InstanceMapping;
-    g_InstanceMapping = nullptr;
-    geMessageLogger* logger = g_MessageLogger;
-    RemoveGameServices();
-    delete logger;
-    g_MessageLogger = nullptr;
-    return -1;
+    return EndBeforeTheStore();
   }
   // The store platform comes first: without it the game does not start.
   SteamStandIn_SetFolders(g_ProgramFolder, GetUserDataFolder());
@@ -467,13 +475,7 @@ int WinMain(int argc, char** argv) {
   if (g_SteamManager->Startup(nullptr, nullptr, 0) != 0) {
     delete g_SteamManager;
     g_SteamManager = nullptr;
-    delete g_InstanceMapping;
-    g_InstanceMapping = nullptr;
-    geMessageLogger* logger = g_MessageLogger;
-    RemoveGameServices();
-    delete logger;
-    g_MessageLogger = nullptr;
-    return -1;
+    return EndBeforeTheStore();
   }
   SetupCommandTable();
   StartGameProcedure();
