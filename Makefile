@@ -38,7 +38,8 @@ test: setup
 
 # The threaded code under ThreadSanitizer: physics slots simulated from several
 # threads at once, the computer opponent's search on its worker threads, and
-# the video player's input pipeline with its decode and audio service threads.
+# the whole video player's test binary (its decode, audio service and output
+# threads; llvmpipe on the calling thread, whose own workers TSan cannot see).
 # A build tree of its own; `make test` runs it after the main suite, with the
 # content of the optimised tree (CONTENT_FROM: a built tree; empty, its own).
 CONTENT_FROM ?=
@@ -49,9 +50,9 @@ tsan: setup
 	@TSAN_OPTIONS=$${TSAN_OPTIONS:-halt_on_error=1} $(TSAN_DIR)/tests/test_physics --gtest_filter='BdeDeterminism.*' --gtest_brief=1
 	@TSAN_OPTIONS=$${TSAN_OPTIONS:-halt_on_error=1} RH_SOURCE_DIR=$(CURDIR) RH_BINARY_DIR=$(CURDIR)/$(TSAN_DIR) \
 		$(TSAN_DIR)/tests/test_opponent --gtest_brief=1
-	@TSAN_OPTIONS=$${TSAN_OPTIONS:-halt_on_error=1} SDL_AUDIODRIVER=$${SDL_AUDIODRIVER:-dummy} RH_SOURCE_DIR=$(CURDIR) \
-		RH_BINARY_DIR=$(CURDIR)/$(TSAN_DIR) $(TSAN_DIR)/tests/test_video \
-		--gtest_filter="$$(cat $(TSAN_DIR)/tests/headless-filter.txt)" --gtest_brief=1
+	@TSAN_OPTIONS=$${TSAN_OPTIONS:-halt_on_error=1} SDL_AUDIODRIVER=$${SDL_AUDIODRIVER:-dummy} LIBGL_ALWAYS_SOFTWARE=1 \
+		LP_NUM_THREADS=$${LP_NUM_THREADS:-0} RH_SOURCE_DIR=$(CURDIR) RH_BINARY_DIR=$(CURDIR)/$(TSAN_DIR) \
+		xvfb-run -a $(TSAN_DIR)/tests/test_video --gtest_brief=1
 
 # The file readers under libFuzzer (clang, ASan and UBSan, optimised with
 # assertions): every target for FUZZ_SECONDS each from the project's own
