@@ -133,7 +133,7 @@ bool gwTournamentBracket::CreateDlg(geDisplay* display, geInput* input, geLang* 
   m_hscroll = Bar(d, this, ID_HSCROLL, Px(20, 683, 990, 699), false);
   m_play = Glass(d, this, ID_PLAY, "Play", Px(883, 712, 1011, 759), "Glassy_Button.tga");
   m_trophy = Picture(d, this, ID_TROPHY, "trophy.tga", Px(0, 0, 128, 128));
-  m_hold = Glass(d, this, ID_HOLD, "Career on Hold", Px(600, 712, 838, 759), "GlassyLarge_Button.tga");
+  m_hold = Glass(d, this, ID_HOLD, "Career on Hold", Px(584, 712, 838, 759), "GlassyLarge_Button.tga");
   m_resultsTitle =
       Text(d, this, ID_RESULTS_TITLE, "Tourney Results", Px(0, 0, 300, 26), kHeading, "Verdana14K0_AA");
   if (m_resultsTitle) m_resultsTitle->SetMargins(10, 0, 0, 0, 0);

@@ -67,7 +67,7 @@ bool gwProTourBrackets::CreateDlg(geDisplay* display, geInput* input, geLang* la
   if (!(m_vscroll = MakeScrollBar(d, this, ID_VSCROLL, Px(990, 68, 1006, 685), true))) return false;
   if (!(m_hscroll = MakeScrollBar(d, this, ID_HSCROLL, Px(20, 685, 990, 701), false))) return false;
   if (!(m_play = MakeLargeButton(d, this, ID_PLAY, "Play", Px(883, 716, 1011, 763)))) return false;
-  if (!(m_hold = MakeLargeButton(d, this, ID_HOLD, "Career on Hold", Px(557, 716, 795, 763),
+  if (!(m_hold = MakeLargeButton(d, this, ID_HOLD, "Career on Hold", Px(541, 716, 795, 763),
                                  "GlassyLarge_Button.tga")))
     return false;
   if (!(m_icon = MakePicture(d, this, ID_ICON, "1_large.tga", Px(25, 8, 75, 58)))) return false;
