@@ -118,10 +118,12 @@ class ProgramRun {
   pid_t m_server = -1;
   int m_displayLock = -1;
   // The program's home and XDG folders: below the scratch home of this
-  // process (a folder of the build tree), never the real user's.
+  // process (a folder of the build tree), never the real user's. The runtime
+  // folder is a short one of the temporary folder: the single-instance socket
+  // in it must keep to a socket address's 108 bytes.
   rhtest::TempDir m_home{rhtest::ScratchFolder()};
-  rhtest::TempDir m_config{m_home.path()}, m_data{m_home.path()}, m_cache{m_home.path()},
-      m_run{m_home.path()}, m_documents{m_home.path()}, m_console{m_home.path()};
+  rhtest::TempDir m_config{m_home.path()}, m_data{m_home.path()}, m_cache{m_home.path()}, m_run{},
+      m_documents{m_home.path()}, m_console{m_home.path()};
   std::string m_dataFolder;
   std::vector<std::string> m_env;
   pid_t m_pid = -1;

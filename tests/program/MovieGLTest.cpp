@@ -335,7 +335,7 @@ TEST_F(MovieGL, GeneratedMoviesShowTheirTable) {
 
 TEST_F(MovieGL, AMissingMovieIsReportedAndLeavesNothingBehind) {
   EXPECT_FALSE(frame->PlayMovie("nothere.mp4", 0));
-  EXPECT_NE(log.Text().find("cannot be played"), std::string::npos);
+  EXPECT_NE(log.Text().find("nothere.mp4 is missing"), std::string::npos) << log.Text();
   EXPECT_FALSE(frame->HasMoviePlayer());
   EXPECT_FALSE(man.IsDialogOpen(gwMovieCntl::kDialogId, 3));
   EXPECT_FALSE(frame->PlayMovie("bars.mp4", 5));

@@ -84,9 +84,10 @@ TEST_F(SettingsDraw, EveryPageDrawsOverTheDialog) {
   km->OnKey('V');
   const std::vector<uint32_t> px = Draw(dlg);
   Save("settings_keymap_conflict.png", px);
-  EXPECT_TRUE(red(At(px, 420, 180))) << std::hex << At(px, 420, 180);
-  EXPECT_TRUE(red(At(px, 420, 200))) << std::hex << At(px, 420, 200);
-  EXPECT_TRUE(blue(At(px, 420, 220))) << std::hex << At(px, 420, 220);
+  // Probed right of the commands' names, which the text may cover at x 420.
+  EXPECT_TRUE(red(At(px, 600, 180))) << std::hex << At(px, 600, 180);
+  EXPECT_TRUE(red(At(px, 600, 200))) << std::hex << At(px, 600, 200);
+  EXPECT_TRUE(blue(At(px, 600, 220))) << std::hex << At(px, 600, 220);
 }
 
 // Every icon of the info area is drawn on a disc: nothing of it may reach the
