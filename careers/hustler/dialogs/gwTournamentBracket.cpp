@@ -134,6 +134,13 @@ bool gwTournamentBracket::CreateDlg(geDisplay* display, geInput* input, geLang* 
   m_play = Glass(d, this, ID_PLAY, "Play", Px(883, 712, 1011, 759), "Glassy_Button.tga");
   m_trophy = Picture(d, this, ID_TROPHY, "trophy.tga", Px(0, 0, 128, 128));
   m_hold = Glass(d, this, ID_HOLD, "Career on Hold", Px(584, 712, 838, 759), "GlassyLarge_Button.tga");
+  // Wider than its picture, so that the caption fits between the round ends:
+  // the ends keep their shape, the middle stretches.
+  if (m_hold) {
+    m_hold->SetStyle(m_hold->GetStyle() & ~UI_PS_IMAGESIZE);
+    m_hold->SetStretchedMiddle(true);
+    m_hold->ReCalcLayout();
+  }
   m_resultsTitle =
       Text(d, this, ID_RESULTS_TITLE, "Tourney Results", Px(0, 0, 300, 26), kHeading, "Verdana14K0_AA");
   if (m_resultsTitle) m_resultsTitle->SetMargins(10, 0, 0, 0, 0);

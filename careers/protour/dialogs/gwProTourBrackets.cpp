@@ -70,6 +70,10 @@ bool gwProTourBrackets::CreateDlg(geDisplay* display, geInput* input, geLang* la
   if (!(m_hold = MakeLargeButton(d, this, ID_HOLD, "Career on Hold", Px(541, 716, 795, 763),
                                  "GlassyLarge_Button.tga")))
     return false;
+  // Wider than its picture, so that the caption fits between the round ends.
+  m_hold->SetStyle(m_hold->GetStyle() & ~UI_PS_IMAGESIZE);
+  m_hold->SetStretchedMiddle(true);
+  m_hold->ReCalcLayout();
   if (!(m_icon = MakePicture(d, this, ID_ICON, "1_large.tga", Px(25, 8, 75, 58)))) return false;
   if (!(m_resultsTitle = MakeText(d, this, ID_RESULTS_TITLE, "Results", Px(0, 0, 200, 18), 0xFF7EE477)))
     return false;
