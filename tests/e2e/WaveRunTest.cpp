@@ -51,6 +51,8 @@ constexpr double kBoardColumns[3][2] = {{8200 / 65536.0, 30000 / 65536.0},
                                         {36000 / 65536.0, 44000 / 65536.0},
                                         {45500 / 65536.0, 56000 / 65536.0}};
 constexpr double kSecondGameTabX = 331 / kLayoutWidth, kGameTabsY = 332 / kLayoutHeight;
+// Quick Play's set-up: its Cancel beside OK at the foot of the screen.
+constexpr double kSetUpCancelX = 555 / kLayoutWidth, kSetUpButtonsY = 707 / kLayoutHeight;
 
 size_t MainMenu(e2e::ProgramRun& run, size_t from) {
   const size_t at = run.WaitForLog("OpenMainMenu - main menu open", 180, from);
@@ -226,7 +228,17 @@ TEST(WaveRun, LessonsTrainingAndTheProTourBoardsFromTheMainMenu) {
   ExpectBoxOverTheTable(question, l);
   const size_t quit = run.Log().size();
   run.Click(l.X(kBoxFirstX), l.Y(kBoxAnswersY));
-  from = MainMenu(run, quit);
+  // Quitting brings back the offer that started the training; Skip goes on to
+  // Quick Play's set-up as the first time, and its Cancel to the main menu.
+  const size_t again = run.WaitForLog("Trainer - the training offer is back (opener 0)", 60, quit);
+  ASSERT_NE(again, std::string::npos) << "Quit Training did not bring the offer back";
+  Settled(run, "e2e-wave-10b-offer-again.png", 2);
+  run.Click(l.X(kSkipX), l.Y(kOfferButtonsY));
+  ASSERT_NE(run.WaitForLog("gwTrain - Skip to Quick Play", 20, again), std::string::npos);
+  Settled(run, "e2e-wave-10c-quick-play.png", 2);
+  const size_t setUp = run.Log().size();
+  run.Click(l.X(kSetUpCancelX), l.Y(kSetUpButtonsY));
+  from = MainMenu(run, setUp);
   ASSERT_NE(from, std::string::npos);
   const e2e::Shot menuThird = Settled(run, "e2e-wave-11-menu.png", 5);
 
