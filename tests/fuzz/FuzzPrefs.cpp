@@ -39,7 +39,9 @@ std::map<std::string, Stored> GoodLines(const uint8_t* data, size_t size) {
     if (rhRegistryKey::Open("line", &k) != RH_ERROR_SUCCESS) continue;
     std::string name;
     Stored v;
-    if (k->ValueCount() == 1 && k->EnumValue(0, &name, &v.type, &v.data) == RH_ERROR_SUCCESS) {
+    // A name holding a NUL byte cannot be asked for by the key's C-string queries.
+    if (k->ValueCount() == 1 && k->EnumValue(0, &name, &v.type, &v.data) == RH_ERROR_SUCCESS &&
+        name.find('\0') == std::string::npos) {
       if (++seen[name] == 1)
         good[name] = v;
       else
