@@ -7,13 +7,15 @@
 #include <mutex>
 
 namespace {
+// Never destroyed: a slot may be touched for the first time by a destructor at
+// exit, after the function statics made before it are gone.
 std::mutex& Lock() {
-  static std::mutex lock;
-  return lock;
+  static std::mutex* lock = new std::mutex;
+  return *lock;
 }
 std::vector<LinkRecord>& Records() {
-  static std::vector<LinkRecord> records;
-  return records;
+  static std::vector<LinkRecord>* records = new std::vector<LinkRecord>;
+  return *records;
 }
 }  // namespace
 
