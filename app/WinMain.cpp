@@ -405,15 +405,15 @@ PrefRect StartupClientRect(const PrefRect& storedWindow, const PrefRect& storedC
 
 namespace {
 // A start that ends before the store is up: the instance mapping, the game's
-// services and the log go, in that order.
-int EndBeforeTheStore() {
+// services and the log go, in that order (removing the services clears
+// g_MessageLogger; the logger is ours to delete).
+void EndBeforeTheStore() {
   delete g_InstanceMapping;
   g_InstanceMapping = nullptr;
   geMessageLogger* logger = g_MessageLogger;
   RemoveGameServices();
   delete logger;
   g_MessageLogger = nullptr;
-  return -1;
 }
 }  // namespace
 
@@ -448,13 +448,7 @@ int WinMain(int argc, char** argv) {
   g_MessageLogger->SetDebugLevel(logLevel);
   geLogPrintf(g_MessageLogger, 0, 0, "Running from %s", g_ProgramFolder);
   if (AppExists()) {
-    delete g_InstanceMapping;
-    g_InstanceMapping = nullptr;
-    // Removing the services clears g_MessageLogger; the logger is ours to delete.
-    geMessageLogger* logger = g_MessageLogger;
-    RemoveGameServices();
-    delete logger;
-    g_MessageLogger = nullptr;
+    EndBeforeTheStore();
     return g_handOverFailed ? -1 : 0;
   }
   // Without its content folder nothing can start (the store stand-in reads
@@ -466,7 +460,8 @@ int WinMain(int argc, char** argv) {
     geLogPrintf(g_MessageLogger, 0, 0, "WinMain - no program content in %s: the program must be re-installed",
                 g_ProgramFolder);
     SystemMessageBox(nullptr, kProgramContentBoxText, kProgramContentBoxTitle, RH_MB_OK | RH_MB_ICONERROR);
-    return EndBeforeTheStore();
+    EndBeforeTheStore();
+    return -1;
   }
   // The store platform comes first: without it the game does not start.
   SteamStandIn_SetFolders(g_ProgramFolder, GetUserDataFolder());
@@ -475,7 +470,8 @@ int WinMain(int argc, char** argv) {
   if (g_SteamManager->Startup(nullptr, nullptr, 0) != 0) {
     delete g_SteamManager;
     g_SteamManager = nullptr;
-    return EndBeforeTheStore();
+    EndBeforeTheStore();
+    return -1;
   }
   SetupCommandTable();
   StartGameProcedure();

@@ -113,6 +113,17 @@ bool ProgramRun::LockDisplay(int number) {
 
 // An X server of the run's own: other tests inject input into the shared one,
 // and this run moves the pointer and the focus. Its display number, or -1.
+// A server that did not give this run its display: ended, and its number freed.
+void ProgramRun::DropServer() {
+  if (m_server > 0) {
+    kill(m_server, SIGTERM);
+    waitpid(m_server, nullptr, 0);
+  }
+  m_server = -1;
+  if (m_displayLock >= 0) close(m_displayLock);
+  m_displayLock = -1;
+}
+
 int ProgramRun::StartServer(int number) {
   int fds[2];
   if (pipe(fds) != 0) return -1;
@@ -157,14 +168,8 @@ ProgramRun::ProgramRun() {
     ++attempts;
     number = StartServer(candidate);
     if (number != candidate) {
-      if (number >= 0) {
-        kill(m_server, SIGTERM);
-        waitpid(m_server, nullptr, 0);
-        m_server = -1;
-      }
+      DropServer();
       number = -1;
-      close(m_displayLock);
-      m_displayLock = -1;
       continue;
     }
     const std::string name = ":" + std::to_string(number);
@@ -174,12 +179,8 @@ ProgramRun::ProgramRun() {
     if (d) {
       XCloseDisplay(d);
     } else {
-      kill(m_server, SIGTERM);
-      waitpid(m_server, nullptr, 0);
-      m_server = -1;
+      DropServer();
       number = -1;
-      close(m_displayLock);
-      m_displayLock = -1;
     }
   }
   if (number >= 0) m_displayName = ":" + std::to_string(number);

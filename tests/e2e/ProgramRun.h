@@ -111,6 +111,7 @@ class ProgramRun {
  private:
   int StartServer(int number);
   bool LockDisplay(int number);
+  void DropServer();
   bool SpawnProgram(const std::vector<std::string>& args, pid_t* pid);
 
   std::string m_exe;
