@@ -3,64 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "match/rules/GameRules.h"
+
 namespace status {
 namespace {
 
 const char* const kResults[kResultTextCount] = {"MATCH OVER", "GAME OVER", "SCRATCH",
                                                 "FOUL",       "MISCALL",   "TURN PASSED",
                                                 "MATCH QUIT", "PUSH OUT",  "PUSH OUT PASSED"};
-
-const char* const kFouls[kFoulTextCount] = {"Wins",
-                                            "Loses",
-                                            "Resigns",
-                                            "LOW BALL NOT HIT FIRST",
-                                            "RAIL NOT HIT",
-                                            "CUE + 2 BALLS DID NOT HIT RAILS",
-                                            "OWN BALL NOT HIT FIRST",
-                                            "8-BALL NOT HIT FIRST",
-                                            "BALL NOT HIT",
-                                            "SCRATCH",
-                                            "BALL HIT OFF TABLE",
-                                            "4 BALLS DID NOT HIT RAILS",
-                                            "CUE NOT PLAYED OUT OF KITCHEN",
-                                            "BALL NOT BANKED CLEANLY",
-                                            "NOT A BANK SHOT",
-                                            "RAIL HIT FIRST",
-                                            "HEAD OR 2ND BALL NOT HIT",
-                                            "2 BALLS DID NOT HIT RAILS",
-                                            "EIGHT BALL HIT FIRST",
-                                            "NOT A VALID HONOLULU SHOT",
-                                            "BALL ON WAS NOT HIT FIRST",
-                                            "POTTED BALL NOT BALL ON",
-                                            "SNOOKERED BY FREE BALL",
-                                            "FREE BALL WAS NOT HIT FIRST",
-                                            "BALL WAS JUMPED",
-                                            "TOUCHING BALL HIT FIRST",
-                                            "1 BALL DID NOT HIT RAIL",
-                                            "COMPANION BALL WAS NOT POCKETED",
-                                            "3 BALL WAS NOT HIT FIRST",
-                                            "NOT A CAROM",
-                                            "MISCALL ON CUE BALL",
-                                            "POINT 90 NOT REACHED EXACTLY",
-                                            "POINT 100 NOT REACHED EXACTLY",
-                                            "CUE HIT OBJECT OTHER THAN 1",
-                                            "75 CANNONS IN A ROW",
-                                            "15 HAZZARDS IN A ROW",
-                                            "CUE NOT PLAYED OUT OF BAULK",
-                                            "RED BALL WAS NOT HIT FIRST",
-                                            "PINK BALL WAS NOT HIT FIRST",
-                                            "3 CROTCH SHOTS BALLS STILL IN CROTCH",
-                                            "SHOT CLOCK EXPIRED",
-                                            "OPPONENTS BALL POTTED",
-                                            "OPPONENT SHOOT AGAIN",
-                                            "OPPONENT SHOOT SAME SHOT OVER",
-                                            "2 BALLS NOT PAST CENTER OF TABLE",
-                                            "COMPANION BALL MADE IN WRONG POCKET",
-                                            "FOUL AND A MISS",
-                                            "LAG WON BY",
-                                            "RELAG BOTH LAGS ILLEGAL",
-                                            "LAG BREAK PASSED",
-                                            "PARTNER PASSED TURN"};
 
 // Types 29 and 30 have no short name: they read "Unknown" like any code past the table.
 const char* const kShortNames[kShortNameCount] = {
@@ -113,14 +63,6 @@ const char* const kMouse[kMouseTextCount] = {"",
 
 const char* const kSuffixes[3] = {"", "/Fine Tune", "/Amplify"};
 
-const char* const kReasons[7] = {"3 Fouls",
-                                 "8 Ball Foul",
-                                 "8 Miscall",
-                                 "8 Not Banked",
-                                 "Deliberate Foul on Opp Ball",
-                                 "Scratched on 8 Ball",
-                                 "Not Enough Points Left"};
-
 const char* const kFonts[kFontCount] = {
     "Verdana7K0_AA",  "Verdana8K0_AA",  "Verdana9K0_AA",  "Verdana10K0_AA", "Verdana11K0_AA",
     "Verdana12K0_AA", "Verdana13K0_AA", "Verdana14K0_AA", "Verdana16K0_AA", "Verdana18K0_AA",
@@ -135,12 +77,13 @@ const char* Pick(const char* const (&table)[N], int i, const char* outside) {
 }  // namespace
 
 const char* ResultText(int code) { return Pick(kResults, code, ""); }
-const char* FoulText(int code) { return Pick(kFouls, code - 1, ""); }
+// The foul and game-over reasons are the rules' own texts.
+const char* FoulText(int code) { return code >= 1 && code <= kFoulTextCount ? GameRules::ReasonText(code) : ""; }
 const char* ShortGameName(int gameType) { return Pick(kShortNames, gameType, "Unknown"); }
 const char* ModeText(int mode) { return Pick(kModes, mode, ""); }
 const char* MouseText(int function) { return Pick(kMouse, function, ""); }
 const char* ModifierSuffix(int modifier) { return Pick(kSuffixes, modifier, ""); }
-const char* LossReasonText(int code) { return Pick(kReasons, code - 52, ""); }
+const char* LossReasonText(int code) { return code >= 52 ? GameRules::ReasonText(code) : ""; }
 
 int FontSizeIndex(int32_t gameFontSize, float scaleX) {
   int i = gameFontSize;

@@ -29,12 +29,8 @@ void GameRules::BankPoolRules() {
   const int32_t side = g.SideOf(shooter);
 
   // 1.
-  link.StatsShot(shooter, g.h_GameType);
-  if (brk && !(inForce & BK_REBREAK)) g.ResetScores(false);
+  rules::OpenShot(brk && !(inForce & BK_REBREAK));
   g.h_Flags &= ~BK_REBREAK;
-  g.CopyShotMasks();
-  g.CopyRailCounts();
-  if (g_GameSpot != nullptr) g_GameSpot->SpotJumpedBalls();
 
   const bool expired = link.ShotClockExpired();
   const bool cueLeft = CueLeft();
@@ -45,25 +41,12 @@ void GameRules::BankPoolRules() {
   if (pocketed == 0) {
     // 2.
     if (expired) {
-      Foul(REASON_SHOT_CLOCK);
-      if (brk) g.h_Flags |= BIH_HEAD;
+      rules::ClockFoul(brk);
     } else if (brk && g.h_ObjectBallsToRail < 4) {
       g.h_Flags |= SF_CHOICE;
       ChangeTurn();
       return;
-    } else if (first == 0) {
-      Foul(cueLeft ? REASON_SCRATCH : REASON_BALL_NOT_HIT);
-      if (cueLeft) g.h_Flags |= BIH_HEAD;
-    } else if (cueLeft) {
-      Foul(REASON_SCRATCH);
-      g.h_Flags |= BIH_HEAD;
-    } else if (!g.IsLegalFromKitchen()) {
-      Foul(REASON_NOT_OUT_OF_KITCHEN);
-    } else if (offTable) {
-      Foul(REASON_BALL_OFF_TABLE);
-    } else if (g.h_BallsToRail == 0) {
-      Foul(REASON_RAIL_NOT_HIT);
-    } else {
+    } else if (!rules::NoPotFoul({cueLeft, offTable})) {
       g.h_FoulStreak[side] = 0;
       g.PayOwedBalls(side);
       g.SpotMarkedBalls();

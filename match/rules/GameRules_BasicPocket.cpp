@@ -34,14 +34,11 @@ void GameRules::BasicPocketRules() {
   const int32_t shooter = g.h_Shooter;
   const int32_t side = g.SideOf(shooter);
 
-  // 1.
-  link.StatsShot(shooter, g.h_GameType);
-  if (brk && !(inForce & BP_REBREAK)) g.ResetScores(false);
+  // 1. The balls down in the pockets are counted before any is re-spotted.
+  rules::OpenShot(brk && !(inForce & BP_REBREAK), false);
   g.h_Flags &= ~BP_REBREAK;
-  g.CopyShotMasks();
   uint32_t down = 0;
   const int32_t downCount = g.CountAllPocketBalls(&down);
-  g.CopyRailCounts();
   if (g_GameSpot != nullptr) g_GameSpot->SpotJumpedBalls();
 
   const bool cueLeft = CueLeft();
@@ -50,8 +47,7 @@ void GameRules::BasicPocketRules() {
 
   // 2. Counted as a foul of the streak, and the shooter stays.
   if (link.ShotClockExpired()) {
-    Foul(REASON_SHOT_CLOCK);
-    if (brk) g.h_Flags |= BIH_HEAD;
+    rules::ClockFoul(brk);
     link.StatsFoul(shooter, g.h_GameType);
     ++g.h_FoulStreak[side];
     return;
@@ -62,19 +58,7 @@ void GameRules::BasicPocketRules() {
     if (brk && g.h_ObjectBallsToRail == 0) {
       g.h_Flags |= SF_CHOICE;
       Foul(REASON_NO_OBJECT_RAIL);
-    } else if (GetFirstBallHit() == 0) {
-      Foul(cueLeft ? REASON_SCRATCH : REASON_BALL_NOT_HIT);
-      if (cueLeft) g.h_Flags |= BIH_HEAD;
-    } else if (cueLeft) {
-      Foul(REASON_SCRATCH);
-      g.h_Flags |= BIH_HEAD;
-    } else if (!g.IsLegalFromKitchen()) {
-      Foul(REASON_NOT_OUT_OF_KITCHEN);
-    } else if (offTable) {
-      Foul(REASON_BALL_OFF_TABLE);
-    } else if (g.h_BallsToRail == 0) {
-      Foul(REASON_RAIL_NOT_HIT);
-    } else {
+    } else if (!rules::NoPotFoul({cueLeft, offTable})) {
       g.h_FoulStreak[side] = 0;
       if (inForce & SF_SAFETY) link.StatsNotAttempt();
       ChangeTurn();

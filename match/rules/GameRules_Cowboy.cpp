@@ -43,6 +43,15 @@ bool CueIntoCalledPocketOffOne() {
          g.GetCueContactCount() == 1;
 }
 
+// The cue ball gone after a ball was hit: at 100 a miss of the called pocket
+// off the 1 alone, or a pot of the call off more than the 1, is named as such.
+int32_t CowboyScratchReason(bool at100, bool oneCalled, bool notOneAlone) {
+  if (!at100) return REASON_SCRATCH;
+  if (GetFirstBallHit() == 1 && g_Game->GetCueContactCount() == 1 && !oneCalled) return REASON_MISCALL_CUE;
+  if (notOneAlone && g_Game->IsCalledShotMade()) return REASON_NOT_ONE;
+  return REASON_SCRATCH;
+}
+
 void ClearInning(int32_t side) {
   Game& g = *g_Game;
   g.h_PendingSpots[side] = 0;
@@ -102,8 +111,7 @@ void GameRules::CowboyRules() {
 
   if (link.ShotClockExpired()) {
     // 3.
-    Foul(REASON_SHOT_CLOCK);
-    if (brk) g.h_Flags |= BIH_HEAD;
+    rules::ClockFoul(brk);
   } else if (points == 0) {
     // 4.
     if (brk && first != 3) {
@@ -112,23 +120,8 @@ void GameRules::CowboyRules() {
     } else if (brk && g.h_BallsToRail == 0) {
       g.h_Flags |= SF_CHOICE;
       Foul(REASON_RAIL_NOT_HIT);
-    } else if (first == 0) {
-      Foul(cueLeft ? REASON_SCRATCH : REASON_BALL_NOT_HIT);
-      if (cueLeft) g.h_Flags |= BIH_HEAD;
-    } else if (cueLeft) {
-      int32_t reason = REASON_SCRATCH;
-      if (at100 && first == 1 && contacts == 1 && !oneCalled)
-        reason = REASON_MISCALL_CUE;
-      else if (at100 && notOneAlone && g.IsCalledShotMade())
-        reason = REASON_NOT_ONE;
-      Foul(reason);
-      g.h_Flags |= BIH_HEAD;
-    } else if (!g.IsLegalFromKitchen()) {
-      Foul(REASON_NOT_OUT_OF_KITCHEN);
-    } else if (ObjectOffTable()) {
-      Foul(REASON_BALL_OFF_TABLE);
-    } else if (g.h_BallsToRail == 0) {
-      Foul(REASON_RAIL_NOT_HIT);
+    } else if (rules::NoPotFoul({cueLeft, ObjectOffTable(), CowboyScratchReason(at100, oneCalled, notOneAlone)})) {
+      // The foul the pocket games share is set.
     } else if (at100 && notOneAlone) {
       Foul(REASON_NOT_ONE);
     } else {

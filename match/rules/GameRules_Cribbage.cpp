@@ -50,11 +50,7 @@ void GameRules::CribbageRules() {
   const int32_t side = g.SideOf(shooter);
 
   // 1.
-  link.StatsShot(shooter, g.h_GameType);
-  if (brk) g.ResetScores(false);
-  g.CopyShotMasks();
-  g.CopyRailCounts();
-  if (g_GameSpot != nullptr) g_GameSpot->SpotJumpedBalls();
+  rules::OpenShot(brk);
   const bool waitedBefore = g.h_SpotMask != 0;
 
   const bool cueLeft = CueLeft();
@@ -71,8 +67,7 @@ void GameRules::CribbageRules() {
 
   // 3. Counted as a foul of the streak, and the shooter stays.
   if (link.ShotClockExpired()) {
-    Foul(REASON_SHOT_CLOCK);
-    if (brk) g.h_Flags |= BIH_HEAD;
+    rules::ClockFoul(brk);
     link.StatsFoul(shooter, g.h_GameType);
     ++g.h_FoulStreak[side];
     return;
@@ -95,18 +90,8 @@ void GameRules::CribbageRules() {
     if (brk && g.h_ObjectBallsToRail <= 3) {
       g.h_Flags |= SF_CHOICE | BIH_HEAD;
       Foul(REASON_FEW_TO_RAIL);
-    } else if (GetFirstBallHit() == 0) {
-      Foul(cueLeft ? REASON_SCRATCH : REASON_BALL_NOT_HIT);
-      if (cueLeft) g.h_Flags |= BIH_HEAD;
-    } else if (cueLeft) {
-      Foul(REASON_SCRATCH);
-      g.h_Flags |= BIH_HEAD;
-    } else if (!g.IsLegalFromKitchen()) {
-      Foul(REASON_NOT_OUT_OF_KITCHEN);
-    } else if (offTable) {
-      Foul(REASON_BALL_OFF_TABLE);
-    } else if (g.h_BallsToRail == 0) {
-      Foul(REASON_RAIL_NOT_HIT);
+    } else if (rules::NoPotFoul({cueLeft, offTable})) {
+      // The foul the pocket games share is set.
     } else if (g.h_SpotMask != 0) {
       Foul(REASON_NO_COMPANION);
     } else {

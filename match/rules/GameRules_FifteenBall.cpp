@@ -28,10 +28,8 @@ void AddPoints(int32_t side, int32_t points) {
 }  // namespace
 
 int32_t GameRules::PointsOnTable() const {
-  int32_t points = 0;
-  for (int32_t b = 1; b <= 15 && b < g_Game->h_BallCount; ++b)
-    if (g_BallStates[b].d_status != BALL_OFF_TABLE) points += b;
-  return points;
+  return rules::PointsOnTable(g_Game->h_BallCount,
+                              [](int32_t b) { return g_BallStates[b].d_status != BALL_OFF_TABLE; });
 }
 
 void GameRules::FifteenBallRules() {
@@ -41,19 +39,12 @@ void GameRules::FifteenBallRules() {
   const bool brk = (inForce & SF_BREAK) != 0;
   const int32_t shooter = g.h_Shooter;
   const int32_t side = g.SideOf(shooter);
-  link.StatsShot(shooter, g.h_GameType);
-  if (brk) g.ResetScores(false);
-  g.CopyShotMasks();
-  g.CopyRailCounts();
-  for (int32_t b = 1; b < g.h_BallCount && b < 32; ++b)
-    if (g.IsBallOffTable(b) && g_GameSpot != nullptr) g_GameSpot->SpotBall(b);
+  rules::OpenShot(brk);
 
   const bool cueLeft = CueLeft();
-  const int32_t first = GetFirstBallHit();
   const uint32_t pocketed = g.h_Pocketed;
   if (link.ShotClockExpired()) {
-    Foul(REASON_SHOT_CLOCK);
-    if (brk) g.h_Flags |= BIH_HEAD;
+    rules::ClockFoul(brk);
   } else if (pocketed == 0) {
     if (brk && (g.h_BallsToRail < 3 || (g.h_BallsToRail == 3 && g.h_ObjectBallsToRail == 3))) {
       // No penalty: the incoming player takes the table or has it broken again.
@@ -62,19 +53,7 @@ void GameRules::FifteenBallRules() {
       g.h_Flags |= SF_CHOICE;
       return;
     }
-    if (first == 0) {
-      Foul(cueLeft ? REASON_SCRATCH : REASON_BALL_NOT_HIT);
-      if (cueLeft) g.h_Flags = BIH_HEAD;
-    } else if (cueLeft) {
-      Foul(REASON_SCRATCH);
-      g.h_Flags |= BIH_HEAD;
-    } else if (!g.IsLegalFromKitchen()) {
-      Foul(REASON_NOT_OUT_OF_KITCHEN);
-    } else if (ObjectOffTable()) {
-      Foul(REASON_BALL_OFF_TABLE);
-    } else if (g.h_BallsToRail == 0) {
-      Foul(REASON_RAIL_NOT_HIT);
-    } else {
+    if (!rules::NoPotFoul({cueLeft, ObjectOffTable()})) {
       g.h_FoulStreak[side] = 0;
       if (inForce & SF_SAFETY) link.StatsNotAttempt();
       ChangeTurn();

@@ -50,11 +50,7 @@ void GameRules::HonoluluRules() {
   const int32_t side = g.SideOf(shooter);
 
   // 1.
-  link.StatsShot(shooter, g.h_GameType);
-  if (brk) g.ResetScores(false);
-  g.CopyShotMasks();
-  g.CopyRailCounts();
-  if (g_GameSpot != nullptr) g_GameSpot->SpotJumpedBalls();
+  rules::OpenShot(brk);
 
   const bool cueLeft = CueLeft();
   const bool offTable = ObjectOffTable();
@@ -84,8 +80,7 @@ void GameRules::HonoluluRules() {
 
   // 2. Counted as a foul of the streak, and the shooter stays.
   if (link.ShotClockExpired()) {
-    Foul(REASON_SHOT_CLOCK);
-    if (brk) g.h_Flags |= BIH_HEAD;
+    rules::ClockFoul(brk);
     link.StatsFoul(shooter, g.h_GameType);
     ++g.h_FoulStreak[side];
     return;
@@ -97,19 +92,7 @@ void GameRules::HonoluluRules() {
     if (brk && !goodBreak) {
       g.h_Flags |= SF_CHOICE;
       Foul(REASON_BAD_BREAK);
-    } else if (GetFirstBallHit() == 0) {
-      Foul(cueLeft ? REASON_SCRATCH : REASON_BALL_NOT_HIT);
-      if (cueLeft) g.h_Flags |= BIH_HEAD;
-    } else if (cueLeft) {
-      Foul(REASON_SCRATCH);
-      g.h_Flags |= BIH_HEAD;
-    } else if (!g.IsLegalFromKitchen()) {
-      Foul(REASON_NOT_OUT_OF_KITCHEN);
-    } else if (offTable) {
-      Foul(REASON_BALL_OFF_TABLE);
-    } else if (g.h_BallsToRail == 0) {
-      Foul(REASON_RAIL_NOT_HIT);
-    } else {
+    } else if (!rules::NoPotFoul({cueLeft, offTable})) {
       g.h_FoulStreak[side] = 0;
       payAndRespot();
       if (inForce & SF_SAFETY) link.StatsNotAttempt();

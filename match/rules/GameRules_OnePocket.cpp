@@ -41,13 +41,11 @@ void GameRules::OnePocketRules() {
   const int32_t opponent = g.NextPlayer(shooter, false);
 
   // 1.
-  link.StatsShot(shooter, g.h_GameType);
-  if (brk) g.ResetScores(false);
-  g.CopyShotMasks();
+  // The balls in the two sides' pockets are counted before any is re-spotted.
+  rules::OpenShot(brk, false);
   uint32_t ownMask = 0, otherMask = 0;
   const int32_t own = g.CountPocketBalls(g.h_OnePocket[side], &ownMask);
   g.CountPocketBalls(g.h_OnePocket[other], &otherMask);
-  g.CopyRailCounts();
   if (g_GameSpot != nullptr) g_GameSpot->SpotJumpedBalls();
 
   const bool cueLeft = CueLeft();
@@ -71,17 +69,7 @@ void GameRules::OnePocketRules() {
 
   if (pocketed == 0) {
     // 3.
-    if (GetFirstBallHit() == 0) {
-      Foul(cueLeft ? REASON_SCRATCH : REASON_BALL_NOT_HIT);
-    } else if (cueLeft) {
-      Foul(REASON_SCRATCH);
-    } else if (!g.IsLegalFromKitchen()) {
-      Foul(REASON_NOT_OUT_OF_KITCHEN);
-    } else if (offTable) {
-      Foul(REASON_BALL_OFF_TABLE);
-    } else if (g.h_BallsToRail == 0) {
-      Foul(REASON_RAIL_NOT_HIT);
-    } else {
+    if (!rules::NoPotFoul({cueLeft, offTable})) {
       g.h_FoulStreak[side] = 0;
       payAll();
       if (inForce & SF_SAFETY) link.StatsNotAttempt();

@@ -276,37 +276,20 @@ void GameRules::RotationRules() {
   const bool brk = (inForce & SF_BREAK) != 0;
   const int32_t shooter = g.h_Shooter;
   const int32_t side = g.SideOf(shooter);
-  link.StatsShot(shooter, g.h_GameType);
-  if (brk) g.ResetScores(false);
-  g.CopyShotMasks();
-  g.CopyRailCounts();
-  SpotAllOff();
+  rules::OpenShot(brk);
 
   const bool cueLeft = CueLeft();
   const int32_t first = GetFirstBallHit();
   const uint32_t pocketed = g.h_Pocketed;
   if (link.ShotClockExpired()) {
-    Foul(REASON_SHOT_CLOCK);
-    if (brk) g.h_Flags |= BIH_HEAD;
+    rules::ClockFoul(brk);
   } else if (pocketed == 0) {
     if (brk && g.h_ObjectBallsToRail < 4) {
       g.h_Flags |= SF_CHOICE | BIH_HEAD;
       Foul(REASON_FOUR_BALLS_NO_RAIL);
-    } else if (first == 0) {
-      Foul(cueLeft ? REASON_SCRATCH : REASON_BALL_NOT_HIT);
-      if (cueLeft) g.h_Flags = BIH_HEAD;
-    } else if (cueLeft) {
-      Foul(REASON_SCRATCH);
-      g.h_Flags |= BIH_HEAD;
-    } else if (!g.IsLegalFromKitchen()) {
-      Foul(REASON_NOT_OUT_OF_KITCHEN);
-    } else if (first != g.h_LowestBall) {
-      Foul(REASON_LOWEST_NOT_FIRST);
-    } else if (ObjectOffTable()) {
-      Foul(REASON_BALL_OFF_TABLE);
-    } else if (g.h_BallsToRail == 0) {
-      Foul(REASON_RAIL_NOT_HIT);
-    } else {
+    } else if (!rules::NoPotFoul(
+                   {cueLeft, ObjectOffTable(), REASON_SCRATCH,
+                    first != g.h_LowestBall ? int32_t{REASON_LOWEST_NOT_FIRST} : int32_t{REASON_NONE}})) {
       g.h_FoulStreak[side] = 0;
       if (inForce & SF_SAFETY) link.StatsNotAttempt();
       ChangeTurn();

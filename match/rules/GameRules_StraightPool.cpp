@@ -82,11 +82,7 @@ void GameRules::StraightPoolRules() {
   const int32_t side = g.SideOf(shooter);
 
   // 1.
-  link.StatsShot(shooter, g.h_GameType);
-  if (brk && !(inForce & SP_REBREAK)) g.ResetScores(false);
-  g.CopyShotMasks();
-  g.CopyRailCounts();
-  if (g_GameSpot != nullptr) g_GameSpot->SpotJumpedBalls();
+  rules::OpenShot(brk && !(inForce & SP_REBREAK));
 
   const bool expired = link.ShotClockExpired();
   const bool cueLeft = CueLeft();

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "match/game/Game.h"
+#include "match/rules/RuleHelpers.h"
 #include "opponent/OppPlayShot.h"
 #include "opponent/eval/EvalShot.h"
 #include "opponent/eval/EvalShotMath.h"
@@ -64,10 +65,7 @@ void EvalShot::ClassifyAfterShot(const GameSnapshot& snap) {
 }
 
 int32_t EvalShot::PointsOnTable(const GameSnapshot& snap) const {
-  int32_t p = 0;
-  for (int32_t b = 1; b <= 15 && b < BallCount(snap); ++b)
-    if (m_Geometry->OnTable(b)) p += b;
-  return p;
+  return rules::PointsOnTable(BallCount(snap), [this](int32_t b) { return m_Geometry->OnTable(b); });
 }
 
 int32_t EvalShot::ClusterSum(const GameSnapshot& snap) const {

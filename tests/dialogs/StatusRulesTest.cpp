@@ -18,6 +18,10 @@ TEST(StatusTexts, LookupsAreBounded) {
   EXPECT_STREQ(FoulText(41), "SHOT CLOCK EXPIRED");
   EXPECT_STREQ(FoulText(51), "PARTNER PASSED TURN");
   EXPECT_STREQ(FoulText(52), "");
+  EXPECT_STREQ(LossReasonText(51), "");
+  EXPECT_STREQ(LossReasonText(52), "3 Fouls");
+  EXPECT_STREQ(LossReasonText(58), "Not Enough Points Left");
+  EXPECT_STREQ(LossReasonText(59), "");
   EXPECT_STREQ(ShortGameName(0), "Practice");
   EXPECT_STREQ(ShortGameName(15), "Snooker");
   EXPECT_STREQ(ShortGameName(28), "Black Ball");
