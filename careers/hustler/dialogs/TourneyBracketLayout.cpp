@@ -9,8 +9,6 @@ namespace tourneybracket {
 
 namespace {
 
-constexpr float kRadius = 13.0f;  // 14 less half the line width
-
 // Matches of losers' round i (from 0) of a field of n: n/4, halving after every odd round.
 int LosersRoundMatches(int n, int i) { return std::max(1, (n / 4) >> (i / 2)); }
 
@@ -71,38 +69,24 @@ void ArcPoints(int type, float cx, float cy, Point out[6]) {
     default:
       break;
   }
-  for (int j = 0; j < 6; ++j) {
-    const double a = (a0 + static_cast<float>(j) * step) * M_PI / 180.0;
-    out[j].x = cx + kRadius * static_cast<float>(std::cos(a)) - 0.5f;
-    out[j].y = cy - kRadius * static_cast<float>(std::sin(a)) - 0.5f;
-  }
+  uiBracketConnector::Arc(cx, cy, a0, step, out);
 }
 
 namespace {
 
-Connector Make(int type1, float c1x, float c1y, int type2, float c2x, float c2y, float s0x, float s1x,
-               float sy) {
-  Connector c{};
-  ArcPoints(type1, c1x, c1y, c.p);
-  ArcPoints(type2, c2x, c2y, c.p + 6);
-  c.p[12] = {s0x, sy};
-  c.p[13] = {s1x, sy};
-  return c;
-}
-
 // Out of the right edges of a pair at (x, y) and (x, y + H + gap), towards the next column.
 Connector Right(int x, int y, int W, int H, int gap) {
   const float e = static_cast<float>(x + W);
-  return Make(1, e, static_cast<float>(y + H / 2 + 14), 4, e, static_cast<float>(y + H + gap + H / 2 - 13),
-              e + 14.0f, e + 24.0f, static_cast<float>(y + H + gap / 2));
+  return uiBracketConnector::Right(e, static_cast<float>(y + H / 2 + 14),
+                                   static_cast<float>(y + H + gap + H / 2 - 13), static_cast<float>(y + H + gap / 2));
 }
 
 // Out of the left edges of a pair, towards the column on the left: the arcs'
 // centres and the stub's height given.
 Connector Left(int x, int arc1Y, int arc2Y, int stubY) {
   const float e = static_cast<float>(x);
-  return Make(2, e, static_cast<float>(arc1Y), 3, e, static_cast<float>(arc2Y), e - 14.0f, e - 24.0f,
-              static_cast<float>(stubY));
+  return uiBracketConnector::Left(e, static_cast<float>(arc1Y), static_cast<float>(arc2Y),
+                                  static_cast<float>(stubY));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 // where the trophy and the results group go, and the scroll ranges.
 #include <vector>
 
+#include "ui/toolkit/uiBracketConnector.h"
+
 class Tourney;
 
 namespace tourneybracket {
@@ -32,13 +34,9 @@ struct ButtonSlot {
 std::vector<ButtonSlot> ButtonOrder(const Shape& s);
 int ConnectorCount(const Shape& s);
 
-struct Point {
-  float x, y;
-};
+using Point = gePointF;
 // Points 0 to 11: the two arcs drawn as one line; 12 and 13: the stub.
-struct Connector {
-  Point p[14];
-};
+using Connector = uiBracketConnector;
 // Six points on a quarter circle of radius 13 around (cx, cy): type 1 from the
 // top to the right, 2 top to left, 3 left to bottom, 4 right to bottom.
 void ArcPoints(int type, float cx, float cy, Point out[6]);
@@ -79,7 +77,7 @@ ScrollRanges Ranges(const Shape& s, int W, int H, int areaWidth, int areaHeight)
 int NameWidth(int clientWidth);
 
 constexpr int kColumnGap = 24;
-constexpr unsigned kConnectorColour = 0xFFD89AFFu;
-constexpr float kConnectorWidth = 2.0f;
+constexpr unsigned kConnectorColour = uiBracketConnector::kColour;
+constexpr float kConnectorWidth = uiBracketConnector::kWidth;
 
 }  // namespace tourneybracket

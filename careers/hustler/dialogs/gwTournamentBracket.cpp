@@ -468,13 +468,7 @@ bool gwTournamentBracket::OnPaint(const geRect* update, bool erase) {
     b->Draw(&r);
     ++m_buttonsDrawn;
   }
-  for (const tb::Connector& c : m_layout.connectors) {
-    gePointF line[12], stub[2];
-    for (int i = 0; i < 12; ++i) line[i] = {c.p[i].x, c.p[i].y};
-    for (int i = 0; i < 2; ++i) stub[i] = {c.p[12 + i].x, c.p[12 + i].y};
-    d->DrawLine(line, 12, tb::kConnectorWidth, 0, tb::kConnectorColour);
-    d->DrawLine(stub, 2, tb::kConnectorWidth, 0, tb::kConnectorColour);
-  }
+  uiBracketConnector::DrawAll(d, m_layout.connectors);
   std::vector<uiWnd*> rest = ResultsGroup();
   rest.insert(rest.begin(), m_trophy);
   for (uiWnd* c : rest) {

@@ -10,20 +10,8 @@ namespace protourbracket {
 namespace {
 
 constexpr int kMaxNameChars = 240;
-constexpr float kArcRadius = 13.0f;  // 14 less half the line width
-
-// Six points of a quarter arc from angle a0 to a1 (degrees, y growing downwards).
-void Arc(Point* out, float cx, float cy, float a0, float a1) {
-  for (int i = 0; i < 6; ++i) {
-    const double t = (a0 + (a1 - a0) * static_cast<float>(i) / 5.0f) * M_PI / 180.0;
-    out[i].x = cx + kArcRadius * static_cast<float>(std::cos(t)) - 0.5f;
-    out[i].y = cy - kArcRadius * static_cast<float>(std::sin(t)) - 0.5f;
-  }
-}
-
 Connector Shifted(Connector c, int ax, int ay) {
-  for (Point& p : c.line) p = {p.x + static_cast<float>(ax), p.y + static_cast<float>(ay)};
-  for (Point& p : c.stub) p = {p.x + static_cast<float>(ax), p.y + static_cast<float>(ay)};
+  for (Point& p : c.p) p = {p.x + static_cast<float>(ax), p.y + static_cast<float>(ay)};
   return c;
 }
 
@@ -90,26 +78,16 @@ int ConnectorCount(const Shape& s) {
 }
 
 Connector RightConnector(float x, float y1, int g, int w, int h) {
-  Connector c{};
-  const float fw = static_cast<float>(w);
-  Arc(c.line, x + fw, y1 + static_cast<float>(h / 2 + 14), 90.0f, 0.0f);
-  Arc(c.line + 6, x + fw, y1 + static_cast<float>(h / 2 + h + g - 13), 0.0f, -90.0f);
-  const float sy = y1 + static_cast<float>(h + g / 2);
-  c.stub[0] = {x + fw + 14.0f, sy};
-  c.stub[1] = {x + fw + 24.0f, sy};
-  return c;
+  return uiBracketConnector::Right(x + static_cast<float>(w), y1 + static_cast<float>(h / 2 + 14),
+                                   y1 + static_cast<float>(h / 2 + h + g - 13), y1 + static_cast<float>(h + g / 2));
 }
 
 Connector LeftConnector(float x, float y1, int g, int w, int h, bool oddLosers) {
   (void)w;
-  Connector c{};
-  Arc(c.line, x, y1 + static_cast<float>(h / 2 + 14), 90.0f, 180.0f);
-  const int bY = oddLosers ? 2 * h + g / 2 - 13 : h / 2 + h + g - 13;
-  Arc(c.line + 6, x, y1 + static_cast<float>(bY), 180.0f, 270.0f);
-  const float sy = y1 + static_cast<float>(oddLosers ? h + g / 4 : h + g / 2);
-  c.stub[0] = {x - 14.0f, sy};
-  c.stub[1] = {x - 24.0f, sy};
-  return c;
+  const int lowerY = oddLosers ? 2 * h + g / 2 - 13 : h / 2 + h + g - 13;
+  const int stubY = oddLosers ? h + g / 4 : h + g / 2;
+  return uiBracketConnector::Left(x, y1 + static_cast<float>(h / 2 + 14), y1 + static_cast<float>(lowerY),
+                                  y1 + static_cast<float>(stubY));
 }
 
 Layout LayOut(const Shape& s, int w, int h, int trophyHeight, int ox, int oy, int ax, int ay) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/toolkit/uiBracketConnector.h"
+
 class RHEvent;
 
 namespace protourbracket {
@@ -37,13 +39,9 @@ std::vector<BoxSlot> BoxOrder(const Shape& shape);
 // first-round match in double elimination.
 int ConnectorCount(const Shape& shape);
 
-struct Point {
-  float x, y;
-};
-struct Connector {
-  Point line[12];  // arc A then arc B
-  Point stub[2];
-};
+using Point = gePointF;
+// Points 0 to 11: arc A then arc B, drawn as one line; 12 and 13: the stub.
+using Connector = uiBracketConnector;
 struct BoxPos {
   int x, y;
 };
@@ -93,7 +91,7 @@ ScoreRect ScoreRectangle(int clientWidth, int clientHeight, int textHeight);
 
 constexpr int kNoScore = -999999;
 constexpr int kColumnGap = 24;
-constexpr unsigned kConnectorColour = 0xFFD89AFFu;
-constexpr float kConnectorWidth = 2.0f;
+constexpr unsigned kConnectorColour = uiBracketConnector::kColour;
+constexpr float kConnectorWidth = uiBracketConnector::kWidth;
 
 }  // namespace protourbracket

@@ -510,14 +510,7 @@ void gwProTourBrackets::OnTick(uint32_t wParam, uint32_t time) {
 }
 
 void gwProTourBrackets::DrawConnectors() {
-  geDisplay* d = GetDisplay();
-  for (const pb::Connector& c : m_layout.connectors) {
-    gePointF line[12], stub[2];
-    for (int i = 0; i < 12; ++i) line[i] = {c.line[i].x, c.line[i].y};
-    for (int i = 0; i < 2; ++i) stub[i] = {c.stub[i].x, c.stub[i].y};
-    d->DrawLine(line, 12, pb::kConnectorWidth, 0, pb::kConnectorColour);
-    d->DrawLine(stub, 2, pb::kConnectorWidth, 0, pb::kConnectorColour);
-  }
+  uiBracketConnector::DrawAll(GetDisplay(), m_layout.connectors);
 }
 
 bool gwProTourBrackets::OnPaint(const geRect* update, bool erase) {

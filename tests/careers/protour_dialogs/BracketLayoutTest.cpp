@@ -170,34 +170,34 @@ TEST(BracketLayout, ConnectorArcsAndStubsInScreenPixels) {
   Bracket b(8, true, -10, -20, 100, 50);
   const Connector& c = b.layout.connectors[0];  // right connector of the first match
   const float x = 90, y = 30;                   // box left and top on the screen
-  EXPECT_FLOAT_EQ(c.line[0].x, x + kW - 0.5f);
-  EXPECT_FLOAT_EQ(c.line[0].y, y + 15 + 1 - 0.5f);
-  EXPECT_NEAR(c.line[2].x, x + kW + 13 * std::cos(54 * M_PI / 180) - 0.5, 1e-3);
-  EXPECT_NEAR(c.line[2].y, y + 29 - 13 * std::sin(54 * M_PI / 180) - 0.5, 1e-3);
-  EXPECT_FLOAT_EQ(c.line[5].x, x + kW + 13 - 0.5f);
-  EXPECT_FLOAT_EQ(c.line[5].y, y + 29 - 0.5f);
-  EXPECT_FLOAT_EQ(c.line[6].x, x + kW + 13 - 0.5f);
-  EXPECT_FLOAT_EQ(c.line[6].y, y + 36 - 0.5f);
-  EXPECT_NEAR(c.line[11].x, x + kW - 0.5f, 1e-4);
-  EXPECT_FLOAT_EQ(c.line[11].y, y + 34 + 15 - 0.5f);  // the second box's middle
-  EXPECT_FLOAT_EQ(c.stub[0].x, x + kW + 14);
-  EXPECT_FLOAT_EQ(c.stub[1].x, x + kStep);  // the next column's left edge
-  EXPECT_FLOAT_EQ(c.stub[0].y, y + 32);
+  EXPECT_FLOAT_EQ(c.p[0].x, x + kW - 0.5f);
+  EXPECT_FLOAT_EQ(c.p[0].y, y + 15 + 1 - 0.5f);
+  EXPECT_NEAR(c.p[2].x, x + kW + 13 * std::cos(54 * M_PI / 180) - 0.5, 1e-3);
+  EXPECT_NEAR(c.p[2].y, y + 29 - 13 * std::sin(54 * M_PI / 180) - 0.5, 1e-3);
+  EXPECT_FLOAT_EQ(c.p[5].x, x + kW + 13 - 0.5f);
+  EXPECT_FLOAT_EQ(c.p[5].y, y + 29 - 0.5f);
+  EXPECT_FLOAT_EQ(c.p[6].x, x + kW + 13 - 0.5f);
+  EXPECT_FLOAT_EQ(c.p[6].y, y + 36 - 0.5f);
+  EXPECT_NEAR(c.p[11].x, x + kW - 0.5f, 1e-4);
+  EXPECT_FLOAT_EQ(c.p[11].y, y + 34 + 15 - 0.5f);  // the second box's middle
+  EXPECT_FLOAT_EQ(c.p[12].x, x + kW + 14);
+  EXPECT_FLOAT_EQ(c.p[13].x, x + kStep);  // the next column's left edge
+  EXPECT_FLOAT_EQ(c.p[12].y, y + 32);
   // Its left connector, the mirror image.
   const Connector& l = b.layout.connectors[1];
-  EXPECT_FLOAT_EQ(l.line[0].x, x - 0.5f);
-  EXPECT_FLOAT_EQ(l.line[5].x, x - 13 - 0.5f);
-  EXPECT_NEAR(l.line[11].x, x - 0.5f, 1e-4);
-  EXPECT_FLOAT_EQ(l.line[11].y, y + 49 - 0.5f);
-  EXPECT_FLOAT_EQ(l.stub[1].x, x - 24);
+  EXPECT_FLOAT_EQ(l.p[0].x, x - 0.5f);
+  EXPECT_FLOAT_EQ(l.p[5].x, x - 13 - 0.5f);
+  EXPECT_NEAR(l.p[11].x, x - 0.5f, 1e-4);
+  EXPECT_FLOAT_EQ(l.p[11].y, y + 49 - 0.5f);
+  EXPECT_FLOAT_EQ(l.p[13].x, x - 24);
   // An odd losers' round: arc B ends on the lower box's middle, the stub at a quarter of g.
   const int m = b.shape.losers[1][0];
   const BoxPos p1 = b.layout.boxes[static_cast<size_t>(b.BoxOf(m, 0))];
   const BoxPos p2 = b.layout.boxes[static_cast<size_t>(b.BoxOf(m, 1))];
   const Connector& o = b.layout.connectors[static_cast<size_t>(11 + 2)];
-  EXPECT_FLOAT_EQ(o.line[11].y, static_cast<float>(p2.y + 50 + 15) - 0.5f);
-  EXPECT_FLOAT_EQ(o.stub[0].y, static_cast<float>(p1.y + 50 + 30 + 44 / 4));
-  EXPECT_FLOAT_EQ(o.stub[0].x, static_cast<float>(p1.x + 100 - 14));
+  EXPECT_FLOAT_EQ(o.p[11].y, static_cast<float>(p2.y + 50 + 15) - 0.5f);
+  EXPECT_FLOAT_EQ(o.p[12].y, static_cast<float>(p1.y + 50 + 30 + 44 / 4));
+  EXPECT_FLOAT_EQ(o.p[12].x, static_cast<float>(p1.x + 100 - 14));
 }
 
 TEST(BracketLayout, ScrollExtents) {

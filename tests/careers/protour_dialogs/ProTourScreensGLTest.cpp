@@ -259,7 +259,8 @@ TEST_F(ProTourScreensGL, ADoubleBracketsConnectorsAndAFinishedEventsResults) {
   b->Area()->GetWindowRect(&area);
   int points = 0, lilac = 0;
   for (const protourbracket::Connector& c : b->LastLayout().connectors)
-    for (const protourbracket::Point& p : c.line) {
+    for (int i = 0; i < 12; ++i) {  // the arcs' points
+      const protourbracket::Point& p = c.p[i];
       const int x = static_cast<int>(p.x + 0.5f), y = static_cast<int>(p.y + 0.5f);
       if (x < area.left + 2 || x >= area.right - 2 || y < area.top + 2 || y >= area.bottom - 2) continue;
       ++points;
