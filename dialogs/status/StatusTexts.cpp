@@ -78,7 +78,9 @@ const char* Pick(const char* const (&table)[N], int i, const char* outside) {
 
 const char* ResultText(int code) { return Pick(kResults, code, ""); }
 // The foul and game-over reasons are the rules' own texts.
-const char* FoulText(int code) { return code >= 1 && code <= kFoulTextCount ? GameRules::ReasonText(code) : ""; }
+const char* FoulText(int code) {
+  return code >= 1 && code <= kFoulTextCount ? GameRules::ReasonText(code) : "";
+}
 const char* ShortGameName(int gameType) { return Pick(kShortNames, gameType, "Unknown"); }
 const char* ModeText(int mode) { return Pick(kModes, mode, ""); }
 const char* MouseText(int function) { return Pick(kMouse, function, ""); }

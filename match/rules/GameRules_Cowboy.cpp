@@ -120,7 +120,8 @@ void GameRules::CowboyRules() {
     } else if (brk && g.h_BallsToRail == 0) {
       g.h_Flags |= SF_CHOICE;
       Foul(REASON_RAIL_NOT_HIT);
-    } else if (rules::NoPotFoul({cueLeft, ObjectOffTable(), CowboyScratchReason(at100, oneCalled, notOneAlone)})) {
+    } else if (rules::NoPotFoul(
+                   {cueLeft, ObjectOffTable(), CowboyScratchReason(at100, oneCalled, notOneAlone)})) {
       // The foul the pocket games share is set.
     } else if (at100 && notOneAlone) {
       Foul(REASON_NOT_ONE);

@@ -78,7 +78,8 @@ namespace {
 Connector Right(int x, int y, int W, int H, int gap) {
   const float e = static_cast<float>(x + W);
   return uiBracketConnector::Right(e, static_cast<float>(y + H / 2 + 14),
-                                   static_cast<float>(y + H + gap + H / 2 - 13), static_cast<float>(y + H + gap / 2));
+                                   static_cast<float>(y + H + gap + H / 2 - 13),
+                                   static_cast<float>(y + H + gap / 2));
 }
 
 // Out of the left edges of a pair, towards the column on the left: the arcs'

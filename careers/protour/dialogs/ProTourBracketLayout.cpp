@@ -79,7 +79,8 @@ int ConnectorCount(const Shape& s) {
 
 Connector RightConnector(float x, float y1, int g, int w, int h) {
   return uiBracketConnector::Right(x + static_cast<float>(w), y1 + static_cast<float>(h / 2 + 14),
-                                   y1 + static_cast<float>(h / 2 + h + g - 13), y1 + static_cast<float>(h + g / 2));
+                                   y1 + static_cast<float>(h / 2 + h + g - 13),
+                                   y1 + static_cast<float>(h + g / 2));
 }
 
 Connector LeftConnector(float x, float y1, int g, int w, int h, bool oddLosers) {

@@ -509,9 +509,7 @@ void gwProTourBrackets::OnTick(uint32_t wParam, uint32_t time) {
   if (m_popup) m_popup->OnTick(wParam, time);
 }
 
-void gwProTourBrackets::DrawConnectors() {
-  uiBracketConnector::DrawAll(GetDisplay(), m_layout.connectors);
-}
+void gwProTourBrackets::DrawConnectors() { uiBracketConnector::DrawAll(GetDisplay(), m_layout.connectors); }
 
 bool gwProTourBrackets::OnPaint(const geRect* update, bool erase) {
   links::ProTourHost().SetRenderMode(3);
