@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 #include "tests/match/EightBallShots.h"
 
@@ -47,7 +48,7 @@ struct Pool : eightshots::Table {
 
   // Only these object balls are on the table, in a row out of the way at the
   // head end.
-  static void Leave(std::initializer_list<int> balls) {
+  static void Leave(const std::vector<int>& balls) {
     for (int b = 1; b < g_Game->h_BallCount; ++b) g_BallStates[b].d_status = BALL_OFF_TABLE;
     int k = 0;
     for (int b : balls) {

@@ -91,15 +91,12 @@ void Judge(const Row& row, const Step& step, const char* what) {
   step.setup(g);
   const GameSnapshot snap = SnapshotOf(g);
   const int shooter = g.h_Shooter;
-  const double H = g_TableData.tableLength;
   switch (step.kind) {
     case kPot:
-      Table::LineUp(step.what, 3, 6.0, 4.0);
-      t.ShootAt(g_BallStates[step.what].d_loc[0], g_BallStates[step.what].d_loc[2], 40);
+      t.Pot(step.what, 3);
       break;
     case kMiss:
-      Table::Put(0, 0, 0.25 * H);
-      t.ShootAt(-100, 0.25 * H, 10);
+      t.Miss();
       break;
     case kPotScratch:
       t.Pot(step.what, 3, true);
@@ -167,16 +164,7 @@ void Judge(const Row& row, const Step& step, const char* what) {
 
 // Only the listed object balls on the table, out of the way at the head end.
 std::function<void(Game&)> Only(std::initializer_list<int> balls) {
-  std::vector<int> list(balls);
-  return [list](Game&) {
-    const double H = g_TableData.tableLength, W = g_TableData.tableWidth;
-    for (int b = 1; b < g_Game->h_BallCount; ++b) g_BallStates[b].d_status = BALL_OFF_TABLE;
-    int k = 0;
-    for (int b : list) {
-      Table::Put(b, -0.5 * W + 2.6 * (k % 6), -0.62 * H + 2.6 * (k / 6));
-      ++k;
-    }
-  };
+  return [list = std::vector<int>(balls)](Game&) { pocketshots::Pool::Leave(list); };
 }
 std::function<void(Game&)> Then(std::function<void(Game&)> first, std::function<void(Game&)> then) {
   return [first, then](Game& g) {
