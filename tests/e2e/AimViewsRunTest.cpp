@@ -126,7 +126,8 @@ TEST(AimViewsRun, OverheadMomentaryOverheadAndZoomChangeTheAimView) {
     const int lo = std::min({Red(p), Green(p), Blue(p)}), hi = std::max({Red(p), Green(p), Blue(p)});
     return lo > 120 && hi - lo < 45;
   };
-  EXPECT_LT(fast.Count(0.0, 0.0, 1.0, 1.0, ballWhite), area / 2) << "the eye is in the cue ball: " << fast.path;
+  EXPECT_LT(fast.Count(0.0, 0.0, 1.0, 1.0, ballWhite), area / 2)
+      << "the eye is in the cue ball: " << fast.path;
   EXPECT_GT(fast.Count(0.0, 0.0, 1.0, 1.0, Cloth), area / 20) << "no table around the ball: " << fast.path;
   EXPECT_GT(CueBallWidth(fast), ballBefore) << "the fast pull did not bring the ball nearer: " << fast.path;
   const e2e::Shot afterFast = Settled(run, "e2e-aim-views-4-fast-released.png", 15);
