@@ -56,7 +56,7 @@ class FrameApp {
   struct PendingOpen {
     int pid;
     uint32_t startMs;
-    char shown[1024];  // the file or address the box names; empty once no longer reported
+    char shown[1024];  // the file or address the box names
   };
   static constexpr int kPendingOpens = 8;
   PendingOpen m_opens[kPendingOpens] = {};

@@ -47,8 +47,10 @@ uint32_t NowMs() {
 }
 
 // An opener that ends within this time with a failure is reported; one that
-// runs longer is showing the page.
+// runs longer is showing the page, unless it ends saying it found no program
+// to show it with (a desktop's opener can try for long before it gives up).
 constexpr uint32_t kOpenWatchMs = 20000;
+constexpr int kOpenerFoundNoTool = 3;
 
 void OpenFailedBox(const char* shown) {
   const bool web = std::strncmp(shown, "https://", 8) == 0 || std::strncmp(shown, "http://", 7) == 0;
@@ -313,13 +315,13 @@ void FrameApp::PollShellOpens() {
     int status = 0;
     const pid_t r = waitpid(p.pid, &status, WNOHANG);
     if (r == 0) {
-      // Still running: after a while it is showing the page, and its end is
-      // only waited for (so it leaves no zombie), not reported.
-      if (NowMs() - p.startMs >= kOpenWatchMs) p.shown[0] = 0;
       ++i;
       continue;
     }
-    if (r == p.pid && p.shown[0] && (!WIFEXITED(status) || WEXITSTATUS(status) != 0)) OpenFailedBox(p.shown);
+    const bool failed = !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+    const bool nothingShown = WIFEXITED(status) && WEXITSTATUS(status) == kOpenerFoundNoTool;
+    if (r == p.pid && p.shown[0] && failed && (nothingShown || NowMs() - p.startMs < kOpenWatchMs))
+      OpenFailedBox(p.shown);
     std::memmove(m_opens + i, m_opens + i + 1, sizeof m_opens[0] * (size_t)(m_openCount - i - 1));
     --m_openCount;
   }

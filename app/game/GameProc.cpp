@@ -607,12 +607,17 @@ void GameProc::Rerack(int flag) {
   SetAim();
 }
 
+// The cue lined up again for the balls' new places at the player's own butt
+// angle and tip: the ones the clearance left are for the old places.
+void GameProc::LineUpAtSetButtAngle() {
+  if (!g_Control || !g_Game) return;
+  const double english[2] = {g_Game->h_Stroke.reqEnglishX, g_Game->h_Stroke.reqEnglishY};
+  g_Control->SetButtAngle(g_Game->h_Stroke.setButtAngle, english, false);
+}
+
 void GameProc::SpotBall(int ball) {
   if (g_GameSpot) g_GameSpot->SpotBall(ball);
-  if (g_Control && g_Game) {
-    const double english[2] = {g_Game->h_Stroke.englishX, g_Game->h_Stroke.englishY};
-    g_Control->SetButtAngle(g_Game->h_Stroke.setButtAngle, english, false);
-  }
+  LineUpAtSetButtAngle();
   RecordEvent(11, ball);
 }
 
@@ -620,10 +625,7 @@ void GameProc::SpotBalls(const uint8_t onTable[23]) {
   // The game option takes balls off (0) and spots them (1) within the game's
   // ball count; 2 marks a ball the game does not use.
   if (onTable && g_GameOption) g_GameOption->SetBallsOnTable(onTable);
-  if (g_Control && g_Game) {
-    const double english[2] = {g_Game->h_Stroke.englishX, g_Game->h_Stroke.englishY};
-    g_Control->SetButtAngle(g_Game->h_Stroke.setButtAngle, english, false);
-  }
+  LineUpAtSetButtAngle();
   if (g_GameStack && g_GameStack->currentState == GS_MOVE_BALL_1) g_GameStack->currentState = GS_MOVE_BALL;
 }
 

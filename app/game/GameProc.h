@@ -86,6 +86,7 @@ class GameProc {
   int playerCount = 0;
 
  private:
+  static void LineUpAtSetButtAngle();
   void StopComputer();
   void SetAim();
   bool m_ownsScene = false;

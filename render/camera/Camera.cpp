@@ -247,18 +247,31 @@ void Camera::Orbit(double yaw, double pitch, double roll, double limit, bool res
 
 void Camera::Zoom(double amount, double maxRadius, double minDistance, bool restrict) {
   const Vec3 z = AxisZ(GetOrientationQuat());
-  const Vec3 eye0 = GetEyePosition(), eye1 = eye0 + amount * z;
+  const Vec3 eye0 = GetEyePosition();
+  Vec3 eye1 = eye0 + amount * z;
   const double r = ScaleDistanceForFov(maxRadius);
   if (Dot(eye1, eye1) >= Dot(eye0, eye0) && Dot(eye1, eye1) >= r * r) return;
-  if (restrict && Dot(CueBallPosition() - eye1, z) <= 1.0) return;
   // In any mode the eye stays outside the cue ball (radius 1): nearer than
   // its clearance the picture is the ball's inside. Moving away is allowed.
+  // A fast pull moves the eye far in one frame, past the ball and beyond its
+  // clearance: the eye stops where its path first meets the clearance.
   constexpr double kCueBallClearance = 3.0;
   if (g_BallStates[0].d_status != BALL_OFF_TABLE) {
-    const Vec3 before = CueBallPosition() - eye0, after = CueBallPosition() - eye1;
-    if (Dot(after, after) < kCueBallClearance * kCueBallClearance && Dot(after, after) < Dot(before, before))
-      return;
+    const Vec3 ball = CueBallPosition();
+    const Vec3 before = ball - eye0, after = ball - eye1;
+    const double c2 = kCueBallClearance * kCueBallClearance;
+    if (Dot(after, after) < c2 && Dot(after, after) < Dot(before, before)) return;
+    // Along the path eye0 + s * amount * z, s in [0, 1].
+    const double ahead = Dot(before, z) * (amount < 0.0 ? -1.0 : 1.0);
+    const double closest2 = Dot(before, before) - ahead * ahead;
+    const double step = std::fabs(amount);
+    if (ahead > 0.0 && Dot(before, before) < c2) return;
+    if (ahead > 0.0 && ahead < step && closest2 < c2) {
+      const double entry = ahead - std::sqrt(c2 - closest2);
+      eye1 = eye0 + (amount < 0.0 ? -entry : entry) * z;
+    }
   }
+  if (restrict && Dot(CueBallPosition() - eye1, z) <= 1.0) return;
   const double d = Dot(ToVec(m_view.eye) - eye1, z);
   m_view.distance = std::max(d, restrict ? minDistance : 1.0);
   m_viewChanged = m_positionChanged = 1;

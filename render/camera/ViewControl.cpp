@@ -274,9 +274,11 @@ void ViewControl::Initialize() {
     g_Camera->SetView(start);
     g_Camera->SetAimFromView();
   }
+  // The player's own butt angle and tip, not the ones the clearance left at
+  // the last cue ball's place: fed back, a raised butt would stay raised.
   if (g_Control && g_Game) {
-    const double english[2] = {g_Game->h_Stroke.englishX, g_Game->h_Stroke.englishY};
-    g_Control->SetButtAngle(g_Game->h_Stroke.buttAngle, english, false);
+    const double english[2] = {g_Game->h_Stroke.reqEnglishX, g_Game->h_Stroke.reqEnglishY};
+    g_Control->SetButtAngle(g_Game->h_Stroke.setButtAngle, english, false);
   }
   links::Cues().ShowStick(false);
   geLogPrintf(g_MessageLogger, 0, 5, "Initializing h_LastAimView and h_LastView");

@@ -110,17 +110,39 @@ TEST(AimViewsRun, OverheadMomentaryOverheadAndZoomChangeTheAimView) {
   const e2e::Shot released = Settled(run, "e2e-aim-views-4-released.png", 15);
   EXPECT_EQ(mouseText(before, released), 0) << "the Mouse box is not the aim's again: " << released.path;
 
+  // A fast pull in (ten 60-pixel moves in a fifth of a second, the button
+  // held): a busy frame reads it as one long move, which must stop the eye
+  // outside the cue ball as a slow one does, the table still around it.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const size_t from = run.Log().size();
+    run.Button(1, true);
+    if (run.WaitForLog("Control, key = 4096", 10, from) != std::string::npos) break;
+    run.Button(1, false);
+  }
+  for (int i = 0; i < 10; ++i) run.MoveBy(0, 60, 20);
+  const e2e::Shot fast = ChangedAndSettled(run, released, area / 50, "e2e-aim-views-4-fast-zoom.png", 30);
+  run.Button(1, false);
+  auto ballWhite = [](uint32_t p) {
+    const int lo = std::min({Red(p), Green(p), Blue(p)}), hi = std::max({Red(p), Green(p), Blue(p)});
+    return lo > 120 && hi - lo < 45;
+  };
+  EXPECT_LT(fast.Count(0.0, 0.0, 1.0, 1.0, ballWhite), area / 2)
+      << "the eye is in the cue ball: " << fast.path;
+  EXPECT_GT(fast.Count(0.0, 0.0, 1.0, 1.0, Cloth), area / 20) << "no table around the ball: " << fast.path;
+  EXPECT_GT(CueBallWidth(fast), ballBefore) << "the fast pull did not bring the ball nearer: " << fast.path;
+  const e2e::Shot afterFast = Settled(run, "e2e-aim-views-4-fast-released.png", 15);
+
   // O: the overview, reached by a transition and kept; the Mode box reads
   // "View", not the aim's "Aim/Ball in Hand".
   run.Key("o");
-  Changed(run, released, area / 5, "e2e-aim-views-5-overhead.png", 15);
+  Changed(run, afterFast, area / 5, "e2e-aim-views-5-overhead.png", 15);
   const e2e::Shot over = Settled(run, "e2e-aim-views-5-overhead.png", 15);
-  EXPECT_GT(Differing(released, over), area / 5) << over.path;
+  EXPECT_GT(Differing(afterFast, over), area / 5) << over.path;
   auto modeText = [&](const e2e::Shot& s) {
     return s.Count(l.X(kModeTextX0), l.Y(kStatusTextY0), l.X(kModeTextX1), l.Y(kStatusTextY1), Bright);
   };
-  EXPECT_GT(modeText(released), 0) << released.path;
-  EXPECT_LT(modeText(over), modeText(released) / 2) << "the Mode box kept the aim's text: " << over.path;
+  EXPECT_GT(modeText(afterFast), 0) << afterFast.path;
+  EXPECT_LT(modeText(over), modeText(afterFast) / 2) << "the Mode box kept the aim's text: " << over.path;
   EXPECT_GT(over.Count(0.0, 0.0, 1.0, 1.0, Cloth), area / 6) << "the cloth from above: " << over.path;
   run.Signal(15);
   run.Wait(60);

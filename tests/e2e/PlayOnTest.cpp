@@ -37,8 +37,9 @@ constexpr double kSettingsPageLeft = 300 / kLayoutWidth;
 // a race to one game where the game has games); the log offset of the game's
 // start, or npos. A game type other than the one expected (when one is given)
 // is reported: a step the program read late would pick a neighbouring row.
-size_t StartQuickGame(e2e::ProgramRun& run, int gameRow, const std::string& shots, int playModeSteps = 0,
-                      int gameType = -1) {
+// The set-up with that row's game chosen (and the play mode stepped back), not
+// yet started; the log offset of the main menu's opening, or npos.
+size_t ChooseQuickGame(e2e::ProgramRun& run, int gameRow, const std::string& shots, int playModeSteps) {
   size_t at = OpenQuickPlaySetup(run);
   if (at == std::string::npos) return at;
   const Layout l(run);
@@ -67,6 +68,14 @@ size_t StartQuickGame(e2e::ProgramRun& run, int gameRow, const std::string& shot
   }
   run.WaitForLog("never logged", 1);
   run.Screenshot(shots + "-01-setup.png");
+  return at;
+}
+
+size_t StartQuickGame(e2e::ProgramRun& run, int gameRow, const std::string& shots, int playModeSteps = 0,
+                      int gameType = -1) {
+  size_t at = ChooseQuickGame(run, gameRow, shots, playModeSteps);
+  if (at == std::string::npos) return at;
+  const Layout l(run);
   run.Click(l.X(kSetupOkX), l.Y(kSetupOkY));
   const std::string started = "GameProc::NewGame - game type ";
   at = run.WaitForLog(started, 120, at);
@@ -442,6 +451,42 @@ TEST(PlayOn, OnePocketsPocketIsPickedOnTheTable) {
   const size_t from = run.Log().size();
   run.Key("m");
   EXPECT_NE(run.WaitForLog("Control, key = 77", 20, from), std::string::npos) << "the prompt never closed";
+}
+
+// One Pocket against the computer, which does not play it: OK on the set-up
+// tells so in a box over the set-up (drawn around it, not a black screen),
+// and the box's OK leaves the set-up to choose again.
+TEST(PlayOn, AComputerThatCannotPlayTheGameIsToldOverTheSetup) {
+  e2e::ProgramRun run;
+  std::string why;
+  if (!run.Usable(&why)) RH_SKIP() << why;
+  run.SkipFirstStart();
+  ASSERT_TRUE(run.Start({"-debug5"}));
+  SaveLog saveLog{run, "e2e-refused-message.log"};
+  const size_t menu = ChooseQuickGame(run, kOnePocketRow, "e2e-refused", 0);
+  ASSERT_NE(menu, std::string::npos);
+  const Layout l(run);
+  const e2e::Shot setup = run.Screenshot("e2e-refused-01-setup.png");
+  const size_t from = run.Log().size();
+  run.Click(l.X(kSetupOkX), l.Y(kSetupOkY));
+  ASSERT_NE(run.WaitForLog("Message box - Illegal Opponent Selection", 30, from), std::string::npos);
+  const e2e::Shot box =
+      ChangedAndSettled(run, setup, setup.width * setup.height / 100, "e2e-refused-02-box.png");
+  ASSERT_FALSE(box.pixels.empty());
+  // Outside the box the set-up stays drawn: its foot with Cancel and OK.
+  EXPECT_GT(box.Count(0.0, l.Y(0.9), 1.0, 1.0, Drawn), box.width * box.height / 10 / 4)
+      << "the set-up is gone behind the box: " << box.path;
+  EXPECT_GT(box.Count(0.0, 0.0, 1.0, 1.0, Drawn), box.width * box.height / 2)
+      << "a black screen behind the box: " << box.path;
+  EXPECT_EQ(run.Log().find("GameProc::NewGame - game type", from), std::string::npos);
+  run.Key("Return");
+  e2e::Shot again;
+  EXPECT_TRUE(ShowsWithin(
+      run, "e2e-refused-03-setup-again.png", 20, [&](const e2e::Shot& s) { return SetupButtonsShow(run, s); },
+      &again))
+      << "the set-up is not back: " << again.path;
+  run.Signal(15);
+  run.Wait(60);
 }
 
 }  // namespace

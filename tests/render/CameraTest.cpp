@@ -154,6 +154,19 @@ TEST_F(CameraGeometry, ZoomRefusesLeavingTheSphereAndPassingTheCueBall) {
   EXPECT_NEAR(camera.GetView().distance, 3.5, 1e-9);
   camera.Zoom(-2.0, 300.0, 1.0, false);
   EXPECT_NEAR(camera.GetView().distance, 5.5, 1e-9);
+  // A fast pull read in one frame, past the ball and out of its clearance on
+  // the far side: the eye stops where its path meets the clearance, with or
+  // without the aim's restriction.
+  for (bool restricted : {false, true}) {
+    camera.SetView(Looking(0.0, 50.0));
+    camera.Zoom(60.0, 300.0, 1.0, restricted);
+    EXPECT_NEAR(camera.GetView().distance, 3.0, 1e-9) << restricted;
+  }
+  // Off to the side of the path the ball is no obstacle.
+  camera.SetView(Looking(0.0, 50.0));
+  g_BallStates[0].d_loc[0] = 4.0;
+  camera.Zoom(45.0, 300.0, 1.0, false);
+  EXPECT_NEAR(camera.GetView().distance, 5.0, 1e-9);
 }
 
 TEST_F(CameraGeometry, SetViewPitchTurnsAboutTheOwnAxisKeepingTheHeading) {

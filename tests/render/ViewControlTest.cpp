@@ -55,6 +55,37 @@ TEST_F(Views, GameStartClampsTheUserDistanceAndFillsEveryPlayersViews) {
   EXPECT_NEAR(match.game->h_Stroke.aim[2], -1.0, 1e-12);
 }
 
+// A clearance that raises the butt to its floor and lowers a high tip.
+class RaisingCue : public CueLink {
+ public:
+  bool HasStick() override { return true; }
+  void AdjustButtAngle(double record[5], double, const double*, bool) override {
+    if (record[0] < floor) record[0] = floor;
+    if (record[4] > tipTo) record[4] = tipTo;
+  }
+  double floor = 0.0, tipTo = 1.0;
+};
+
+TEST_F(Views, GameStartLinesTheCueUpAtThePlayersButtAngleNotTheOneLastRaised) {
+  RaisingCue cue;
+  ScopedLink<CueLink> cueLink{&cue};
+  cue.ShowStick(true);
+  GameStroke& s = match.game->h_Stroke;
+  // The last cue ball's place raised the butt to 0.5 and lowered the tip.
+  s.setButtAngle = 0.02;
+  s.buttAngle = 0.5;
+  s.reqEnglishY = 0.3;
+  s.englishY = 0.1;
+  views.Initialize();
+  EXPECT_DOUBLE_EQ(s.buttAngle, 0.02);
+  EXPECT_DOUBLE_EQ(s.englishY, 0.3);
+  // Where the new place needs it, the clearance still raises it.
+  cue.ShowStick(true);
+  cue.floor = 0.1;
+  views.Initialize();
+  EXPECT_DOUBLE_EQ(s.buttAngle, 0.1);
+}
+
 TEST_F(Views, PanIgnoresTheEdgeRowsAndColumnsPerAxis) {
   camera.SetCentrePixel(512, 384);
   views.PanCentre(10, 20);  // halved: (5, 10)

@@ -27,6 +27,7 @@ class gwMsgBox : public uiDlg {
   int SetMessage(const char* title, const char* body, const char* first, const char* third,
                  const char* second, int align, bool escape);
   int32_t NotifyMsg(uint32_t message, uint32_t wParam, uint32_t lParam) override;
+  bool ShowsDialogBelow() const override { return true; }
 
   const char* Body() const { return m_body; }
   const char* Title() const { return m_title; }

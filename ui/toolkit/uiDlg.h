@@ -34,6 +34,9 @@ class uiDlg : public uiWnd {
   // 0 the first tab stop, 1 previous, 2 next, 3 and 4 the further links.
   void MoveFocus(int direction);
   bool NeedsPaint() const { return !IsRectEmpty(m_update); }
+  // A small box over another dialog leaves that dialog in sight around it:
+  // the manager draws it first (otherwise only the top dialog is drawn).
+  virtual bool ShowsDialogBelow() const { return false; }
 
   // The control that has the focus (the hover child).
   uiWnd* GetFocusedControl() const { return m_hover; }

@@ -263,7 +263,11 @@ void uiDlgMan::Draw() {
   };
   m_modeless->Rewind(0);
   while (void* d = m_modeless->Next()) paint(static_cast<uiDlg*>(d));
-  if (uiDlg* top = GetTop()) paint(top);
+  if (m_top >= 0) {
+    int32_t first = m_top;
+    while (first > 0 && m_stack[(size_t)first]->ShowsDialogBelow()) --first;
+    for (int32_t i = first; i <= m_top; ++i) paint(m_stack[(size_t)i]);
+  }
   m_redraw = false;
 }
 
