@@ -35,13 +35,17 @@ inline bool SegmentMeetsBound(double x, double z, double dx, double dz, double l
 // A grid over the bounded entries of a list: each cell has a bit for every
 // entry whose disc may reach into it; unbounded entries are always set. A
 // query ORs the cells a box covers, so the entries come out in list order.
+// Each row of cells (one x) keeps the ORs of its runs of 1, 2, 4, 8 and 16
+// cells, so a query takes two runs a row.
 struct BoundGrid {
   static constexpr int kCells = 16;  // along each axis
+  static constexpr int kLevels = 5;  // runs of 2^level cells
   static constexpr int kWords = BDE_MAX_BOUNDED / 64;
   bool valid;
+  int words;  // the words that hold the list's entries
   double x0, z0, inv_x, inv_z;
   uint64_t always[kWords];
-  uint64_t cells[kCells * kCells][kWords];
+  uint64_t runs[kCells][kLevels][kCells][kWords];  // [x][level][first z]
   void build(int count, const ObjectBound* bounds);
   // The entries (below BDE_MAX_BOUNDED) that may reach into the box.
   void query(double xlo, double xhi, double zlo, double zhi, uint64_t out[kWords]) const;
