@@ -438,6 +438,11 @@ class FlightReach {
   double box_[4] = {0.0, 0.0, 0.0, 0.0};
 };
 
+// A contact now: nothing can come before it. Every offer of the flying
+// search is at 0 or later when gravity pulls down (the times of the floor
+// and bed levels are the only ones that could turn negative otherwise).
+inline bool settled(const SearchContext& ctx) { return ctx.cand->time <= 0.0 && g_engine.gravity > 0.0; }
+
 // The bounds a flying search skips entries by: the list's, its grid's and
 // its groups' members'.
 struct FlyingBounds {
@@ -450,8 +455,10 @@ struct FlyingBounds {
 void search_flying_list(SearchContext& ctx, int count, BDEObject* const* list, const FlyingBounds* fb = nullptr,
                         const ObjectBound* bounds = nullptr) {
   if (fb != nullptr) bounds = fb->bounds;
+  if (settled(ctx)) return;
   FlightReach reach(ctx, bounds != nullptr);
   for_reachable_entries(fb != nullptr ? fb->grid : nullptr, count, reach.box(), [&](int i) {
+    if (settled(ctx)) return;
     const BDEObject& o = *list[i];
     if (bounds != nullptr && i < BDE_MAX_BOUNDED && bounds[i].bounded && !reach.may_touch(bounds[i])) return;
     if (o.flags & BDE_OBJ_GROUP) {
