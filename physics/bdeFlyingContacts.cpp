@@ -452,8 +452,8 @@ struct FlyingBounds {
   const ObjectBound* members;
 };
 
-void search_flying_list(SearchContext& ctx, int count, BDEObject* const* list, const FlyingBounds* fb = nullptr,
-                        const ObjectBound* bounds = nullptr) {
+void search_flying_list(SearchContext& ctx, int count, BDEObject* const* list,
+                        const FlyingBounds* fb = nullptr, const ObjectBound* bounds = nullptr) {
   if (fb != nullptr) bounds = fb->bounds;
   if (settled(ctx)) return;
   FlightReach reach(ctx, bounds != nullptr);
@@ -495,7 +495,8 @@ void flying_object_search(SearchContext& ctx) {
     else
       flying_shape(ctx, *e.bed);
   }
-  const FlyingBounds fb = {e.full_flying_bounds, &e.full_flying_grid, e.full_member_first, e.full_member_bounds};
+  const FlyingBounds fb = {e.full_flying_bounds, &e.full_flying_grid, e.full_member_first,
+                           e.full_member_bounds};
   search_flying_list(ctx, e.full_count, e.full, e.cull_unreachable ? &fb : nullptr);
 }
 
@@ -650,7 +651,8 @@ void compute_member_flying_bounds(int count, BDEObject* const* list, int16_t* fi
   for (int i = 0; i < count && i < BDE_MAX_BOUNDED; ++i) {
     const BDEObject& o = *list[i];
     first[i] = -1;
-    if (!(o.flags & BDE_OBJ_GROUP) || o.sub_count <= 0 || o.sub_count > BDE_MAX_MEMBER_BOUNDS - used) continue;
+    if (!(o.flags & BDE_OBJ_GROUP) || o.sub_count <= 0 || o.sub_count > BDE_MAX_MEMBER_BOUNDS - used)
+      continue;
     // A nested group is searched whole: its members' members have no bounds.
     bool nested = false;
     for (int k = 0; k < o.sub_count; ++k) nested = nested || (o.members[k]->flags & BDE_OBJ_GROUP) != 0;

@@ -17,7 +17,7 @@ struct ObjectBound {
   // The heights the centre can be at then (flying bounds only; y down).
   double ylo = -HUGE_VAL, yhi = HUGE_VAL;
 };
-constexpr int BDE_MAX_BOUNDED = 256;  // list entries beyond these are always searched
+constexpr int BDE_MAX_BOUNDED = 256;        // list entries beyond these are always searched
 constexpr int BDE_MAX_MEMBER_BOUNDS = 512;  // group members of a list with bounds; the rest always searched
 
 // Whether an entry's disc comes within `limit` of its radius of the segment

@@ -69,8 +69,8 @@ std::string Mismatch(const Played& full, const Played& culled) {
   if (full.reports.size() != culled.reports.size()) return "contact report count";
   for (size_t i = 0; i < full.reports.size(); ++i) {
     const BDEContactReport &a = full.reports[i], &b = culled.reports[i];
-    if (a.material_id != b.material_id || a.time != b.time || a.speed != b.speed || a.x != b.x || a.y != b.y ||
-        a.z != b.z)
+    if (a.material_id != b.material_id || a.time != b.time || a.speed != b.speed || a.x != b.x ||
+        a.y != b.y || a.z != b.z)
       return "contact report " + std::to_string(i);
   }
   if (full.frames.size() != culled.frames.size()) return "frame count";
