@@ -2,6 +2,7 @@
 // and the event loop.
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "physics/bdeInternal.h"
 #include "physics/bdeVector.h"
@@ -186,7 +187,8 @@ void bde_init() {
 }
 
 void bde_reset() {
-  g_engine = Engine{};
+  // Value-initialised in place: the engine is too large for a temporary on a stack.
+  new (&g_engine) Engine{};
   bde_init();
 }
 
