@@ -38,14 +38,22 @@ void BoundGrid::build(int count, const ObjectBound* bounds) {
   z0 = zlo;
   inv_x = xhi > xlo ? kCells / (xhi - xlo) : 0.0;
   inv_z = zhi > zlo ? kCells / (zhi - zlo) : 0.0;
+  words = (n + 63) / 64;
   for (int i = 0; i < n; ++i) {
     const ObjectBound& b = bounds[i];
     if (!b.bounded) continue;
     const int cx0 = cell_of(b.x - b.r - kSlack, x0, inv_x), cx1 = cell_of(b.x + b.r + kSlack, x0, inv_x);
     const int cz0 = cell_of(b.z - b.r - kSlack, z0, inv_z), cz1 = cell_of(b.z + b.r + kSlack, z0, inv_z);
     for (int cx = cx0; cx <= cx1; ++cx)
-      for (int cz = cz0; cz <= cz1; ++cz) cells[cx * kCells + cz][i / 64] |= 1ull << (i % 64);
+      for (int cz = cz0; cz <= cz1; ++cz) runs[cx][0][cz][i / 64] |= 1ull << (i % 64);
   }
+  for (int cx = 0; cx < kCells; ++cx)
+    for (int level = 1; level < kLevels; ++level) {
+      const int half = 1 << (level - 1);
+      for (int cz = 0; cz + 2 * half <= kCells; ++cz)
+        for (int w = 0; w < kWords; ++w)
+          runs[cx][level][cz][w] = runs[cx][level - 1][cz][w] | runs[cx][level - 1][cz + half][w];
+    }
   valid = true;
 }
 
@@ -53,9 +61,16 @@ void BoundGrid::query(double xlo, double xhi, double zlo, double zhi, uint64_t o
   for (int w = 0; w < kWords; ++w) out[w] = always[w];
   const int cx0 = cell_of(xlo - kSlack, x0, inv_x), cx1 = cell_of(xhi + kSlack, x0, inv_x);
   const int cz0 = cell_of(zlo - kSlack, z0, inv_z), cz1 = cell_of(zhi + kSlack, z0, inv_z);
-  for (int cx = cx0; cx <= cx1; ++cx)
-    for (int cz = cz0; cz <= cz1; ++cz)
-      for (int w = 0; w < kWords; ++w) out[w] |= cells[cx * kCells + cz][w];
+  if (cx1 < cx0 || cz1 < cz0) return;
+  // Two runs of the largest power of two that fits cover cz0..cz1.
+  const int count = cz1 - cz0 + 1;
+  const int level = 31 - __builtin_clz((unsigned)count);
+  const int second = cz1 - (1 << level) + 1;
+  for (int cx = cx0; cx <= cx1; ++cx) {
+    const uint64_t* a = runs[cx][level][cz0];
+    const uint64_t* b = runs[cx][level][second];
+    for (int w = 0; w < words; ++w) out[w] |= a[w] | b[w];
+  }
 }
 
 }  // namespace bde

@@ -2,6 +2,7 @@
 // and the event loop.
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "physics/bdeInternal.h"
 #include "physics/bdeVector.h"
@@ -186,7 +187,8 @@ void bde_init() {
 }
 
 void bde_reset() {
-  g_engine = Engine{};
+  // Value-initialised in place: the engine is too large for a temporary on a stack.
+  new (&g_engine) Engine{};
   bde_init();
 }
 
@@ -273,6 +275,7 @@ int32_t bde_set_full_objects(int32_t count, BDEObject* const* list) {
   e.full_count = count;
   e.full = list;
   compute_flying_bounds(count, list, e.full_flying_bounds);
+  compute_member_flying_bounds(count, list, e.full_member_first, e.full_member_bounds);
   e.full_flying_grid.build(count, e.full_flying_bounds);
   g_engine.full_set = true;
   return BDE_OK;
@@ -294,6 +297,7 @@ int32_t bde_set_minimal_objects(int32_t count, BDEObject* const* list) {
   if (rc == BDE_OK) {
     compute_object_bounds(count, list, g_engine.minimal_bounds);
     compute_flying_bounds(count, list, g_engine.minimal_flying_bounds);
+    compute_member_flying_bounds(count, list, g_engine.minimal_member_first, g_engine.minimal_member_bounds);
     g_engine.minimal_grid.build(count, g_engine.minimal_bounds);
     g_engine.minimal_flying_grid.build(count, g_engine.minimal_flying_bounds);
   }

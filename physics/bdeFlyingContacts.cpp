@@ -378,6 +378,8 @@ class FlightReach {
   bool may_touch(const ObjectBound& o) {
     if (ctx_.cand->time < horizon_) update();
     if (!finite_) return true;
+    // The heights the flight passes through, with the same margin.
+    if (o.ylo > y_hi_ + kHeightMargin || o.yhi < y_lo_ - kHeightMargin) return false;
     return SegmentMeetsBound(x_, z_, dx_, dz_, length_, o, 1.0);
   }
 
@@ -408,25 +410,61 @@ class FlightReach {
       dz_ = vz / v;
       length_ = v * h;
     }
+    // y(t) = y0 + vy t + G t^2 / 2 over [0, h]: its ends and its turning point.
+    const double y0 = b.location[1], vy = b.velocity[1], G = g_engine.gravity;
+    const double yh = y0 + h * (vy + 0.5 * G * h);
+    y_lo_ = std::fmin(y0, yh);
+    y_hi_ = std::fmax(y0, yh);
+    if (G != 0.0) {
+      const double tv = -vy / G;
+      if (tv > 0.0 && tv < h) {
+        const double yv = y0 + 0.5 * vy * tv;
+        y_lo_ = std::fmin(y_lo_, yv);
+        y_hi_ = std::fmax(y_hi_, yv);
+      }
+    }
+    if (!(y_lo_ <= y_hi_)) y_lo_ = -HUGE_VAL, y_hi_ = HUGE_VAL;  // NaN: every height
     finite_ = std::isfinite(x_) && std::isfinite(z_) && std::isfinite(length_) && std::isfinite(dx_) &&
               std::isfinite(dz_);
   }
+
+  static constexpr double kHeightMargin = 0.2;  // above the contact tolerances
 
   const SearchContext& ctx_;
   bool finite_ = false;
   double horizon_ = 0.0;
   double x_ = 0.0, z_ = 0.0, dx_ = 0.0, dz_ = 0.0, length_ = 0.0;
+  double y_lo_ = -HUGE_VAL, y_hi_ = HUGE_VAL;
   double box_[4] = {0.0, 0.0, 0.0, 0.0};
 };
 
+// A contact now: nothing can come before it. Every offer of the flying
+// search is at 0 or later when gravity pulls down (the times of the floor
+// and bed levels are the only ones that could turn negative otherwise).
+inline bool settled(const SearchContext& ctx) { return ctx.cand->time <= 0.0 && g_engine.gravity > 0.0; }
+
+// The bounds a flying search skips entries by: the list's, its grid's and
+// its groups' members'.
+struct FlyingBounds {
+  const ObjectBound* bounds;
+  const BoundGrid* grid;
+  const int16_t* member_first;
+  const ObjectBound* members;
+};
+
 void search_flying_list(SearchContext& ctx, int count, BDEObject* const* list,
-                        const ObjectBound* bounds = nullptr, const BoundGrid* grid = nullptr) {
+                        const FlyingBounds* fb = nullptr, const ObjectBound* bounds = nullptr) {
+  if (fb != nullptr) bounds = fb->bounds;
+  if (settled(ctx)) return;
   FlightReach reach(ctx, bounds != nullptr);
-  for_reachable_entries(bounds != nullptr ? grid : nullptr, count, reach.box(), [&](int i) {
+  for_reachable_entries(fb != nullptr ? fb->grid : nullptr, count, reach.box(), [&](int i) {
+    if (settled(ctx)) return;
     const BDEObject& o = *list[i];
     if (bounds != nullptr && i < BDE_MAX_BOUNDED && bounds[i].bounded && !reach.may_touch(bounds[i])) return;
     if (o.flags & BDE_OBJ_GROUP) {
-      if (group_reached(ctx, o)) search_flying_list(ctx, o.sub_count, o.members);
+      if (!group_reached(ctx, o)) return;
+      const int first = fb != nullptr && i < BDE_MAX_BOUNDED ? fb->member_first[i] : -1;
+      search_flying_list(ctx, o.sub_count, o.members, nullptr, first >= 0 ? fb->members + first : nullptr);
     } else if (o.flags & (BDE_OBJ_FLOOR | BDE_OBJ_BED)) {
       return;  // handled first
     } else if (o.flags & BDE_OBJ_LINE) {
@@ -445,8 +483,9 @@ void flying_object_search(SearchContext& ctx) {
   const Engine& e = g_engine;
   if (ctx.flags & CTX_MINIMAL) {
     if (e.bed != nullptr) level_contact(ctx, *e.bed, ctx.ball->location[1], -F_0001, F_01);
-    search_flying_list(ctx, e.minimal_count, e.minimal,
-                       e.cull_unreachable ? e.minimal_flying_bounds : nullptr, &e.minimal_flying_grid);
+    const FlyingBounds fb = {e.minimal_flying_bounds, &e.minimal_flying_grid, e.minimal_member_first,
+                             e.minimal_member_bounds};
+    search_flying_list(ctx, e.minimal_count, e.minimal, e.cull_unreachable ? &fb : nullptr);
     return;
   }
   if (e.floor != nullptr) floor_level(ctx, *e.floor);
@@ -456,9 +495,85 @@ void flying_object_search(SearchContext& ctx) {
     else
       flying_shape(ctx, *e.bed);
   }
-  search_flying_list(ctx, e.full_count, e.full, e.cull_unreachable ? e.full_flying_bounds : nullptr,
-                     &e.full_flying_grid);
+  const FlyingBounds fb = {e.full_flying_bounds, &e.full_flying_grid, e.full_member_first,
+                           e.full_member_bounds};
+  search_flying_list(ctx, e.full_count, e.full, e.cull_unreachable ? &fb : nullptr);
 }
+
+namespace {
+
+// A clipped plane touched by a ball in flight: the contact point q = c - N
+// lies within the contact tolerances of the plane (touching now counts from
+// 0.1 inside) and in every half-space item ahead of the list's first
+// any-of item (each of those excludes on its own). That slab cut by the
+// items is a convex body; when it is bounded, its vertices (every three of
+// its faces, with a large box closing it) give the centre's horizontal
+// extent. Unbounded when the items leave it open.
+ObjectBound plane_flying_bound(const BDEObject& o) {
+  const ObjectBound none = {0.0, 0.0, 0.0, false};
+  const double* g = o.geometry;
+  const double N[3] = {g[PL_NX], g[PL_NY], g[PL_NZ]};
+  const double P[3] = {g[PL_PX], g[PL_PY], g[PL_PZ]};
+  constexpr int kMaxFaces = 24;
+  constexpr double kBox = 1000.0;
+  double fn[kMaxFaces][3], fd[kMaxFaces];  // faces fn . x <= fd
+  int faces = 0;
+  auto add = [&](double a, double b, double c, double d) {
+    fn[faces][0] = a, fn[faces][1] = b, fn[faces][2] = c, fd[faces] = d;
+    ++faces;
+  };
+  const double np = dot3(N, P);
+  add(N[0], N[1], N[2], np + 0.05);
+  add(-N[0], -N[1], -N[2], -(np - 0.2));
+  for (int k = 0; k < 3; ++k) {
+    double e[3] = {0.0, 0.0, 0.0};
+    e[k] = 1.0;
+    add(e[0], e[1], e[2], kBox);
+    add(-e[0], -e[1], -e[2], kBox);
+  }
+  int items = 0;
+  for (int i = 0; i < o.sub_count && faces < kMaxFaces; ++i) {
+    const BDEClipItem& it = o.clips[i];
+    if (it.kind == BDE_CLIP_ANY_HALF_SPACE) break;
+    if (it.kind != BDE_CLIP_HALF_SPACE) continue;
+    const double* d = static_cast<const double*>(it.data);
+    add(d[3], d[4], d[5], d[0] * d[3] + d[1] * d[4] + d[2] * d[5]);
+    ++items;
+  }
+  if (items == 0) return none;
+  double xlo = HUGE_VAL, xhi = -HUGE_VAL, zlo = HUGE_VAL, zhi = -HUGE_VAL, ylo = HUGE_VAL, yhi = -HUGE_VAL;
+  for (int a = 0; a < faces; ++a)
+    for (int b = a + 1; b < faces; ++b)
+      for (int c = b + 1; c < faces; ++c) {
+        const double* A = fn[a];
+        const double* B = fn[b];
+        const double* C = fn[c];
+        double bc[3], ca[3], ab[3];
+        cross3(B, C, bc);
+        cross3(C, A, ca);
+        cross3(A, B, ab);
+        const double det = dot3(A, bc);
+        if (std::fabs(det) < 1e-9) continue;
+        double v[3];
+        for (int k = 0; k < 3; ++k) v[k] = (fd[a] * bc[k] + fd[b] * ca[k] + fd[c] * ab[k]) / det;
+        bool inside = true;
+        for (int f = 0; f < faces && inside; ++f)
+          inside = dot3(fn[f], v) <= fd[f] + 1e-6 * (1.0 + std::fabs(fd[f]));
+        if (!inside) continue;
+        // A vertex on the closing box: the body is open that way.
+        for (int k = 0; k < 3; ++k)
+          if (std::fabs(v[k]) > 0.5 * kBox) return none;
+        const double cx = v[0] + N[0], cy = v[1] + N[1], cz = v[2] + N[2];
+        xlo = std::fmin(xlo, cx), xhi = std::fmax(xhi, cx);
+        ylo = std::fmin(ylo, cy), yhi = std::fmax(yhi, cy);
+        zlo = std::fmin(zlo, cz), zhi = std::fmax(zhi, cz);
+      }
+  if (!(xlo <= xhi && zlo <= zhi)) return none;
+  const double hx = 0.5 * (xhi - xlo), hz = 0.5 * (zhi - zlo);
+  return {0.5 * (xlo + xhi), 0.5 * (zlo + zhi), std::sqrt(hx * hx + hz * hz) + 0.05, true, ylo, yhi};
+}
+
+}  // namespace
 
 void compute_flying_bounds(int count, BDEObject* const* list, ObjectBound* bounds) {
   for (int i = 0; i < count && i < BDE_MAX_BOUNDED; ++i) {
@@ -466,51 +581,85 @@ void compute_flying_bounds(int count, BDEObject* const* list, ObjectBound* bound
     const double* g = o.geometry;
     ObjectBound& b = bounds[i];
     b = {0.0, 0.0, 0.0, false};
-    if (o.flags & (BDE_OBJ_GROUP | BDE_OBJ_LINE | BDE_OBJ_BAND | BDE_OBJ_FLOOR | BDE_OBJ_BED)) continue;
-    // Discs of the ball centre's horizontal place at a contact.
+    if (o.flags & BDE_OBJ_GROUP) {  // its members are searched when the path meets its cylinder
+      if (g[CY_R2] > 0.0) b = {g[CY_AX], g[CY_AZ], std::sqrt(g[CY_R2]), true};
+      if (b.bounded && !(std::isfinite(b.x) && std::isfinite(b.z) && std::isfinite(b.r))) b.bounded = false;
+      continue;
+    }
+    if (o.flags & (BDE_OBJ_LINE | BDE_OBJ_BAND | BDE_OBJ_FLOOR | BDE_OBJ_BED)) continue;
+    // Discs of the ball centre's horizontal place at a contact, and the
+    // heights of the centre there.
     switch (o.shape) {
       case BDE_SHAPE_POINT:
-        b = {g[PT_X], g[PT_Z], 1.0, true};
+        b = {g[PT_X], g[PT_Z], 1.0, true, g[PT_Y] - 1.0, g[PT_Y] + 1.0};
         break;
       case BDE_SHAPE_RING_INSIDE:
       case BDE_SHAPE_RING_OUTSIDE:
-        b = {g[RG_X], g[RG_Z], std::fabs(g[RG_R]) + 1.0, true};
+        b = {g[RG_X], g[RG_Z], std::fabs(g[RG_R]) + 1.0, true, g[RG_Y] - 1.0, g[RG_Y] + 1.0};
         break;
       case BDE_SHAPE_SEGMENT: {  // contact points on the segment (the clip test)
         const double dx = g[SG_BX] - g[SG_AX], dz = g[SG_BZ] - g[SG_AZ];
-        b = {0.5 * (g[SG_AX] + g[SG_BX]), 0.5 * (g[SG_AZ] + g[SG_BZ]),
-             0.5 * std::sqrt(dx * dx + dz * dz) + 1.0, true};
+        b = {0.5 * (g[SG_AX] + g[SG_BX]),
+             0.5 * (g[SG_AZ] + g[SG_BZ]),
+             0.5 * std::sqrt(dx * dx + dz * dz) + 1.0,
+             true,
+             std::fmin(g[SG_AY], g[SG_BY]) - 1.0,
+             std::fmax(g[SG_AY], g[SG_BY]) + 1.0};
         break;
       }
       case BDE_SHAPE_DISC:  // the centre above a point of the disc
-        b = {g[RG_X], g[RG_Z], std::fabs(g[RG_R]), true};
+        b = {g[RG_X], g[RG_Z], std::fabs(g[RG_R]), true, g[RG_Y] - 1.0, g[RG_Y] - 1.0};
         break;
       case BDE_SHAPE_CYLINDER_INSIDE:
-      case BDE_SHAPE_CYLINDER_OUTSIDE:
-        b = {g[CY_AX], g[CY_AZ], g[CY_R2] > 0.0 ? std::sqrt(g[CY_R2]) : 0.0, true};
+      case BDE_SHAPE_CYLINDER_OUTSIDE:  // the clip test keeps the centre between the ends
+        b = {g[CY_AX], g[CY_AZ], g[CY_R2] > 0.0 ? std::sqrt(g[CY_R2]) : 0.0, true, g[CY_AY], g[CY_BY]};
         break;
       case BDE_SHAPE_CONE_INSIDE:
       case BDE_SHAPE_CONE_OUTSIDE: {
+        // The clip test keeps the contact height (the centre's plus c) in
+        // the cone's height range.
+        const double ylo = (g[CN_Y1] < g[CN_Y2] ? g[CN_Y1] : g[CN_Y2]) - g[CN_C];
+        const double yhi = (g[CN_Y1] < g[CN_Y2] ? g[CN_Y2] : g[CN_Y1]) - g[CN_C];
         if (g[CN_F] == 0.0) {
           const double rho = o.shape == BDE_SHAPE_CONE_INSIDE ? g[CN_R1] - g[CN_D] : g[CN_R1] + g[CN_D];
-          b = {g[CN_X], g[CN_Z], std::fabs(rho), true};
+          b = {g[CN_X], g[CN_Z], std::fabs(rho), true, ylo, yhi};
         } else {
-          // The centre's distance from the axis is f (y - k), y kept in the
-          // cone's height range by the clip test.
-          const double ylo = (g[CN_Y1] < g[CN_Y2] ? g[CN_Y1] : g[CN_Y2]) - g[CN_C];
-          const double yhi = (g[CN_Y1] < g[CN_Y2] ? g[CN_Y2] : g[CN_Y1]) - g[CN_C];
+          // The centre's distance from the axis is f (y - k).
           const double r1 = std::fabs(g[CN_F] * (ylo - g[CN_K])), r2 = std::fabs(g[CN_F] * (yhi - g[CN_K]));
-          b = {g[CN_X], g[CN_Z], r1 > r2 ? r1 : r2, true};
+          b = {g[CN_X], g[CN_Z], r1 > r2 ? r1 : r2, true, ylo, yhi};
         }
         break;
       }
       case BDE_SHAPE_PLANE:
+        if (o.sub_count > 0) b = plane_flying_bound(o);
         break;
       default:  // never touched in flight
         b = {g[0], g[2], 0.0, true};
         break;
     }
+    if (!(b.ylo <= b.yhi)) b.ylo = -HUGE_VAL, b.yhi = HUGE_VAL;
     if (b.bounded && !(std::isfinite(b.x) && std::isfinite(b.z) && std::isfinite(b.r))) b.bounded = false;
+  }
+}
+
+}  // namespace bde
+
+namespace bde {
+
+void compute_member_flying_bounds(int count, BDEObject* const* list, int16_t* first, ObjectBound* members) {
+  int used = 0;
+  for (int i = 0; i < count && i < BDE_MAX_BOUNDED; ++i) {
+    const BDEObject& o = *list[i];
+    first[i] = -1;
+    if (!(o.flags & BDE_OBJ_GROUP) || o.sub_count <= 0 || o.sub_count > BDE_MAX_MEMBER_BOUNDS - used)
+      continue;
+    // A nested group is searched whole: its members' members have no bounds.
+    bool nested = false;
+    for (int k = 0; k < o.sub_count; ++k) nested = nested || (o.members[k]->flags & BDE_OBJ_GROUP) != 0;
+    if (nested) continue;
+    compute_flying_bounds(o.sub_count, o.members, members + used);
+    first[i] = (int16_t)used;
+    used += o.sub_count;
   }
 }
 

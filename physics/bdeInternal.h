@@ -1,6 +1,7 @@
 #pragma once
 // Engine-side state and the routines shared by the engine's source files.
 // Not part of the public interface (tests use it to reach the pieces).
+#include <cmath>
 #include <cstdint>
 
 #include "physics/bde.h"
@@ -13,8 +14,11 @@ namespace bde {
 struct ObjectBound {
   double x, z, r;
   bool bounded;
+  // The heights the centre can be at then (flying bounds only; y down).
+  double ylo = -HUGE_VAL, yhi = HUGE_VAL;
 };
-constexpr int BDE_MAX_BOUNDED = 256;  // list entries beyond these are always searched
+constexpr int BDE_MAX_BOUNDED = 256;        // list entries beyond these are always searched
+constexpr int BDE_MAX_MEMBER_BOUNDS = 512;  // group members of a list with bounds; the rest always searched
 
 // Whether an entry's disc comes within `limit` of its radius of the segment
 // from (x, z) along the unit direction (dx, dz) for `length`: a ball's reach.
@@ -31,13 +35,17 @@ inline bool SegmentMeetsBound(double x, double z, double dx, double dz, double l
 // A grid over the bounded entries of a list: each cell has a bit for every
 // entry whose disc may reach into it; unbounded entries are always set. A
 // query ORs the cells a box covers, so the entries come out in list order.
+// Each row of cells (one x) keeps the ORs of its runs of 1, 2, 4, 8 and 16
+// cells, so a query takes two runs a row.
 struct BoundGrid {
   static constexpr int kCells = 16;  // along each axis
+  static constexpr int kLevels = 5;  // runs of 2^level cells
   static constexpr int kWords = BDE_MAX_BOUNDED / 64;
   bool valid;
+  int words;  // the words that hold the list's entries
   double x0, z0, inv_x, inv_z;
   uint64_t always[kWords];
-  uint64_t cells[kCells * kCells][kWords];
+  uint64_t runs[kCells][kLevels][kCells][kWords];  // [x][level][first z]
   void build(int count, const ObjectBound* bounds);
   // The entries (below BDE_MAX_BOUNDED) that may reach into the box.
   void query(double xlo, double xhi, double zlo, double zhi, uint64_t out[kWords]) const;
@@ -74,6 +82,12 @@ struct Engine {
   // The same for a ball in flight (anywhere above, in or below the bed).
   ObjectBound full_flying_bounds[BDE_MAX_BOUNDED];
   ObjectBound minimal_flying_bounds[BDE_MAX_BOUNDED];
+  // And of the members of their groups: a group entry's members start at
+  // its offset (-1: searched without bounds).
+  int16_t full_member_first[BDE_MAX_BOUNDED];
+  int16_t minimal_member_first[BDE_MAX_BOUNDED];
+  ObjectBound full_member_bounds[BDE_MAX_MEMBER_BOUNDS];
+  ObjectBound minimal_member_bounds[BDE_MAX_MEMBER_BOUNDS];
   BoundGrid reduced_grid, minimal_grid, full_flying_grid, minimal_flying_grid;
   // Skips the entries a ball cannot reach before its candidate; false searches
   // every entry (the same events, only slower: kept to compare the two).
@@ -236,6 +250,7 @@ void search_sliding_list(SearchContext& ctx, int count, BDEObject* const* list,
                          const ObjectBound* bounds = nullptr, const BoundGrid* grid = nullptr);
 void compute_object_bounds(int count, BDEObject* const* list, ObjectBound* bounds);
 void compute_flying_bounds(int count, BDEObject* const* list, ObjectBound* bounds);
+void compute_member_flying_bounds(int count, BDEObject* const* list, int16_t* first, ObjectBound* members);
 // Calls visit(i) for the entries of a list of count that may reach into the
 // box, in list order: through the grid for the bounded part, then every entry
 // past it. Without a box (null grid or not finite), every entry.

@@ -102,7 +102,9 @@ void reset_event_cache(Slot& s) {
     s.own[i].other = 0;
     s.own[i].outcome = 0;
   }
-  for (int i = 0; i < BDE_MAX_BALLS * BDE_MAX_BALLS; ++i) s.matrix[i] = BDE_TIME_UNKNOWN;
+  // Only the pairs of this simulation's balls are ever read.
+  for (int i = 0; i < s.ball_count; ++i)
+    for (int j = 0; j < s.ball_count; ++j) s.rows[i][j] = BDE_TIME_UNKNOWN;
 }
 
 void find_ball_events(Slot& s) {
@@ -304,7 +306,7 @@ void collect_earliest_events(Slot& s) {
 }
 
 void invalidate_event_balls(Slot& s) {
-  const int n = BDE_MAX_BALLS;
+  const int n = s.ball_count;
   auto invalidate = [&](int b) {
     s.own[b].time = BDE_TIME_UNKNOWN;
     double* row = s.rows[b];

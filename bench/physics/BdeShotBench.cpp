@@ -1,5 +1,6 @@
 // Physics engine figures on the game's own tables: a lone cue ball round the
-// cushions, a one-contact position shot, a racked fifteen-ball break, a
+// cushions (with a pocketed ball's fall through the pocket, as the game plays
+// it, and without), a one-contact position shot, a racked fifteen-ball break, a
 // 22-ball snooker break and random strokes among 1, 2, 4, 8 and 15 balls,
 // each simulated to rest, with every ball's orientation tracked (ball mask
 // -1, as the game draws) and without (mask 0, as the opponent's search runs
@@ -246,11 +247,15 @@ struct CaseDef {
   const char* name;
   const char* table;
   Kind kind;
-  int balls;  // random strokes only
+  int balls;      // random strokes only
+  int flags = 0;  // event spec flags
 };
 
 constexpr CaseDef kCaseDefs[] = {
     {"lone ball", "HardTimes", LONE, 1},
+    // The same strokes with a pocketed ball taken off at the pocket's mouth
+    // (the opponent's instant pocketing): what the fall through the pocket costs.
+    {"lone ball, without the fall", "HardTimes", LONE, 1, BDE_EV_INSTANT_POCKET},
     {"one-contact shot", "HardTimes", POSITION, 2},
     {"15-ball break", "HardTimes", POOL_BREAK, 16},
     {"22-ball snooker break", "VovaRazova", SNOOKER_BREAK, 22},
@@ -304,7 +309,7 @@ void Prepare(int c, int mask) {
     g_installed = def.table;
   }
   for (int slot = 0; slot < BDE_SLOT_COUNT; ++slot) {
-    BDEEventSpec spec{mask, 0, nullptr, 0.0, 0};
+    BDEEventSpec spec{mask, def.flags, nullptr, 0.0, 0};
     bde_set_event_spec((uint32_t)slot, &spec);
   }
   long total = 0;
@@ -386,12 +391,12 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 
 // Arguments: case (an index into kCaseDefs), ball mask.
 BENCHMARK(BM_Shot)
-    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8}, {0, -1}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, -1}})
     ->Threads(1)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Shot)
-    ->ArgsProduct({{1, 2, 3}, {0, -1}})
+    ->ArgsProduct({{2, 3, 4}, {0, -1}})
     ->Threads(8)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
