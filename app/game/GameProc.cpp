@@ -20,6 +20,7 @@
 #include "app/keys/ViewControlLinkImpl.h"
 #include "app/sound/SoundRoom.h"
 #include "app/sound/SoundSystem.h"
+#include "engine/log/LinkRegistry.h"
 #include "engine/log/geMessageLogger.h"
 #include "engine/math/geRandom.h"
 #include "match/control/AdversaryControl.h"
@@ -54,6 +55,10 @@ namespace {
 
 LocationLink g_baseLocation;
 LocationLink* g_location = &g_baseLocation;
+// Entered at load: the run-time check sees the link whether or not it is installed.
+[[maybe_unused]] const bool g_entered =
+    LinkRegistry::Add({&typeid(LocationLink), nullptr,
+                       []() -> const void* { return g_location == &g_baseLocation ? nullptr : g_location; }});
 
 void Step(const char* text) { geLogPrintf(g_MessageLogger, 0, 5, "%s", text); }
 
