@@ -245,12 +245,12 @@ bool Apply(const MatchStateRecord& r, bool headerOnly, bool fullRecordRules) {
   char room[32];
   CopyName(room, sizeof(room), r.version < 37 ? link.RoomNameOfId(r.roomId) : r.roomName);
   if (!NameKnown(room, &MatchStateLink::IsKnownRoom)) {
-    RefuseMatchState("its room is not one of this game");
+    RefuseMatchState("unknown room");
     return false;
   }
   TableSettings table = r.table;
   if (!table.IsDefaultName() && !link.IsKnownTable(table.tableName)) {
-    RefuseMatchState("its table is not one of this game");
+    RefuseMatchState("unknown table");
     return false;
   }
   char cue[32], shaft[32];

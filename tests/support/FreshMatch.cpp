@@ -17,6 +17,7 @@
 #include "match/game/GameSet.h"
 #include "match/game/GameSpot.h"
 #include "match/game/GameStack.h"
+#include "match/record/MatchState.h"
 #include "match/rules/GameOption.h"
 #include "match/rules/GameRules.h"
 #include "tests/support/FreshStart.h"
@@ -25,6 +26,7 @@ namespace {
 
 void FreshMatch() {
   LinkRegistry::ClearAll();
+  ClearMatchStateRefusal();
   g_AdversaryControl = nullptr;
   g_Animation = nullptr;
   g_BallControl = nullptr;
