@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/Registry.h"
+#include "engine/log/LinkRegistry.h"
 #include "engine/log/geMessageLogger.h"
 #include "ui/toolkit/uiDlg.h"
 #include "ui/toolkit/uiDlgMan.h"
@@ -12,6 +13,9 @@
 namespace {
 GameLink g_gameless;
 GameLink* g_link = &g_gameless;
+// Entered at load: the run-time check sees the link whether or not it is installed.
+[[maybe_unused]] const bool g_entered = LinkRegistry::Add(
+    {&typeid(GameLink), nullptr, []() -> const void* { return g_link == &g_gameless ? nullptr : g_link; }});
 }  // namespace
 
 GameLink* GetGameLink() { return g_link; }

@@ -93,6 +93,6 @@ void ProgramCueDisplay::TableClosed() { m_rulesGeometry.Uninstall(); }
 int ProgramLocation::LoadLocation(const char* room, int gameType, const TableSettings& table) {
   const int result = LocationLink::LoadLocation(room, gameType, table);
   if ((result == 0 || result == 1) && m_display) m_display->TableLoaded();
-  if (result == 0 || result == 1) ReportLinksAtTheTable();
+  if (result == 0 || result == 1) ReportLinksAtTheTable(gameType);
   return result;
 }

@@ -1,5 +1,8 @@
 #include "program/ProgramLinks.h"
 
+#include <set>
+#include <string>
+
 #include "app/FrameD3DApp.h"
 #include "app/Registry.h"
 #include "app/WinMain.h"
@@ -10,13 +13,13 @@
 #include "dialogs/status/StatusDisplay.h"
 #include "engine/display/geDisplay.h"
 #include "engine/lang/geLang.h"
+#include "engine/log/LinkRegistry.h"
 #include "engine/log/geMessageLogger.h"
 #include "match/cues/CueIntersect.h"
 #include "match/draw/CueDrawing.h"
 #include "match/draw/CuePicking.h"
 #include "match/draw/HandMarkerDraw.h"
 #include "match/game/Game.h"
-#include "match/links/LinkRegistry.h"
 #include "match/links/PlayersLink.h"
 #include "opponent/search/Opponent.h"
 #include "platform/store/SteamApi.h"
@@ -67,7 +70,7 @@ ProgramInGame g_inGame;
 HandMarkerDraw* g_handMarker = nullptr;
 
 void Log(const char* text) { geLogPrintf(g_MessageLogger, 0, 3, "Program - %s", text); }
-bool g_linksReported = false;
+std::set<int> g_linksReported;
 
 // The parts that draw or keep device objects: the display, input and language
 // tables exist, the game's device start comes next.
@@ -150,9 +153,10 @@ void DisplayClosing() {
 }
 }  // namespace
 
-void ReportLinksAtTheTable() {
-  if (g_linksReported) return;
-  g_linksReported = true;
+void ReportLinksAtTheTable(int gameType) {
+  // A game with sight lines or ball in hand reaches links another does not.
+  if (!g_linksReported.insert(gameType).second) return;
+  geLogPrintf(g_MessageLogger, 0, 3, "Program - links at the first table of game type %d", gameType);
   for (const LinkRecord& record : LinkRegistry::All()) {
     const std::string name = LinkRegistry::NameOf(record);
     if (record.current())

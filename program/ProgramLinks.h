@@ -6,7 +6,7 @@
 // seam's logged "not available" answer.
 void InstallProgramLinks();
 void RemoveProgramLinks();
-// At the first table of the run every link slot the program has reached is
-// logged with whether an implementation is installed in it; one left empty
-// is an error (its callers get the defaults).
-void ReportLinksAtTheTable();
+// At the first table of each game type every link the program has reached is
+// logged with whether an implementation is installed in it; one left empty is
+// an error (its callers get the defaults).
+void ReportLinksAtTheTable(int gameType);

@@ -10,12 +10,16 @@
 
 #include "app/WinMain.h"
 #include "app/game/GameFrame.h"
+#include "engine/log/LinkRegistry.h"
 #include "engine/log/geLinkDefault.h"
 #include "engine/log/geMessageLogger.h"
 
 namespace {
 FrontEndLink g_base;
 FrontEndLink* g_link = &g_base;
+// Entered at load: the run-time check sees the link whether or not it is installed.
+[[maybe_unused]] const bool g_entered = LinkRegistry::Add(
+    {&typeid(FrontEndLink), nullptr, []() -> const void* { return g_link == &g_base ? nullptr : g_link; }});
 }  // namespace
 
 FrontEndLink* GetFrontEndLink() { return g_link; }

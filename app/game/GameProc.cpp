@@ -1,7 +1,10 @@
 #include "app/game/GameProc.h"
 
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/FrameD3DApp.h"
@@ -20,6 +23,7 @@
 #include "app/keys/ViewControlLinkImpl.h"
 #include "app/sound/SoundRoom.h"
 #include "app/sound/SoundSystem.h"
+#include "engine/log/LinkRegistry.h"
 #include "engine/log/geMessageLogger.h"
 #include "engine/math/geRandom.h"
 #include "match/control/AdversaryControl.h"
@@ -38,6 +42,7 @@
 #include "match/links/OpponentLink.h"
 #include "match/links/StatusLink.h"
 #include "match/links/TrainerLink.h"
+#include "match/record/MatchState.h"
 #include "match/record/Recorder.h"
 #include "match/rules/GameOption.h"
 #include "match/rules/GameRules.h"
@@ -54,6 +59,10 @@ namespace {
 
 LocationLink g_baseLocation;
 LocationLink* g_location = &g_baseLocation;
+// Entered at load: the run-time check sees the link whether or not it is installed.
+[[maybe_unused]] const bool g_entered =
+    LinkRegistry::Add({&typeid(LocationLink), nullptr,
+                       []() -> const void* { return g_location == &g_baseLocation ? nullptr : g_location; }});
 
 void Step(const char* text) { geLogPrintf(g_MessageLogger, 0, 5, "%s", text); }
 
@@ -506,8 +515,13 @@ int GameProc::LoadGameData(int kind, const uint8_t* buffer, int size) {
 int GameProc::LoadGameFile(int kind, const char* path, int mode) {
   FILE* f = path ? std::fopen(path, "rb") : nullptr;
   if (!f) {
+    const int error = errno;
     geLogPrintf(g_MessageLogger, 0, 0, "GameProc::LoadGameFile - %s (kind %d) could not be opened",
                 path ? path : "", kind);
+    // The system's words, as the sentence of the player's box goes on.
+    std::string why = path ? std::strerror(error) : "no file named";
+    if (!why.empty()) why[0] = char(std::tolower((unsigned char)why[0]));
+    RefuseMatchState(why.c_str());
     return 0;
   }
   // Zero-filled, so a short file is refused on its size rather than read from garbage.

@@ -7,6 +7,7 @@
 #include "app/game/GameFrame.h"
 #include "app/keys/CommandTable.h"
 #include "app/keys/KeyControl.h"
+#include "engine/log/LinkRegistry.h"
 #include "engine/log/geMessageLogger.h"
 #include "match/control/AdversaryControl.h"
 #include "match/game/GameSet.h"
@@ -25,6 +26,10 @@ int g_read = 0, g_write = 0;
 
 ViewportLink g_baseViewport;
 ViewportLink* g_viewport = &g_baseViewport;
+// Entered at load: the run-time check sees the link whether or not it is installed.
+[[maybe_unused]] const bool g_entered =
+    LinkRegistry::Add({&typeid(ViewportLink), nullptr,
+                       []() -> const void* { return g_viewport == &g_baseViewport ? nullptr : g_viewport; }});
 ViewRect g_client, g_scene, g_game;
 double g_originX = 0, g_originY = 0;
 double g_eyeDistance = 0;

@@ -100,7 +100,10 @@ bool MatchServices::RecordRestoreState(const uint8_t* buffer, int size) {
 }
 
 bool MatchServices::LoadGameState(const uint8_t* buffer, int size) {
-  if (!buffer || size <= 0) return false;
+  if (!buffer || size <= 0) {
+    RefuseMatchState("the file is empty");
+    return false;
+  }
   if (!::LoadGameState(buffer, (size_t)size, false)) return false;
   if (g_Game) g_Game->RestoreUndo();
   return true;

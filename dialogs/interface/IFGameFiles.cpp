@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "dialogs/interface/DialogsLink.h"
 #include "dialogs/interface/IFFolders.h"
@@ -12,6 +13,7 @@
 #include "engine/files/gePaths.h"
 #include "engine/log/geMessageLogger.h"
 #include "engine/strings/geStrings.h"
+#include "match/record/MatchState.h"
 #include "platform/fs/PlatformDirSearch.h"
 
 namespace {
@@ -25,10 +27,16 @@ bool s_NextShotRestart = false;
 
 bool IsShotType(int type) { return type == 1 || type == 2 || type == 3 || type == 4 || type == 11; }
 
-void LoadFailed(const char* title, const char* text, const char* name) {
+// The box names the file and, when the reader said why it refused the file,
+// that reason: a damaged file is told as damaged, not as a mere failure.
+void LoadFailed(const char* title, const char* text, const char* name, const std::string& reason = "") {
   links::Dialogs().PopAllDialogs();
-  char body[512];
-  GE_snprintf(body, sizeof(body), "%s %s", IFText(text), name ? name : "");
+  char body[768];
+  if (reason.empty())
+    GE_snprintf(body, sizeof(body), "%s %s", IFText(text), name ? name : "");
+  else
+    GE_snprintf(body, sizeof(body), "%s %s: it could not be read (%s). The file was left as it is.",
+                IFText(text), name ? name : "", reason.c_str());
   IFMessageBox(nullptr, 0, title, body, "OK", nullptr, nullptr, false, false, 0, true, false, 1);
 }
 
@@ -98,6 +106,7 @@ bool IFLoadGameFile(int type, const char* name, bool fullPath) {
     DialogRequest splash;
     splash.kind = IFDialog::Loading;
     const bool splashUp = link.OpenDialog(splash);
+    ClearMatchStateRefusal();
     const bool played = link.RecordPlay(path);
     // Only the splash goes: the top dialog is something else when none opened.
     if (splashUp) link.PopTopDialog();
@@ -106,15 +115,16 @@ bool IFLoadGameFile(int type, const char* name, bool fullPath) {
       IFSetFileType(fileType);
       return true;
     }
-    LoadFailed("Load Recording", "Can't Load Recorded File", shown);
+    LoadFailed("Load Recording", "Can't Load Recorded File", shown, LastMatchStateRefusal());
     return false;
   }
   if (type == IF_FILE_PATH) return false;
+  ClearMatchStateRefusal();
   if (link.LoadGameFile(0, path, type)) {
     IFSetFileType(fileType);
     return true;
   }
-  LoadFailed("Load Game", "Can't Load Game File", shown);
+  LoadFailed("Load Game", "Can't Load Game File", shown, LastMatchStateRefusal());
   return false;
 }
 

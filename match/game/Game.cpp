@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/log/LinkRegistry.h"
 #include "match/links/CameraLink.h"
 #include "match/links/CareerLink.h"
 #include "match/links/CueLink.h"
@@ -18,6 +19,10 @@ BDEShotResult g_ShotResult{};
 uint8_t g_PlannedShot[kPlannedShotSize] = {};
 
 namespace {
+// The physics cannot see the registry: the table's scene link, which the
+// match reaches through it, enters here, at load.
+[[maybe_unused]] const bool g_sceneLinkEntered = LinkRegistry::Add(
+    {&typeid(TableSceneLink), nullptr, []() -> const void* { return GetTableSceneLink(); }});
 
 // Per game-type code: default break rule, call shot by default (table value),
 // break cue on the break, draw may be declared, scored in points.

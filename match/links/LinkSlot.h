@@ -8,7 +8,7 @@
 // test can start with every slot empty, as a fresh process would.
 #include <typeinfo>
 
-#include "match/links/LinkRegistry.h"
+#include "engine/log/LinkRegistry.h"
 
 template <class L>
 struct LinkSlot {

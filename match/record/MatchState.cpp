@@ -245,12 +245,12 @@ bool Apply(const MatchStateRecord& r, bool headerOnly, bool fullRecordRules) {
   char room[32];
   CopyName(room, sizeof(room), r.version < 37 ? link.RoomNameOfId(r.roomId) : r.roomName);
   if (!NameKnown(room, &MatchStateLink::IsKnownRoom)) {
-    geLogPrintf(g_MessageLogger, 0, 0, "Match state record refused - unknown room");
+    RefuseMatchState("unknown room");
     return false;
   }
   TableSettings table = r.table;
   if (!table.IsDefaultName() && !link.IsKnownTable(table.tableName)) {
-    geLogPrintf(g_MessageLogger, 0, 0, "Match state record refused - unknown table");
+    RefuseMatchState("unknown table");
     return false;
   }
   char cue[32], shaft[32];
@@ -266,7 +266,7 @@ bool Apply(const MatchStateRecord& r, bool headerOnly, bool fullRecordRules) {
   double bedX = 0.0, bedZ = 0.0;
   if (!table.IsDefaultName()) link.TableBed(table.tableName, &bedX, &bedZ);
   if (!headerOnly && !OnTheBed(r, bedX, bedZ)) {
-    geLogPrintf(g_MessageLogger, 0, 0, "Match state record refused - a ball off the bed");
+    RefuseMatchState("a ball off the bed");
     return false;
   }
 
@@ -283,6 +283,7 @@ bool Apply(const MatchStateRecord& r, bool headerOnly, bool fullRecordRules) {
       if (g_GameSet) g_GameSet->SetGameActive(false);
       geLogPrintf(g_MessageLogger, 0, 0, "Match state record refused - the location did not load (%d)",
                   loaded);
+      RefuseMatchState("its room could not be loaded");
       return false;
     }
   }

@@ -7,6 +7,7 @@
 // changes nothing.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "physics/bdeRecords.h"
 #include "physics/table/TableSettings.h"
@@ -28,6 +29,12 @@ bool ReadGameState(const uint8_t* buffer, size_t length, bool headerOnly);
 // completes the set-up (cue, balls, camera). The caller continues the game by
 // restoring from the undo copy (Game::RestoreUndo), as an undo does.
 bool LoadGameState(const uint8_t* buffer, size_t length, bool headerOnly);
+// Why the last read of a record was refused, in words a player can be shown
+// ("the ball block runs past the data"); empty when nothing was refused since
+// the last clear. RefuseMatchState logs the refusal and keeps it.
+void RefuseMatchState(const char* what);
+std::string LastMatchStateRefusal();
+void ClearMatchStateRefusal();
 
 // Head of a saved online match. This program plays no online matches: -2.
 struct OnlineSaveHeader {

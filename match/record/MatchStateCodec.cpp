@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 
 #include "engine/log/geMessageLogger.h"
 #include "match/game/GameSet.h"
@@ -12,8 +13,21 @@
 #include "physics/table/TableParameters.h"
 
 namespace {
+std::string& Refusal() {
+  static std::string refusal;
+  return refusal;
+}
+void Refuse(const char* what) { RefuseMatchState(what); }
+}  // namespace
 
-void Refuse(const char* what) { geLogPrintf(g_MessageLogger, 0, 0, "Match state record refused - %s", what); }
+void RefuseMatchState(const char* what) {
+  geLogPrintf(g_MessageLogger, 0, 0, "Match state record refused - %s", what);
+  Refusal() = what ? what : "";
+}
+std::string LastMatchStateRefusal() { return Refusal(); }
+void ClearMatchStateRefusal() { Refusal().clear(); }
+
+namespace {
 
 // ------------------------------------------------------------------ writing
 

@@ -6,6 +6,7 @@
 
 #include "dialogs/interface/IFFolders.h"
 #include "dialogs/interface/IFGameFiles.h"
+#include "match/record/MatchState.h"
 #include "tests/dialogs/DialogsTestSupport.h"
 
 namespace fs = std::filesystem;
@@ -71,6 +72,8 @@ TEST(GameFiles, LoadByNameStaysInTheDataFolder) {
   EXPECT_EQ(IFGetFileType(), 0);
 
   link.loadSucceeds = false;
+  // A reason left from an earlier refusal is not this file's.
+  RefuseMatchState("an earlier file's damage");
   EXPECT_FALSE(IFLoadGameFile(1, "lost.rhg", false));
   EXPECT_EQ(link.LastBox().body, "Can't Load Game File lost.rhg");
   EXPECT_EQ(link.calls.back(), "PopAll");

@@ -14,7 +14,6 @@ namespace {
 
 using namespace play;
 
-constexpr double kPlayModeLessX = 43 / kLayoutWidth, kPlayModeY = 176 / kLayoutHeight;
 // The status display's Mode and Mouse texts at the foot of the layout.
 constexpr double kModeTextX0 = 97 / kLayoutWidth, kModeTextX1 = 262 / kLayoutWidth;
 constexpr double kMouseTextX0 = 367 / kLayoutWidth, kMouseTextX1 = 619 / kLayoutWidth;

@@ -515,4 +515,79 @@ TEST(FaultTable, MissingProgramContentGetsTheReinstallBoxAndEndsTheStart) {
   }
 }
 
+// A saved game damaged on disk and loaded from Load Game: the box names the
+// file and the reader's reason (the same the log gives), the file is left as
+// it was, and the main menu takes the next load. One row a kind of damage.
+TEST(FaultTable, ADamagedSavedGameIsToldWithItsReasonAndKept) {
+  e2e::ProgramRun run;
+  std::string why;
+  if (!run.Usable(&why)) RH_SKIP() << why;
+  run.SkipFirstStart();
+  ASSERT_TRUE(run.Start({"-debug5"}));
+  SaveLog saveLog{run, "e2e-fault-savedgame-message.log"};
+  ASSERT_NE(play::StartDefaultQuickGame(run), std::string::npos);
+  const Layout l(run);
+  ASSERT_TRUE(play::OpenSaveDialog(run, "e2e-fault-savedgame-00-save.png"));
+  const std::string saved = play::SaveGameTyped(run, l, "keepme");
+  ASSERT_FALSE(saved.empty()) << "no keepme.rhg under " << run.DocumentsFolder();
+  Idle(run, 2);
+  const size_t asked = play::PressWhenAvailable(run, "q", 593, 25, "Quit Match?");
+  ASSERT_NE(asked, std::string::npos);
+  run.Key("Return");
+  ASSERT_NE(run.WaitForLog("OpenMainMenu - main menu open", 120, asked), std::string::npos);
+  Idle(run, 3);
+  run.Click(l.X(play::kSetupCancelX), l.Y(play::kSetupOkY));
+  Idle(run, 2);
+  const std::string good = rhtest::ReadWholeFile(saved);
+  ASSERT_GT(good.size(), 200u);
+
+  struct Row {
+    const char* kind;
+    std::string bytes;
+    const char* reason;  // null: whatever the reader logged
+  };
+  std::string newer = good;
+  newer[2] = 0x3A;  // the version word past the newest this reader knows
+  std::string flipped = good;
+  for (size_t i = good.size() * 6 / 10; i < good.size() * 7 / 10; ++i) flipped[i] = char(0xFF);
+  const Row rows[] = {
+      {"cut", good.substr(0, good.size() * 7 / 10), nullptr},
+      {"flipped", flipped, nullptr},
+      {"newer", newer, "unknown format or version"},
+      {"empty", "", "the file is empty"},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.kind);
+    rhtest::WriteWholeFile(saved, row.bytes);
+    const size_t from = play::LoadFirstFileClicked(run, l, false);
+    const std::string head =
+        "Message box - Load Game - Can't Load Game File keepme.rhg: it could not be read (";
+    const size_t box = run.WaitForLog(head, 60, from);
+    ASSERT_NE(box, std::string::npos) << "no box naming the file and a reason";
+    const std::string log = run.Log();
+    const std::string reason = log.substr(box, log.find(')', box) - box);
+    const std::string refusal = "Match state record refused - ";
+    const size_t logged = log.rfind(refusal, box);
+    ASSERT_NE(logged, std::string::npos);
+    EXPECT_EQ(reason, log.substr(logged + refusal.size(), reason.size()))
+        << "the box tells the reader's reason";
+    if (row.reason) {
+      EXPECT_EQ(reason, row.reason);
+    }
+    EXPECT_NE(log.find(". The file was left as it is.", box), std::string::npos);
+    run.Screenshot("e2e-fault-savedgame-" + std::to_string(++n) + "-" + row.kind + ".png");
+    run.Key("Return");
+    Idle(run, 2);
+    EXPECT_EQ(rhtest::ReadWholeFile(saved), row.bytes) << "the file was changed";
+    EXPECT_EQ(run.Log().find("GameProc::NewGame", from), std::string::npos) << "a game started";
+  }
+  // The good file again: it loads, from the same menu.
+  rhtest::WriteWholeFile(saved, good);
+  const size_t from = play::LoadFirstFileClicked(run, l, false);
+  EXPECT_NE(run.WaitForLog("(loaded game) - tableIdx", 120, from), std::string::npos)
+      << "the menu took no load";
+  CloseAndExpectAClean(run);
+}
+
 }  // namespace

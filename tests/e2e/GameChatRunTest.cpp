@@ -13,8 +13,6 @@ namespace {
 
 using namespace play;
 
-constexpr double kPlayModeLessX = 43 / kLayoutWidth, kPlayModeY = 176 / kLayoutHeight;
-
 // The chat's 2-pixel rules (C6AC4D).
 bool Rule(uint32_t p) {
   return Red(p) > 0xB6 && Red(p) < 0xD6 && Green(p) > 0x9C && Green(p) < 0xBC && Blue(p) > 0x3D &&

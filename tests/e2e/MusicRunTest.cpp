@@ -101,7 +101,6 @@ namespace {
 // The quick-play set-up's Location row's right arrow (Garage, then Hawg Pen)
 // and the Play Mode row's left arrow (Computer Opponent, then Play Another Human).
 constexpr double kLocationMoreX = 312 / kLayoutWidth, kLocationY = 255 / kLayoutHeight;
-constexpr double kPlayModeLessX = 43 / kLayoutWidth, kPlayModeY = 176 / kLayoutHeight;
 const std::string kMenuTrack = "music/garage.mp3", kHawgPenTrack = "music/hawgpen.mp3";
 
 // The track the music player plays by the log: the last one started, or ""

@@ -558,4 +558,71 @@ inline std::string SaveGameTyped(e2e::ProgramRun& run, const Layout& l, const st
   return saved;
 }
 
+// The quick-play set-up's game list: its box, and the rows of the games in it.
+constexpr double kGameBoxX = 0.17, kGameBoxY = 0.435;
+// Rows take the height of their strip picture, "QuickPlayGameSelect_Button.tga".
+constexpr double kGameListTop = 350 / kLayoutHeight, kGameListRow = 24 / kLayoutHeight;
+constexpr int kGameListRows = 16;
+// The set-up's Play Mode row and its left arrow.
+constexpr double kPlayModeLessX = 43 / kLayoutWidth, kPlayModeY = 176 / kLayoutHeight;
+
+// From the first start through the quick-play set-up with the game of that
+// row of the list (against the computer unless the play mode is stepped back,
+// a race to one game where the game has games), not yet started; the log
+// offset of the main menu's opening, or npos.
+inline size_t ChooseQuickGame(e2e::ProgramRun& run, int gameRow, const std::string& shots,
+                              int playModeSteps) {
+  size_t at = OpenQuickPlaySetup(run);
+  if (at == std::string::npos) return at;
+  const Layout l(run);
+  // The list drops down and a click picks its row (the arrow keys only move
+  // the caret, scrolling the rows below the first sixteen into view at the
+  // bottom). A key read before the list is open would step the closed box
+  // instead, so the keys wait for the open list, and the click for the rows
+  // to stop moving.
+  const e2e::Shot closed = Settled(run, shots + "-00-game-list.png", 10);
+  run.Click(l.X(kGameBoxX), l.Y(kGameBoxY));
+  ChangedAndSettled(run, closed, closed.width * closed.height / 50, shots + "-00-game-list.png", 30,
+                    {l.X(0.03), l.Y(0.46), l.X(0.32), l.Y(0.95)});
+  for (int i = 0; i < gameRow && gameRow >= kGameListRows; ++i) {
+    run.Key("Down");
+    run.WaitForLog("never logged", 0);
+  }
+  Settled(run, shots + "-00-game-list.png", 10);
+  const int shown = gameRow < kGameListRows ? gameRow : kGameListRows - 1;
+  run.Click(l.X(kGameBoxX), l.Y(kGameListTop + kGameListRow * (shown + 0.5)));
+  run.WaitForLog("never logged", 2);
+  SetRaceToOne(run);
+  // The Play Mode row steps back from "Computer Opponent" ("Play Another Human" one step back).
+  for (int i = 0; i < playModeSteps; ++i) {
+    run.Click(l.X(kPlayModeLessX), l.Y(kPlayModeY));
+    run.WaitForLog("never logged", 1);
+  }
+  run.WaitForLog("never logged", 1);
+  run.Screenshot(shots + "-01-setup.png");
+  return at;
+}
+
+// The same set-up, then OK: the log offset of the game's start, or npos. A
+// game type other than the one expected (when one is given) is reported: a
+// step the program read late would pick a neighbouring row.
+inline size_t StartQuickGame(e2e::ProgramRun& run, int gameRow, const std::string& shots,
+                             int playModeSteps = 0, int gameType = -1) {
+  size_t at = ChooseQuickGame(run, gameRow, shots, playModeSteps);
+  if (at == std::string::npos) return at;
+  const Layout l(run);
+  run.Click(l.X(kSetupOkX), l.Y(kSetupOkY));
+  const std::string started = "GameProc::NewGame - game type ";
+  at = run.WaitForLog(started, 120, at);
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "no game started from quick play";
+    return at;
+  }
+  const int type = std::atoi(run.Log().c_str() + at);
+  if (gameType >= 0 && type != gameType)
+    ADD_FAILURE() << "quick play started game type " << type << ", not " << gameType << " (row " << gameRow
+                  << "): " << shots << "-00-game-list.png, " << shots << "-01-setup.png";
+  return at;
+}
+
 }  // namespace play

@@ -13,7 +13,6 @@ namespace {
 
 using namespace play;
 
-constexpr double kPlayModeLessX = 43 / kLayoutWidth, kPlayModeY = 176 / kLayoutHeight;
 // The status display's Mode and Mouse buttons and the texts beside them;
 // with the game's chat open below the table they stand above it, so the band
 // searched runs from below the cue ball to the window's foot.

@@ -19,7 +19,6 @@ namespace {
 using namespace play;
 
 // The set-up's Play Mode row: one step back from "Computer Opponent" is "Play Another Human".
-constexpr double kPlayModeLessX = 43 / kLayoutWidth, kPlayModeY = 176 / kLayoutHeight;
 // The record bar's Play button, in the lower right corner over the status display.
 constexpr double kPlayX = (46336 + (6752 + 8992) / 2) / 65536.0,
                  kPlayY = (61376 + (213 + 3285) / 2) / 65536.0;

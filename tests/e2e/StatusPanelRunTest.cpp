@@ -20,7 +20,7 @@ using namespace play;
 // Pockets, Hard Times, Beach House, ...) and Play Mode (Computer Opponent,
 // Play Another Human, Practice by Myself); the rows do not wrap.
 constexpr double kRowLessX = 43 / kLayoutWidth, kRowMoreX = 312 / kLayoutWidth;
-constexpr double kLocationY = 255 / kLayoutHeight, kPlayModeY = 176 / kLayoutHeight;
+constexpr double kLocationY = 255 / kLayoutHeight;
 // The player rows with their header, and a little below them.
 constexpr double kRowsRight = 430 / kLayoutWidth, kRowsBottom = 140 / kLayoutHeight;
 

@@ -3,6 +3,7 @@
 // statistics hooks unlock from them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
@@ -11,11 +12,14 @@
 #include "careers/protour/ProTour.h"
 #include "match/game/BallDisplayState.h"
 #include "match/game/Game.h"
+#include "match/links/GeometryLink.h"
 #include "profiles/players/UIDatabase.h"
 #include "profiles/players/UIPlayer.h"
 #include "profiles/players/UIStats.h"
 #include "program/ProgramCueDisplay.h"
 #include "program/ProgramProfilesLink.h"
+#include "program/ProgramRules.h"
+#include "tests/match/EightBallShots.h"
 #include "tests/match/FlowTestSupport.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ProTourCareer.h"
@@ -188,6 +192,68 @@ TEST(ProgramShotKinds, TheColourAfterARedCountsButNotTheColoursInOrder) {
   EXPECT_EQ(t.link.SnookerFlags(), 0x08u);
   UI_Stats_Points(0, GT_SNOOKER, 7);
   EXPECT_TRUE(a.IsUnlocked(23, g, tour));
+}
+
+// A real massé through the match's own stroke, physics and shot processing:
+// ball 2 hides ball 1 from the cue ball, the stroke (butt raised 51.6 degrees,
+// half a radius of side) is aimed 31 degrees off the line and curves back round
+// ball 2, off no cushion, into ball 1, which drops in the corner. The human's
+// career counts the kind: its Masse Shot achievement.
+TEST(ProgramShotKinds, ARealMasseRoundTheHiddenBallCountsItsKind) {
+  rhtest::ProTourCareer c(GT_NINE_BALL);
+  c.New();
+  const ProTourAchievements& a = c.season().m_achievements;
+  const int careerGame = c.season().m_careerGame, tour = c.season().m_playerTour;
+  ASSERT_TRUE(a.IsAvailable(8, careerGame, tour));
+  flowtest::DrivenClock::Install();
+  GameClockStart();
+  flowtest::LoadTable("HardTimes");
+  {
+    ProgramCueDisplay cueDisplay;
+    cueDisplay.TableLoaded();
+    flowtest::MatchWorld w;
+    Game& g = *w.game;
+    w.StartMatch(GT_NINE_BALL, 2);
+    g.h_PlayerKinds = PK_LOCAL | PK_COMPUTER;
+    g.h_Shooter = 0;
+    g_UIPlayers[0].id = c.profile().playerId();
+    g_UIPlayers[0].record = UI_GetPlayerRecord(g_UIPlayers[0].id);
+    g_UIPlayers[1].id = UI_AddPlayer("Ivan", 1);
+    g_UIPlayers[1].record = UI_GetPlayerRecord(g_UIPlayers[1].id);
+    ProgramProfilesLink profiles;
+    ProgramRules rules;
+    ScopedLink<ProfilesLink> profilesLink(&profiles);
+    ScopedLink<RulesLink> rulesLink(&rules);
+
+    for (BallDisplayState& b : g_BallStates) b = BallDisplayState{};
+    eightshots::Table::LineUp(1, 3, 2.5, 20.0);
+    const double cx = g_BallStates[0].d_loc[0], cz = g_BallStates[0].d_loc[2];
+    const double ox = g_BallStates[1].d_loc[0], oz = g_BallStates[1].d_loc[2];
+    flowtest::PlaceBall(0, cx, cz);
+    flowtest::PlaceBall(1, ox, oz);
+    flowtest::PlaceBall(2, cx + (ox - cx) * 0.35, cz + (oz - cz) * 0.35);
+    double left[2], right[2];
+    links::Geometry().LoadBallPositions();
+    ASSERT_NE(links::Geometry().GetHitLimits(0, 1, left, right), 0) << "ball 2 hides ball 1";
+
+    const double aim = std::atan2(oz - cz, ox - cx) + 31.0 * M_PI / 180.0;
+    flowtest::SetStroke(std::cos(aim), std::sin(aim), 70.0, 0.9);
+    g.h_Stroke.englishX = 0.5;
+    g.h_Stroke.englishY = 0.3;
+    g.SaveUndo();
+    g.StartShot();
+    g_Animation->ForceTransition(AT_SHOT);
+    ASSERT_GT(flowtest::PlayToIdle(1.0 / 60.0), 0);
+    ASSERT_EQ(g_ShotResult.first_hit, 1);
+    EXPECT_EQ(g_ShotResult.cue_rail_before_hit, 0) << "round ball 2, not off a cushion";
+    EXPECT_EQ(g_ShotResult.jumped_over, 0) << "round ball 2, not over it";
+    ASSERT_EQ(g.h_Pocketed, 1u) << "ball 1 alone dropped";
+    EXPECT_NE(g_BallStates[0].d_status, BALL_OFF_TABLE);
+    EXPECT_TRUE(g.IsMassePot(1));
+    EXPECT_TRUE(profiles.ShotKind(5));
+    EXPECT_TRUE(a.IsUnlocked(8, careerGame, tour)) << "Masse Shot";
+  }
+  flowtest::DrivenClock::Uninstall();
 }
 
 }  // namespace

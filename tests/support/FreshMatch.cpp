@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/log/LinkRegistry.h"
 #include "match/control/AdversaryControl.h"
 #include "match/control/Animation.h"
 #include "match/control/BallControl.h"
@@ -16,7 +17,7 @@
 #include "match/game/GameSet.h"
 #include "match/game/GameSpot.h"
 #include "match/game/GameStack.h"
-#include "match/links/LinkRegistry.h"
+#include "match/record/MatchState.h"
 #include "match/rules/GameOption.h"
 #include "match/rules/GameRules.h"
 #include "tests/support/FreshStart.h"
@@ -25,6 +26,7 @@ namespace {
 
 void FreshMatch() {
   LinkRegistry::ClearAll();
+  ClearMatchStateRefusal();
   g_AdversaryControl = nullptr;
   g_Animation = nullptr;
   g_BallControl = nullptr;

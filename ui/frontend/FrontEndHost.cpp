@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "engine/log/LinkRegistry.h"
 #include "engine/log/geLinkDefault.h"
 #include "engine/log/geMessageLogger.h"
 
@@ -36,6 +37,10 @@ void FrontEndHost::StartRawRecording() { NotAvailable("StartRawRecording"); }
 namespace {
 FrontEndHost g_baseHost;
 FrontEndHost* g_host = &g_baseHost;
+// Entered at load: the run-time check sees the link whether or not it is installed.
+[[maybe_unused]] const bool g_entered =
+    LinkRegistry::Add({&typeid(FrontEndHost), nullptr,
+                       []() -> const void* { return g_host == &g_baseHost ? nullptr : g_host; }});
 }  // namespace
 
 FrontEndHost& FEHost() { return *g_host; }

@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "engine/log/LinkRegistry.h"
 #include "engine/log/geMessageLogger.h"
 #include "ui/frontend/FrontEndHost.h"
 #include "ui/frontend/gwMouseSet.h"
@@ -58,6 +59,10 @@ bool SettingsHost::OpenMouseCalibration(uiDlg* page) {
 namespace {
 SettingsHost g_baseHost;
 SettingsHost* g_host = &g_baseHost;
+// Entered at load: the run-time check sees the link whether or not it is installed.
+[[maybe_unused]] const bool g_entered =
+    LinkRegistry::Add({&typeid(SettingsHost), nullptr,
+                       []() -> const void* { return g_host == &g_baseHost ? nullptr : g_host; }});
 }  // namespace
 
 SettingsHost& StHost() { return *g_host; }

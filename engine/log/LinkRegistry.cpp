@@ -1,4 +1,4 @@
-#include "match/links/LinkRegistry.h"
+#include "engine/log/LinkRegistry.h"
 
 #include <cxxabi.h>
 
@@ -31,7 +31,8 @@ std::vector<LinkRecord> LinkRegistry::All() {
 }
 
 void LinkRegistry::ClearAll() {
-  for (const LinkRecord& record : All()) record.clear();
+  for (const LinkRecord& record : All())
+    if (record.clear) record.clear();
 }
 
 std::string LinkRegistry::NameOf(const LinkRecord& record) {
