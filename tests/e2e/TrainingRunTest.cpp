@@ -143,6 +143,17 @@ TEST(TrainingRun, ALessonPlaysItsVideoThenTryShotAndEscapeBackToTheVideo) {
     return std::abs(Red(p) - 0xAA) < 24 && std::abs(Green(p) - 0xBD) < 24 && Blue(p) > 220;
   };
   EXPECT_GT(table.Count(0.0, 0.0, 0.5, 0.035, titleBlue), 60) << "no practice title: " << table.path;
+  // A shot, and U when the balls rest: the balls and the view as they were before it.
+  e2e::Shot aim, flight;
+  ASSERT_TRUE(PlayShot(run, 1, practice, &aim, &flight));
+  const size_t rested = run.WaitForLog("Game::ProcessShotResult - result", 60, practice);
+  ASSERT_NE(rested, std::string::npos) << "the practice shot never ended";
+  const e2e::Shot played = Settled(run, "e2e-lesson-03a-played.png", 2);
+  run.Key("u");
+  ASSERT_NE(run.WaitForLog("Control, key = 85", 10, rested), std::string::npos);
+  const e2e::Shot undone = Settled(run, "e2e-lesson-03b-undone.png", 3);
+  EXPECT_LT(Differing(aim, undone) * 3, Differing(aim, played))
+      << "U did not put the practice back: " << played.path << " " << undone.path;
   run.Key("Escape");
   ASSERT_NE(run.WaitForLog("FrameD3DApp::ResumeLessonVideo - back to the video", 20, practice),
             std::string::npos);
