@@ -154,6 +154,7 @@ TEST(MoneyCareerRun, AMatchFromTheGarageReachesTheTableAndTheRoomFillsAgain) {
   const size_t box = run.WaitForLog("Career box - Lost Money!", 180, match);
   ASSERT_NE(box, std::string::npos) << "no money box";
   const e2e::Shot money = WaitForBox(run, l, "e2e-career-07-money-box.png");
+  ExpectBoxOverTheTable(money, l);
   run.Click(l.X(kBoxOkX), l.Y(kBoxOkY));
   const size_t closed = run.WaitForLog("gwCareerMsgBox - closed", 30, box);
   ASSERT_NE(closed, std::string::npos) << "the money box's OK did nothing";
@@ -416,7 +417,8 @@ TEST(MoneyCareerRun, ABossBeatenPlaysTheRoomsMovieAfterTheBoxsOkAndTheMapFollows
   ASSERT_TRUE(StrokeStraightAhead(run, resumed));
   const size_t box = run.WaitForLog("Career box - Won Money!", 120, resumed);
   ASSERT_NE(box, std::string::npos) << "the boss's match was not won";
-  WaitForBox(run, l, "e2e-boss-05-won-money.png");
+  const e2e::Shot won = WaitForBox(run, l, "e2e-boss-05-won-money.png");
+  ExpectBoxOverTheTable(won, l);
   run.Click(l.X(kBoxOkX), l.Y(kBoxOkY));
   const size_t closed = run.WaitForLog("gwCareerMsgBox - closed, its event 1 follows", 30, box);
   ASSERT_NE(closed, std::string::npos) << "the box's OK did nothing";
