@@ -35,7 +35,8 @@ constexpr double kTryShotY = (65536 - 3327 - 3327 / 4 + (400 + 2900) / 2) / 6553
 constexpr double kBarCloseX = (32768 - 35840 / 2 + (10240 + 11968) / 2) / 65536.0;
 constexpr double kBarFastForwardX = (32768 - 35840 / 2 + (20416 + 22144) / 2) / 65536.0;
 // The bar's volume scroll bar.
-constexpr double kVolumeLeft = (32768 - 35840 / 2 + 320) / 65536.0, kVolumeRight = (32768 - 35840 / 2 + 9830) / 65536.0;
+constexpr double kVolumeLeft = (32768 - 35840 / 2 + 320) / 65536.0,
+                 kVolumeRight = (32768 - 35840 / 2 + 9830) / 65536.0;
 constexpr double kVolumeTop = (65536 - 3327 - 3327 / 4 + 900) / 65536.0,
                  kVolumeBottom = (65536 - 3327 - 3327 / 4 + 2400) / 65536.0;
 
