@@ -189,6 +189,10 @@ void Control::UpdateStroke(const MouseEvent&) {
       if (measured <= 0.0) measured = links::Recorder().StrokeGetReportSpeed();
       ShootTheBall(measured > 0.0 ? MouseToSpeed(measured) : 10.0);
       strokeReached = 1;
+      // The player's own stroke left an undo copy of its start, as the
+      // computer's does: a loaded position (a lesson's practice, a saved
+      // game) may be retried from here. Never against a remote player.
+      if (g_Game && !(g_Game->h_PlayerKinds & PK_REMOTE)) undoBlocked = 0;
     }
   }
   links::Shell().MarkFrameChanged();

@@ -31,6 +31,10 @@ constexpr double kProfileOkX = kSetupOkX, kProfileOkY = kSetupOkY;
 // The map's Garage plaque (pixels of 1,024 x 768) and its Enter button.
 constexpr double kGarageX = 144 / kLayoutWidth, kGarageY = 492 / kLayoutHeight;
 constexpr double kEnterX = 54000 / 65536.0, kEnterY = 52240 / 65536.0;
+// The map's Cue Shop plaque; the shop's first cue row and its Buy.
+constexpr double kCueShopX = 519 / kLayoutWidth, kCueShopY = 617 / kLayoutHeight;
+constexpr double kFirstCueY = (23040 + 1900) / 65536.0;
+constexpr double kBuyX = (42000 + 50256) / 2 / 65536.0, kBuyY = (58496 + 62506) / 2 / 65536.0;
 // The room's OK and its players' list.
 constexpr double kRoomOkX = 48250 / 65536.0, kRoomOkY = 60500 / 65536.0;
 constexpr double kSecondRowY = 235 / kLayoutHeight;
@@ -150,6 +154,7 @@ TEST(MoneyCareerRun, AMatchFromTheGarageReachesTheTableAndTheRoomFillsAgain) {
   const size_t box = run.WaitForLog("Career box - Lost Money!", 180, match);
   ASSERT_NE(box, std::string::npos) << "no money box";
   const e2e::Shot money = WaitForBox(run, l, "e2e-career-07-money-box.png");
+  ExpectBoxOverTheTable(money, l);
   run.Click(l.X(kBoxOkX), l.Y(kBoxOkY));
   const size_t closed = run.WaitForLog("gwCareerMsgBox - closed", 30, box);
   ASSERT_NE(closed, std::string::npos) << "the money box's OK did nothing";
@@ -412,7 +417,8 @@ TEST(MoneyCareerRun, ABossBeatenPlaysTheRoomsMovieAfterTheBoxsOkAndTheMapFollows
   ASSERT_TRUE(StrokeStraightAhead(run, resumed));
   const size_t box = run.WaitForLog("Career box - Won Money!", 120, resumed);
   ASSERT_NE(box, std::string::npos) << "the boss's match was not won";
-  WaitForBox(run, l, "e2e-boss-05-won-money.png");
+  const e2e::Shot won = WaitForBox(run, l, "e2e-boss-05-won-money.png");
+  ExpectBoxOverTheTable(won, l);
   run.Click(l.X(kBoxOkX), l.Y(kBoxOkY));
   const size_t closed = run.WaitForLog("gwCareerMsgBox - closed, its event 1 follows", 30, box);
   ASSERT_NE(closed, std::string::npos) << "the box's OK did nothing";
@@ -445,6 +451,50 @@ TEST(MoneyCareerRun, ABossBeatenPlaysTheRoomsMovieAfterTheBoxsOkAndTheMapFollows
   ASSERT_NE(block, nullptr);
   EXPECT_GE(block->v[STAT_GAMES_PLAYED], 1);
   EXPECT_GE(block->v[STAT_SHOTS], 1) << "the winning stroke was not counted";
+
+  // The money won is the career's best money: in the high-score table and on
+  // the store's leader board of the career's difficulty.
+  const int best = 5000 + bet;
+  const std::string scores = FindFile(run.DataFolder() + "/..", "scores.bin");
+  ASSERT_FALSE(scores.empty()) << "no high-score table";
+  const std::string table = rhtest::ReadWholeFile(scores);
+  ASSERT_GE(table.size(), 8u + 140u);
+  int32_t money = 0;
+  std::memcpy(&money, table.data() + 8 + 128, 4);
+  EXPECT_EQ(money, best) << "High Scores' Money Won";
+  const char* const boards[5] = {"Zararor Easy", "Zararor Normal", "Zararor Hard", "Zararor Extra Hard",
+                                 "Zararor Good Luck"};
+  const std::string store = rhtest::ReadWholeFile(run.DataFolder() + "/store/user.txt");
+  const std::string line = std::string("score ") + boards[state.difficulty % 5] + "\t";
+  const size_t row = store.find(line);
+  ASSERT_NE(row, std::string::npos) << "the leader board holds no score:\n" << store;
+  const size_t score = store.find('\t', row + line.size());
+  ASSERT_NE(score, std::string::npos);
+  EXPECT_EQ(std::atoi(store.c_str() + score + 1), best) << store.substr(row, 80);
+
+  // The Cue Shop from the map: the first play cue on offer bought with Buy and Yes.
+  run.Click(l.X(kCueShopX), l.Y(kCueShopY));
+  run.WaitForLog("never logged", 1);
+  run.Click(l.X(kEnterX), l.Y(kEnterY));
+  run.WaitForLog("never logged", 3);
+  Settled(run, "e2e-boss-08-shop.png", 2);
+  run.Click(l.X(0.2), l.Y(kFirstCueY));
+  run.WaitForLog("never logged", 1);
+  const size_t buy = run.Log().size();
+  run.Click(l.X(kBuyX), l.Y(kBuyY));
+  const size_t asked = run.WaitForLog("Message box - Confirm Purchase - ", 20, buy);
+  ASSERT_NE(asked, std::string::npos) << "Buy asked nothing";
+  run.WaitForLog("never logged", 1);
+  run.Key("Return");
+  const size_t bought = run.WaitForLog("Message box - Shop Owner Says - Congratulations", 20, asked);
+  ASSERT_NE(bought, std::string::npos) << "the cue was not sold";
+  WaitForBox(run, l, "e2e-boss-09-bought.png");
+  run.Key("Return");
+  run.WaitForLog("never logged", 2);
+  const CareerState after = StoredCareer(profile);
+  EXPECT_LT(after.wallet, best) << "the cue was not paid for";
+  EXPECT_GT(after.wallet, 0);
+  Close(run);
 }
 
 }  // namespace

@@ -271,6 +271,20 @@ void ProgramRun::SetPreference(const char* name, uint32_t value, bool dword) {
   delete key;
 }
 
+int64_t ProgramRun::Preference(const char* name) const {
+  rhtest::ScopedEnv env;
+  env.Set("XDG_CONFIG_HOME", m_config.str());
+  rhRegistryKey* key = nullptr;
+  if (rhRegistryKey::Open("Software\\Brennick\\Rackhall 4\\Current Version", &key) != RH_ERROR_SUCCESS)
+    return -1;
+  uint8_t bytes[4] = {};
+  uint32_t size = sizeof bytes;
+  const int r = key->QueryValue(name, nullptr, bytes, &size);
+  delete key;
+  if (r != RH_ERROR_SUCCESS || size != 4) return -1;
+  return (int64_t)(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | (uint32_t)bytes[3] << 24);
+}
+
 void ProgramRun::FixClock(long long seconds) {
 #ifdef RH_E2E_FIXED_CLOCK
   m_env.push_back(std::string("LD_PRELOAD=") + RH_E2E_FIXED_CLOCK);

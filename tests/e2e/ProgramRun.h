@@ -48,6 +48,9 @@ class ProgramRun {
   // Before Start: one value of the preferences key (a 4-byte REG_BINARY
   // unless asked for a REG_DWORD), as the settings pages store it.
   void SetPreference(const char* name, uint32_t value, bool dword = false);
+  // One 4-byte value of the preferences key as the program last wrote it, or
+  // -1 when it is not there.
+  int64_t Preference(const char* name) const;
   bool FirstStart() const { return m_firstStart; }
   // Before Start: the program's time() answers these seconds since 1970, so
   // that its clock-seeded random numbers (the rack, who breaks) repeat.

@@ -5,6 +5,8 @@
 // table and Escape back to the video under the movie bar.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -31,6 +33,12 @@ constexpr double kListPlayX = (0.7856 + 0.9116) / 2, kListPlayY = (0.8665 + 0.92
 constexpr double kTryShotX = (32768 - 35840 / 2 + (22500 + 31675) / 2) / 65536.0;
 constexpr double kTryShotY = (65536 - 3327 - 3327 / 4 + (400 + 2900) / 2) / 65536.0;
 constexpr double kBarCloseX = (32768 - 35840 / 2 + (10240 + 11968) / 2) / 65536.0;
+constexpr double kBarFastForwardX = (32768 - 35840 / 2 + (20416 + 22144) / 2) / 65536.0;
+// The bar's volume scroll bar.
+constexpr double kVolumeLeft = (32768 - 35840 / 2 + 320) / 65536.0,
+                 kVolumeRight = (32768 - 35840 / 2 + 9830) / 65536.0;
+constexpr double kVolumeTop = (65536 - 3327 - 3327 / 4 + 900) / 65536.0,
+                 kVolumeBottom = (65536 - 3327 - 3327 / 4 + 2400) / 65536.0;
 
 // The target area's red laid over the cloth: red well above the cloth's
 // green and the rails' browns.
@@ -39,6 +47,11 @@ inline bool ZoneRed(uint32_t p) { return Red(p) > 110 && Red(p) > 2 * Green(p) &
 e2e::Shot Settled(e2e::ProgramRun& run, const std::string& name, int seconds = 2) {
   run.WaitForLog("never logged", seconds);
   return run.Screenshot(name);
+}
+
+void Close(e2e::ProgramRun& run) {
+  run.Signal(15);
+  EXPECT_EQ(run.Wait(60), 0) << "the program did not close";
 }
 
 size_t MainMenu(e2e::ProgramRun& run) {
@@ -131,6 +144,17 @@ TEST(TrainingRun, ALessonPlaysItsVideoThenTryShotAndEscapeBackToTheVideo) {
     return std::abs(Red(p) - 0xAA) < 24 && std::abs(Green(p) - 0xBD) < 24 && Blue(p) > 220;
   };
   EXPECT_GT(table.Count(0.0, 0.0, 0.5, 0.035, titleBlue), 60) << "no practice title: " << table.path;
+  // A shot, and U when the balls rest: the balls and the view as they were before it.
+  e2e::Shot aim, flight;
+  ASSERT_TRUE(PlayShot(run, 1, practice, &aim, &flight));
+  const size_t rested = run.WaitForLog("Game::ProcessShotResult - result", 60, practice);
+  ASSERT_NE(rested, std::string::npos) << "the practice shot never ended";
+  const e2e::Shot played = Settled(run, "e2e-lesson-03a-played.png", 2);
+  run.Key("u");
+  ASSERT_NE(run.WaitForLog("Control, key = 85", 10, rested), std::string::npos);
+  const e2e::Shot undone = Settled(run, "e2e-lesson-03b-undone.png", 3);
+  EXPECT_LT(Differing(aim, undone) * 3, Differing(aim, played))
+      << "U did not put the practice back: " << played.path << " " << undone.path;
   run.Key("Escape");
   ASSERT_NE(run.WaitForLog("FrameD3DApp::ResumeLessonVideo - back to the video", 20, practice),
             std::string::npos);
@@ -152,6 +176,98 @@ TEST(TrainingRun, ALessonPlaysItsVideoThenTryShotAndEscapeBackToTheVideo) {
       << "the focus is not on the lesson at hand: " << again.path;
   run.Signal(15);
   run.Wait(30);
+}
+
+// The movie bar's volume handle: its leftmost column (window pixels) of
+// light grey standing higher than the track's line, or -1.
+int VolumeHandleLeft(const e2e::Shot& shot, const Layout& l) {
+  const int x0 = (int)(l.X(kVolumeLeft) * shot.width) + 16, x1 = (int)(l.X(kVolumeRight) * shot.width) - 16;
+  const int y0 = (int)(l.Y(kVolumeTop) * shot.height), y1 = (int)(l.Y(kVolumeBottom) * shot.height);
+  for (int x = x0; x < x1; ++x) {
+    int light = 0;
+    for (int y = y0; y < y1; ++y) {
+      const uint32_t p = shot.At(x, y);
+      light += Red(p) > 170 && Green(p) > 170 && Blue(p) > 170 ? 1 : 0;
+    }
+    if (light * 2 > y1 - y0) return x;
+  }
+  return -1;
+}
+
+// The status text of a row of the list's left column: its light pixels.
+int StatusPixels(const e2e::Shot& shot, const Layout& l, int row) {
+  const double top = 0.1842 + row * 0.0534;
+  return shot.Count(l.X(0.353), l.Y(top), l.X(0.4673), l.Y(top + 0.043), Bright);
+}
+
+// Kick Shot's one video watched to its end: its practice is offered and the
+// lesson counts as complete in the list that Close brings back; Aiming With
+// Ghost Ball's first video skipped with >> goes on to its second and leaves
+// that lesson incomplete. On the way the volume handle is dragged and
+// follows the pointer.
+TEST(TrainingRun, ALessonWatchedToItsEndIsCompleteAndTheVolumeHandleFollowsTheDrag) {
+  e2e::ProgramRun run;
+  std::string why;
+  if (!run.Usable(&why)) RH_SKIP() << why;
+  run.SkipFirstStart();
+  run.SetPreference("Training", 2);  // the offer off: the entry opens the list
+  run.SetPreference("Movie Volume", 50, true);
+  ASSERT_TRUE(run.Start({"-debug5"}));
+  SaveLog saveLog{run, "e2e-lesson-complete.log"};
+  const size_t from = MainMenu(run);
+  ASSERT_NE(from, std::string::npos);
+  const Layout l(run);
+  run.Click(l.X(0.5), l.Y(MenuRowCentre(kVideoLessonsRow)));
+  Settled(run, "e2e-lesson-complete-00-list.png", 3);
+  run.Click(l.X(kLessonButtonX), l.Y(LessonRowY(8)));
+  run.WaitForLog("never logged", 1);
+  run.Click(l.X(kListPlayX), l.Y(kListPlayY));
+  const size_t played = run.WaitForLog("VideoLesson::PlayLessonVideo - rh4_301_Complete.mp4", 30, from);
+  ASSERT_NE(played, std::string::npos);
+  const e2e::Shot before = Settled(run, "e2e-lesson-complete-01-video.png", 2);
+  // The handle (at half volume) pressed and dragged 20 pixels to the left:
+  // it follows the pointer, and the volume falls by the share of the track.
+  const int handle = VolumeHandleLeft(before, l);
+  ASSERT_GT(handle, 0) << "no volume handle: " << before.path;
+  const int handleY = (int)((l.Y(kVolumeTop) + l.Y(kVolumeBottom)) / 2 * before.height);
+  run.MoveTo((handle + 6.0) / before.width, (double)handleY / before.height);
+  run.Button(1, true);
+  for (int i = 0; i < 4; ++i) run.MoveBy(-5, 0);
+  run.Button(1, false);
+  const e2e::Shot dragged = Settled(run, "e2e-lesson-complete-02-volume.png", 1);
+  EXPECT_NEAR(VolumeHandleLeft(dragged, l), handle - 20, 3) << dragged.path;
+
+  // The video's end offers the practice; Close brings the list back, the lesson complete.
+  ASSERT_NE(run.WaitForLog("VideoLesson::OnVideoFinished - the practice is offered", 60, played),
+            std::string::npos);
+  run.Click(l.X(kBarCloseX), l.Y(kTryShotY));
+  const size_t back = run.WaitForLog("VideoLesson - the list is back on lesson 8", 20, played);
+  ASSERT_NE(back, std::string::npos);
+  const e2e::Shot list = Settled(run, "e2e-lesson-complete-03-list.png", 2);
+  // "Complete" is two letters shorter than its neighbours' "Incomplete".
+  EXPECT_LT(StatusPixels(list, l, 8) * 10, StatusPixels(list, l, 9) * 9) << list.path;
+  EXPECT_GT(StatusPixels(list, l, 8), 20) << list.path;
+
+  // Ghost Ball's first video and >>: its second video, the lesson not complete.
+  run.Click(l.X(kLessonButtonX), l.Y(LessonRowY(1)));
+  run.WaitForLog("never logged", 1);
+  run.Click(l.X(kListPlayX), l.Y(kListPlayY));
+  const size_t ghost = run.WaitForLog("VideoLesson::PlayLessonVideo - rh4_201_Complete.mp4", 30, back);
+  ASSERT_NE(ghost, std::string::npos);
+  run.WaitForLog("never logged", 2);
+  run.Click(l.X(kBarFastForwardX), l.Y(kTryShotY));
+  const size_t second = run.WaitForLog("VideoLesson::PlayLessonVideo - rh4_201b_Complete.mp4", 20, ghost);
+  ASSERT_NE(second, std::string::npos) << ">> did not go on to the next video";
+  run.WaitForLog("never logged", 2);
+  run.Click(l.X(kBarCloseX), l.Y(kTryShotY));
+  ASSERT_NE(run.WaitForLog("VideoLesson - the list is back on lesson 1", 20, second), std::string::npos);
+  const e2e::Shot again = Settled(run, "e2e-lesson-complete-04-list.png", 2);
+  EXPECT_GT(StatusPixels(again, l, 1) * 10, StatusPixels(again, l, 8) * 11) << again.path;
+  Close(run);
+  EXPECT_EQ(run.Preference("Video Lessons"), 1 << 8) << "only Kick Shot is complete";
+  const int64_t volume = run.Preference("Movie Volume");
+  EXPECT_GT(volume, 5);
+  EXPECT_LT(volume, 40) << "20 of the track's pixels took little of the volume";
 }
 
 // Quit Training from the first exercise: the offer that started the

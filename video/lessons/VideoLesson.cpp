@@ -162,6 +162,9 @@ void VideoLesson::RestartPractice() {
 
 void VideoLesson::OnVideoFinished(bool finished) {
   if (!finished) return;
+  // The last video watched to its end completes the lesson, also when its
+  // practice is offered next and the player never takes it or skips on.
+  if (IsLastVideo()) MarkComplete();
   if (StartPractice(true)) {
     if (gwMovieCntl* bar = MovieFrame::Get().GetBar()) bar->ShowLessonControls(true);
     geLogPrintf(g_MessageLogger, 0, 3, "VideoLesson::OnVideoFinished - the practice is offered");

@@ -7,7 +7,8 @@
 
 class gwCareerMsgBox : public gwMsgBox {
  public:
-  explicit gwCareerMsgBox(int kind) : gwMsgBox(false), m_event(kind) {}
+  // The room of the match that just ended stays drawn behind the box.
+  explicit gwCareerMsgBox(int kind) : gwMsgBox(true), m_event(kind) {}
   bool EndDialog(int32_t result) override;
   bool OnCancel() override;
   int Event() const { return m_event; }
