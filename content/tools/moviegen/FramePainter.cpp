@@ -57,9 +57,10 @@ Camera FramePainter::ShooterCamera(const ShotFilm& f) const {
 
 Camera FramePainter::OverheadCamera() const {
   Camera c;
-  const float half = m_scene.OuterZ() * 1.06f;
   c.fovY = 40;
-  const float h = half / (std::tan(c.fovY * kPi / 360.0f) * float(m_w) / float(m_h));
+  // The whole table in the picture, its length across and its width up.
+  const float t = std::tan(c.fovY * kPi / 360.0f);
+  const float h = std::max(m_scene.OuterZ() * 1.04f / (t * float(m_w) / float(m_h)), m_scene.OuterX() * 1.08f / t);
   c.eye = {-h * 0.12f, h, 0};
   c.at = {0, 0, 0};
   return c;

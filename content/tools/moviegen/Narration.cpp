@@ -108,6 +108,18 @@ std::string LessonNarration(const std::string& title, const std::string& point, 
       s << ", bent forward by its roll.";
     else
       s << ", pulled back by its spin.";
+  } else if (f.railAfter) {
+    // Off a cushion the ball's end place says nothing of its spin: its way
+    // to the cushion does.
+    const char* rail = f.railAfter == 1 ? "a side" : "an end";
+    if (f.toRail > 3)
+      s << " After the hit the cue ball runs on about " << Inches(f.toRail) << " into " << rail
+        << " cushion and comes back off it.";
+    else if (f.toRail < -3)
+      s << " After the hit the cue ball draws back about " << Inches(f.toRail) << " into " << rail
+        << " cushion.";
+    else
+      s << " After the hit the cue ball goes off square into " << rail << " cushion.";
   } else {
     if (f.afterAlong > 3)
       s << " After the hit the cue ball follows on about " << Inches(f.afterAlong) << ".";
