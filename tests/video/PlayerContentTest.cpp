@@ -196,7 +196,8 @@ TEST(ContentMovies, LessonSubtitlesLieInABandBelowTheTable) {
     }
     ASSERT_GE(looked, 5);
     EXPECT_GE(worded * 2, looked) << "words in the band in " << worded << " of " << looked << " pictures";
-    EXPECT_GE(clothAbove * 2, looked) << "the cloth just above the band in " << clothAbove << " of " << looked;
+    EXPECT_GE(clothAbove * 2, looked)
+        << "the cloth just above the band in " << clothAbove << " of " << looked;
   }
   EXPECT_EQ(videos, 75);
 }

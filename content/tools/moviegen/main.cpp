@@ -4,16 +4,13 @@
 // narration instead of making it.)
 // Writes "movie/career/<name>.mp4" and "movie/lesson/rh4_<code>_Complete.mp4":
 // 854 x 480 at 12 fps (the picture in the top 400 rows, the subtitles in the
-// black band under it, so the words never cover the table), H.264 without B-frames, AAC-LC 44.1 kHz stereo, the
-// track headers' flags set to 7 as the game's reader takes them. The
-// pictures are the game's own table, balls, cue and rooms drawn by a
-// software rasteriser (FramePainter); a lesson's shot is its script's,
-// played by the table's physics from the lesson's practice position. The
-// narration (espeak-ng) says what to watch, the subtitles show the same
-// words, over a music bed: a career movie's is its room's music, a lesson's
-// a soft chord. Every video's narration length goes to "movie/.timing.txt"
-// (left out of the program folder) for the content test. The jobs run in
-// parallel, one ffmpeg each; the time and size taken are printed.
+// black band under it, so the words never cover the table), H.264 without B-frames, AAC-LC 44.1 kHz stereo,
+// the track headers' flags set to 7 as the game's reader takes them. The pictures are the game's own table,
+// balls, cue and rooms drawn by a software rasteriser (FramePainter); a lesson's shot is its script's, played
+// by the table's physics from the lesson's practice position. The narration (espeak-ng) says what to watch,
+// the subtitles show the same words, over a music bed: a career movie's is its room's music, a lesson's a
+// soft chord. Every video's narration length goes to "movie/.timing.txt" (left out of the program folder) for
+// the content test. The jobs run in parallel, one ffmpeg each; the time and size taken are printed.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
