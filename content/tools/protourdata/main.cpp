@@ -170,9 +170,9 @@ int main(int argc, char** argv) {
     ok &= WriteFile(res / "COPic" / (r.name + ".jpg"), p.jpeg.data(), p.jpeg.size());
     ok &= WriteTga(res / "COProTour" / (r.name + ".tga"), p.card);
   }
-  // One flag a land, at twice the card's 44 x 26 so a larger window still shows it crisp.
+  // One flag a land, at the card's 44 x 26: a larger picture is shown cut to its window.
   for (int id = 1; id <= kRosterFlagCount; ++id)
-    ok &= WriteTga(res / "profileFlags" / (std::to_string(id) + ".tga"), protourart::PaintFlag(id, 88, 52));
+    ok &= WriteTga(res / "profileFlags" / (std::to_string(id) + ".tga"), protourart::PaintFlag(id, 44, 26));
   // One medal per icon the catalogue names, at both sizes.
   ProTourAchievements catalogue;
   std::set<std::string> iconSet;

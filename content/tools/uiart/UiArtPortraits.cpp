@@ -168,10 +168,23 @@ int Index(const uint32_t (&)[N], uint32_t* state) {
 
 }  // namespace
 
-PortraitLook LookFromSeed(uint32_t seed) {
+bool IsWomansName(const std::string& name) {
+  // The first names of the game's own rosters that are women's.
+  static const char* const kWomen[] = {"Talia",   "Mirelle",  "Quenby",  "Ardetta", "Ilsa",    "Vesna",
+                                       "Nell",    "Oona",     "Tamsin",  "Bertha",  "Minnie",  "Dilly",
+                                       "Bettany", "Delphine", "Fenella", "Honora",  "Jessamy", "Linnea",
+                                       "Noreen",  "Perpetua", "Sorrel",  "Yarrow"};
+  const std::string first = name.substr(0, name.find(' '));
+  for (const char* w : kWomen)
+    if (first == w) return true;
+  return false;
+}
+
+PortraitLook LookFromSeed(uint32_t seed, bool woman) {
   uint32_t st = seed ? seed : 1;
   for (int i = 0; i < 3; ++i) Next(&st);
   PortraitLook l;
+  l.woman = woman;
   l.skin = Index(kSkins, &st);
   l.hairColour = Index(kHair, &st);
   l.hair = int(Next(&st) % 10);
@@ -187,6 +200,12 @@ PortraitLook LookFromSeed(uint32_t seed) {
   l.back = Index(kBackLight, &st);
   l.cap = Index(kCaps, &st);
   l.mouth = int(Next(&st) % 3);
+  if (woman) {
+    // No beard; long hair, a bob, a ponytail, curls or short hair.
+    static const int kStyles[6] = {2, 9, 8, 6, 0, 2};
+    l.beard = 0;
+    l.hair = kStyles[l.hair % 6];
+  }
   // Hair of nearly the skin's colour would melt into the face: darker then.
   const Colour skin = Rgb(kSkins[l.skin]), hair = Rgb(kHair[l.hairColour]);
   if (std::fabs(skin.r - hair.r) + std::fabs(skin.g - hair.g) + std::fabs(skin.b - hair.b) < 0.45f)
@@ -211,7 +230,7 @@ int LookDifference(const PortraitLook& a, const PortraitLook& b) {
   // The backdrop and the clothes fill most of the picture: they count twice.
   return far(a.skin, b.skin) + (bald ? 0 : far(a.hairColour, b.hairColour)) +
          (outline(a.hair) != outline(b.hair)) + (a.outfit != b.outfit) + 2 * (a.cloth != b.cloth) +
-         2 * (a.back != b.back);
+         2 * (a.back != b.back) + (a.woman != b.woman);
 }
 
 std::vector<PortraitLook> DistinctLooks(const std::vector<std::string>& names) {
@@ -226,10 +245,11 @@ std::vector<PortraitLook> DistinctLooks(const std::vector<std::string>& names) {
       continue;
     }
     uint32_t seed = Hash(name);
-    PortraitLook best = LookFromSeed(seed);
+    const bool woman = IsWomansName(name);
+    PortraitLook best = LookFromSeed(seed, woman);
     int bestGap = -1;
     for (int tries = 0; tries < 2000; ++tries) {
-      const PortraitLook l = LookFromSeed(seed);
+      const PortraitLook l = LookFromSeed(seed, woman);
       int gap = 99;
       for (const PortraitLook& o : looks) gap = std::min(gap, LookDifference(l, o));
       if (gap > bestGap) best = l, bestGap = gap;
@@ -243,7 +263,7 @@ std::vector<PortraitLook> DistinctLooks(const std::vector<std::string>& names) {
 }
 
 Picture PaintPortrait(const std::string& name, int size) {
-  return PaintPortrait(LookFromSeed(Hash(name)), size);
+  return PaintPortrait(LookFromSeed(Hash(name), IsWomansName(name)), size);
 }
 
 Picture PaintPortrait(const PortraitLook& look, int size) {
@@ -251,7 +271,8 @@ Picture PaintPortrait(const PortraitLook& look, int size) {
   const Colour cloth = Rgb(kCloth[look.cloth]), shirt = Rgb(kShirts[look.shirt]);
   const Colour tie = Rgb(kTies[look.tie]), back = Rgb(kBackLight[look.back]), cap = Rgb(kCaps[look.cap]);
   const Colour iris = Rgb(kIris[look.iris]);
-  const Colour dark = Rgb(0x1A1410), lip = Mix(skin, Rgb(0xA04848), 0.45f);
+  const Colour dark = Rgb(0x1A1410),
+               lip = Mix(skin, Rgb(look.woman ? 0xB83848 : 0xA04848), look.woman ? 0.6f : 0.45f);
   const Colour brow = Mix(hair, dark, look.hairColour >= 6 ? 0.2f : 0.35f);
   const float s = (float)size;
 
@@ -502,6 +523,16 @@ Picture PaintPortrait(const PortraitLook& look, int size) {
     }
     Stroke(&c, headX - eyeDX + 0.036f * s, eyeY - 0.006f * s, headX + eyeDX - 0.036f * s, eyeY - 0.006f * s,
            0.01f * s, frame);
+  }
+  if (look.woman) {
+    // Lashes at the eyes' outer corners and small earrings.
+    for (int side : {-1, 1}) {
+      const float ex = headX + side * eyeDX;
+      Stroke(&c, ex + side * 0.026f * s, eyeY - 0.006f * s, ex + side * 0.036f * s, eyeY - 0.014f * s,
+             0.006f * s, dark);
+      if (look.hair != 2 && look.hair != 9)
+        Ellipse(&c, headX + side * headRx * 0.98f, 0.47f * s, 0.009f * s, 0.009f * s, Rgb(0xE8C860));
+    }
   }
   // A soft vignette ties the figure to the backdrop.
   for (int y = 0; y < size; ++y)

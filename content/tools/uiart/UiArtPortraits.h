@@ -23,12 +23,15 @@ struct PortraitLook {
   int cloth = 0, shirt = 0, tie = 0, iris = 0, back = 0, cap = 0;
   int mouth = 0;                                                 // 0 smile, 1 straight, 2 half smile
   float faceWidth = 0, jaw = 0, brow = 0, eyeGap = 0, nose = 0;  // 0..1
+  bool woman = false;                                            // no beard, a woman's hair, lashes, earrings
 };
 
 // Two players' looks differ by at least this much (LookDifference, DistinctLooks).
 constexpr int kDistinctTraits = 4;
 
-PortraitLook LookFromSeed(uint32_t seed);
+// Whether the name's first name is a woman's (the game's rosters' own names).
+bool IsWomansName(const std::string& name);
+PortraitLook LookFromSeed(uint32_t seed, bool woman);
 // How far apart the traits one sees first set two looks: one a trait, two
 // for the backdrop's and the clothes' colours.
 int LookDifference(const PortraitLook& a, const PortraitLook& b);
