@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -17,14 +19,31 @@ const char* const kNickFirst[16] = {"Cool",    "Iron",    "Gentle",  "Cannon", "
                                     "Silk",    "Rapid",   "Shadow",  "Sure"};
 const char* const kNickLast[12] = {"Hand", "Cue",  "Eye",  "Touch",  "Break", "Bank",
                                    "Kiss", "Draw", "Spin", "Stroke", "Chalk", "Pocket"};
-// The towns and lands of the flags 1 to 24.
-const char* const kTowns[kRosterFlagCount] = {
+// The players' home towns; the land after the comma names the flag.
+constexpr int kTownCount = 24;
+const char* const kTowns[kTownCount] = {
     "Harrowgate, Ostmark", "Velsen, Norland",      "Port Aubrey, Caldera", "Kessingham, Albrenne",
     "Montravel, Vauclair", "San Teodoro, Ardesia", "Lindqvist, Skarholm",  "Duncarrick, Ebrinne",
     "Rosenau, Halvetia",   "Marlow Bay, Coraline", "Tarsk, Velmoria",      "Quillon, Brevanne",
     "Eastfield, Tamsland", "Oakhaven, Verdanne",   "Solvberg, Nordvik",    "Castelmare, Lucenza",
     "Greywater, Ostmark",  "Fairhollow, Albrenne", "Bramport, Caldera",    "Innisgrove, Ebrinne",
     "Kaltern, Halvetia",   "Mirabel, Ardesia",     "Westerlo, Norland",    "Vessa, Velmoria"};
+
+// The land of a town, the text after its comma.
+std::string LandOf(const char* town) {
+  const char* comma = std::strchr(town, ',');
+  return comma ? std::string(comma + 2) : std::string(town);
+}
+
+// The flag of a town: one per land, numbered from 1 in the order the lands first appear.
+int FlagOf(int town) {
+  std::vector<std::string> lands;
+  for (int t = 0; t <= town; ++t) {
+    const std::string land = LandOf(kTowns[t]);
+    if (std::find(lands.begin(), lands.end(), land) == lands.end()) lands.push_back(land);
+  }
+  return int(std::find(lands.begin(), lands.end(), LandOf(kTowns[town])) - lands.begin()) + 1;
+}
 
 struct Class {
   int32_t mask;
@@ -77,8 +96,9 @@ struct Roster {
     // brackets and result lists show nicknames, so none may repeat.
     const int nick = (i * 53 + 11) % kOpponentRosterCount;
     r->nickname = std::string(kNickFirst[nick % 16]) + " " + kNickLast[nick / 16];
-    r->flag_id = 1 + (i * 11) % kRosterFlagCount;
-    r->hometown = kTowns[r->flag_id - 1];
+    const int town = (i * 11) % kTownCount;
+    r->hometown = kTowns[town];
+    r->flag_id = FlagOf(town);
     // These players have no web pages: a made-up address on the profile card
     // would lead nowhere, so the card shows no link.
     r->url.clear();
@@ -150,3 +170,9 @@ const Roster s_Roster;
 }  // namespace
 
 const RHOpponent* const g_OpponentRoster = s_Roster.records;
+
+std::string RosterFlagLand(int flagId) {
+  for (int t = 0; t < kTownCount; ++t)
+    if (FlagOf(t) == flagId) return LandOf(kTowns[t]);
+  return std::string();
+}

@@ -1,8 +1,11 @@
 // The computer opponents' portraits: one opaque picture per name, stable from
-// run to run, distinct between names, and a JPEG the game's decoder reads back.
+// run to run, distinct between names, told apart in a crowd, and a JPEG the
+// game's decoder reads back.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "content/tools/uiart/UiArtPortraits.h"
 #include "engine/image/geJPEG.h"
@@ -21,6 +24,32 @@ TEST(UiArtPortraits, EachNameHasItsOwnStablePortrait) {
   int diff = 0;
   for (int k = 0; k < 3; ++k) diff += std::abs(at(64, 52)[k] - at(4, 4)[k]);
   EXPECT_GT(diff, 60);
+}
+
+TEST(UiArtPortraits, LooksAreToldApartInTheOrderGiven) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 300; ++i) names.push_back("Player " + std::to_string(i));
+  names.push_back("Player 7");  // the same player again
+  const std::vector<uiart::PortraitLook> looks = uiart::DistinctLooks(names);
+  ASSERT_EQ(looks.size(), names.size());
+  for (size_t i = 0; i < 300; ++i)
+    for (size_t j = i + 1; j < 300; ++j)
+      ASSERT_GE(uiart::LookDifference(looks[i], looks[j]), uiart::kDistinctTraits) << i << " and " << j;
+  EXPECT_EQ(uiart::LookDifference(looks[300], looks[7]), 0);
+  // A prefix keeps its looks: the two generators that share the money
+  // career's players agree on them.
+  const std::vector<uiart::PortraitLook> first = uiart::DistinctLooks({names.begin(), names.begin() + 50});
+  for (size_t i = 0; i < 50; ++i) EXPECT_EQ(uiart::LookDifference(first[i], looks[i]), 0) << i;
+}
+
+TEST(UiArtPortraits, ANicknameShowsItsPlayersFace) {
+  std::vector<uiart::Output> out;
+  uiart::AddPortraits({"Dusty Olcott", "Pim Wimbrell", "Dusty"}, &out,
+                      {"Dusty Olcott", "Pim Wimbrell", "Dusty Olcott"});
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[2].name, "COPic/Dusty.jpg");
+  EXPECT_EQ(out[2].bytes, out[0].bytes);
+  EXPECT_NE(out[1].bytes, out[0].bytes);
 }
 
 TEST(UiArtPortraits, WrittenAsJpegsTheLoaderReads) {

@@ -1,6 +1,6 @@
 // Every generated movie read by the player's own MP4 reader: the eight
 // career movies and the 75 lesson videos are there, each with its H.264
-// track (640 x 360 or less, 12 pictures a second; a career movie 6 to 20 s,
+// track (854 x 480, 12 pictures a second; a career movie 6 to 20 s,
 // a lesson video 15 to 60 s and long enough for its narration), its AAC-LC
 // track at 44.1 kHz in stereo, interleaved, the track flags the reader
 // takes, and every sample readable; no two lesson videos open on the same
@@ -15,6 +15,8 @@
 #include <string>
 
 #include "tests/support/TestSupport.h"
+#include "video/player/rhBaseOutput.h"
+#include "video/player/rhCodec.h"
 #include "video/player/rhFileReader.h"
 
 namespace fs = std::filesystem;
@@ -69,8 +71,8 @@ TEST(ContentMovies, EveryGeneratedMovieReadsWithThePlayersReader) {
     const int video = r.GetVideoTrack(), audio = r.GetAudioTrack();
     ASSERT_GE(video, 0);
     ASSERT_GE(audio, 0);
-    EXPECT_LE(r.GetWidth(), 640);
-    EXPECT_LE(r.GetHeight(), 360);
+    EXPECT_EQ(r.GetWidth(), 854);
+    EXPECT_EQ(r.GetHeight(), 480);
     EXPECT_EQ(r.GetTrackHeader(video).versionFlags & 0xFFFFFF, 7u);
     EXPECT_EQ(r.GetTrackHeader(audio).versionFlags & 0xFFFFFF, 7u);
     const int pictures = r.GetNumSamples(video);
@@ -121,6 +123,83 @@ TEST(ContentMovies, EveryGeneratedMovieReadsWithThePlayersReader) {
   }
   EXPECT_EQ(career, 8);
   EXPECT_EQ(lesson, 75);
+}
+
+// Whether an H.264 sample as the reader gives it (NAL units behind start
+// codes) holds an IDR picture: one that decodes without those before it.
+bool IsKeyPicture(const uint8_t* data, int length) {
+  for (int at = 0; at + 3 < length; ++at)
+    if (data[at] == 0 && data[at + 1] == 0 && data[at + 2] == 1 && (data[at + 3] & 0x1F) == 5) return true;
+  return false;
+}
+
+// Every lesson's key pictures through the player's own decoder: the rows
+// under the picture are a band with no colour in it (no cloth, no ball, no
+// rail: the words lie on black), and the narration's words show in that band.
+TEST(ContentMovies, LessonSubtitlesLieInABandBelowTheTable) {
+  constexpr int kPictureRows = 400;
+  const fs::path lessons = fs::path(rhtest::BinaryDir()) / "game" / "movie" / "lesson";
+  int videos = 0;
+  for (const auto& e : fs::directory_iterator(lessons)) {
+    if (e.path().extension() != ".mp4") continue;
+    SCOPED_TRACE(e.path().filename().string());
+    ++videos;
+    rhFileReader r;
+    ASSERT_EQ(r.Open(e.path().c_str()), 0);
+    ASSERT_EQ(r.Parse(), 0);
+    const int track = r.GetVideoTrack();
+    ASSERT_GE(track, 0);
+    rhDiscardOutput output;
+    rhFFH264Dec dec(false);
+    dec.SetVideoOutput(&output);
+    dec.Reset();
+    dec.SetTimeScale(float(r.GetTimeScale(track)));
+    int looked = 0, worded = 0, clothAbove = 0;
+    bool opened = false;
+    for (int i = 0; i < r.GetNumSamples(track); ++i) {
+      rhSample s;
+      uint8_t* data = nullptr;
+      ASSERT_EQ(r.ReadVideoSample(track, i, &data, &s.length), 0);
+      if (!IsKeyPicture(data, s.length)) continue;
+      s.data = data;
+      s.time = int(r.GetSampleTime(track, i));
+      if (!opened) {
+        // The first sample opens the decoder; the same again gives its picture.
+        ASSERT_EQ(dec.Decode(s), 1);
+        opened = true;
+      }
+      dec.Decode(s);
+      const uint8_t *y = dec.GetY(), *u = dec.GetU(), *v = dec.GetV();
+      ASSERT_NE(y, nullptr);
+      ASSERT_EQ(dec.GetWidth(), 854);
+      ++looked;
+      int coloured = 0, bright = 0;
+      for (int row = kPictureRows; row < 480; row += 2)
+        for (int x = 0; x < 854; x += 2) {
+          const int c = (row / 2) * dec.GetUVLineSize() + x / 2;
+          if (std::abs(u[c] - 128) > 10 || std::abs(v[c] - 128) > 10) ++coloured;
+          if (y[row * dec.GetYLineSize() + x] > 180) ++bright;
+        }
+      EXPECT_EQ(coloured, 0) << "colour in the subtitle band at picture " << i;
+      if (bright > 60) ++worded;
+      // The cloth (green: blue and red differences both low) comes down near the band.
+      bool near = false;
+      for (int row = kPictureRows - 100; row < kPictureRows && !near; row += 8) {
+        int green = 0;
+        for (int x = 0; x < 854; x += 2) {
+          const int c = (row / 2) * dec.GetUVLineSize() + x / 2;
+          if (u[c] < 124 && v[c] < 124) ++green;
+        }
+        near = green > 854 / 2 / 3;
+      }
+      if (near) ++clothAbove;
+    }
+    ASSERT_GE(looked, 5);
+    EXPECT_GE(worded * 2, looked) << "words in the band in " << worded << " of " << looked << " pictures";
+    EXPECT_GE(clothAbove * 2, looked)
+        << "the cloth just above the band in " << clothAbove << " of " << looked;
+  }
+  EXPECT_EQ(videos, 75);
 }
 
 }  // namespace

@@ -57,9 +57,12 @@ Camera FramePainter::ShooterCamera(const ShotFilm& f) const {
 
 Camera FramePainter::OverheadCamera() const {
   Camera c;
-  const float half = m_scene.OuterZ() * 1.06f;
-  c.fovY = 40;
-  const float h = half / (std::tan(c.fovY * kPi / 360.0f) * float(m_w) / float(m_h));
+  // The eye stays under the room's lamp; the view widens to hold the whole
+  // table, its length across and its width up.
+  const float aspect = float(m_w) / float(m_h);
+  const float h = m_scene.OuterZ() * 1.06f / (std::tan(20.0f * kPi / 180.0f) * 16.0f / 9.0f);
+  const float t = std::max(m_scene.OuterZ() * 1.03f / (h * aspect), m_scene.OuterX() * 1.06f / h);
+  c.fovY = 2.0f * std::atan(t) * 180.0f / kPi;
   c.eye = {-h * 0.12f, h, 0};
   c.at = {0, 0, 0};
   return c;

@@ -560,6 +560,24 @@ bool PlayLessonShots(const std::string& script, int maxPictures, double fps,
       const float dx = c.x.back() - c.x[k], dz = c.z.back() - c.z[k];
       film.afterAlong = dx * film.aimX + dz * film.aimZ;
       film.afterAcross = dx * film.aimZ - dz * film.aimX;
+      // The cue ball's first cushion after its first ball: a rebound is no draw.
+      BDEEventOut e{};
+      double hitTime = -1;
+      if (bde_get_first_event(kSlot, 0, &e) == BDE_OK) {
+        do {
+          if (e.kind == BDE_KIND_BALL && hitTime < 0) hitTime = e.time;
+          // A cushion, not the bed a bouncing ball lands on: the centre a radius off the nose.
+          const double offSide = film.halfWidth - 1 - std::fabs(e.location[0]),
+                       offEnd = film.halfLength - 1 - std::fabs(e.location[2]);
+          if (e.kind == BDE_KIND_OBJECT && hitTime >= 0 && e.state != POCKETED &&
+              std::min(offSide, offEnd) < 0.3) {
+            const double ex = e.location[0] - c.x[k], ez = e.location[2] - c.z[k];
+            film.toRail = float(ex * film.aimX + ez * film.aimZ);
+            film.railAfter = offSide < offEnd ? 1 : 2;
+            break;
+          }
+        } while (bde_get_next_event(kSlot, &e) == BDE_OK);
+      }
       // The ball hit: the one that moved first.
       for (size_t i = 1; i < film.balls.size(); ++i) {
         const BallTrack& o = film.balls[i];

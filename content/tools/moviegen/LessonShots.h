@@ -48,6 +48,11 @@ struct ShotFilm {
   // The angle in degrees between the cue ball's way after the hit and the
   // ball's it hit (90 on a cut shot played with stun); -1 when either stood.
   float parting = -1;
+  // The cue ball's first cushion after the hit: 0 none, 1 a side cushion, 2
+  // an end cushion; toRail: how far along the shot line it went to reach it
+  // (back is negative). What it did after the hit is told up to there.
+  int railAfter = 0;
+  float toRail = 0;
 };
 
 // Makes the named table of the measurements folder the one the physics plays on.

@@ -93,8 +93,13 @@ std::string LessonNarration(const std::string& title, const std::string& point, 
   if (f.first > 0 && f.first != f.target) s << " The cue ball meets the " << BallName(f.first) << " first.";
   if (f.first == f.target && f.masse)
     s << " Aimed off to the side, it curves round the ball in the way to the " << BallName(f.target) << ".";
-  else if (f.first == f.target && f.raise >= 10 && top > 0.3f)
-    s << " It clears the ball in the way and lands before the " << BallName(f.target) << ".";
+  else if (f.first == f.target && f.raise >= 10 && top > 0.3f) {
+    // Still in the air at the hit, or down on the cloth again before it.
+    const std::vector<float>& y = f.balls[0].y;
+    const bool landed = f.contact >= 0 && size_t(f.contact) < y.size() && y[size_t(f.contact)] - 1.0f < 0.1f;
+    s << " It clears the ball in the way and " << (landed ? "lands before the " : "meets the ")
+      << BallName(f.target) << (landed ? "." : " before it lands.");
+  }
   if (f.contact < 0) {
     s << " The cue ball travels " << Inches(f.travel) << " without touching a ball.";
   } else if (f.cut >= 6 && f.parting >= 0) {
@@ -108,6 +113,18 @@ std::string LessonNarration(const std::string& title, const std::string& point, 
       s << ", bent forward by its roll.";
     else
       s << ", pulled back by its spin.";
+  } else if (f.railAfter) {
+    // Off a cushion the ball's end place says nothing of its spin: its way
+    // to the cushion does.
+    const char* rail = f.railAfter == 1 ? "a side" : "an end";
+    if (f.toRail > 3)
+      s << " After the hit the cue ball runs on about " << Inches(f.toRail) << " into " << rail
+        << " cushion and comes back off it.";
+    else if (f.toRail < -3)
+      s << " After the hit the cue ball draws back about " << Inches(f.toRail) << " into " << rail
+        << " cushion.";
+    else
+      s << " After the hit the cue ball goes off square into " << rail << " cushion.";
   } else {
     if (f.afterAlong > 3)
       s << " After the hit the cue ball follows on about " << Inches(f.afterAlong) << ".";

@@ -3,16 +3,14 @@
 // (--only: just the movies whose path holds it; --words: print each movie's
 // narration instead of making it.)
 // Writes "movie/career/<name>.mp4" and "movie/lesson/rh4_<code>_Complete.mp4":
-// 480 x 270 at 12 fps, H.264 without B-frames, AAC-LC 44.1 kHz stereo, the
-// track headers' flags set to 7 as the game's reader takes them. The
-// pictures are the game's own table, balls, cue and rooms drawn by a
-// software rasteriser (FramePainter); a lesson's shot is its script's,
-// played by the table's physics from the lesson's practice position. The
-// narration (espeak-ng) says what to watch, the subtitles show the same
-// words, over a music bed: a career movie's is its room's music, a lesson's
-// a soft chord. Every video's narration length goes to "movie/.timing.txt"
-// (left out of the program folder) for the content test. The jobs run in
-// parallel, one ffmpeg each; the time and size taken are printed.
+// 854 x 480 at 12 fps (the picture in the top 400 rows, the subtitles in the
+// black band under it, so the words never cover the table), H.264 without B-frames, AAC-LC 44.1 kHz stereo,
+// the track headers' flags set to 7 as the game's reader takes them. The pictures are the game's own table,
+// balls, cue and rooms drawn by a software rasteriser (FramePainter); a lesson's shot is its script's, played
+// by the table's physics from the lesson's practice position. The narration (espeak-ng) says what to watch,
+// the subtitles show the same words, over a music bed: a career movie's is its room's music, a lesson's a
+// soft chord. Every video's narration length goes to "movie/.timing.txt" (left out of the program folder) for
+// the content test. The jobs run in parallel, one ffmpeg each; the time and size taken are printed.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -64,7 +62,8 @@ struct Made {
   double narration = 0, seconds = 0;
 };
 
-constexpr int kWidth = 480, kHeight = 270, kFps = 12;
+// The picture fills the frame's top; the band under it holds the subtitles.
+constexpr int kWidth = 854, kHeight = 480, kPicture = 400, kFps = 12;
 
 bool Run(const std::vector<std::string>& args) {
   std::vector<std::string> copy = args;
@@ -217,7 +216,7 @@ bool Make(const Movie& m, const fs::path& out, const std::string& ffmpeg, const 
   const double voiceSeconds = double(spokenPcm.size()) / sfxsynth::kMusicRate;
   // Without a voice the subtitles take the time a voice would.
   const double spokenFor = voiceSeconds > 0 ? voiceSeconds : double(m.words.size()) / 14.0;
-  moviegen::FramePainter painter(*m.scene, kWidth, kHeight);
+  moviegen::FramePainter painter(*m.scene, kWidth, kPicture);
   moviegen::LessonPlan plan;
   double seconds = 0, titleEnd = 0;
   if (m.film) {
@@ -231,7 +230,8 @@ bool Make(const Movie& m, const fs::path& out, const std::string& ffmpeg, const 
   made->narration = voiceSeconds;
   made->seconds = seconds;
   const std::string font = FontArg();
-  std::string text = "[0:v]";
+  std::string text = "[0:v]pad=" + std::to_string(kWidth) + ":" + std::to_string(kHeight) + ":0:0:black,";
+  const std::string middle = std::to_string(kPicture / 2);
   auto draw = [&](const std::string& what, const std::string& style, double from, double to) {
     char when[80];
     std::snprintf(when, sizeof when, ":enable='between(t,%.3f,%.3f)'", from, to);
@@ -241,21 +241,23 @@ bool Make(const Movie& m, const fs::path& out, const std::string& ffmpeg, const 
   // The title goes with the title card's last picture, before titleEnd.
   const double titleShown = titleEnd - 0.5 / kFps;
   draw(m.title,
-       "fontcolor=0xF4E6C0:fontsize=30:borderw=2:bordercolor=black@0.7:x=(w-text_w)/2:y=(h-text_h)/2-18", 0,
-       titleShown);
-  draw(m.subtitle, "fontcolor=0xD0B888:fontsize=15:borderw=1:bordercolor=black@0.7:x=(w-text_w)/2:y=(h/2)+22",
+       "fontcolor=0xF4E6C0:fontsize=52:borderw=3:bordercolor=black@0.7:x=(w-text_w)/2:y=" + middle +
+           "-text_h/2-30",
        0, titleShown);
+  draw(m.subtitle,
+       "fontcolor=0xD0B888:fontsize=26:borderw=2:bordercolor=black@0.7:x=(w-text_w)/2:y=" + middle + "+36", 0,
+       titleShown);
   const double shown = std::min(spokenFor, seconds - kVoiceDelay - 0.2);
-  for (const moviegen::Cue& c : moviegen::SubtitleCues(m.words, kVoiceDelay, shown, 50)) {
-    // Each line centred on its own, the last one 34 pixels over the bottom.
+  for (const moviegen::Cue& c : moviegen::SubtitleCues(m.words, kVoiceDelay, shown, 56)) {
+    // Each line centred on its own in the band; one line alone in its middle.
     const size_t split = c.text.find('\n');
-    const std::string style =
-        "fontcolor=white:fontsize=15:box=1:boxcolor=black@0.55:boxborderw=4:x=(w-text_w)/2:y=h-";
+    const std::string style = "fontcolor=white:fontsize=24:x=(w-text_w)/2:y=";
+    const int band = kPicture + (kHeight - kPicture) / 2;
     if (split == std::string::npos) {
-      draw(c.text, style + "34", c.from, c.to);
+      draw(c.text, style + std::to_string(band) + "-14", c.from, c.to);
     } else {
-      draw(c.text.substr(0, split), style + "55", c.from, c.to);
-      draw(c.text.substr(split + 1), style + "34", c.from, c.to);
+      draw(c.text.substr(0, split), style + std::to_string(band) + "-32", c.from, c.to);
+      draw(c.text.substr(split + 1), style + std::to_string(band) + "+4", c.from, c.to);
     }
   }
   // A career movie fades in and out; a lesson opens on its own title card
@@ -290,7 +292,7 @@ bool Make(const Movie& m, const fs::path& out, const std::string& ffmpeg, const 
                                    "error",    "-y",
                                    "-f",       "rawvideo",
                                    "-pix_fmt", "yuv420p",
-                                   "-s",       std::to_string(kWidth) + "x" + std::to_string(kHeight),
+                                   "-s",       std::to_string(kWidth) + "x" + std::to_string(kPicture),
                                    "-r",       std::to_string(kFps),
                                    "-i",       "pipe:0",
                                    "-i",       sound};
@@ -309,7 +311,7 @@ bool Make(const Movie& m, const fs::path& out, const std::string& ffmpeg, const 
                            "-pix_fmt",
                            "yuv420p",
                            "-preset",
-                           "ultrafast",
+                           "veryfast",
                            "-crf",
                            "23",
                            "-threads",
@@ -333,7 +335,7 @@ bool Make(const Movie& m, const fs::path& out, const std::string& ffmpeg, const 
                            target.string()});
   const int frames = int(seconds * kFps + 0.5);
   auto feed = [&](int fd) {
-    std::vector<uint8_t> picture(size_t(kWidth) * kHeight * 3 / 2);
+    std::vector<uint8_t> picture(size_t(kWidth) * kPicture * 3 / 2);
     for (int f = 0; f < frames; ++f) {
       const double t = double(f) / kFps;
       if (m.film)

@@ -142,7 +142,9 @@ std::vector<Ball> ForStem(const std::string& stem, int v, const Table& t) {
   } else if (stem == "kick") {
     b.push_back({0, -t.w * 0.3, -t.l * 0.4});
     b.push_back({1, t.w * 0.4, t.l * 0.4});
-    b.push_back({9, 0.0, 0.0});
+    // The ball in the way a dark solid: a striped one looks white from above,
+    // like a second cue ball.
+    b.push_back({4, 0.0, 0.0});
   } else if (stem == "english" || stem == "angles" || stem == "englishu") {
     b.push_back({0, s * t.w * 0.5, -t.l * (0.2 + 0.08 * v)});
     b.push_back({1, -s * t.w * 0.6, t.l * (0.3 + 0.05 * v)});
@@ -155,7 +157,7 @@ std::vector<Ball> ForStem(const std::string& stem, int v, const Table& t) {
     b.push_back({2, -t.w * 0.5, -t.l * 0.5});
   } else if (stem == "jump" || stem == "masse") {
     b.push_back({0, 0.0, -t.l * 0.2});
-    b.push_back({9, 0.4 * v, -t.l * 0.2 + 6.0});
+    b.push_back({4, 0.4 * v, -t.l * 0.2 + 6.0});
     b.push_back({1, t.w * 0.3, t.l * 0.6});
   } else if (stem == "throw") {
     Cut(t, 1, 1, 10.0, 30.0, 10.0, 1, &b);

@@ -18,7 +18,7 @@ const std::vector<std::string>& MedalNames();
 // A round medal with the kind's picture, size x size, transparent around it;
 // false for an unknown name.
 bool PaintMedal(const std::string& icon, int size, const std::string& fontDir, Picture* out);
-// Flag 1 to 24, width x height, a cloth lit from the upper left.
+// The flag of land 1 to 24 (the roster numbers them), width x height, a cloth lit from the upper left.
 Picture PaintFlag(int id, int width, int height);
 // The profile card's portrait: the portrait framed with the colour of the tour.
 Picture FramePortrait(const Picture& portrait, int tour);

@@ -23,6 +23,7 @@
 #include "content/tools/uiart/UiArtPortraits.h"
 #include "dialogs/interface/IFFolders.h"
 #include "engine/log/geMessageLogger.h"
+#include "opponent/search/OpponentPersonas.h"
 #include "render/LoadScene.h"
 
 namespace fs = std::filesystem;
@@ -144,10 +145,16 @@ int main(int argc, char** argv) {
     protourart::Picture card;
   };
   std::vector<Portrait> portraits(kOpponentRosterCount);
+  // The looks told apart from the money career's players' (painted by uiart
+  // in the same order) and from one another.
+  std::vector<std::string> players;
+  for (int i = 0; i < kBuiltInProfiles; ++i) players.push_back(BuiltInProfiles()[i].name);
+  for (int i = 0; i < kOpponentRosterCount; ++i) players.push_back(g_OpponentRoster[i].name);
+  const std::vector<uiart::PortraitLook> looks = uiart::DistinctLooks(players);
   ParallelFor(kOpponentRosterCount, [&](int i) {
     const RHOpponent& r = g_OpponentRoster[i];
     if (!IFIsLegalName(r.name.c_str())) return;
-    const uiart::Picture face = uiart::PaintPortrait(r.name, 128);
+    const uiart::Picture face = uiart::PaintPortrait(looks[static_cast<size_t>(kBuiltInProfiles + i)], 128);
     portraits[static_cast<size_t>(i)].jpeg = uiart::EncodeJPEG(face, 90);
     portraits[static_cast<size_t>(i)].card =
         protourart::FramePortrait({face.width, face.height, face.bgra}, r.tour);
@@ -163,8 +170,9 @@ int main(int argc, char** argv) {
     ok &= WriteFile(res / "COPic" / (r.name + ".jpg"), p.jpeg.data(), p.jpeg.size());
     ok &= WriteTga(res / "COProTour" / (r.name + ".tga"), p.card);
   }
+  // One flag a land, at the card's 44 x 26: a larger picture is shown cut to its window.
   for (int id = 1; id <= kRosterFlagCount; ++id)
-    ok &= WriteTga(res / "profileFlags" / (std::to_string(id) + ".tga"), protourart::PaintFlag(id, 96, 64));
+    ok &= WriteTga(res / "profileFlags" / (std::to_string(id) + ".tga"), protourart::PaintFlag(id, 44, 26));
   // One medal per icon the catalogue names, at both sizes.
   ProTourAchievements catalogue;
   std::set<std::string> iconSet;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "content/tools/cursor/CursorPainter.h"
+#include "content/tools/titleart/TitleArt.h"
 
 namespace uiart {
 
@@ -137,10 +138,38 @@ Picture Icon(int size, const std::string& name, const std::string& text) {
   DrawDisc(&p, c, c, c - 1, 0xFFE8E8E8);
   DrawDisc(&p, c, c, c - 3, TintOf(name));
   DrawDisc(&p, c, c * 0.75f, c * 0.55f, 0x30FFFFFF);
-  int scale = std::max(1, (size + 4) / 16);
-  while (scale > 1 && LabelWidth(text.c_str(), scale) > size - 8) --scale;
-  DrawLabel(&p, text.c_str(), (size - LabelWidth(text.c_str(), scale)) / 2, (size - 7 * scale) / 2, scale,
-            0xFFFFFFFF);
+  // The text set smooth in a bold face, as large as the disc holds, with a
+  // soft dark edge; the block letters only when the face cannot be read.
+  titleart::TextMask m;
+  bool set = false;
+  for (int px = size * 11 / 20; px >= 6 && !set; px -= 2) {
+    if (!titleart::RenderText("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", px, text, 0, &m)) break;
+    int minX = m.width, maxX = -1, minY = m.height, maxY = -1;
+    for (int y = 0; y < m.height; ++y)
+      for (int x = 0; x < m.width; ++x)
+        if (m.at(x, y) > 0.1f)
+          minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y),
+          maxY = std::max(maxY, y);
+    if (maxX < 0) break;
+    if (maxX - minX + 1 > size * 0.72f) continue;
+    set = true;
+    const int ox = (size - (maxX - minX + 1)) / 2 - minX, oy = (size - (maxY - minY + 1)) / 2 - minY;
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        float edge = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) edge = std::max(edge, m.at(x - ox + dx, y - oy + dy + 1));
+        if (edge > 0) Over(&p, x, y, 0x90000000, edge);
+        const float a = m.at(x - ox, y - oy);
+        if (a > 0) Over(&p, x, y, 0xFFFFFFFF, a);
+      }
+  }
+  if (!set) {
+    int scale = std::max(1, (size + 4) / 16);
+    while (scale > 1 && LabelWidth(text.c_str(), scale) > size - 8) --scale;
+    DrawLabel(&p, text.c_str(), (size - LabelWidth(text.c_str(), scale)) / 2, (size - 7 * scale) / 2, scale,
+              0xFFFFFFFF);
+  }
   return p;
 }
 

@@ -20,14 +20,17 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   std::vector<uiart::Output> pictures = uiart::AllPictures();
-  std::vector<std::string> roster;
+  std::vector<std::string> roster, players;
   for (int i = 0; i < kBuiltInProfiles; ++i) roster.push_back(BuiltInProfiles()[i].name);
-  // The money career's rooms show the players by their nicknames.
+  players = roster;
+  // The money career's rooms show the players by their nicknames: the same face.
   for (int i = 0; i < kBuiltInProfiles; ++i) {
     const std::string& nick = BuiltInProfiles()[i].nickname;
-    if (std::find(roster.begin(), roster.end(), nick) == roster.end()) roster.push_back(nick);
+    if (std::find(roster.begin(), roster.end(), nick) != roster.end()) continue;
+    roster.push_back(nick);
+    players.push_back(BuiltInProfiles()[i].name);
   }
-  uiart::AddPortraits(roster, &pictures);
+  uiart::AddPortraits(roster, &pictures, players);
   for (const uiart::Output& out : pictures) {
     std::filesystem::create_directories((dir / out.name).parent_path(), ec);
     std::ofstream file(dir / out.name, std::ios::binary | std::ios::trunc);

@@ -1,10 +1,14 @@
 // The Pro Tour data the game ships, read from the program folder with the
 // game's own readers: nothing logged, tours as designed, every event in a
-// room of the scene loader and a week of its own, every picture present.
+// room of the scene loader and a week of its own, every picture present, and
+// every player's portrait a face of its own.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "careers/protour/OpponentRoster.h"
 #include "careers/protour/RHEvent.h"
@@ -12,6 +16,8 @@
 #include "careers/protour/RHTour.h"
 #include "engine/files/geARKMan.h"
 #include "engine/files/geFile.h"
+#include "engine/image/geJPEG.h"
+#include "opponent/search/OpponentPersonas.h"
 #include "render/LoadScene.h"
 #include "tests/careers/protour/ProTourTestSupport.h"
 
@@ -126,6 +132,75 @@ TEST_F(ProTourContent, EveryPictureTheDataNamesIsInTheArchive) {
   EXPECT_EQ(header[12] | header[13] << 8, 96);
   EXPECT_EQ(header[14] | header[15] << 8, 96);
   EXPECT_EQ(header[16], 32);
+}
+
+// A portrait seen small: the mean colour of each of 16 x 16 cells, red,
+// green and blue; empty when the picture is missing or unreadable.
+std::vector<int> Glance(geARKMan& ark, const std::string& member) {
+  std::unique_ptr<geFile> f(ark.Open(member.c_str(), "art/ui", "res.ark", geFile::kRead, 3));
+  if (!f || ark.GetLastResult() != geARKMan::kFound) return {};
+  std::vector<uint8_t> bytes(size_t(f->Size()));
+  if (bytes.empty() || f->Read(bytes.data(), int(bytes.size())) != int(bytes.size())) return {};
+  int w = 0, h = 0, layout = 5;
+  bool alpha = false;
+  uint8_t* px = geDecodeJPEG(bytes.data(), bytes.size(), &w, &h, &layout, &alpha);
+  if (!px) return {};
+  std::vector<int> cells(16 * 16 * 3, 0);
+  if (w >= 16 && h >= 16) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        for (int k = 0; k < 3; ++k)
+          cells[size_t(((y * 16 / h) * 16 + x * 16 / w) * 3 + k)] += px[(y * w + x) * 4 + k];
+    for (int& c : cells) c /= (w / 16) * (h / 16);
+  }
+  delete[] px;
+  return cells;
+}
+
+int Difference(const std::vector<int>& a, const std::vector<int>& b) {
+  long sum = 0;
+  for (size_t i = 0; i < a.size(); ++i) sum += std::abs(a[i] - b[i]);
+  return int(sum / long(a.size()));
+}
+
+// Every player of both careers has a portrait; a money-career player's
+// nickname shows the same face as the name; no two players look alike seen
+// small, as a room's list or a bracket shows them side by side.
+TEST_F(ProTourContent, EveryPlayerHasAFaceOfHisOwn) {
+  RecordingStore store;
+  geARKMan ark;
+  ark.SetBasePath((rhtest::BinaryDir() + "/game").c_str());
+  std::map<std::string, std::vector<int>> faces;  // by player name
+  for (int i = 0; i < kBuiltInProfiles; ++i) {
+    const OpponentProfile& p = BuiltInProfiles()[i];
+    const std::vector<int> face = Glance(ark, "COPic/" + p.name + ".jpg");
+    ASSERT_FALSE(face.empty()) << p.name;
+    faces[p.name] = face;
+    const std::vector<int> nick = Glance(ark, "COPic/" + p.nickname + ".jpg");
+    ASSERT_FALSE(nick.empty()) << p.nickname;
+    // A nickname that is another player's name shows that player.
+    bool another = false;
+    for (int k = 0; k < kBuiltInProfiles; ++k) another = another || BuiltInProfiles()[k].name == p.nickname;
+    if (!another) {
+      EXPECT_LE(Difference(face, nick), 1) << p.nickname << " shows another face than " << p.name;
+    }
+  }
+  for (int i = 0; i < kOpponentRosterCount; ++i) {
+    const std::vector<int> face = Glance(ark, "COPic/" + g_OpponentRoster[i].name + ".jpg");
+    ASSERT_FALSE(face.empty()) << g_OpponentRoster[i].name;
+    faces[g_OpponentRoster[i].name] = face;
+  }
+  ASSERT_EQ(faces.size(), size_t(kBuiltInProfiles + kOpponentRosterCount));
+  int closest = 1 << 30;
+  std::string pair;
+  for (auto a = faces.begin(); a != faces.end(); ++a)
+    for (auto b = std::next(a); b != faces.end(); ++b) {
+      const int d = Difference(a->second, b->second);
+      if (d < closest) closest = d, pair = a->first + " and " + b->first;
+    }
+  // The same look with small changes stays under 3; two players told apart
+  // by their hair and clothes alone differ by 5 or more.
+  EXPECT_GE(closest, 4) << pair << " look alike";
 }
 
 }  // namespace

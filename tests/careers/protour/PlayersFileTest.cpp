@@ -326,6 +326,17 @@ TEST(ProTourRanking, OrderByPointsPercentageAndRacks) {
   EXPECT_EQ(u.rankings[2].id, 2);
 }
 
+TEST(OpponentRoster, OneFlagALand) {
+  std::set<std::string> lands;
+  for (int id = 1; id <= kRosterFlagCount; ++id) {
+    const std::string land = RosterFlagLand(id);
+    EXPECT_FALSE(land.empty()) << id;
+    EXPECT_TRUE(lands.insert(land).second) << land << " has two flags";
+  }
+  EXPECT_EQ(RosterFlagLand(0), "");
+  EXPECT_EQ(RosterFlagLand(kRosterFlagCount + 1), "");
+}
+
 TEST(OpponentRoster, NamesValuesAndTours) {
   std::set<std::string> names, nicknames, builtIn;
   for (int i = 0; i < kBuiltInProfiles; ++i) builtIn.insert(BuiltInProfiles()[i].name);
@@ -346,6 +357,10 @@ TEST(OpponentRoster, NamesValuesAndTours) {
     for (const std::string& a : {r.url, r.url2}) EXPECT_EQ(a, "") << a;
     EXPECT_GE(r.flag_id, 1);
     EXPECT_LE(r.flag_id, kRosterFlagCount);
+    // The flag is the home town's land's: "Town, Land".
+    const size_t comma = r.hometown.find(", ");
+    ASSERT_NE(comma, std::string::npos);
+    EXPECT_EQ(RosterFlagLand(r.flag_id), r.hometown.substr(comma + 2));
     EXPECT_STRNE(ShotIdeaMaskName(r.ideas), "");
     EXPECT_TRUE(r.skill_level == 40 || r.skill_level == 60 || r.skill_level == 100);
     EXPECT_DOUBLE_EQ(r.state, 1.0);
