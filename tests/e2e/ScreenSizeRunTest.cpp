@@ -9,6 +9,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "tests/e2e/PlayHelpers.h"
@@ -67,18 +68,45 @@ bool LegendBlue(uint32_t p) { return Blue(p) > 150 && Blue(p) > Red(p) + 60; }
 // The window once its picture has settled.
 e2e::Shot Look(e2e::ProgramRun& run, const std::string& name) { return Settled(run, name, 10); }
 
+// The smallest rectangle holding every pixel that differs from the picture before.
+Box ChangedBounds(const e2e::Shot& before, const e2e::Shot& after) {
+  Box b{after.width, after.height, -1, -1};
+  if (before.width != after.width || before.height != after.height) return b;
+  for (int y = 0; y < after.height; ++y)
+    for (int x = 0; x < after.width; ++x) {
+      const uint32_t p = before.At(x, y), q = after.At(x, y);
+      if (std::abs(Red(p) - Red(q)) + std::abs(Green(p) - Green(q)) + std::abs(Blue(p) - Blue(q)) > 24) {
+        b.left = std::min(b.left, x), b.right = std::max(b.right, x);
+        b.top = std::min(b.top, y), b.bottom = std::max(b.bottom, y);
+      }
+    }
+  return b;
+}
+
 // Clicks the main menu's Play Online (at the layout's place) and returns the
-// box it opens once it shows: the box alone on the screen (it hides the menu).
-e2e::Shot OpenOnlineBox(e2e::ProgramRun& run, const Layout& l, const std::string& name) {
+// box it opens once it shows, with its bounds: what changed on the screen from
+// the menu (the pointer already where it clicks, so only the box differs; the
+// menu stays drawn behind the box).
+struct OpenedBox {
+  e2e::Shot shot;
+  Box bounds;
+};
+OpenedBox OpenOnlineBox(e2e::ProgramRun& run, const Layout& l, const std::string& name) {
+  run.MoveTo(l.X(0.5), l.Y(MenuRowCentre(kPlayOnlineRow)));
+  const e2e::Shot before = Look(run, name);
   run.Click(l.X(0.5), l.Y(MenuRowCentre(kPlayOnlineRow)));
   e2e::Shot shot;
   for (int look = 0; look < 30; ++look) {
     run.WaitForLog("never logged", 1);
     shot = run.Screenshot(name);
-    if (!shot.pixels.empty() && DrawnBounds(shot).Width() < shot.width * 0.85) return Look(run, name);
+    const Box b = ChangedBounds(before, shot);
+    if (!shot.pixels.empty() && b.Width() > shot.width / 4 && b.Width() < shot.width * 0.85) {
+      const e2e::Shot settled = Look(run, name);
+      return {settled, ChangedBounds(before, settled)};
+    }
   }
   ADD_FAILURE() << "the click on Play Online opened no box: " << shot.path;
-  return shot;
+  return {shot, Box{}};
 }
 
 void CloseBox(e2e::ProgramRun& run) {
@@ -87,13 +115,13 @@ void CloseBox(e2e::ProgramRun& run) {
 }
 
 // The box centred on the screen at the layout's size times the scale.
-void ExpectBoxCentred(const e2e::Shot& box, double scale) {
-  ASSERT_FALSE(box.pixels.empty());
-  const Box b = DrawnBounds(box);
-  EXPECT_NEAR(b.CentreX(), kScreenW / 2.0, 4) << box.path;
-  EXPECT_NEAR(b.CentreY(), kScreenH / 2.0, 4) << box.path;
-  EXPECT_NEAR(b.Width(), kBoxWidth * scale, 4 * scale) << box.path;
-  EXPECT_NEAR(b.Height(), kBoxHeight * scale, 4 * scale) << box.path;
+void ExpectBoxCentred(const OpenedBox& box, double scale) {
+  ASSERT_FALSE(box.shot.pixels.empty());
+  const Box& b = box.bounds;
+  EXPECT_NEAR(b.CentreX(), kScreenW / 2.0, 4) << box.shot.path;
+  EXPECT_NEAR(b.CentreY(), kScreenH / 2.0, 4) << box.shot.path;
+  EXPECT_NEAR(b.Width(), kBoxWidth * scale, 4 * scale) << box.shot.path;
+  EXPECT_NEAR(b.Height(), kBoxHeight * scale, 4 * scale) << box.shot.path;
 }
 
 TEST(ScreenSizeRun, AtTwelveEightyByTenTwentyFourMenusBoxesAndTheBottomBarAreLaidOutForTheScreen) {
