@@ -105,7 +105,7 @@ TEST(PlayThrough, QuickGameAgainstTheComputerToTheMatchOver) {
         << "no cloth in view: " << flight.path;
     const size_t shown = run.WaitForLog("Message box - Quit Match?", 180, from);
     ASSERT_NE(shown, std::string::npos) << "the held question never went up";
-    g_boxesSeen = shown;
+    g_boxesSeen = shown + 1;
     ExpectBoxOverTheTable(WaitForBox(run, l, "e2e-04-quit-question-after-the-shot.png"), l);
     // Escape answers No: the match goes on.
     run.Key("Escape");
