@@ -49,6 +49,8 @@ constexpr double kOfferTurnOffX = 0.2212 + 0.12, kOfferTurnOffY = 0.192 + 0.575;
 // never covers.
 constexpr double kBoxTitleLeft = 0.17, kBoxTitleRight = 0.40, kBoxTitleTop = 0.26, kBoxTitleBottom = 0.31;
 constexpr double kBelowBoxTop = 0.76, kBelowBoxBottom = 0.94;
+// The small box's first answer (Yes, OK): the right end of its row of buttons.
+constexpr double kBoxYesX = 0.7595, kBoxYesY = 0.6775;
 
 // Clocks for ProgramRun::FixClock that give the same rack every run: in
 // 9-Ball the computer breaks and misses before the rack is run, in 8-Ball
