@@ -49,6 +49,9 @@ constexpr double kOfferTurnOffX = 0.2212 + 0.12, kOfferTurnOffY = 0.192 + 0.575;
 // never covers.
 constexpr double kBoxTitleLeft = 0.17, kBoxTitleRight = 0.40, kBoxTitleTop = 0.26, kBoxTitleBottom = 0.31;
 constexpr double kBelowBoxTop = 0.76, kBelowBoxBottom = 0.94;
+// The record bar's Play button, in the lower right corner over the status display.
+constexpr double kRecordPlayX = (46336 + (6752 + 8992) / 2) / 65536.0,
+                 kRecordPlayY = (61376 + (213 + 3285) / 2) / 65536.0;
 // The small box's first answer (Yes, OK): the right end of its row of buttons.
 constexpr double kBoxYesX = 0.7595, kBoxYesY = 0.6775;
 
