@@ -112,10 +112,14 @@ bool ProgramGameSet::StartDemoGame(const DemoGameChoice& picked) {
 
 // The in-game chat dialog belongs to an online match: it opens as the game
 // becomes active while a match is online, and closes as the game stops.
+// The shot information belongs to the game it was turned on in: left on after
+// practice, its strip would cover the bottom of every later game of the
+// session, the playback bar of loaded games and recordings included.
 void ProgramGameSet::ToggleGameChat(bool on) {
   if (on && OnlineSession::IsOnline()) {
     OpenProgramGameChat();
     return;
   }
+  if (!on && g_KeyControl && g_KeyControl->shotInfo) g_KeyControl->ToggleShotInfo(true);
   CloseProgramGameChat();
 }

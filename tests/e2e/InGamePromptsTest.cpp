@@ -33,23 +33,6 @@ constexpr double kLegendTop = 62848 / 65536.0, kLegendBottom = 65066 / 65536.0;
 
 void Idle(e2e::ProgramRun& run, int seconds) { run.WaitForLog("never logged", seconds); }
 
-// Ctrl+key until the game takes it (the computer's balls may roll, and then
-// the command is refused) and the box with that title goes up; its log offset.
-size_t AskWhenAvailable(e2e::ProgramRun& run, const char* key, int code, int command,
-                        const std::string& box) {
-  const std::string taken = "Control, key = " + std::to_string(code);
-  const std::string refused = "command " + std::to_string(command) + " not available";
-  for (int attempt = 0; attempt < 60; ++attempt) {
-    const size_t from = run.Log().size();
-    run.Key(key, true);
-    const size_t at = run.WaitForLog(taken, 20, from);
-    if (at != std::string::npos && run.WaitForLog(refused, 2, at) == std::string::npos)
-      return run.WaitForLog("Message box - " + box, 180, at);
-    Idle(run, 2);
-  }
-  return std::string::npos;
-}
-
 // Whether the player is to shoot: Fine Tune (the comma) is refused while the
 // computer shoots; taken, it is pressed again to leave the stroke as it was.
 bool PlayersTurn(e2e::ProgramRun& run) {
@@ -91,7 +74,9 @@ TEST(InGamePrompts, AfterNoOrCancelTheLegendStillNamesWhatTheMouseDoes) {
   run.SkipFirstStart();
   ASSERT_TRUE(run.Start({"-debug5"}));
   SaveLog saveLog{run, "e2e-prompts-message.log"};
-  ASSERT_NE(play::StartDefaultQuickGame(run), std::string::npos) << "no game started from quick play";
+  const size_t start = play::StartDefaultQuickGame(run);
+  ASSERT_NE(start, std::string::npos) << "no game started from quick play";
+  play::g_boxesSeen = start;
   const Layout l(run);
 
   const int before = LegendAfter(run, "e2e-prompts-01-game.png");
@@ -100,6 +85,7 @@ TEST(InGamePrompts, AfterNoOrCancelTheLegendStillNamesWhatTheMouseDoes) {
   // every step and would hide a legend wiped meanwhile.
   bool players = false;
   for (int attempt = 0; attempt < 90 && !players; ++attempt) {
+    play::AnswerOtherBoxes(run);
     players = PlayersTurn(run);
     if (!players) Idle(run, 2);
   }
@@ -115,7 +101,7 @@ TEST(InGamePrompts, AfterNoOrCancelTheLegendStillNamesWhatTheMouseDoes) {
       {"r", 0x252, 26, "Confirmation - Resign Game?", "e2e-prompts-03-after-resign-no.png"},
   };
   for (const Question& q : questions) {
-    const size_t shown = AskWhenAvailable(run, q.key, q.code, q.command, q.box);
+    const size_t shown = play::PressWhenAvailable(run, q.key, q.code, q.command, q.box);
     ASSERT_NE(shown, std::string::npos) << "no " << q.box << " box";
     for (int look = 0; look < 20; ++look) {
       Idle(run, 1);
@@ -153,10 +139,13 @@ TEST(InGamePrompts, ANoticeDuringPlayShowsOverTheTable) {
   run.SkipFirstStart();
   ASSERT_TRUE(run.Start({"-debug5"}));
   SaveLog saveLog{run, "e2e-prompts-notice-message.log"};
-  ASSERT_NE(play::StartDefaultQuickGame(run), std::string::npos) << "no game started from quick play";
+  const size_t start = play::StartDefaultQuickGame(run);
+  ASSERT_NE(start, std::string::npos) << "no game started from quick play";
+  play::g_boxesSeen = start;
   const Layout l(run);
   bool players = false;
   for (int attempt = 0; attempt < 90 && !players; ++attempt) {
+    play::AnswerOtherBoxes(run);
     players = PlayersTurn(run);
     if (!players) Idle(run, 2);
   }
@@ -187,6 +176,7 @@ TEST(InGamePrompts, SaveWhileTheBallsRollIsRefusedAndOnceTheyStopItsDialogStays)
   SaveLog saveLog{run, "e2e-prompts-save-message.log"};
   const size_t start = play::StartDefaultQuickGame(run);
   ASSERT_NE(start, std::string::npos) << "no game started from quick play";
+  play::g_boxesSeen = start;
   const Layout l(run);
 
   // The break: the computer's, or the player's own with Tracking Shoot (Space
@@ -211,6 +201,7 @@ TEST(InGamePrompts, SaveWhileTheBallsRollIsRefusedAndOnceTheyStopItsDialogStays)
 
   bool opened = false;
   for (int attempt = 0; attempt < 40 && !opened; ++attempt) {
+    play::AnswerOtherBoxes(run);
     run.Key("s", true);
     for (int look = 0; look < 4 && !opened; ++look) {
       Idle(run, 1);

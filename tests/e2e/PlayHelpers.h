@@ -49,6 +49,11 @@ constexpr double kOfferTurnOffX = 0.2212 + 0.12, kOfferTurnOffY = 0.192 + 0.575;
 // never covers.
 constexpr double kBoxTitleLeft = 0.17, kBoxTitleRight = 0.40, kBoxTitleTop = 0.26, kBoxTitleBottom = 0.31;
 constexpr double kBelowBoxTop = 0.76, kBelowBoxBottom = 0.94;
+// The record bar's Play button, in the lower right corner over the status display.
+constexpr double kRecordPlayX = (46336 + (6752 + 8992) / 2) / 65536.0,
+                 kRecordPlayY = (61376 + (213 + 3285) / 2) / 65536.0;
+// The small box's first answer (Yes, OK): the right end of its row of buttons.
+constexpr double kBoxYesX = 0.7595, kBoxYesY = 0.6775;
 
 // Clocks for ProgramRun::FixClock that give the same rack every run: in
 // 9-Ball the computer breaks and misses before the rack is run, in 8-Ball
@@ -160,22 +165,10 @@ inline bool MatchOver(const e2e::ProgramRun& run, size_t from) {
   return run.Log().find("Message box - MATCH OVER", from) != std::string::npos;
 }
 
-// Boxes the game puts up on its own (a warning of fouls, a notice) are read
-// and answered with their first button; the log's offset past those seen.
-inline size_t g_boxesSeen = 0;
-inline void AnswerOtherBoxes(e2e::ProgramRun& run) {
-  const std::string log = run.Log();
-  for (size_t at = log.find("Message box - ", g_boxesSeen); at != std::string::npos;
-       at = log.find("Message box - ", at + 1)) {
-    g_boxesSeen = at + 1;
-    if (log.compare(at, 24, "Message box - MATCH OVER") == 0) continue;
-    run.Key("Return");
-  }
-}
-
 // The full-screen choice after a foul or the opponent's push out ("Opp Play" or
 // "Pass" / "Play"), put up over the table: answered Play, as a player takes the
-// table. True when it was up.
+// table. True when it was up; the choices answered so far are counted.
+inline int g_playChoicesAnswered = 0;
 inline bool AnswerPlayChoice(e2e::ProgramRun& run) {
   const e2e::Shot shot = run.Screenshot("e2e-play-choice.png");
   if (shot.pixels.empty()) return false;
@@ -188,7 +181,36 @@ inline bool AnswerPlayChoice(e2e::ProgramRun& run) {
   if (shot.Count(x0, y0, x1, y1, blue) * 3 < (x1 - x0) * (y1 - y0) * shot.width * shot.height) return false;
   run.Click((x0 + x1) / 2, (y0 + y1) / 2);
   run.WaitForLog("never logged", 2);
+  ++g_playChoicesAnswered;
   return true;
+}
+
+// Boxes the game puts up on its own (a warning of fouls, a notice) are read
+// and answered with their first button; the log's offset past those seen. The
+// play choice takes every key while it is up (the computer's push out puts it
+// up between any two shots), so it is answered too.
+inline size_t g_boxesSeen = 0;
+inline void AnswerOtherBoxes(e2e::ProgramRun& run) {
+  const std::string log = run.Log();
+  for (size_t at = log.find("Message box - ", g_boxesSeen); at != std::string::npos;
+       at = log.find("Message box - ", at + 1)) {
+    g_boxesSeen = at + 1;
+    if (log.compare(at, 24, "Message box - MATCH OVER") == 0) continue;
+    run.Key("Return");
+  }
+  AnswerPlayChoice(run);
+}
+
+// The log's offset of the box with that title once it shows after the offset,
+// or npos after the seconds. A play choice put up meanwhile holds the box back
+// until it is answered.
+inline size_t WaitForBoxInLog(e2e::ProgramRun& run, const std::string& box, int seconds, size_t from) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  for (;;) {
+    const size_t shown = run.WaitForLog("Message box - " + box, 5, from);
+    if (shown != std::string::npos || std::chrono::steady_clock::now() >= until) return shown;
+    AnswerPlayChoice(run);
+  }
 }
 
 // The cue's light maple in the table light: not the yellow balls (too little
@@ -305,9 +327,10 @@ inline size_t PressWhenAvailable(e2e::ProgramRun& run, const char* key, int code
     if (at == std::string::npos) continue;
     // A refusal is logged right after the key.
     if (run.WaitForLog(refused, 2, at) == std::string::npos) {
-      const size_t shown = run.WaitForLog("Message box - " + box, 180, at);
+      const size_t shown = WaitForBoxInLog(run, box, 180, at);
       EXPECT_NE(shown, std::string::npos) << "no " << box << " box";
-      if (shown != std::string::npos) g_boxesSeen = shown;
+      // The caller answers it.
+      if (shown != std::string::npos) g_boxesSeen = shown + 1;
       return shown;
     }
     run.WaitForLog("never logged", 3);

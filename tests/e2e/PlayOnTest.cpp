@@ -163,9 +163,11 @@ Turns PlayTurns(e2e::ProgramRun& run, size_t start, int shots, const std::string
   };
   for (int attempt = 0; attempt < 400 && t.played < shots && !MatchOver(run, start) && !overBudget();
        ++attempt) {
+    const int answered = g_playChoicesAnswered;
     AnswerOtherBoxes(run);
     WatchTheComputer(run, 1);
-    t.choices += AnswerPlayChoice(run) ? 1 : 0;
+    AnswerPlayChoice(run);
+    t.choices += g_playChoicesAnswered - answered;
     const size_t from = run.Log().size();
     run.KeyDown("m");
     const size_t key = run.WaitForLog("Control, key = 77", 10, from);

@@ -105,7 +105,7 @@ TEST(PlayThrough, QuickGameAgainstTheComputerToTheMatchOver) {
         << "no cloth in view: " << flight.path;
     const size_t shown = run.WaitForLog("Message box - Quit Match?", 180, from);
     ASSERT_NE(shown, std::string::npos) << "the held question never went up";
-    g_boxesSeen = shown;
+    g_boxesSeen = shown + 1;
     ExpectBoxOverTheTable(WaitForBox(run, l, "e2e-04-quit-question-after-the-shot.png"), l);
     // Escape answers No: the match goes on.
     run.Key("Escape");
@@ -250,6 +250,42 @@ TEST(PlayThrough, InGameMenuOpensOverTheGameAndItsItemsAct) {
       &resumed);
   EXPECT_LT(MenuItemRows(resumed).size(), 5u) << "Resume left the menu up";
   EXPECT_EQ(run.Log().find("InGameLink - ", at), std::string::npos) << "an item was not available";
+}
+
+// A resign in a race to one, its Yes clicked once as a hand does it (the
+// pointer brought onto the button, then the click): the race is lost, and the
+// MATCH OVER box stands over the table.
+TEST(PlayThrough, ResignWithOneClickOnYesEndsTheRaceWithTheMatchOverBox) {
+  e2e::ProgramRun run;
+  std::string why;
+  if (!run.Usable(&why)) RH_SKIP() << why;
+  run.SkipFirstStart();
+  run.FixClock(kComputerBreaksClock);
+  ASSERT_TRUE(run.Start({"-debug5"}));
+  SaveLog saveLog{run, "e2e-resign-message.log"};
+  size_t at = OpenQuickPlaySetup(run);
+  ASSERT_NE(at, std::string::npos);
+  const Layout l(run);
+  SetRaceToOne(run);
+  run.Click(l.X(kSetupOkX), l.Y(kSetupOkY));
+  const size_t matchStart = run.WaitForLog("GameProc::NewGame - game type", 120, at);
+  ASSERT_NE(matchStart, std::string::npos) << "no game started from quick play";
+  g_boxesSeen = matchStart;
+  const size_t asked = PressWhenAvailable(run, "r", 594, 26, "Confirmation - Resign Game?");
+  ASSERT_NE(asked, std::string::npos);
+  ExpectBoxOverTheTable(WaitForBox(run, l, "e2e-resign-01-question.png"), l);
+  // The box's first answer, Yes, sits at the right of its row of buttons.
+  run.MoveTo(l.X(kBoxYesX) - 0.02, l.Y(kBoxYesY) + 0.01);
+  run.WaitForLog("never logged", 1);
+  run.Click(l.X(kBoxYesX), l.Y(kBoxYesY));
+  const size_t over = run.WaitForLog("Message box - MATCH OVER - ", 60, asked);
+  ASSERT_NE(over, std::string::npos) << "the click on Yes gave no match-over box";
+  const std::string log = run.Log();
+  EXPECT_NE(log.substr(over, log.find('\n', over) - over).find(" Resigns"), std::string::npos)
+      << log.substr(over, log.find('\n', over) - over);
+  ExpectBoxOverTheTable(WaitForBox(run, l, "e2e-resign-02-match-over.png"), l);
+  run.Key("Return");
+  EXPECT_NE(run.WaitForLog("OpenMainMenu - main menu open", 120, over), std::string::npos);
 }
 
 }  // namespace

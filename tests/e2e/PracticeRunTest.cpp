@@ -100,4 +100,69 @@ TEST(PracticeRun, PracticeKeepsTheStatusTextsAndTheMenusKeepTheirCaptions) {
   run.Wait(60);
 }
 
+// The game's chat strip that practice opens belongs to the practice: a
+// recording of it opened afterwards shows its record bar clear of the strip,
+// and the bar's Play, clicked once, plays the shot.
+TEST(PracticeRun, ARecordingOpenedAfterPracticeShowsItsPlayButton) {
+  e2e::ProgramRun run;
+  std::string why;
+  if (!run.Usable(&why)) RH_SKIP() << why;
+  run.SkipFirstStart();
+  ASSERT_TRUE(run.Start({"-debug5"}));
+  SaveLog saveLog{run, "e2e-practice-record-message.log"};
+  ASSERT_NE(OpenQuickPlaySetup(run), std::string::npos);
+  const Layout l(run);
+  for (int i = 0; i < 2; ++i) {
+    run.Click(l.X(kPlayModeLessX), l.Y(kPlayModeY));
+    run.WaitForLog("never logged", 1);
+  }
+  size_t at = run.Log().size();
+  run.Click(l.X(kSetupOkX), l.Y(kSetupOkY));
+  at = run.WaitForLog("GameProc::NewGame - game type", 120, at);
+  ASSERT_NE(at, std::string::npos);
+  g_boxesSeen = at;
+  ASSERT_NE(PressWhenAvailable(run, "7", 567, 83, "Recording - Do you want to start recording this match?"),
+            std::string::npos);
+  run.Key("Return");
+  ASSERT_NE(run.WaitForLog("Record_Save - RECORD_SAVE_INIT", 30, at), std::string::npos);
+  e2e::Shot aim, flight;
+  ASSERT_TRUE(PlayShot(run, 0, at, &aim, &flight)) << "the break was never taken";
+  ASSERT_NE(run.WaitForLog("Game::ProcessShotResult - result ", 120, at), std::string::npos);
+  ASSERT_NE(PressWhenAvailable(run, "8", 568, 84, "Recording - Do you want to stop the recording?"),
+            std::string::npos);
+  run.Key("Return");
+  ASSERT_NE(run.WaitForLog("Record_Save - RECORD_SAVE_EOF", 30, at), std::string::npos);
+  const size_t asked = PressWhenAvailable(run, "q", 593, 25, "Quit Match?");
+  ASSERT_NE(asked, std::string::npos);
+  run.Key("Return");
+  ASSERT_NE(run.WaitForLog("OpenMainMenu - main menu open", 120, asked), std::string::npos);
+  run.WaitForLog("never logged", 3);
+  run.Click(l.X(kSetupCancelX), l.Y(kSetupOkY));
+  run.WaitForLog("never logged", 2);
+
+  const size_t load = LoadFirstFileClicked(run, l, true);
+  ASSERT_NE(run.WaitForLog("FILE POSITIONS", 60, load), std::string::npos) << "the recording never opened";
+  // The bar's Play is a cream triangle on blue-grey glass; the strip would
+  // cover it in black.
+  auto glass = [](uint32_t p) { return Blue(p) > 60 && Blue(p) > Red(p) + 20; };
+  const double x0 = l.X(kRecordPlayX - 0.012), x1 = l.X(kRecordPlayX + 0.012);
+  const double y0 = l.Y(kRecordPlayY - 0.015), y1 = l.Y(kRecordPlayY + 0.015);
+  e2e::Shot opened;
+  EXPECT_TRUE(ShowsWithin(
+      run, "e2e-practice-record-opened.png", 30,
+      [&](const e2e::Shot& s) {
+        return s.Count(x0, y0, x1, y1, glass) * 4 > (x1 - x0) * (y1 - y0) * s.width * s.height &&
+               s.Count(x0, y0, x1, y1, Bright) > 15;
+      },
+      &opened))
+      << "no Play button on the record bar: " << opened.path;
+  run.MoveTo(l.X(kRecordPlayX) - 0.02, l.Y(kRecordPlayY));
+  run.WaitForLog("never logged", 1);
+  run.Click(l.X(kRecordPlayX), l.Y(kRecordPlayY));
+  EXPECT_NE(run.WaitForLog("RECORD Shooting Shot", 30, load), std::string::npos)
+      << "Play never played the recorded shot: " << opened.path;
+  run.Signal(15);
+  run.Wait(60);
+}
+
 }  // namespace

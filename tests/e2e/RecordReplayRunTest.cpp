@@ -18,11 +18,6 @@ namespace {
 
 using namespace play;
 
-// The set-up's Play Mode row: one step back from "Computer Opponent" is "Play Another Human".
-// The record bar's Play button, in the lower right corner over the status display.
-constexpr double kPlayX = (46336 + (6752 + 8992) / 2) / 65536.0,
-                 kPlayY = (61376 + (213 + 3285) / 2) / 65536.0;
-
 // The first file under the folder whose name ends so, or "".
 std::string FindEnding(const std::string& folder, const std::string& ending) {
   std::error_code ec;
@@ -154,9 +149,9 @@ TEST(RecordReplayRun, APushOutIsRecordedAndTheRecordingPlaysItsShotsAgain) {
   // The playback waits on its bar: the mouse drives the cursor over it, and Play starts it.
   size_t playing = std::string::npos;
   for (int attempt = 0; attempt < 4 && playing == std::string::npos; ++attempt) {
-    run.MoveTo(l.X(kPlayX) - 0.02, l.Y(kPlayY));
+    run.MoveTo(l.X(kRecordPlayX) - 0.02, l.Y(kRecordPlayY));
     run.WaitForLog("never logged", 1);
-    run.Click(l.X(kPlayX), l.Y(kPlayY));
+    run.Click(l.X(kRecordPlayX), l.Y(kRecordPlayY));
     playing = run.WaitForLog("RECORD Shooting Shot", 30, load);
     if (playing == std::string::npos) run.Key("Alt_L");
   }
@@ -186,9 +181,9 @@ TEST(RecordReplayRun, APushOutIsRecordedAndTheRecordingPlaysItsShotsAgain) {
     run.WaitForLog("never logged", 5);
     run.Screenshot(name);
     for (int attempt = 0; attempt < 4; ++attempt) {
-      run.MoveTo(l.X(kPlayX) - 0.02, l.Y(kPlayY));
+      run.MoveTo(l.X(kRecordPlayX) - 0.02, l.Y(kRecordPlayY));
       run.WaitForLog("never logged", 1);
-      run.Click(l.X(kPlayX), l.Y(kPlayY));
+      run.Click(l.X(kRecordPlayX), l.Y(kRecordPlayY));
       if (run.WaitForLog("RECORDER_STATE_PLAY", 30, from) != std::string::npos) return from;
       run.Key("Alt_L");
     }
