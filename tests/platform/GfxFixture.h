@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <link.h>
 
-#include <string>
 #include <vector>
 
 #include "platform/gfx/gfxDevice.h"
@@ -24,18 +23,6 @@ inline void PinLoadedLibraries() {
         return 0;
       },
       nullptr);
-}
-
-// A device that fails to come up unloads the driver it had loaded, and with it
-// the names of the driver's own leaks: the GL library and Mesa's software driver
-// (found beside it) made resident before such a test.
-inline void PinSoftwareDriver() {
-  void* gl = dlopen("libGL.so.1", RTLD_NOW | RTLD_NODELETE);
-  Dl_info info{};
-  if (!gl || !dladdr(dlsym(gl, "glXGetProcAddress"), &info) || !info.dli_fname) return;
-  std::string dir = info.dli_fname;
-  dir.erase(dir.find_last_of('/') + 1);
-  dlopen((dir + "dri/swrast_dri.so").c_str(), RTLD_NOW | RTLD_NODELETE);
 }
 
 class GfxFixture : public ::testing::Test {

@@ -11,3 +11,11 @@
 // has passed. Without the interception the blocks are still scanned, as the
 // heap allocations they are, through the thread's vector that points at them.
 extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+
+// A library unloaded before the process ends takes its name with it: the leak
+// check then reports the GL driver's own allocations as "<unknown module>",
+// where the suppressions cannot match them (Mesa unloads its software driver
+// when the last display goes, and in a binary that opens several, a test's
+// order decides whether a report appears). In a test process every library
+// stays resident until the end.
+extern "C" int dlclose(void*) { return 0; }

@@ -403,7 +403,6 @@ TEST_F(DisplayFixture, EffectCompileFailureIsLoggedWithTheCompilersText) {
 }
 
 TEST_F(DisplayDeviceCreation, NoWindowFailsCleanlyWithTheTwoMessages) {
-  PinSoftwareDriver();
   rhtest::LogCapture log;
   geDisplayD3D* display = new geDisplayD3D;
   EXPECT_EQ(display->Init(nullptr, 64, 48, 32, nullptr), GE_E_FAIL);
