@@ -525,7 +525,8 @@ TEST(FaultTable, ADamagedSavedGameIsToldWithItsReasonAndKept) {
   run.SkipFirstStart();
   ASSERT_TRUE(run.Start({"-debug5"}));
   SaveLog saveLog{run, "e2e-fault-savedgame-message.log"};
-  ASSERT_NE(play::StartDefaultQuickGame(run), std::string::npos);
+  // Against another player at this computer: no computer's turn refuses the save.
+  ASSERT_NE(play::StartQuickGame(run, 0, "e2e-fault-savedgame", 1), std::string::npos);
   const Layout l(run);
   ASSERT_TRUE(play::OpenSaveDialog(run, "e2e-fault-savedgame-00-save.png"));
   const std::string saved = play::SaveGameTyped(run, l, "keepme");
