@@ -29,9 +29,10 @@ constexpr double kMiscTabX = 167 / kLayoutWidth, kMiscTabY = 424 / kLayoutHeight
 constexpr double kVideoModeNextX = 644 / kLayoutWidth, kVideoModeNextY = 171 / kLayoutHeight;
 constexpr double kScaleMenusNextX = 979 / kLayoutWidth, kScaleMenusNextY = 329 / kLayoutHeight;
 constexpr double kSettingsOkX = 867 / kLayoutWidth, kSettingsOkY = 707 / kLayoutHeight;
-// The message box's panel as drawn at the layout's size (the box is 0.719 x
-// 0.525 of the layout; its picture leaves a clear margin).
-constexpr double kBoxWidth = 710, kBoxHeight = 382;
+// The message box's panel with its shadow as drawn over the menu at the
+// layout's size (the box is 0.719 x 0.525 of the layout; the panel is 710 x
+// 382 of it, its shadow darkens the menu about 10 pixels around it).
+constexpr double kBoxWidth = 730, kBoxHeight = 398;
 
 constexpr int kScreenW = 1280, kScreenH = 1024;
 
