@@ -162,8 +162,10 @@ TEST(MoneyCareerRun, AMatchFromTheGarageReachesTheTableAndTheRoomFillsAgain) {
 
   // Every game resigned until the race is lost; then the money box, its OK clicked.
   auto lost = [&] { return run.Log().find("Career box - Lost Money!", match) != std::string::npos; };
+  // Only the match's own boxes are answered on the way (not the refusal before it).
+  g_boxesSeen = match;
   for (int game = 0; game < 6 && !lost(); ++game) {
-    const size_t asked = PressWhenAvailable(run, "r", 594, 26, "Confirmation - Resign Game?");
+    const size_t asked = PressWhenAvailable(run, "r", 594, 26, "Confirmation - Resign Game?", false);
     if (asked == std::string::npos) break;
     WaitForBox(run, l, "e2e-career-06-resign.png");
     run.Key("Return");
