@@ -16,9 +16,9 @@
 // the opponent's own profile record, which the program links beside this one).
 struct RosterOpponent {
   std::string name;
-  std::string nickname;  // what the career's rooms list him by
   int skill = 0;
-  std::string cues[4];  // playing, break, jump, shaft
+  std::string cues[4];   // playing, break, jump, shaft
+  std::string nickname;  // what the career's rooms list him by
 };
 
 class ProfilesLink {
