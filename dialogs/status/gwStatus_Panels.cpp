@@ -12,6 +12,7 @@
 #include "dialogs/status/StatusTexts.h"
 #include "dialogs/status/gwStatus.h"
 #include "engine/display/geFont.h"
+#include "engine/log/geMessageLogger.h"
 #include "match/game/Game.h"
 #include "match/links/PlayersLink.h"
 
@@ -128,7 +129,15 @@ void gwStatus::UpdatePlayerPanels() {
     Show(names[r], rowShown);
     Show(ratings[r], rowShown);
     if (r >= count) continue;
-    SetText(names[r], FormatPanelName(players[r], true, r == shooterRow).c_str());
+    const std::string name = FormatPanelName(players[r], true, r == shooterRow);
+    if (uiWnd* w = GetDlgItem(names[r])) {
+      char was[160] = {};
+      w->GetWindowText(was, sizeof was);
+      if (name != was)
+        geLogPrintf(g_MessageLogger, 0, 4, "gwStatus - player %d is shown as \"%s\"", players[r] + 1,
+                    DisplayName(players[r]).c_str());
+    }
+    SetText(names[r], name.c_str());
     char buf[16];
     std::snprintf(buf, sizeof buf, "%d", links::StatusIn().SlotRating(players[r], g.h_GameType));
     SetText(ratings[r], buf);

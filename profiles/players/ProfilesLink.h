@@ -17,7 +17,8 @@
 struct RosterOpponent {
   std::string name;
   int skill = 0;
-  std::string cues[4];  // playing, break, jump, shaft
+  std::string cues[4];   // playing, break, jump, shaft
+  std::string nickname;  // what the career's rooms list him by
 };
 
 class ProfilesLink {

@@ -2,6 +2,7 @@
 
 #include "engine/strings/geStrings.h"
 #include "match/game/Game.h"
+#include "match/links/CareerLink.h"
 #include "profiles/players/ProfilesLink.h"
 #include "profiles/players/UIDatabase.h"
 #include "profiles/players/UIPlayer.h"
@@ -49,6 +50,15 @@ int ProfilesPlayersLink::DatabaseId(int slot) {
 const char* ProfilesPlayersLink::Name(int slot) {
   const UIPlayerInfo* r = Record(slot);
   m_name[0] = 0;
+  if (r && r->kind == 1 && links::Careers().IsMoneyCareerRunning() && !links::Careers().IsTourneyRunning()) {
+    // A money match names the opponent as the room listed him; the database
+    // keeps him under the name its records are keyed by.
+    const RosterOpponent* o = links::Profiles().Opponent(Slot(slot)->rosterIndex);
+    if (o && o->name == r->name && !o->nickname.empty()) {
+      GE_strncpy_s(m_name, sizeof(m_name), o->nickname.c_str(), 31);
+      return m_name;
+    }
+  }
   if (r)
     GE_strncpy_s(m_name, sizeof(m_name),
                  (r->kind == 0 || r->kind == 4) ? UI_StripPlayerName(r->name) : r->name, 31);

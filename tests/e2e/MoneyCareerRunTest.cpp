@@ -116,12 +116,18 @@ TEST(MoneyCareerRun, AMatchFromTheGarageReachesTheTableAndTheRoomFillsAgain) {
   ASSERT_NE(from, std::string::npos) << "the Garage did not open";
   const e2e::Shot room = Settled(run, "e2e-career-04-room.png", 5);
   EXPECT_GE(TextRows(room, l), 2) << room.path;
+  // The list's dark blue panel reaches down to its lower arrow, by the rank and wallet bar.
+  auto panel = [](uint32_t p) { return Blue(p) > Red(p) + 8 && Blue(p) >= Green(p); };
+  const double x0 = l.X(kListLeft + 0.02), x1 = l.X(kListRight - 0.05), y0 = l.Y(0.55), y1 = l.Y(0.62);
+  EXPECT_GT(room.Count(x0, y0, x1, y1, panel), 0.7 * (x1 - x0) * (y1 - y0) * room.width * room.height)
+      << "the list's panel stops short of its foot: " << room.path;
 
   // OK on the boss the room opens with, whom the starting wallet cannot pay: he says so.
   run.Click(l.X(kRoomOkX), l.Y(kRoomOkY));
   const size_t refused = run.WaitForLog("Message box - Chalky Badger Says - ", 30, from);
   ASSERT_NE(refused, std::string::npos) << "OK on the first row did nothing";
-  run.WaitForLog("never logged", 1);
+  // The box stands over the room, not over a blank screen.
+  ExpectBoxOverTheTable(WaitForBox(run, l, "e2e-career-04-refusal.png"), l);
   run.Key("Return");
   // The second row, and OK: the match starts, the splash comes and goes, the table is drawn.
   run.Click(l.X(0.15), l.Y(kSecondRowY));
@@ -142,10 +148,24 @@ TEST(MoneyCareerRun, AMatchFromTheGarageReachesTheTableAndTheRoomFillsAgain) {
       &table))
       << "the table was never drawn: " << table.path;
 
+  // The status display names the opponent as the room listed him.
+  {
+    const std::string log = run.Log(), selected = "gwCareerRoom - \"";
+    const size_t at = log.rfind(selected, match);
+    ASSERT_NE(at, std::string::npos) << "the room logged no selected player";
+    const size_t from = at + selected.size();
+    const std::string nickname = log.substr(from, log.find('"', from) - from);
+    EXPECT_NE(run.WaitForLog("gwStatus - player 2 is shown as \"" + nickname + "\"", 30, refused),
+              std::string::npos)
+        << "the match does not name " << nickname;
+  }
+
   // Every game resigned until the race is lost; then the money box, its OK clicked.
   auto lost = [&] { return run.Log().find("Career box - Lost Money!", match) != std::string::npos; };
+  // Only the match's own boxes are answered on the way (not the refusal before it).
+  g_boxesSeen = match;
   for (int game = 0; game < 6 && !lost(); ++game) {
-    const size_t asked = PressWhenAvailable(run, "r", 594, 26, "Confirmation - Resign Game?");
+    const size_t asked = PressWhenAvailable(run, "r", 594, 26, "Confirmation - Resign Game?", false);
     if (asked == std::string::npos) break;
     WaitForBox(run, l, "e2e-career-06-resign.png");
     run.Key("Return");
@@ -488,7 +508,7 @@ TEST(MoneyCareerRun, ABossBeatenPlaysTheRoomsMovieAfterTheBoxsOkAndTheMapFollows
   run.Key("Return");
   const size_t bought = run.WaitForLog("Message box - Shop Owner Says - Congratulations", 20, asked);
   ASSERT_NE(bought, std::string::npos) << "the cue was not sold";
-  WaitForBox(run, l, "e2e-boss-09-bought.png");
+  ExpectBoxOverTheTable(WaitForBox(run, l, "e2e-boss-09-bought.png"), l);
   run.Key("Return");
   run.WaitForLog("never logged", 2);
   const CareerState after = StoredCareer(profile);

@@ -162,7 +162,10 @@ bool ShowsWithin(e2e::ProgramRun& run, const std::string& name, int seconds, Tes
 }
 
 inline bool MatchOver(const e2e::ProgramRun& run, size_t from) {
-  return run.Log().find("Message box - MATCH OVER", from) != std::string::npos;
+  const std::string log = run.Log();
+  // A money match ends in the career's own box instead.
+  return log.find("Message box - MATCH OVER", from) != std::string::npos ||
+         log.find("Career box - ", from) != std::string::npos;
 }
 
 // The full-screen choice after a foul or the opponent's push out ("Opp Play" or
@@ -310,21 +313,31 @@ inline bool OpenSaveDialog(e2e::ProgramRun& run, const std::string& picture) {
 // (it may break first) or the balls move, the command is not available and
 // the key is refused; on a busy machine the frame reads keys late. Then the
 // question goes up by itself (once the balls stop, when they moved); its
-// offset in the log, or npos when the match ended first.
+// offset in the log, or npos when the match ended first. A case that does
+// not look at the computer's strokes (watch false) takes no pictures of them:
+// on a busy machine and under the sanitizers those pictures cost the program
+// the time it needs to play its racks.
 inline size_t PressWhenAvailable(e2e::ProgramRun& run, const char* key, int code, int command,
-                                 const std::string& box) {
+                                 const std::string& box, bool watch = true) {
   const std::string taken = "Control, key = " + std::to_string(code);
   const std::string refused = "command " + std::to_string(command) + " not available";
   const size_t start = run.Log().size();
   for (int attempt = 0; attempt < 60; ++attempt) {
     if (MatchOver(run, start)) return std::string::npos;
     AnswerOtherBoxes(run);
-    WatchTheComputer(run, 1);
+    if (watch)
+      WatchTheComputer(run, 1);
+    else
+      run.WaitForLog("never logged", 1);
     const size_t from = run.Log().size();
     run.Key(key, true);
     // A box of the game's own may have taken the key.
     const size_t at = run.WaitForLog(taken, 20, from);
-    if (at == std::string::npos) continue;
+    if (at == std::string::npos) {
+      // The full-screen choice after a foul takes every key but its own.
+      AnswerPlayChoice(run);
+      continue;
+    }
     // A refusal is logged right after the key.
     if (run.WaitForLog(refused, 2, at) == std::string::npos) {
       const size_t shown = WaitForBoxInLog(run, box, 180, at);

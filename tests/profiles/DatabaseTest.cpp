@@ -438,7 +438,8 @@ TEST_F(PlayersDatabase, CareerAndStrippedNames) {
 }
 
 TEST_F(PlayersDatabase, MatchSlots) {
-  link.opponents = {{"Ace", 295425, {"c1", "c2", "c3", "c4"}}, {"Duke", 1048575, {"d1", "d2", "", "d4"}}};
+  link.opponents = {{"Ace", 295425, {"c1", "c2", "c3", "c4"}, ""},
+                    {"Duke", 1048575, {"d1", "d2", "", "d4"}, ""}};
   UIPlayer slots[2];
   UI_Set_Player(&slots[0], "Nick! Zararor Career! 9-Ball! Easy", 4);
   UI_Set_Player(&slots[1], "Ace", 1);

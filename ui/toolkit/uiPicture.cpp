@@ -144,6 +144,28 @@ void uiPicture::DrawStretchedMiddle(geTexture* image, const geRect* source) {
       m_display->DrawTexture(image, &target, &source, 0, false);
 }
 
+void uiPicture::DrawStretchedFrame(geTexture* image) {
+  const geRect s = ImageRect(image);
+  const int32_t iw = s.right - s.left, ih = s.bottom - s.top;
+  const int32_t sw = m_screen.right - m_screen.left, sh = m_screen.bottom - m_screen.top;
+  if (iw <= 0 || ih <= 0 || sw <= 0 || sh <= 0) return;
+  const int32_t c = std::min(iw, ih) / 4;
+  // A window smaller than two corners shares its size between them.
+  const int32_t d = std::min({c, sw / 2, sh / 2});
+  const int32_t sx[4] = {s.left, s.left + c, s.right - c, s.right};
+  const int32_t sy[4] = {s.top, s.top + c, s.bottom - c, s.bottom};
+  const int32_t tx[4] = {m_screen.left, m_screen.left + d, m_screen.right - d, m_screen.right};
+  const int32_t ty[4] = {m_screen.top, m_screen.top + d, m_screen.bottom - d, m_screen.bottom};
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) {
+      const geRect source{sx[col], sy[row], sx[col + 1], sy[row + 1]};
+      const geRect target{tx[col], ty[row], tx[col + 1], ty[row + 1]};
+      if (target.right > target.left && target.bottom > target.top && source.right > source.left &&
+          source.bottom > source.top)
+        m_display->DrawTexture(image, &target, &source, 0, false);
+    }
+}
+
 bool uiPicture::Draw(const geRect* update) {
   if (!(m_style & UI_WS_VISIBLE) || !update || IsRectEmpty(*update) || !m_display) return true;
   const bool own = m_parent == nullptr;
@@ -157,8 +179,11 @@ bool uiPicture::Draw(const geRect* update) {
       DrawFlatFrame(&m_screen);
   }
   if (!(m_exStyle & UI_WSX_NOBACKGROUND)) {
-    if (geTexture* image = m_bitmaps[0]; image && m_stretchedMiddle) {
-      DrawStretchedMiddle(image);
+    if (geTexture* image = m_bitmaps[0]; image && (m_stretchedFrame || m_stretchedMiddle)) {
+      if (m_stretchedFrame)
+        DrawStretchedFrame(image);
+      else
+        DrawStretchedMiddle(image);
     } else if (image) {
       // An aspect-fitted image is scaled whole to its fitted size; any other is
       // cut to the window where it is larger.

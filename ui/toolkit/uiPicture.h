@@ -34,6 +34,10 @@ class uiPicture : public uiWnd {
   // Picture buttons stretch their frame's middle the same way.
   void SetStretchedMiddle(bool on) { m_stretchedMiddle = on; }
   bool HasStretchedMiddle() const { return m_stretchedMiddle; }
+  // A panel shared by windows of different sizes in both directions: the
+  // image's corners (a quarter of its shorter side) are drawn at their own
+  // size in the window's corners, its edges and middle stretched between them.
+  void SetStretchedFrame(bool on) { m_stretchedFrame = on; }
   // An aspect-fitted image (UI_PS_ASPECT) centred in its rectangle rather than
   // at its top left: pictures of any proportion kept clear of a frame's edges.
   // For pictures; a button keeps its fitted size and so its rectangle's corner.
@@ -53,6 +57,7 @@ class uiPicture : public uiWnd {
   void DrawCaptionText();
   // source: the part of the image to draw (null: all of it).
   void DrawStretchedMiddle(geTexture* image, const geRect* source = nullptr);
+  void DrawStretchedFrame(geTexture* image);
   bool IsRepeatRefused(uint32_t wParam) const {
     return (wParam & UI_REPEAT_BIT) && !(m_exStyle & UI_WSX_REPEATCLICKS);
   }
@@ -61,5 +66,6 @@ class uiPicture : public uiWnd {
   float m_imageScale[2] = {1.0f, 1.0f};
   geRect m_captionRect{0, 0, 0, 0};
   bool m_stretchedMiddle = false;
+  bool m_stretchedFrame = false;
   bool m_centredFit = false;
 };

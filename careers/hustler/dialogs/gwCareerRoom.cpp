@@ -38,7 +38,13 @@ bool gwCareerRoom::CreateDlg(geDisplay* display, geInput* input, geLang* lang, u
   if (!CreateFullScreen(this, display, input, lang, kDialogId, "Garage03.tga", 0xFFFFFFFF)) return false;
   geDisplay* d = display;
   bool ok = MakeHeader(d, this, 23, 30, "CareerRoom_Title.tga", {45000, 1400, 64000, 6400});
-  ok = MakePicture(d, this, 0, "CareerRoom_Window.tga", {2000, 14000, 42000, 52000}) && ok;
+  // The panel is shared with the high scores' shorter list: here it is
+  // stretched over the whole list, down to the rank and wallet bar, so the
+  // list's lower arrow stays inside it.
+  uiPicture* panel =
+      MakePicture(d, this, 0, "CareerRoom_Window.tga", {2000, 14000, 43400, 52000}, 0x10000A01);
+  if (panel) panel->SetStretchedFrame(true);
+  ok = panel && ok;
   ok = MakePicture(d, this, 0, "FadeDivider.tga", {2000, 16600, 42000, 16856}) && ok;
   ok = MakePicture(d, this, 0, "VerticalDivider.tga", {16600, 14200, 16856, 51800}) && ok;
   ok = MakePicture(d, this, 0, "VerticalDivider.tga", {25600, 14200, 25856, 51800}) && ok;
@@ -172,6 +178,7 @@ void gwCareerRoom::ShowOpponent() {
   const OpponentProfile* p = e ? CareerPlay::RosterProfile(e->profile) : nullptr;
   if (uiWnd* bio = GetDlgItem(ID_BIOGRAPHY)) bio->SetWindowText(p ? p->desc.c_str() : "");
   if (uiWnd* nick = GetDlgItem(ID_NICKNAME)) nick->SetWindowText(p ? p->nickname.c_str() : "");
+  if (p) geLogPrintf(g_MessageLogger, 0, 4, "gwCareerRoom - \"%s\" is selected", p->nickname.c_str());
   m_portrait.clear();
   if (!m_picture) return;
   m_picture->SetBitmapTexture(nullptr, true, 0);
