@@ -9,10 +9,10 @@
 #include "app/FrameD3DApp.h"
 #include "engine/lang/geLang.h"
 #include "engine/log/geMessageLogger.h"
+#include "training/Trainer.h"
+#include "training/gwTrain.h"
 #include "ui/frontend/gwMainMenu.h"
 #include "ui/toolkit/uiDlgMan.h"
-#include "video/training/Trainer.h"
-#include "video/training/gwTrain.h"
 
 namespace {
 TrainerRunLink g_trainerLink;

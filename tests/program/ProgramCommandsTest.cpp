@@ -48,14 +48,14 @@
 #include "tests/support/FixtureLinks.h"
 #include "tests/support/Skip.h"
 #include "tests/ui/toolkit/UiTestSupport.h"
+#include "training/Trainer.h"
+#include "training/TrainerText.h"
 #include "ui/frontend/gwMsgBox.h"
 #include "ui/toolkit/uiDlg.h"
 #include "ui/toolkit/uiDlgMan.h"
 #include "ui/toolkit/uiEditBox.h"
 #include "ui/toolkit/uiMessages.h"
 #include "video/lessons/VideoLesson.h"
-#include "video/training/Trainer.h"
-#include "video/training/TrainerText.h"
 
 namespace fs = std::filesystem;
 

@@ -2,7 +2,7 @@
 // the user's, and a demo that cannot start gives the HUD level back.
 #include <gtest/gtest.h>
 
-#include "app/UserPrefs.h"
+#include "engine/prefs/UserPrefs.h"
 #include "match/game/Game.h"
 #include "match/game/GameSet.h"
 #include "program/ProgramGameSet.h"

@@ -7,22 +7,22 @@
 #include <vector>
 
 #include "app/FrameD3DApp.h"
-#include "app/UserPrefs.h"
 #include "app/game/FrontEndLink.h"
 #include "app/game/GameFrame.h"
 #include "app/keys/KeyControl.h"
+#include "engine/prefs/UserPrefs.h"
 #include "program/ProgramLinks.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/toolkit/UiTestSupport.h"
+#include "training/Trainer.h"
+#include "training/TrainerText.h"
+#include "training/gwTrain.h"
 #include "ui/frontend/feMsgLayout.h"
 #include "ui/frontend/gwMainMenu.h"
 #include "ui/frontend/gwMsgBox.h"
 #include "ui/toolkit/uiDlgMan.h"
 #include "ui/toolkit/uiPictureButton.h"
-#include "video/training/Trainer.h"
-#include "video/training/TrainerText.h"
-#include "video/training/gwTrain.h"
 
 namespace {
 

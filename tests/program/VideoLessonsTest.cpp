@@ -15,8 +15,8 @@
 
 #include "app/FrameD3DApp.h"
 #include "app/MovieLink.h"
-#include "app/UserPrefs.h"
 #include "dialogs/interface/DialogsLink.h"
+#include "engine/prefs/UserPrefs.h"
 #include "engine/strings/geStrings.h"
 #include "match/links/LinkSlot.h"
 #include "platform/registry/rhRegistryKey.h"

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "app/FrameD3DApp.h"
-#include "app/UserPrefs.h"
 #include "app/WinMain.h"
 #include "app/game/GameFrame.h"
 #include "app/keys/Input.h"
@@ -12,6 +11,7 @@
 #include "dialogs/status/gwStatus.h"
 #include "engine/lang/geLang.h"
 #include "engine/log/geMessageLogger.h"
+#include "engine/prefs/UserPrefs.h"
 #include "match/game/Game.h"
 #include "ui/toolkit/uiDlgMan.h"
 #include "video/lessons/gwVideoLessons.h"

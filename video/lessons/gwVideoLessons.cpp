@@ -4,9 +4,9 @@
 
 #include "app/FrameApp.h"
 #include "app/FrameD3DApp.h"
-#include "app/UserPrefs.h"
 #include "dialogs/interface/IFMessageBox.h"
 #include "dialogs/setup/SetupBuild.h"
+#include "engine/prefs/UserPrefs.h"
 #include "platform/window/rhMessages.h"
 #include "ui/toolkit/uiDlgMan.h"
 #include "ui/toolkit/uiPicture.h"
