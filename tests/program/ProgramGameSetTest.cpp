@@ -39,9 +39,9 @@ TEST_F(ProgramGameSetTest, TheStatusDisplayReadsAndWritesTheUsersPreferences) {
   // Without the preferences the display keeps its own values.
   delete g_UserPrefs;
   g_UserPrefs = nullptr;
-  EXPECT_EQ(inputs.Pref(PREF_STATUS_HUD), 3);
-  inputs.SetPref(PREF_STATUS_HUD, 1);
-  EXPECT_EQ(inputs.Pref(PREF_STATUS_HUD), 1);
+  EXPECT_EQ(inputs.Pref(UP_STATUS_HUD), 3);
+  inputs.SetPref(UP_STATUS_HUD, 1);
+  EXPECT_EQ(inputs.Pref(UP_STATUS_HUD), 1);
 }
 
 TEST_F(ProgramGameSetTest, ADemoWithoutAGameProcedureIsRefusedAndTheHudLevelComesBack) {
