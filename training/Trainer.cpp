@@ -3,14 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/FrameD3DApp.h"
-#include "app/WinMain.h"
-#include "app/game/FrontEndLink.h"
-#include "app/game/GameFrame.h"
-#include "app/game/GameProc.h"
-#include "app/keys/Input.h"
-#include "app/keys/KeyControl.h"
-#include "app/keys/MatchServices.h"
 #include "dialogs/commands/PendingCommand.h"
 #include "dialogs/status/gwStatus.h"
 #include "engine/lang/geLang.h"
@@ -23,6 +15,7 @@
 #include "match/game/GameStack.h"
 #include "physics/table/TableData.h"
 #include "training/TrainerText.h"
+#include "training/TrainingHost.h"
 #include "training/gwMsgTrainer.h"
 #include "training/gwTrain.h"
 #include "ui/toolkit/uiDlgMan.h"
@@ -76,23 +69,23 @@ Trainer::Trainer(int opener, int course, geDisplay* display, geInput* input, geL
 
 Trainer::~Trainer() {
   if (g_Status) g_Status->ShowTrainingText(false);
-  SetupViewFOV();
+  links::TrainingScreenHost().SetupViewFOV();
   if (g_UserPrefs) {
     g_UserPrefs->Set(UP_TRACK_TYPE, m_SavedTrackType);
     g_UserPrefs->Set(UP_AUTO_DISTANCE, m_SavedAutoDistance);
   }
   if (g_Trainer == this) g_Trainer = nullptr;
-  if (g_KeyControl) g_KeyControl->RestoreAimAids();
+  links::TrainingScreenHost().RestoreAimAids();
 }
 
 bool Trainer::StartExercise() {
   if (g_Status) g_Status->ShowTrainingText(true);
   m_Phase = 0;
   const trainer::ExerciseText& e = trainer::kExercises[m_Exercise];
-  MatchServices* m = GetMatchServices();
-  if (e.ghostBall >= 0) m->SetGhostBall(e.ghostBall != 0);
-  if (e.trackingLines >= 0) m->SetTrackingLines(e.trackingLines != 0);
-  if (e.cueBallOnly >= 0) m->SetTrackCueBallOnly(e.cueBallOnly != 0);
+  TrainingHost& host = links::TrainingScreenHost();
+  if (e.ghostBall >= 0) host.SetGhostBall(e.ghostBall != 0);
+  if (e.trackingLines >= 0) host.SetTrackingLines(e.trackingLines != 0);
+  if (e.cueBallOnly >= 0) host.SetTrackCueBallOnly(e.cueBallOnly != 0);
   switch (m_Exercise) {
     case 9:
       zoomUsed = 0;
@@ -113,10 +106,9 @@ bool Trainer::StartExercise() {
       break;
   }
   if (g_Status) g_Status->SetTrainingText(Text(m_Lang, e.title), Text(m_Lang, e.body));
-  const char* folder = g_FrmApp ? g_FrmApp->m_baseFolder : GetProgramFolder();
   char path[700];
-  std::snprintf(path, sizeof path, "%s/%s/%s", folder, "dezoriv/train", e.file);
-  if (!g_GameProc || g_GameProc->LoadGameFile(0, path, 7) != 1) {
+  std::snprintf(path, sizeof path, "%s/%s/%s", host.ProgramFolder(), "dezoriv/train", e.file);
+  if (!host.LoadExercise(path)) {
     geLogPrintf(g_MessageLogger, 0, 0, "Trainer::StartExercise - %s could not be loaded", path);
     return false;
   }
@@ -126,7 +118,7 @@ bool Trainer::StartExercise() {
     initialTrackingForce = kTrackingForce;
   }
   if (g_DlgMan) g_DlgMan->PopAll(true);
-  SetupViewFOV();
+  links::TrainingScreenHost().SetupViewFOV();
   geLogPrintf(g_MessageLogger, 0, 3, "Trainer::StartExercise - exercise %d, %s", m_Exercise, e.file);
   return true;
 }
@@ -253,23 +245,23 @@ TrainerShot Trainer::ReadShot() {
 }
 
 bool Trainer::CheckShot() {
-  FrontEndLink* fe = GetFrontEndLink();
+  TrainingHost& host = links::TrainingScreenHost();
   if (!g_Game) return true;
   const char* diagnosis = m_Diagnosis;
   const int result = Judge(ReadShot(), &diagnosis);
   if (result == 204) {
-    if (g_KeyControl) g_KeyControl->PostPrompt(ID_TRAINING_PASSED);
-    fe->ProcessCommand();
+    host.PostPrompt(ID_TRAINING_PASSED);
+    host.ProcessCommand();
     return true;
   }
   if (result == 205) {
     m_Diagnosis = Text(m_Lang, diagnosis);
-    if (g_KeyControl) g_KeyControl->PostPrompt(ID_TRAINING_RESULT);
+    host.PostPrompt(ID_TRAINING_RESULT);
     if (g_GameStack) g_GameStack->Push(GS_UNDO);
-    fe->ProcessCommand();
+    host.ProcessCommand();
     return false;
   }
-  fe->ProcessCommand();
+  host.ProcessCommand();
   return true;
 }
 
@@ -305,8 +297,8 @@ void Trainer::OnMessageBoxResult(int answer) {
   if (m_LastResult == ID_TRAINING_RESULT) {
     if (answer == 11)
       NextExercise();
-    else if (answer == 2 && g_KeyControl)
-      g_KeyControl->PostPrompt(MENU_OPTIONS_QUIT_TRAINING);
+    else if (answer == 2)
+      links::TrainingScreenHost().PostPrompt(MENU_OPTIONS_QUIT_TRAINING);
     return;
   }
   if (m_LastResult != ID_TRAINING_PASSED) return;
@@ -338,10 +330,10 @@ void Trainer::OnMessageBoxResult(int answer) {
       m_Phase = 0;
       break;
     case 14:
-      GetMatchServices()->SetGhostBall(true);
+      links::TrainingScreenHost().SetGhostBall(true);
       break;
     case 15:
-      GetMatchServices()->SetTrackingLines(true);
+      links::TrainingScreenHost().SetTrackingLines(true);
       break;
     default:
       break;
@@ -372,12 +364,7 @@ void Trainer::OfferTrainingAgain() {
   }
 }
 
-void Trainer::QuitGameLater() {
-  if (g_GameFrame)
-    g_GameFrame->quitGameRequest = true;
-  else if (g_GameProc)
-    g_GameProc->QuitGame(0, 0);
-}
+void Trainer::QuitGameLater() { links::TrainingScreenHost().QuitGameLater(); }
 
 void Trainer::MarkCourseComplete() {
   if (g_UserPrefs) g_UserPrefs->Set(UP_TRAINING, g_UserPrefs->Get(UP_TRAINING) | CourseBit(m_Course) | 0x2);

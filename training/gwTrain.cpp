@@ -1,6 +1,5 @@
 #include "training/gwTrain.h"
 
-#include "app/FrameD3DApp.h"
 #include "dialogs/interface/IFMessageBox.h"
 #include "dialogs/setup/SetupBuild.h"
 #include "engine/prefs/UserPrefs.h"

@@ -3,6 +3,7 @@
 // of the boxes, the offer's texts and its Skip, and the main menu's redirect.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,11 +13,13 @@
 #include "app/keys/KeyControl.h"
 #include "engine/prefs/UserPrefs.h"
 #include "program/ProgramLinks.h"
+#include "program/ProgramTraining.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/toolkit/UiTestSupport.h"
 #include "training/Trainer.h"
 #include "training/TrainerText.h"
+#include "training/TrainingHost.h"
 #include "training/gwTrain.h"
 #include "ui/frontend/feMsgLayout.h"
 #include "ui/frontend/gwMainMenu.h"
@@ -44,9 +47,11 @@ class Training : public uitest::UiFixture {
     g_GameFrame = &frame;
     g_KeyControl = &keys;
     SetFrontEndLink(&prompts);
+    host.emplace(&ProgramTrainingHostLink());
   }
   void TearDown() override {
     delete g_Trainer;
+    host.reset();
     man.PopAll(true);
     man.DeleteDeferred();
     SetFrontEndLink(nullptr);
@@ -85,6 +90,7 @@ class Training : public uitest::UiFixture {
   Prompts prompts;
   uiDlgMan* savedManager = nullptr;
   UserPrefs* savedPrefs = nullptr;
+  std::optional<ScopedLink<TrainingHost>> host;
 };
 
 TrainerShot Made(int pocket = 3) {

@@ -29,6 +29,7 @@
 #include "ui/frontend/gwMainMenu.h"
 #include "ui/toolkit/uiDlgMan.h"
 #include "ui/toolkit/uiPictureButton.h"
+#include "video/lessons/LessonHost.h"
 #include "video/lessons/VideoLesson.h"
 #include "video/lessons/gwVideoLessons.h"
 
@@ -81,6 +82,7 @@ class VideoLessons : public uitest::UiFixture {
         rhtest::WriteWholeFile((folder.path() / "movie/lesson" / name).string(), "");
       }
     installed.Install<MovieLink>(&movies);
+    installed.Install<LessonHost>(&ProgramLessonHostLink());
     lesson = new VideoLesson(&display, nullptr, nullptr);
   }
   void TearDown() override {
