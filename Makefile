@@ -38,7 +38,7 @@ test: setup
 
 # The threaded code under ThreadSanitizer: physics slots simulated from several
 # threads at once, the computer opponent's search on its worker threads, and
-# the whole video player's test binary (its decode, audio service and output
+# the whole media test binary (the video player's decode, audio service and output
 # threads; llvmpipe on the calling thread, whose own workers TSan cannot see).
 # A build tree of its own; `make test` runs it after the main suite, with the
 # content of the optimised tree (CONTENT_FROM: a built tree; empty, its own).
