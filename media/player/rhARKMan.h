@@ -2,6 +2,13 @@
 // The video player's archive manager: members of version 0x102 ".ark"
 // archives below a base path, with loose files as the fallback, and the
 // reason of the last open in its last error.
+//
+// Kept apart from the engine's geARKMan, which reads the same archive family
+// differently: this one takes version 0x102 only (the engine also 0x103 with
+// its identifier), saves one base path where the engine keeps a stack of
+// four, can hold whole archives in memory (memory mode), tags every file it
+// opens, and closes archives by name; its files are rhFile objects on the
+// player's own file classes, not the engine's geFile.
 #include <cstdint>
 #include <vector>
 

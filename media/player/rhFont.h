@@ -2,6 +2,9 @@
 // The video library's bitmap fonts (".fnt": a 1,172-byte header with the
 // glyph table, then height rows of coverage bytes) and their GL form: the
 // glyphs packed into an A8L8 atlas and drawn as batches of textured quads.
+// Apart from the engine's geFont by design: the engine's fonts have an
+// 8,212-byte header and draw through the display, these a header of their own
+// and draw through the player's GL output.
 //
 // Load checks the file against itself: a font of no height, no glyphs or a
 // bitmap larger than the file is refused; a glyph whose columns lie outside

@@ -2,7 +2,10 @@
 // The video player's own small runtime: a string list, a millisecond clock on
 // the platform's performance counter, auto-reset events, named threads with
 // priority codes and a named lock. Only the message log is shared with the
-// engine.
+// engine: the player's list, clock, events, threads and lock keep their own
+// calls and semantics (a list of string copies, a clock that counts from its
+// own start, threads by priority code), and reach the same platform layer
+// (platform/thread, platform/time) as engine/thread and engine/time do.
 #include <atomic>
 #include <cstdint>
 #include <functional>
