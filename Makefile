@@ -38,7 +38,7 @@ test: setup
 
 # The threaded code under ThreadSanitizer: physics slots simulated from several
 # threads at once, the computer opponent's search on its worker threads, and
-# the whole video player's test binary (its decode, audio service and output
+# the whole media test binary (the video player's decode, audio service and output
 # threads; llvmpipe on the calling thread, whose own workers TSan cannot see).
 # A build tree of its own; `make test` runs it after the main suite, with the
 # content of the optimised tree (CONTENT_FROM: a built tree; empty, its own).
@@ -46,13 +46,13 @@ CONTENT_FROM ?=
 tsan: setup
 	@cmake -S . -B $(TSAN_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DRH_TSAN=ON -DRH_BUILD_TESTS=ON \
 		-DRH_CONTENT_FROM="$(CONTENT_FROM)" >/dev/null
-	@cmake --build $(TSAN_DIR) -j $(JOBS) --target test_physics test_opponent test_video
+	@cmake --build $(TSAN_DIR) -j $(JOBS) --target test_physics test_opponent test_media
 	@TSAN_OPTIONS=$${TSAN_OPTIONS:-halt_on_error=1} $(TSAN_DIR)/tests/test_physics --gtest_filter='BdeDeterminism.*' --gtest_brief=1
 	@TSAN_OPTIONS=$${TSAN_OPTIONS:-halt_on_error=1} RH_SOURCE_DIR=$(CURDIR) RH_BINARY_DIR=$(CURDIR)/$(TSAN_DIR) \
 		$(TSAN_DIR)/tests/test_opponent --gtest_brief=1
 	@TSAN_OPTIONS=$${TSAN_OPTIONS:-halt_on_error=1} SDL_AUDIODRIVER=$${SDL_AUDIODRIVER:-dummy} LIBGL_ALWAYS_SOFTWARE=1 \
 		LP_NUM_THREADS=$${LP_NUM_THREADS:-0} RH_SOURCE_DIR=$(CURDIR) RH_BINARY_DIR=$(CURDIR)/$(TSAN_DIR) \
-		xvfb-run -a $(TSAN_DIR)/tests/test_video --gtest_brief=1
+		xvfb-run -a $(TSAN_DIR)/tests/test_media --gtest_brief=1
 
 # The file readers under libFuzzer (clang, ASan and UBSan, optimised with
 # assertions): every target for FUZZ_SECONDS each from the project's own

@@ -3,8 +3,8 @@
 
 #include "app/FrameD3DApp.h"
 #include "app/RenderHelpers.h"
-#include "app/UserPrefs.h"
 #include "engine/input/geCursor.h"
+#include "engine/prefs/UserPrefs.h"
 #include "platform/gfx/gfxDevice.h"
 #include "render/scene/BumpMesh.h"
 

@@ -4,8 +4,8 @@
 #include "app/GameLink.h"
 #include "app/Registry.h"
 #include "app/ShellServices.h"
-#include "app/UserPrefs.h"
 #include "engine/log/geMessageLogger.h"
+#include "engine/prefs/UserPrefs.h"
 #include "platform/gfx/gfxDevice.h"
 #include "platform/window/rhWindow.h"
 

@@ -9,11 +9,11 @@
 
 #include "app/GameLink.h"
 #include "app/ShellServices.h"
-#include "app/UserPrefs.h"
 #include "app/WinMain.h"
 #include "app/keys/CommandTable.h"
 #include "app/keys/KeymapStore.h"
 #include "engine/log/geMessageLogger.h"
+#include "engine/prefs/UserPrefs.h"
 #include "match/control/AdversaryControl.h"
 #include "match/control/Control.h"
 #include "match/game/CameraView.h"

@@ -27,13 +27,13 @@
 #include "program/ProgramProfiles.h"
 #include "render/LoadScene.h"
 #include "render/camera/ViewControl.h"
+#include "training/Trainer.h"
 #include "ui/frontend/feMessageBox.h"
 #include "ui/frontend/gwLoading.h"
 #include "ui/frontend/gwMouseSet.h"
 #include "ui/toolkit/uiDlg.h"
 #include "ui/toolkit/uiDlgMan.h"
 #include "video/lessons/VideoLesson.h"
-#include "video/training/Trainer.h"
 
 namespace {
 // A box's callback and user value until it is answered. The front end's box

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/UserPrefs.h"
 #include "app/game/GameProc.h"
 #include "app/keys/KeyControl.h"
 #include "dialogs/status/gwStatus.h"
 #include "engine/log/geMessageLogger.h"
+#include "engine/prefs/UserPrefs.h"
 #include "match/cues/CueManager.h"
 #include "match/game/Game.h"
 #include "match/links/PlayersLink.h"

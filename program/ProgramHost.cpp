@@ -3,12 +3,12 @@
 #include "app/FrameD3DApp.h"
 #include "app/GameLink.h"
 #include "app/ShellServices.h"
-#include "app/UserPrefs.h"
 #include "app/WinMain.h"
 #include "app/game/GameFrame.h"
 #include "app/game/GameProc.h"
 #include "app/sound/SoundRoom.h"
 #include "app/sound/SoundSystem.h"
+#include "engine/prefs/UserPrefs.h"
 #include "engine/time/geGameClock.h"
 
 void ProgramHost::RenderNow() {

@@ -1,12 +1,12 @@
 #include "program/ProgramInGame.h"
 
 #include "app/FrameD3DApp.h"
-#include "app/UserPrefs.h"
 #include "app/game/GameFrame.h"
 #include "app/game/GameProc.h"
 #include "app/keys/CommandTable.h"
 #include "app/keys/KeyControl.h"
 #include "engine/lang/geLang.h"
+#include "engine/prefs/UserPrefs.h"
 #include "ui/frontend/settings/SettingsHost.h"
 #include "ui/toolkit/uiDlgMan.h"
 

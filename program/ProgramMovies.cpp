@@ -3,18 +3,45 @@
 #include "program/ProgramMovies.h"
 
 #include "app/FrameD3DApp.h"
+#include "app/WinMain.h"
+#include "app/game/GameFrame.h"
 #include "app/keys/Input.h"
+#include "app/keys/KeyControl.h"
 #include "careers/hustler/CareerPlay.h"
 #include "engine/lang/geLang.h"
 #include "engine/log/geMessageLogger.h"
 #include "platform/registry/rhRegistryKey.h"
 #include "ui/frontend/gwMainMenu.h"
 #include "ui/toolkit/uiDlgMan.h"
+#include "video/lessons/LessonHost.h"
 #include "video/lessons/VideoLesson.h"
 #include "video/lessons/gwVideoLessons.h"
 #include "video/movie/MovieFrame.h"
 
 namespace {
+// The lessons' shell: the frame, the game frame's cursor and the key control.
+class ProgramLessonHost : public LessonHost {
+ public:
+  const char* ProgramFolder() override { return g_FrmApp ? g_FrmApp->m_baseFolder : GetProgramFolder(); }
+  bool HasFrame() override { return g_FrmApp != nullptr; }
+  bool PlayMovie(const char* file, int kind) override { return g_FrmApp && g_FrmApp->PlayMovie(file, kind); }
+  void StopMovie() override {
+    if (g_FrmApp) g_FrmApp->StopMovie();
+  }
+  bool StartLessonPosition(const char* file, int value1, int value2, bool trackCueBallOnly) override {
+    return g_FrmApp && g_FrmApp->StartLessonPosition(file, value1, value2, trackCueBallOnly);
+  }
+  void SetGameCursor(bool on) override {
+    if (g_GameFrame) g_GameFrame->SetGameCursor(on);
+  }
+  void RestoreAimAids() override {
+    if (g_KeyControl) g_KeyControl->RestoreAimAids();
+  }
+  void SetupViewFOV() override { ::SetupViewFOV(); }
+  bool OpenAddress(const char* address) override { return g_FrmApp && g_FrmApp->ShellOpen(address); }
+};
+ProgramLessonHost g_lessonHost;
+
 void MovieEnded() {
   if (g_CareerPlay) g_CareerPlay->BackerFound();
 }
@@ -41,6 +68,8 @@ std::string InstructorAddress() {
 }
 }  // namespace
 
+LessonHost& ProgramLessonHostLink() { return g_lessonHost; }
+
 const char* const kLessonsRegistryKey = "Software\\Brennick\\Rackhall 4\\Lessons";
 
 bool OpenVideoLessons(uiDlg* over) {
@@ -60,6 +89,7 @@ void InstallProgramMovies() {
   MovieFrame::Get().SetCareerHooks(MovieEnded, MoneyCareerRuns);
   MovieFrame::Get().SetLessonMaker(MakeLesson);
   InstallLink<MovieLink>(&MovieFrame::Get());
+  InstallLink<LessonHost>(&g_lessonHost);
   SetMainMenuOpener(MM_VIDEO_LESSONS, OpenVideoLessons);
   gwVideoLessons::SetWebsiteAddress(InstructorAddress());
 }
@@ -69,6 +99,7 @@ void RemoveProgramMovies() {
   SetMainMenuOpener(MM_VIDEO_LESSONS, nullptr);
   InstallLink<MovieLink>(nullptr);
   MovieFrame::Get().DeleteLesson();
+  InstallLink<LessonHost>(nullptr);
   MovieFrame::Get().SetLessonMaker(nullptr);
   MovieFrame::Get().SetCareerHooks(nullptr, nullptr);
 }

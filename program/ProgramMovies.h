@@ -2,6 +2,9 @@
 // Installs and removes the frame's movie link (career and lesson movies).
 void InstallProgramMovies();
 void RemoveProgramMovies();
+// The lessons' shell the program installs (tests install the same one).
+class LessonHost;
+LessonHost& ProgramLessonHostLink();
 
 class uiDlg;
 // Pushes a new lesson list (the main menu's lessons entry and the training

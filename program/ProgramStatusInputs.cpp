@@ -1,7 +1,6 @@
 #include "program/ProgramStatusInputs.h"
 
 #include "app/FrameD3DApp.h"
-#include "app/UserPrefs.h"
 #include "app/game/GameFrame.h"
 #include "app/keys/Input.h"
 #include "careers/protour/dialogs/ProTourScreenSet.h"
@@ -9,6 +8,7 @@
 #include "dialogs/ingame/gwRecord.h"
 #include "dialogs/interface/IFFolders.h"
 #include "dialogs/status/gwStatus.h"
+#include "engine/prefs/UserPrefs.h"
 #include "match/aids/CommandAvailability.h"
 #include "match/game/GameSet.h"
 #include "online/chat/Chat.h"

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/UserPrefs.h"
 #include "app/WinMain.h"
 #include "app/game/FrontEndLink.h"
 #include "app/game/GameFrame.h"
@@ -12,6 +11,7 @@
 #include "app/keys/MatchServices.h"
 #include "engine/log/geMessageLogger.h"
 #include "engine/math/geAnimPath.h"
+#include "engine/prefs/UserPrefs.h"
 #include "engine/time/geGameClock.h"
 #include "match/control/GameStates.h"
 #include "match/game/GameStack.h"

@@ -5,11 +5,11 @@
 
 #include "app/FrameD3DApp.h"
 #include "app/Registry.h"
-#include "app/UserPrefs.h"
 #include "app/game/FrontEndLink.h"
 #include "app/game/GameFrame.h"
 #include "app/keys/Input.h"
 #include "app/keys/KeyControl.h"
+#include "engine/prefs/UserPrefs.h"
 #include "match/links/CameraLink.h"
 #include "match/links/ChatLink.h"
 #include "online/chat/Chat.h"

@@ -1,7 +1,6 @@
 #include "app/game/GameFrame.h"
 
 #include "app/FrameD3DApp.h"
-#include "app/UserPrefs.h"
 #include "app/game/FrontEndLink.h"
 #include "app/game/GameChat.h"
 #include "app/game/GameProc.h"
@@ -15,6 +14,7 @@
 #include "app/sound/SoundSystem.h"
 #include "engine/input/geCursor.h"
 #include "engine/log/geMessageLogger.h"
+#include "engine/prefs/UserPrefs.h"
 #include "engine/time/geGameClock.h"
 #include "match/control/AdversaryControl.h"
 #include "match/control/Animation.h"

@@ -9,7 +9,6 @@
 
 #include "app/FrameD3DApp.h"
 #include "app/Registry.h"
-#include "app/UserPrefs.h"
 #include "app/WinMain.h"
 #include "app/game/FrontEndLink.h"
 #include "app/game/GameChat.h"
@@ -26,6 +25,7 @@
 #include "engine/log/LinkRegistry.h"
 #include "engine/log/geMessageLogger.h"
 #include "engine/math/geRandom.h"
+#include "engine/prefs/UserPrefs.h"
 #include "match/control/AdversaryControl.h"
 #include "match/control/Animation.h"
 #include "match/control/BallControl.h"

@@ -1,7 +1,6 @@
 #include "app/game/MatchShellLink.h"
 
 #include "app/FrameD3DApp.h"
-#include "app/UserPrefs.h"
 #include "app/game/FrontEndLink.h"
 #include "app/game/GameFrame.h"
 #include "app/keys/Input.h"
@@ -9,6 +8,7 @@
 #include "app/sound/CollisionSounds.h"
 #include "app/sound/SoundRoom.h"
 #include "app/sound/SoundSystem.h"
+#include "engine/prefs/UserPrefs.h"
 #include "engine/time/geGameClock.h"
 
 int MatchShellLink::HandleInput(int key, int state) {

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/FrameD3DApp.h"
-#include "app/UserPrefs.h"
 #include "app/game/FrontEndLink.h"
 #include "app/game/GameFrame.h"
 #include "app/keys/Input.h"
@@ -16,6 +15,7 @@
 #include "app/sound/SoundSystem.h"
 #include "engine/image/geJPEG.h"
 #include "engine/log/geMessageLogger.h"
+#include "engine/prefs/UserPrefs.h"
 #include "engine/time/geGameClock.h"
 #include "match/control/AdversaryControl.h"
 #include "match/control/Animation.h"

@@ -6,8 +6,8 @@
 #include "engine/log/geMessageLogger.h"
 #include "engine/math/geRandom.h"
 #include "engine/time/geGameClock.h"
+#include "media/music/MediaMusic.h"
 #include "platform/sound/SoundMixer.h"
-#include "video/music/MediaMusic.h"
 
 SoundRoom* g_SoundRoom = nullptr;
 

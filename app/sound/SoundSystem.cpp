@@ -8,8 +8,8 @@
 #include "engine/files/geARKMan.h"
 #include "engine/log/geMessageLogger.h"
 #include "engine/time/geGameClock.h"
+#include "media/music/MediaMusic.h"
 #include "platform/sound/SoundMixer.h"
-#include "video/music/MediaMusic.h"
 
 namespace {
 

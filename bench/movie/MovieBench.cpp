@@ -23,9 +23,11 @@
 #include <vector>
 
 #include "app/FrameD3DApp.h"
-#include "app/UserPrefs.h"
 #include "engine/display/geDisplayD3D.h"
+#include "engine/prefs/UserPrefs.h"
 #include "engine/strings/geStrings.h"
+#include "media/player/rhAudioOutput.h"
+#include "media/player/rhVideoOutputD3D.h"
 #include "platform/sound/SoundMixer.h"
 #include "platform/window/rhEventPump.h"
 #include "platform/window/rhMessages.h"
@@ -35,8 +37,6 @@
 #include "ui/toolkit/uiDlgMan.h"
 #include "video/movie/MovieFrame.h"
 #include "video/movie/MoviePlayer.h"
-#include "video/player/rhAudioOutput.h"
-#include "video/player/rhVideoOutputD3D.h"
 
 namespace {
 

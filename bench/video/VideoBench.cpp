@@ -16,13 +16,13 @@
 #include <thread>
 #include <vector>
 
+#include "media/player/rhAudioOutput.h"
+#include "media/player/rhBaseOutput.h"
+#include "media/player/rhCodec.h"
+#include "media/player/rhFileReader.h"
+#include "media/player/rhInput.h"
 #include "platform/sound/SoundMixer.h"
 #include "tests/support/TestSupport.h"
-#include "video/player/rhAudioOutput.h"
-#include "video/player/rhBaseOutput.h"
-#include "video/player/rhCodec.h"
-#include "video/player/rhFileReader.h"
-#include "video/player/rhInput.h"
 
 extern char** environ;
 

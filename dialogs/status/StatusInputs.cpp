@@ -9,11 +9,11 @@
 int StatusInputs::Pref(int slot) {
   if (slot >= 0 && slot < 64 && prefSet[slot]) return prefs[slot];
   switch (slot) {
-    case PREF_STATUS_HUD:
+    case UP_STATUS_HUD:
       return 3;
-    case PREF_PROMPTS:
+    case UP_PROMPTS:
       return 1;
-    case PREF_GAME_FONT_SIZE:
+    case UP_GAME_FONT_SIZE:
       return 4;
     default:
       return links::Shell().GetPref(slot, false);

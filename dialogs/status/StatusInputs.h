@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/log/geLinkDefault.h"
+#include "engine/prefs/UserPrefSlot.h"
 #include "match/links/LinkSlot.h"
 
 class geDisplay;
@@ -14,12 +15,6 @@ class geInput;
 class geLang;
 class geTexture;
 class uiDlg;
-
-enum : int {
-  PREF_GAME_FONT_SIZE = 24,
-  PREF_STATUS_HUD = 37,
-  PREF_PROMPTS = 40,
-};
 
 class StatusInputs {
  public:

@@ -32,7 +32,7 @@ const char* Series(const char* const* table, int count, int index) {
 }
 
 int FontIndex(float scale) {
-  int i = links::StatusIn().Pref(PREF_GAME_FONT_SIZE);
+  int i = links::StatusIn().Pref(UP_GAME_FONT_SIZE);
   for (float step : {1.1f, 1.6f, 2.1f, 2.6f})
     if (scale > step) ++i;
   return i;

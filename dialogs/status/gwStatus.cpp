@@ -320,7 +320,7 @@ bool gwStatus::OnOK() {
 }
 
 bool gwStatus::OnCloseHelp() {
-  links::StatusIn().SetPref(PREF_PROMPTS, 0);
+  links::StatusIn().SetPref(UP_PROMPTS, 0);
   UpdateHelpLine();
   return true;
 }
@@ -377,7 +377,7 @@ void gwStatus::OnTick(uint32_t wParam, uint32_t time) {
 
 bool gwStatus::PanelsShown(int level) {
   status::ViewState v;
-  v.hudLevel = links::StatusIn().Pref(PREF_STATUS_HUD);
+  v.hudLevel = links::StatusIn().Pref(UP_STATUS_HUD);
   v.displayMode = m_displayMode;
   v.recorderState = links::StatusIn().RecorderState();
   return status::PanelsShown(v, level);

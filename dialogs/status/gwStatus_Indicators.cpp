@@ -31,7 +31,7 @@ bool PersonShooter() {
 void gwStatus::UpdateHelpLine() {
   SetText(ID_HELP, "");
   StatusInputs& in = links::StatusIn();
-  if (in.Pref(PREF_PROMPTS) == 0 || PlaybackActive(in.RecorderState())) {
+  if (in.Pref(UP_PROMPTS) == 0 || PlaybackActive(in.RecorderState())) {
     Show(ID_HELP, false);
     Show(ID_HELP_CLOSE, false);
     SetDirty(1);

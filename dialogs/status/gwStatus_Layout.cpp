@@ -99,7 +99,7 @@ void gwStatus::UpdateFonts() {
     m_refHeight = f->GetHeight();
   }
   const int i =
-      status::FontSizeIndex(links::StatusIn().Pref(PREF_GAME_FONT_SIZE), GetScaleX() * DisplayScale());
+      status::FontSizeIndex(links::StatusIn().Pref(UP_GAME_FONT_SIZE), GetScaleX() * DisplayScale());
   m_fontIndex = i;
   auto set = [&](std::initializer_list<int32_t> ids, int index) {
     const char* font = status::FontName(index);

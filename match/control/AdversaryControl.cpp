@@ -118,7 +118,7 @@ bool AdversaryControl::MoveToPresetView(bool start) {
   CameraLink& camera = links::Camera();
   if (start) {
     CameraView target;
-    switch (links::Shell().GetPref(PREF_ADVERSARY_CAMERA, false)) {
+    switch (links::Shell().GetPref(UP_ADVERSARY_CAMERA, false)) {
       case 1:
         target = m_Views[1];
         break;
@@ -438,7 +438,7 @@ bool AdversaryControl::ApplyPlannedAim() {
   s.englishX = plan[PLAN_ENGLISH_X];
   s.englishY = plan[PLAN_ENGLISH_Y];
   links::Camera().MarkChanged();
-  if (links::Shell().GetPref(PREF_ADVERSARY_CAMERA, false) == 4) links::View().SetCueStickView();
+  if (links::Shell().GetPref(UP_ADVERSARY_CAMERA, false) == 4) links::View().SetCueStickView();
   MarkFrameChanged();
   return true;
 }

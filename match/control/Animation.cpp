@@ -301,9 +301,9 @@ bool Animation::Frame() {
       lastTick = GameClockGetLastTick();
       if (ComputeDisplayPosition(physicsSlot, GameClockGetSeconds()) == 0) {
         const bool replay = c.replayCounter != 0;
-        const int actionCamera = links::Shell().GetPref(PREF_ACTION_CAMERA, false);
+        const int actionCamera = links::Shell().GetPref(UP_ACTION_CAMERA, false);
         const bool follow =
-            replay ? links::Shell().GetPref(PREF_REPLAY_CAMERA, false) == 1 : !g_Game->IsComputerShooter();
+            replay ? links::Shell().GetPref(UP_REPLAY_CAMERA, false) == 1 : !g_Game->IsComputerShooter();
         if (actionCamera == 1 && follow) links::Camera().MoveEye(g_BallStates[0].d_loc);
         links::Shell().MarkFrameChanged();
         ++frameCount;

@@ -165,7 +165,7 @@ void BallControl::FindNearestBall() {
 }
 
 void BallControl::MouseToHandMove(int32_t dx, int32_t dy, bool ball) {
-  const double sensitivity = links::Shell().GetPref(PREF_MOUSE_ROTATION_SENSITIVITY, false);
+  const double sensitivity = links::Shell().GetPref(UP_MOUSE_ROTATION_SENSITIVITY, false);
   const bool fine = ball && HasGame() && g_Game->h_AmplifyMode == 1;
   const double f = fine ? 0.0005 : 0.1;
   const double s = 0.01 * sensitivity * f;

@@ -324,7 +324,7 @@ void Control::StartMouseShot() {
   Push(GS_AIM);
   links::Shell().MarkFrameChanged();
   ShowShotReadout();
-  if (links::Shell().GetPref(PREF_CENTER_HEAD, false) == 1)
+  if (links::Shell().GetPref(UP_CENTER_HEAD, false) == 1)
     links::Camera().MoveEyeAlongHorizontal(g.h_Stroke.englishX);
   links::Camera().CopyView(&g.h_ShotView[ShooterSlot()]);
   geLogPrintf(g_MessageLogger, 0, 5, "GS_SHOOT_1 end - %f", ElapsedSeconds());
@@ -337,7 +337,7 @@ void Control::StartStoredStroke() {
   if (g_Animation) g_Animation->ForceTransition(AT_STORED_STROKE);
   aimMode = AIM_SHOT;
   EnableAutoDistance();
-  if (links::Shell().GetPref(PREF_CENTER_HEAD, false) == 1)
+  if (links::Shell().GetPref(UP_CENTER_HEAD, false) == 1)
     links::Camera().MoveEyeAlongHorizontal(g.h_Stroke.englishX);
   Push(recorderState == RECORDER_PLAYING ? GS_VIEW : GS_AIM);
   links::Shell().MarkFrameChanged();

@@ -46,7 +46,7 @@ double Clamp(double v, double lo, double hi) { return v < lo ? lo : v > hi ? hi 
 
 void MarkFrameChanged() { links::Shell().MarkFrameChanged(); }
 
-bool RestrictAimEyepoint() { return Pref(PREF_RESTRICT_AIM_EYEPOINT) != 0; }
+bool RestrictAimEyepoint() { return Pref(UP_RESTRICT_AIM_EYEPOINT) != 0; }
 
 bool IsStepBack(int state) { return state == GS_STEPBACK || state == GS_STEPBACK_1; }
 
@@ -140,8 +140,7 @@ void Control::AdjustEnglish(const MouseEvent& mouse) {
   if (g_Game == nullptr) return;
   GameStroke& s = g_Game->h_Stroke;
   const double oldY = s.englishY;
-  const double k =
-      0.01 * Pref(PREF_MOUSE_ROTATION_SENSITIVITY) * (Fine() ? kFineEnglishScale : kEnglishScale);
+  const double k = 0.01 * Pref(UP_MOUSE_ROTATION_SENSITIVITY) * (Fine() ? kFineEnglishScale : kEnglishScale);
 
   s.englishX += k * mouse.dx;
   double limit = std::sqrt(std::max(0.0, 1.0 - s.englishY * s.englishY)) - kTipCircleMargin;
@@ -176,7 +175,7 @@ void Control::AdjustEnglish(const MouseEvent& mouse) {
 void Control::AdjustButtAngle(const MouseEvent& mouse) {
   if (g_Game == nullptr) return;
   GameStroke& s = g_Game->h_Stroke;
-  double g = 0.02 * Pref(PREF_MOUSE_ROTATION_SENSITIVITY) * kButtAngleScale * mouse.dy;
+  double g = 0.02 * Pref(UP_MOUSE_ROTATION_SENSITIVITY) * kButtAngleScale * mouse.dy;
   if (Fine()) g *= 0.1;
   const double minimum = (g_Game->h_Flags & GF_JUMP_CUE) ? 2.0 * minButtAngle : minButtAngle;
   s.buttAngle = std::min(std::max(minimum, s.buttAngle - g), kMaxButtAngle);
@@ -209,7 +208,7 @@ void Control::AdjustSpeedByMouse(const MouseEvent& mouse) {
   if (mouse.dy == 0) return;
   const double m = Fine() ? 4.0 : 256.0;
   const double speed =
-      std::max(0.0, strokeSpeed - mouse.dy * m * Pref(PREF_MOUSE_STROKE_SENSITIVITY) / 65536.0);
+      std::max(0.0, strokeSpeed - mouse.dy * m * Pref(UP_MOUSE_STROKE_SENSITIVITY) / 65536.0);
   strokeSpeed = ClampStrokeSpeed(speed, g_Game->h_Stroke.buttAngle);
   MarkFrameChanged();
 }
@@ -220,7 +219,7 @@ void Control::AdjustTrackInterval(const MouseEvent& mouse) {
   const double m = Fine() ? 2.0 : 4.0;
   AimAidsLink& aids = links::AimAids();
   const double interval =
-      aids.GetTrackingLineInterval() + mouse.dy * m * Pref(PREF_MOUSE_STROKE_SENSITIVITY) / 65536.0;
+      aids.GetTrackingLineInterval() + mouse.dy * m * Pref(UP_MOUSE_STROKE_SENSITIVITY) / 65536.0;
   aids.SetTrackingLineInterval(Clamp(interval, kMinTrackInterval, kMaxTrackInterval));
   MarkFrameChanged();
 }
@@ -247,7 +246,7 @@ bool Control::AimTransition(bool start) {
     viewDistance = 16.0;
 
     CameraView& aim = ShooterAimView();
-    const int autoSetting = (int)Pref(PREF_AUTO_DISTANCE);
+    const int autoSetting = (int)Pref(UP_AUTO_DISTANCE);
     const bool lag = (g_Game->h_Flags & GF_LAG_PLAYING) != 0;
     if (!g_Game->IsComputerShooter() && !lag && (autoSetting == 2 || (autoSetting == 1 && !linedUp))) {
       if (previousState == GS_MOVE_BALL || previousState == GS_MOVE_BALL_1) autoDistance = 0;
@@ -362,7 +361,7 @@ bool Control::UpdateCueStickView() {
   ViewLink& view = links::View();
   double p[3];
   view.GetEye(p);
-  if (Pref(PREF_CENTER_HEAD) == 1) {
+  if (Pref(UP_CENTER_HEAD) == 1) {
     double axes[3][3];
     view.GetAxes(axes);
     for (int i = 0; i < 3; ++i) p[i] += axes[0][i] * g_Game->h_Stroke.englishX;
@@ -413,12 +412,12 @@ void Control::StoreAimDistance(const CameraView& view, bool onlyWhenManual) {
 }
 
 void Control::EnableAutoDistance() {
-  autoDistance = Pref(PREF_AUTO_DISTANCE) != 0 ? 1 : 0;
+  autoDistance = Pref(UP_AUTO_DISTANCE) != 0 ? 1 : 0;
   links::Status().UpdateHelpText();
 }
 
 bool Control::AutoDistanceActive() const {
-  const int setting = (int)Pref(PREF_AUTO_DISTANCE);
+  const int setting = (int)Pref(UP_AUTO_DISTANCE);
   if (setting == 0) return false;
   if (setting == 1 && ((g_Game != nullptr && g_Game->IsFreePractice()) || linedUp)) return false;
   return autoDistance != 0;

@@ -89,9 +89,9 @@ void Control::ShootTheBall(double speed) {
   g.h_AmplifyMode = 0;
   mouseMode = MM_VIEW;
   links::Status().ShowAmplifyState(false);
-  if (Pref(PREF_ACTION_CAMERA) == 2) {
+  if (Pref(UP_ACTION_CAMERA) == 2) {
     if (g.IsFreePractice() || links::Trainer().IsRunning() || g.IsPersonShooter() ||
-        Pref(PREF_ADVERSARY_CAMERA) == 4)
+        Pref(UP_ADVERSARY_CAMERA) == 4)
       links::Camera().ArmActionCamera();
   }
   replayAllowed = 1;
@@ -119,11 +119,11 @@ void Control::LogStroke() const {
 }
 
 double Control::MouseToStickDistance(double count) const {
-  return 0.01 * Pref(PREF_MOUSE_STROKE_SENSITIVITY) * 0.125 * count * Amplification() + 1.5;
+  return 0.01 * Pref(UP_MOUSE_STROKE_SENSITIVITY) * 0.125 * count * Amplification() + 1.5;
 }
 
 double Control::MouseToSpeed(double speed) const {
-  return 0.01 * Pref(PREF_MOUSE_STROKE_SENSITIVITY) * 0.125 * speed * Amplification();
+  return 0.01 * Pref(UP_MOUSE_STROKE_SENSITIVITY) * 0.125 * speed * Amplification();
 }
 
 bool Control::IsAmplifyApplicable() const {
@@ -148,10 +148,10 @@ void Control::BeginStroke(const MouseEvent&) {
   mouseMode = MM_VIEW;
   strokeStarted = 0;
   const double T = geFrameTimers::kFineTimerResolution;
-  const int fitTime = Pref(PREF_MOUSE_FIT_TIME) > 0 ? Pref(PREF_MOUSE_FIT_TIME) : 8;
+  const int fitTime = Pref(UP_MOUSE_FIT_TIME) > 0 ? Pref(UP_MOUSE_FIT_TIME) : 8;
   links::Recorder().StrokeBegin(int(std::lround(T / fitTime)),
-                                int(std::lround(Pref(PREF_MOUSE_ACCUM_TIME) * T / 1000.0)),
-                                Pref(PREF_MOUSE_VELOCITY_COMP));
+                                int(std::lround(Pref(UP_MOUSE_ACCUM_TIME) * T / 1000.0)),
+                                Pref(UP_MOUSE_VELOCITY_COMP));
   links::Shell().MarkFrameChanged();
 }
 
@@ -237,7 +237,7 @@ int Control::ReplayShot(bool start) {
       break;
     case 2:
       geLogPrintf(g_MessageLogger, 0, 5, "ReplayShot - %f", ElapsedSeconds());
-      if (Pref(PREF_ACTION_CAMERA) == 2 && Pref(PREF_REPLAY_CAMERA) == 1) links::Camera().ArmActionCamera();
+      if (Pref(UP_ACTION_CAMERA) == 2 && Pref(UP_REPLAY_CAMERA) == 1) links::Camera().ArmActionCamera();
       replayShot = 0;
       links::Cues().ShowStick(false);
       g.StartShot();
@@ -260,8 +260,7 @@ int Control::PlayRecordedShot(bool start) {
     case 0:
       links::Camera().CopyView(&g.h_ShotView[ShooterSlot()]);
       g.SaveUndo();
-      if (Pref(PREF_ACTION_CAMERA) == 2 && Pref(PREF_ADVERSARY_CAMERA) == 4)
-        links::Camera().ArmActionCamera();
+      if (Pref(UP_ACTION_CAMERA) == 2 && Pref(UP_ADVERSARY_CAMERA) == 4) links::Camera().ArmActionCamera();
       links::Cues().ShowStick(true);
       aimMode = AIM_RECORDED_SHOT;
       links::Status().UpdateHelpText();
@@ -317,7 +316,7 @@ void Control::RemoteShoot() {
   g.SetPlannedShot(planned, size);
   links::Camera().CopyView(&g.h_ShotView[ShooterSlot()]);
   g.SaveUndo();
-  if (Pref(PREF_ACTION_CAMERA) == 2 && Pref(PREF_ADVERSARY_CAMERA) == 4) links::Camera().ArmActionCamera();
+  if (Pref(UP_ACTION_CAMERA) == 2 && Pref(UP_ADVERSARY_CAMERA) == 4) links::Camera().ArmActionCamera();
   links::Cues().ShowStick(false);
   justShot = 1;
   shotTick = GameClockGetLastTick();
@@ -419,13 +418,13 @@ bool Control::IsForeignShot() const {
 bool Control::RefreshPivotMode() {
   Game& g = *g_Game;
   if (!g.IsComputerShooter() && replayCounter == 0)
-    g.h_PivotMode = uint8_t(Pref(PREF_CENTER_HEAD, IsForeignShot()));
+    g.h_PivotMode = uint8_t(Pref(UP_CENTER_HEAD, IsForeignShot()));
   return g.h_PivotMode == 0;
 }
 
 bool Control::CenterHeadOff(int stick) {
   if (g_Game == nullptr) return true;
-  if (stick == 1) return Pref(PREF_CENTER_HEAD, true) == 0;
+  if (stick == 1) return Pref(UP_CENTER_HEAD, true) == 0;
   return RefreshPivotMode();
 }
 
@@ -444,7 +443,7 @@ void Control::NewTurn() {
   const bool computer = g.IsComputerShooter();
   if (!computer && !links::Shell().IsCallShotDialogOpen() && !links::Trainer().IsRunning())
     links::Shell().RestoreAimAids();
-  g.h_PivotMode = computer ? 2 : uint8_t(Pref(PREF_CENTER_HEAD, IsForeignShot()));
+  g.h_PivotMode = computer ? 2 : uint8_t(Pref(UP_CENTER_HEAD, IsForeignShot()));
   if (!g_GameSet || g_GameSet->IsIdle()) return;
   links::Cues().ChangeTurn();
 
@@ -467,7 +466,7 @@ void Control::NewTurn() {
         links::Camera().LineUpOnBall(ball);
         linedUp = 1;
       };
-      if (demo || (Pref(PREF_AUTO_LINEUP) != 0 && !g.IsFreePractice())) {
+      if (demo || (Pref(UP_AUTO_LINEUP) != 0 && !g.IsFreePractice())) {
         const int t = g.h_GameType;
         if ((t >= 2 && t <= 6) || t == 30) {
           onBall(g.FindLowestBall());

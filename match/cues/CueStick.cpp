@@ -228,7 +228,7 @@ void CueStick::Place(const double d[3], const double t[3], double theta, const B
 }
 
 void CueStick::UpdateShadow(const double tip[3], double theta) {
-  if (!m_meshes || links::Shell().GetPref(PREF_SHADOWS, false) > 0 || !m_meshes->IsDeviceReady()) return;
+  if (!m_meshes || links::Shell().GetPref(UP_SHADOWS, false) > 0 || !m_meshes->IsDeviceReady()) return;
   const double L = double(buttLength) + shaftLength, st = std::sin(theta), ct = std::cos(theta);
   const double u = links::CueMeshes().LightHeight();
   const double r = 1.0 - g_TableData.frameHeight;

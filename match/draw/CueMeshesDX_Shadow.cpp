@@ -16,7 +16,7 @@ namespace {
 
 gfxVector4 V(double a, double b, double c, double d) { return {float(a), float(b), float(c), float(d)}; }
 
-bool ShadowsOff() { return links::Shell().GetPref(PREF_SHADOWS, false) != 0; }
+bool ShadowsOff() { return links::Shell().GetPref(UP_SHADOWS, false) != 0; }
 
 bool SnookerLike() { return g_TableData.tableType == 1 || g_TableData.tableType == 4; }
 
@@ -81,7 +81,7 @@ void CueMeshesDX::SimpleShadow(const CueStick& stick) {
 }
 
 void CueMeshesDX::ClippedShadow(const CueStick& stick) {
-  if (links::Shell().GetPref(PREF_SHADOWS, false) > 0) return;
+  if (links::Shell().GetPref(UP_SHADOWS, false) > 0) return;
   const TableData& t = g_TableData;
   const bool snooker = SnookerLike();
   const double W = t.tableWidth, L = t.tableLength, C = t.cushionWidth, S = t.sideFrame;

@@ -30,7 +30,7 @@ void TrackingLinesDraw::FreeTrackingList() {
 
 bool TrackingLinesDraw::DrawTrackingLines() {
   ShellLink& shell = links::Shell();
-  return Draw(shell.GetPref(kPrefTrackType, false), shell.GetPref(kPrefTrackAimLine, false) != 0);
+  return Draw(shell.GetPref(UP_TRACK_TYPE, false), shell.GetPref(UP_TRACK_AIMLINE, false) != 0);
 }
 
 bool TrackingLinesDraw::Draw(int trackType, bool aimLine) {

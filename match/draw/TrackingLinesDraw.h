@@ -5,15 +5,12 @@
 // drawing calls Draw every frame; the game's end frees the kept set.
 #include <memory>
 
+#include "engine/prefs/UserPrefSlot.h"
 #include "match/aids/TrackingLines.h"
 
 class geDisplay;
 struct DisplayListSet;
 
-// Preference slots of the aid: "Track Type" (default 1) and "Track AimLine"
-// (default 0).
-constexpr int kPrefTrackType = 34;
-constexpr int kPrefTrackAimLine = 35;
 constexpr float kTrackListDepth = 0.09f;
 
 class TrackingLinesDraw {

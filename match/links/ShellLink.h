@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/log/geLinkDefault.h"
+#include "engine/prefs/UserPrefSlot.h"
 #include "match/links/LinkSlot.h"
 
 struct RawMouseSample {
@@ -11,24 +12,6 @@ struct RawMouseSample {
   int32_t dx;
   int32_t dy;
   uint32_t time;  // fine-timer ticks
-};
-
-// Preference slots read by the match, with their defaults.
-enum : int {
-  PREF_AUTO_LINEUP = 0,
-  PREF_AUTO_DISTANCE = 1,
-  PREF_MOUSE_STROKE_SENSITIVITY = 6,
-  PREF_MOUSE_VELOCITY_COMP = 7,
-  PREF_MOUSE_ACCUM_TIME = 8,
-  PREF_MOUSE_FIT_TIME = 9,
-  PREF_MOUSE_ROTATION_SENSITIVITY = 10,
-  PREF_ADVERSARY_CAMERA = 12,
-  PREF_ACTION_CAMERA = 13,
-  PREF_REPLAY_CAMERA = 14,
-  PREF_RESTRICT_AIM_EYEPOINT = 18,
-  PREF_HIGH_RES_TEXTURES = 25,
-  PREF_SHADOWS = 31,
-  PREF_CENTER_HEAD = 39,
 };
 
 // Contact sounds, by the physics' material id.
@@ -70,23 +53,23 @@ class ShellLink {
   virtual int GetPref(int slot, bool fromCopy) {
     (void)fromCopy;
     switch (slot) {
-      case PREF_AUTO_LINEUP:
+      case UP_AUTO_LINEUP:
         return 1;
-      case PREF_MOUSE_STROKE_SENSITIVITY:
+      case UP_MOUSE_STROKE_SENSITIVITY:
         return 50;
-      case PREF_MOUSE_VELOCITY_COMP:
+      case UP_MOUSE_VELOCITY_COMP:
         return 1;
-      case PREF_MOUSE_ACCUM_TIME:
+      case UP_MOUSE_ACCUM_TIME:
         return 8;
-      case PREF_MOUSE_FIT_TIME:
+      case UP_MOUSE_FIT_TIME:
         return 8;
-      case PREF_MOUSE_ROTATION_SENSITIVITY:
+      case UP_MOUSE_ROTATION_SENSITIVITY:
         return 50;
-      case PREF_ADVERSARY_CAMERA:
+      case UP_ADVERSARY_CAMERA:
         return 1;
-      case PREF_ACTION_CAMERA:
+      case UP_ACTION_CAMERA:
         return 2;
-      case PREF_RESTRICT_AIM_EYEPOINT:
+      case UP_RESTRICT_AIM_EYEPOINT:
         return 1;
       default:
         return 0;

@@ -443,7 +443,7 @@ bool OpenPlayback(const char* path, int* state) {
   links::Status().ResetPanels();
   if (g_Control) g_Control->Reset(true, false);
   RecorderState() = RECORDER_PAUSED;
-  links::MatchState().SetPlaybackView(links::Shell().GetPref(PREF_ADVERSARY_CAMERA, false));
+  links::MatchState().SetPlaybackView(links::Shell().GetPref(UP_ADVERSARY_CAMERA, false));
   if (state) *state = GS_VIEW;
   links::Status().ShowRecordBar(true);
   m.quit = false;

@@ -19,7 +19,6 @@ double WindowEyeDistance = 1406.0;
 namespace {
 
 constexpr double kDegToRad = 0.017453292;
-constexpr int PREF_GRAPHICS_FOV = 15;
 
 CameraView MakeView(const Vec3& lookAt, const Quat& q, double distance, double cx, double cy) {
   CameraView v{};
@@ -52,7 +51,7 @@ Camera::Camera(geDisplayD3D* display) : m_view(DefaultView()), m_display(display
       m_viewportHeight = (int32_t)vp->Height;
     }
   }
-  const int fov = links::Shell().GetPref(PREF_GRAPHICS_FOV, false);
+  const int fov = links::Shell().GetPref(UP_GRAPHICS_FOV, false);
   SetFOV(fov > 0 && fov < 180 ? (float)fov : 40.0f);
   SetAllChanged();
 }

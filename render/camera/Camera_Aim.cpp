@@ -55,7 +55,7 @@ Quat CueStickOrientation() {
 }
 
 Vec3 CueStickLookAt(const Vec3& cue, const Quat& orientationForX) {
-  if (links::Shell().GetPref(PREF_CENTER_HEAD, false) != 1) return cue;
+  if (links::Shell().GetPref(UP_CENTER_HEAD, false) != 1) return cue;
   return cue + g_Game->h_Stroke.englishX * AxisX(orientationForX);
 }
 

@@ -10,7 +10,7 @@ namespace {
 
 bool Applies() {
   if (g_Game == nullptr || g_Control == nullptr) return false;
-  if (links::Shell().GetPref(PREF_CENTER_HEAD, false) != 1) return false;
+  if (links::Shell().GetPref(UP_CENTER_HEAD, false) != 1) return false;
   const int state = g_Control->currentState;
   if (state == GS_AIM || state == GS_AIM_1 || state == GS_AIM_2 || state == GS_SHOOT || state == GS_SHOOT_1)
     return true;

@@ -16,7 +16,6 @@ Reorient* g_Reorient = nullptr;
 
 namespace {
 
-constexpr int PREF_REORIENT_SPEED = 16;
 constexpr double kMaxDuration = 3000.0;
 
 // Seconds since the first reading, so that float start times keep their precision.
@@ -38,7 +37,7 @@ double Reorient::Now() { return g_clock(); }
 void Reorient::SetDialogQuery(DialogQuery query) { g_dialogs = query; }
 
 Reorient::Reorient() {
-  const int s = links::Shell().GetPref(PREF_REORIENT_SPEED, false);
+  const int s = links::Shell().GetPref(UP_REORIENT_SPEED, false);
   SetSpeed(s >= 1 && s <= 100 ? s : 50);
 }
 

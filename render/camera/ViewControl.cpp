@@ -23,7 +23,6 @@ ViewControl* g_ViewControl = nullptr;
 
 namespace {
 
-constexpr int PREF_ROTATION_SLEW = 11;
 constexpr double kPitchLimit = 0.26179938577115536;
 constexpr double kStepBackPitch = -0.3490658476948738;
 
@@ -33,7 +32,7 @@ int ShooterIndex() {
   return s < 0 ? 0 : s >= kMaxPlayers ? kMaxPlayers - 1 : s;
 }
 
-double Sensitivity() { return links::Shell().GetPref(PREF_MOUSE_ROTATION_SENSITIVITY, false) * 0.01; }
+double Sensitivity() { return links::Shell().GetPref(UP_MOUSE_ROTATION_SENSITIVITY, false) * 0.01; }
 
 void MarkFrameDirty() { links::Shell().MarkFrameChanged(); }
 
@@ -67,7 +66,7 @@ int32_t ViewControl::CurrentState() {
 
 void ViewControl::OnRotateDrag(int32_t dx, int32_t dy) {
   if (g_Game && (g_Game->IsComputerShooter() || g_Game->IsRemoteShooter()) &&
-      links::Shell().GetPref(PREF_ADVERSARY_CAMERA, false) == 4)
+      links::Shell().GetPref(UP_ADVERSARY_CAMERA, false) == 4)
     return;
   if (zoomModifierHeld && zoomModifierHeld()) {
     OnZoomDrag(dx, dy);
@@ -97,7 +96,7 @@ void ViewControl::OnPanDrag(int32_t dx, int32_t dy) {
 }
 
 double ViewControl::RotationSlew(double x) {
-  int r = links::Shell().GetPref(PREF_ROTATION_SLEW, false);
+  int r = links::Shell().GetPref(UP_ROTATION_SLEW, false);
   if (r < 1 || r > 100) r = 50;
   const double v = std::fabs(x) + x * x / (101 - r);
   return x < 0 ? -v : v;

@@ -12,8 +12,8 @@
 #include "app/GameLink.h"
 #include "app/Registry.h"
 #include "app/ShellServices.h"
-#include "app/UserPrefs.h"
 #include "app/WinMain.h"
+#include "engine/prefs/UserPrefs.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestSupport.h"
 

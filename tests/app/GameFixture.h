@@ -13,7 +13,6 @@
 
 #include "app/FrameD3DApp.h"
 #include "app/ShellServices.h"
-#include "app/UserPrefs.h"
 #include "app/game/FrontEndLink.h"
 #include "app/game/GameFrame.h"
 #include "app/game/GameProc.h"
@@ -22,6 +21,7 @@
 #include "app/keys/CommandTable.h"
 #include "app/keys/KeyControl.h"
 #include "app/keys/MatchServices.h"
+#include "engine/prefs/UserPrefs.h"
 #include "match/control/AdversaryControl.h"
 #include "match/control/Animation.h"
 #include "match/control/Control.h"

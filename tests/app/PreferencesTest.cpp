@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "app/Registry.h"
-#include "app/UserPrefs.h"
 #include "app/WinMain.h"
 #include "app/keys/CommandTable.h"
 #include "app/keys/KeymapStore.h"
+#include "engine/prefs/UserPrefs.h"
 #include "match/control/AdversaryControl.h"
 #include "match/control/Control.h"
 #include "platform/registry/rhRegistryKey.h"

@@ -144,7 +144,7 @@ TEST_F(PlayChoice, TheFontsFollowThePreferenceAndTheDisplaySize) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.width);
-    in.SetPref(PREF_GAME_FONT_SIZE, c.pref);
+    in.SetPref(UP_GAME_FONT_SIZE, c.pref);
     display.m_width = c.width;
     gwPlayChoice box;
     ASSERT_TRUE(box.CreateDlg(&display, nullptr, nullptr, nullptr));

@@ -55,7 +55,7 @@ TEST_F(StatusDisplay, TheHudLevelsAndDisplayModesDecideWhatShows) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "level " << c.level << " mode " << c.mode << " recorder "
                                     << c.recorder);
-    in.SetPref(PREF_STATUS_HUD, c.level);
+    in.SetPref(UP_STATUS_HUD, c.level);
     in.recorder = c.recorder;
     status.SetDisplayMode(c.mode, true);
     status.Paint(false);
@@ -66,7 +66,7 @@ TEST_F(StatusDisplay, TheHudLevelsAndDisplayModesDecideWhatShows) {
     EXPECT_EQ(Shown(gwStatus::ID_MOUSE_BOX), c.legend);
   }
   // The banner and the help line do not follow the rule.
-  in.SetPref(PREF_STATUS_HUD, 0);
+  in.SetPref(UP_STATUS_HUD, 0);
   status.SetDisplayMode(0, true);
   status.ShowShotResult(3, 10, "");
   EXPECT_TRUE(Shown(gwStatus::ID_BANNER));
@@ -281,11 +281,11 @@ TEST_F(StatusDisplay, TraysShowTheBallsOfEachGame) {
     EXPECT_EQ(Picture(gwStatus::kTray15Ids[3]), "Ball4DarkMed.tga");
     EXPECT_EQ(Picture(gwStatus::kTray15Ids[4]), "Ball5Med.tga");
     // Level 1: no tray.
-    in.SetPref(PREF_STATUS_HUD, 1);
+    in.SetPref(UP_STATUS_HUD, 1);
     status.UpdateBallsPanel();
     EXPECT_TRUE(shownTray15().empty());
     EXPECT_FALSE(Shown(gwStatus::ID_TRAY_15));
-    in.SetPref(PREF_STATUS_HUD, 3);
+    in.SetPref(UP_STATUS_HUD, 3);
   }
   {
     MatchRecord m(GT_SNOOKER, 22);
@@ -344,7 +344,7 @@ TEST_F(StatusDisplay, HelpLineLegendAndIndicators) {
   // The close button turns "Prompts" off for good.
   status.UpdateHelpLine();
   status.NotifyMsg(WM_COMMAND, gwStatus::ID_HELP_CLOSE, 0);
-  EXPECT_EQ(in.Pref(PREF_PROMPTS), 0);
+  EXPECT_EQ(in.Pref(UP_PROMPTS), 0);
   EXPECT_FALSE(Shown(gwStatus::ID_HELP));
 
   // Legend with the amplify suffix; the tick writes it.
@@ -526,7 +526,7 @@ TEST_F(StatusDisplay, AProTourMatchNamesItsRoundAndKeepsItsResultForTheCareer) {
   MatchRecord m(GT_NINE_BALL);
   dialogs.proTour = true;
   dialogs.roundName = "Winners Final";
-  in.SetPref(PREF_STATUS_HUD, 3);
+  in.SetPref(UP_STATUS_HUD, 3);
   status.UpdateMatchPanel();
   EXPECT_EQ(Text(gwStatus::ID_GAME_TITLE), "9-Ball - Winners Final");
   m.game.h_MatchGoal = 1;
@@ -660,7 +660,7 @@ TEST_F(StatusDisplay, FontsFollowThePreferenceAndTheDisplaySize) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "pref " << c.pref << " width " << c.width);
-    in.SetPref(PREF_GAME_FONT_SIZE, c.pref);
+    in.SetPref(UP_GAME_FONT_SIZE, c.pref);
     int32_t rect[4] = {0, 0, c.width, c.width * 3 / 4};
     const double size[2] = {(double)c.width, c.width * 0.75};
     status.AdjustClientRect(rect, size);

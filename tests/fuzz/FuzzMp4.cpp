@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "media/player/rhFileReader.h"
 #include "tests/fuzz/FuzzSupport.h"
-#include "tests/video/Mp4BoxBuilder.h"
-#include "video/player/rhFileReader.h"
+#include "tests/media/player/Mp4BoxBuilder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool seeded = [] {

@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "media/music/MusicDecoder.h"
 #include "tests/fuzz/FuzzSupport.h"
-#include "video/music/MusicDecoder.h"
 
 namespace {
 

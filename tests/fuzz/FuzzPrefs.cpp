@@ -10,9 +10,9 @@
 
 #include "app/Registry.h"
 #include "app/ShellServices.h"
-#include "app/UserPrefs.h"
 #include "app/WinMain.h"
 #include "app/keys/KeymapStore.h"
+#include "engine/prefs/UserPrefs.h"
 #include "platform/registry/rhRegistryKey.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/support/TestSupport.h"

@@ -2,10 +2,10 @@
 // and seeks of its members, from the file and from the memory image.
 #include <memory>
 
+#include "media/player/rhARKMan.h"
+#include "media/player/rhFile.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/support/ArkWriter.h"
-#include "video/player/rhARKMan.h"
-#include "video/player/rhFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool seeded = [] {

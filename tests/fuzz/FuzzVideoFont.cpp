@@ -1,8 +1,8 @@
 // The video player's bitmap fonts: the ".fnt" header, glyph table and
 // bitmap, the atlas packed from them, and texts measured with and without
 // fixed-width digits.
+#include "media/player/rhFont.h"
 #include "tests/fuzz/FuzzSupport.h"
-#include "video/player/rhFont.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rhFontD3D font;

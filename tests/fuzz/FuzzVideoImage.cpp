@@ -3,8 +3,8 @@
 // every output form the decoder offers.
 #include <vector>
 
+#include "media/player/rhImage.h"
 #include "tests/fuzz/FuzzSupport.h"
-#include "video/player/rhImage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rhImage image;

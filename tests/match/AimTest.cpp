@@ -53,7 +53,7 @@ class Aim : public ::testing::Test {
     match.TwoPlayers(GT_NINE_BALL, 10);
     ctltest::PlaceBall(0, 2, -20);
     control.ResetAim();
-    links.shell.Set(PREF_RESTRICT_AIM_EYEPOINT, 0);
+    links.shell.Set(UP_RESTRICT_AIM_EYEPOINT, 0);
   }
   ctltest::Links links;
   ctltest::Match match;
@@ -250,7 +250,7 @@ TEST_F(Aim, AimTransitionWithEachAutoDistanceSetting) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    links.shell.Set(PREF_AUTO_DISTANCE, c.setting);
+    links.shell.Set(UP_AUTO_DISTANCE, c.setting);
     CameraView& aim = g.h_AimView[0];
     aim = CameraView{{0, 0, 0}, {1, -0.3, 0, 0}, 20.0, 0.3, 0.5};
     control.aimDistances[0] = 35.0;
@@ -274,7 +274,7 @@ TEST_F(Aim, AimTransitionWithEachAutoDistanceSetting) {
   }
   // A computer shooter keeps the view and clears the flags.
   links.players.kinds[0] = PLAYER_COMPUTER;
-  links.shell.Set(PREF_AUTO_DISTANCE, 2);
+  links.shell.Set(UP_AUTO_DISTANCE, 2);
   control.autoDistance = control.linedUp = 1;
   control.AimTransition(true);
   EXPECT_EQ(control.autoDistance, 0);
@@ -338,7 +338,7 @@ TEST_F(Aim, AutoDistanceActiveBySetting) {
                {1, false, 1, false},
                {2, true, 1, true}};
   for (const auto& c : cases) {
-    links.shell.Set(PREF_AUTO_DISTANCE, c.setting);
+    links.shell.Set(UP_AUTO_DISTANCE, c.setting);
     g.h_PlayerKinds = c.practice ? PK_NONE : PK_LOCAL;
     control.linedUp = c.linedUp;
     control.EnableAutoDistance();
@@ -458,7 +458,7 @@ TEST_F(Aim, TheRestrictedEyeIsLiftedToOneRadiusOverTheStick) {
 
   // "Center Head" shifts the eye by the english along the view's first axis.
   std::memcpy(links.view.axes, level, sizeof(level));
-  links.shell.Set(PREF_CENTER_HEAD, 1);
+  links.shell.Set(UP_CENTER_HEAD, 1);
   s.englishX = 0.25;
   control.UpdateCueStickView();
   EXPECT_DOUBLE_EQ(cue.asked[0], 0.25);
@@ -469,7 +469,7 @@ TEST_F(Aim, TheRestrictedEyeIsLiftedToOneRadiusOverTheStick) {
   control.UpdateCueStickView();
   EXPECT_EQ(links.view.pitch, 99.0);
   control.aimMode = AIM_AIMING;
-  links.shell.Set(PREF_RESTRICT_AIM_EYEPOINT, 1);
+  links.shell.Set(UP_RESTRICT_AIM_EYEPOINT, 1);
   const double english[2] = {0.0, 0.0};
   control.currentState = GS_BALL_IN_HAND_1;
   control.SetButtAngle(s.buttAngle, english, true);
@@ -486,7 +486,7 @@ namespace {
 TEST_F(Aim, RestrictedEyepointCorrectsTheAimViewFirstAndPutsTheCameraBack) {
   AxisCue cue;
   ScopedLink<CueLink> cueLink(&cue);  // hidden stick
-  links.shell.Set(PREF_RESTRICT_AIM_EYEPOINT, 1);
+  links.shell.Set(UP_RESTRICT_AIM_EYEPOINT, 1);
   const double target[3] = {0.0, -2.0, 10.0};
   std::memcpy(links.view.target, target, sizeof(target));
   // A level view from behind the stick's butt end: its eye below the stick.

@@ -126,7 +126,7 @@ TEST_F(ComputerTurn, AnswersWhileThinking) {
 
 TEST_F(ComputerTurn, AReadyShotIsShownAndFired) {
   ctltest::DrivenClock clock;
-  links.shell.Set(PREF_ADVERSARY_CAMERA, 0);  // no preset view
+  links.shell.Set(UP_ADVERSARY_CAMERA, 0);  // no preset view
   opponent.answers = {9, OPP_SHOT_READY};
   double* plan = opponent.plan;
   plan[PLAN_SPEED] = 32.0;
@@ -253,7 +253,7 @@ TEST_F(ComputerTurn, PresetViewsFollowTheAdversaryCameraSetting) {
   } cases[] = {{0, 0},   {1, adv.Preset(2).distance}, {2, adv.Preset(3).distance}, {3, 99.0}, {4, 0},
                {5, 55.0}};
   for (const auto& c : cases) {
-    links.shell.Set(PREF_ADVERSARY_CAMERA, c.setting);
+    links.shell.Set(UP_ADVERSARY_CAMERA, c.setting);
     CameraView start{{0, 0, 0}, {1, 0, 0, 0}, 7.0, 0.5, 0.5};
     links.camera.SetCurrent(start);
     links.camera.steps = 2;
@@ -275,7 +275,7 @@ TEST_F(ComputerTurn, ADemoUsesNoPresetAndRestartsAtTheMatchGoal) {
   GameSet set;
   g_GameSet = &set;
   set.m_DemoActive = 1;
-  links.shell.Set(PREF_ADVERSARY_CAMERA, 1);
+  links.shell.Set(UP_ADVERSARY_CAMERA, 1);
   links.camera.steps = 2;
   EXPECT_TRUE(adv.MoveToPresetView(true));
   EXPECT_EQ(links.camera.starts, 0);
@@ -297,7 +297,7 @@ namespace {
 
 TEST_F(ComputerTurn, WithBallInHandTheCueBallIsCarriedBeforeTheStrokes) {
   ctltest::DrivenClock clock;
-  links.shell.Set(PREF_ADVERSARY_CAMERA, 4);  // no preset; the view goes down the stick
+  links.shell.Set(UP_ADVERSARY_CAMERA, 4);  // no preset; the view goes down the stick
   g.h_Flags = GF_BALL_IN_HAND;
   opponent.answers = {9, OPP_SHOT_READY};
   opponent.plan[PLAN_SPEED] = 16.0;

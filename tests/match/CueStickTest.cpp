@@ -134,7 +134,7 @@ TEST(CueStick, ParallelPlacementMatchesTheHandWorkedTransform) {
 TEST(CueStick, PivotPlacementTurnsAboutThePivotPoint) {
   StickWorld w;
   ASSERT_NE(w.stick, nullptr);
-  w.shell.prefs[PREF_CENTER_HEAD] = 0;  // pivot mode
+  w.shell.prefs[UP_CENTER_HEAD] = 0;  // pivot mode
   const double aim[3] = {0.0, 0.0, 1.0}, tip[3] = {0.3, 0.0, 1.5};
   w.stick->Place(aim, tip, 0.0, g_BallStates[0], 1.0f, 10.0f);
   const double o = w.stick->contactRatio * 0.5, delta = 1.0 * M_PI / 180.0;
@@ -189,7 +189,7 @@ TEST(CueStick, TheCacheAndTheShadowGeometry) {
   EXPECT_NEAR(w.Meshes().written[3][0], 0.55 * 3.0, 1e-5);
 
   // "Shadows" 1: neither updated nor (by the draw side) drawn; the stick still moves.
-  w.shell.prefs[PREF_SHADOWS] = 1;
+  w.shell.prefs[UP_SHADOWS] = 1;
   const int before2 = w.Meshes().writes;
   w.stick->Place(aim, tip, 0.1, g_BallStates[0], 1.0f, 10.0f);
   EXPECT_EQ(w.Meshes().writes, before2);

@@ -199,7 +199,7 @@ struct CueWorld {
 
   CueWorld() {
     log.Logger().SetDebugLevel(6);
-    shell.prefs[PREF_CENTER_HEAD] = 1;  // parallel mode unless a test asks for the pivot
+    shell.prefs[UP_CENTER_HEAD] = 1;  // parallel mode unless a test asks for the pivot
     game = std::make_unique<Game>();
     g_Game = game.get();
     control = std::make_unique<Control>();

@@ -295,7 +295,7 @@ TEST_F(CueOnCloth, TheStickLiesBehindTheCueBallAndItsShadowEndsAtTheRailTop) {
   world.cues->ShowStick(true);
 
   // With "Shadows" 1 only the stick is drawn.
-  world.shell.prefs[PREF_SHADOWS] = 1;
+  world.shell.prefs[UP_SHADOWS] = 1;
   const int updates = stick.shadowUpdates;
   Aim(theta + 0.02);
   EXPECT_EQ(stick.shadowUpdates, updates);
@@ -311,7 +311,7 @@ TEST_F(CueOnCloth, TheStickLiesBehindTheCueBallAndItsShadowEndsAtTheRailTop) {
   EXPECT_GT(MostUnlike(off, up, cloth), 60);
 
   // Close up at the joint and at the tip, for a person to look at.
-  world.shell.prefs[PREF_SHADOWS] = 0;
+  world.shell.prefs[UP_SHADOWS] = 0;
   Aim(theta);
   for (const auto& [name, along] : {std::pair<const char*, float>{"cue_joint_c100.png", stick.shaftLength},
                                     {"cue_tip_c100.png", 1.0f},

@@ -31,9 +31,9 @@
 #include "tests/support/CareerSimulator.h"
 #include "tests/support/DialogInput.h"
 #include "tests/support/FixtureLinks.h"
+#include "training/gwTrain.h"
 #include "ui/toolkit/uiPicture.h"
 #include "ui/toolkit/uiScrollBar.h"
-#include "video/training/gwTrain.h"
 
 namespace careertour {
 

@@ -13,27 +13,27 @@
 #include <vector>
 
 #include "app/FrameD3DApp.h"
-#include "app/UserPrefs.h"
 #include "engine/display/geDisplayD3D.h"
+#include "engine/prefs/UserPrefs.h"
 #include "engine/strings/geStrings.h"
+#include "media/music/MediaMusic.h"
+#include "media/player/rhAudioOutput.h"
+#include "media/player/rhMediaPlayer.h"
+#include "media/player/rhVideoOutputD3D.h"
 #include "platform/gfx/gfxDevice.h"
 #include "platform/sound/SoundMixer.h"
 #include "platform/window/rhEventPump.h"
 #include "platform/window/rhWindow.h"
 #include "program/ProgramLinks.h"
+#include "tests/media/player/PlayerClips.h"
 #include "tests/platform/GfxFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestPicture.h"
 #include "tests/support/TestSupport.h"
-#include "tests/video/PlayerClips.h"
 #include "ui/toolkit/uiDlgMan.h"
 #include "video/movie/MovieFrame.h"
 #include "video/movie/MoviePlayer.h"
 #include "video/movie/gwMovieCntl.h"
-#include "video/music/MediaMusic.h"
-#include "video/player/rhAudioOutput.h"
-#include "video/player/rhMediaPlayer.h"
-#include "video/player/rhVideoOutputD3D.h"
 
 namespace fs = std::filesystem;
 

@@ -36,7 +36,9 @@
 #include "program/ProgramFrontEnd.h"
 #include "program/ProgramInGame.h"
 #include "program/ProgramMatchState.h"
+#include "program/ProgramMovies.h"
 #include "program/ProgramSetup.h"
+#include "program/ProgramTraining.h"
 #include "render/GameServices.h"
 #include "render/LoadScene.h"
 #include "render/camera/Camera.h"
@@ -48,14 +50,16 @@
 #include "tests/support/FixtureLinks.h"
 #include "tests/support/Skip.h"
 #include "tests/ui/toolkit/UiTestSupport.h"
+#include "training/Trainer.h"
+#include "training/TrainerText.h"
+#include "training/TrainingHost.h"
 #include "ui/frontend/gwMsgBox.h"
 #include "ui/toolkit/uiDlg.h"
 #include "ui/toolkit/uiDlgMan.h"
 #include "ui/toolkit/uiEditBox.h"
 #include "ui/toolkit/uiMessages.h"
+#include "video/lessons/LessonHost.h"
 #include "video/lessons/VideoLesson.h"
-#include "video/training/Trainer.h"
-#include "video/training/TrainerText.h"
 
 namespace fs = std::filesystem;
 
@@ -485,6 +489,7 @@ TEST_F(ProgramCommands, EveryLessonPracticeLoadsAndTryShotSetsItUp) {
   EXPECT_EQ(files, 73 + 12);
 
   GE_strcpy_s(app->m_baseFolder, sizeof app->m_baseFolder, game.string().c_str());
+  ScopedLink<LessonHost> host(&ProgramLessonHostLink());
   VideoLesson lesson(&display, nullptr, nullptr);
   lesson.SelectLesson(1u << 1);  // Aiming With Ghost Ball, its first video
   lesson.SetActive();
@@ -525,6 +530,7 @@ TEST_F(ProgramCommands, TheTrainerJudgesTheShotTheRulesJudged) {
   GE_strcpy_s(app->m_baseFolder, sizeof app->m_baseFolder, game.string().c_str());
   TrainerRunLink trainerLink;
   ScopedLink<TrainerLink> installed(&trainerLink);
+  ScopedLink<TrainingHost> host(&ProgramTrainingHostLink());
   new Trainer(0, 0, &display, nullptr, nullptr);
   ASSERT_NE(g_Trainer, nullptr);
   EXPECT_EQ(Places().size(), 2u) << "the cue ball and the 1 ball of the easy shot" << log.Text();
@@ -590,6 +596,7 @@ class TrainingPlayed : public ProgramCommands {
     g_LoadScene = scene.get();
     GE_strcpy_s(app->m_baseFolder, sizeof app->m_baseFolder, game.string().c_str());
     installed.Install<TrainerLink>(&trainerLink);
+    installed.Install<TrainingHost>(&ProgramTrainingHostLink());
     g_Camera = &camera;
     installed.Install<CameraLink>(&cameraLink);
     // The positions are set on the garage's table, whose physics the shots play on.

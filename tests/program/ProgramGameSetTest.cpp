@@ -2,7 +2,7 @@
 // the user's, and a demo that cannot start gives the HUD level back.
 #include <gtest/gtest.h>
 
-#include "app/UserPrefs.h"
+#include "engine/prefs/UserPrefs.h"
 #include "match/game/Game.h"
 #include "match/game/GameSet.h"
 #include "program/ProgramGameSet.h"
@@ -39,9 +39,9 @@ TEST_F(ProgramGameSetTest, TheStatusDisplayReadsAndWritesTheUsersPreferences) {
   // Without the preferences the display keeps its own values.
   delete g_UserPrefs;
   g_UserPrefs = nullptr;
-  EXPECT_EQ(inputs.Pref(PREF_STATUS_HUD), 3);
-  inputs.SetPref(PREF_STATUS_HUD, 1);
-  EXPECT_EQ(inputs.Pref(PREF_STATUS_HUD), 1);
+  EXPECT_EQ(inputs.Pref(UP_STATUS_HUD), 3);
+  inputs.SetPref(UP_STATUS_HUD, 1);
+  EXPECT_EQ(inputs.Pref(UP_STATUS_HUD), 1);
 }
 
 TEST_F(ProgramGameSetTest, ADemoWithoutAGameProcedureIsRefusedAndTheHudLevelComesBack) {

@@ -9,11 +9,11 @@
 #include <cstring>
 #include <string>
 
-#include "app/UserPrefs.h"
 #include "app/keys/CommandTable.h"
 #include "dialogs/status/StatusInputs.h"
 #include "dialogs/status/gwStatus.h"
 #include "engine/display/geFont.h"
+#include "engine/prefs/UserPrefs.h"
 #include "match/links/LinkSlot.h"
 #include "program/ProgramHost.h"
 #include "program/ProgramSettingsHost.h"

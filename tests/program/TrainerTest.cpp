@@ -3,26 +3,29 @@
 // of the boxes, the offer's texts and its Skip, and the main menu's redirect.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/FrameD3DApp.h"
-#include "app/UserPrefs.h"
 #include "app/game/FrontEndLink.h"
 #include "app/game/GameFrame.h"
 #include "app/keys/KeyControl.h"
+#include "engine/prefs/UserPrefs.h"
 #include "program/ProgramLinks.h"
+#include "program/ProgramTraining.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/toolkit/UiTestSupport.h"
+#include "training/Trainer.h"
+#include "training/TrainerText.h"
+#include "training/TrainingHost.h"
+#include "training/gwTrain.h"
 #include "ui/frontend/feMsgLayout.h"
 #include "ui/frontend/gwMainMenu.h"
 #include "ui/frontend/gwMsgBox.h"
 #include "ui/toolkit/uiDlgMan.h"
 #include "ui/toolkit/uiPictureButton.h"
-#include "video/training/Trainer.h"
-#include "video/training/TrainerText.h"
-#include "video/training/gwTrain.h"
 
 namespace {
 
@@ -44,9 +47,11 @@ class Training : public uitest::UiFixture {
     g_GameFrame = &frame;
     g_KeyControl = &keys;
     SetFrontEndLink(&prompts);
+    host.emplace(&ProgramTrainingHostLink());
   }
   void TearDown() override {
     delete g_Trainer;
+    host.reset();
     man.PopAll(true);
     man.DeleteDeferred();
     SetFrontEndLink(nullptr);
@@ -85,6 +90,7 @@ class Training : public uitest::UiFixture {
   Prompts prompts;
   uiDlgMan* savedManager = nullptr;
   UserPrefs* savedPrefs = nullptr;
+  std::optional<ScopedLink<TrainingHost>> host;
 };
 
 TrainerShot Made(int pocket = 3) {

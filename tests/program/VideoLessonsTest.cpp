@@ -15,8 +15,8 @@
 
 #include "app/FrameD3DApp.h"
 #include "app/MovieLink.h"
-#include "app/UserPrefs.h"
 #include "dialogs/interface/DialogsLink.h"
+#include "engine/prefs/UserPrefs.h"
 #include "engine/strings/geStrings.h"
 #include "match/links/LinkSlot.h"
 #include "platform/registry/rhRegistryKey.h"
@@ -29,6 +29,7 @@
 #include "ui/frontend/gwMainMenu.h"
 #include "ui/toolkit/uiDlgMan.h"
 #include "ui/toolkit/uiPictureButton.h"
+#include "video/lessons/LessonHost.h"
 #include "video/lessons/VideoLesson.h"
 #include "video/lessons/gwVideoLessons.h"
 
@@ -81,6 +82,7 @@ class VideoLessons : public uitest::UiFixture {
         rhtest::WriteWholeFile((folder.path() / "movie/lesson" / name).string(), "");
       }
     installed.Install<MovieLink>(&movies);
+    installed.Install<LessonHost>(&ProgramLessonHostLink());
     lesson = new VideoLesson(&display, nullptr, nullptr);
   }
   void TearDown() override {

@@ -23,8 +23,8 @@ class AimEyepoint : public ::testing::Test {
     world.folder.Add({"c100"});
     world.folder.Add({"standard", "CUE_TYPE_SHAFT"});
     world.Open();
-    world.shell.prefs[PREF_RESTRICT_AIM_EYEPOINT] = 1;
-    world.shell.prefs[PREF_CENTER_HEAD] = 0;
+    world.shell.prefs[UP_RESTRICT_AIM_EYEPOINT] = 1;
+    world.shell.prefs[UP_CENTER_HEAD] = 0;
     g_Camera = &camera;
     installed.Install<ViewLink>(&view);
     installed.Install<CameraLink>(&cameraLink);

@@ -31,7 +31,7 @@ TEST(CenterHead, TheEyeMovesByTheEnglishOnlyWhileAiming) {
       {GS_MOMENTARY_OVERHEAD, -1, false},
   };
   for (const bool on : {false, true}) {
-    links.shell.Set(PREF_CENTER_HEAD, on ? 1 : 0);
+    links.shell.Set(UP_CENTER_HEAD, on ? 1 : 0);
     for (const Case& c : cases) {
       match.stack->Clear();
       if (c.top >= 0) match.stack->Push(c.top);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/log/geMessageLogger.h"
+#include "engine/prefs/UserPrefSlot.h"
 #include "ui/frontend/FrontEndHost.h"
 #include "ui/frontend/feBuild.h"
 #include "ui/frontend/feMessageBox.h"
@@ -17,7 +18,6 @@
 namespace {
 MainMenuOpener g_openers[MM_ENTRY_COUNT] = {};
 TrainingOfferOpener g_trainingOffer = nullptr;
-constexpr int kTrainingPref = 32;
 constexpr int32_t kCaptionShadowBlur = 4;
 }  // namespace
 
@@ -133,7 +133,7 @@ void gwMainMenu::Open(MainMenuEntry entry) {
   }
   const bool offered = entry == MM_QUICK_PLAY || entry == MM_PRO_TOUR_CAREER || entry == MM_ZARAROR_CAREER ||
                        entry == MM_VIDEO_LESSONS;
-  if (offered && g_trainingOffer && (FEHost().GetPref(kTrainingPref) & 0x1) && g_trainingOffer(entry, this))
+  if (offered && g_trainingOffer && (FEHost().GetPref(UP_TRAINING) & 0x1) && g_trainingOffer(entry, this))
     return;
   // An opener that fails says why itself.
   g_openers[entry](this);

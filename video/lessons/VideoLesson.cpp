@@ -2,18 +2,14 @@
 
 #include <cstdio>
 
-#include "app/FrameD3DApp.h"
-#include "app/UserPrefs.h"
-#include "app/WinMain.h"
-#include "app/game/GameFrame.h"
-#include "app/keys/Input.h"
-#include "app/keys/KeyControl.h"
 #include "dialogs/interface/IFMessageBox.h"
 #include "dialogs/status/gwStatus.h"
 #include "engine/lang/geLang.h"
 #include "engine/log/geMessageLogger.h"
+#include "engine/prefs/UserPrefs.h"
 #include "match/game/Game.h"
 #include "ui/toolkit/uiDlgMan.h"
+#include "video/lessons/LessonHost.h"
 #include "video/lessons/gwVideoLessons.h"
 #include "video/movie/MovieFrame.h"
 #include "video/movie/gwMovieCntl.h"
@@ -24,7 +20,7 @@ constexpr double kPracticeViewDistance = 45.0;
 
 const char* Text(geLang* lang, const char* text) { return lang ? lang->GetText(text) : text; }
 
-const char* Folder() { return g_FrmApp ? g_FrmApp->m_baseFolder : GetProgramFolder(); }
+const char* Folder() { return links::LessonScreenHost().ProgramFolder(); }
 
 bool VideoThere(const char* name) {
   char path[700];
@@ -51,7 +47,7 @@ VideoLesson::VideoLesson(geDisplay* display, geInput* input, geLang* lang)
 }
 
 VideoLesson::~VideoLesson() {
-  if (g_KeyControl) g_KeyControl->RestoreAimAids();
+  links::LessonScreenHost().RestoreAimAids();
   // A list on the dialog stack belongs to the manager; one held between
   // videos is this object's.
   if (m_List && !(g_DlgMan && g_DlgMan->FindDialog(gwVideoLessons::kDialogId, 1) == m_List)) delete m_List;
@@ -89,7 +85,8 @@ bool VideoLesson::PlayLessonVideo(uint32_t bit) {
   m_Lesson = bit;
   const int index = GetLessonIndex();
   const LessonEntry* e = (bit && bit == (1u << index)) ? Entry(index) : nullptr;
-  if (!e || m_Video < 0 || m_Video >= int(e->codes.size()) || !g_FrmApp) return false;
+  if (!e || m_Video < 0 || m_Video >= int(e->codes.size()) || !links::LessonScreenHost().HasFrame())
+    return false;
   char name[64];
   VideoFileName(e->codes[size_t(m_Video)], name, sizeof name);
   // A missing video changes nothing but the box that names it: the list or
@@ -115,7 +112,7 @@ bool VideoLesson::PlayLessonVideo(uint32_t bit) {
     m_List = static_cast<gwVideoLessons*>(top);
     g_DlgMan->Pop(false);
   }
-  if (!g_FrmApp->PlayMovie(name, 1)) {
+  if (!links::LessonScreenHost().PlayMovie(name, 1)) {
     if (listOnTop && m_List && g_DlgMan) g_DlgMan->Push(m_List, 0);
     return false;
   }
@@ -146,11 +143,11 @@ bool VideoLesson::StartPractice(bool checkOnly) {
     if (f) std::fclose(f);
     return f != nullptr;
   }
-  m_Practice = g_FrmApp && g_FrmApp->StartLessonPosition(path, 0, ghost ? 1 : 0, false);
+  m_Practice = links::LessonScreenHost().StartLessonPosition(path, 0, ghost ? 1 : 0, false);
   if (m_Practice) {
     if (g_Game && g_Game->h_Shooter >= 0 && g_Game->h_Shooter < kMaxPlayers)
       g_Game->h_AimView[g_Game->h_Shooter].distance = kPracticeViewDistance;
-    if (g_GameFrame) g_GameFrame->SetGameCursor(false);
+    links::LessonScreenHost().SetGameCursor(false);
     geLogPrintf(g_MessageLogger, 0, 3, "VideoLesson::StartPractice - %s", path);
   }
   return m_Practice;
@@ -220,7 +217,7 @@ void VideoLesson::BackToList() {
 void VideoLesson::Close() {
   m_Active = false;
   if (g_Status) g_Status->ShowTrainingText(false);
-  SetupViewFOV();
+  links::LessonScreenHost().SetupViewFOV();
   // On the stack the list goes with the other dialogs; held between videos
   // it is this object's to delete.
   if (m_List && !(g_DlgMan && g_DlgMan->FindDialog(gwVideoLessons::kDialogId, 1) == m_List)) delete m_List;

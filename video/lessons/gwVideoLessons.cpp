@@ -2,16 +2,15 @@
 
 #include <string>
 
-#include "app/FrameApp.h"
-#include "app/FrameD3DApp.h"
-#include "app/UserPrefs.h"
 #include "dialogs/interface/IFMessageBox.h"
 #include "dialogs/setup/SetupBuild.h"
+#include "engine/prefs/UserPrefs.h"
 #include "platform/window/rhMessages.h"
 #include "ui/toolkit/uiDlgMan.h"
 #include "ui/toolkit/uiPicture.h"
 #include "ui/toolkit/uiPictureButton.h"
 #include "ui/toolkit/uiText.h"
+#include "video/lessons/LessonHost.h"
 #include "video/lessons/VideoLesson.h"
 #include "video/movie/MovieFrame.h"
 #include "video/movie/gwMovieCntl.h"
@@ -174,15 +173,14 @@ void gwVideoLessons::OnPlay() {
   if (gwMovieCntl* bar = MovieFrame::Get().GetBar()) bar->ShowPlaying();
 }
 
-void gwVideoLessons::OnCancelButton() {
-  if (g_FrmApp) g_FrmApp->StopMovie();
-}
+void gwVideoLessons::OnCancelButton() { links::LessonScreenHost().StopMovie(); }
 
 void gwVideoLessons::OnWebsite() {
   // Only web addresses: a setting must never start a program or open a local file.
   const std::string& a = g_website;
-  if ((a.rfind("https://", 0) == 0 || a.rfind("http://", 0) == 0) && g_FrmApp) {
-    g_FrmApp->ShellOpen(a.c_str());
+  LessonHost& host = links::LessonScreenHost();
+  if ((a.rfind("https://", 0) == 0 || a.rfind("http://", 0) == 0) && host.HasFrame()) {
+    host.OpenAddress(a.c_str());
     return;
   }
   IFMessageBoxOK("Information", "The address of the instructor's page is not set.");

@@ -9,13 +9,13 @@
 #include "dialogs/interface/IFMessageBox.h"
 #include "engine/lang/geLang.h"
 #include "engine/log/geMessageLogger.h"
+#include "media/music/MediaMusic.h"
+#include "media/player/rhAudioOutput.h"
 #include "platform/window/rhMessages.h"
 #include "ui/toolkit/uiDlgMan.h"
 #include "video/movie/MovieLesson.h"
 #include "video/movie/MoviePlayer.h"
 #include "video/movie/gwMovieCntl.h"
-#include "video/music/MediaMusic.h"
-#include "video/player/rhAudioOutput.h"
 
 namespace {
 constexpr int kMusicHoldMovie = 0x2;

@@ -1,16 +1,16 @@
 #include "video/movie/MoviePlayer.h"
 
 #include "engine/log/geMessageLogger.h"
+#include "media/player/rhARKMan.h"
+#include "media/player/rhInput.h"
+#include "media/player/rhMediaPlayer.h"
+#include "media/player/rhRuntime.h"
+#include "media/player/rhVideoOutputD3D.h"
+#include "media/player/rhVideoOutputNull.h"
 #include "platform/window/rhEventPump.h"
 #include "platform/window/rhMessages.h"
 #include "platform/window/rhPointer.h"
 #include "platform/window/rhWindow.h"
-#include "video/player/rhARKMan.h"
-#include "video/player/rhInput.h"
-#include "video/player/rhMediaPlayer.h"
-#include "video/player/rhRuntime.h"
-#include "video/player/rhVideoOutputD3D.h"
-#include "video/player/rhVideoOutputNull.h"
 
 namespace {
 constexpr uint32_t kVolumeTimer = 100;

@@ -1,9 +1,9 @@
 #include "video/movie/gwMovieCntl.h"
 
-#include "app/UserPrefs.h"
 #include "dialogs/interface/IFMessageBox.h"
 #include "dialogs/setup/SetupBuild.h"
 #include "engine/display/geDisplay.h"
+#include "engine/prefs/UserPrefs.h"
 #include "platform/window/rhMessages.h"
 #include "ui/toolkit/uiPictureButton.h"
 #include "ui/toolkit/uiScrollBar.h"
