@@ -224,6 +224,7 @@ void GenerateDirtCubeMaps(int ballCount, int condition) {
     gfxMatrixPerspectiveFovLH(&proj, 3.14159265f / 2.0f, 1.0f, 0.1f, 100.0f);
     gfxMatrix faceView[6];
     for (int f = 0; f < 6; ++f) CubeFaceView(f, &faceView[f]);
+    std::vector<float> run;  // a run's vertices: position and uv
     for (int i = 0; i < ballCount && i < kBallCount; ++i) {
       gfxCubeTexture* cube = BallD3D::MakeDirtCube(i);
       if (!cube) continue;
@@ -263,37 +264,53 @@ void GenerateDirtCubeMaps(int ballCount, int condition) {
           if (decals[k]) splats.push_back(splat);
         }
       }
+      // Each face draws its splats in their order, a run of one decal's
+      // splats in one draw: their quads placed in the face's view here, the
+      // projection left to the shader (the blend sees the same sequence).
+      fx->SetMatrix("worldViewProj", &proj);
       for (int f = 0; f < 6; ++f) {
+        if (!faces[f]) {
+          g_stats.skips += (int)splats.size();
+          continue;
+        }
         float dir[3];
         CubeFaceDirection(f, dir);
         bool targetSet = false;
-        for (const Splat& splat : splats) {
-          const Vec3& a1 = splat.centre;
-          // The splat lies about A1 (its quad's centre); faces turned away cannot show it.
-          if (dir[0] * a1.x + dir[1] * a1.y + dir[2] * a1.z < 0.0 || !faces[f]) {
-            ++g_stats.skips;
-            continue;
+        for (size_t at = 0; at < splats.size();) {
+          const int decal = splats[at].decal;
+          run.clear();
+          for (; at < splats.size() && splats[at].decal == decal; ++at) {
+            const Splat& splat = splats[at];
+            const Vec3& a1 = splat.centre;
+            // The splat lies about A1 (its quad's centre); faces turned away cannot show it.
+            if (dir[0] * a1.x + dir[1] * a1.y + dir[2] * a1.z < 0.0) {
+              ++g_stats.skips;
+              continue;
+            }
+            gfxMatrix worldView;
+            gfxMatrixMultiply(&worldView, &splat.world, &faceView[f]);
+            // The strip's two triangles as a list: 0 1 2 and 2 1 3.
+            for (int v : {0, 1, 2, 2, 1, 3}) {
+              gfxVector3 p{quad[v][0], quad[v][1], quad[v][2]}, out;
+              gfxVec3TransformCoord(&out, &p, &worldView);
+              run.insert(run.end(), {out.x, out.y, out.z, quad[v][3], quad[v][4]});
+            }
+            ++g_stats.draws;
           }
+          if (run.empty()) continue;
           if (!targetSet) {
             device->SetRenderTarget(0, faces[f]);
             const gfxViewport vp{0, 0, kDirtMapSize, kDirtMapSize, 0.0f, 1.0f};
             device->SetViewport(&vp);
             targetSet = true;
           }
-          gfxMatrix wvp;
-          gfxMatrixMultiply(&wvp, &splat.world, &faceView[f]);
-          gfxMatrixMultiply(&wvp, &wvp, &proj);
-          fx->SetMatrix("worldViewProj", &wvp);
           device->BeginScene();
-          fx->SetTexture("diffuse", decals[splat.decal]);
-          const gfxVector4 colour{kDirtDecals[splat.decal].r, kDirtDecals[splat.decal].g,
-                                  kDirtDecals[splat.decal].b, 0.0f};
+          fx->SetTexture("diffuse", decals[decal]);
+          const gfxVector4 colour{kDirtDecals[decal].r, kDirtDecals[decal].g, kDirtDecals[decal].b, 0.0f};
           fx->SetVector("color", &colour);
           fx->CommitChanges();
-          device->SetStreamSource(0, vb, 0, 20);
-          device->DrawPrimitive(GFXPT_TRIANGLESTRIP, 0, 2);
+          device->DrawPrimitiveUP(GFXPT_TRIANGLELIST, (uint32_t)(run.size() / 15), run.data(), 20);
           device->EndScene();
-          ++g_stats.draws;
         }
       }
       StoreDirtCubeMapDDS(cube, i);
