@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "tests/e2e/ProgramRun.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -153,6 +154,11 @@ void BM_StartToMenu(benchmark::State& state) {
   double firstPhases[kPhaseCount] = {};
   std::string firstGraphics;
   for (auto _ : state) {
+    // A new machine's first start: the GL driver's shader cache empty (the
+    // starts after it find what the first left there, as a player's do).
+    rhtest::TempDir shaders{rhtest::ScratchFolder()};
+    rhtest::ScopedEnv env;
+    env.Set("MESA_SHADER_CACHE_DIR", shaders.str());
     // One set of folders: the first start writes the tuned settings, the others read them.
     e2e::ProgramRun run;
     std::string why;
@@ -188,7 +194,7 @@ void BM_StartToMenu(benchmark::State& state) {
   getloadavg(load, 3);
   // The CPU time (all the program's threads) tells less of the machine's load than the wall time.
   std::printf(
-      "start-up to the main menu (%s): first start %.2f s (CPU %.2f s), later starts median %.2f s (CPU %.2f "
+      "start-up to the main menu (%s): first start (no shader cache) %.2f s (CPU %.2f s), later starts median %.2f s (CPU %.2f "
       "s, "
       "%zu runs) [load %.1f]\n",
       cores > 0 ? (std::to_string(cores) + " cores").c_str() : "all cores", first.front(), firstCpu.front(),
@@ -435,11 +441,13 @@ void BM_DemoGrowth(benchmark::State& state) {
       }
       run.WaitForLog("never logged", 5);
       resident.push_back(ResidentMegabytes(run.Pid()));
+      // "GameProc::NewGame - game type 5 in Pit Stop, 2 players": the g-th names the room.
       const std::string log = run.Log();
-      const size_t line = log.rfind("Demo - game type");
+      size_t line = log.find(started, from);
+      for (int k = 1; k < g && line != std::string::npos; ++k) line = log.find(started, line + 1);
       const size_t in = line == std::string::npos ? line : log.find(" in ", line);
-      const size_t colon = in == std::string::npos ? in : log.find(':', in);
-      rooms.push_back(colon == std::string::npos ? "?" : log.substr(in + 4, colon - in - 4));
+      const size_t comma = in == std::string::npos ? in : log.find(',', in);
+      rooms.push_back(comma == std::string::npos ? "?" : log.substr(in + 4, comma - in - 4));
     }
     peak = PeakMegabytes(run.Pid());
     run.Signal(SIGTERM);

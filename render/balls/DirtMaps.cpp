@@ -164,32 +164,42 @@ void StoreDirtCubeMapDDS(gfxCubeTexture* cube, int ball) {
   }
 }
 
-void LoadDirtCubeMapDDS(gfxCubeTexture* cube, int ball) {
-  if (!cube) return;
+bool LoadDirtCubeMapDDS(gfxCubeTexture* cube, int ball) {
+  if (!cube) return false;
   std::vector<uint32_t> pixels;
+  bool all = true;
   for (int f = 0; f < 6; ++f) {
     const std::string path = DirtCacheFile(ball, f);
     if (!ReadDdsArgb(path, kDirtMapSize, kDirtMapSize, &pixels)) {
-      geLogPrintf(g_MessageLogger, 0, 5, "LoadDirtCubeMapDDS - %s missing or damaged, face kept",
-                  path.c_str());
+      geLogPrintf(g_MessageLogger, 0, 1, "LoadDirtCubeMapDDS - %s missing or damaged", path.c_str());
+      all = false;
       continue;
     }
     gfxLockedRect rect;
-    if (GFX_FAILED(cube->LockRect((uint32_t)f, 0, &rect, nullptr, 0))) continue;
+    if (GFX_FAILED(cube->LockRect((uint32_t)f, 0, &rect, nullptr, 0))) {
+      all = false;
+      continue;
+    }
     for (int y = 0; y < kDirtMapSize; ++y)
       std::copy_n(
           pixels.data() + (size_t)y * kDirtMapSize, kDirtMapSize,
           reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(rect.pBits) + (size_t)y * (size_t)rect.Pitch));
     cube->UnlockRect((uint32_t)f, 0);
   }
+  return all;
 }
 
-void GenerateDirtCubeMaps(int ballCount, int condition) {
+namespace {
+
+int g_paintedCondition = 1;
+
+// Paints the dirt maps of balls first to end - 1 and caches each.
+void PaintDirtCubeMaps(int first, int end, int condition) {
   gfxDevice* device = Device();
   g_stats = DirtStats{};
   if (!device || !BallD3D::Display()->IsDeviceReady()) return;
   condition = Condition(condition);
-  BallD3D::KeepDirtCubes(ballCount);
+  g_paintedCondition = condition;
   gfxSurface *oldTarget = nullptr, *oldDepth = nullptr;
   device->GetRenderTarget(0, &oldTarget);
   device->GetDepthStencilSurface(&oldDepth);
@@ -225,7 +235,7 @@ void GenerateDirtCubeMaps(int ballCount, int condition) {
     gfxMatrix faceView[6];
     for (int f = 0; f < 6; ++f) CubeFaceView(f, &faceView[f]);
     std::vector<float> run;  // a run's vertices: position and uv
-    for (int i = 0; i < ballCount && i < kBallCount; ++i) {
+    for (int i = std::max(first, 0); i < end && i < kBallCount; ++i) {
       gfxCubeTexture* cube = BallD3D::MakeDirtCube(i);
       if (!cube) continue;
       gfxSurface* faces[6] = {};
@@ -336,3 +346,12 @@ void GenerateDirtCubeMaps(int ballCount, int condition) {
   device->SetRenderState(GFXRS_ALPHABLENDENABLE, 0);
   device->SetRenderState(GFXRS_CULLMODE, GFXCULL_CW);
 }
+
+}  // namespace
+
+void GenerateDirtCubeMaps(int ballCount, int condition) {
+  if (BallD3D::Display() && BallD3D::Display()->IsDeviceReady()) BallD3D::KeepDirtCubes(ballCount);
+  PaintDirtCubeMaps(0, ballCount, condition);
+}
+
+void RepaintDirtCubeMap(int ball) { PaintDirtCubeMaps(ball, ball + 1, g_paintedCondition); }
