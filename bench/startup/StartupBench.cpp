@@ -205,6 +205,19 @@ void BM_StartToMenu(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToMenu)->Arg(0)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
+// The resident size of the process now (VmRSS), in megabytes.
+double ResidentMegabytes(pid_t pid) {
+  const std::string status = "/proc/" + std::to_string(pid) + "/status";
+  FILE* f = std::fopen(status.c_str(), "r");
+  if (!f) return -1.0;
+  char line[256];
+  double kb = -1.0;
+  while (std::fgets(line, sizeof(line), f))
+    if (std::sscanf(line, "VmRSS: %lf kB", &kb) == 1) break;
+  std::fclose(f);
+  return kb / 1024.0;
+}
+
 // The largest resident size the process had (VmHWM), in megabytes.
 double PeakMegabytes(pid_t pid) {
   const std::string status = "/proc/" + std::to_string(pid) + "/status";
@@ -290,6 +303,8 @@ double MatchPeak(e2e::ProgramRun& run, bool breakdown, std::string* why) {
     *why = "the main menu did not open";
     return -1.0;
   }
+  run.WaitForLog("never logged", 2);
+  const double atMenu = ResidentMegabytes(run.Pid());
   // The main menu's column and the quick-play set-up's OK, laid out on 1,024 x 768.
   const double sx = 1024.0 / run.WindowWidth(), sy = 768.0 / run.WindowHeight();
   // A start that asks for the mouse calibration: Escape answers it, and the
@@ -320,8 +335,12 @@ double MatchPeak(e2e::ProgramRun& run, bool breakdown, std::string* why) {
     run.Wait(60);
     return -1.0;
   }
+  const double loaded = ResidentMegabytes(run.Pid()), loadedPeak = PeakMegabytes(run.Pid());
   run.WaitForLog("never logged", 30);
   const double peak = PeakMegabytes(run.Pid());
+  std::printf("resident at the menu %.0f MB, as the match has loaded %.0f MB (peak so far %.0f MB), after half "
+              "a minute of it %.0f MB (peak %.0f MB)\n",
+              atMenu, loaded, loadedPeak, ResidentMegabytes(run.Pid()), peak);
   if (breakdown) {
     PrintResidentBreakdown(run.Pid());
     try {
@@ -349,6 +368,7 @@ void BM_MatchPeakMemory(benchmark::State& state) {
       break;
     }
     first = MatchPeak(run, false, &why);
+    if (const char* wrapper = std::getenv("RH_BENCH_PROGRAM")) run.UseProgram(wrapper);
     if (first >= 0) later = MatchPeak(run, true, &why);
     if (first < 0 || later < 0) {
       state.SkipWithError(why.c_str());
@@ -368,19 +388,6 @@ void BM_MatchPeakMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_MatchPeakMemory)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
-// The resident size of the process now (VmRSS), in megabytes.
-double ResidentMegabytes(pid_t pid) {
-  const std::string status = "/proc/" + std::to_string(pid) + "/status";
-  FILE* f = std::fopen(status.c_str(), "r");
-  if (!f) return -1.0;
-  char line[256];
-  double kb = -1.0;
-  while (std::fgets(line, sizeof(line), f))
-    if (std::sscanf(line, "VmRSS: %lf kB", &kb) == 1) break;
-  std::fclose(f);
-  return kb / 1024.0;
-}
-
 size_t CountOf(const std::string& text, const std::string& what, size_t from) {
   size_t n = 0;
   for (size_t at = text.find(what, from); at != std::string::npos; at = text.find(what, at + 1)) ++n;
@@ -392,7 +399,8 @@ size_t CountOf(const std::string& text, const std::string& what, size_t from) {
 // game has loaded and begun (a few seconds after its start), and what it
 // grew by from one game to the next. RH_DEMO_GAMES sets how many games
 // (8); RH_DEMO_GAME_TYPE, read by the program, may name a short pool game;
-// RH_BENCH_PROGRAM runs another executable for the Demo.
+// RH_BENCH_PROGRAM runs another executable for the Demo (and for the later
+// start of the match memory case).
 void BM_DemoGrowth(benchmark::State& state) {
   FindBuildTree();
   const char* games = std::getenv("RH_DEMO_GAMES");

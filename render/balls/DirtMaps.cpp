@@ -234,16 +234,13 @@ void PaintDirtCubeMaps(int first, int end, int condition) {
     gfxMatrixPerspectiveFovLH(&proj, 3.14159265f / 2.0f, 1.0f, 0.1f, 100.0f);
     gfxMatrix faceView[6];
     for (int f = 0; f < 6; ++f) CubeFaceView(f, &faceView[f]);
-    std::vector<float> run;  // a run's vertices: position and uv
+    std::vector<float> vertices;  // a ball's runs: position and uv
     for (int i = std::max(first, 0); i < end && i < kBallCount; ++i) {
       gfxCubeTexture* cube = BallD3D::MakeDirtCube(i);
       if (!cube) continue;
       gfxSurface* faces[6] = {};
-      for (int f = 0; f < 6; ++f) {
-        if (GFX_FAILED(cube->GetCubeMapSurface((uint32_t)f, 0, &faces[f]))) continue;
-        device->SetRenderTarget(0, faces[f]);
-        device->Clear(0, nullptr, GFXCLEAR_TARGET, 0x00B0B0B0u, 1.0f, 0);
-      }
+      for (int f = 0; f < 6; ++f)
+        if (GFX_FAILED(cube->GetCubeMapSurface((uint32_t)f, 0, &faces[f]))) faces[f] = nullptr;
       // The ball's splats first (their random draws in the same order), then
       // each face drawn with them in turn: one target switch a face, not a draw.
       struct Splat {
@@ -277,7 +274,14 @@ void PaintDirtCubeMaps(int first, int end, int condition) {
       // Each face draws its splats in their order, a run of one decal's
       // splats in one draw: their quads placed in the face's view here, the
       // projection left to the shader (the blend sees the same sequence).
-      fx->SetMatrix("worldViewProj", &proj);
+      // The ball's runs share one upload: a draw of its own vertices each
+      // would leave the rasteriser holding memory for every one of them.
+      struct Run {
+        int face, decal;
+        uint32_t first, count;  // vertices
+      };
+      std::vector<Run> runs;
+      vertices.clear();
       for (int f = 0; f < 6; ++f) {
         if (!faces[f]) {
           g_stats.skips += (int)splats.size();
@@ -285,10 +289,9 @@ void PaintDirtCubeMaps(int first, int end, int condition) {
         }
         float dir[3];
         CubeFaceDirection(f, dir);
-        bool targetSet = false;
         for (size_t at = 0; at < splats.size();) {
           const int decal = splats[at].decal;
-          run.clear();
+          const uint32_t first = (uint32_t)(vertices.size() / 5);
           for (; at < splats.size() && splats[at].decal == decal; ++at) {
             const Splat& splat = splats[at];
             const Vec3& a1 = splat.centre;
@@ -303,26 +306,54 @@ void PaintDirtCubeMaps(int first, int end, int condition) {
             for (int v : {0, 1, 2, 2, 1, 3}) {
               gfxVector3 p{quad[v][0], quad[v][1], quad[v][2]}, out;
               gfxVec3TransformCoord(&out, &p, &worldView);
-              run.insert(run.end(), {out.x, out.y, out.z, quad[v][3], quad[v][4]});
+              vertices.insert(vertices.end(), {out.x, out.y, out.z, quad[v][3], quad[v][4]});
             }
             ++g_stats.draws;
           }
-          if (run.empty()) continue;
-          if (!targetSet) {
-            device->SetRenderTarget(0, faces[f]);
-            const gfxViewport vp{0, 0, kDirtMapSize, kDirtMapSize, 0.0f, 1.0f};
-            device->SetViewport(&vp);
-            targetSet = true;
-          }
-          device->BeginScene();
-          fx->SetTexture("diffuse", decals[decal]);
-          const gfxVector4 colour{kDirtDecals[decal].r, kDirtDecals[decal].g, kDirtDecals[decal].b, 0.0f};
-          fx->SetVector("color", &colour);
-          fx->CommitChanges();
-          device->DrawPrimitiveUP(GFXPT_TRIANGLELIST, (uint32_t)(run.size() / 15), run.data(), 20);
-          device->EndScene();
+          const uint32_t count = (uint32_t)(vertices.size() / 5) - first;
+          if (count > 0) runs.push_back({f, decal, first, count});
         }
       }
+      gfxVertexBuffer* splatVb = nullptr;
+      const uint32_t bytes = (uint32_t)(vertices.size() * sizeof(float));
+      void* p = nullptr;
+      if (bytes > 0 &&
+          GFX_SUCCEEDED(device->CreateVertexBuffer(bytes, GFXUSAGE_WRITEONLY, 0x102, GFXPOOL_MANAGED, &splatVb)) &&
+          GFX_SUCCEEDED(splatVb->Lock(0, bytes, &p, 0))) {
+        std::memcpy(p, vertices.data(), bytes);
+        splatVb->Unlock();
+      } else if (bytes > 0) {
+        geLogPrintf(g_MessageLogger, 0, 0, "GenerateDirtCubeMaps - no vertex buffer for ball %d", i);
+        runs.clear();
+      }
+      const auto drawRun = [&](const Run& run) {
+        device->BeginScene();
+        fx->SetTexture("diffuse", decals[run.decal]);
+        const gfxVector4 colour{kDirtDecals[run.decal].r, kDirtDecals[run.decal].g, kDirtDecals[run.decal].b,
+                                0.0f};
+        fx->SetVector("color", &colour);
+        fx->CommitChanges();
+        device->SetStreamSource(0, splatVb, 0, 20);
+        device->DrawPrimitive(GFXPT_TRIANGLELIST, run.first, run.count / 3);
+        device->EndScene();
+      };
+      fx->SetMatrix("worldViewProj", &proj);
+      // Face by face: cleared to grey without alpha, its runs drawn, and the
+      // drawing waited for before the next target. A rasteriser that draws
+      // behind the caller would otherwise queue a scene for every face and
+      // keep the memory of that many for the rest of the run.
+      size_t next = 0;
+      for (int f = 0; f < 6; ++f) {
+        if (!faces[f]) continue;
+        device->SetRenderTarget(0, faces[f]);
+        device->Clear(0, nullptr, GFXCLEAR_TARGET, 0x00B0B0B0u, 1.0f, 0);
+        const gfxViewport vp{0, 0, kDirtMapSize, kDirtMapSize, 0.0f, 1.0f};
+        device->SetViewport(&vp);
+        for (; next < runs.size() && runs[next].face == f; ++next) drawRun(runs[next]);
+        device->WaitForDrawing();
+      }
+      device->SetStreamSource(0, nullptr, 0, 0);
+      if (splatVb) splatVb->Release();
       StoreDirtCubeMapDDS(cube, i);
       for (gfxSurface* s : faces)
         if (s) s->Release();
