@@ -194,7 +194,8 @@ void BM_StartToMenu(benchmark::State& state) {
   getloadavg(load, 3);
   // The CPU time (all the program's threads) tells less of the machine's load than the wall time.
   std::printf(
-      "start-up to the main menu (%s): first start (no shader cache) %.2f s (CPU %.2f s), later starts median %.2f s (CPU %.2f "
+      "start-up to the main menu (%s): first start (no shader cache) %.2f s (CPU %.2f s), later starts "
+      "median %.2f s (CPU %.2f "
       "s, "
       "%zu runs) [load %.1f]\n",
       cores > 0 ? (std::to_string(cores) + " cores").c_str() : "all cores", first.front(), firstCpu.front(),
@@ -338,9 +339,10 @@ double MatchPeak(e2e::ProgramRun& run, bool breakdown, std::string* why) {
   const double loaded = ResidentMegabytes(run.Pid()), loadedPeak = PeakMegabytes(run.Pid());
   run.WaitForLog("never logged", 30);
   const double peak = PeakMegabytes(run.Pid());
-  std::printf("resident at the menu %.0f MB, as the match has loaded %.0f MB (peak so far %.0f MB), after half "
-              "a minute of it %.0f MB (peak %.0f MB)\n",
-              atMenu, loaded, loadedPeak, ResidentMegabytes(run.Pid()), peak);
+  std::printf(
+      "resident at the menu %.0f MB, as the match has loaded %.0f MB (peak so far %.0f MB), after half "
+      "a minute of it %.0f MB (peak %.0f MB)\n",
+      atMenu, loaded, loadedPeak, ResidentMegabytes(run.Pid()), peak);
   if (breakdown) {
     PrintResidentBreakdown(run.Pid());
     try {
@@ -466,7 +468,8 @@ void BM_DemoGrowth(benchmark::State& state) {
   for (size_t i = 0; i < resident.size(); ++i)
     std::printf("  game %2zu  %6.1f MB  %+6.1f MB  %s\n", i + 1, resident[i],
                 i ? resident[i] - resident[i - 1] : 0.0, rooms[i].c_str());
-  const double perGame = (resident.back() - resident[1]) / (double)(resident.size() > 2 ? resident.size() - 2 : 1);
+  const double perGame =
+      (resident.back() - resident[1]) / (double)(resident.size() > 2 ? resident.size() - 2 : 1);
   state.counters["growth_per_game_MB"] = perGame;
   state.counters["peak_MB"] = peak;
   double load[3] = {};

@@ -318,7 +318,8 @@ void PaintDirtCubeMaps(int first, int end, int condition) {
       const uint32_t bytes = (uint32_t)(vertices.size() * sizeof(float));
       void* p = nullptr;
       if (bytes > 0 &&
-          GFX_SUCCEEDED(device->CreateVertexBuffer(bytes, GFXUSAGE_WRITEONLY, 0x102, GFXPOOL_MANAGED, &splatVb)) &&
+          GFX_SUCCEEDED(
+              device->CreateVertexBuffer(bytes, GFXUSAGE_WRITEONLY, 0x102, GFXPOOL_MANAGED, &splatVb)) &&
           GFX_SUCCEEDED(splatVb->Lock(0, bytes, &p, 0))) {
         std::memcpy(p, vertices.data(), bytes);
         splatVb->Unlock();

@@ -129,12 +129,10 @@ TEST(GraphicsChoice, StoppingOnceDecidedChoosesAsThirtyFrames) {
               // The maximum settings no faster than any other (as on every real device).
               const double slowest =
                   std::max({top, base + anisoHalf + anisoFull, base + fsaaHalf + fsaaFull});
-              const std::map<std::pair<int, int>, double> ms = {{{a, m - 1}, slowest},
-                                                                {{0, 0}, base},
-                                                                {{a / 2, 0}, base + anisoHalf},
-                                                                {{a, 0}, base + anisoHalf + anisoFull},
-                                                                {{0, m / 2}, base + fsaaHalf},
-                                                                {{0, m - 1}, base + fsaaHalf + fsaaFull}};
+              const std::map<std::pair<int, int>, double> ms = {
+                  {{a, m - 1}, slowest},          {{0, 0}, base},
+                  {{a / 2, 0}, base + anisoHalf}, {{a, 0}, base + anisoHalf + anisoFull},
+                  {{0, m / 2}, base + fsaaHalf},  {{0, m - 1}, base + fsaaHalf + fsaaFull}};
               Machine machine;
               machine.frame = [&](int aniso, int fsaa, int i) {
                 return ms.at({aniso, fsaa}) * (1.0 + 0.33 * std::sin(1.7 * i + aniso + 3 * fsaa));
