@@ -82,10 +82,15 @@ double MeasureGraphicsFrames(const std::function<void()>& drawFrame,
 
 GraphicsMeasurements MeasureGraphics(const GraphicsMeasure& measure, int m, int a) {
   GraphicsMeasurements r;
-  r.maxAverage = measure(a, m - 1, "GPF Max Graphics", {{12.0}});
-  if (r.maxAverage < 12.0) return r;
-  // Below 30 ms the baseline enters every cost.
-  r.baseline = measure(0, 0, "GPF Anisio 0, FSAA 0", {{30.0, 50.0}, 30.0});
+  // The baseline first: the maximum settings never draw faster than none, so
+  // a baseline of 12 ms or more already answers the maximum's question (not
+  // below 12 ms) without building and drawing every shader at the top
+  // anti-aliasing and anisotropy. Below 30 ms the baseline enters every cost.
+  r.baseline = measure(0, 0, "GPF Anisio 0, FSAA 0", {{12.0, 30.0, 50.0}, 30.0});
+  if (r.baseline < 12.0) {
+    r.maxAverage = measure(a, m - 1, "GPF Max Graphics", {{12.0}});
+    if (r.maxAverage < 12.0) return r;
+  }
   geLogPrintf(g_MessageLogger, 0, 1, "baseline, nothing on average = %f", r.baseline);
   if (r.baseline > 30.0) return r;
   const double b = r.baseline;

@@ -38,7 +38,9 @@ struct GraphicsLimits {
 using GraphicsMeasure =
     std::function<double(int aniso, int fsaa, const char* name, const GraphicsLimits& limits)>;
 
-// The measurements the choice asks for, in their order, each logged.
+// The measurements the choice asks for, each logged: the baseline, then the
+// maximum settings only when the baseline is below 12 ms (else the maximum
+// stays kNotMeasured: it could not be faster), then the costs.
 GraphicsMeasurements MeasureGraphics(const GraphicsMeasure& measure, int multisampleCount, int maxAnisotropy);
 
 constexpr int kGraphicsTestFrames = 30;

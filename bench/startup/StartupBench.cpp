@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "tests/e2e/ProgramRun.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -33,10 +34,16 @@ void FindBuildTree() {
     setenv("RH_BINARY_DIR", exe.parent_path().parent_path().c_str(), 1);
 }
 
+// The first cores of those this process may use (a caller's taskset holds).
 void HoldToCores(int cores) {
-  cpu_set_t set;
+  cpu_set_t allowed, set;
   CPU_ZERO(&set);
-  for (int c = 0; c < cores; ++c) CPU_SET(c, &set);
+  sched_getaffinity(0, sizeof(allowed), &allowed);
+  for (int c = 0, held = 0; c < CPU_SETSIZE && held < cores; ++c)
+    if (CPU_ISSET(c, &allowed)) {
+      CPU_SET(c, &set);
+      ++held;
+    }
   sched_setaffinity(0, sizeof(set), &set);  // the program inherits it
 }
 
@@ -69,10 +76,29 @@ std::string GraphicsTestLines(const std::string& log) {
   return lines;
 }
 
+// The phases of a start, each ended by the first line of the log holding its
+// mark; a phase the start does not go through (a later start tunes nothing)
+// costs what lies between the marks around it.
+struct Phase {
+  const char* name;
+  const char* end;
+};
+constexpr Phase kPhases[] = {
+    {"window, device, shaders, screens", "WinMain - GameDeviceInit"},
+    {"game data (cues, rooms, tables)", "GameProc::GameInit - End"},
+    {"graphics test: room and table loaded", "Initializing h_LastAimView"},
+    {"graphics test: balls and dirt maps", "dirt draws = "},
+    {"graphics test: game set up", "GameProc::NewGame - game type"},
+    {"graphics test: frames measured", "GPF Setting:"},
+    {"to the drawn menu", kMenuOpen},
+};
+constexpr int kPhaseCount = sizeof(kPhases) / sizeof(kPhases[0]);
+
 // Seconds from the start to the open menu, or a negative value on failure;
-// the CPU seconds the program used to get there in *cpu, and what the log
-// says of the graphics test in *graphics.
-double TimeToMenu(e2e::ProgramRun& run, double* cpu, std::string* graphics) {
+// the CPU seconds the program used to get there in *cpu, split by phase in
+// phaseCpu (the log polled every few milliseconds, the CPU read as each mark
+// appears), and what the log says of the graphics test in *graphics.
+double TimeToMenu(e2e::ProgramRun& run, double* cpu, std::string* graphics, double* phaseCpu) {
   size_t from = 0;
   try {
     from = run.Log().size();  // the program appends to its log
@@ -80,9 +106,32 @@ double TimeToMenu(e2e::ProgramRun& run, double* cpu, std::string* graphics) {
   }
   const auto start = std::chrono::steady_clock::now();
   if (!run.Start({"-debug5"})) return -1.0;  // the menu line is logged from debug level 5
-  if (run.WaitForLog(kMenuOpen, 300, from) == std::string::npos) return -2.0;
+  double at[kPhaseCount];
+  for (double& a : at) a = -1.0;
+  for (;;) {
+    std::string log;
+    try {
+      log = run.Log();
+    } catch (...) {
+    }
+    const double now = CpuSeconds(run.Pid());
+    for (int p = 0; p < kPhaseCount; ++p)
+      if (at[p] < 0 && log.find(kPhases[p].end, from) != std::string::npos) at[p] = now;
+    if (at[kPhaseCount - 1] >= 0) break;
+    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(300)) return -2.0;
+    usleep(5000);
+  }
   const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  *cpu = CpuSeconds(run.Pid());
+  *cpu = at[kPhaseCount - 1];
+  double before = 0.0;
+  for (int p = 0; p < kPhaseCount; ++p) {
+    if (at[p] < 0) {
+      phaseCpu[p] = 0.0;
+      continue;
+    }
+    phaseCpu[p] = std::max(0.0, at[p] - before);
+    before = std::max(before, at[p]);
+  }
   try {
     *graphics = GraphicsTestLines(run.Log().substr(from));
   } catch (...) {
@@ -102,8 +151,14 @@ void BM_StartToMenu(benchmark::State& state) {
   // The rasteriser starts as many threads as it is told (the program inherits it).
   if (cores > 0) setenv("LP_NUM_THREADS", std::to_string(cores).c_str(), 1);
   std::vector<double> first, later, firstCpu, laterCpu;
+  double firstPhases[kPhaseCount] = {};
   std::string firstGraphics;
   for (auto _ : state) {
+    // A new machine's first start: the GL driver's shader cache empty (the
+    // starts after it find what the first left there, as a player's do).
+    rhtest::TempDir shaders{rhtest::ScratchFolder()};
+    rhtest::ScopedEnv env;
+    env.Set("MESA_SHADER_CACHE_DIR", shaders.str());
     // One set of folders: the first start writes the tuned settings, the others read them.
     e2e::ProgramRun run;
     std::string why;
@@ -112,10 +167,13 @@ void BM_StartToMenu(benchmark::State& state) {
       break;
     }
     for (int i = 0; i < 4; ++i) {
-      double cpu = -1.0;
+      double cpu = -1.0, phases[kPhaseCount] = {};
       std::string graphics;
-      const double s = TimeToMenu(run, &cpu, &graphics);
-      if (i == 0) firstGraphics = graphics;
+      const double s = TimeToMenu(run, &cpu, &graphics, phases);
+      if (i == 0) {
+        firstGraphics = graphics;
+        std::copy(phases, phases + kPhaseCount, firstPhases);
+      }
       if (s < 0) {
         state.SkipWithError("the main menu did not open, or the program did not close");
         break;
@@ -136,14 +194,30 @@ void BM_StartToMenu(benchmark::State& state) {
   getloadavg(load, 3);
   // The CPU time (all the program's threads) tells less of the machine's load than the wall time.
   std::printf(
-      "start-up to the main menu (%s): first start %.2f s (CPU %.2f s), later starts median %.2f s (CPU %.2f "
+      "start-up to the main menu (%s): first start (no shader cache) %.2f s (CPU %.2f s), later starts "
+      "median %.2f s (CPU %.2f "
       "s, "
       "%zu runs) [load %.1f]\n",
       cores > 0 ? (std::to_string(cores) + " cores").c_str() : "all cores", first.front(), firstCpu.front(),
       later[later.size() / 2], laterCpu[laterCpu.size() / 2], later.size(), load[0]);
+  std::printf("the first start's CPU by phase:\n");
+  for (int p = 0; p < kPhaseCount; ++p) std::printf("  %6.2f s  %s\n", firstPhases[p], kPhases[p].name);
   std::printf("the first start's graphics test:\n%s", firstGraphics.c_str());
 }
 BENCHMARK(BM_StartToMenu)->Arg(0)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The resident size of the process now (VmRSS), in megabytes.
+double ResidentMegabytes(pid_t pid) {
+  const std::string status = "/proc/" + std::to_string(pid) + "/status";
+  FILE* f = std::fopen(status.c_str(), "r");
+  if (!f) return -1.0;
+  char line[256];
+  double kb = -1.0;
+  while (std::fgets(line, sizeof(line), f))
+    if (std::sscanf(line, "VmRSS: %lf kB", &kb) == 1) break;
+  std::fclose(f);
+  return kb / 1024.0;
+}
 
 // The largest resident size the process had (VmHWM), in megabytes.
 double PeakMegabytes(pid_t pid) {
@@ -230,6 +304,8 @@ double MatchPeak(e2e::ProgramRun& run, bool breakdown, std::string* why) {
     *why = "the main menu did not open";
     return -1.0;
   }
+  run.WaitForLog("never logged", 2);
+  const double atMenu = ResidentMegabytes(run.Pid());
   // The main menu's column and the quick-play set-up's OK, laid out on 1,024 x 768.
   const double sx = 1024.0 / run.WindowWidth(), sy = 768.0 / run.WindowHeight();
   // A start that asks for the mouse calibration: Escape answers it, and the
@@ -260,8 +336,13 @@ double MatchPeak(e2e::ProgramRun& run, bool breakdown, std::string* why) {
     run.Wait(60);
     return -1.0;
   }
+  const double loaded = ResidentMegabytes(run.Pid()), loadedPeak = PeakMegabytes(run.Pid());
   run.WaitForLog("never logged", 30);
   const double peak = PeakMegabytes(run.Pid());
+  std::printf(
+      "resident at the menu %.0f MB, as the match has loaded %.0f MB (peak so far %.0f MB), after half "
+      "a minute of it %.0f MB (peak %.0f MB)\n",
+      atMenu, loaded, loadedPeak, ResidentMegabytes(run.Pid()), peak);
   if (breakdown) {
     PrintResidentBreakdown(run.Pid());
     try {
@@ -289,6 +370,7 @@ void BM_MatchPeakMemory(benchmark::State& state) {
       break;
     }
     first = MatchPeak(run, false, &why);
+    if (const char* wrapper = std::getenv("RH_BENCH_PROGRAM")) run.UseProgram(wrapper);
     if (first >= 0) later = MatchPeak(run, true, &why);
     if (first < 0 || later < 0) {
       state.SkipWithError(why.c_str());
@@ -307,6 +389,95 @@ void BM_MatchPeakMemory(benchmark::State& state) {
       later, first, load[0]);
 }
 BENCHMARK(BM_MatchPeakMemory)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+size_t CountOf(const std::string& text, const std::string& what, size_t from) {
+  size_t n = 0;
+  for (size_t at = text.find(what, from); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The Demo's computer matches one after another on a later start (the first
+// start's graphics tuning done before it): the resident size as each new
+// game has loaded and begun (a few seconds after its start), and what it
+// grew by from one game to the next. RH_DEMO_GAMES sets how many games
+// (8); RH_DEMO_GAME_TYPE, read by the program, may name a short pool game;
+// RH_BENCH_PROGRAM runs another executable for the Demo (and for the later
+// start of the match memory case).
+void BM_DemoGrowth(benchmark::State& state) {
+  FindBuildTree();
+  const char* games = std::getenv("RH_DEMO_GAMES");
+  const int count = std::max(2, games ? std::atoi(games) : 8);
+  std::vector<double> resident;
+  std::vector<std::string> rooms;
+  double peak = -1.0;
+  for (auto _ : state) {
+    e2e::ProgramRun run;
+    std::string why;
+    if (!run.Usable(&why)) {
+      state.SkipWithError(why.c_str());
+      break;
+    }
+    double cpu = 0.0, phases[kPhaseCount] = {};
+    std::string graphics;
+    if (TimeToMenu(run, &cpu, &graphics, phases) < 0) {
+      state.SkipWithError("the first start did not reach the menu");
+      break;
+    }
+    // A heap profiler may stand in front of the program for the Demo (a
+    // script running it with the arguments it is given).
+    if (const char* wrapper = std::getenv("RH_BENCH_PROGRAM")) run.UseProgram(wrapper);
+    const size_t from = run.Log().size();
+    size_t at = std::string::npos;
+    if (!run.Start({"-debug5"}) || (at = run.WaitForLog(kMenuOpen, 300, from)) == std::string::npos ||
+        !run.FindWindow()) {
+      state.SkipWithError("the main menu did not open");
+      break;
+    }
+    const double sy = 768.0 / run.WindowHeight();
+    if (run.WaitForLog("Message box - Mouse Calibration", 5, at) != std::string::npos) run.Key("Escape");
+    run.WaitForLog("never logged", 2);
+    // The Demo, the main menu's eighth row.
+    run.Click(0.5, 0.5 + (0.2025 + 0.0677 * 7.5 - 0.5) * sy);
+    const std::string started = "GameProc::NewGame - game type";
+    for (int g = 1; g <= count; ++g) {
+      bool seen = false;
+      for (int i = 0; i < 1800 && !seen; ++i) {
+        seen = CountOf(run.Log(), started, from) >= (size_t)g;
+        if (!seen) run.WaitForLog("never logged", 1);
+      }
+      if (!seen) {
+        state.SkipWithError("the Demo's next game did not start");
+        break;
+      }
+      run.WaitForLog("never logged", 5);
+      resident.push_back(ResidentMegabytes(run.Pid()));
+      // "GameProc::NewGame - game type 5 in Pit Stop, 2 players": the g-th names the room.
+      const std::string log = run.Log();
+      size_t line = log.find(started, from);
+      for (int k = 1; k < g && line != std::string::npos; ++k) line = log.find(started, line + 1);
+      const size_t in = line == std::string::npos ? line : log.find(" in ", line);
+      const size_t comma = in == std::string::npos ? in : log.find(',', in);
+      rooms.push_back(comma == std::string::npos ? "?" : log.substr(in + 4, comma - in - 4));
+    }
+    peak = PeakMegabytes(run.Pid());
+    run.Signal(SIGTERM);
+    run.Wait(60);
+  }
+  if (resident.size() < 2) return;
+  std::printf("the Demo's games on a later start (resident, VmRSS, 5 s after each game's start):\n");
+  for (size_t i = 0; i < resident.size(); ++i)
+    std::printf("  game %2zu  %6.1f MB  %+6.1f MB  %s\n", i + 1, resident[i],
+                i ? resident[i] - resident[i - 1] : 0.0, rooms[i].c_str());
+  const double perGame =
+      (resident.back() - resident[1]) / (double)(resident.size() > 2 ? resident.size() - 2 : 1);
+  state.counters["growth_per_game_MB"] = perGame;
+  state.counters["peak_MB"] = peak;
+  double load[3] = {};
+  getloadavg(load, 3);
+  std::printf("the Demo after its first game: %+.1f MB a game over %zu games, peak %.0f MB [load %.1f]\n",
+              perGame, resident.size() - 1, peak, load[0]);
+}
+BENCHMARK(BM_DemoGrowth)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 

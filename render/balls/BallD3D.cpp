@@ -200,10 +200,14 @@ void BallD3D::RestoreSharedObjects(geDisplayD3D* display, int ballCount, bool ga
     if (oldDepth) oldDepth->Release();
   }
   // The dirt maps are made as the game's balls are painted; a game in
-  // progress gets back those it had.
+  // progress gets back those it had, and a ball whose cache is gone or
+  // damaged gets a new one rather than a blank or undefined map.
   if (gameInProgress)
     for (int i = 0; i < ballCount && i < kBallCount; ++i)
-      if (gfxCubeTexture* cube = MakeDirtCube(i)) LoadDirtCubeMapDDS(cube, i);
+      if (gfxCubeTexture* cube = MakeDirtCube(i); cube && !LoadDirtCubeMapDDS(cube, i)) {
+        geLogPrintf(g_MessageLogger, 0, 1, "BallD3D - the dirt map of ball %d painted again", i);
+        RepaintDirtCubeMap(i);
+      }
 }
 
 void BallD3D::InvalidateSharedObjects() {

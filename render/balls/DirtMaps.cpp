@@ -164,32 +164,42 @@ void StoreDirtCubeMapDDS(gfxCubeTexture* cube, int ball) {
   }
 }
 
-void LoadDirtCubeMapDDS(gfxCubeTexture* cube, int ball) {
-  if (!cube) return;
+bool LoadDirtCubeMapDDS(gfxCubeTexture* cube, int ball) {
+  if (!cube) return false;
   std::vector<uint32_t> pixels;
+  bool all = true;
   for (int f = 0; f < 6; ++f) {
     const std::string path = DirtCacheFile(ball, f);
     if (!ReadDdsArgb(path, kDirtMapSize, kDirtMapSize, &pixels)) {
-      geLogPrintf(g_MessageLogger, 0, 5, "LoadDirtCubeMapDDS - %s missing or damaged, face kept",
-                  path.c_str());
+      geLogPrintf(g_MessageLogger, 0, 1, "LoadDirtCubeMapDDS - %s missing or damaged", path.c_str());
+      all = false;
       continue;
     }
     gfxLockedRect rect;
-    if (GFX_FAILED(cube->LockRect((uint32_t)f, 0, &rect, nullptr, 0))) continue;
+    if (GFX_FAILED(cube->LockRect((uint32_t)f, 0, &rect, nullptr, 0))) {
+      all = false;
+      continue;
+    }
     for (int y = 0; y < kDirtMapSize; ++y)
       std::copy_n(
           pixels.data() + (size_t)y * kDirtMapSize, kDirtMapSize,
           reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(rect.pBits) + (size_t)y * (size_t)rect.Pitch));
     cube->UnlockRect((uint32_t)f, 0);
   }
+  return all;
 }
 
-void GenerateDirtCubeMaps(int ballCount, int condition) {
+namespace {
+
+int g_paintedCondition = 1;
+
+// Paints the dirt maps of balls first to end - 1 and caches each.
+void PaintDirtCubeMaps(int first, int end, int condition) {
   gfxDevice* device = Device();
   g_stats = DirtStats{};
   if (!device || !BallD3D::Display()->IsDeviceReady()) return;
   condition = Condition(condition);
-  BallD3D::KeepDirtCubes(ballCount);
+  g_paintedCondition = condition;
   gfxSurface *oldTarget = nullptr, *oldDepth = nullptr;
   device->GetRenderTarget(0, &oldTarget);
   device->GetDepthStencilSurface(&oldDepth);
@@ -224,15 +234,13 @@ void GenerateDirtCubeMaps(int ballCount, int condition) {
     gfxMatrixPerspectiveFovLH(&proj, 3.14159265f / 2.0f, 1.0f, 0.1f, 100.0f);
     gfxMatrix faceView[6];
     for (int f = 0; f < 6; ++f) CubeFaceView(f, &faceView[f]);
-    for (int i = 0; i < ballCount && i < kBallCount; ++i) {
+    std::vector<float> vertices;  // a ball's runs: position and uv
+    for (int i = std::max(first, 0); i < end && i < kBallCount; ++i) {
       gfxCubeTexture* cube = BallD3D::MakeDirtCube(i);
       if (!cube) continue;
       gfxSurface* faces[6] = {};
-      for (int f = 0; f < 6; ++f) {
-        if (GFX_FAILED(cube->GetCubeMapSurface((uint32_t)f, 0, &faces[f]))) continue;
-        device->SetRenderTarget(0, faces[f]);
-        device->Clear(0, nullptr, GFXCLEAR_TARGET, 0x00B0B0B0u, 1.0f, 0);
-      }
+      for (int f = 0; f < 6; ++f)
+        if (GFX_FAILED(cube->GetCubeMapSurface((uint32_t)f, 0, &faces[f]))) faces[f] = nullptr;
       // The ball's splats first (their random draws in the same order), then
       // each face drawn with them in turn: one target switch a face, not a draw.
       struct Splat {
@@ -263,39 +271,90 @@ void GenerateDirtCubeMaps(int ballCount, int condition) {
           if (decals[k]) splats.push_back(splat);
         }
       }
+      // Each face draws its splats in their order, a run of one decal's
+      // splats in one draw: their quads placed in the face's view here, the
+      // projection left to the shader (the blend sees the same sequence).
+      // The ball's runs share one upload: a draw of its own vertices each
+      // would leave the rasteriser holding memory for every one of them.
+      struct Run {
+        int face, decal;
+        uint32_t first, count;  // vertices
+      };
+      std::vector<Run> runs;
+      vertices.clear();
       for (int f = 0; f < 6; ++f) {
+        if (!faces[f]) {
+          g_stats.skips += (int)splats.size();
+          continue;
+        }
         float dir[3];
         CubeFaceDirection(f, dir);
-        bool targetSet = false;
-        for (const Splat& splat : splats) {
-          const Vec3& a1 = splat.centre;
-          // The splat lies about A1 (its quad's centre); faces turned away cannot show it.
-          if (dir[0] * a1.x + dir[1] * a1.y + dir[2] * a1.z < 0.0 || !faces[f]) {
-            ++g_stats.skips;
-            continue;
+        for (size_t at = 0; at < splats.size();) {
+          const int decal = splats[at].decal;
+          const uint32_t first = (uint32_t)(vertices.size() / 5);
+          for (; at < splats.size() && splats[at].decal == decal; ++at) {
+            const Splat& splat = splats[at];
+            const Vec3& a1 = splat.centre;
+            // The splat lies about A1 (its quad's centre); faces turned away cannot show it.
+            if (dir[0] * a1.x + dir[1] * a1.y + dir[2] * a1.z < 0.0) {
+              ++g_stats.skips;
+              continue;
+            }
+            gfxMatrix worldView;
+            gfxMatrixMultiply(&worldView, &splat.world, &faceView[f]);
+            // The strip's two triangles as a list: 0 1 2 and 2 1 3.
+            for (int v : {0, 1, 2, 2, 1, 3}) {
+              gfxVector3 p{quad[v][0], quad[v][1], quad[v][2]}, out;
+              gfxVec3TransformCoord(&out, &p, &worldView);
+              vertices.insert(vertices.end(), {out.x, out.y, out.z, quad[v][3], quad[v][4]});
+            }
+            ++g_stats.draws;
           }
-          if (!targetSet) {
-            device->SetRenderTarget(0, faces[f]);
-            const gfxViewport vp{0, 0, kDirtMapSize, kDirtMapSize, 0.0f, 1.0f};
-            device->SetViewport(&vp);
-            targetSet = true;
-          }
-          gfxMatrix wvp;
-          gfxMatrixMultiply(&wvp, &splat.world, &faceView[f]);
-          gfxMatrixMultiply(&wvp, &wvp, &proj);
-          fx->SetMatrix("worldViewProj", &wvp);
-          device->BeginScene();
-          fx->SetTexture("diffuse", decals[splat.decal]);
-          const gfxVector4 colour{kDirtDecals[splat.decal].r, kDirtDecals[splat.decal].g,
-                                  kDirtDecals[splat.decal].b, 0.0f};
-          fx->SetVector("color", &colour);
-          fx->CommitChanges();
-          device->SetStreamSource(0, vb, 0, 20);
-          device->DrawPrimitive(GFXPT_TRIANGLESTRIP, 0, 2);
-          device->EndScene();
-          ++g_stats.draws;
+          const uint32_t count = (uint32_t)(vertices.size() / 5) - first;
+          if (count > 0) runs.push_back({f, decal, first, count});
         }
       }
+      gfxVertexBuffer* splatVb = nullptr;
+      const uint32_t bytes = (uint32_t)(vertices.size() * sizeof(float));
+      void* p = nullptr;
+      if (bytes > 0 &&
+          GFX_SUCCEEDED(
+              device->CreateVertexBuffer(bytes, GFXUSAGE_WRITEONLY, 0x102, GFXPOOL_MANAGED, &splatVb)) &&
+          GFX_SUCCEEDED(splatVb->Lock(0, bytes, &p, 0))) {
+        std::memcpy(p, vertices.data(), bytes);
+        splatVb->Unlock();
+      } else if (bytes > 0) {
+        geLogPrintf(g_MessageLogger, 0, 0, "GenerateDirtCubeMaps - no vertex buffer for ball %d", i);
+        runs.clear();
+      }
+      const auto drawRun = [&](const Run& run) {
+        device->BeginScene();
+        fx->SetTexture("diffuse", decals[run.decal]);
+        const gfxVector4 colour{kDirtDecals[run.decal].r, kDirtDecals[run.decal].g, kDirtDecals[run.decal].b,
+                                0.0f};
+        fx->SetVector("color", &colour);
+        fx->CommitChanges();
+        device->SetStreamSource(0, splatVb, 0, 20);
+        device->DrawPrimitive(GFXPT_TRIANGLELIST, run.first, run.count / 3);
+        device->EndScene();
+      };
+      fx->SetMatrix("worldViewProj", &proj);
+      // Face by face: cleared to grey without alpha, its runs drawn, and the
+      // drawing waited for before the next target. A rasteriser that draws
+      // behind the caller would otherwise queue a scene for every face and
+      // keep the memory of that many for the rest of the run.
+      size_t next = 0;
+      for (int f = 0; f < 6; ++f) {
+        if (!faces[f]) continue;
+        device->SetRenderTarget(0, faces[f]);
+        device->Clear(0, nullptr, GFXCLEAR_TARGET, 0x00B0B0B0u, 1.0f, 0);
+        const gfxViewport vp{0, 0, kDirtMapSize, kDirtMapSize, 0.0f, 1.0f};
+        device->SetViewport(&vp);
+        for (; next < runs.size() && runs[next].face == f; ++next) drawRun(runs[next]);
+        device->WaitForDrawing();
+      }
+      device->SetStreamSource(0, nullptr, 0, 0);
+      if (splatVb) splatVb->Release();
       StoreDirtCubeMapDDS(cube, i);
       for (gfxSurface* s : faces)
         if (s) s->Release();
@@ -319,3 +378,12 @@ void GenerateDirtCubeMaps(int ballCount, int condition) {
   device->SetRenderState(GFXRS_ALPHABLENDENABLE, 0);
   device->SetRenderState(GFXRS_CULLMODE, GFXCULL_CW);
 }
+
+}  // namespace
+
+void GenerateDirtCubeMaps(int ballCount, int condition) {
+  if (BallD3D::Display() && BallD3D::Display()->IsDeviceReady()) BallD3D::KeepDirtCubes(ballCount);
+  PaintDirtCubeMaps(0, ballCount, condition);
+}
+
+void RepaintDirtCubeMap(int ball) { PaintDirtCubeMaps(ball, ball + 1, g_paintedCondition); }

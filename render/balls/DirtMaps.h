@@ -39,9 +39,11 @@ std::string DirtCacheFile(int ball, int face);
 
 // Paints the dirt maps of balls 0 to ballCount - 1 and caches each.
 void GenerateDirtCubeMaps(int ballCount, int condition);
+// Paints one ball's map again (the condition of the last painting) and caches it.
+void RepaintDirtCubeMap(int ball);
 void StoreDirtCubeMapDDS(gfxCubeTexture* cube, int ball);
-// Faces whose file is missing or unsound keep what they hold (logged).
-void LoadDirtCubeMapDDS(gfxCubeTexture* cube, int ball);
+// False (logged) when a face's file is missing or unsound: that face keeps what it held.
+bool LoadDirtCubeMapDDS(gfxCubeTexture* cube, int ball);
 
 // Draws and skips of the last painting.
 struct DirtStats {

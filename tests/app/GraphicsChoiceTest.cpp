@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/GraphicsTestChoice.h"
 
@@ -125,12 +126,13 @@ TEST(GraphicsChoice, StoppingOnceDecidedChoosesAsThirtyFrames) {
         for (double anisoFull : {1.0, 3.0, 5.0, 40.0})
           for (double fsaaHalf : {1.0, 5.0, 10.0, 14.0, 16.0, 40.0})
             for (double fsaaFull : {5.0, 11.0, 13.0, 40.0}) {
-              const std::map<std::pair<int, int>, double> ms = {{{a, m - 1}, top},
-                                                                {{0, 0}, base},
-                                                                {{a / 2, 0}, base + anisoHalf},
-                                                                {{a, 0}, base + anisoHalf + anisoFull},
-                                                                {{0, m / 2}, base + fsaaHalf},
-                                                                {{0, m - 1}, base + fsaaHalf + fsaaFull}};
+              // The maximum settings no faster than any other (as on every real device).
+              const double slowest =
+                  std::max({top, base + anisoHalf + anisoFull, base + fsaaHalf + fsaaFull});
+              const std::map<std::pair<int, int>, double> ms = {
+                  {{a, m - 1}, slowest},          {{0, 0}, base},
+                  {{a / 2, 0}, base + anisoHalf}, {{a, 0}, base + anisoHalf + anisoFull},
+                  {{0, m / 2}, base + fsaaHalf},  {{0, m - 1}, base + fsaaHalf + fsaaFull}};
               Machine machine;
               machine.frame = [&](int aniso, int fsaa, int i) {
                 return ms.at({aniso, fsaa}) * (1.0 + 0.33 * std::sin(1.7 * i + aniso + 3 * fsaa));
@@ -179,7 +181,8 @@ TEST(GraphicsChoice, FrameSequencesChooseAsThirtyFrames) {
        [](int i) { return i < 10 ? 52.0 : 39.0; }, 1 + 30},
       {"alternating fast and slow frames around 45 ms", [](int) { return 450.0; },
        [](int i) { return i % 2 ? 30.0 : 60.0; }, 1 + 30},
-      {"maximum settings just fast enough", [](int) { return 11.5; }, [](int) { return 5.0; }, 30},
+      {"maximum settings just fast enough (the baseline below 12 ms first)", [](int) { return 11.5; },
+       [](int) { return 5.0; }, 30 + 30},
       {"maximum settings just too slow", [](int) { return 12.5; }, [](int) { return 5.0; }, 30 + 30 + 30 * 4},
   };
   for (const Case& c : cases) {
@@ -193,6 +196,29 @@ TEST(GraphicsChoice, FrameSequencesChooseAsThirtyFrames) {
     const GraphicsChoice got = ChooseGraphicsSettings(MeasureGraphics(machine.Stopping(), 4, 16), 4, 16);
     EXPECT_TRUE(Same(want, got)) << c.what << ": " << Text(got) << " (all frames: " << Text(want) << ")";
     EXPECT_LE(machine.frames, c.mostFrames) << c.what;
+  }
+}
+
+// The maximum settings cannot draw faster than none: from a baseline of 12 ms
+// up they are never drawn (no shader built for them), and the choice is the
+// one their measurement would have led to.
+TEST(GraphicsChoice, ABaselineOfTwelveMillisecondsOrMoreLeavesTheMaximumUndrawn) {
+  constexpr int m = 4, a = 16;
+  for (double base : {5.0, 11.9, 12.0, 20.0, 40.0, 150.0}) {
+    std::vector<std::pair<int, int>> drawn;
+    const auto measure = [&](int aniso, int fsaa, const char*, const GraphicsLimits&) {
+      drawn.push_back({aniso, fsaa});
+      return aniso == a && fsaa == m - 1 ? base * 3 : base + (aniso || fsaa ? 2.0 : 0.0);
+    };
+    const GraphicsMeasurements r = MeasureGraphics(measure, m, a);
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.front(), std::make_pair(0, 0)) << base << ": the baseline comes first";
+    const bool maxDrawn = std::count(drawn.begin(), drawn.end(), std::make_pair(a, m - 1)) > 0;
+    EXPECT_EQ(maxDrawn, base < 12.0) << base;
+    // What the choice makes of it equals the choice with the maximum measured.
+    GraphicsMeasurements withMax = r;
+    withMax.maxAverage = base * 3;
+    EXPECT_TRUE(Same(ChooseGraphicsSettings(r, m, a), ChooseGraphicsSettings(withMax, m, a))) << base;
   }
 }
 

@@ -346,11 +346,26 @@ TEST_F(BallDraw, DirtyBallsAreMarkedAndTheCacheRestoresThem) {
   BallD3D::InvalidateSharedObjects();
   BallD3D::RestoreSharedObjects(display, 16, true);
   EXPECT_EQ(readFace(1, 4), painted);
-  // A damaged face file leaves that face as created: the others still come back.
+  // A damaged face file and a missing one: those balls are painted again
+  // (and cached anew), the others still come back from their files.
   std::filesystem::resize_file(DirtCacheFile(2, 0), 200);
+  std::filesystem::remove(DirtCacheFile(3, 5));
   BallD3D::InvalidateSharedObjects();
   BallD3D::RestoreSharedObjects(display, 16, true);
-  EXPECT_TRUE(log.Contains("2cmpx.dds missing or damaged, face kept"));
+  EXPECT_TRUE(log.Contains("2cmpx.dds missing or damaged"));
+  EXPECT_TRUE(log.Contains("3cmnz.dds missing or damaged"));
+  EXPECT_TRUE(log.Contains("the dirt map of ball 2 painted again"));
+  EXPECT_TRUE(log.Contains("the dirt map of ball 3 painted again"));
+  EXPECT_FALSE(log.Contains("the dirt map of ball 1 painted again"));
+  EXPECT_EQ(readFace(1, 4), painted);
+  std::vector<uint32_t> cached;
+  EXPECT_TRUE(ReadDdsArgb(DirtCacheFile(2, 0), 128, 128, &cached));
+  EXPECT_TRUE(ReadDdsArgb(DirtCacheFile(3, 5), 128, 128, &cached));
+  for (const auto& [ball, face] : {std::pair{2, 0}, std::pair{3, 5}}) {
+    int again = 0;
+    for (uint32_t p : readFace(ball, face)) again += (p >> 24) != 0;
+    EXPECT_GT(again, 100) << "ball " << ball << " face " << face << " painted";
+  }
 
   for (int i = 0; i <= 4; ++i) Place(i, -6.0 + 3.0 * i, 0.0);
   Look(0.0, 0.0, 16.0, 0.3);
