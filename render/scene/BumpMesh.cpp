@@ -264,16 +264,22 @@ int BumpMesh::DrawSubset(gePart* part, geSubmesh* submesh) {
     gfxBaseTexture* detail = m_detailOn ? tex(GE_SLOT_DETAIL) : nullptr;
     // The cloth's detail folded into its grey where the effect reads it so
     // (an effect without detailInBump keeps reading the two apart).
-    geTexture* folded = greyInBump && detail ? FoldedRelief(part->textures[GE_SLOT_BUMP], part->textures[GE_SLOT_DETAIL])
-                                             : nullptr;
-    gfxBaseTexture* foldedDevice = folded && d->PrepareTexture(folded) ? geDisplayD3D::DeviceTexture(folded) : nullptr;
-    const bool detailInBump = GFX_SUCCEEDED(s_effect->SetBool("detailInBump", foldedDevice != nullptr)) &&
-                              foldedDevice != nullptr;
+    geTexture* folded = greyInBump && detail
+                            ? FoldedRelief(part->textures[GE_SLOT_BUMP], part->textures[GE_SLOT_DETAIL])
+                            : nullptr;
+    gfxBaseTexture* foldedDevice =
+        folded && d->PrepareTexture(folded) ? geDisplayD3D::DeviceTexture(folded) : nullptr;
+    const bool detailInBump =
+        GFX_SUCCEEDED(s_effect->SetBool("detailInBump", foldedDevice != nullptr)) && foldedDevice != nullptr;
     if (detailInBump) bump = foldedDevice;
     s_effect->SetTexture("diffuse", diffuse);
     Check(s_effect->SetTexture("bump", bump));
     gfxBaseTexture* spec = m_specularOn ? tex(GE_SLOT_SPECULAR) : nullptr;
-    Check(s_effect->SetTexture("specular", spec));
+    // A specular mask that is the colour texture itself is read with it.
+    const bool specInDiffuse =
+        GFX_SUCCEEDED(s_effect->SetBool("specInDiffuse", spec && diffuse && spec == diffuse)) && spec &&
+        diffuse && spec == diffuse;
+    Check(s_effect->SetTexture("specular", specInDiffuse ? nullptr : spec));
     Check(s_effect->SetBool("hasSpec", spec != nullptr));
     Check(s_effect->SetTexture("detail", detailInBump ? nullptr : detail));
     Check(s_effect->SetBool("hasDetail", detail != nullptr));

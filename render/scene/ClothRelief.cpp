@@ -48,7 +48,8 @@ bool Pixels(geDisplayD3D* display, geTexture* t, std::vector<uint8_t>* out, int*
       f->Close();
       delete f;
       const size_t bytes = (size_t)again.m_width * again.m_height * 4;
-      if (result == 0 && again.m_pixels && again.m_pixelType == GE_PIXEL_BGRA32 && again.m_pixelBytes >= bytes) {
+      if (result == 0 && again.m_pixels && again.m_pixelType == GE_PIXEL_BGRA32 &&
+          again.m_pixelBytes >= bytes) {
         out->assign(again.m_pixels, again.m_pixels + bytes);
         *w = again.m_width;
         *h = again.m_height;
@@ -57,7 +58,8 @@ bool Pixels(geDisplayD3D* display, geTexture* t, std::vector<uint8_t>* out, int*
     }
   }
   const size_t bytes = (size_t)t->m_width * t->m_height * 4;
-  if (!t->m_pixels || t->m_pixelType != GE_PIXEL_BGRA32 || t->m_pixelBytes < bytes || bytes == 0) return false;
+  if (!t->m_pixels || t->m_pixelType != GE_PIXEL_BGRA32 || t->m_pixelBytes < bytes || bytes == 0)
+    return false;
   out->assign(t->m_pixels, t->m_pixels + bytes);
   *w = t->m_width;
   *h = t->m_height;
@@ -107,8 +109,8 @@ geTexture* Make(geDisplayD3D* display, geTexture* relief, geTexture* detail) {
   char name[96];
   std::snprintf(name, sizeof name, "%s+%s", relief->m_fileName ? relief->m_fileName : "",
                 detail->m_fileName ? detail->m_fileName : "");
-  geTexture* t = display->CreateTexture(GE_PIXEL_BGRA32, GE_PIXEL_BGRA32, folded.data(), nullptr, w, h, w * 4, 0,
-                                        name, false);
+  geTexture* t = display->CreateTexture(GE_PIXEL_BGRA32, GE_PIXEL_BGRA32, folded.data(), nullptr, w, h, w * 4,
+                                        0, name, false);
   display->m_mipmaps = mipmaps;
   return t;
 }

@@ -39,6 +39,8 @@ parameter bool greyInBump;
 // The relief's grey already carries the detail texture (folded in at load):
 // the cloth reads one texture fewer.
 parameter bool detailInBump;
+// The specular mask is the colour texture's red (the rails' wood): read once.
+parameter bool specInDiffuse;
 // The cloth and the wood from their nearest mip level: a blend of two levels
 // doubles the cost of the texels that most of the view is made of, and these
 // low-contrast pictures differ little from level to level.
@@ -146,6 +148,7 @@ void main() {
     base = vec4(relief.aaa, 1.0);
   else
     base = texture(diffuse, vTex);
+  float diffuseRed = base.r;
   if (isFelt) base.rgb *= feltColor.rgb * 1.25;
   if (hasDetail && !detailInBump) base.rgb *= 0.75 + 0.5 * texture(detail, vTex * 6.0).r;
   // The occlusion map (the bed's shadow by the cushions, over the second
@@ -186,7 +189,7 @@ void main() {
     diffuseSum = lightDiffuse.rgb * (diffuseScalar / float(count));
     specSum /= float(count);
   }
-  float specMask = hasSpec ? texture(specular, vTex).r : 1.0;
+  float specMask = !hasSpec ? 1.0 : specInDiffuse ? diffuseRed : texture(specular, vTex).r;
   vec3 colour = base.rgb * (lightAmbient.rgb + diffuseSum) +
                 lightSpecular.rgb * specSum * specMask * specularScale * (isFelt ? 0.05 : 0.12);
   if (hasIrid) {
