@@ -21,20 +21,19 @@ int Pow2AtLeast(int n) {
   return p;
 }
 
-// Channel c of the picture at (x, y) in texels, filtered between the four
-// nearest texels, wrapping at the edges (as the effect samples it).
-float Bilinear(const uint8_t* px, int w, int h, float x, float y, int c) {
+// The four channels of the picture at (x, y) in texels, filtered between the
+// four nearest texels, wrapping at the edges (as the effect samples it).
+void Bilinear(const uint8_t* px, int w, int h, float x, float y, float out[4]) {
   const float fx = std::floor(x), fy = std::floor(y);
   const float tx = x - fx, ty = y - fy;
-  auto at = [&](int i, int j) {
-    i = ((i % w) + w) % w;
-    j = ((j % h) + h) % h;
-    return (float)px[((size_t)j * w + i) * 4 + c];
-  };
-  const int i = (int)fx, j = (int)fy;
-  const float top = at(i, j) + (at(i + 1, j) - at(i, j)) * tx;
-  const float bottom = at(i, j + 1) + (at(i + 1, j + 1) - at(i, j + 1)) * tx;
-  return top + (bottom - top) * ty;
+  const int i0 = (((int)fx % w) + w) % w, j0 = (((int)fy % h) + h) % h;
+  const int i1 = (i0 + 1) % w, j1 = (j0 + 1) % h;
+  const uint8_t *a = px + ((size_t)j0 * w + i0) * 4, *b = px + ((size_t)j0 * w + i1) * 4,
+                *c = px + ((size_t)j1 * w + i0) * 4, *d = px + ((size_t)j1 * w + i1) * 4;
+  for (int k = 0; k < 4; ++k) {
+    const float top = a[k] + (b[k] - a[k]) * tx, bottom = c[k] + (d[k] - c[k]) * tx;
+    out[k] = top + (bottom - top) * ty;
+  }
 }
 
 // The texture's pixels as 32-bit BGRA: read again from its file where the
@@ -82,11 +81,13 @@ bool Fold(const uint8_t* relief, int reliefW, int reliefH, const uint8_t* detail
       const float u = (x + 0.5f) / W, v = (y + 0.5f) / H;
       const float rx = u * reliefW - 0.5f, ry = v * reliefH - 0.5f;
       const float dx = u * kDetailRepeats * detailW - 0.5f, dy = v * kDetailRepeats * detailH - 0.5f;
+      float r[4], d[4];
+      Bilinear(relief, reliefW, reliefH, rx, ry, r);
+      Bilinear(detail, detailW, detailH, dx, dy, d);
       uint8_t* o = out->data() + ((size_t)y * W + x) * 4;
-      for (int c = 0; c < 3; ++c) o[c] = (uint8_t)std::lround(Bilinear(relief, reliefW, reliefH, rx, ry, c));
-      const float detailRed = Bilinear(detail, detailW, detailH, dx, dy, 2) / 255.0f;
-      const float grey = Bilinear(relief, reliefW, reliefH, rx, ry, 3) * (0.75f + 0.5f * detailRed);
-      o[3] = (uint8_t)std::clamp(std::lround(grey), 0L, 255L);
+      for (int c = 0; c < 3; ++c) o[c] = (uint8_t)std::lround(r[c]);
+      // The detail's red (byte 2 of BGRA) scales the grey.
+      o[3] = (uint8_t)std::clamp(std::lround(r[3] * (0.75f + 0.5f * d[2] / 255.0f)), 0L, 255L);
     }
   *w = W;
   *h = H;
