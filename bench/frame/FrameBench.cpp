@@ -661,7 +661,10 @@ int main(int argc, char** argv) {
   }
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  const int all = (int)std::thread::hardware_concurrency();
+  // The processors this run may use (all of them, or those its caller held it to).
+  cpu_set_t given;
+  const int all = sched_getaffinity(0, sizeof(given), &given) == 0 ? CPU_COUNT(&given)
+                                                                   : (int)std::thread::hardware_concurrency();
   const char* child = std::getenv("RH_FRAME_CHILD");
   if (child) {
     const char* held = std::getenv("RH_FRAME_CORES");
@@ -684,7 +687,7 @@ int main(int argc, char** argv) {
   const char* only = std::getenv("RH_FRAME_ONLY");
   auto wanted = [&](const char* section) { return !only || std::strcmp(only, section) == 0; };
   if (wanted("rooms")) {
-    std::printf("== the match view, every room with its table and a full rack (%d cores on this machine)\n",
+    std::printf("== the match view, every room with its table and a full rack (%d cores for this run)\n",
                 all);
     for (const int cores : {all, 2})
       for (const auto& [w, h] : {std::pair{1024, 768}, std::pair{1280, 1024}})
