@@ -264,21 +264,22 @@ int BumpMesh::DrawSubset(gePart* part, geSubmesh* submesh) {
     gfxBaseTexture* detail = m_detailOn ? tex(GE_SLOT_DETAIL) : nullptr;
     // The cloth's detail folded into its grey where the effect reads it so
     // (an effect without detailInBump keeps reading the two apart).
-    geTexture* folded = greyInBump && detail
-                            ? FoldedRelief(part->textures[GE_SLOT_BUMP], part->textures[GE_SLOT_DETAIL])
-                            : nullptr;
-    gfxBaseTexture* foldedDevice =
-        folded && d->PrepareTexture(folded) ? geDisplayD3D::DeviceTexture(folded) : nullptr;
-    const bool detailInBump =
-        GFX_SUCCEEDED(s_effect->SetBool("detailInBump", foldedDevice != nullptr)) && foldedDevice != nullptr;
-    if (detailInBump) bump = foldedDevice;
+    const bool foldable = GFX_SUCCEEDED(s_effect->SetBool("detailInBump", false)) && greyInBump && detail;
+    geTexture* folded =
+        foldable ? FoldedRelief(part->textures[GE_SLOT_BUMP], part->textures[GE_SLOT_DETAIL]) : nullptr;
+    const bool detailInBump = folded && d->PrepareTexture(folded) && geDisplayD3D::DeviceTexture(folded);
+    if (detailInBump) {
+      bump = geDisplayD3D::DeviceTexture(folded);
+      s_effect->SetBool("detailInBump", true);
+    }
     s_effect->SetTexture("diffuse", diffuse);
     Check(s_effect->SetTexture("bump", bump));
     gfxBaseTexture* spec = m_specularOn ? tex(GE_SLOT_SPECULAR) : nullptr;
-    // A specular mask that is the colour texture itself is read with it.
+    // A specular mask that is the colour texture itself is read with it
+    // (where the effect can).
     const bool specInDiffuse =
-        GFX_SUCCEEDED(s_effect->SetBool("specInDiffuse", spec && diffuse && spec == diffuse)) && spec &&
-        diffuse && spec == diffuse;
+        GFX_SUCCEEDED(s_effect->SetBool("specInDiffuse", false)) && spec && spec == diffuse;
+    if (specInDiffuse) s_effect->SetBool("specInDiffuse", true);
     Check(s_effect->SetTexture("specular", specInDiffuse ? nullptr : spec));
     Check(s_effect->SetBool("hasSpec", spec != nullptr));
     Check(s_effect->SetTexture("detail", detailInBump ? nullptr : detail));

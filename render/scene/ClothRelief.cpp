@@ -113,6 +113,7 @@ geTexture* Make(geDisplayD3D* display, geTexture* relief, geTexture* detail) {
   geTexture* t = display->CreateTexture(GE_PIXEL_BGRA32, GE_PIXEL_BGRA32, folded.data(), nullptr, w, h, w * 4,
                                         0, name, false);
   display->m_mipmaps = mipmaps;
+  if (t) geLogPrintf(g_MessageLogger, 0, 4, "ClothRelief - %s folded at %d x %d", name, w, h);
   return t;
 }
 

@@ -143,11 +143,16 @@ TEST_F(ClothShader, EveryRoomsMatchViewLooksAsThePerPixelClothDidWithinAFewLevel
     TableSettings requested;
     requested.SetName(LoadScene::kBuiltInTables[room]);
     requested.tableChoice = TABLE_CHOICE_CUSTOM;
+    log.Logged();
     ASSERT_EQ(scene->LoadLocation(LoadScene::kBuiltInRooms[room], 0, 1, &requested), 0) << log.Text();
     const TableDesc* table = scene->GetTable(scene->GetCurrentTableIndex());
     ASSERT_NE(table, nullptr);
     Rack(table->tableType == TABLE_SNOOKER);
     const auto now = AimView();
+    // The program's effect reads the cloth's relief with its detail folded in.
+    const std::string logged = log.Logged();
+    EXPECT_NE(logged.find("ClothNormal.tga+ClothDetail.tga folded at 512 x 512"), std::string::npos)
+        << logged;
     ASSERT_TRUE(BumpEffectFrom(scratch.string())) << log.Text();
     const auto before = AimView();
     ASSERT_TRUE(BumpEffectFrom(roomscene::GameDir())) << log.Text();
