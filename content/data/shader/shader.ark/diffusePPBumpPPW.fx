@@ -106,7 +106,9 @@ void main() {
     // pow(n.h, p) about the unbumped normal (0, 0, 1): f + f' (n.h - h.z).
     float power = 6.0 * specularPowerScale;
     float nh = max(h.z, 0.0);
-    float f = pow(nh, power), slope = power * pow(nh, power - 1.0);
+    // (A power under 1 from a table's scale would make the slope infinite
+    // where the highlight ends: it is taken just inside.)
+    float f = pow(nh, power), slope = power * pow(max(nh, 1e-4), power - 1.0);
     vClothSpec = vec4(h * slope, f - slope * nh) * (sum.w * specularScale * 0.05);
   }
 }
