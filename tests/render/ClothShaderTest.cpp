@@ -138,6 +138,7 @@ TEST_F(ClothShader, EveryRoomsMatchViewLooksAsThePerPixelClothDidWithinAFewLevel
                 scratch / "shader" / "diffusePPBumpPPW.fx");
   // Its gradient texture comes from the program folder's pictures.
   fs::create_directory_symlink(fs::path(roomscene::GameDir()) / "art", scratch / "art");
+  std::vector<uint32_t> withDetail;
   for (int room = 0; room < 8; ++room) {
     SCOPED_TRACE(LoadScene::kBuiltInRooms[room]);
     TableSettings requested;
@@ -170,7 +171,19 @@ TEST_F(ClothShader, EveryRoomsMatchViewLooksAsThePerPixelClothDidWithinAFewLevel
     int cloth = 0;
     for (uint32_t p : now) cloth += R(p) + G(p) + B(p) > 60 ? 1 : 0;
     EXPECT_GT(cloth, (int)now.size() / 2);
+    withDetail = now;
   }
+  // With the felt detail off the relief is read as it is, without the fold.
+  scene->Prefs().feltDetail = 0;
+  const auto plain = AimView();
+  EXPECT_GT(Compare(plain, withDetail).mean, 1.0) << "the detail still shows";
+  ASSERT_TRUE(BumpEffectFrom(scratch.string())) << log.Text();
+  const auto plainBefore = AimView();
+  ASSERT_TRUE(BumpEffectFrom(roomscene::GameDir())) << log.Text();
+  Save("cloth_no_detail_now.png", plain);
+  const Difference d = Compare(plain, plainBefore);
+  EXPECT_LE(d.mean, 0.5);
+  EXPECT_LE(d.largest, 6);
 }
 
 }  // namespace
