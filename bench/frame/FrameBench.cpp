@@ -13,7 +13,10 @@
 // the clear and present of an empty frame) as CPU time with the rasteriser
 // working on the drawing thread, where it holds on a busy machine; and each
 // pass of the scene in its order: its invocations per pixel and its CPU time
-// (the rasteriser finishing each pass on the drawing thread).
+// (the rasteriser finishing each pass on the drawing thread), and at the end
+// every room's bed, room, rails, balls, the rest and the whole frame side by
+// side, each frame against Hard Times's. A run held to some cores (taskset)
+// is held to the first of those.
 //
 // The front end: the real program's own frame times (the lap from the start
 // of a frame to the end of its present, which it logs from debug level 7, set
@@ -419,6 +422,12 @@ void PassBoundary(const char* name) {
 }
 
 int RunPasses() {
+  // Each room's CPU per frame in its four costliest passes and in all.
+  struct Summary {
+    const char* room;
+    double bed, room_, rails, balls, frame;
+  };
+  std::vector<Summary> summary;
   if (!FragmentCount::Supported())
     std::printf("the rasteriser keeps no pipeline statistics: invocations are not counted\n");
   for (const Room& r : Rooms()) {
@@ -440,16 +449,36 @@ int RunPasses() {
     double ms = 0.0, fragments = 0.0;
     std::printf("%-12s %4dx%-4d each pass: fragments a pixel, CPU ms [%s]\n", r.room, g_w, g_h,
                 Load().c_str());
+    Summary line{r.room, 0, 0, 0, 0, 0};
     for (const PassFigures& p : g_passes) {
       const double f = (double)p.fragments / kFrames / pixels, t = Quantile(p.ms, 0.2);
       std::printf("    %-28s %5.2f %6.2f\n", p.name.c_str(), f, t);
       ms += t, fragments += f;
+      if (p.name == "bed") line.bed = t;
+      if (p.name == "room") line.room_ = t;
+      if (p.name == "rails and top") line.rails = t;
+      if (p.name == "balls") line.balls = t;
     }
+    line.frame = ms;
+    summary.push_back(line);
     std::printf("    %-28s %5.2f %6.2f\n", "the frame", fragments, ms);
     std::printf("%-12s %4dx%-4d the frame in one count: %4.2f fragments a pixel\n", r.room, g_w, g_h,
                 FragmentsPerPixel());
     std::fflush(stdout);
   }
+  // The rooms side by side, each frame against Hard Times's.
+  double hardTimes = 0.0;
+  for (const Summary& s : summary)
+    if (std::strcmp(s.room, "Hard Times") == 0) hardTimes = s.frame;
+  std::printf("CPU ms per frame, %dx%d: %-12s %6s %6s %6s %6s %6s %6s  against Hard Times [%s]\n", g_w, g_h,
+              "room", "bed", "room", "rails", "balls", "rest", "frame", Load().c_str());
+  for (const Summary& s : summary) {
+    std::printf("CPU ms per frame, %dx%d: %-12s %6.2f %6.2f %6.2f %6.2f %6.2f %6.2f", g_w, g_h, s.room, s.bed,
+                s.room_, s.rails, s.balls, s.frame - s.bed - s.room_ - s.rails - s.balls, s.frame);
+    if (hardTimes > 0.0) std::printf("  %4.2f", s.frame / hardTimes);
+    std::printf("\n");
+  }
+  std::fflush(stdout);
   return 0;
 }
 
@@ -596,11 +625,14 @@ void RunFrontEnd(const std::string& cores) {
   run.Wait(60);
 }
 
-// Holds the process to the first n processors.
+// Holds the process to the first n of the processors it was given (a run
+// held to some cores by its caller stays on them).
 void PinToCores(int n) {
-  cpu_set_t set;
+  cpu_set_t given, set;
   CPU_ZERO(&set);
-  for (int i = 0; i < n; ++i) CPU_SET(i, &set);
+  if (sched_getaffinity(0, sizeof(given), &given) != 0) return;
+  for (int i = 0, kept = 0; i < CPU_SETSIZE && kept < n; ++i)
+    if (CPU_ISSET(i, &given)) CPU_SET(i, &set), ++kept;
   sched_setaffinity(0, sizeof(set), &set);
 }
 
@@ -629,7 +661,10 @@ int main(int argc, char** argv) {
   }
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  const int all = (int)std::thread::hardware_concurrency();
+  // The processors this run may use (all of them, or those its caller held it to).
+  cpu_set_t given;
+  const int all = sched_getaffinity(0, sizeof(given), &given) == 0 ? CPU_COUNT(&given)
+                                                                   : (int)std::thread::hardware_concurrency();
   const char* child = std::getenv("RH_FRAME_CHILD");
   if (child) {
     const char* held = std::getenv("RH_FRAME_CORES");
@@ -652,7 +687,7 @@ int main(int argc, char** argv) {
   const char* only = std::getenv("RH_FRAME_ONLY");
   auto wanted = [&](const char* section) { return !only || std::strcmp(only, section) == 0; };
   if (wanted("rooms")) {
-    std::printf("== the match view, every room with its table and a full rack (%d cores on this machine)\n",
+    std::printf("== the match view, every room with its table and a full rack (%d cores for this run)\n",
                 all);
     for (const int cores : {all, 2})
       for (const auto& [w, h] : {std::pair{1024, 768}, std::pair{1280, 1024}})

@@ -12,6 +12,7 @@
 #include "platform/gfx/gfxEffect.h"
 #include "platform/gfx/gfxTexture.h"
 #include "platform/gfx/gfxVertexDeclaration.h"
+#include "render/scene/ClothRelief.h"
 #include "render/scene/LMMesh.h"
 #include "render/scene/OpaqueDraw.h"
 #include "render/scene/SceneLighting.h"
@@ -50,7 +51,23 @@ BumpMesh::BumpMesh(const char* name, geDisplay* display, uint32_t creationFlags)
   m_shadowed = 1;
 }
 
-BumpMesh::~BumpMesh() = default;
+BumpMesh::~BumpMesh() {
+  for (const Folded& f : m_folded)
+    for (geTexture* t : {f.folded, f.relief, f.detail})
+      if (t) m_display->ReleaseTexture(t);
+}
+
+geTexture* BumpMesh::FoldedRelief(geTexture* relief, geTexture* detail) {
+  if (m_foldedOwner && m_foldedOwner != this) return m_foldedOwner->FoldedRelief(relief, detail);
+  for (const Folded& f : m_folded)
+    if (f.relief == relief && f.detail == detail) return f.folded;
+  // The pair is held while the fold is kept: another picture made at the same
+  // address could not be taken for it.
+  relief->AddRef();
+  detail->AddRef();
+  m_folded.push_back({relief, detail, clothrelief::Make(D3D(), relief, detail)});
+  return m_folded.back().folded;
+}
 
 gfxEffect* BumpMesh::Effect() { return s_effect; }
 void BumpMesh::SetMaxGraphics(bool on) { s_maxGraphics = on; }
@@ -244,13 +261,28 @@ int BumpMesh::DrawSubset(gePart* part, geSubmesh* submesh) {
     greyInBump = greyInBump && bump;
     diffuse = greyInBump ? nullptr : tex(GE_SLOT_DIFFUSE);
     Check(s_effect->SetBool("greyInBump", greyInBump));
+    gfxBaseTexture* detail = m_detailOn ? tex(GE_SLOT_DETAIL) : nullptr;
+    // The cloth's detail folded into its grey where the effect reads it so
+    // (an effect without detailInBump keeps reading the two apart).
+    const bool foldable = GFX_SUCCEEDED(s_effect->SetBool("detailInBump", false)) && greyInBump && detail;
+    geTexture* folded =
+        foldable ? FoldedRelief(part->textures[GE_SLOT_BUMP], part->textures[GE_SLOT_DETAIL]) : nullptr;
+    const bool detailInBump = folded && d->PrepareTexture(folded) && geDisplayD3D::DeviceTexture(folded);
+    if (detailInBump) {
+      bump = geDisplayD3D::DeviceTexture(folded);
+      s_effect->SetBool("detailInBump", true);
+    }
     s_effect->SetTexture("diffuse", diffuse);
     Check(s_effect->SetTexture("bump", bump));
     gfxBaseTexture* spec = m_specularOn ? tex(GE_SLOT_SPECULAR) : nullptr;
-    Check(s_effect->SetTexture("specular", spec));
+    // A specular mask that is the colour texture itself is read with it
+    // (where the effect can).
+    const bool specInDiffuse =
+        GFX_SUCCEEDED(s_effect->SetBool("specInDiffuse", false)) && spec && spec == diffuse;
+    if (specInDiffuse) s_effect->SetBool("specInDiffuse", true);
+    Check(s_effect->SetTexture("specular", specInDiffuse ? nullptr : spec));
     Check(s_effect->SetBool("hasSpec", spec != nullptr));
-    gfxBaseTexture* detail = m_detailOn ? tex(GE_SLOT_DETAIL) : nullptr;
-    Check(s_effect->SetTexture("detail", detail));
+    Check(s_effect->SetTexture("detail", detailInBump ? nullptr : detail));
     Check(s_effect->SetBool("hasDetail", detail != nullptr));
     gfxBaseTexture* irid = tex(GE_SLOT_IRIDESCENCE);
     Check(s_effect->SetTexture("iridescense", irid));

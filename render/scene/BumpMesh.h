@@ -2,6 +2,7 @@
 // A per-pixel lit, bump-mapped scene mesh ("diffusePPBumpPPW.fx"): the table
 // top and bed, and any mesh of the bump vertex types (7: 56 bytes, 8: 64).
 #include <cstdint>
+#include <vector>
 
 #include "engine/mesh/geMeshDX.h"
 #include "platform/gfx/gfxTypes.h"
@@ -51,9 +52,25 @@ class BumpMesh : public geMeshDX {
   uint8_t m_detailOn = 1;
   uint8_t m_shadowed = 1;
 
+  // The cloth's relief with its detail folded in is made once for each pair
+  // of pictures and kept by this mesh, or by the mesh it borrows them from
+  // (which outlives it: the table's bed borrows the table's).
+  void BorrowFoldedReliefs(BumpMesh* owner) { m_foldedOwner = owner; }
+  // The fold of the two, made on first use; none where they cannot be folded.
+  geTexture* FoldedRelief(geTexture* relief, geTexture* detail);
+
  protected:
   void ApplyOcclusionRule();
   // Whether SetupEffect ran for the main view (true) or a cube face.
   bool m_mainView = true;
   gfxMatrix m_viewOverride{};
+
+ private:
+  struct Folded {
+    geTexture* relief;
+    geTexture* detail;
+    geTexture* folded;
+  };
+  std::vector<Folded> m_folded;
+  BumpMesh* m_foldedOwner = nullptr;
 };

@@ -93,6 +93,7 @@ bool PoolTable::Load(const char* topFile, const char* bottomFile, const char* be
     } else {
       m_bed->m_isFelt = 1;
       for (int i = 0; i < 3; ++i) m_bed->m_feltColor[i] = m_clothColor[i];
+      m_bed->BorrowFoldedReliefs(this);
     }
   }
   return true;

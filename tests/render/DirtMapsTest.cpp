@@ -51,7 +51,11 @@ class DirtCache : public ::testing::Test {
     std::filesystem::create_directories(dir);
     SetDirtCacheFolder(dir.string());
   }
-  void TearDown() override { SetDirtCacheFolder(""); }
+  void TearDown() override {
+    SetDirtCacheFolder("");
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
   std::filesystem::path dir;
 };
 

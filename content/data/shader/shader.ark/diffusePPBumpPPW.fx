@@ -36,6 +36,11 @@ parameter bool hasReflect;
 // The colour is grey and lies in the relief map's alpha (the cloth): one
 // texture read a pixel fewer over most of the view.
 parameter bool greyInBump;
+// The relief's grey already carries the detail texture (folded in at load):
+// the cloth reads one texture fewer.
+parameter bool detailInBump;
+// The specular mask is the colour texture's red (the rails' wood): read once.
+parameter bool specInDiffuse;
 // The cloth and the wood from their nearest mip level: a blend of two levels
 // doubles the cost of the texels that most of the view is made of, and these
 // low-contrast pictures differ little from level to level.
@@ -50,10 +55,15 @@ parameter texturecube environment { MinFilter = Linear; MagFilter = Linear; MipF
 
 // The cloth of the bed is flat and its lights lie well above it: the lights'
 // attenuated directions summed at its vertices (xyz, divided by the count)
-// and their attenuations (w) stand for the per-pixel sum over the lights.
-// The frame's axes are made unit length here: on the flat bed they are the
-// same at every pixel, and elsewhere the lit normal is made unit after the
-// relief is applied.
+// and their attenuations (w) stand for the per-pixel sum over the lights. The frame's axes are made unit
+// length here: on the flat bed they are the same at every pixel, and
+// elsewhere the lit normal is made unit after the relief is applied.
+//
+// The cloth's light is prepared here in the relief's own frame (tangent,
+// binormal, normal), where the relief map's texel is the normal as it is:
+// the summed light's direction, and the broad highlight about it as a linear
+// function of that normal, exact for the unbumped cloth and close for the
+// weave's small tilts. A pixel of cloth is then two dot products.
 vertexshader vsBump model 2.0 <<<
 out vec3 vWorld;
 out vec2 vTex;
@@ -61,7 +71,8 @@ out vec2 vTex1;
 out vec3 vN;
 out vec3 vT;
 out vec3 vB;
-out vec4 vLightSum;
+out vec4 vClothLight;
+out vec4 vClothSpec;
 void main() {
   vec4 p = vec4(inPosition.xyz, 1.0);
   gl_Position = worldViewProj * p;
@@ -71,8 +82,10 @@ void main() {
   vB = normalize((vec4(inBinormal, 0.0) * matWorld).xyz);
   vTex = inTexCoord0;
   vTex1 = inTexCoord1;
-  vLightSum = vec4(0.0);
+  vClothLight = vec4(0.0);
+  vClothSpec = vec4(0.0);
   if (isFelt) {
+    vec4 sum = vec4(0.0);
     vec4 lights[8] = vec4[8](lightPosArray0, lightPosArray1, lightPosArray2, lightPosArray3,
                              lightPosArray4, lightPosArray5, lightPosArray6, lightPosArray7);
     int count = clamp(numlights, 1, 8);
@@ -80,9 +93,23 @@ void main() {
       vec3 l = lights[i].xyz - vWorld;
       float d = length(l);
       float atten = 1.0 / max(lightAtten.x + lightAtten.y * d + lightAtten.z * d * d, 0.0001);
-      vLightSum += vec4(l / max(d, 0.0001) * atten, atten);
+      sum += vec4(l / max(d, 0.0001) * atten, atten);
     }
-    vLightSum /= float(count);
+    sum /= float(count);
+    vec3 toLight = vec3(dot(vT, sum.xyz), dot(vB, sum.xyz), dot(vN, sum.xyz));
+    vClothLight = vec4(toLight, sum.w);
+    vec3 e = eyePosition.xyz - vWorld;
+    vec3 toEye = vec3(dot(vT, e), dot(vB, e), dot(vN, e));
+    vec3 h = toLight * inversesqrt(max(dot(toLight, toLight), 1e-12)) +
+             toEye * inversesqrt(max(dot(toEye, toEye), 1e-12));
+    h *= inversesqrt(max(dot(h, h), 1e-12));
+    // pow(n.h, p) about the unbumped normal (0, 0, 1): f + f' (n.h - h.z).
+    float power = 6.0 * specularPowerScale;
+    float nh = max(h.z, 0.0);
+    // (A power under 1 from a table's scale would make the slope infinite
+    // where the highlight ends: it is taken just inside.)
+    float f = pow(nh, power), slope = power * pow(max(nh, 1e-4), power - 1.0);
+    vClothSpec = vec4(h * slope, f - slope * nh) * (sum.w * specularScale * 0.05);
   }
 }
 >>>
@@ -93,8 +120,23 @@ in vec2 vTex1;
 in vec3 vN;
 in vec3 vT;
 in vec3 vB;
-in vec4 vLightSum;
+in vec4 vClothLight;
+in vec4 vClothSpec;
 void main() {
+  if (isFelt && !hasIrid && !hasReflect) {
+    vec4 cloth = texture(bump, vTex);
+    vec3 r = cloth.x + cloth.y + cloth.z > 0.01 ? cloth.xyz * 2.0 - 1.0 : vec3(0.0, 0.0, 1.0);
+    float unit = inversesqrt(max(dot(r, r), 1e-8));
+    vec4 albedo = greyInBump ? vec4(cloth.aaa, 1.0) : texture(diffuse, vTex);
+    vec3 c = albedo.rgb * feltColor.rgb * 1.25;
+    if (hasDetail && !detailInBump) c *= 0.75 + 0.5 * texture(detail, vTex * 6.0).r;
+    if (hasAO) c *= (texture(iridescense, vTex1).rgb - 1.0) * (contrast.rgb - brightness.rgb) + 1.0;
+    float lit = max(dot(r, vClothLight.xyz), 0.0) * unit;
+    float spec = max(vClothSpec.w + dot(r, vClothSpec.xyz) * unit, 0.0);
+    if (hasSpec) spec *= texture(specular, vTex).r;
+    outColor = vec4(c * (lightAmbient.rgb + lightDiffuse.rgb * lit) + lightSpecular.rgb * spec, albedo.a);
+    return;
+  }
   vec4 relief = texture(bump, vTex);
   vec3 b = relief.xyz;
   vec3 n = vN;
@@ -108,8 +150,9 @@ void main() {
     base = vec4(relief.aaa, 1.0);
   else
     base = texture(diffuse, vTex);
+  float diffuseRed = base.r;
   if (isFelt) base.rgb *= feltColor.rgb * 1.25;
-  if (hasDetail) base.rgb *= 0.75 + 0.5 * texture(detail, vTex * 6.0).r;
+  if (hasDetail && !detailInBump) base.rgb *= 0.75 + 0.5 * texture(detail, vTex * 6.0).r;
   // The occlusion map (the bed's shadow by the cushions, over the second
   // coordinate set): contrast deepens the shadow, brightness lightens it per
   // colour; open cloth (1) keeps its colour, so the map may end anywhere.
@@ -120,9 +163,10 @@ void main() {
   if (isFelt) {
     // One highlight about the lights' mean direction: broad on cloth, so the
     // lights' own highlights would merge into it.
-    diffuseSum = lightDiffuse.rgb * max(dot(n, vLightSum.xyz), 0.0);
-    vec3 h = normalize(normalize(vLightSum.xyz) + toEye);
-    specSum = pow(max(dot(n, h), 0.0), 6.0 * specularPowerScale) * vLightSum.w;
+    vec3 lightSum = vClothLight.x * vT + vClothLight.y * vB + vClothLight.z * vN;
+    diffuseSum = lightDiffuse.rgb * max(dot(n, lightSum), 0.0);
+    vec3 h = normalize(normalize(lightSum) + toEye);
+    specSum = pow(max(dot(n, h), 0.0), 6.0 * specularPowerScale) * vClothLight.w;
   } else {
     // Power 40 by squaring (the rails' power scale is 1): a fraction of the
     // cost of pow on a software rasteriser, and the scalar sums take the
@@ -147,7 +191,7 @@ void main() {
     diffuseSum = lightDiffuse.rgb * (diffuseScalar / float(count));
     specSum /= float(count);
   }
-  float specMask = hasSpec ? texture(specular, vTex).r : 1.0;
+  float specMask = !hasSpec ? 1.0 : specInDiffuse ? diffuseRed : texture(specular, vTex).r;
   vec3 colour = base.rgb * (lightAmbient.rgb + diffuseSum) +
                 lightSpecular.rgb * specSum * specMask * specularScale * (isFelt ? 0.05 : 0.12);
   if (hasIrid) {
