@@ -139,9 +139,9 @@ TEST(WaveRun, LessonsTrainingAndTheProTourBoardsFromTheMainMenu) {
   run.Click(l.X(kListPlayX), l.Y(kListButtonsY));
   ASSERT_NE(run.WaitForLog("VideoLesson::PlayLessonVideo - rh4_101_Complete.mp4", 30, play),
             std::string::npos);
-  // The 16:9 picture between black bands, the bar below it: drawn (not
-  // black), and moving.
-  const Area picture{0.0, 0.13, 1.0, 0.87};
+  // The 16:9 movie between black bands, its lower sixth the subtitles' band,
+  // the bar below it: the picture above the band drawn (not black), and moving.
+  const Area picture{0.0, 0.13, 1.0, 0.74};
   auto drawn = [&](const e2e::Shot& s) {
     const double area = s.width * s.height * (picture.y1 - picture.y0);
     return s.Count(picture.x0, picture.y0, picture.x1, picture.y1, Drawn) > area * 9 / 10 &&
