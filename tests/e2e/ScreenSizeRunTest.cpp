@@ -3,7 +3,8 @@
 // screen, clicks land on the controls drawn, and with "Scale Menus" at
 // "Unlimited" the menus grow to the screen (still centred, clicks still
 // landing). In the match the bottom bar of the status display lies at the
-// bottom of the screen. A game started in that full-screen mode reaches its
+// bottom of the screen, and F9 draws the frame rate in its lower right corner
+// and takes it away again. A game started in that full-screen mode reaches its
 // main menu whatever debug option it is given.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -123,6 +124,36 @@ void ExpectBoxCentred(const OpenedBox& box, double scale) {
   EXPECT_NEAR(b.CentreY(), kScreenH / 2.0, 4) << box.shot.path;
   EXPECT_NEAR(b.Width(), kBoxWidth * scale, 4 * scale) << box.shot.path;
   EXPECT_NEAR(b.Height(), kBoxHeight * scale, 4 * scale) << box.shot.path;
+}
+
+// The frame rate's pink figures.
+bool RatePink(uint32_t p) { return Red(p) > 200 && Blue(p) > 200 && Green(p) < 170 && Green(p) > 60; }
+
+// In a match, "Toggle Frame Rate" (F9) draws the measured rate in the status
+// display's lower right corner, and a second F9 takes it away.
+void ExpectFrameRateKeyDrawsTheRate(e2e::ProgramRun& run, const std::string& tag) {
+  const e2e::Shot before = Look(run, tag + "-off.png");
+  ASSERT_FALSE(before.pixels.empty());
+  const int pinkBefore = before.Count(0.5, 0.85, 1.0, 1.0, RatePink);
+  run.Key("F9");
+  e2e::Shot shown;
+  for (int look = 0; look < 20; ++look) {
+    run.WaitForLog("never logged", 1);
+    shown = run.Screenshot(tag + "-on.png");
+    if (!shown.pixels.empty() && shown.Count(0.5, 0.85, 1.0, 1.0, RatePink) > pinkBefore + 20) break;
+  }
+  ASSERT_FALSE(shown.pixels.empty());
+  EXPECT_GT(shown.Count(0.5, 0.85, 1.0, 1.0, RatePink), pinkBefore + 20)
+      << "no frame rate drawn: " << shown.path;
+  run.Key("F9");
+  e2e::Shot hidden;
+  for (int look = 0; look < 20; ++look) {
+    run.WaitForLog("never logged", 1);
+    hidden = run.Screenshot(tag + "-hidden.png");
+    if (!hidden.pixels.empty() && hidden.Count(0.5, 0.85, 1.0, 1.0, RatePink) <= pinkBefore + 5) break;
+  }
+  EXPECT_LE(hidden.Count(0.5, 0.85, 1.0, 1.0, RatePink), pinkBefore + 5)
+      << "the rate stayed: " << hidden.path;
 }
 
 TEST(ScreenSizeRun, AtTwelveEightyByTenTwentyFourMenusBoxesAndTheBottomBarAreLaidOutForTheScreen) {
@@ -247,6 +278,7 @@ TEST(ScreenSizeRun, AtTwelveEightyByTenTwentyFourMenusBoxesAndTheBottomBarAreLai
   EXPECT_GT(highest, kScreenH - 60) << "the Mode box starts at row " << highest << ": " << match.path;
   EXPECT_GT(lowest, kScreenH - 16) << "the Mode box ends at row " << lowest << ": " << match.path;
   EXPECT_GT(match.Count(0.26, 0.94, 0.32, 1.0, LegendBlue), 300) << "no Mouse box: " << match.path;
+  ExpectFrameRateKeyDrawsTheRate(run, "e2e-size-08-frame-rate");
 
   run.Signal(SIGTERM);
   EXPECT_NE(run.Wait(90), -1000);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <sstream>
 
 #include "engine/math/geRandom.h"
@@ -26,6 +27,9 @@
 #include "opponent/geometry/Geometry.h"
 #include "opponent/search/EvalShotScorer.h"
 #include "opponent/search/Opponent.h"
+#include "physics/bde.h"
+#include "physics/table/TableData.h"
+#include "physics/table/TableParameters.h"
 #include "profiles/players/ProfilesPlayersLink.h"
 #include "profiles/players/StatsRulesLink.h"
 #include "profiles/players/UIDatabase.h"
@@ -147,6 +151,9 @@ struct SoakMatch::World {
   StatsRulesLink rules;
   bool recorderInstalled = false;
   rhtest::FixtureLinks links, opponentLink;
+  std::optional<TableSettings> savedSettings;
+  BDECorePhysics savedCore{};
+  BDEMaterial savedCushion{};
 };
 
 const char* SoakMatch::TableFor(int gameType) {
@@ -156,11 +163,27 @@ const char* SoakMatch::TableFor(int gameType) {
   return "HardTimes";
 }
 
-SoakMatch::SoakMatch(int gameType, int profile) : m_World(std::make_unique<World>()), m_GameType(gameType) {
+SoakMatch::SoakMatch(int gameType, int profile, int preset)
+    : m_World(std::make_unique<World>()), m_GameType(gameType) {
   World& w = *m_World;
   flowtest::DrivenClock::Install();
   GameClockStart();
   flowtest::LoadTable(TableFor(gameType));
+  if (preset >= 0) {
+    // The preset's friction, cushions and pockets as a set-up's table choice
+    // gives them; the engine's values come back at the end of the match.
+    w.savedSettings.emplace();
+    GetCurrentTableSettings(&*w.savedSettings);
+    w.savedCore = *GetBDECorePhysics();
+    w.savedCushion = *GetBDERailPhysics();
+    const TableDesc desc = flowtest::DescFor(TableFor(gameType));
+    TableSettings s = *w.savedSettings;
+    SetTableChoice(&s, preset, desc.tableType, desc.feltType);
+    SetCurrentTableSettings(s);
+    g_TableData.ComputeNewTable(desc, s.pocketWidth);
+    SetBDETableParameters(s, desc.feltType, desc.tableType);
+    SetupBallLayouts();
+  }
   Geometry().SetupTableGeometry();
   w.match = std::make_unique<flowtest::MatchWorld>();
   w.option = std::make_unique<GameOption>();
@@ -197,6 +220,12 @@ SoakMatch::~SoakMatch() {
   w.option.reset();
   w.match.reset();
   UI_Free_Database();
+  if (w.savedSettings) {
+    SetCurrentTableSettings(*w.savedSettings);
+    *GetBDECorePhysics() = w.savedCore;
+    *GetBDERailPhysics() = w.savedCushion;
+    bde_set_parameters(GetBDECorePhysics());
+  }
   flowtest::DrivenClock::Uninstall();
 }
 

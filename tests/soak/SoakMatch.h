@@ -43,8 +43,10 @@ struct SoakOutcome {
 
 class SoakMatch {
  public:
-  // Table for the game type; skill profile of both computer players.
-  SoakMatch(int gameType, int profile);
+  // Table for the game type; skill profile of both computer players; the
+  // table's preset (0 Novice, 1 Club, 2 Tournament), or -1 for the physical
+  // defaults the other cases play on.
+  SoakMatch(int gameType, int profile, int preset = -1);
   ~SoakMatch();
   SoakMatch(const SoakMatch&) = delete;
   SoakMatch& operator=(const SoakMatch&) = delete;

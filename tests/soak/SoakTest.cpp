@@ -5,6 +5,7 @@
 // back to the same rests shot by shot, and nothing failed to load.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ostream>
@@ -28,11 +29,15 @@ struct SoakCase {
   // players' goals of balls, kind 2 a head start of points for the player in
   // the slot. The long races are played both without one, rated, and with one.
   GameHandicap handicap{};
+  int preset = -1;  // the table's preset (0 Novice, 1 Club, 2 Tournament); -1 the physical defaults
 };
 
 // Races of one game; the points games to a few points.
 const SoakCase kCases[] = {
     {GT_STRAIGHT_POOL, "StraightPool", 5, 300, false},
+    // As the Demo plays it (to 16 points, strong players), on the table presets.
+    {GT_STRAIGHT_POOL, "StraightPoolDemoNovice", 16, 600, true, {}, 0},
+    {GT_STRAIGHT_POOL, "StraightPoolDemoTournament", 16, 600, true, {}, 2},
     {GT_NINE_BALL, "NineBall", 0, 300, false},
     {GT_ROTATION, "Rotation", 0, 300, false},
     {GT_TEN_BALL, "TenBall", 0, 300, true},
@@ -80,8 +85,8 @@ void CheckRecordsAndPlayback(soak::SoakMatch& m) {
   std::string why;
   std::vector<soak::TableRest> replayed;
   ASSERT_TRUE(m.PlayBack(&replayed, &why)) << why;
-  ASSERT_EQ(replayed.size(), m.Rests().size()) << "shots played back";
-  for (size_t s = 0; s < replayed.size(); ++s) {
+  // The shots both played first: a playback that parted from the match shows where.
+  for (size_t s = 0; s < std::min(replayed.size(), m.Rests().size()); ++s) {
     for (int b = 0; b < kBallDisplayCount; ++b) {
       const BallDisplayState &a = m.Rests()[s][b], &r = replayed[s][b];
       ASSERT_EQ(a.d_status == BALL_OFF_TABLE, r.d_status == BALL_OFF_TABLE) << "shot " << s << " ball " << b;
@@ -90,15 +95,16 @@ void CheckRecordsAndPlayback(soak::SoakMatch& m) {
         ASSERT_NEAR(a.d_loc[k], r.d_loc[k], kRestTolerance) << "shot " << s << " ball " << b;
     }
   }
+  ASSERT_EQ(replayed.size(), m.Rests().size()) << "shots played back\n" << m.Trace(m.Rests().size());
 }
 
 void PlayAndCheck(const SoakCase& c) {
   Opponent::SetSkillLevel(c.strong ? 3 : 1);
-  soak::SoakMatch m(c.gameType, c.strong ? kStrongProfile : kWeakProfile);
+  soak::SoakMatch m(c.gameType, c.strong ? kStrongProfile : kWeakProfile, c.preset);
   m.Start(1, c.pointGoal, c.handicap);
   const int ratings[2] = {m.Stat(0, STAT_RATING), m.Stat(1, STAT_RATING)};
   const soak::SoakOutcome out = m.Play(c.maxShots);
-  std::printf("soak %-17s %4d shots, winner %d, games %d-%d, score %d-%d\n", c.name, out.shots, out.winner,
+  std::printf("soak %-26s %4d shots, winner %d, games %d-%d, score %d-%d\n", c.name, out.shots, out.winner,
               out.games[0], out.games[1], out.score[0], out.score[1]);
   ASSERT_TRUE(out.ended) << c.name << " did not end within " << c.maxShots << " shots\n" << m.Trace(30);
   ASSERT_GE(out.winner, 0);
@@ -137,7 +143,7 @@ TEST(SoakPractice, ShotsPlayAndTheRecordingPlaysBack) {
   soak::SoakMatch m(GT_PRACTICE, kWeakProfile);
   m.Start(1, 0);
   const soak::SoakOutcome out = m.Play(6);
-  std::printf("soak %-17s %4d shots, no winner\n", "Practice", out.shots);
+  std::printf("soak %-26s %4d shots, no winner\n", "Practice", out.shots);
   EXPECT_EQ(out.shots, 6);
   EXPECT_FALSE(out.ended);
   m.Leave();

@@ -64,6 +64,8 @@ class uiTextList : public uiWnd {
   int32_t m_highest = 0;
 
   const geRect& GetPrevHit() const { return m_prevHit; }
+  // Where the current row's text is drawn: a longer one is cut to it.
+  const geRect& GetValueRect() const { return m_value; }
   const geRect& GetNextHit() const { return m_nextHit; }
   uiPictureButton* GetButton(int next) const { return next ? m_next : m_prev; }
 

@@ -45,8 +45,11 @@ inline void CaptionsThatDoNotFit(uiWnd* w, std::vector<std::string>* out, bool p
     }
   }
   if (auto* list = dynamic_cast<uiTextList*>(w); shown && d && font && list) {
-    const geRect &prev = list->GetPrevHit(), &next = list->GetNextHit();
-    const int room = next.left - prev.right;
+    // The room the list draws its value in (it cuts a longer one with dots),
+    // or, where it does not bound it, the room between its arrows.
+    const geRect &prev = list->GetPrevHit(), &next = list->GetNextHit(), &value = list->GetValueRect();
+    const bool bounded = (list->GetExStyle() & UI_TLSX_RIGHTARROW) && value.right > value.left;
+    const int room = bounded ? value.right - value.left : next.left - prev.right;
     for (int32_t i = 0; i < list->GetCount() && room > 0; ++i) {
       char text[260] = "";
       list->GetText(i, text, sizeof(text));

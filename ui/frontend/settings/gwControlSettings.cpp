@@ -21,12 +21,14 @@ bool gwControlSettings::CreateDlg(geDisplay* display, geInput* input, geLang* la
   m_background = MakeRow({46}, "Background", 0, 3);
   m_training = MakeRow({28, 44, 45}, "Training", 0, 4);
   m_statusHud = MakeRow({41}, "Status HUD", 1, 1);
+  // The two font boxes are a little wider than half a row: "Normal" fits
+  // between their arrows.
   m_gameFont =
-      MakeRowAt({40}, "Game Font", geRect{21408, 6357, 29856, 9002}, geRect{21536, 9002, 29920, 11648},
-                geRect{20896, 8917, 30368, 11562}, true, 0x10000A11);
+      MakeRowAt({40}, "Game Font", geRect{21408, 6357, 29856, 9002}, geRect{21152, 9002, 30304, 11648},
+                geRect{20512, 8917, 30752, 11562}, true, 0x10000A11);
   m_chatFont =
-      MakeRowAt({42}, "Chat Font", geRect{32288, 6357, 40736, 9002}, geRect{32352, 9002, 40736, 11562},
-                geRect{31776, 8917, 41248, 11562}, true, 0x10000A11);
+      MakeRowAt({42}, "Chat Font", geRect{32288, 6357, 40736, 9002}, geRect{31968, 9002, 41120, 11562},
+                geRect{31392, 8917, 41632, 11562}, true, 0x10000A11);
   m_scaleMenus = MakeRow({53}, "Scale Menus", 1, 3);
   m_prompting = MakeRow({48}, "Prompting", 1, 4);
   uiWnd* ring[7] = {m_feltDetail, m_tableColor, m_background, m_training,

@@ -94,6 +94,9 @@ uiTextList* gwSettingsPage::MakeRowAt(const RowIds& ids, const char* label, cons
   uiWnd* box = fe::Make<uiPicture>(d, this, UI_TYPE_PICTURE, boxRect, ids.box, "", "Verdana11K0_AA",
                                    "QuickPlay_Window.tga", (boxStyle & ~UI_WS_VISIBLE) | shown, 0x200000);
   if (box) {
+    // The frame keeps both its ends at any width (cut to a narrow box it
+    // would lose its right end).
+    static_cast<uiPicture*>(box)->SetStretchedMiddle(true);
     box->SetTextColor(0xFFFFFF00);
     box->SetShadowColor(0xCC000000);
     box->SetShadowOffset(15, 30);
