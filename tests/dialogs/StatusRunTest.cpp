@@ -5,7 +5,7 @@
 
 #include "dialogs/status/gwStatus.h"
 #include "tests/dialogs/StatusTestSupport.h"
-#include "tests/match/RulesPocketShots.h"
+#include "tests/match/rules/RulesPocketShots.h"
 
 using namespace statustest;
 

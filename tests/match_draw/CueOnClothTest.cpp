@@ -26,7 +26,7 @@
 #include "render/scene/MeshFactory.h"
 #include "render/scene/RoomDesc.h"
 #include "render/scene/SpecMesh.h"
-#include "tests/match/CueTestSupport.h"
+#include "tests/match/cues/CueTestSupport.h"
 #include "tests/platform/GfxFixture.h"
 #include "tests/render/TestBallLight.h"
 #include "tests/support/FixtureLinks.h"

@@ -18,7 +18,7 @@
 #include "render/scene/LMMesh.h"
 #include "render/scene/MeshFactory.h"
 #include "render/scene/SpecMesh.h"
-#include "tests/match/CueTestSupport.h"
+#include "tests/match/cues/CueTestSupport.h"
 #include "tests/platform/GfxFixture.h"
 #include "tests/support/Skip.h"
 

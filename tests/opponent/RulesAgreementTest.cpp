@@ -16,8 +16,8 @@
 #include "opponent/geometry/Geometry.h"
 #include "opponent/geometry/ShotIdea.h"
 #include "opponent/ideas/Ideas.h"
-#include "tests/match/RulesCaromShots.h"
-#include "tests/match/RulesPocketShots.h"
+#include "tests/match/rules/RulesCaromShots.h"
+#include "tests/match/rules/RulesPocketShots.h"
 
 namespace {
 

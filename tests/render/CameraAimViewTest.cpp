@@ -10,7 +10,7 @@
 #include "render/camera/CameraLinkImpl.h"
 #include "render/camera/ViewLinkImpl.h"
 #include "render/camera/ViewMath.h"
-#include "tests/match/CueTestSupport.h"
+#include "tests/match/cues/CueTestSupport.h"
 #include "tests/support/FixtureLinks.h"
 
 using namespace viewmath;

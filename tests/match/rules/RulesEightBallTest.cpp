@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/match/EightBallShots.h"
+#include "tests/match/rules/EightBallShots.h"
 
 namespace {
 

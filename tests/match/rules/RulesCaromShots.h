@@ -4,7 +4,7 @@
 // the scenarios that use it).
 #include <cmath>
 
-#include "tests/match/EightBallShots.h"
+#include "tests/match/rules/EightBallShots.h"
 
 namespace caromshots {
 

@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "tests/match/RulesCaromShots.h"
-#include "tests/match/RulesPocketShots.h"
+#include "tests/match/rules/RulesCaromShots.h"
+#include "tests/match/rules/RulesPocketShots.h"
 
 namespace {
 

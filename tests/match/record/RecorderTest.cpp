@@ -15,7 +15,7 @@
 #include "match/record/MatchState.h"
 #include "match/record/Recorder.h"
 #include "tests/match/FlowTestSupport.h"
-#include "tests/match/RecordTestSupport.h"
+#include "tests/match/record/RecordTestSupport.h"
 #include "tests/support/LogCapture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "match/game/SetupBallLayouts.h"
 #include "match/links/OpponentLink.h"
-#include "tests/match/EightBallShots.h"
+#include "tests/match/rules/EightBallShots.h"
 
 namespace {
 

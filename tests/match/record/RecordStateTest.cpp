@@ -19,7 +19,7 @@
 #include "match/record/MatchStateLink.h"
 #include "match/record/MatchStateRecord.h"
 #include "tests/match/FlowTestSupport.h"
-#include "tests/match/RecordTestSupport.h"
+#include "tests/match/record/RecordTestSupport.h"
 #include "tests/support/LogCapture.h"
 
 namespace {

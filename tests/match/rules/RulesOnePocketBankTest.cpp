@@ -2,7 +2,7 @@
 // checked against the tally it was built for.
 #include <gtest/gtest.h>
 
-#include "tests/match/RulesPocketShots.h"
+#include "tests/match/rules/RulesPocketShots.h"
 
 namespace {
 

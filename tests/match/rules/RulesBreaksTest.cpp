@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/math/geRandom.h"
-#include "tests/match/RulesPocketShots.h"
+#include "tests/match/rules/RulesPocketShots.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "tests/match/EightBallShots.h"
+#include "tests/match/rules/EightBallShots.h"
 
 namespace pocketshots {
 

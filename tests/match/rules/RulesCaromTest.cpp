@@ -7,7 +7,7 @@
 #include <cmath>
 #include <functional>
 
-#include "tests/match/RulesCaromShots.h"
+#include "tests/match/rules/RulesCaromShots.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "tests/match/EightBallShots.h"
+#include "tests/match/rules/EightBallShots.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "match/links/LinkSlot.h"
 #include "physics/table/TableData.h"
-#include "tests/match/CueTestSupport.h"
+#include "tests/match/cues/CueTestSupport.h"
 
 using namespace cuetest;
 

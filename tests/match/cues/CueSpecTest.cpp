@@ -7,7 +7,7 @@
 #include "match/control/Control.h"
 #include "match/links/ChatLink.h"
 #include "physics/table/TableData.h"
-#include "tests/match/CueTestSupport.h"
+#include "tests/match/cues/CueTestSupport.h"
 
 using namespace cuetest;
 

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "match/game/SetupBallLayouts.h"
-#include "tests/match/EightBallShots.h"
+#include "tests/match/rules/EightBallShots.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The near clipping distance and the ghost-ball slot, headless.
 #include "match/cues/CueDisplay.h"
 #include "physics/table/TableData.h"
-#include "tests/match/CueTestSupport.h"
+#include "tests/match/cues/CueTestSupport.h"
 
 using namespace cuetest;
 

@@ -1,6 +1,6 @@
 // The cue on the table for each turn: cue cases, shot kinds, game types,
 // shafts, the recorded override, and the lazily built stick models.
-#include "tests/match/CueTestSupport.h"
+#include "tests/match/cues/CueTestSupport.h"
 
 using namespace cuetest;
 

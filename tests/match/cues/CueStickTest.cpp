@@ -4,7 +4,7 @@
 
 #include "match/cues/Matrix43.h"
 #include "physics/table/TableData.h"
-#include "tests/match/CueTestSupport.h"
+#include "tests/match/cues/CueTestSupport.h"
 
 using namespace cuetest;
 

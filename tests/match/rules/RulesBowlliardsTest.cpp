@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "tests/match/RulesPocketShots.h"
+#include "tests/match/rules/RulesPocketShots.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
