@@ -4,7 +4,7 @@
 
 #include "dialogs/setup/QuickPlayTexts.h"
 #include "dialogs/setup/gwQuickPlay2.h"
-#include "tests/dialogs/QuickPlayTestSupport.h"
+#include "tests/dialogs/setup/QuickPlayTestSupport.h"
 #include "ui/toolkit/uiComboBox.h"
 #include "ui/toolkit/uiListBox.h"
 #include "ui/toolkit/uiTextList.h"

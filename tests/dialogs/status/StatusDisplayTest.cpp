@@ -12,7 +12,7 @@
 #include "engine/image/geJPEG.h"
 #include "match/aids/CommandContextLink.h"
 #include "match/control/Control.h"
-#include "tests/dialogs/StatusTestSupport.h"
+#include "tests/dialogs/status/StatusTestSupport.h"
 
 using namespace statustest;
 

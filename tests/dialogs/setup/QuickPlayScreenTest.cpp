@@ -13,7 +13,7 @@
 #include "dialogs/setup/gwGameRules.h"
 #include "dialogs/setup/gwNewPlayer.h"
 #include "dialogs/setup/gwQuickPlay2.h"
-#include "tests/dialogs/QuickPlayTestSupport.h"
+#include "tests/dialogs/setup/QuickPlayTestSupport.h"
 #include "tests/ui/toolkit/CaptionFit.h"
 #include "tests/ui/toolkit/DisplayWindowFixture.h"
 #include "tests/ui/toolkit/SdlTestEvents.h"

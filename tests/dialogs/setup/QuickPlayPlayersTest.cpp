@@ -8,7 +8,7 @@
 #include "dialogs/setup/gwEditPlayer.h"
 #include "dialogs/setup/gwNewPlayer.h"
 #include "dialogs/setup/gwQuickPlay2.h"
-#include "tests/dialogs/QuickPlayTestSupport.h"
+#include "tests/dialogs/setup/QuickPlayTestSupport.h"
 #include "ui/toolkit/uiEditBox.h"
 #include "ui/toolkit/uiTextList.h"
 

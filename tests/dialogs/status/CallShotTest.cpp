@@ -5,7 +5,7 @@
 
 #include "dialogs/status/CallShotRules.h"
 #include "dialogs/status/gwCallShot.h"
-#include "tests/dialogs/StatusTestSupport.h"
+#include "tests/dialogs/status/StatusTestSupport.h"
 #include "ui/toolkit/uiPictureButton.h"
 
 using namespace statustest;

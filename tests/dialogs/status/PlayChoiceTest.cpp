@@ -1,7 +1,7 @@
 // The play-choice prompt: which buttons show, what every answer asks of the
 // game procedure, and what the box restores when it closes.
 #include "dialogs/status/gwPlayChoice.h"
-#include "tests/dialogs/StatusTestSupport.h"
+#include "tests/dialogs/status/StatusTestSupport.h"
 
 using namespace statustest;
 

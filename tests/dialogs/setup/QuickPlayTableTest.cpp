@@ -5,7 +5,7 @@
 
 #include "dialogs/setup/gwCustomTable.h"
 #include "physics/table/TableParameters.h"
-#include "tests/dialogs/QuickPlayTestSupport.h"
+#include "tests/dialogs/setup/QuickPlayTestSupport.h"
 #include "ui/toolkit/uiTextList.h"
 
 using namespace qptest;

@@ -13,7 +13,7 @@
 #include "engine/files/geARKMan.h"
 #include "platform/gfx/gfxDevice.h"
 #include "platform/window/rhWindow.h"
-#include "tests/dialogs/StatusTestSupport.h"
+#include "tests/dialogs/status/StatusTestSupport.h"
 #include "tests/platform/GfxFixture.h"
 #include "tests/support/Skip.h"
 #include "tests/support/TestPicture.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "dialogs/status/gwStatus.h"
-#include "tests/dialogs/StatusTestSupport.h"
+#include "tests/dialogs/status/StatusTestSupport.h"
 #include "tests/match/rules/RulesPocketShots.h"
 
 using namespace statustest;

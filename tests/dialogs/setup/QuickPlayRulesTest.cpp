@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "dialogs/setup/gwGameRules.h"
-#include "tests/dialogs/QuickPlayTestSupport.h"
+#include "tests/dialogs/setup/QuickPlayTestSupport.h"
 #include "ui/toolkit/uiTextList.h"
 
 using namespace qptest;

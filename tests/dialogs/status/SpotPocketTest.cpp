@@ -3,7 +3,7 @@
 #include "dialogs/status/gwSpotPocket.h"
 #include "dialogs/status/gwSpotPocketEB.h"
 #include "dialogs/status/gwSpotPocketSnooker.h"
-#include "tests/dialogs/StatusTestSupport.h"
+#include "tests/dialogs/status/StatusTestSupport.h"
 
 using namespace statustest;
 
