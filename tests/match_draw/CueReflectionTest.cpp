@@ -22,7 +22,7 @@
 #include "render/scene/SpecMesh.h"
 #include "tests/match/cues/CueTestSupport.h"
 #include "tests/platform/GfxFixture.h"
-#include "tests/render/TestBallLight.h"
+#include "tests/render/balls/TestBallLight.h"
 #include "tests/support/Skip.h"
 #include "tests/support/TestPicture.h"
 

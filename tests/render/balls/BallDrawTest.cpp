@@ -27,7 +27,7 @@
 #include "render/camera/ViewMath.h"
 #include "render/scene/SpecMesh.h"
 #include "tests/platform/GfxFixture.h"
-#include "tests/render/TestBallLight.h"
+#include "tests/render/balls/TestBallLight.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Skip.h"
 #include "tests/support/TestPicture.h"
