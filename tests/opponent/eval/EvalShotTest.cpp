@@ -5,7 +5,7 @@
 #include <cmath>
 #include <functional>
 
-#include "tests/opponent/EvalTestSupport.h"
+#include "tests/opponent/eval/EvalTestSupport.h"
 
 using namespace evaltest;
 

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "physics/bde.h"
-#include "tests/opponent/EvalTestSupport.h"
+#include "tests/opponent/eval/EvalTestSupport.h"
 
 using namespace evaltest;
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "tests/opponent/EvalTestSupport.h"
+#include "tests/opponent/eval/EvalTestSupport.h"
 
 using namespace evaltest;
 

@@ -5,7 +5,7 @@
 
 #include "match/game/SetupBallLayouts.h"
 #include "physics/table/TableData.h"
-#include "tests/opponent/SearchTestSupport.h"
+#include "tests/opponent/search/SearchTestSupport.h"
 #include "tests/support/LogCapture.h"
 
 using namespace searchtest;

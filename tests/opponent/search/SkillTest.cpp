@@ -1,7 +1,7 @@
 // Skill levels, classes and the spread of a planned stroke.
 #include <cmath>
 
-#include "tests/opponent/SearchTestSupport.h"
+#include "tests/opponent/search/SearchTestSupport.h"
 
 using namespace searchtest;
 

@@ -5,7 +5,7 @@
 
 #include "match/links/CueLink.h"
 #include "opponent/search/Shot.h"
-#include "tests/opponent/SearchTestSupport.h"
+#include "tests/opponent/search/SearchTestSupport.h"
 
 using namespace searchtest;
 

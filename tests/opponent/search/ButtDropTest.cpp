@@ -9,7 +9,7 @@
 #include "match/links/CueLink.h"
 #include "opponent/search/OpponentContext.h"
 #include "physics/table/TableData.h"
-#include "tests/opponent/SearchTestSupport.h"
+#include "tests/opponent/search/SearchTestSupport.h"
 
 using namespace searchtest;
 

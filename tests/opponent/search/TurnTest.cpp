@@ -4,7 +4,7 @@
 
 #include "match/control/Control.h"
 #include "match/links/GameProcLink.h"
-#include "tests/opponent/SearchTestSupport.h"
+#include "tests/opponent/search/SearchTestSupport.h"
 
 using namespace searchtest;
 

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "match/game/SetupBallLayouts.h"
-#include "tests/opponent/EvalTestSupport.h"
+#include "tests/opponent/eval/EvalTestSupport.h"
 
 using namespace evaltest;
 

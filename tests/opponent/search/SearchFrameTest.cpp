@@ -4,7 +4,7 @@
 #include <cstring>
 #include <thread>
 
-#include "tests/opponent/SearchTestSupport.h"
+#include "tests/opponent/search/SearchTestSupport.h"
 #include "tests/support/LogCapture.h"
 
 using namespace searchtest;

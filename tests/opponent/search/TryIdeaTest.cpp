@@ -3,7 +3,7 @@
 #include "match/cues/CueIntersect.h"
 #include "match/cues/CueStick.h"
 #include "opponent/search/OpponentContext.h"
-#include "tests/opponent/SearchTestSupport.h"
+#include "tests/opponent/search/SearchTestSupport.h"
 
 using namespace searchtest;
 
