@@ -14,7 +14,7 @@
 #include "engine/time/geGameClock.h"
 #include "engine/time/geTimer.h"
 #include "platform/time/PerformanceCounter.h"
-#include "tests/app/SoundTestWave.h"
+#include "tests/app/sound/SoundTestWave.h"
 
 namespace {
 

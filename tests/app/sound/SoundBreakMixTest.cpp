@@ -17,7 +17,7 @@
 #include "physics/bde.h"
 #include "platform/sound/SoundBuffer.h"
 #include "platform/sound/SoundMixer.h"
-#include "tests/app/SoundTestWave.h"
+#include "tests/app/sound/SoundTestWave.h"
 #include "tests/match/FlowTestSupport.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "app/sound/SoundSystem.h"
 #include "engine/time/geGameClock.h"
 #include "platform/sound/SoundMixer.h"
-#include "tests/app/SoundTestWave.h"
+#include "tests/app/sound/SoundTestWave.h"
 #include "tests/support/TestSupport.h"
 
 using rhtest::Chunk;
