@@ -19,7 +19,7 @@
 #include "render/scene/MeshFactory.h"
 #include "render/scene/SpecMesh.h"
 #include "tests/match/cues/CueTestSupport.h"
-#include "tests/platform/GfxFixture.h"
+#include "tests/platform/gfx/GfxFixture.h"
 #include "tests/support/Skip.h"
 
 namespace cuetest {

@@ -23,7 +23,7 @@
 #include "render/scene/Scene.h"
 #include "render/scene/SpecMesh.h"
 #include "tests/dialogs/status/StatusTestSupport.h"
-#include "tests/platform/GfxFixture.h"
+#include "tests/platform/gfx/GfxFixture.h"
 #include "tests/support/Skip.h"
 #include "tests/support/TestPicture.h"
 

@@ -14,7 +14,7 @@
 #include "platform/gfx/gfxDevice.h"
 #include "platform/window/rhWindow.h"
 #include "tests/dialogs/status/StatusTestSupport.h"
-#include "tests/platform/GfxFixture.h"
+#include "tests/platform/gfx/GfxFixture.h"
 #include "tests/support/Skip.h"
 #include "tests/support/TestPicture.h"
 

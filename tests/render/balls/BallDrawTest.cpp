@@ -26,7 +26,7 @@
 #include "render/camera/Camera.h"
 #include "render/camera/ViewMath.h"
 #include "render/scene/SpecMesh.h"
-#include "tests/platform/GfxFixture.h"
+#include "tests/platform/gfx/GfxFixture.h"
 #include "tests/render/balls/TestBallLight.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Skip.h"

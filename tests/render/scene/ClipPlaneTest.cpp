@@ -16,7 +16,7 @@
 #include "platform/gfx/gfxDevice.h"
 #include "platform/window/rhWindow.h"
 #include "render/scene/ClipPlaneEffect.h"
-#include "tests/platform/GfxFixture.h"
+#include "tests/platform/gfx/GfxFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Skip.h"
 #include "tests/support/TestSupport.h"

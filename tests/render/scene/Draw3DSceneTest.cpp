@@ -32,7 +32,7 @@
 #include "render/scene/SceneTrackingDraw.h"
 #include "render/scene/SpecMesh.h"
 #include "tests/match_draw/CueSceneFixture.h"
-#include "tests/platform/GfxFixture.h"
+#include "tests/platform/gfx/GfxFixture.h"
 #include "tests/support/FixtureLinks.h"
 #include "tests/support/TestPicture.h"
 

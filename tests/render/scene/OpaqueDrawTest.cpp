@@ -7,7 +7,7 @@
 
 #include "platform/gfx/gfxTexture.h"
 #include "render/scene/OpaqueDraw.h"
-#include "tests/platform/GfxFixture.h"
+#include "tests/platform/gfx/GfxFixture.h"
 
 namespace {
 

@@ -48,7 +48,7 @@
 #include "render/table/PoolTableBed.h"
 #include "render/table/TableGraphics.h"
 #include "tests/physics/TableTestSupport.h"
-#include "tests/platform/GfxFixture.h"
+#include "tests/platform/gfx/GfxFixture.h"
 #include "tests/render/RoomSceneFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestSupport.h"

@@ -14,7 +14,7 @@
 #include "platform/gfx/gfxMath.h"
 #include "platform/gfx/gfxSurface.h"
 #include "platform/gfx/gfxTexture.h"
-#include "tests/platform/GfxFixture.h"
+#include "tests/platform/gfx/GfxFixture.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "platform/gfx/gfxTexture.h"
 #include "platform/gfx/gfxVertexBuffer.h"
 #include "platform/gfx/gfxVertexDeclaration.h"
-#include "tests/platform/GfxFixture.h"
+#include "tests/platform/gfx/GfxFixture.h"
 
 namespace {
 

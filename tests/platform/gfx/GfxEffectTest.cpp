@@ -9,7 +9,7 @@
 #include "platform/gfx/gfxCubeTexture.h"
 #include "platform/gfx/gfxEffect.h"
 #include "platform/gfx/gfxTexture.h"
-#include "tests/platform/GfxFixture.h"
+#include "tests/platform/gfx/GfxFixture.h"
 
 namespace {
 

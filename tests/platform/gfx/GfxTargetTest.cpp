@@ -8,7 +8,7 @@
 #include "platform/gfx/gfxCubeTexture.h"
 #include "platform/gfx/gfxEffect.h"
 #include "platform/gfx/gfxSurface.h"
-#include "tests/platform/GfxFixture.h"
+#include "tests/platform/gfx/GfxFixture.h"
 
 namespace {
 struct V {

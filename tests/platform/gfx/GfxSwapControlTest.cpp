@@ -4,7 +4,7 @@
 #include <SDL2/SDL.h>
 
 #include "platform/gfx/gfxSwapControl.h"
-#include "tests/platform/GfxFixture.h"
+#include "tests/platform/gfx/GfxFixture.h"
 
 namespace {
 
