@@ -35,9 +35,6 @@ class Trainer {
   static int FirstExercise(int course);
   static int LastExercise(int course);
   static int CourseBit(int course);
-  static const char* ExerciseTitle(int exercise);
-  static const char* ExerciseBody(int exercise);
-  static const char* ExerciseFile(int exercise);
 
   Trainer(int opener, int course, geDisplay* display, geInput* input, geLang* lang);
   ~Trainer();

@@ -55,8 +55,6 @@ class Camera {
   void GetViewportSize(int32_t* w, int32_t* h) const;
   Vec3 ToViewSpace(const Vec3& v) const;
   void ClearChanged();
-  // 0 view, 1 position, 2 orientation.
-  bool IsChanged(int which) const;
 
   // --- setters that reach the display
   int SetView(const CameraView& view);
