@@ -67,7 +67,6 @@ class Trainer {
   int GetAidUsed() const { return m_AidUsed; }
   int GetOpener() const { return m_Opener; }
   int GetLastResult() const { return m_LastResult; }
-  const char* GetDiagnosis() const { return m_Diagnosis; }
   // The used fields the key control sets.
   int zoomUsed = 0;
   int overheadUsed = 0;

@@ -115,7 +115,6 @@ class Camera {
 
   // --- changed flags
   bool ViewChanged() const { return m_viewChanged != 0; }
-  bool PositionChanged() const { return m_positionChanged != 0; }
   bool OrientationChanged() const { return m_orientationChanged != 0; }
   void SetAllChanged();
   void SetDisplay(geDisplayD3D* display) { m_display = display; }
