@@ -101,7 +101,6 @@ class FrameD3DApp : public FrameApp, public geDisplayD3D {
   bool PutMouseEventBuffer(const MouseRingEvent& event);
   bool GetMouseEventBuffer(MouseRingEvent* out);
   bool TakeMouseEvent(MouseRingEvent* out);
-  void EmptyMouseEventBuffer() { m_eventRing.Empty(); }
   void GameCursor(bool on, const gePoint* position = nullptr);
   void SetGameCursorPosition(int x, int y);
   // The cursor and the system pointer put at a point of the client (the
@@ -141,14 +140,10 @@ class FrameD3DApp : public FrameApp, public geDisplayD3D {
   void SetActiveFlag(int active) { m_active = active; }
   int GetRenderMode() const { return m_renderMode; }
   bool IsQuitting() const { return m_quit != 0; }
-  bool IsWindowed() const { return m_windowed != 0; }
-  float GetFramePeriod() const { return m_framePeriod; }
   void SetFramePeriod(float seconds) { m_framePeriod = seconds; }
-  bool GetVSync() const { return m_vsync != 0; }
   double GetLapSeconds() const;
   uint32_t GetFineElapsed() const;
   uint32_t GetGameElapsed() const;
-  bool GetRawCapture() const { return m_rawCapture; }
   void SetRawCapture(bool on) { m_rawCapture = on; }
   geTimer* GetGameTimer() const { return m_gameTimer; }
   geTimer* GetFineTimer() const { return m_fineTimer; }
@@ -158,10 +153,8 @@ class FrameD3DApp : public FrameApp, public geDisplayD3D {
   int InitState() const { return m_initState; }
   // A mouse button (its key code) is held now.
   bool IsMouseButtonDown(uint16_t code) const;
-  bool IsPosting() const { return m_posting; }
   void SetPosting(bool on) { m_posting = on; }
   void SetSceneOnly(bool on) { m_sceneOnly = on; }
-  bool IsSceneOnly() const { return m_sceneOnly; }
 
   // ---- graphics performance test
   void GraphicsPerformanceTest(bool openSettings);
@@ -189,7 +182,6 @@ class FrameD3DApp : public FrameApp, public geDisplayD3D {
   MouseRing<MouseRawSample>& RawRing() { return m_rawRing; }
   MouseRing<MouseRingEvent>& EventRing() { return m_eventRing; }
   // The desktop as Init found it.
-  int DesktopBits() const { return m_desktopBits; }
   void SetDesktopBitsForTest(int bits) { m_desktopBits = bits; }
 
   // Sleeps the frame limiter's nap (tests replace it).

@@ -18,7 +18,6 @@ class MouseRing {
   }
   void Free() { Allocate(0); }
   uint32_t Size() const { return (uint32_t)m_entries.size(); }
-  bool IsAllocated() const { return !m_entries.empty(); }
 
   // Producer side. False when the ring is full (the entry is dropped).
   bool Put(const T& entry) {

@@ -22,8 +22,6 @@ class OppGeometryLink : public GeometryLink {
   int32_t FindCrotchArea(int32_t ball) override;
   int32_t IsInCrotchArea(double x, double z, int32_t area) override;
 
-  Geometry& GetGeometry() { return m_Geometry; }
-
  private:
   Geometry m_Geometry;
 };

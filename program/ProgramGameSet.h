@@ -26,10 +26,6 @@ class ProgramGameSet : public GameSetLink {
   // A demo match ends any tournament (program/ProgramCareers.cpp).
   void ClearTourney() override;
 
-  const PendingPlayer& DemoPlayer(int slot) const { return m_demo[slot & 1]; }
-  // The roster indexes of the demo's two computer players (-1 none).
-  int32_t DemoRosterIndex(int slot) const { return m_demoIndex[slot & 1]; }
-
  private:
   PendingPlayer m_demo[2];
   int32_t m_demoIndex[2] = {-1, -1};

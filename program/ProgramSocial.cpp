@@ -53,8 +53,6 @@ FramePoster g_poster;
 
 }  // namespace
 
-SocialPoster& ProgramSocialPoster() { return g_poster; }
-
 bool ProgramHost::SocialLoggedIn() { return g_FrmApp && g_FrmApp->FBIsLoggedIn(); }
 bool ProgramHost::SocialConnect() { return g_FrmApp && g_FrmApp->FBConnect(); }
 void ProgramHost::SocialLogout() {

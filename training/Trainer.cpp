@@ -41,15 +41,6 @@ bool Made(const TrainerShot& s, int pocket) { return (s.pocket[pocket] >> 1) & 1
 int Trainer::FirstExercise(int course) { return course >= 0 && course < 5 ? kFirst[course] : 0; }
 int Trainer::LastExercise(int course) { return course >= 0 && course < 5 ? kLast[course] : 0; }
 int Trainer::CourseBit(int course) { return course >= 0 && course < 5 ? 0x10 << course : 0; }
-const char* Trainer::ExerciseTitle(int e) {
-  return e >= 0 && e < kExerciseCount ? trainer::kExercises[e].title : "";
-}
-const char* Trainer::ExerciseBody(int e) {
-  return e >= 0 && e < kExerciseCount ? trainer::kExercises[e].body : "";
-}
-const char* Trainer::ExerciseFile(int e) {
-  return e >= 0 && e < kExerciseCount ? trainer::kExercises[e].file : "";
-}
 
 Trainer::Trainer(int opener, int course, geDisplay* display, geInput* input, geLang* lang)
     : m_Display(display),

@@ -35,9 +35,6 @@ class Trainer {
   static int FirstExercise(int course);
   static int LastExercise(int course);
   static int CourseBit(int course);
-  static const char* ExerciseTitle(int exercise);
-  static const char* ExerciseBody(int exercise);
-  static const char* ExerciseFile(int exercise);
 
   Trainer(int opener, int course, geDisplay* display, geInput* input, geLang* lang);
   ~Trainer();
@@ -70,7 +67,6 @@ class Trainer {
   int GetAidUsed() const { return m_AidUsed; }
   int GetOpener() const { return m_Opener; }
   int GetLastResult() const { return m_LastResult; }
-  const char* GetDiagnosis() const { return m_Diagnosis; }
   // The used fields the key control sets.
   int zoomUsed = 0;
   int overheadUsed = 0;

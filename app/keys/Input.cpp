@@ -61,8 +61,6 @@ void InputEnd() {
   g_captured = false;
 }
 
-bool IsInputStarted() { return g_initialised; }
-
 int SetMouseCapture(bool on) {
   if (!g_initialised) return 0;
   if (on == g_captured) return on;
@@ -133,13 +131,8 @@ int MouseCapture(bool hide) {
   return 1;
 }
 
-bool IsSystemCursorHidden() { return g_cursorHidden; }
-
 void SetViewportLink(ViewportLink* link) { g_viewport = link ? link : &g_baseViewport; }
-ViewportLink* GetViewportLink() { return g_viewport; }
 const ViewRect& GetViewportRect() { return g_game; }
-const ViewRect& GetClientViewRect() { return g_client; }
-const ViewRect& GetSceneViewport() { return g_scene; }
 double GetWindowEyeDistance() { return g_eyeDistance; }
 
 void UpdateViewport(bool resize) {

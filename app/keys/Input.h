@@ -21,7 +21,6 @@ inline bool IsWideCharacterCode(uint32_t code) { return (code & kKeyCharacter) !
 
 int InputStart();
 void InputEnd();
-bool IsInputStarted();
 int SetMouseCapture(bool on);
 bool IsMouseCaptured();
 // Stores a code; a full queue (63 unread) drops it (false).
@@ -33,7 +32,6 @@ int KeyQueueCount();
 bool IsCommandKeyDown(int command);
 bool IsKeyDown(uint16_t vk);
 int MouseCapture(bool hide);
-bool IsSystemCursorHidden();
 
 // What the viewport set-up tells the camera; the camera installs it.
 class ViewportLink {
@@ -56,11 +54,8 @@ class ViewportLink {
   }
 };
 void SetViewportLink(ViewportLink* link);
-ViewportLink* GetViewportLink();
 
 const ViewRect& GetViewportRect();
-const ViewRect& GetClientViewRect();
-const ViewRect& GetSceneViewport();
 double GetWindowEyeDistance();
 void UpdateViewport(bool resize);
 int SetupViewFOV();

@@ -63,7 +63,6 @@ class gwGameRules : public uiDlg {
   uiTextList* List(int id);
   // The label shown above a selector.
   const char* Label(int listId);
-  int CurrentHandicapType() const { return m_handicapType; }
 
  private:
   struct Specific;

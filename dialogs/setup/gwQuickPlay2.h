@@ -114,7 +114,6 @@ class gwQuickPlay2 : public uiDlg {
   // ---- state, for the opener and the tests
   const GameSettings& Settings() const { return m_settings; }
   const TableSettings& Table() const { return m_table; }
-  int PlayMode() const { return m_playMode; }
   int SkillLevel() const { return m_skill; }
   int PlayerCount() const { return m_playerCount; }
   const SetupSlot& Slot(int i) const { return m_slots[i]; }

@@ -46,10 +46,6 @@ class gwCallShot : public gwFSMsgBox {
   int Pocket() const { return m_pocket; }
   int Kind() const { return m_kind; }
   uint32_t AllowedBalls() const { return m_allowedBalls; }
-  uint32_t AllowedPockets() const { return m_allowedPockets; }
-  bool CancelAllowed() const { return m_cancelAllowed; }
-  bool SelectsBall() const { return m_selectBall; }
-  bool SelectsPocket() const { return m_selectPocket; }
   void SetDirectionMode(int mode) { m_directionMode = mode; }
 
  private:

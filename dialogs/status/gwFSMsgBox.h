@@ -42,7 +42,6 @@ class gwFSMsgBox : public uiDlg {
     if (answer >= 1 && answer <= 4) m_inUse[answer - 1] = inUse;
   }
   int32_t BandHeight() const { return m_bandHeight; }
-  bool In3DView() const { return m_view3D; }
 
   // ---- the box's own operations, overridden by the prompts
   virtual void OnInitDialog() {}

@@ -8,7 +8,6 @@ class gwPlayChoice : public gwFSMsgBox {
  public:
   void Setup(int promptId, const char* title, const char* body, const char* label1, const char* label2,
              const char* label3, const char* label4);
-  int PromptId() const { return m_promptId; }
 
   void OnInitDialog() override;
   void OnAnswer1() override { AnswerIfInUse(1); }

@@ -230,9 +230,8 @@ class gwStatus : public uiDlg {
   }
   const CardGeometry& ScorecardGeometry() const { return m_card; }
 
-  // For the tests and the frame: the font index and layout scale last chosen.
+  // For the tests and the frame: the font index last chosen.
   int FontIndex() const { return m_fontIndex; }
-  float LayoutScale() const { return m_layoutScaleX; }
 
  private:
   bool CreateControls(geDisplay* display);

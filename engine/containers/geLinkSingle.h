@@ -55,7 +55,6 @@ class geLinkSingle {
   virtual void DeleteAll();
 
   int GetCount() const { return m_count; }
-  bool IsReferenceList() const { return m_referenceList; }
 
  protected:
   bool m_referenceList;

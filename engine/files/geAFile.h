@@ -31,8 +31,6 @@ class geAFile : public geFile {
   int Size() override;
   int Tell() override;
 
-  uint32_t GetStart() const { return m_start; }
-
  private:
   // True (and the handle forgotten) once the archive has closed.
   bool Detached();

@@ -271,11 +271,6 @@ bool geARKMan::ReadArchiveId(const char* path, uint8_t id[16]) {
   return true;
 }
 
-int geARKMan::GetEntryCount(int archiveIndex) const {
-  if (archiveIndex < 0 || archiveIndex >= GetArchiveCount()) return 0;
-  return static_cast<int>(m_archives[static_cast<size_t>(archiveIndex)].directory.size());
-}
-
 const char* geARKMan::GetArchivePath(int archiveIndex) const {
   if (archiveIndex < 0 || archiveIndex >= GetArchiveCount()) return "";
   return m_archives[static_cast<size_t>(archiveIndex)].file->GetFileName();

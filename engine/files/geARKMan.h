@@ -72,7 +72,6 @@ class geARKMan {
 
   uint32_t GetLastResult() const { return m_lastResult; }
   int GetArchiveCount() const { return static_cast<int>(m_archives.size()); }
-  int GetEntryCount(int archiveIndex) const;
   const char* GetArchivePath(int archiveIndex) const;
 
  private:

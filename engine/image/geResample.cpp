@@ -183,8 +183,6 @@ void geSetResampleChannels(int count) {
   if (count >= 1 && count <= 4) g_resampleChannels = count;
 }
 
-int geGetResampleChannels() { return g_resampleChannels; }
-
 bool geResampleImageWithFilter(const uint32_t* source, int sourceWidth, int sourceHeight,
                                uint32_t* destination, int destinationWidth, int destinationHeight,
                                geResampleKernel filter, double support) {

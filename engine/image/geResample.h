@@ -22,7 +22,6 @@ double geFilterTriangle(double x);
 bool geGetResampleFilter(int number, geResampleKernel* kernel, double* support);
 // Number of 8-bit channels (1 to 4, from byte 0) of each 32-bit pixel the resampler processes.
 void geSetResampleChannels(int count);
-int geGetResampleChannels();
 
 bool geResampleImageWithFilter(const uint32_t* source, int sourceWidth, int sourceHeight,
                                uint32_t* destination, int destinationWidth, int destinationHeight,

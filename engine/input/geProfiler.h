@@ -32,8 +32,6 @@ class geProfiler {
 
   int GetCount() const { return m_count; }
   int64_t GetBest() const { return m_best; }
-  int64_t GetWorst() const { return m_worst; }
-  double GetAverage() const { return m_average; }
 
  private:
   geTimer* m_timer;

@@ -58,7 +58,6 @@ class geAnimPath {
 
   float GetDuration() const { return m_duration; }
   const std::vector<geAnimPathPosSegment>& PositionSegments() const { return m_positions; }
-  const std::vector<geAnimPathRotSegment>& RotationSegments() const { return m_rotations; }
 
  private:
   std::vector<geAnimPathPosSegment> m_positions;

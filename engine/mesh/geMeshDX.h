@@ -74,7 +74,6 @@ class geMeshDX : public geMesh {
   // The effect and declaration (A: position, normal, uv) the Detail draws use;
   // installed by the specular mesh's shader set-up, none until then.
   static void SetDetailEffect(gfxEffect* effect, gfxVertexDeclaration* declaration);
-  static gfxEffect* DetailEffect();
 
   geDisplay* m_display;
 

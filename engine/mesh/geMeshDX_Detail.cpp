@@ -59,8 +59,6 @@ void geMeshDX::SetDetailEffect(gfxEffect* effect, gfxVertexDeclaration* declarat
   s_detailDecl = declaration;
 }
 
-gfxEffect* geMeshDX::DetailEffect() { return s_detailEffect; }
-
 gfxEffect* geMeshDX::BeginDetail(const char* technique, const gfxMatrix* view) {
   if (!s_detailEffect || !m_visible || m_submeshes.empty() || !DeviceUsable()) return nullptr;
   gfxDevice* device = D3D()->GetDevice();

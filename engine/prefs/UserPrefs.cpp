@@ -28,7 +28,3 @@ int32_t UserPrefs::Get(int slot, bool fromDefaults) const {
 void UserPrefs::Set(int slot, int32_t value) {
   if (slot >= 0 && slot < UP_SLOT_COUNT) m_values[slot] = value;
 }
-
-void UserPrefs::SetDefault(int slot, int32_t value) {
-  if (slot >= 0 && slot < UP_SLOT_COUNT) m_defaults[slot] = value;
-}

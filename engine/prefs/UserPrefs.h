@@ -16,7 +16,6 @@ class UserPrefs {
   int32_t GetValue(int slot) const { return Get(slot, false); }
   // Writers store into a slot directly; nothing here touches the store.
   void Set(int slot, int32_t value);
-  void SetDefault(int slot, int32_t value);
   int32_t GetMouseStrokeSensitivity() const { return Get(UP_MOUSE_STROKE_SENSITIVITY); }
   int32_t GetMouseRotationSensitivity() const { return Get(UP_MOUSE_ROTATION_SENSITIVITY); }
   int32_t GetRotationSlew() const { return Get(UP_ROTATION_SLEW); }

@@ -35,7 +35,6 @@ class CueIntersect {
   // contact stays inside its miscue limit less kMiscueMargin: a clearance never
   // turns a stroke into a miscue. Where that tip does not clear, the butt rises.
   void SetMiscueLimit(const BDEStickSpec& spec) { m_tipLimit = MiscueFreeTipOffset(spec); }
-  double TipOffsetLimit() const { return m_tipLimit; }
   // The largest tip offset (ball radii from the centre) whose contact point,
   // by the physics' tip rule for the record's shape, lies within the record's
   // miscue limit less the margin.
@@ -43,7 +42,6 @@ class CueIntersect {
   static constexpr double kMiscueMargin = 0.05;
   uint8_t GetSideFlags() const { return m_sideFlags; }
   double NearestHit() const { return m_nearest; }
-  bool HitFlag() const { return m_hit; }
   // The stick the clearance uses; the current stick when none is set.
   void SetStick(const CueStick* stick) { m_fixedStick = stick; }
 

@@ -42,7 +42,6 @@ class rhARKMan {
   void CloseArchive(const char* folder, const char* archive, bool fullPath);
 
   uint32_t GetLastError() const { return m_lastError; }
-  bool FallbackUsed() const { return m_fallbackUsed; }
   int GetArchiveCount() const { return static_cast<int>(m_archives.size()); }
 
   // Lower case, '\' to '/', runs of separators as one, no trailing '/'

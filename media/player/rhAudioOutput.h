@@ -59,7 +59,6 @@ class rhBaseAudioOutput {
   int GetBlockSize() const { return m_blockSize; }
   bool IsClosed() const { return m_closed.load(); }
   int GetStoredVolume() const { return m_volume.load(); }
-  int GetFadeCurrent() const { return m_fadeCurrent.load(); }
 
  protected:
   static int Limit(int volume);
@@ -104,7 +103,6 @@ class rhAudioOutputDS : public rhBaseAudioOutput {
   int GetBufferDuration() const { return m_bufferDuration; }
   // The buffer's volume in hundredths of a decibel (0 full, -10,000 silent).
   int GetBufferVolume() const { return m_bufferVolume.load(); }
-  int GetClockCorrection() const { return m_clockCorrection.load(); }
   // Frames of the buffer heard since it was opened.
   uint64_t GetPlayedFrames() const;
   // Play and write cursors in the buffer's bytes.
@@ -163,7 +161,6 @@ class rhAudioOutputWav : public rhBaseAudioOutput {
   int BackFillSilence(bool wait) override;
   void FadeVolume(int target, int milliseconds) override;
 
-  bool IsStarted() const { return m_started.load(); }
   int GetLatency() const { return m_latency; }
   int GetDeviceWrites() const { return m_deviceWrites.load(); }
   // The device's progress: hands on the blocks the mixer has played (the

@@ -192,16 +192,13 @@ class rhBaseOutput {
 
   bool IsActive() const { return m_Active; }
   bool IsFullscreen() const { return m_Fullscreen != 0; }
-  bool HasDrawThread() const { return m_HasDrawThread; }
   bool CloseRequested() const { return m_CloseRequested; }
   void SetCloseRequested() { m_CloseRequested = true; }
   void SetMediaControl(rhMediaControl* control) { m_MediaControl = control; }
   const rhOverlaySlot& Slot(int index) const { return m_Slots[index]; }
   rhRect WindowCC() const { return m_WindowCC; }
-  rhRect WindowSC() const { return m_WindowSC; }
   rhRect WindowPC() const { return m_WindowPC; }
   rhRect ViewportSC() const { return m_ViewportSC; }
-  bool KeepAspect() const { return m_KeepAspect; }
   int DesktopWidth() const { return m_DesktopWidth; }
   int DesktopHeight() const { return m_DesktopHeight; }
   void SetDesktopSize(int w, int h) {

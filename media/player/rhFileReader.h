@@ -73,14 +73,10 @@ class rhFileReader {
   bool LiesPastEnd(int track, int index);
   const uint8_t* GetAudioConfig() const { return m_audioConfig.data(); }
   int GetAudioConfigSize() const { return static_cast<int>(m_audioConfig.size()); }
-  int GetNALLengthSize() const { return m_nalLengthSize; }
   const std::vector<uint8_t>& GetSPS(int track) const { return m_tracks[Slot(track)].sps; }
   const std::vector<uint8_t>& GetPPS(int track) const { return m_tracks[Slot(track)].pps; }
-  const MovieHeader& GetMovieHeader() const { return m_movie; }
   const TrackHeader& GetTrackHeader(int track) const { return m_tracks[Slot(track)].header; }
-  const MediaHeader& GetMediaHeader(int track) const { return m_tracks[Slot(track)].media; }
   const Handler& GetHandler() const { return m_handler; }
-  const VisualEntry& GetVisualEntry() const { return m_visual; }
 
  private:
   struct Track {

@@ -103,7 +103,6 @@ class rhFileInput : public rhBaseInput {
   int Clock();
   bool UsesOwnClock() const { return m_OwnClock; }
   int GetState() const { return m_State; }
-  rhBufMan& GetBufMan() { return m_BufMan; }
 
  private:
   static uint32_t DecodeVideoThreadProc(void* input);

@@ -172,7 +172,6 @@ class rhMediaControl {
   int BackgroundWidth() const { return m_BackWidth; }
   int BackgroundHeight() const { return m_BackHeight; }
   int Mode() const { return m_Mode; }
-  int LastId() const { return m_LastId; }
   rhControl* Find(int id) const;
   rhFontD3D* TitleFont() const { return m_TitleFont.get(); }
   rhFontD3D* TimeFont() const { return m_TimeFont.get(); }

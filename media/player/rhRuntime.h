@@ -84,7 +84,6 @@ class rhSyncEvent {
   int Wait(int milliseconds);
   int WaitForever();
   void Close();
-  bool HasHandle() const { return m_handle != nullptr; }
   const char* GetName() const { return m_name; }
 
  private:

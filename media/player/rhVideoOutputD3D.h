@@ -139,10 +139,6 @@ class rhVideoOutputD3D : public rhVideoOutputW32 {
   // active, device lost, no effect). present false leaves presenting to the
   // caller.
   int DrawPass(bool present = true);
-  // A pass has been asked for since the last one.
-  bool PassWanted() const { return m_PassWanted.load(); }
-  const rhVideoTextureSize& TextureSize() const { return m_TexSize; }
-  bool HasEffect() const { return m_Effect != nullptr; }
 
  private:
   bool LoadEffects();

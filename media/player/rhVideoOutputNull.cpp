@@ -293,11 +293,6 @@ int64_t rhVideoOutputNull::WindowProcNull(rhVideoOutputNull* output, const rhMsg
   }
 }
 
-rhRect rhVideoOutputNull::WindowRect() const {
-  std::lock_guard<std::recursive_mutex> layout(m_LayoutLock);
-  return m_WindowRect;
-}
-
 rhRect rhVideoOutputNull::Destination() const {
   std::lock_guard<std::recursive_mutex> layout(m_LayoutLock);
   return m_Destination;

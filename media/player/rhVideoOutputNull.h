@@ -46,7 +46,6 @@ class rhVideoOutputNull : public rhBaseOutput {
   // The window procedure of the null output's window (and of a host's
   // window whose messages are passed on).
   static int64_t WindowProcNull(rhVideoOutputNull* output, const rhMsg& msg);
-  rhRect WindowRect() const;
   rhRect Destination() const;
   int BufferSize() const { return m_BufferSize; }
   // The window the output made, while it shows (none after a close request

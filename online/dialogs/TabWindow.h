@@ -49,7 +49,6 @@ class TabWindow {
   int Capacity() const { return m_capacity; }
   int TabCount() const { return m_tabCount; }
   int CurrentSlot() const { return m_current; }
-  int PreviousSlot() const { return m_previous; }
   int ScrollOffset() const { return m_scrollOffset; }
   int VisibleSlots() const { return m_visibleSlots; }
   int FixedCount() const { return m_fixedCount; }
@@ -57,7 +56,6 @@ class TabWindow {
   const char* Caption(int tab) const { return m_captions[tab].data(); }
   uiPictureButton* TabButton(int slot) const { return m_tabs[slot]; }
   uiPictureButton* ScrollButton() const { return m_scroll; }
-  uiPictureButton* CloseButton(int slot) const { return m_closes[slot]; }
   uiComboBox* Combo(int slot) const { return m_combos[slot]; }
   uiWnd* Anchor() const { return m_anchor; }
   uiDlg* Owner() const { return m_owner; }

@@ -56,10 +56,8 @@ class gwGameChat : public uiDlg, public GameChatView {
   ChatWindow* GetChat() const { return m_chat.get(); }
   gwPlayerPopup* Card() const { return m_card; }
   uiListBox* Players() const { return m_list; }
-  int ListVersion() const { return m_version; }
   int CurrentLobby() const { return m_lobby; }
   const geRect& DialogRect() const { return m_rect; }
-  int TabHeight() const { return m_tabHeight; }
   float FontScale() const { return m_fontScale; }
 
  private:

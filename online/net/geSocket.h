@@ -61,7 +61,6 @@ class geSocket {
 
   int Handle() const { return m_handle; }
   bool IsMulticast() const { return m_multicast; }
-  int WouldBlockCount() const { return m_wouldBlockCount; }
   int64_t HeaderStartTime() const { return m_headerStart; }
   // Whether a packet is partly read.
   bool ReadPending() const { return m_readHeaderCount > 0 || m_readCount > 0; }

@@ -56,7 +56,6 @@ class geSocketClient {
   int State() const { return m_state; }
   bool IsConnected() const { return m_state != 0; }
   const geMsgBandwidth* Bandwidth() const { return m_bandwidth; }
-  int BandwidthCount() const { return m_bandwidthCount; }
 
  protected:
   geSocket* m_socket = nullptr;

@@ -167,7 +167,6 @@ class EvalShot {
   int32_t OnePocketBit(const GameSnapshot& snap) const;
   static void ResetRecord(NextShot* rec);
   static bool Keep(NextShot* rec, const NextShot& found, double adjusted);
-  bool OnTableBall(const GameSnapshot& snap, int32_t b) const;
   int32_t LowestAbove(const GameSnapshot& snap, int32_t ball) const;
   bool SkippedByListFinders(int32_t b) const;
   Vec2 CueFinalDirection() const;

@@ -29,10 +29,6 @@ void EvalShot::ResetRecord(NextShot* rec) {
   rec->firstBall = rec->followingBall = 0;
 }
 
-bool EvalShot::OnTableBall(const GameSnapshot& snap, int32_t b) const {
-  return b > 0 && b < BallCount(snap) && m_Geometry->OnTable(b);
-}
-
 int32_t EvalShot::LowestAbove(const GameSnapshot& snap, int32_t ball) const {
   for (int32_t b = ball + 1; b < BallCount(snap); ++b)
     if (m_Geometry->OnTable(b)) return b;

@@ -181,7 +181,6 @@ class Ideas {
   // Cowboy at 100: the cue ball off the ball alone into each pocket it can reach.
   void AddCowboyScratches(int32_t ball);
   int32_t BlockingBall() const { return m_BlockingBall; }
-  const Vec2& RailPoint(int32_t i) const { return m_RailPoints[i]; }
 
  private:
   // ---- plans (Ideas_Plans.cpp)

@@ -98,7 +98,6 @@ class Opponent : public OpponentLink {
   void PopBytes(void* destination, int32_t length);
   void RestoreBytes(void* destination, int32_t length, uint8_t* address);
   bool IsStackEmpty() const { return m_StackPointer == kSearchStackBytes; }
-  int32_t DeepestStackUse() const { return m_StackDeepest; }
 
   // ---- breaks and lag
   void Determine_Opening_Break(OpponentContext& ctx);
@@ -155,11 +154,8 @@ class Opponent : public OpponentLink {
   bool Prepared() const { return m_Prepared != 0; }
   bool Kibitz() const { return m_Kibitz != 0; }
   double BestScore() const { return m_BestScore; }
-  double BestTie() const { return m_BestTie; }
   const GameSnapshot& Snapshot() const { return m_Snapshot; }
   int32_t Stage() const { return m_Stage; }
-  int32_t PositionsLeft() const { return m_PositionsLeft; }
-  int32_t PositionIndex() const { return m_PositionIndex; }
   int32_t IdeasDealt() const { return m_IdeasDealt; }
   double ContextZeroShare() const { return m_ContextZeroShare; }
   void SetContextZeroShare(double share) { m_ContextZeroShare = share; }
@@ -168,9 +164,6 @@ class Opponent : public OpponentLink {
   // Batches a worker has taken up since the threads started (tests).
   int32_t WorkerWakeups(int32_t i) const { return m_Wakeups[i].load(std::memory_order_acquire); }
   int32_t PlayCue() const { return m_PlayCue; }
-  int32_t JumpCue() const { return m_JumpCue; }
-  int32_t ShaftCue() const { return m_Shaft; }
-  bool LowestBallSpotted() const { return m_LowestSpotted != 0; }
   // Prepares the search on the current game as request 0 does, without the
   // pre-turn decision (the bench and tests drive SearchStep themselves).
   void PrepareSearch();

@@ -505,6 +505,4 @@ TableModelLists GetTableModelLists() {
           m.minimal,   m.gravity,      m.massRatio,    m.tableType};
 }
 
-const TablePhysicsData& GetTableModelWorkingCopy() { return Model().work; }
-
 int32_t GetLastTableDefinitionError() { return Model().lastError; }

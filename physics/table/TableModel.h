@@ -28,7 +28,6 @@ struct TableModelLists {
   int32_t tableType;
 };
 TableModelLists GetTableModelLists();
-const TablePhysicsData& GetTableModelWorkingCopy();
 
 // The last non-zero engine answer reported during the latest build (0 when none).
 int32_t GetLastTableDefinitionError();

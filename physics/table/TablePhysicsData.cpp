@@ -43,13 +43,6 @@ const char* TablePhysicsData::FieldName(int field) {
   return field >= 0 && field < TPD_FieldCount ? kNames[field] : nullptr;
 }
 
-int TablePhysicsData::FieldIndex(const char* name) {
-  if (!name) return -1;
-  for (int i = 0; i < TPD_FieldCount; ++i)
-    if (std::strcmp(kNames[i], name) == 0) return i;
-  return -1;
-}
-
 int TablePhysicsData::FileFieldCount(int32_t tableType) {
   if (tableType == TABLE_POOL_PUB) return 64;
   if (tableType == TABLE_SNOOKER) return 60;

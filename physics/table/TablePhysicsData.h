@@ -80,8 +80,6 @@ struct TablePhysicsData {
 
   // The attribute (element) name of a field, e.g. "tableWidth"; null outside 0..63.
   static const char* FieldName(int field);
-  // The field of a name, or -1.
-  static int FieldIndex(const char* name);
   // Fields in the order a keys file lists them for a table type (54, 60 or 64 of them).
   static int FileFieldCount(int32_t tableType);
   static int FileField(int32_t tableType, int position);

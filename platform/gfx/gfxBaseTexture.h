@@ -23,8 +23,6 @@ class gfxBaseTexture : public gfxResource {
   uint32_t GLName() const { return m_gl; }
   // The device drew into a level of this texture: locks read it back from GL.
   void MarkDrawn();
-  // Bytes the levels take on the device.
-  size_t DeviceBytes() const { return m_bytes; }
   // The least alpha (0..255) any texel of any level holds; 0 when it is not
   // known (a level drawn into). Filtered samples never lie below it, so a
   // draw whose alpha is the texture's own can tell that an alpha test passes.

@@ -126,9 +126,6 @@ class gfxDevice {
                                  uint32_t startIndex, uint32_t primitiveCount);
   // From caller memory (stream 0 is left unset afterwards).
   GFXRESULT DrawPrimitiveUP(uint32_t type, uint32_t primitiveCount, const void* vertices, uint32_t stride);
-  GFXRESULT DrawIndexedPrimitiveUP(uint32_t type, uint32_t minIndex, uint32_t numVertices,
-                                   uint32_t primitiveCount, const void* indices, uint32_t indexFormat,
-                                   const void* vertices, uint32_t stride);
 
   // --- test hooks: provoke what a real display does rarely
   // The device becomes lost: Present reports GFXERR_DEVICELOST, TestCooperativeLevel

@@ -190,27 +190,3 @@ GFXRESULT gfxDevice::DrawPrimitiveUP(uint32_t type, uint32_t primitiveCount, con
   m_impl->streams[0] = gfxDeviceImpl::Stream{};
   return r;
 }
-
-GFXRESULT gfxDevice::DrawIndexedPrimitiveUP(uint32_t type, uint32_t minIndex, uint32_t numVertices,
-                                            uint32_t primitiveCount, const void* indices,
-                                            uint32_t indexFormat, const void* vertices, uint32_t stride) {
-  GLenum mode = GLPrimitive(type);
-  if (!mode || !vertices || !indices || stride == 0) return GFXERR_INVALIDCALL;
-  if (primitiveCount == 0) return GFX_OK;
-  uint32_t count = gfxPrimitiveVertexCount(type, primitiveCount);
-  uint32_t isize = indexFormat == GFXFMT_INDEX32 ? 4 : 2;
-  MakeCurrent();
-  glBindBuffer(GL_ARRAY_BUFFER, m_impl->upVbo);
-  glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(minIndex + numVertices) * stride, vertices, GL_STREAM_DRAW);
-  GFXRESULT r = PrepareDraw(this, m_impl->upVbo, stride);
-  if (GFX_SUCCEEDED(r)) {
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_impl->upIbo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, (GLsizeiptr)count * isize, indices, GL_STREAM_DRAW);
-    glDrawElements(mode, (GLsizei)count, isize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, nullptr);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    ++m_impl->drawCalls;
-  }
-  m_impl->streams[0] = gfxDeviceImpl::Stream{};
-  m_impl->indices = nullptr;
-  return r;
-}

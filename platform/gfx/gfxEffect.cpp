@@ -78,12 +78,6 @@ GFXRESULT gfxEffect::SetTechnique(const char* name) {
 
 const char* gfxEffect::GetCurrentTechnique() const { return m_d->techniques[m_d->current].name.c_str(); }
 
-bool gfxEffect::HasTechnique(const char* name) const {
-  for (const gfxEffectTechnique& t : m_d->techniques)
-    if (name && t.name == name) return true;
-  return false;
-}
-
 uint32_t gfxEffect::GetTechniqueCount() const { return (uint32_t)m_d->techniques.size(); }
 
 namespace {

@@ -37,7 +37,6 @@ class gfxEffect : public gfxResource {
   // (the current technique is kept).
   GFXRESULT SetTechnique(const char* name);
   const char* GetCurrentTechnique() const;
-  bool HasTechnique(const char* name) const;
   uint32_t GetTechniqueCount() const;
 
   // Parameters by name; an unknown name or wrong kind gives GFXERR_INVALIDCALL.

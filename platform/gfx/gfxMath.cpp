@@ -19,14 +19,6 @@ gfxMatrix* gfxMatrixMultiply(gfxMatrix* out, const gfxMatrix* a, const gfxMatrix
   return out;
 }
 
-gfxMatrix* gfxMatrixTranspose(gfxMatrix* out, const gfxMatrix* m) {
-  gfxMatrix r;
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) r.m[i][j] = m->m[j][i];
-  *out = r;
-  return out;
-}
-
 gfxMatrix* gfxMatrixInverse(gfxMatrix* out, float* determinant, const gfxMatrix* m) {
   // Gauss-Jordan elimination with partial pivoting, in double precision.
   double a[4][8];
@@ -62,43 +54,6 @@ gfxMatrix* gfxMatrixInverse(gfxMatrix* out, float* determinant, const gfxMatrix*
   if (determinant) *determinant = (float)det;
   return out;
 }
-
-gfxMatrix* gfxMatrixTranslation(gfxMatrix* out, float x, float y, float z) {
-  gfxMatrixIdentity(out);
-  out->m[3][0] = x;
-  out->m[3][1] = y;
-  out->m[3][2] = z;
-  return out;
-}
-
-gfxMatrix* gfxMatrixScaling(gfxMatrix* out, float x, float y, float z) {
-  gfxMatrixIdentity(out);
-  out->m[0][0] = x;
-  out->m[1][1] = y;
-  out->m[2][2] = z;
-  return out;
-}
-
-namespace {
-
-// A rotation by a in the plane of axes i and j, turning axis i towards axis j.
-gfxMatrix* PlaneRotation(gfxMatrix* out, float a, int i, int j) {
-  gfxMatrixIdentity(out);
-  float c = std::cos(a), s = std::sin(a);
-  out->m[i][i] = c;
-  out->m[i][j] = s;
-  out->m[j][i] = -s;
-  out->m[j][j] = c;
-  return out;
-}
-
-}  // namespace
-
-gfxMatrix* gfxMatrixRotationX(gfxMatrix* out, float a) { return PlaneRotation(out, a, 1, 2); }
-
-gfxMatrix* gfxMatrixRotationY(gfxMatrix* out, float a) { return PlaneRotation(out, a, 2, 0); }
-
-gfxMatrix* gfxMatrixRotationZ(gfxMatrix* out, float a) { return PlaneRotation(out, a, 0, 1); }
 
 gfxMatrix* gfxMatrixRotationAxis(gfxMatrix* out, const gfxVector3* axis, float a) {
   gfxVector3 v;
@@ -204,14 +159,6 @@ gfxVector3* gfxVec3TransformCoord(gfxVector3* out, const gfxVector3* v, const gf
   gfxVec4Transform(&p, &p, m);
   float w = p.w != 0.0f ? p.w : 1.0f;
   *out = gfxVector3{p.x / w, p.y / w, p.z / w};
-  return out;
-}
-
-gfxVector3* gfxVec3TransformNormal(gfxVector3* out, const gfxVector3* v, const gfxMatrix* m) {
-  gfxVector3 r{v->x * m->m[0][0] + v->y * m->m[1][0] + v->z * m->m[2][0],
-               v->x * m->m[0][1] + v->y * m->m[1][1] + v->z * m->m[2][1],
-               v->x * m->m[0][2] + v->y * m->m[1][2] + v->z * m->m[2][2]};
-  *out = r;
   return out;
 }
 

@@ -5,14 +5,8 @@
 
 gfxMatrix* gfxMatrixIdentity(gfxMatrix* out);
 gfxMatrix* gfxMatrixMultiply(gfxMatrix* out, const gfxMatrix* a, const gfxMatrix* b);  // out may alias
-gfxMatrix* gfxMatrixTranspose(gfxMatrix* out, const gfxMatrix* m);
 // Returns none when m is singular.
 gfxMatrix* gfxMatrixInverse(gfxMatrix* out, float* determinant, const gfxMatrix* m);
-gfxMatrix* gfxMatrixTranslation(gfxMatrix* out, float x, float y, float z);
-gfxMatrix* gfxMatrixScaling(gfxMatrix* out, float x, float y, float z);
-gfxMatrix* gfxMatrixRotationX(gfxMatrix* out, float angle);
-gfxMatrix* gfxMatrixRotationY(gfxMatrix* out, float angle);
-gfxMatrix* gfxMatrixRotationZ(gfxMatrix* out, float angle);
 gfxMatrix* gfxMatrixRotationAxis(gfxMatrix* out, const gfxVector3* axis, float angle);
 gfxMatrix* gfxMatrixLookAtLH(gfxMatrix* out, const gfxVector3* eye, const gfxVector3* at,
                              const gfxVector3* up);
@@ -24,8 +18,7 @@ float gfxVec3Dot(const gfxVector3* a, const gfxVector3* b);
 float gfxVec3Length(const gfxVector3* v);
 gfxVector3* gfxVec3Cross(gfxVector3* out, const gfxVector3* a, const gfxVector3* b);
 gfxVector3* gfxVec3Normalize(gfxVector3* out, const gfxVector3* v);  // zero stays zero
-gfxVector3* gfxVec3TransformCoord(gfxVector3* out, const gfxVector3* v, const gfxMatrix* m);   // divides by w
-gfxVector3* gfxVec3TransformNormal(gfxVector3* out, const gfxVector3* v, const gfxMatrix* m);  // upper 3x3
+gfxVector3* gfxVec3TransformCoord(gfxVector3* out, const gfxVector3* v, const gfxMatrix* m);  // divides by w
 gfxVector4* gfxVec4Transform(gfxVector4* out, const gfxVector4* v, const gfxMatrix* m);
 // Object space to the viewport's pixels (z from MinZ to MaxZ); any matrix may be none (identity).
 gfxVector3* gfxVec3Project(gfxVector3* out, const gfxVector3* v, const gfxViewport* viewport,

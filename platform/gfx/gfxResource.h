@@ -13,7 +13,6 @@ class gfxResource {
   uint32_t AddRef();
   // Drops one reference and deletes the object at zero; returns the references left.
   uint32_t Release();
-  uint32_t GetRefCount() const { return m_refs; }
   gfxDevice* GetDevice() const { return m_device; }
   uint32_t GetPool() const { return m_pool; }
 

@@ -80,30 +80,6 @@ uint32_t gfxFormatRows(uint32_t format, uint32_t h) {
   return gfxFormatIsCompressed(format) ? (h + 3) / 4 : h;
 }
 
-uint32_t gfxFVFSize(uint32_t fvf) {
-  uint32_t size = 0;
-  switch (fvf & GFXFVF_POSITION_MASK) {
-    case GFXFVF_XYZ:
-      size = 12;
-      break;
-    case GFXFVF_XYZRHW:
-      size = 16;
-      break;
-    case 0:
-      break;
-    default:
-      return 0;
-  }
-  if (fvf & GFXFVF_NORMAL) size += 12;
-  if (fvf & GFXFVF_PSIZE) size += 4;
-  if (fvf & GFXFVF_DIFFUSE) size += 4;
-  if (fvf & GFXFVF_SPECULAR) size += 4;
-  uint32_t tex = (fvf & GFXFVF_TEXCOUNT_MASK) >> GFXFVF_TEXCOUNT_SHIFT;
-  if (tex > 8) return 0;
-  size += tex * 8;
-  return size;
-}
-
 uint32_t gfxPrimitiveVertexCount(uint32_t type, uint32_t n) {
   switch (type) {
     case GFXPT_POINTLIST:

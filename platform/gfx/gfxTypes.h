@@ -73,8 +73,6 @@ constexpr uint32_t GFXFVF_TEXCOUNT_SHIFT = 8;
 constexpr uint32_t GFXFVF_TEX0 = 0x000;
 constexpr uint32_t GFXFVF_TEX1 = 0x100;
 constexpr uint32_t GFXFVF_TEX2 = 0x200;
-// Size in bytes of one vertex of a flexible format (2-D coordinates per set), 0 when unsupported.
-uint32_t gfxFVFSize(uint32_t fvf);
 
 // Primitive types.
 enum gfxPrimitiveType : uint32_t {

@@ -500,12 +500,6 @@ int rhRegistryKey::SetValue(const char* name, uint32_t type, const void* data, u
   return RH_ERROR_SUCCESS;
 }
 
-int rhRegistryKey::DeleteValue(const char* name) {
-  if (!name || !m_values.erase(name)) return RH_ERROR_FILE_NOT_FOUND;
-  m_dirty = true;
-  return RH_ERROR_SUCCESS;
-}
-
 int rhRegistryKey::EnumValue(int index, std::string* name, uint32_t* type, std::vector<uint8_t>* data) const {
   if (index < 0 || index >= (int)m_values.size()) return RH_ERROR_NO_MORE_ITEMS;
   auto it = m_values.begin();

@@ -56,7 +56,6 @@ class rhRegistryKey {
   // small gives RH_ERROR_MORE_DATA with *size the size needed. type may be null.
   int QueryValue(const char* name, uint32_t* type, void* data, uint32_t* size) const;
   int SetValue(const char* name, uint32_t type, const void* data, uint32_t size);
-  int DeleteValue(const char* name);
   // Values and subkeys by index; RH_ERROR_NO_MORE_ITEMS past the end.
   int EnumValue(int index, std::string* name, uint32_t* type, std::vector<uint8_t>* data) const;
   int EnumSubKey(int index, std::string* name) const;

@@ -33,7 +33,6 @@ class CSteamID {
   explicit CSteamID(uint64_t value) : m_value(value) {}
   uint64_t ConvertToUint64() const { return m_value; }
   uint32_t GetAccountID() const { return static_cast<uint32_t>(m_value); }
-  bool IsValid() const { return m_value != 0; }
   bool operator==(const CSteamID& other) const { return m_value == other.m_value; }
   bool operator!=(const CSteamID& other) const { return m_value != other.m_value; }
 

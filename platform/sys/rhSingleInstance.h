@@ -28,7 +28,6 @@ class rhSingleInstance {
   int Poll(Handler handler, void* user);
 
   const std::string& SocketPath() const { return m_socketPath; }
-  const std::string& LockPath() const { return m_lockPath; }
 
   // The folder of the lock and socket; empty when no safe one exists.
   static std::string RuntimeFolder();

@@ -21,11 +21,6 @@ void PlatformEvent::Reset() {
   m_signalled = false;
 }
 
-bool PlatformEvent::IsSignalled() const {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  return m_signalled;
-}
-
 WaitResult PlatformEvent::Wait(uint32_t timeoutMs) {
   std::unique_lock<std::mutex> lock(m_mutex);
   const auto signalled = [this] { return m_signalled; };

@@ -25,7 +25,6 @@ class PlatformEvent {
 
   void Set();
   void Reset();
-  bool IsSignalled() const;
   // Waits up to timeoutMs (kInfinite: no limit; 0: just tests).
   WaitResult Wait(uint32_t timeoutMs);
 

@@ -112,11 +112,6 @@ void rhEventPump::PostQuitMessage(int exitCode) {
   PostMessage(nullptr, WM_QUIT, (uint64_t)(int64_t)exitCode, 0);
 }
 
-bool rhEventPump::HasQueued() const {
-  std::lock_guard<std::mutex> hold(m_lock);
-  return !m_queue.empty();
-}
-
 bool rhEventPump::PeekMessage(rhMsg* out, bool remove) {
   if (SDL_WasInit(SDL_INIT_VIDEO)) {
     SDL_Event e;

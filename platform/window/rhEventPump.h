@@ -46,8 +46,6 @@ class rhEventPump {
   // Posting from any thread.
   void PostMessage(rhWindow* window, uint32_t message, uint64_t wParam, int64_t lParam);
   void PostQuitMessage(int exitCode);
-  // True when a message is waiting, without reading SDL.
-  bool HasQueued() const;
 
   // The translation itself: appends the messages of one SDL event at the
   // given time (milliseconds) to the queue. Tests call it directly.

@@ -84,8 +84,6 @@ void rhWindow::GetDesktopRect(gfxRect* out) {
   *out = gfxRect{0, 0, mode.w, mode.h};
 }
 
-void rhWindow::SetTitle(const char* title) { SDL_SetWindowTitle(m_window, title ? title : ""); }
-
 void rhWindow::SetResizable(bool resizable) {
   SDL_SetWindowResizable(m_window, resizable ? SDL_TRUE : SDL_FALSE);
 }

@@ -33,7 +33,6 @@ class rhWindow {
   void SetStyle(uint32_t style);
   void Show(bool visible);
 
-  void SetTitle(const char* title);
   // A sizing border, and the smallest client size the user can drag to.
   void SetResizable(bool resizable);
   void SetMinimumSize(int width, int height);

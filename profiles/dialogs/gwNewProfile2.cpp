@@ -58,10 +58,6 @@ bool SafeFileTitle(const std::string& name) {
 }
 }  // namespace
 
-const char* gwNewProfile2::DifficultyDescription(int index) {
-  return index >= 0 && index < 5 ? kDescriptions[index] : "";
-}
-
 const char* gwNewProfile2::HelpText() const { return m_helpText ? m_helpText->GetCaption() : ""; }
 
 bool gwNewProfile2::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDlg* parent) {

@@ -51,8 +51,6 @@ class gwNewProfile2 : public uiDlg {
   const char* HelpText() const;
   bool PictureChosen() const { return m_pictureChosen; }
 
-  static const char* DifficultyDescription(int index);
-
  private:
   void Help(const char* icon, const char* text);
   int CareerGameList() const { return m_careerKind == 1 ? 1 : 2; }

@@ -164,7 +164,6 @@ gfxCubeTexture* BallD3D::MakeDirtCube(int ball) {
 void BallD3D::KeepDirtCubes(int ballCount) {
   for (int i = std::max(ballCount, 0); i < kBallCount; ++i) ReleaseT(s.dirtCube[i]);
 }
-bool BallD3D::CubePassActive() { return s.cubePassActive != 0; }
 geDisplayD3D* BallD3D::Display() { return s.display; }
 void BallD3D::SetDisplay(geDisplayD3D* display) { Adopt(display); }
 

@@ -52,7 +52,6 @@ class BallD3D : public DXMesh {
   static void KeepDirtCubes(int ballCount);
   static gfxEffect* DirtEffect();
   static gfxVertexDeclaration* DirtDeclaration();
-  static bool CubePassActive();
   // The display the shared state was made on; none once that display's device
   // closes or the display is deleted (the state's device objects go with it).
   static geDisplayD3D* Display();

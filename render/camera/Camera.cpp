@@ -70,12 +70,6 @@ void Camera::ViewAxes(const double q[4], double axes[3][3]) {
   for (int i = 0; i < 3; ++i) Store(a[i], axes[i]);
 }
 
-bool Camera::IsChanged(int which) const {
-  return which == 0   ? m_viewChanged != 0
-         : which == 1 ? m_positionChanged != 0
-                      : which == 2 && m_orientationChanged;
-}
-
 void Camera::SetOrientation(const double q[4]) {
   for (int i = 0; i < 4; ++i) m_view.orient[i] = q[i];
 }

@@ -55,8 +55,6 @@ class Camera {
   void GetViewportSize(int32_t* w, int32_t* h) const;
   Vec3 ToViewSpace(const Vec3& v) const;
   void ClearChanged();
-  // 0 view, 1 position, 2 orientation.
-  bool IsChanged(int which) const;
 
   // --- setters that reach the display
   int SetView(const CameraView& view);
@@ -117,7 +115,6 @@ class Camera {
 
   // --- changed flags
   bool ViewChanged() const { return m_viewChanged != 0; }
-  bool PositionChanged() const { return m_positionChanged != 0; }
   bool OrientationChanged() const { return m_orientationChanged != 0; }
   void SetAllChanged();
   void SetDisplay(geDisplayD3D* display) { m_display = display; }

@@ -36,11 +36,6 @@ class Scene : public LMMesh {
 
   gfxCubeTexture* GetSceneCubeMap(int which) const { return which == 0 ? m_cubeA : m_cubeB; }
   gfxCubeTexture* GetSpecularCubeMap() const { return m_specCube; }
-  geMeshDX* GetSpecularMesh() const { return m_specMesh; }
-  geMeshDX* GetTableLightMesh() const { return m_tableLightMesh; }
-  bool HasTelevision() const { return m_tvFlag != 0; }
-  int TelevisionIndex() const { return m_tvIndex; }
-  bool InCubeMapPass() const { return m_cubePass != 0; }
 
   // Scales the highlight quads of a mesh about their centres (six indices a quad).
   static void ScaleHighlightQuads(geMesh* mesh, float scale);

@@ -46,7 +46,6 @@ class PoolTable : public BumpMesh {
   PoolTableBed* Bed() const { return m_bed; }
   PoolTableBottom* Bottom() const { return m_bottom; }
   geMeshDX* Marker() const { return m_marker; }
-  bool HasDiamonds() const { return m_diamonds != 0; }
   bool IsLoaded() const { return m_loaded; }
   // Sets the cloth pass of the top and bed (detail on or off follows the preference).
   void SetDetailOn(bool on);

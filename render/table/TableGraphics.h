@@ -38,11 +38,9 @@ class TableGraphics {
   // Computes the lines, arcs, rings and spot points for the current table.
   void ComputeMarkings();
 
-  const std::vector<TablePoly>& CornerPolys() const { return m_corner; }
   const std::vector<TablePoly>& CushionPolys() const { return m_cushion; }
   const std::vector<TablePoly>& TopPolys() const { return m_top; }
   const double* Volume() const { return m_volume; }
-  double TableKindValue() const { return m_tableKindValue; }
   const MarkPoint* PoolSet() const { return m_lines + 2; }
   const MarkPoint* SnookerSet() const { return m_lines; }
   const MarkPoint* PoolD() const { return m_poolD; }

@@ -13,7 +13,7 @@
 #include "engine/log/geMessageLogger.h"
 #include "platform/gfx/gfxDevice.h"
 #include "platform/window/rhWindow.h"
-#include "tests/platform/GfxFixture.h"
+#include "tests/platform/gfx/GfxFixture.h"
 #include "tests/support/LogCapture.h"
 
 class RecordingDisplay : public geDisplayD3D {

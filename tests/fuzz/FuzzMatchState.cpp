@@ -17,7 +17,7 @@
 #include "match/record/MatchStateLink.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/match/FlowTestSupport.h"
-#include "tests/match/RecordTestSupport.h"
+#include "tests/match/record/RecordTestSupport.h"
 
 namespace {
 

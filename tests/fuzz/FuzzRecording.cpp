@@ -14,7 +14,7 @@
 #include "match/record/Recorder.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/match/FlowTestSupport.h"
-#include "tests/match/RecordTestSupport.h"
+#include "tests/match/record/RecordTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

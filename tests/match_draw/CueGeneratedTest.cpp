@@ -6,7 +6,7 @@
 #include "engine/files/geFile.h"
 #include "engine/mesh/geMesh.h"
 #include "engine/mesh/geMeshStream.h"
-#include "tests/match/CueTestSupport.h"
+#include "tests/match/cues/CueTestSupport.h"
 #include "tests/support/Skip.h"
 
 using namespace cuetest;

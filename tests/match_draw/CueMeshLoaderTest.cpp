@@ -6,7 +6,7 @@
 #include "match/draw/CueDrawing.h"
 #include "match/draw/CueMeshLoader.h"
 #include "match/draw/CueMeshesDX.h"
-#include "tests/match/CueTestSupport.h"
+#include "tests/match/cues/CueTestSupport.h"
 
 using namespace cuetest;
 

@@ -26,9 +26,9 @@
 #include "render/scene/MeshFactory.h"
 #include "render/scene/RoomDesc.h"
 #include "render/scene/SpecMesh.h"
-#include "tests/match/CueTestSupport.h"
-#include "tests/platform/GfxFixture.h"
-#include "tests/render/TestBallLight.h"
+#include "tests/match/cues/CueTestSupport.h"
+#include "tests/platform/gfx/GfxFixture.h"
+#include "tests/render/balls/TestBallLight.h"
 #include "tests/support/FixtureLinks.h"
 #include "tests/support/Skip.h"
 

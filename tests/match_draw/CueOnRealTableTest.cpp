@@ -18,7 +18,7 @@
 #include "render/scene/Scene.h"
 #include "render/scene/SpecMesh.h"
 #include "tests/match_draw/CueSceneFixture.h"
-#include "tests/platform/GfxFixture.h"
+#include "tests/platform/gfx/GfxFixture.h"
 #include "tests/support/TestPicture.h"
 
 using namespace cuetest;

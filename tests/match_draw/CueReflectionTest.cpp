@@ -20,9 +20,9 @@
 #include "render/camera/ViewMath.h"
 #include "render/scene/MeshFactory.h"
 #include "render/scene/SpecMesh.h"
-#include "tests/match/CueTestSupport.h"
-#include "tests/platform/GfxFixture.h"
-#include "tests/render/TestBallLight.h"
+#include "tests/match/cues/CueTestSupport.h"
+#include "tests/platform/gfx/GfxFixture.h"
+#include "tests/render/balls/TestBallLight.h"
 #include "tests/support/Skip.h"
 #include "tests/support/TestPicture.h"
 

@@ -18,8 +18,8 @@
 #include "render/scene/LMMesh.h"
 #include "render/scene/MeshFactory.h"
 #include "render/scene/SpecMesh.h"
-#include "tests/match/CueTestSupport.h"
-#include "tests/platform/GfxFixture.h"
+#include "tests/match/cues/CueTestSupport.h"
+#include "tests/platform/gfx/GfxFixture.h"
 #include "tests/support/Skip.h"
 
 namespace cuetest {

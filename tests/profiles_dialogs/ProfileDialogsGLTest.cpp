@@ -19,7 +19,7 @@
 #include "profiles/dialogs/gwProfileStats.h"
 #include "profiles/dialogs/gwRenameFile.h"
 #include "profiles/dialogs/gwSaveGame.h"
-#include "tests/platform/GfxFixture.h"
+#include "tests/platform/gfx/GfxFixture.h"
 #include "tests/profiles_dialogs/ProfileDialogsTestSupport.h"
 #include "tests/ui/toolkit/CaptionFit.h"
 #include "tests/ui/toolkit/DisplayWindowFixture.h"

@@ -12,7 +12,7 @@
 #include "engine/files/geARKMan.h"
 #include "platform/gfx/gfxDevice.h"
 #include "platform/window/rhWindow.h"
-#include "tests/platform/GfxFixture.h"
+#include "tests/platform/gfx/GfxFixture.h"
 #include "tests/program/CareerScreensTour.h"
 #include "tests/support/Skip.h"
 #include "tests/support/TestPicture.h"

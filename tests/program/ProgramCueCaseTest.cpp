@@ -16,7 +16,7 @@
 #include "program/ProgramCueCase.h"
 #include "program/ProgramPlayers.h"
 #include "tests/dialogs/DialogsTestSupport.h"
-#include "tests/match/CueTestSupport.h"
+#include "tests/match/cues/CueTestSupport.h"
 #include "tests/support/FixtureLinks.h"
 
 namespace {

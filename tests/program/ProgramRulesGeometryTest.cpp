@@ -12,7 +12,7 @@
 #include "match/links/StatusLink.h"
 #include "match/rules/GameRules.h"
 #include "program/ProgramCueDisplay.h"
-#include "tests/match/EightBallShots.h"
+#include "tests/match/rules/EightBallShots.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "program/ProgramCueDisplay.h"
 #include "program/ProgramProfilesLink.h"
 #include "program/ProgramRules.h"
-#include "tests/match/EightBallShots.h"
 #include "tests/match/FlowTestSupport.h"
+#include "tests/match/rules/EightBallShots.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ProTourCareer.h"
 

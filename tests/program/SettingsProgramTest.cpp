@@ -20,7 +20,7 @@
 #include "platform/window/rhWindow.h"
 #include "program/ProgramLinks.h"
 #include "program/ProgramSettingsHost.h"
-#include "tests/platform/GfxFixture.h"
+#include "tests/platform/gfx/GfxFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/toolkit/SdlTestEvents.h"

@@ -33,7 +33,7 @@
 #include "render/scene/BallRendererLink.h"
 #include "render/scene/Scene.h"
 #include "render/table/PoolTable.h"
-#include "tests/platform/GfxFixture.h"
+#include "tests/platform/gfx/GfxFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Skip.h"
 #include "tests/support/TestPicture.h"

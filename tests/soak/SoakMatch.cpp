@@ -36,7 +36,7 @@
 #include "profiles/players/UIPlayer.h"
 #include "tests/dialogs/DialogsTestSupport.h"
 #include "tests/match/FlowTestSupport.h"
-#include "tests/match/RecordTestSupport.h"
+#include "tests/match/record/RecordTestSupport.h"
 #include "tests/support/FixtureLinks.h"
 #include "tests/support/LogCapture.h"
 

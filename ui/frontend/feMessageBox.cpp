@@ -27,11 +27,3 @@ int feMessageBox(uiDlgMan* manager, geDisplay* display, const feMessageBoxArgs& 
   return args.large ? Open<gwMsgSimpleDlgLarge>(manager, display, args)
                     : Open<gwMsgSimpleDlg>(manager, display, args);
 }
-
-int feMessageBoxOK(uiDlgMan* manager, geDisplay* display, const char* title, const char* body) {
-  feMessageBoxArgs a;
-  a.title = title;
-  a.body = body;
-  a.first = "OK";
-  return feMessageBox(manager, display, a);
-}

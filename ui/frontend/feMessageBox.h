@@ -26,5 +26,3 @@ struct feMessageBoxArgs {
 // The dialog manager's push result; -1 when there is no manager or no display
 // (logged, the callback is not called).
 int feMessageBox(uiDlgMan* manager, geDisplay* display, const feMessageBoxArgs& args);
-// A box with "OK" alone, Escape allowed.
-int feMessageBoxOK(uiDlgMan* manager, geDisplay* display, const char* title, const char* body);

@@ -54,7 +54,6 @@ class uiComboBox : public uiWnd {
 
   bool IsDropped() const { return m_dropped; }
   uiListBox* GetList() const { return m_list; }
-  uiButton* GetDropButton() const { return m_button; }
   const geRect& GetFaceRect() const { return m_face; }
   // Where the face's text starts (x) and the span its height centres in (y, bottom).
   const geRect& GetFaceTextSpan() const { return m_textSpan; }

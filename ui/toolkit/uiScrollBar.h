@@ -72,7 +72,6 @@ class uiScrollBar : public uiWnd {
   void CalcArrowSize();
   void PlaceThumb();
 
-  bool IsVertical() const { return m_vertical; }
   int32_t GetLineStep() const { return m_lineStep; }
   void SetLineStep(int32_t step) { m_lineStep = step; }
   int32_t GetPagingState() const { return m_pagingState; }

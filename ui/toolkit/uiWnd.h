@@ -168,7 +168,6 @@ class uiWnd {
   gePoint GetInsets() const { return m_insets; }
   float GetScaleX() const { return m_scaleX; }
   float GetScaleY() const { return m_scaleY; }
-  bool IsFocused() const { return m_focused; }
   bool ShowsFocus() const { return m_showFocus; }
   bool FocusFromKeyboard() const { return m_focusFromKeyboard; }
   int32_t GetBorderWidth() const { return m_borderWidth; }
@@ -180,8 +179,6 @@ class uiWnd {
   int32_t GetColumnCount() const { return m_columnCount; }
   float GetColumnFraction(int i) const { return m_columnFractions[i]; }
   int32_t GetColumnPixel(int i) const { return m_columnPixels[i]; }
-  bool LastReleaseWasRepeat() const { return m_lastReleaseRepeat; }
-  int32_t GetUserValue() const { return m_userValue; }
 
  protected:
   static gePoint PointOf(uint32_t lParam) { return {(int32_t)(lParam & 0xFFFF), (int32_t)(lParam >> 16)}; }

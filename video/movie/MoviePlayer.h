@@ -56,9 +56,7 @@ class MoviePlayer {
   bool TickTimer();
 
   static void PlayerCallback(void* user, int zero, int code);
-  rhMediaPlayer* GetMediaPlayer() { return m_Player.get(); }
   rhVideoOutputD3D* GetOutput() const;
-  bool TimerPending() const { return m_TimerArmed; }
 
  private:
   void Focus();

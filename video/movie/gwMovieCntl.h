@@ -69,7 +69,6 @@ class gwMovieCntl : public uiDlg {
   uiPictureButton* Button(int id) const;
   uiScrollBar* Volume() const { return m_Volume; }
   uiWnd* TryShot() const { return m_TryShot; }
-  uiWnd* Hint() const { return m_Hint; }
   // Play, Stop, Pause states (STATE_*).
   void GetTransport(int* play, int* stop, int* pause) const;
 

@@ -40,9 +40,6 @@ geRect PlaqueRect(const Entry& e) {
 
 constexpr int32_t gwCareerPlay::kEntryIds[7];
 
-const char* gwCareerPlay::EntryPicture(int entry) {
-  return entry >= 0 && entry < 7 ? kEntries[entry].picture : "";
-}
 const char* gwCareerPlay::EntryName(int entry) { return entry >= 0 && entry < 7 ? kEntries[entry].name : ""; }
 
 bool gwCareerPlay::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDlg* parent) {

@@ -40,7 +40,6 @@ class gwCareerPlay : public uiDlg {
   bool EnterShown() const;
   const std::string& PreviewPicture() const { return m_previewPicture; }
   const std::string& PreviewName() const { return m_previewTitle; }
-  static const char* EntryPicture(int entry);
   static const char* EntryName(int entry);
 
  private:

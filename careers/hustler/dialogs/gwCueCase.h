@@ -42,7 +42,6 @@ class gwCueCase : public uiDlg {
   bool Shown(int32_t id) const;
   const char* Text(int32_t id) const;
   UIPlayerInfo* Player() const { return m_player; }
-  int SellCategory() const { return m_sellCategory; }
   // A panel's frame and title strip (their ids are 0).
   const uiPicture* Frame(int panel) const { return panel >= 0 && panel < 4 ? m_frames[panel] : nullptr; }
   const uiPicture* Title(int panel) const { return panel >= 0 && panel < 4 ? m_titles[panel] : nullptr; }

@@ -79,7 +79,6 @@ class gwProTourAchieve : public uiDlg {
   uiScrollBar* Bar() const { return m_scroll; }
   // Rows whose controls the last paint drew.
   int RowsDrawn() const { return m_rowsDrawn; }
-  int CareerGame() const { return m_careerGame; }
 
  private:
   uiScrollBar* m_scroll = nullptr;

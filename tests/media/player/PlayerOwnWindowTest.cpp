@@ -22,7 +22,7 @@
 #include "platform/window/rhEventPump.h"
 #include "platform/window/rhWindow.h"
 #include "tests/media/player/PlayerClips.h"
-#include "tests/platform/GfxFixture.h"
+#include "tests/platform/gfx/GfxFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestPicture.h"
 #include "tests/support/TestSupport.h"

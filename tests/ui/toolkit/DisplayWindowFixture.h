@@ -12,7 +12,7 @@
 #include "engine/strings/geStrings.h"
 #include "platform/gfx/gfxDevice.h"
 #include "platform/window/rhWindow.h"
-#include "tests/platform/GfxFixture.h"
+#include "tests/platform/gfx/GfxFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestPicture.h"
 #include "tests/support/TestSupport.h"

@@ -15,7 +15,7 @@
 #include "platform/window/rhEventPump.h"
 #include "platform/window/rhKeyTable.h"
 #include "platform/window/rhWindow.h"
-#include "tests/platform/GfxFixture.h"
+#include "tests/platform/gfx/GfxFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/toolkit/DisplayWindowFixture.h"

@@ -58,11 +58,6 @@ const char* SettingsCategoryIcon(int page) {
   return c ? c->icon : nullptr;
 }
 
-int gwSettings2::CategoryId(int page) {
-  const Category* c = CategoryOf(page);
-  return c ? c->id : 0;
-}
-
 int gwSettings2::PageOfCategory(int id) {
   for (const Category& c : kCategories)
     if (c.id == id) return c.page;

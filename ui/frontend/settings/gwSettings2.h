@@ -66,8 +66,7 @@ class gwSettings2 : public uiDlg {
   gwControlSettings* MiscPage() const { return m_misc; }
   gwTrackSettings* TrackingPage() const { return m_tracking; }
   gwKeyMap* KeyMapPage() const { return m_keyMap; }
-  // The category button of a page, and the page of a category button id (0 none).
-  static int CategoryId(int page);
+  // The page of a category button id (PAGE_NONE for none).
   static int PageOfCategory(int id);
 
  private:

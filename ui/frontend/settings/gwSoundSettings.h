@@ -12,7 +12,6 @@ class gwSoundSettings : public gwSettingsPage {
   void Apply() override;
   void Revert() override;
   void OnEffectsStep();
-  bool PreviewActive() const { return m_previewActive; }
 
   uiTextList* m_effects = nullptr;
   uiTextList* m_music = nullptr;

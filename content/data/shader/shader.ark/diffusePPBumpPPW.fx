@@ -207,14 +207,8 @@ void main() {
 }
 >>>
 
-// Depth alone: the same vertex stage, so the depth is that of the lit pass.
-pixelshader psDepth model 2.0 <<<
-void main() { outColor = vec4(0.0, 0.0, 0.0, 1.0); }
->>>
-
 technique SceneBumpSpec { pass p0 { VertexShader = vsBump; PixelShader = psBump; ZEnable = true; CullMode = None; } }
 technique SceneBumpSpecShadow { pass p0 { VertexShader = vsBump; PixelShader = psBump; ZEnable = true; CullMode = None; } }
 technique SceneBumpSpec3 { pass p0 { VertexShader = vsBump; PixelShader = psBump; ZEnable = true; CullMode = None; } }
 technique SceneBumpSpecIrid { pass p0 { VertexShader = vsBump; PixelShader = psBump; ZEnable = true; CullMode = None; } }
 technique ColorBumpSpec2 { pass p0 { VertexShader = vsBump; PixelShader = psBump; ZEnable = true; CullMode = None; } }
-technique DepthOnly { pass p0 { VertexShader = vsBump; PixelShader = psDepth; ZEnable = true; CullMode = None; } }
