@@ -1,5 +1,6 @@
 #include "ui/frontend/settings/gwCameraSettings.h"
 
+#include "engine/prefs/UserPrefSlot.h"
 #include "ui/frontend/feBuild.h"
 #include "ui/frontend/settings/SettingsHost.h"
 #include "ui/frontend/settings/gwSettings2.h"
@@ -71,22 +72,22 @@ bool gwCameraSettings::CreateDlg(geDisplay* display, geInput* input, geLang* lan
 
 int32_t gwCameraSettings::OnInitDialog() {
   Fill(m_aiming, {"Last Distance", "Standard Distance No Ball", "Standard Distance"}, m_lang);
-  Select(m_aiming, StHost().GetPref(1));
+  Select(m_aiming, StHost().GetPref(UP_AUTO_DISTANCE));
   Fill(m_action, {"Do Nothing", "Follow Ball", "Auto Zoom"}, m_lang);
-  Select(m_action, StHost().GetPref(13));
+  Select(m_action, StHost().GetPref(UP_ACTION_CAMERA));
   Fill(m_replay, {"Do Nothing", "Use Action Camera"}, m_lang);
-  Select(m_replay, StHost().GetPref(14));
+  Select(m_replay, StHost().GetPref(UP_REPLAY_CAMERA));
   Fill(m_adversary,
        {"Do Nothing", "Down Table", "Down and Above Table", "Overhead", "Down Cue", "User Defined"}, m_lang);
-  Select(m_adversary, StHost().GetPref(12));
+  Select(m_adversary, StHost().GetPref(UP_ADVERSARY_CAMERA));
   FillNumbers(m_fov, 30, 90, 1, "%d");
-  Select(m_fov, StHost().GetPref(15) - 30);
+  Select(m_fov, StHost().GetPref(UP_GRAPHICS_FOV) - 30);
   FillNumbers(m_speed, 1, 100, 1, "%d");
-  Select(m_speed, StHost().GetPref(16) - 1);
+  Select(m_speed, StHost().GetPref(UP_REORIENT_SPEED) - 1);
   Fill(m_english, {"Pivot English", "Parallel English", "None"}, m_lang);
-  Select(m_english, StHost().GetPref(39));
+  Select(m_english, StHost().GetPref(UP_CENTER_HEAD));
   Fill(m_chin, {"Off", "On"}, m_lang);
-  Select(m_chin, StHost().GetPref(18));
+  Select(m_chin, StHost().GetPref(UP_RESTRICT_AIM_EYEPOINT));
   return 1;
 }
 
@@ -94,18 +95,18 @@ void gwCameraSettings::OnDefault() { Select(m_fov, 10); }
 
 void gwCameraSettings::Apply() {
   SettingsHost& h = StHost();
-  h.SetPref(1, Index(m_aiming));
-  h.SetPref(12, Index(m_adversary));
-  h.SetPref(14, Index(m_replay));
-  h.SetPref(13, Index(m_action));
+  h.SetPref(UP_AUTO_DISTANCE, Index(m_aiming));
+  h.SetPref(UP_ADVERSARY_CAMERA, Index(m_adversary));
+  h.SetPref(UP_REPLAY_CAMERA, Index(m_replay));
+  h.SetPref(UP_ACTION_CAMERA, Index(m_action));
   const int speed = Index(m_speed) + 1;
-  h.SetPref(16, speed);
+  h.SetPref(UP_REORIENT_SPEED, speed);
   h.SetCameraSpeed(speed);
   const int fov = Index(m_fov) + 30;
-  h.SetPref(15, fov);
+  h.SetPref(UP_GRAPHICS_FOV, fov);
   h.SetCameraFov((float)fov);
-  h.SetPref(39, Index(m_english));
-  h.SetPref(18, Index(m_chin));
+  h.SetPref(UP_CENTER_HEAD, Index(m_english));
+  h.SetPref(UP_RESTRICT_AIM_EYEPOINT, Index(m_chin));
   h.SetupViewFov();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/frontend/settings/gwControlSettings.h"
 
+#include "engine/prefs/UserPrefSlot.h"
 #include "ui/frontend/feBuild.h"
 #include "ui/frontend/settings/SettingsHost.h"
 #include "ui/frontend/settings/gwSettings2.h"
@@ -43,48 +44,50 @@ bool gwControlSettings::CreateDlg(geDisplay* display, geInput* input, geLang* la
 int32_t gwControlSettings::OnInitDialog() {
   SettingsHost& h = StHost();
   Fill(m_training, {"Off", "On"}, m_lang);
-  m_trainingValue = h.GetPref(32);
+  m_trainingValue = h.GetPref(UP_TRAINING);
   Select(m_training, m_trainingValue & 1);
   Fill(m_tableColor, {"Default Color", "Green", "Blue", "Tan", "Red", "Purple", "Dark Gray"}, m_lang);
-  Select(m_tableColor, h.GetPref(19));
+  Select(m_tableColor, h.GetPref(UP_TABLE_COLOR));
   Fill(m_statusHud, {"Minimal HUD", "Players HUD", "Top HUD", "Full HUD"}, m_lang);
-  Select(m_statusHud, h.GetPref(37));
+  Select(m_statusHud, h.GetPref(UP_STATUS_HUD));
   Fill(m_gameFont, {"-4", "-3", "-2", "-1", "Normal", "+1", "+2", "+3", "+4", "+5", "+6"}, m_lang);
-  Select(m_gameFont, h.GetPref(24));
+  Select(m_gameFont, h.GetPref(UP_GAME_FONT_SIZE));
   Fill(m_chatFont, {"-4", "-3", "-2", "-1", "Normal", "+1", "+2", "+3", "+4", "+5"}, m_lang);
-  Select(m_chatFont, h.GetPref(23));
+  Select(m_chatFont, h.GetPref(UP_CHAT_FONT_SIZE));
   Fill(m_feltDetail, {"Off", "On"}, m_lang);
-  Select(m_feltDetail, h.GetPref(20));
+  Select(m_feltDetail, h.GetPref(UP_GRAPHICS_FELT_DETAIL));
   Fill(m_background, {"Off", "On"}, m_lang);
-  Select(m_background, h.GetPref(21));
+  Select(m_background, h.GetPref(UP_GRAPHICS_BACKGROUND));
   Fill(m_prompting, {"Off", "On"}, m_lang);
-  Select(m_prompting, h.GetPref(40));
+  Select(m_prompting, h.GetPref(UP_PROMPTS));
   Fill(m_scaleMenus, {"Off", "Up to 150%", "Up to 200%", "Unlimited"}, m_lang);
-  Select(m_scaleMenus, h.GetPref(44));
+  Select(m_scaleMenus, h.GetPref(UP_SCALE_MENUS));
   return 1;
 }
 
 void gwControlSettings::Apply() {
   SettingsHost& h = StHost();
-  if (const int color = Index(m_tableColor); color != h.GetPref(19)) {
-    h.SetPref(19, color);
+  if (const int color = Index(m_tableColor); color != h.GetPref(UP_TABLE_COLOR)) {
+    h.SetPref(UP_TABLE_COLOR, color);
     h.ApplyTableColor(color);
   }
-  h.SetPref(32, Index(m_training) == 1 ? (m_trainingValue | 1) : (m_trainingValue & ~1));
+  h.SetPref(UP_TRAINING, Index(m_training) == 1 ? (m_trainingValue | 1) : (m_trainingValue & ~1));
   bool resetPanels = false;
-  if (const int hud = Index(m_statusHud); hud != h.GetPref(37)) h.SetPref(37, hud), resetPanels = true;
-  if (const int font = Index(m_gameFont); font != h.GetPref(24)) h.SetPref(24, font), resetPanels = true;
-  if (const int chat = Index(m_chatFont); chat != h.GetPref(23)) {
-    h.SetPref(23, chat);
-    h.SetChatFont(h.GetPref(23));
+  if (const int hud = Index(m_statusHud); hud != h.GetPref(UP_STATUS_HUD))
+    h.SetPref(UP_STATUS_HUD, hud), resetPanels = true;
+  if (const int font = Index(m_gameFont); font != h.GetPref(UP_GAME_FONT_SIZE))
+    h.SetPref(UP_GAME_FONT_SIZE, font), resetPanels = true;
+  if (const int chat = Index(m_chatFont); chat != h.GetPref(UP_CHAT_FONT_SIZE)) {
+    h.SetPref(UP_CHAT_FONT_SIZE, chat);
+    h.SetChatFont(h.GetPref(UP_CHAT_FONT_SIZE));
     h.DisplayResize();
   }
-  h.SetPref(20, Index(m_feltDetail));
-  h.SetPref(21, Index(m_background));
-  h.SetPref(40, Index(m_prompting));
+  h.SetPref(UP_GRAPHICS_FELT_DETAIL, Index(m_feltDetail));
+  h.SetPref(UP_GRAPHICS_BACKGROUND, Index(m_background));
+  h.SetPref(UP_PROMPTS, Index(m_prompting));
   h.UpdateHelpLine();
   if (resetPanels) h.ResetPanels();
-  h.SetPref(44, Index(m_scaleMenus));
+  h.SetPref(UP_SCALE_MENUS, Index(m_scaleMenus));
 }
 
 int32_t gwControlSettings::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t lParam) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/prefs/UserPrefSlot.h"
 #include "ui/frontend/feBuild.h"
 #include "ui/frontend/feMessageBox.h"
 #include "ui/frontend/settings/SettingsHost.h"
@@ -90,15 +91,15 @@ int32_t gwGraphicSettings::OnInitDialog() {
     std::snprintf(text, sizeof text, "%d", k);
     if (m_anisotropy) m_anisotropy->AddString(text);
   }
-  Select(m_anisotropy, h.GetPref(27));
+  Select(m_anisotropy, h.GetPref(UP_ANISOTROPIC));
 
   Fill(m_textures, {"Low", "High"}, m_lang);
-  Select(m_textures, h.GetPref(25));
+  Select(m_textures, h.GetPref(UP_HIGH_RES_TEXTURES));
   Fill(m_polyCount, {"Low", "High"}, m_lang);
-  Select(m_polyCount, h.GetPref(29));
+  Select(m_polyCount, h.GetPref(UP_POLY_COUNT));
 
   FillNumbers(m_fpsLimit, 30, 200, 10, "%d");
-  Select(m_fpsLimit, h.GetPref(30) / 10 - 3);
+  Select(m_fpsLimit, h.GetPref(UP_FPS_LIMIT) / 10 - 3);
 
   Fill(m_shadows, {"Basic"}, m_lang);
   if (h.HasShaderModel3()) Fill(m_shadows, {"Better", "Best"}, m_lang);
@@ -136,10 +137,10 @@ void gwGraphicSettings::Apply() {
   h.SetPref(kFsaaSlot, fsaa);
   h.SetPref(kBrightnessSlot, 10 * Index(m_brightness) + 10);
   h.SetPref(kVSyncSlot, vsync);
-  h.SetPref(25, Index(m_textures));
-  h.SetPref(29, Index(m_polyCount));
+  h.SetPref(UP_HIGH_RES_TEXTURES, Index(m_textures));
+  h.SetPref(UP_POLY_COUNT, Index(m_polyCount));
   h.SetGamma(h.GetPref(kBrightnessSlot));
-  h.SetPref(27, Index(m_anisotropy));
+  h.SetPref(UP_ANISOTROPIC, Index(m_anisotropy));
   const int shadows = h.IsMaxGraphics() ? Index(m_shadows) : 0;
   h.SetPref(kShadowsSlot, shadows);
   if (fsaa != oldFsaa || shadows != oldShadows) h.ResetDevice(fsaa);
@@ -153,7 +154,7 @@ void gwGraphicSettings::Apply() {
   h.SetVSync(h.GetPref(kVSyncSlot));
   h.InvalidateTableGraphics();
   const int fps = 10 * Index(m_fpsLimit) + 30;
-  h.SetPref(30, fps);
+  h.SetPref(UP_FPS_LIMIT, fps);
   h.SetFramePeriod(1.0f / (float)fps);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/log/geMessageLogger.h"
+#include "engine/prefs/UserPrefSlot.h"
 #include "ui/frontend/feBuild.h"
 #include "ui/frontend/settings/SettingsHost.h"
 #include "ui/frontend/settings/gwSettings2.h"
@@ -53,12 +54,12 @@ bool gwMouseSettings::CreateDlg(geDisplay* display, geInput* input, geLang* lang
 
 void gwMouseSettings::SelectFromPrefs(bool withVelocity) {
   SettingsHost& h = StHost();
-  Select(m_shooting, h.GetPref(6) - 1);
-  Select(m_rotation, h.GetPref(10) - 1);
-  Select(m_slew, h.GetPref(11) - 1);
-  Select(m_accum, h.GetPref(8) - 2);
-  Select(m_fit, 16 - h.GetPref(9));
-  if (withVelocity) Select(m_velocity, h.GetPref(7));
+  Select(m_shooting, h.GetPref(UP_MOUSE_STROKE_SENSITIVITY) - 1);
+  Select(m_rotation, h.GetPref(UP_MOUSE_ROTATION_SENSITIVITY) - 1);
+  Select(m_slew, h.GetPref(UP_ROTATION_SLEW) - 1);
+  Select(m_accum, h.GetPref(UP_MOUSE_ACCUM_TIME) - 2);
+  Select(m_fit, 16 - h.GetPref(UP_MOUSE_FIT_TIME));
+  if (withVelocity) Select(m_velocity, h.GetPref(UP_MOUSE_VELOCITY_COMP));
 }
 
 int32_t gwMouseSettings::OnInitDialog() {
@@ -89,12 +90,12 @@ void gwMouseSettings::OnAutoSet() {
 
 void gwMouseSettings::Apply() {
   SettingsHost& h = StHost();
-  h.SetPref(6, Index(m_shooting) + 1);
-  h.SetPref(10, Index(m_rotation) + 1);
-  h.SetPref(11, Index(m_slew) + 1);
-  h.SetPref(8, Index(m_accum) + 2);
-  h.SetPref(9, 16 - Index(m_fit));
-  h.SetPref(7, Index(m_velocity));
+  h.SetPref(UP_MOUSE_STROKE_SENSITIVITY, Index(m_shooting) + 1);
+  h.SetPref(UP_MOUSE_ROTATION_SENSITIVITY, Index(m_rotation) + 1);
+  h.SetPref(UP_ROTATION_SLEW, Index(m_slew) + 1);
+  h.SetPref(UP_MOUSE_ACCUM_TIME, Index(m_accum) + 2);
+  h.SetPref(UP_MOUSE_FIT_TIME, 16 - Index(m_fit));
+  h.SetPref(UP_MOUSE_VELOCITY_COMP, Index(m_velocity));
 }
 
 void gwMouseSettings::Revert() {
@@ -138,7 +139,7 @@ int32_t gwMouseSettings::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t l
              "viewing. To rotate more when you move the mouse fast, increase the slew.");
       break;
     case 33:
-      if (code == UI_CODE_ROWCLICK) StHost().SetPref(7, Index(m_velocity));
+      if (code == UI_CODE_ROWCLICK) StHost().SetPref(UP_MOUSE_VELOCITY_COMP, Index(m_velocity));
       if (focused)
         Info(kIcon,
              "Set mouse velocity computation method. The Average is the legacy RH method and is a good "

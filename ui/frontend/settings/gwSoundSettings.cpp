@@ -1,5 +1,6 @@
 #include "ui/frontend/settings/gwSoundSettings.h"
 
+#include "engine/prefs/UserPrefSlot.h"
 #include "ui/frontend/settings/SettingsHost.h"
 #include "ui/frontend/settings/gwSettings2.h"
 #include "ui/toolkit/uiTextList.h"
@@ -23,8 +24,8 @@ int32_t gwSoundSettings::OnInitDialog() {
     Fill(l, {"Off"}, m_lang);
     FillNumbers(l, 1, 10, 1, "%d");
   }
-  Select(m_effects, StHost().GetPref(3) / 10);
-  Select(m_music, StHost().GetPref(2) / 10);
+  Select(m_effects, StHost().GetPref(UP_EFFECTS_VOLUME) / 10);
+  Select(m_music, StHost().GetPref(UP_MUSIC_VOLUME) / 10);
   m_previewActive = false;
   return 1;
 }
@@ -51,13 +52,13 @@ void gwSoundSettings::OnTick(uint32_t wParam, uint32_t time) {
 }
 
 void gwSoundSettings::Apply() {
-  StHost().SetPref(2, 10 * Index(m_music));
-  StHost().SetPref(3, 10 * Index(m_effects));
+  StHost().SetPref(UP_MUSIC_VOLUME, 10 * Index(m_music));
+  StHost().SetPref(UP_EFFECTS_VOLUME, 10 * Index(m_effects));
 }
 
 void gwSoundSettings::Revert() {
-  StHost().SetEffectsVolume(StHost().GetPref(3));
-  StHost().SetMusicVolume(StHost().GetPref(2));
+  StHost().SetEffectsVolume(StHost().GetPref(UP_EFFECTS_VOLUME));
+  StHost().SetMusicVolume(StHost().GetPref(UP_MUSIC_VOLUME));
 }
 
 int32_t gwSoundSettings::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t lParam) {

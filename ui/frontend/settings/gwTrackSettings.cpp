@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/prefs/UserPrefSlot.h"
 #include "ui/frontend/settings/SettingsHost.h"
 #include "ui/frontend/settings/gwSettings2.h"
 #include "ui/toolkit/uiTextList.h"
@@ -46,15 +47,15 @@ bool gwTrackSettings::CreateDlg(geDisplay* display, geInput* input, geLang* lang
 
 int32_t gwTrackSettings::OnInitDialog() {
   Fill(m_visual, {kVisuals[0].choice, kVisuals[1].choice, kVisuals[2].choice, kVisuals[3].choice}, m_lang);
-  Select(m_visual, StHost().GetPref(34));
+  Select(m_visual, StHost().GetPref(UP_TRACK_TYPE));
   Fill(m_aimLine, {"Off", "On"}, m_lang);
-  Select(m_aimLine, StHost().GetPref(35));
+  Select(m_aimLine, StHost().GetPref(UP_TRACK_AIMLINE));
   return 1;
 }
 
 void gwTrackSettings::Apply() {
-  StHost().SetPref(34, Index(m_visual));
-  StHost().SetPref(35, Index(m_aimLine));
+  StHost().SetPref(UP_TRACK_TYPE, Index(m_visual));
+  StHost().SetPref(UP_TRACK_AIMLINE, Index(m_aimLine));
 }
 
 int32_t gwTrackSettings::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t lParam) {
