@@ -8,13 +8,14 @@
 #include <X11/extensions/XTest.h>
 
 #include "tests/support/Skip.h"
+#include "tests/support/TestDisplay.h"
 
 namespace {
 
 using RawSamples = AppFixture;
 
 TEST_F(RawSamples, TheInputThreadStampsDeviceMotionIntoTheRawRing) {
-  Display* injector = XOpenDisplay(nullptr);
+  Display* injector = rhtest::OpenTestDisplay();
   if (!injector) RH_SKIP() << "no X display";
   FrameD3DApp app;
   app.RawRing().Allocate(kRawRingSize);

@@ -11,6 +11,7 @@
 
 #include "platform/input/rhRawMouse.h"
 #include "tests/support/Skip.h"
+#include "tests/support/TestDisplay.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ struct Collector {
 };
 
 TEST(RawMouse, DeviceMotionAndButtonsInjectedByXTestArriveRaw) {
-  Display* injector = XOpenDisplay(nullptr);
+  Display* injector = rhtest::OpenTestDisplay();
   if (!injector) RH_SKIP() << "no X display";
   int ev = 0, er = 0, major = 0, minor = 0;
   if (!XTestQueryExtension(injector, &ev, &er, &major, &minor)) {
@@ -75,7 +76,7 @@ TEST(RawMouse, DeviceMotionAndButtonsInjectedByXTestArriveRaw) {
 // game's window when the left button zooms): the motion and the release still
 // arrive raw.
 TEST(RawMouse, MotionAndReleaseArriveWhileAWindowHoldsThePointer) {
-  Display* injector = XOpenDisplay(nullptr);
+  Display* injector = rhtest::OpenTestDisplay();
   if (!injector) RH_SKIP() << "no X display";
   int ev = 0, er = 0, major = 0, minor = 0;
   if (!XTestQueryExtension(injector, &ev, &er, &major, &minor)) {
