@@ -46,6 +46,8 @@
 #include "program/ProgramStore.h"
 #include "program/ProgramTraining.h"
 #include "render/LoadScene.h"
+#include "render/camera/Reorient.h"
+#include "render/scene/BumpMesh.h"
 #include "render/scene/MeshFactory.h"
 #include "render/scene/SceneMatchLink.h"
 #include "ui/frontend/FrontEndHost.h"
@@ -100,6 +102,8 @@ void DisplayReady() {
       g_FrmApp->SetAnisotropicFilter();
   };
   InstallCueDrawing(g_Display, hooks);
+  // Several room lights in the table's shaders only at maximum graphics.
+  BumpMesh::SetMaxGraphics(ProgramMaxGraphics());
   // The call-shot prompt's clicks on the table overview.
   SceneMatchLink::SetPicker(
       [](const Matrix44& view, int x, int y) { return PickBallOrPocket(CueDrawingDisplay(), view, x, y); });
@@ -189,6 +193,8 @@ void InstallProgramLinks() {
   InstallProgramTraining();
   // The stick's clearance against the faces of the table the scene loads.
   if (!g_CueIntersect) g_CueIntersect = new CueIntersect();
+  // A camera move under open dialogs does not ask for a scene redraw.
+  Reorient::SetDialogQuery([] { return g_DlgMan != nullptr && g_DlgMan->HasDialogs(3); });
   InstallProgramSettings();
   InstallPreferenceOwners();
   SetMainMenuOpener(MM_QUICK_PLAY, OpenQuickPlay);
@@ -212,6 +218,7 @@ void RemoveProgramLinks() {
   // ---- end profiles ----
   RemovePreferenceOwners();
   RemoveProgramSettings();
+  Reorient::SetDialogQuery(nullptr);
   delete g_CueIntersect;
   g_CueIntersect = nullptr;
   SetLocationLink(nullptr);

@@ -10,6 +10,7 @@
 #include "app/sound/SoundSystem.h"
 #include "dialogs/status/gwStatus.h"
 #include "engine/math/geMath.h"
+#include "engine/prefs/UserPrefs.h"
 #include "engine/time/geGameClock.h"
 #include "match/game/GameSet.h"
 #include "online/chat/Chat.h"
@@ -64,7 +65,12 @@ bool ProgramSettingsHost::HasShaderModel3() { return g_FrmApp && g_FrmApp->Check
 void ProgramSettingsHost::SetGamma(int brightness) {
   if (g_FrmApp) g_FrmApp->SetGamma(brightness);
 }
-bool ProgramSettingsHost::IsMaxGraphics() { return BumpMesh::IsMaxGraphics(); }
+bool ProgramSettingsHost::IsMaxGraphics() {
+  // Asked once the dialog has stored its choices: the meshes follow them at once.
+  const bool max = ProgramMaxGraphics();
+  BumpMesh::SetMaxGraphics(max);
+  return max;
+}
 void ProgramSettingsHost::ResetDevice(int multisampleIndex) {
   if (!g_FrmApp) return;
   g_FrmApp->m_multisampleIndex = multisampleIndex;
@@ -129,6 +135,12 @@ const char* ProgramSettingsHost::KeyString(uint16_t code) { return KM_MakeKeyStr
 
 namespace {
 ProgramSettingsHost g_settingsHost;
+}
+
+bool ProgramMaxGraphics() {
+  if (!g_FrmApp || !g_UserPrefs || !g_FrmApp->CheckShaderModel(3)) return false;
+  return g_UserPrefs->Get(UP_ANISOTROPIC) > 7 && g_UserPrefs->Get(UP_FSAA) > 0 &&
+         g_UserPrefs->Get(UP_POLY_COUNT) > 0 && g_UserPrefs->Get(UP_HIGH_RES_TEXTURES) > 0;
 }
 
 void InstallProgramSettings() {

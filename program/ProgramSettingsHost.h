@@ -49,6 +49,9 @@ class ProgramSettingsHost : public SettingsHost {
   void SetChatFont(int size) override;
 };
 
+// Maximum graphics: shader model 3 and the graphics settings at anisotropy above
+// 7, some anti-aliasing, the high polygon count and high-resolution textures.
+bool ProgramMaxGraphics();
 // Installs the settings host and registers the settings dialog with the main menu.
 void InstallProgramSettings();
 // Back to the "not available" host.

@@ -1,5 +1,6 @@
 // The program's seams: the set-up's start record as the game procedure reads
-// it, and the message boxes' answers reaching the callback they were opened with.
+// it, the message boxes' answers reaching the callback they were opened with,
+// and the queries the program's installs answer for the layers below.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,10 +9,14 @@
 
 #include "app/FrameD3DApp.h"
 #include "app/game/GameFrame.h"
+#include "match/control/Control.h"
 #include "program/ProgramDialogs.h"
 #include "program/ProgramFrontEnd.h"
+#include "program/ProgramLinks.h"
 #include "program/ProgramSetup.h"
+#include "render/camera/Reorient.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestSupport.h"
 #include "tests/ui/toolkit/UiTestSupport.h"
 #include "ui/toolkit/uiDlgMan.h"
 
@@ -153,6 +158,42 @@ TEST_F(ProgramBoxOverTheGame, TheSceneByteDecidesWhetherTheTableShows) {
     EXPECT_EQ(GameFrame::IsUIOnlyFor(true, true, true, c.id, seeThrough, false), !c.sceneByte) << c.id;
     man.PopAll(true);
   }
+}
+
+// A camera move while a box is open asks for no redraw of the scene behind it;
+// with the boxes gone the next step of the same move does.
+TEST_F(ProgramBoxOverTheGame, ACameraMoveUnderAnOpenBoxAsksForNoSceneRedraw) {
+  rhtest::TempDir config, data;
+  rhtest::ScopedEnv env;
+  env.Set("XDG_CONFIG_HOME", config.str());
+  env.Set("XDG_DATA_HOME", data.str());
+  InstallProgramLinks();
+  Control control;
+  Control* savedControl = g_Control;
+  g_Control = &control;
+  Reorient reorient;
+  CameraTransition move;
+  move.startTime = (float)Reorient::Now() + 60.0f;  // not yet under way: the step keeps the start view
+  move.duration = 10.0f;
+  ProgramDialogs dialogs;
+  MessageBoxSpec box;
+  box.title = "Quit Match?";
+  box.body = "Are you sure you want to quit?";
+  box.first = "Yes";
+  box.second = "No";
+  for (const bool open : {true, false, true}) {
+    if (open)
+      dialogs.PushMessageBox(box);
+    else
+      man.PopAll(true);
+    ASSERT_EQ(man.GetTop() != nullptr, open);
+    control.cameraMoving = 0;
+    EXPECT_FALSE(reorient.Step(move));
+    EXPECT_EQ(control.cameraMoving, open ? 0 : 1) << (open ? "box open" : "no box");
+  }
+  man.PopAll(true);
+  g_Control = savedControl;
+  RemoveProgramLinks();
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/window/rhWindow.h"
 #include "program/ProgramLinks.h"
 #include "program/ProgramSettingsHost.h"
+#include "render/scene/BumpMesh.h"
 #include "tests/platform/gfx/GfxFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestSupport.h"
@@ -121,6 +122,10 @@ class SettingsProgram : public ::testing::Test {
   static geRect NextArrow(uiTextList* l) {
     if (uiPictureButton* b = l->GetButton(1)) return b->GetScreenRect();
     return l->GetNextHit();
+  }
+  static geRect PreviousArrow(uiTextList* l) {
+    if (uiPictureButton* b = l->GetButton(0)) return b->GetScreenRect();
+    return l->GetPrevHit();
   }
 
   rhtest::TempDir config, data;
@@ -241,6 +246,50 @@ TEST_F(SettingsProgram, AntiAliasingOffersTheDevicesTypesAndOkResetsTheDeviceToT
   EXPECT_EQ(g_UserPrefs->Get(UP_FSAA), want);
   EXPECT_EQ(frame->GetDevice()->GetPresentParameters().MultiSampleType, types[want]);
   EXPECT_TRUE(frame->IsDeviceReady());
+}
+
+// OK on the graphics page decides whether the table's meshes light the room
+// with several lights: only with anisotropy above 7, some anti-aliasing, the
+// high polygon count and high-resolution textures together.
+TEST_F(SettingsProgram, OkOnTheGraphicsPageDecidesMaximumGraphics) {
+  struct KeepMaxGraphics {
+    bool was = BumpMesh::IsMaxGraphics();
+    ~KeepMaxGraphics() { BumpMesh::SetMaxGraphics(was); }
+  } keep;
+  ASSERT_TRUE(ReadPreferencesFromRegistry(kProgramRegistryKey));
+  SetupCommandTable();
+  InstallProgramLinks();
+  InstallProgramSettings();
+  g_FrmApp = frame;
+  ASSERT_TRUE(frame->CheckShaderModel(3));
+  uint32_t types[16] = {};
+  ASSERT_GT(frame->GetMultiSampleTypes(types, 16), 1) << "the driver offers no multisampling";
+  ASSERT_GE((int)frame->m_caps.MaxAnisotropy, 8);
+  struct Case {
+    int anisotropySteps, antiAliasingSteps;
+    bool textures, polygons, max;
+  } cases[] = {{0, 0, true, true, false},  {8, 1, true, true, true},   {0, 0, true, false, false},
+               {0, 0, false, true, false}, {-1, 0, true, true, false}, {1, -1, true, true, false}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(OpenSettingsDialog(&man, display, nullptr, nullptr, false, true));
+    auto* settings = dynamic_cast<gwSettings2*>(man.GetTop());
+    ASSERT_NE(settings, nullptr);
+    Frame();
+    gwGraphicSettings* gfx = settings->GraphicsPage();
+    auto step = [&](uiTextList* list, int steps) {
+      for (int i = 0; i < steps; ++i) Click(NextArrow(list));
+      for (int i = 0; i > steps; --i) Click(PreviousArrow(list));
+    };
+    step(gfx->m_anisotropy, c.anisotropySteps);
+    step(gfx->m_antiAliasing, c.antiAliasingSteps);
+    step(gfx->m_textures, (c.textures ? 1 : 0) - gwSettingsPage::Index(gfx->m_textures));
+    step(gfx->m_polyCount, (c.polygons ? 1 : 0) - gwSettingsPage::Index(gfx->m_polyCount));
+    Click(settings->GetDlgItem(15)->GetScreenRect());  // OK
+    ASSERT_EQ(man.GetTop(), nullptr);
+    EXPECT_EQ(BumpMesh::IsMaxGraphics(), c.max)
+        << "anisotropy " << g_UserPrefs->Get(UP_ANISOTROPIC) << ", anti-aliasing " << g_UserPrefs->Get(UP_FSAA)
+        << ", textures " << c.textures << ", polygons " << c.polygons;
+  }
 }
 
 }  // namespace
