@@ -287,8 +287,8 @@ TEST_F(SettingsProgram, OkOnTheGraphicsPageDecidesMaximumGraphics) {
     Click(settings->GetDlgItem(15)->GetScreenRect());  // OK
     ASSERT_EQ(man.GetTop(), nullptr);
     EXPECT_EQ(BumpMesh::IsMaxGraphics(), c.max)
-        << "anisotropy " << g_UserPrefs->Get(UP_ANISOTROPIC) << ", anti-aliasing " << g_UserPrefs->Get(UP_FSAA)
-        << ", textures " << c.textures << ", polygons " << c.polygons;
+        << "anisotropy " << g_UserPrefs->Get(UP_ANISOTROPIC) << ", anti-aliasing "
+        << g_UserPrefs->Get(UP_FSAA) << ", textures " << c.textures << ", polygons " << c.polygons;
   }
 }
 
