@@ -9,6 +9,7 @@
 
 #include "engine/display/geDisplay.h"
 #include "engine/display/geFont.h"
+#include "engine/log/LinkRegistry.h"
 #include "engine/log/geMessageLogger.h"
 #include "engine/time/geGameClock.h"
 #include "online/net/LobbyC.h"
@@ -65,6 +66,9 @@ int g_wrapWidth = 0, g_wrapBottom = 0;
 
 ChatHost g_defaultHost;
 ChatHost* g_host = &g_defaultHost;
+// Entered at load: the run-time check sees the host whether or not the shell installed its own.
+[[maybe_unused]] const bool g_hostEntered = LinkRegistry::Add(
+    {&typeid(ChatHost), nullptr, []() -> const void* { return g_host == &g_defaultHost ? nullptr : g_host; }});
 ChatMacroStore g_macroStore;
 int g_prefs[64] = {};
 
