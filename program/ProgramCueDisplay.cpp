@@ -4,9 +4,11 @@
 #include "match/draw/TrackingLinesDraw.h"
 #include "match/game/BallDisplayState.h"
 #include "program/ProgramLinks.h"
+#include "program/ProgramSettingsHost.h"
 #include "render/LoadScene.h"
 #include "render/balls/TRenderBall.h"
 #include "render/camera/Camera.h"
+#include "render/scene/BumpMesh.h"
 #include "render/scene/RoomDesc.h"
 #include "render/scene/SceneTrackingDraw.h"
 
@@ -91,6 +93,8 @@ void ProgramCueDisplay::TableLoaded() {
 void ProgramCueDisplay::TableClosed() { m_rulesGeometry.Uninstall(); }
 
 int ProgramLocation::LoadLocation(const char* room, int gameType, const TableSettings& table) {
+  // The graphics test of a first start sets the graphics settings after the display's start.
+  BumpMesh::SetMaxGraphics(ProgramMaxGraphics());
   const int result = LocationLink::LoadLocation(room, gameType, table);
   if ((result == 0 || result == 1) && m_display) m_display->TableLoaded();
   if (result == 0 || result == 1) ReportLinksAtTheTable(gameType);

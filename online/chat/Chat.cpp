@@ -67,8 +67,9 @@ int g_wrapWidth = 0, g_wrapBottom = 0;
 ChatHost g_defaultHost;
 ChatHost* g_host = &g_defaultHost;
 // Entered at load: the run-time check sees the host whether or not the shell installed its own.
-[[maybe_unused]] const bool g_hostEntered = LinkRegistry::Add(
-    {&typeid(ChatHost), nullptr, []() -> const void* { return g_host == &g_defaultHost ? nullptr : g_host; }});
+[[maybe_unused]] const bool g_hostEntered =
+    LinkRegistry::Add({&typeid(ChatHost), nullptr,
+                       []() -> const void* { return g_host == &g_defaultHost ? nullptr : g_host; }});
 ChatMacroStore g_macroStore;
 int g_prefs[64] = {};
 
