@@ -54,6 +54,38 @@ void BoundGrid::build(int count, const ObjectBound* bounds) {
         for (int w = 0; w < kWords; ++w)
           runs[cx][level][cz][w] = runs[cx][level - 1][cz][w] | runs[cx][level - 1][cz + half][w];
     }
+  // Heights: an open end of an entry's range runs to the last cell that way.
+  double ylo = HUGE_VAL, yhi = -HUGE_VAL;
+  for (int i = 0; i < n; ++i) {
+    const ObjectBound& b = bounds[i];
+    if (!b.bounded) continue;
+    const double ends[2] = {b.ylo, b.yhi};
+    for (const double y : ends)
+      if (std::isfinite(y)) {
+        ylo = y < ylo ? y : ylo;
+        yhi = y > yhi ? y : yhi;
+      }
+  }
+  if (ylo < yhi && std::isfinite(yhi - ylo)) {
+    heights = true;
+    y0 = ylo;
+    inv_y = kCells / (yhi - ylo);
+    for (int i = 0; i < n; ++i) {
+      const ObjectBound& b = bounds[i];
+      if (!b.bounded) continue;
+      // A range that is not one (NaN) takes every cell.
+      const bool range = b.ylo <= b.yhi;
+      const int cy0 = range ? cell_of(b.ylo - kSlack, y0, inv_y) : 0;
+      const int cy1 = range ? cell_of(b.yhi + kSlack, y0, inv_y) : kCells - 1;
+      for (int cy = cy0; cy <= cy1; ++cy) height_runs[0][cy][i / 64] |= 1ull << (i % 64);
+    }
+    for (int level = 1; level < kLevels; ++level) {
+      const int half = 1 << (level - 1);
+      for (int cy = 0; cy + 2 * half <= kCells; ++cy)
+        for (int w = 0; w < kWords; ++w)
+          height_runs[level][cy][w] = height_runs[level - 1][cy][w] | height_runs[level - 1][cy + half][w];
+    }
+  }
   valid = true;
 }
 
@@ -64,12 +96,24 @@ void BoundGrid::query(const ReachPath& p, uint64_t out[kWords]) const {
   const double zlo = p.z < ze ? p.z : ze, zhi = p.z < ze ? ze : p.z;
   const double pad = p.pad + kSlack;
   const int cx0 = cell_of(xlo - pad, x0, inv_x), cx1 = cell_of(xhi + pad, x0, inv_x);
+  // Two runs of the largest power of two that fits cover c0..c1.
+  auto level_of = [](int c0, int c1) { return 31 - __builtin_clz((unsigned)(c1 - c0 + 1)); };
+  uint64_t at_heights[kWords] = {~0ull, ~0ull, ~0ull, ~0ull};
+  static_assert(kWords == 4);
+  if (heights && (std::isfinite(p.ylo) || std::isfinite(p.yhi))) {
+    // NaN ends take every height.
+    const int cy0 = p.ylo <= p.yhi ? cell_of(p.ylo - kSlack, y0, inv_y) : 0;
+    const int cy1 = p.ylo <= p.yhi ? cell_of(p.yhi + kSlack, y0, inv_y) : kCells - 1;
+    const int level = level_of(cy0, cy1);
+    const uint64_t* a = height_runs[level][cy0];
+    const uint64_t* b = height_runs[level][cy1 - (1 << level) + 1];
+    for (int w = 0; w < words; ++w) at_heights[w] = a[w] | b[w];
+  }
   auto add_rows = [&](int cx, int cz0, int cz1) {
-    // Two runs of the largest power of two that fits cover cz0..cz1.
-    const int level = 31 - __builtin_clz((unsigned)(cz1 - cz0 + 1));
+    const int level = level_of(cz0, cz1);
     const uint64_t* a = runs[cx][level][cz0];
     const uint64_t* b = runs[cx][level][cz1 - (1 << level) + 1];
-    for (int w = 0; w < words; ++w) out[w] |= a[w] | b[w];
+    for (int w = 0; w < words; ++w) out[w] |= (a[w] | b[w]) & at_heights[w];
   };
   // z along the path against x. A steep path takes its whole z extent in
   // every column (its slope would magnify the rounding of x), as does one

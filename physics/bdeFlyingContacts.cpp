@@ -387,7 +387,7 @@ class FlightReach {
   // null when the path is not finite.
   const ReachPath* path() {
     if (!finite_) return nullptr;
-    path_ = {x_, z_, dx_, dz_, length_, 1.0};
+    path_ = {x_, z_, dx_, dz_, length_, 1.0, y_lo_ - kHeightMargin, y_hi_ + kHeightMargin};
     return &path_;
   }
 

@@ -33,9 +33,11 @@ inline bool SegmentMeetsBound(double x, double z, double dx, double dz, double l
 }
 
 // A ball's reach as the grid takes it: the points within pad of the segment
-// from (x, z) along the unit direction (dx, dz) for length.
+// from (x, z) along the unit direction (dx, dz) for length, at the heights
+// from ylo to yhi (every height when they are not finite).
 struct ReachPath {
   double x, z, dx, dz, length, pad;
+  double ylo = -HUGE_VAL, yhi = HUGE_VAL;
 };
 
 // A grid over the bounded entries of a list: each cell has a bit for every
@@ -52,9 +54,16 @@ struct BoundGrid {
   double x0, z0, inv_x, inv_z;
   uint64_t always[kWords];
   uint64_t runs[kCells][kLevels][kCells][kWords];  // [x][level][first z]
+  // The bounded entries by their heights (ylo to yhi of their bounds), in
+  // cells over the finite heights the list's bounds give: none when they
+  // give no range.
+  bool heights;
+  double y0, inv_y;
+  uint64_t height_runs[kLevels][kCells][kWords];  // [level][first y]
   void build(int count, const ObjectBound* bounds);
   // The entries (below BDE_MAX_BOUNDED) that may reach into the path's band:
-  // in each column of cells, the rows the band covers within it.
+  // in each column of cells, the rows the band covers within it; of those
+  // with heights, the ones whose heights meet the path's.
   void query(const ReachPath& path, uint64_t out[kWords]) const;
 };
 
