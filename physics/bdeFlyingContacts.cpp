@@ -383,16 +383,12 @@ class FlightReach {
     return SegmentMeetsBound(x_, z_, dx_, dz_, length_, o, 1.0);
   }
 
-  // The box around the path that may_touch can accept an entry's disc in;
+  // The band round the path that may_touch can accept an entry's disc in;
   // null when the path is not finite.
-  const double* box() {
+  const ReachPath* path() {
     if (!finite_) return nullptr;
-    const double x1 = x_ + dx_ * length_, z1 = z_ + dz_ * length_;
-    box_[0] = std::fmin(x_, x1) - 1.0;
-    box_[1] = std::fmax(x_, x1) + 1.0;
-    box_[2] = std::fmin(z_, z1) - 1.0;
-    box_[3] = std::fmax(z_, z1) + 1.0;
-    return box_;
+    path_ = {x_, z_, dx_, dz_, length_, 1.0, y_lo_ - kHeightMargin, y_hi_ + kHeightMargin};
+    return &path_;
   }
 
  private:
@@ -435,7 +431,7 @@ class FlightReach {
   double horizon_ = 0.0;
   double x_ = 0.0, z_ = 0.0, dx_ = 0.0, dz_ = 0.0, length_ = 0.0;
   double y_lo_ = -HUGE_VAL, y_hi_ = HUGE_VAL;
-  double box_[4] = {0.0, 0.0, 0.0, 0.0};
+  ReachPath path_ = {};
 };
 
 // A contact now: nothing can come before it. Every offer of the flying
@@ -457,7 +453,7 @@ void search_flying_list(SearchContext& ctx, int count, BDEObject* const* list,
   if (fb != nullptr) bounds = fb->bounds;
   if (settled(ctx)) return;
   FlightReach reach(ctx, bounds != nullptr);
-  for_reachable_entries(fb != nullptr ? fb->grid : nullptr, count, reach.box(), [&](int i) {
+  for_reachable_entries(fb != nullptr ? fb->grid : nullptr, count, reach.path(), [&](int i) {
     if (settled(ctx)) return;
     const BDEObject& o = *list[i];
     if (bounds != nullptr && i < BDE_MAX_BOUNDED && bounds[i].bounded && !reach.may_touch(bounds[i])) return;

@@ -32,9 +32,17 @@ inline bool SegmentMeetsBound(double x, double z, double dx, double dz, double l
   return ex * ex + ez * ez <= r * r;
 }
 
+// A ball's reach as the grid takes it: the points within pad of the segment
+// from (x, z) along the unit direction (dx, dz) for length, at the heights
+// from ylo to yhi (every height when they are not finite).
+struct ReachPath {
+  double x, z, dx, dz, length, pad;
+  double ylo = -HUGE_VAL, yhi = HUGE_VAL;
+};
+
 // A grid over the bounded entries of a list: each cell has a bit for every
 // entry whose disc may reach into it; unbounded entries are always set. A
-// query ORs the cells a box covers, so the entries come out in list order.
+// query ORs the cells a reach covers, so the entries come out in list order.
 // Each row of cells (one x) keeps the ORs of its runs of 1, 2, 4, 8 and 16
 // cells, so a query takes two runs a row.
 struct BoundGrid {
@@ -46,9 +54,17 @@ struct BoundGrid {
   double x0, z0, inv_x, inv_z;
   uint64_t always[kWords];
   uint64_t runs[kCells][kLevels][kCells][kWords];  // [x][level][first z]
+  // The bounded entries by their heights (ylo to yhi of their bounds), in
+  // cells over the finite heights the list's bounds give: none when they
+  // give no range.
+  bool heights;
+  double y0, inv_y;
+  uint64_t height_runs[kLevels][kCells][kWords];  // [level][first y]
   void build(int count, const ObjectBound* bounds);
-  // The entries (below BDE_MAX_BOUNDED) that may reach into the box.
-  void query(double xlo, double xhi, double zlo, double zhi, uint64_t out[kWords]) const;
+  // The entries (below BDE_MAX_BOUNDED) that may reach into the path's band:
+  // in each column of cells, the rows the band covers within it; of those
+  // with heights, the ones whose heights meet the path's.
+  void query(const ReachPath& path, uint64_t out[kWords]) const;
 };
 
 struct Engine {
@@ -252,16 +268,16 @@ void compute_object_bounds(int count, BDEObject* const* list, ObjectBound* bound
 void compute_flying_bounds(int count, BDEObject* const* list, ObjectBound* bounds);
 void compute_member_flying_bounds(int count, BDEObject* const* list, int16_t* first, ObjectBound* members);
 // Calls visit(i) for the entries of a list of count that may reach into the
-// box, in list order: through the grid for the bounded part, then every entry
-// past it. Without a box (null grid or not finite), every entry.
+// path's band, in list order: through the grid for the bounded part, then
+// every entry past it. Without a path (null grid or not finite), every entry.
 template <class Visit>
-inline void for_reachable_entries(const BoundGrid* grid, int count, const double* box, Visit visit) {
-  if (grid == nullptr || !grid->valid || box == nullptr) {
+inline void for_reachable_entries(const BoundGrid* grid, int count, const ReachPath* path, Visit visit) {
+  if (grid == nullptr || !grid->valid || path == nullptr) {
     for (int i = 0; i < count; ++i) visit(i);
     return;
   }
   uint64_t mask[BoundGrid::kWords];
-  grid->query(box[0], box[1], box[2], box[3], mask);
+  grid->query(*path, mask);
   for (int w = 0; w < BoundGrid::kWords; ++w)
     for (uint64_t bits = mask[w]; bits != 0; bits &= bits - 1) {
       const int i = w * 64 + __builtin_ctzll(bits);

@@ -417,8 +417,8 @@ bool group_reached_sliding(const SearchContext& ctx, const BDEObject& o) {
 }
 
 // The part of the bed a ball on it can cover before its candidate's time:
-// rolling, the straight path up to where it would stop; sliding, the path
-// of its start velocity widened by the most the slip can bend it. An entry
+// rolling, the straight path up to where it would stop; sliding, the chord
+// of its parabola widened by the most the parabola bows off it. An entry
 // whose contact disc lies wholly outside it (with a margin well above every
 // contact tolerance) cannot offer anything earlier than the candidate, so
 // skipping it changes no result. The reach follows the candidate as it
@@ -435,16 +435,12 @@ class Reach {
     return SegmentMeetsBound(x_, z_, dx_, dz_, length_, o, widen_ + kMargin);
   }
 
-  // The box around the reach that may_touch can accept an entry's disc in;
+  // The band round the reach that may_touch can accept an entry's disc in;
   // null when the reach is not finite.
-  const double* box() {
+  const ReachPath* path() {
     if (!finite_) return nullptr;
-    const double x1 = x_ + dx_ * length_, z1 = z_ + dz_ * length_, pad = widen_ + kMargin;
-    box_[0] = std::fmin(x_, x1) - pad;
-    box_[1] = std::fmax(x_, x1) + pad;
-    box_[2] = std::fmin(z_, z1) - pad;
-    box_[3] = std::fmax(z_, z1) + pad;
-    return box_;
+    path_ = {x_, z_, dx_, dz_, length_, widen_ + kMargin};
+    return &path_;
   }
 
  private:
@@ -460,15 +456,18 @@ class Reach {
     dx_ = dz_ = length_ = widen_ = 0.0;
     if (!(h >= 0.0)) h = 0.0;
     if (sliding_) {
-      // p(t) = p0 + V t + (S/7) f t^2 with |f| = 1.
-      const double vx = b.velocity[0], vz = b.velocity[2];
-      const double v = std::sqrt(vx * vx + vz * vz);
-      if (v > 0.0) {
-        dx_ = vx / v;
-        dz_ = vz / v;
-        length_ = v * h;
+      // p(t) = p0 + V t + A t^2 with A = (S/7) f: over [0, h] it stays
+      // within |A| h^2 / 4 of the chord from p0 to p(h) (p(t) less the chord
+      // is -A t (h - t)).
+      const double fx = b.slip_direction[0], fz = b.slip_direction[2];
+      const double ex = h * (b.velocity[0] + e.kf_1_7 * fx * h), ez = h * (b.velocity[2] + e.kf_1_7 * fz * h);
+      const double c = std::sqrt(ex * ex + ez * ez);
+      if (c > 0.0) {
+        dx_ = ex / c;
+        dz_ = ez / c;
+        length_ = c;
       }
-      widen_ = std::fabs(e.kf_1_7) * h * h;
+      widen_ = 0.25 * std::fabs(e.kf_1_7) * std::sqrt(fx * fx + fz * fz) * h * h;
     } else {
       dx_ = b.direction[0];
       dz_ = b.direction[2];
@@ -493,7 +492,7 @@ class Reach {
   bool finite_ = false;
   double horizon_ = 0.0;
   double x_ = 0.0, z_ = 0.0, dx_ = 0.0, dz_ = 0.0, length_ = 0.0, widen_ = 0.0;
-  double box_[4] = {0.0, 0.0, 0.0, 0.0};
+  ReachPath path_ = {};
 };
 
 // A near-vertical plane touched by a ball on the bed: the ball's centre lies
@@ -547,7 +546,7 @@ void offer_object_event(const BDEObject& obj, BDEPendingItem& cand, double time)
 void search_rolling_list(SearchContext& ctx, int count, BDEObject* const* list, const ObjectBound* bounds,
                          const BoundGrid* grid) {
   Reach reach(ctx, false, bounds != nullptr);
-  for_reachable_entries(bounds != nullptr ? grid : nullptr, count, reach.box(), [&](int i) {
+  for_reachable_entries(bounds != nullptr ? grid : nullptr, count, reach.path(), [&](int i) {
     const BDEObject& o = *list[i];
     if (bounds != nullptr && i < BDE_MAX_BOUNDED && bounds[i].bounded && !reach.may_touch(bounds[i])) return;
     if (o.flags & BDE_OBJ_GROUP) {
@@ -565,7 +564,7 @@ void search_rolling_list(SearchContext& ctx, int count, BDEObject* const* list, 
 void search_sliding_list(SearchContext& ctx, int count, BDEObject* const* list, const ObjectBound* bounds,
                          const BoundGrid* grid) {
   Reach reach(ctx, true, bounds != nullptr);
-  for_reachable_entries(bounds != nullptr ? grid : nullptr, count, reach.box(), [&](int i) {
+  for_reachable_entries(bounds != nullptr ? grid : nullptr, count, reach.path(), [&](int i) {
     const BDEObject& o = *list[i];
     if (bounds != nullptr && i < BDE_MAX_BOUNDED && bounds[i].bounded && !reach.may_touch(bounds[i])) return;
     if (o.flags & BDE_OBJ_GROUP) {

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -107,6 +108,66 @@ TEST(BdeObjectCulling, RandomShotsGiveTheEventsOfTheFullSearch) {
   EXPECT_GT(tracked, 400);
   EXPECT_GT(minimal, 150);
   EXPECT_GT(events, 20 * shots);
+}
+
+// The grid may hand out more entries than a reach meets, never fewer: random
+// discs (a few unbounded, some as long as a rail's) with heights (some open
+// at an end or both) against random reaches (along the axes, steep,
+// diagonal, of no length, some running off the grid, at some heights or
+// every one), each checked entry by entry.
+TEST(BdeObjectCulling, GridGivesEveryEntryWhoseDiscMeetsTheReach) {
+  std::mt19937 random(918273);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  auto height = [&](double lo, double hi) { return lo + (hi - lo) * unit(random); };
+  auto grid = std::make_unique<bde::BoundGrid>();
+  std::vector<bde::ObjectBound> bounds(150);
+  int met = 0, left_out = 0;
+  for (int layout = 0; layout < 20; ++layout) {
+    for (bde::ObjectBound& b : bounds) {
+      b = {(2.0 * unit(random) - 1.0) * 26.0, (2.0 * unit(random) - 1.0) * 50.0,
+           unit(random) < 0.1 ? 20.0 * unit(random) : 2.5 * unit(random), unit(random) > 0.05};
+      // The bed lists' bounds have no heights.
+      if (layout % 4 != 0) {
+        b.ylo = height(-2.0, 5.0);
+        b.yhi = b.ylo + (unit(random) < 0.2 ? 0.0 : height(0.0, 4.0));
+        if (unit(random) < 0.1) b.ylo = -HUGE_VAL;
+        if (unit(random) < 0.1) b.yhi = HUGE_VAL;
+      }
+    }
+    grid->build((int)bounds.size(), bounds.data());
+    ASSERT_TRUE(grid->valid);
+    for (int k = 0; k < 200; ++k) {
+      bde::ReachPath p{};
+      p.x = (2.0 * unit(random) - 1.0) * 30.0;
+      p.z = (2.0 * unit(random) - 1.0) * 55.0;
+      double a = 2.0 * M_PI * unit(random);
+      if (k % 8 == 0) a = M_PI / 2.0 * (k / 8 % 4);        // along an axis
+      if (k % 8 == 1) a = k / 8 % 2 ? 1e-4 : M_PI - 1e-5;  // steep: nearly along z
+      p.dx = std::sin(a);
+      p.dz = std::cos(a);
+      p.length = k % 8 == 2 ? 0.0 : 120.0 * unit(random) * unit(random);
+      p.pad = 1.0 + 3.0 * unit(random) * unit(random);
+      if (k % 3 != 0) {
+        p.ylo = height(-3.0, 6.0);
+        p.yhi = p.ylo + height(0.0, 3.0) * unit(random);
+        if (k % 7 == 1) p.yhi = HUGE_VAL;
+      }
+      uint64_t mask[bde::BoundGrid::kWords];
+      grid->query(p, mask);
+      for (int i = 0; i < (int)bounds.size(); ++i) {
+        const bde::ObjectBound& b = bounds[i];
+        const bool given = (mask[i / 64] >> (i % 64)) & 1u;
+        const bool meets = !b.bounded || (bde::SegmentMeetsBound(p.x, p.z, p.dx, p.dz, p.length, b, p.pad) &&
+                                          !(b.ylo > p.yhi || b.yhi < p.ylo));
+        ASSERT_TRUE(given || !meets) << "layout " << layout << " reach " << k << " entry " << i;
+        met += meets ? 1 : 0;
+        left_out += given ? 0 : 1;
+      }
+    }
+  }
+  // Both kinds are well represented: the check is not empty either way.
+  EXPECT_GT(met, 20000);
+  EXPECT_GT(left_out, 200000);
 }
 
 }  // namespace
