@@ -89,7 +89,8 @@ bool ProgramGameSet::StartDemoGame(const DemoGameChoice& picked) {
       g_GameSet->PickDemoGame(&c, type);
       std::memcpy(c.room, picked.room, sizeof c.room);
     } else {
-      geLogPrintf(g_MessageLogger, 0, 0, "Demo - RH_DEMO_GAME_TYPE %s is no game type the Demo plays", forced);
+      geLogPrintf(g_MessageLogger, 0, 0, "Demo - RH_DEMO_GAME_TYPE %s is no game type the Demo plays",
+                  forced);
     }
   }
   GameStartSettings s;

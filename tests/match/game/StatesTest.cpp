@@ -233,8 +233,9 @@ TEST_F(WithRatings, ADemoGameOfANamedTypeTakesThatTypesSettings) {
     EXPECT_EQ(c.ruleWords[1], k.ruleWord1) << k.type;
     EXPECT_EQ(c.matchGoal, 1);
   }
-  const int32_t others[] = {-1, GT_PRACTICE, GT_THREE_BALL, GT_ONE_POCKET, GT_COWBOY, GT_ENGLISH_BILLIARDS,
-                           GT_BALKLINE, GT_BLACK_BALL, 99};
+  const int32_t others[] = {-1,        GT_PRACTICE,          GT_THREE_BALL, GT_ONE_POCKET,
+                            GT_COWBOY, GT_ENGLISH_BILLIARDS, GT_BALKLINE,   GT_BLACK_BALL,
+                            99};
   for (int32_t never : others) {
     EXPECT_FALSE(GameSet::IsDemoGameType(never)) << never;
     RandomSeed(5);
