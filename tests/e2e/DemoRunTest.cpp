@@ -102,6 +102,8 @@ TEST(DemoRun, AStraightPoolDemoMatchPlaysToItsEndAndTheNextFollows) {
   std::string why;
   if (!run.Usable(&why)) RH_SKIP() << why;
   run.SkipFirstStart();
+  // The same players and racks on every run, so the match keeps its length.
+  run.FixClock(kComputerBreaksClock);
   ASSERT_TRUE(run.Start({"-debug5"}));
   SaveLog saveLog{run, "e2e-demo-straight-message.log"};
   ASSERT_NE(run.WaitForLog("OpenMainMenu - main menu open", 180), std::string::npos);
