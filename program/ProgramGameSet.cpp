@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/game/GameProc.h"
 #include "app/keys/KeyControl.h"
@@ -79,14 +80,17 @@ void ProgramGameSet::SetHudMode(int32_t mode) {
 bool ProgramGameSet::StartDemoGame(const DemoGameChoice& picked) {
   if (!g_GameProc || !g_GameProc->initialised) return false;
   DemoGameChoice c = picked;
-  // The play-through tests watch whole demo matches: they may name a short
-  // game type (RH_DEMO_GAME_TYPE, a pool game's code) for the draw to take.
+  // The play-through tests watch whole demo matches of one game type: they
+  // may name any type the Demo draws (RH_DEMO_GAME_TYPE), which the draw
+  // takes with that type's own settings; the room stays as drawn.
   if (const char* forced = std::getenv("RH_DEMO_GAME_TYPE")) {
     const int type = std::atoi(forced);
-    if (type >= GT_NINE_BALL && type <= GT_SIX_BALL) {
-      c.gameType = type;
-      for (uint32_t& w : c.ruleWords) w = 0;
-      c.pointGoal = DemoGameChoice{}.pointGoal;
+    if (g_GameSet && GameSet::IsDemoGameType(type)) {
+      g_GameSet->PickDemoGame(&c, type);
+      std::memcpy(c.room, picked.room, sizeof c.room);
+    } else {
+      geLogPrintf(g_MessageLogger, 0, 0, "Demo - RH_DEMO_GAME_TYPE %s is no game type the Demo plays",
+                  forced);
     }
   }
   GameStartSettings s;

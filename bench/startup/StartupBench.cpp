@@ -400,7 +400,7 @@ size_t CountOf(const std::string& text, const std::string& what, size_t from) {
 // start's graphics tuning done before it): the resident size as each new
 // game has loaded and begun (a few seconds after its start), and what it
 // grew by from one game to the next. RH_DEMO_GAMES sets how many games
-// (8); RH_DEMO_GAME_TYPE, read by the program, may name a short pool game;
+// (8); RH_DEMO_GAME_TYPE, read by the program, may name any type the Demo plays;
 // RH_BENCH_PROGRAM runs another executable for the Demo (and for the later
 // start of the match memory case).
 void BM_DemoGrowth(benchmark::State& state) {

@@ -432,6 +432,8 @@ class Game : public GameLiveBlock {
   void UnmarkPocketed(uint32_t mask);  // bit i for ball i
   // Called shots; -1 for none.
   void GetCalledShot(int* ball, int* pocket) const;
+  // The call the computer's planned shot makes (-1 for none).
+  void PlannedCall(int* ball, int* pocket) const;
   bool IsCalledShotMade() const;
   bool HasCalledShot() const;
   bool IsCalledBallIn(uint32_t mask) const;

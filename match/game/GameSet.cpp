@@ -278,13 +278,15 @@ void GameSet::PickDemoPlayers(int32_t* first, int32_t* second) {
   links::GameSetServices().StoreDemoPlayers(*first, *second);
 }
 
-void GameSet::PickDemoGame(DemoGameChoice* choice) {
+bool GameSet::IsDemoGameType(int32_t type) {
+  return type > GT_PRACTICE && type <= 27 && type != GT_THREE_BALL && type != GT_ONE_POCKET &&
+         type != GT_COWBOY && type != GT_ENGLISH_BILLIARDS && type != GT_BALKLINE;
+}
+
+void GameSet::PickDemoGame(DemoGameChoice* choice, int32_t gameType) {
   *choice = DemoGameChoice{};
-  int32_t type;
-  do {
-    type = static_cast<int32_t>(RandomFloat() * 28.0f);
-  } while (type == GT_PRACTICE || type == GT_THREE_BALL || type == GT_ONE_POCKET || type == GT_COWBOY ||
-           type == GT_ENGLISH_BILLIARDS || type == GT_BALKLINE || type > 27);
+  int32_t type = gameType;
+  while (!IsDemoGameType(type)) type = static_cast<int32_t>(RandomFloat() * 28.0f);
   choice->gameType = type;
   if (type == GT_THREE_CUSHION || type == GT_ONE_CUSHION || type == GT_STRAIGHT_RAIL || type == GT_FOUR_BALL)
     choice->pointGoal = 5;

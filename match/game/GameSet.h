@@ -126,7 +126,10 @@ class GameSet {
   void Tick();
   bool DemoPending() const { return m_DemoPending; }
   void PickDemoPlayers(int32_t* first, int32_t* second);
-  void PickDemoGame(DemoGameChoice* choice);
+  // With gameType one the draw can come up with (IsDemoGameType), that type
+  // is taken in place of the draw, with its own settings.
+  void PickDemoGame(DemoGameChoice* choice, int32_t gameType = -1);
+  static bool IsDemoGameType(int32_t gameType);
 
   // Balls (cue ball included) and colour set of a game type; the second rule
   // word picks the short Bank Pool and Honolulu racks. False: no set given.

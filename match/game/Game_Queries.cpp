@@ -325,7 +325,18 @@ void Game::GetCalledShot(int* ball, int* pocket) const {
     *ball = *pocket = 0;
     return;
   }
-  if (g_Control != nullptr && g_Control->IsPlaybackActive()) return;
+  // A playback has no plan: the shot record carries the call the shot was
+  // judged by, as the recorder wrote it.
+  if (g_Control != nullptr && g_Control->IsPlaybackActive()) {
+    *ball = h_CalledBall;
+    *pocket = h_CalledPocket;
+    return;
+  }
+  PlannedCall(ball, pocket);
+}
+
+void Game::PlannedCall(int* ball, int* pocket) const {
+  *ball = *pocket = -1;
   const int kind = g_PlannedShot[0];
   if ((kind >= 2 && kind <= 4) || kind >= 25) return;
   if ((kind >= 8 && kind <= 10) || (kind >= 20 && kind <= 22))

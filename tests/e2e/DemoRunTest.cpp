@@ -1,8 +1,11 @@
 // The program in a full-screen mode of 1,280 x 1,024: the client takes the
 // mode's size and a click on the main menu lands on its choice; the Demo it
-// starts plays one computer match after another, each on screen.
+// starts plays one computer match after another, each on screen. The Demo's
+// Straight Pool (to 16 points, on the room's table with its Club preset)
+// plays to its end and the next demo match follows.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -84,6 +87,50 @@ TEST(DemoRun, AtTwelveEightyByTenTwentyFourTheMenuTakesClicksAndDemoMatchesFollo
   ExpectTableDrawn(run.Screenshot("e2e-demo-03-third-match.png"));
 
   // A key ends the demo and the menu is back.
+  const size_t before = run.Log().size();
+  run.Key("Escape");
+  EXPECT_NE(run.WaitForLog("OpenMainMenu - main menu open", 60, before), std::string::npos);
+  run.WaitForLog("never logged", 2);
+  run.Click(l.X(0.5), l.Y(MenuRowCentre(kExitRow)));
+  EXPECT_EQ(run.Wait(90), 0);
+}
+
+TEST(DemoRun, AStraightPoolDemoMatchPlaysToItsEndAndTheNextFollows) {
+  rhtest::ScopedEnv env;
+  env.Set("RH_DEMO_GAME_TYPE", "1");
+  e2e::ProgramRun run;
+  std::string why;
+  if (!run.Usable(&why)) RH_SKIP() << why;
+  run.SkipFirstStart();
+  // The same players and racks on every run, so the match keeps its length.
+  run.FixClock(kComputerBreaksClock);
+  ASSERT_TRUE(run.Start({"-debug5"}));
+  SaveLog saveLog{run, "e2e-demo-straight-message.log"};
+  ASSERT_NE(run.WaitForLog("OpenMainMenu - main menu open", 180), std::string::npos);
+  ASSERT_TRUE(run.FindWindow());
+  const Layout l(run);
+  run.WaitForLog("never logged", 2);
+  run.Click(l.X(0.5), l.Y(MenuRowCentre(kDemoRow)));
+  ASSERT_TRUE(WaitForCount(run, "Demo - game type 1 ", 1, 60)) << "the Demo choice took no click";
+  const std::string started = "GameProc::NewGame - game type 1 ";
+  const size_t first = run.WaitForLog(started, 120);
+  ASSERT_NE(first, std::string::npos);
+  run.WaitForLog("never logged", 20);
+  ExpectTableDrawn(run.Screenshot("e2e-demo-straight-01-match.png"));
+
+  // The match ends with a game over (result 1) and the next demo match starts.
+  ASSERT_TRUE(WaitForCount(run, started, 2, 1500)) << "the Straight Pool demo match never ended";
+  const std::string log = run.Log();
+  const size_t second = log.find(started, first + 1);
+  const std::string match = log.substr(first, second - first);
+  EXPECT_EQ(CountOf(match, "Game::ProcessShotResult - result 1,"), 1u)
+      << "the match did not end in a game over";
+  const size_t shots = CountOf(match, "Game::ProcessShotResult - result");
+  std::printf("Straight Pool demo match: %zu shots\n", shots);
+  EXPECT_GE(shots, 8u) << "16 points take more shots than that";
+  run.WaitForLog("never logged", 5);
+  ExpectTableDrawn(run.Screenshot("e2e-demo-straight-02-next-match.png"));
+
   const size_t before = run.Log().size();
   run.Key("Escape");
   EXPECT_NE(run.WaitForLog("OpenMainMenu - main menu open", 60, before), std::string::npos);

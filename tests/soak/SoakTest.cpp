@@ -37,6 +37,7 @@ const SoakCase kCases[] = {
     {GT_STRAIGHT_POOL, "StraightPool", 5, 300, false},
     // As the Demo plays it (to 16 points, strong players), on the table presets.
     {GT_STRAIGHT_POOL, "StraightPoolDemoNovice", 16, 600, true, {}, 0},
+    {GT_STRAIGHT_POOL, "StraightPoolDemoClub", 16, 600, true, {}, 1},
     {GT_STRAIGHT_POOL, "StraightPoolDemoTournament", 16, 600, true, {}, 2},
     {GT_NINE_BALL, "NineBall", 0, 300, false},
     {GT_ROTATION, "Rotation", 0, 300, false},

@@ -213,6 +213,41 @@ TEST_F(WithRatings, DemoGamesSkipTheExcludedTypesAndClampTheRoom) {
   EXPECT_EQ(types.size(), 27u - 5u) << "every other type from 1 to 27 comes up";
 }
 
+// A named type the draw can come up with is taken with its own settings; any
+// other falls back to the draw.
+TEST_F(WithRatings, ADemoGameOfANamedTypeTakesThatTypesSettings) {
+  struct Case {
+    int32_t type, pointGoal;
+    uint32_t ruleWord1;
+  };
+  const DemoGameChoice defaults;
+  for (const Case& k : {Case{GT_STRAIGHT_POOL, 16, 0}, Case{GT_THREE_CUSHION, 5, 0}, Case{GT_FOUR_BALL, 5, 0},
+                        Case{GT_BANK_POOL, defaults.pointGoal, 2}, Case{GT_HONOLULU, defaults.pointGoal, 2},
+                        Case{GT_SNOOKER, defaults.pointGoal, 4}, Case{GT_SIX_BALL, defaults.pointGoal, 0},
+                        Case{GT_PUB_WORLD, defaults.pointGoal, 0}}) {
+    RandomSeed(5);
+    DemoGameChoice c;
+    world.set->PickDemoGame(&c, k.type);
+    EXPECT_EQ(c.gameType, k.type);
+    EXPECT_EQ(c.pointGoal, k.pointGoal) << k.type;
+    EXPECT_EQ(c.ruleWords[1], k.ruleWord1) << k.type;
+    EXPECT_EQ(c.matchGoal, 1);
+  }
+  const int32_t others[] = {-1,        GT_PRACTICE,          GT_THREE_BALL, GT_ONE_POCKET,
+                            GT_COWBOY, GT_ENGLISH_BILLIARDS, GT_BALKLINE,   GT_BLACK_BALL,
+                            99};
+  for (int32_t never : others) {
+    EXPECT_FALSE(GameSet::IsDemoGameType(never)) << never;
+    RandomSeed(5);
+    DemoGameChoice drawn, named;
+    world.set->PickDemoGame(&drawn);
+    RandomSeed(5);
+    world.set->PickDemoGame(&named, never);
+    EXPECT_EQ(named.gameType, drawn.gameType) << never;
+    EXPECT_TRUE(GameSet::IsDemoGameType(named.gameType));
+  }
+}
+
 TEST_F(WithRatings, DemoPlayersEndOnWeakAndSingleRosters) {
   // Nobody reaches either threshold: each draw stops after its limit.
   ratings.roster = {1000, 1100, 1200};

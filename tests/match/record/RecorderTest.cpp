@@ -14,6 +14,7 @@
 #include "match/links/GameProcLink.h"
 #include "match/record/MatchState.h"
 #include "match/record/Recorder.h"
+#include "physics/table/TableData.h"
 #include "tests/match/FlowTestSupport.h"
 #include "tests/match/record/RecordTestSupport.h"
 #include "tests/support/LogCapture.h"
@@ -202,6 +203,65 @@ TEST_F(Recorder, ARecordedMatchPlaysBackShotByShot) {
       std::make_pair(std::string("Notice"), std::string("The match playback has ended because Bob quit")));
   EXPECT_FALSE(w->set->IsGameActive());
   EXPECT_TRUE(Record_TakePlaybackEnded());
+}
+
+// The computer's call lives in its plan, which no record holds: a Straight
+// Pool ball pocketed by the computer counts in the playback exactly when it
+// counted at the table, so a miscall takes the point back in both.
+TEST_F(Recorder, AComputersCalledShotIsJudgedInThePlaybackAsItWasPlayed) {
+  constexpr int kPocket = 2;
+  struct Case {
+    const char* what;
+    int calledPocket;
+    int result, score;
+  };
+  const Case cases[] = {
+      {"the ball into its called pocket", kPocket, RC_NONE, 1},
+      {"the ball into another pocket than called", kPocket ^ 1, RC_MISCALL, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    Game& g = *w->game;
+    w->StartMatch(GT_STRAIGHT_POOL, 2);
+    w->players.kinds[0] = PLAYER_COMPUTER;
+    g.UpdatePlayerKinds();
+    g.h_Shooter = 0;
+    g.h_Flags = 0;
+    g.h_GameGoal = 16;
+    for (int b = 2; b <= 6; ++b) flowtest::PlaceBall(b, -15.0 + 5.0 * b, 0.0);  // more racks to play
+    ASSERT_TRUE(StartRecording());
+    // Ball 1 six inches out on the line to the pocket, the cue ball behind it.
+    const TablePoint3 p = g_TableData.pocketCenters[kPocket];
+    const double l = std::hypot(p.x, p.z), ux = p.x / l, uz = p.z / l;
+    flowtest::PlaceBall(0, p.x - 12.0 * ux, p.z - 12.0 * uz);
+    flowtest::PlaceBall(1, p.x - 6.0 * ux, p.z - 6.0 * uz);
+    flowtest::SetStroke(ux, uz, 48.0);
+    const uint8_t plan[4] = {7 /* a stun pot */, uint8_t(c.calledPocket), 1, 0};
+    g.SetPlannedShot(plan, sizeof(plan));
+    g.SetCalledShot(1, c.calledPocket, 2);
+    g.SaveUndo();
+    g.StartShot();
+    g_Animation->ForceTransition(AT_SHOT);
+    ASSERT_GT(flowtest::PlayToIdle(1.0 / 60.0), 0);
+    ASSERT_TRUE(g_BallStates[1].d_status == BALL_OFF_TABLE || (g.h_Pocketed & 1u)) << "ball 1 did not drop";
+    EXPECT_EQ(g.h_ResultCode, c.result);
+    EXPECT_EQ(g.h_Score[0], c.score);
+    ASSERT_TRUE(Record_Save(RECORD_SAVE_EOF));
+    const std::string path = Record_GetFileName();
+
+    // The plan is gone by the playback.
+    std::memset(g_PlannedShot, 0, sizeof(g_PlannedShot));
+    ASSERT_TRUE(Record_Play(path.c_str(), &state, false, false));
+    w->stack->currentState = state;
+    state = w->control->RecorderCommand(RECCMD_PLAY);
+    Tick(1.1);
+    RunRecordedShot();
+    EXPECT_EQ(g.h_ResultCode, c.result);
+    EXPECT_EQ(g.h_Score[0], c.score);
+    EXPECT_EQ(g.h_Shooter, c.result == RC_MISCALL ? 1 : 0);
+  }
 }
 
 // The lag is not recorded; the first rack of a match recorded from its start
