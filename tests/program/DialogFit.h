@@ -84,8 +84,13 @@ class Fit {
     for (uiWnd* s : m_scrolled) scrolled |= s == w->GetParent();
     const geRect& r = w->GetScreenRect();
     const bool empty = r.right <= r.left || r.bottom <= r.top;
-    // Content that scrolls inside an area is clipped to it; the rest stays on the dialog.
-    if (!scrolled && !empty &&
+    // Content that scrolls inside an area is clipped to it; the rest stays on
+    // the dialog. Art without text may bleed a pixel or two over its edge (the
+    // full-screen box's bands reach past the display's).
+    const bool bleedingArt = dynamic_cast<uiPicture*>(w) && !*w->GetCaption() && w->GetChildCount() == 0 &&
+                             r.left >= m_dialog.left - 2 && r.top >= m_dialog.top - 2 &&
+                             r.right <= m_dialog.right + 2 && r.bottom <= m_dialog.bottom + 2;
+    if (!scrolled && !empty && !bleedingArt &&
         (r.left < m_dialog.left || r.top < m_dialog.top || r.right > m_dialog.right ||
          r.bottom > m_dialog.bottom))
       m_out.push_back(Name(w) + " at " + Str(r) + " outside its dialog " + Str(m_dialog));

@@ -35,6 +35,12 @@ inline bool ButtonFaceOnScreen(uiPictureButton* b, int* faceLeft, int* faceRight
       if (t->m_pixels[((size_t)y * t->m_width + x) * 4 + 3] >= 128) return y - f.y;
     return (int)f.height;
   };
+  // Only an opaque body has a face: a translucent strip (a list row fading
+  // off to the right) has no ends to keep clear of.
+  int opaque = 0;
+  for (int x = f.x; x < f.x + f.width; ++x)
+    opaque = std::max<int>(opaque, t->m_pixels[((size_t)(f.y + f.height / 2) * t->m_width + x) * 4 + 3]);
+  if (opaque < 250) return false;
   int highest = f.height;
   for (int x = f.x; x < f.x + f.width; ++x) highest = std::min(highest, top(x));
   if (highest >= f.height) return false;  // nothing solid: no face to keep to
@@ -88,7 +94,8 @@ inline void CaptionsThatDoNotFit(uiWnd* w, std::vector<std::string>* out, bool p
     // On the face: a single line from where it is drawn, wrapped lines centred.
     int faceL = 0, faceR = 0;
     auto* button = dynamic_cast<uiPictureButton*>(w);
-    if (button && ButtonFaceOnScreen(button, &faceL, &faceR)) {
+    // (A caption laid out on column stops is measured by its list, not here.)
+    if (button && caption.find('\t') == std::string::npos && ButtonFaceOnScreen(button, &faceL, &faceR)) {
       std::string inked = caption;
       inked.erase(inked.find_last_not_of(' ') + 1);
       const bool single = (w->GetStyle() & UI_PS_SINGLELINE) != 0;
