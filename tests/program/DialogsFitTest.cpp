@@ -29,8 +29,8 @@
 #include "program/ProgramLinks.h"
 #include "program/ProgramSettingsHost.h"
 #include "program/ProgramStatusInputs.h"
-#include "tests/support/FixtureLinks.h"
 #include "tests/program/DialogFit.h"
+#include "tests/support/FixtureLinks.h"
 #include "tests/ui/toolkit/UiTestSupport.h"
 #include "ui/frontend/feMessageBox.h"
 #include "ui/frontend/gwAbout.h"
@@ -158,9 +158,8 @@ TEST_P(DialogsFit, EveryTextFitsItsControlAndEveryDialogTheScreen) {
       {"new profile", [](DialogsFit& t) -> uiDlg* { return t.Push(new gwNewProfile2(0)); }},
       {"profile statistics", [](DialogsFit& t) -> uiDlg* { return t.Push(new gwProfileStats()); }},
       {"quit box", box("Quit Match?", "Are you sure you want to quit?", "Yes", "No", "Save and Quit", false)},
-      {"large box",
-       box("Quit Match?", "Are you sure you want to quit? The match is lost.", "Yes, Leave", "No, Stay", nullptr,
-           true)},
+      {"large box", box("Quit Match?", "Are you sure you want to quit? The match is lost.", "Yes, Leave",
+                        "No, Stay", nullptr, true)},
       {"call shot", request(IFDialog::CallShot, [](DialogRequest& r) { r.ints[1] = 1; })},
       {"spot pocket", request(IFDialog::SpotPocket)},
       {"spot pocket, snooker", request(IFDialog::SpotPocketSnooker)},
@@ -181,10 +180,11 @@ TEST_P(DialogsFit, EveryTextFitsItsControlAndEveryDialogTheScreen) {
                        if (s) s->SelectPage(page);
                        return s;
                      }});
-  for (int id : {ID_EIGHT_BALL_ON_BREAK, ID_BALL_OFF_TABLE, ID_ILLEGAL_BREAK_REBREAK, ID_ILLEGAL_BREAK_IN_HAND,
-                 ID_ILLEGAL_BREAK_BAULK, ID_FOUL_OPP_PLAY, ID_ILLEGAL_BREAK_OPP_BREAK,
-                 ID_ILLEGAL_BREAK_RERACK_OPP, ID_ILLEGAL_BREAK_RERACK, ID_FOUL_AND_SNOOKERED, ID_FOUL_FREE_BALL,
-                 ID_FOUL_KITCHEN, ID_FOUL_IN_D, ID_MISCALL, ID_PUSH_OUT_CHOICE})
+  for (int id :
+       {ID_EIGHT_BALL_ON_BREAK, ID_BALL_OFF_TABLE, ID_ILLEGAL_BREAK_REBREAK, ID_ILLEGAL_BREAK_IN_HAND,
+        ID_ILLEGAL_BREAK_BAULK, ID_FOUL_OPP_PLAY, ID_ILLEGAL_BREAK_OPP_BREAK, ID_ILLEGAL_BREAK_RERACK_OPP,
+        ID_ILLEGAL_BREAK_RERACK, ID_FOUL_AND_SNOOKERED, ID_FOUL_FREE_BALL, ID_FOUL_KITCHEN, ID_FOUL_IN_D,
+        ID_MISCALL, ID_PUSH_OUT_CHOICE})
     table.push_back({"play choice " + std::to_string(id), command(id)});  // (the pub foul's needs a game)
 
   for (const Opening& o : table) {
