@@ -65,7 +65,7 @@ bool gwTrain::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDlg*
   // middle stretches, its round ends keep their shape, and the text stays on
   // the flat between them.
   uiPictureButton* turnOff = setup::MakeButton(
-      display, this, ID_SKIP_TURN_OFF, "Skip, Turn Off", Frac(0.035, 0.535, 0.235, 0.535 + 52.0 / 768),
+      display, this, ID_SKIP_TURN_OFF, "Skip, Turn Off", Frac(0.035, 0.535, 0.235, 0.535 + 46.0 / 768),
       "GlassyLarge_Button.tga", "Times New Roman18K0_AA", 0x10010809);
   if (turnOff) turnOff->SetStretchedMiddle(true);
   uiPictureButton* skip = setup::MakeButton(display, this, ID_SKIP, "Skip", Frac(0.245, 0.535, 0.37, 0.585),
