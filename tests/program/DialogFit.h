@@ -10,7 +10,9 @@
 #include "engine/display/geDisplay.h"
 #include "engine/display/geFont.h"
 #include "tests/ui/toolkit/CaptionFit.h"
+#include "ui/toolkit/uiButton.h"
 #include "ui/toolkit/uiDlg.h"
+#include "ui/toolkit/uiEditBox.h"
 #include "ui/toolkit/uiPicture.h"
 #include "ui/toolkit/uiPictureButton.h"
 #include "ui/toolkit/uiText.h"
@@ -95,6 +97,8 @@ class Fit {
          r.bottom > m_dialog.bottom))
       m_out.push_back(Name(w) + " at " + Str(r) + " outside its dialog " + Str(m_dialog));
     if (auto* text = dynamic_cast<uiText*>(w); text && !empty) CheckText(text, scrolled);
+    if (auto* button = dynamic_cast<uiButton*>(w); button && !empty) CheckButton(button);
+    if (auto* edit = dynamic_cast<uiEditBox*>(w); edit && !empty) CheckEdit(edit);
     // Buttons always draw their caption, pictures unless they draw no background.
     auto* picture = dynamic_cast<uiPicture*>(w);
     const bool captionDrawn =
@@ -114,6 +118,42 @@ class Fit {
           {w, geRect{x, (r.top + r.bottom - th) / 2, x + ink, (r.top + r.bottom + th) / 2}, scrolled});
     }
     for (uint32_t i = 0; i < w->GetChildCount(); ++i) Walk(w->GetChild(i), shown, scrolled);
+  }
+  // A push button's caption, drawn on one line from its text origin, within
+  // its client area (a check box's beside its box).
+  void CheckButton(uiButton* b) {
+    const std::string caption = Inked(b->GetCaption());
+    if (caption.empty() || !b->GetFont() || (b->GetExStyle() & 0xF)) return;  // arrows draw no caption
+    int tw = 0, th = 0;
+    m_display->MeasureText(b->GetFont(), caption.c_str(), &tw, &th, false);
+    const geRect& r = b->GetScreenRect();
+    const int x = b->GetTextOrigin().x;
+    if (x < r.left || x + tw > r.right)
+      m_out.push_back(Name(b) + ": drawn at " + std::to_string(x) + "-" + std::to_string(x + tw) +
+                      ", outside its button " + Str(r));
+    if (th > r.bottom - r.top + 2)
+      m_out.push_back(Name(b) + ": " + std::to_string(th) + " px high in " +
+                      std::to_string(r.bottom - r.top));
+  }
+  // An edit box's label leaves room for the text after it, and a line of the
+  // text fits the field's height (a long text scrolls along the field).
+  void CheckEdit(uiEditBox* e) {
+    geFont* f = e->GetFont();
+    if (!f) return;
+    const geRect& field = e->FieldRect();
+    const int m = f->GetTextWidth("M");
+    const std::string label = Inked(e->GetCaption());
+    if (!label.empty()) {
+      int lw = 0;
+      m_display->MeasureText(f, label.c_str(), &lw, nullptr, false);
+      const int textStart = field.left + 2 * m + lw + 4 * e->GetBorderWidth();
+      if (textStart + 4 * m > field.right)
+        m_out.push_back(Name(e) + ": its label leaves " + std::to_string(field.right - textStart) +
+                        " px for the text");
+    }
+    if (f->GetHeight() > field.bottom - field.top + 2)
+      m_out.push_back(Name(e) + ": its " + std::to_string(f->GetHeight()) + " px text in a field " +
+                      std::to_string(field.bottom - field.top) + " px high");
   }
   void CheckText(uiText* t, bool scrolled) {
     const std::string caption = t->GetCaption();

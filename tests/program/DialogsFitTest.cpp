@@ -18,6 +18,7 @@
 #include "dialogs/ingame/gwRecord.h"
 #include "dialogs/interface/DialogsLink.h"
 #include "dialogs/interface/IFFolders.h"
+#include "dialogs/setup/SetupOpeners.h"
 #include "dialogs/setup/gwNewPlayer.h"
 #include "dialogs/setup/gwQuickPlay2.h"
 #include "dialogs/status/StatusInputs.h"
@@ -25,6 +26,8 @@
 #include "engine/prefs/UserPrefs.h"
 #include "profiles/dialogs/gwLoadGame.h"
 #include "profiles/dialogs/gwNewProfile2.h"
+#include "profiles/dialogs/gwProfileDelete.h"
+#include "profiles/dialogs/gwProfileLoad.h"
 #include "profiles/dialogs/gwProfileStats.h"
 #include "program/ProgramLinks.h"
 #include "program/ProgramSettingsHost.h"
@@ -34,6 +37,8 @@
 #include "tests/ui/toolkit/UiTestSupport.h"
 #include "ui/frontend/feMessageBox.h"
 #include "ui/frontend/gwAbout.h"
+#include "ui/frontend/gwCODebug.h"
+#include "ui/frontend/gwEntryMsgBox.h"
 #include "ui/frontend/gwLoading.h"
 #include "ui/frontend/gwMainMenu.h"
 #include "ui/frontend/gwMouseSet.h"
@@ -64,9 +69,11 @@ class DialogsFit : public ::testing::TestWithParam<Size> {
     InstallProgramSettings();
     savedDisplay = g_Display, savedMan = g_DlgMan;
     g_Display = &display, g_DlgMan = &man;
+    SetSetupDialogContext(&man, &display, nullptr, nullptr);
   }
   void TearDown() override {
     Close();
+    SetSetupDialogContext(nullptr, nullptr, nullptr, nullptr);
     g_Display = savedDisplay, g_DlgMan = savedMan;
     RemoveProgramSettings();
     RemoveProgramLinks();
@@ -160,6 +167,29 @@ TEST_P(DialogsFit, EveryTextFitsItsControlAndEveryDialogTheScreen) {
       {"quit box", box("Quit Match?", "Are you sure you want to quit?", "Yes", "No", "Save and Quit", false)},
       {"large box", box("Quit Match?", "Are you sure you want to quit? The match is lost.", "Yes, Leave",
                         "No, Stay", nullptr, true)},
+      {"entry box",
+       [](DialogsFit& t) -> uiDlg* {
+         gwEntryMsgBox* e = t.Push(new gwEntryMsgBox());
+         if (e)
+           e->SetMessage("Player Name", "Type the name of the new player.", "Name", "OK", nullptr, "Cancel",
+                         1);
+         return e;
+       }},
+      {"computer opponent debug", [](DialogsFit& t) -> uiDlg* { return t.Push(new gwCODebug()); }},
+      {"profile load", [](DialogsFit& t) -> uiDlg* { return t.Push(new gwProfileLoad()); }},
+      {"profile delete", [](DialogsFit& t) -> uiDlg* { return t.Push(new gwProfileDelete(0)); }},
+      {"game rules", request(IFDialog::GameRules,
+                             [](DialogRequest& r) {
+                               r.settings.gameType = 2, r.settings.matchGoal = 5, r.ints[0] = 2;
+                               r.texts[0] = "Player 1", r.texts[1] = "11 to 5";
+                             })},
+      {"custom table", request(IFDialog::CustomTable, [](DialogRequest& r) { r.ints[1] = 2; })},
+      {"profile statistics, in game", request(IFDialog::ProfileStats)},
+      {"chat box", request(IFDialog::MessageBoxChat,
+                           [](DialogRequest& r) {
+                             r.texts[0] = "Opponent Left", r.texts[1] = "Your opponent has left the room.";
+                             r.texts[2] = "OK";
+                           })},
       {"call shot", request(IFDialog::CallShot, [](DialogRequest& r) { r.ints[1] = 1; })},
       {"spot pocket", request(IFDialog::SpotPocket)},
       {"spot pocket, snooker", request(IFDialog::SpotPocketSnooker)},
