@@ -50,8 +50,13 @@
 
 namespace {
 
+// The display's size and the window it is shown in: the 1,024 x 768 layout
+// in its own window, grown to a 1,280 x 1,024 one ("Scale Menus" unlimited),
+// and centred in a 1,280 x 1,024 mode as the program shows it by default.
 struct Size {
-  int w, h;
+  int w, h, windowW = 0, windowH = 0;
+  int ScreenW() const { return windowW ? windowW : w; }
+  int ScreenH() const { return windowH ? windowH : h; }
 };
 
 class DialogsFit : public ::testing::TestWithParam<Size> {
@@ -60,6 +65,7 @@ class DialogsFit : public ::testing::TestWithParam<Size> {
     const std::string game = rhtest::BinaryDir() + "/game";
     GE_strcpy_s(display.m_baseFolder, sizeof(display.m_baseFolder), game.c_str());
     ASSERT_EQ(display.Init(nullptr, GetParam().w, GetParam().h, 32, nullptr), 0);
+    if (GetParam().windowW) display.present = geRect{0, 0, GetParam().windowW, GetParam().windowH};
     font = display.LoadFont("Verdana11K0_AA", uitest::kFolder, uitest::kArchive);
     ASSERT_TRUE(font && font->IsLoaded()) << "the baked fonts are missing from " << game;
     IFSetProgramFolder((game + "/").c_str());
@@ -99,7 +105,12 @@ class DialogsFit : public ::testing::TestWithParam<Size> {
     display.EndScene();
     dialogfit::Fit fit(&display);
     for (const std::string& s : fit.Check(dialog, scrolled))
-      ADD_FAILURE() << name << " at " << GetParam().w << " x " << GetParam().h << ": " << s;
+      ADD_FAILURE() << name << " at " << Shown() << ": " << s;
+  }
+  std::string Shown() const {
+    const Size& s = GetParam();
+    return std::to_string(s.w) + " x " + std::to_string(s.h) +
+           (s.windowW ? " in " + std::to_string(s.windowW) + " x " + std::to_string(s.windowH) : "");
   }
   template <class D>
   D* Push(D* dialog) {
@@ -231,25 +242,30 @@ TEST_P(DialogsFit, EveryTextFitsItsControlAndEveryDialogTheScreen) {
   gwStatus status;
   ASSERT_TRUE(status.CreateDlg(&display, nullptr, nullptr, nullptr));
   status.InitDialog();
-  int32_t client[4] = {0, 0, GetParam().w, GetParam().h};
-  const double size[2] = {(double)GetParam().w, (double)GetParam().h};
+  int32_t client[4] = {0, 0, GetParam().ScreenW(), GetParam().ScreenH()};
+  const double size[2] = {(double)GetParam().ScreenW(), (double)GetParam().ScreenH()};
   status.AdjustClientRect(client, size);
   status.DisplayResize();
   status.ShowQuickRef(true);
   auto* q = dynamic_cast<gwQuickRef*>(status.m_quickRef);
   ASSERT_NE(q, nullptr) << log.Text();
-  const geRect all{0, 0, GetParam().w, GetParam().h};
+  const geRect all{0, 0, GetParam().ScreenW(), GetParam().ScreenH()};
   q->List()->Draw(&all);
   dialogfit::Fit fit(&display);
   for (const std::string& s : fit.Check(q, {q->List()}))
-    ADD_FAILURE() << "quick reference at " << GetParam().w << " x " << GetParam().h << ": " << s;
+    ADD_FAILURE() << "quick reference at " << Shown() << ": " << s;
   status.ShowQuickRef(false);
   installed.Remove();
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, DialogsFit, ::testing::Values(Size{1024, 768}, Size{1280, 1024}),
+INSTANTIATE_TEST_SUITE_P(Sizes, DialogsFit,
+                         ::testing::Values(Size{1024, 768}, Size{1280, 1024}, Size{1024, 768, 1280, 1024}),
                          [](const ::testing::TestParamInfo<Size>& i) {
-                           return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
+                           const Size& s = i.param;
+                           return std::to_string(s.w) + "x" + std::to_string(s.h) +
+                                  (s.windowW
+                                       ? "In" + std::to_string(s.windowW) + "x" + std::to_string(s.windowH)
+                                       : "");
                          });
 
 }  // namespace
