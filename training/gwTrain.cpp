@@ -61,10 +61,14 @@ bool gwTrain::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDlg*
     if (m_Status[c]) m_Status[c]->SetTextColor(0xFFFFFFFFu);
     ok = ok && m_Courses[c] && name && m_Status[c];
   }
-  uiPictureButton* turnOff =
-      setup::MakeButton(display, this, ID_SKIP_TURN_OFF, "Skip, Turn Off", Frac(0.035, 0.535, 0.205, 0.585),
-                        "GlassyLarge_Button.tga", "Times New Roman18K0_AA");
-  uiPictureButton* skip = setup::MakeButton(display, this, ID_SKIP, "Skip", Frac(0.23, 0.535, 0.37, 0.585),
+  // The longest caption gets a button wider than its picture: the glass's
+  // middle stretches, its round ends keep their shape, and the text stays on
+  // the flat between them.
+  uiPictureButton* turnOff = setup::MakeButton(
+      display, this, ID_SKIP_TURN_OFF, "Skip, Turn Off", Frac(0.035, 0.535, 0.235, 0.535 + 46.0 / 768),
+      "GlassyLarge_Button.tga", "Times New Roman18K0_AA", 0x10010809);
+  if (turnOff) turnOff->SetStretchedMiddle(true);
+  uiPictureButton* skip = setup::MakeButton(display, this, ID_SKIP, "Skip", Frac(0.245, 0.535, 0.37, 0.585),
                                             "Glassy_Button.tga", "Times New Roman20K0_AA");
   uiPictureButton* train = setup::MakeButton(display, this, ID_TRAIN, "Train", Frac(0.39, 0.535, 0.53, 0.585),
                                              "Glassy_Button.tga", "Times New Roman20K0_AA");

@@ -1,11 +1,12 @@
 // The quick reference as F1 opens it over the status display, through the
 // program's status inputs, its hosts and its key table: at the right of the
 // client, below the player panels, with its rows, bars and buttons inside its
-// picture and on the display, and every row's text reachable with the
-// horizontal bar; at 1024 x 768 and at a 1280 x 1024 mode (the layout stays
+// picture and on the display, and every row's text inside the panel (long
+// ones wrapped below their keys); at 1024 x 768 and at a 1280 x 1024 mode (the layout stays
 // 1024 x 768 pixels, the client follows the mode).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -122,31 +123,33 @@ TEST_F(ProgramQuickRef, ItOpensAtTheClientsRightWithEverythingInsideItsPicture) 
       EXPECT_TRUE(drawn) << (bar == vbar ? "vertical" : "horizontal") << " thumb at " << Str(thumb);
     }
 
-    // The longest help text ends left of the vertical bar once the
-    // horizontal bar is at its end.
+    // Every row's text, wrapped below its key where it is long, ends left of
+    // the vertical bar with the rows where they start: nothing left to scroll to.
     ASSERT_GT(list->GetCount(), 15);
     geFont* font = list->GetFont();
     ASSERT_NE(font, nullptr);
-    int longest = 0, widest = 0;
+    int widest = 0, continued = 0;
     char row[512];
     for (int i = 0; i < list->GetCount(); ++i) {
       list->GetText(i, row, sizeof row);
       const char* tab = std::strchr(row, '\t');
-      const int w = tab ? font->GetTextWidth(tab + 1) : 0;
-      if (w > widest) widest = w, longest = i;
+      int w = 0;
+      if (tab) display.MeasureText(font, tab + 1, &w, nullptr, false);
+      widest = std::max(widest, w);
+      continued += row[0] == '\t';
     }
     display.ReleaseFont(font);
+    EXPECT_GT(continued, 0) << "no long help text went on below its key";
     int32_t lo = 0, hi = 0;
     hbar->GetScrollRange(&lo, &hi);
-    EXPECT_GT(hi, 0) << "the help texts are wider than the panel";
-    hbar->SetScrollPos(hi, false);
-    list->SetTopIndex(longest, longest);
+    EXPECT_EQ(hi, 0) << "the rows reach past the panel";
     list->Draw(&all);
-    uiPictureButton* button = list->GetRowButton(longest);
+    uiPictureButton* button = list->GetRowButton(list->GetTopIndex());
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(button->IsWindowVisible());
     const int textEnd = button->GetScreenRect().left + 2 * button->GetBorderWidth() + 100 + widest;
-    EXPECT_LE(textEnd, vbar->GetScreenRect().left) << "row " << longest << " cut at the right";
+    EXPECT_LE(textEnd, vbar->GetScreenRect().left)
+        << "the widest text, " << widest << " pixels, cut at the right";
     status.ShowQuickRef(false);
   }
 }

@@ -39,10 +39,14 @@ bool BuildMsgBox(uiDlg* box, geDisplay* display, uiDlg* parent, int dialogId, bo
                          "Verdana11K0_AA");
   if (c->title) c->title->SetTextColor(0xFFFFFFFF), c->title->SetShadowColor(0x60FFFFFF);
   if (c->body) c->body->SetTextColor(0xFFFFFFFF);
-  // Small buttons 133 x 46, large 184 x 52 pixels at 1024 x 768.
-  const double sw = 133.0 / 1024, lw = 184.0 / 1024, right = w - 0.035, left = 0.035;
-  const double rowTop = large ? 0.69 : 0.41, rowBottom = large ? 0.75 : 0.47;
-  const double thirdTop = large ? 0.62 : 0.34, thirdBottom = large ? 0.69 : 0.40;
+  // Small buttons 133 pixels wide at 1024 x 768; large ones 200, wider than
+  // their picture (its middle stretched, its round ends kept) so that the
+  // longest answers stay on the flat of the glass.
+  const double sw = 133.0 / 1024, lw = 200.0 / 1024, right = w - 0.035, left = 0.035;
+  // The large box's panel ends a little above its window (its shadow below):
+  // its buttons stand clear of the rim.
+  const double rowTop = large ? 0.665 : 0.41, rowBottom = large ? 0.725 : 0.47;
+  const double thirdTop = large ? 0.60 : 0.34, thirdBottom = large ? 0.66 : 0.40;
   struct Place {
     int id;
     double l, t, r, b;
@@ -64,6 +68,7 @@ bool BuildMsgBox(uiDlg* box, geDisplay* display, uiDlg* parent, int dialogId, bo
           display, box, UI_TYPE_PICTUREBUTTON, Frac(p.l, p.t, p.r, p.b), p.id, "", "Times New Roman18K0_AA",
           p.small ? "Glassy_Button.tga" : "GlassyLarge_Button.tga", UI_WS_VISIBLE, ex);
       if (c->buttons[a][s]) c->buttons[a][s]->SetTextColor(0xFFFFFFFF);
+      if (c->buttons[a][s] && !p.small) c->buttons[a][s]->SetStretchedMiddle(true);
     }
   for (auto& pair : c->buttons) ok = ok && pair[0] && pair[1];
   return ok && c->title && c->body;

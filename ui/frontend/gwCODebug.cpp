@@ -8,7 +8,9 @@
 
 bool gwCODebug::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDlg* parent) {
   using fe::Frac;
-  const geRect box = Frac(0, 0, 0.9, 0.9);
+  // The whole display, as the front end's other screens with its header: the
+  // header's pictures are laid out across the display's width.
+  const geRect box = Frac(0, 0, 1, 1);
   if (!Create(display, parent, &box, "Dialog", UI_TYPE_DIALOG, UI_WS_VISIBLE | UI_DS_CENTER, 0, 1035, 0))
     return false;
   SetInputObjects(input, lang);

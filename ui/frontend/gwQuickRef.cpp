@@ -57,6 +57,32 @@ int RowWidth(geFont* font, const char* row) {
   return afterTab ? std::max(keyWidth, kKeyColumn + font->GetTextWidth(text.c_str())) : keyWidth;
 }
 
+// The text in lines no wider than room, broken between words; a word wider
+// than room keeps a line of its own (the horizontal bar reaches its end).
+std::vector<std::string> WrapText(geDisplay* d, geFont* font, const std::string& text, int room) {
+  std::vector<std::string> lines;
+  std::string line;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(at, end - at);
+    at = end + 1;
+    if (word.empty()) continue;
+    const std::string longer = line.empty() ? word : line + " " + word;
+    int w = 0;
+    d->MeasureText(font, longer.c_str(), &w, nullptr, false);
+    if (line.empty() || w <= room) {
+      line = longer;
+    } else {
+      lines.push_back(line);
+      line = word;
+    }
+  }
+  if (!line.empty() || lines.empty()) lines.push_back(line);
+  return lines;
+}
+
 }  // namespace
 
 const char* gwQuickRef::FontFor(int s) {
@@ -128,6 +154,26 @@ void gwQuickRef::UpdateFonts() {
   const char* font = FontFor(FEHost().GetPref(24));
   for (uiWnd* w : {static_cast<uiWnd*>(m_list), m_manual, m_title})
     if (w) w->SetFontByName(font, fe::kArtFolder, fe::kArtArchive);
+  AddRows();
+}
+
+void gwQuickRef::AddRows() {
+  if (!m_list || m_entries.empty() || !GetDisplay()) return;
+  geFont* font = m_list->GetFont();
+  geRect rows;
+  m_list->GetListRect(&rows);
+  const int shown =
+      (m_vbar && m_list->GetVerticalBar() == m_vbar ? m_vbar->GetScreenRect().left : rows.right) - rows.left;
+  // The text's room after the key column, less the row button's margins.
+  const int room = shown - kKeyColumn - 16;
+  m_list->ResetContent();
+  for (const Entry& e : m_entries) {
+    const std::vector<std::string> lines =
+        font && room > 0 ? WrapText(GetDisplay(), font, e.text, room) : std::vector<std::string>{e.text};
+    for (size_t i = 0; i < lines.size(); ++i)
+      m_list->AddString(((i == 0 ? e.key : "") + "\t" + lines[i]).c_str());
+  }
+  if (font) GetDisplay()->ReleaseFont(font);
   FitRows();
 }
 
@@ -157,10 +203,11 @@ void gwQuickRef::Fill() {
   SetScaleFlags(0x200);
   const int32_t stops[1] = {kKeyColumn};
   m_list->SetColumns(1, stops);
-  m_list->AddString(
-      "\x02"
-      "FFF0F040Alt\x03\tCursor - brings cursor up/down, use on X to take down quick ref, playback controls, "
-      "etc.");
+  m_entries.clear();
+  m_entries.push_back(
+      {"\x02"
+       "FFF0F040Alt\x03",
+       "Cursor - brings cursor up/down, use on X to take down quick ref, playback controls, etc."});
   SettingsHost& keys = StHost();
   keys.LoadEditKeys(false);
   const int count = keys.KeyCommandCount();
@@ -180,9 +227,9 @@ void gwQuickRef::Fill() {
     shortKey[32] = 0;
     std::snprintf(line, sizeof line,
                   "\x02"
-                  "FFFFFF60%s\x03\t%s",
-                  shortKey, k.help);
-    m_list->AddString(line);
+                  "FFFFFF60%s\x03",
+                  shortKey);
+    m_entries.push_back({line, k.help});
   }
   for (int c = 0; c < count && c < 256; ++c) {
     if (listed[c]) continue;
@@ -191,13 +238,13 @@ void gwQuickRef::Fill() {
     const char* key = keys.KeyString(k.key);
     std::snprintf(line, sizeof line,
                   "\x02"
-                  "FFF0F040%s\x03\t%s",
-                  key ? key : "", k.name);
-    m_list->AddString(line);
+                  "FFF0F040%s\x03",
+                  key ? key : "");
+    m_entries.push_back({line, k.name});
   }
   // The bars join the list; the vertical one runs to where the last row shows
   // at the bottom (the list keeps its range), the horizontal one to the end of
-  // the longest row.
+  // the longest row. Then the rows, wrapped to the room the bars leave.
   if (m_hbar) {
     RemoveChild(m_hbar, true);
     m_list->AttachControl(0, m_hbar);
@@ -206,7 +253,7 @@ void gwQuickRef::Fill() {
     RemoveChild(m_vbar, true);
     m_list->AttachControl(1, m_vbar);
   }
-  FitRows();
+  AddRows();
   // The panel is worked with the mouse: its close tab needs the pointer.
   FEHost().SetGameCursor(true);
 }

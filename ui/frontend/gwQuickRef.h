@@ -3,6 +3,8 @@
 // with the keys bound to them, the most used first with their help texts, a
 // "Full Manual" button and a close tab.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "ui/toolkit/uiDlg.h"
 
@@ -31,8 +33,16 @@ class gwQuickRef : public uiDlg {
 
  private:
   void Fill();
+  // The rows anew from the entries, each text wrapped onto rows of its own
+  // below its key where it is wider than the panel shows.
+  void AddRows();
   // Sizes the rows to their longest text and the horizontal bar's range to them.
   void FitRows();
+  struct Entry {
+    std::string key;  // the key with its colour codes
+    std::string text;
+  };
+  std::vector<Entry> m_entries;
   uiScrollBar* m_vbar = nullptr;
   uiListBox* m_list = nullptr;
   uiScrollBar* m_hbar = nullptr;

@@ -59,11 +59,24 @@ TEST_F(QuickRefTest, PriorityRowsFirstThenTheNamedCommands) {
   q->NotifyMsg(WM_INITDIALOG, 0, 0);
   uiListBox* l = q->List();
   ASSERT_NE(l, nullptr);
+  // A text wider than the rows goes on below its key, on rows of its own
+  // that start at the text's column: joined again, one row per command.
   std::vector<std::string> rows;
   char b[512];
-  for (int i = 0; i < l->GetCount(); ++i) l->GetText(i, b, sizeof b), rows.push_back(b);
+  int continued = 0;
+  for (int i = 0; i < l->GetCount(); ++i) {
+    l->GetText(i, b, sizeof b);
+    if (b[0] == '\t' && !rows.empty())
+      rows.back() += " " + std::string(b + 1), ++continued;
+    else
+      rows.push_back(b);
+  }
   ASSERT_EQ(rows.size(), 4u);
-  EXPECT_NE(rows[0].find("Alt\x03\tCursor"), std::string::npos);
+  EXPECT_GT(continued, 0) << "the Alt row's long text is not wrapped";
+  EXPECT_NE(rows[0].find("Alt\x03\tCursor - brings cursor up/down, use on X to take down quick ref, playback "
+                         "controls, etc."),
+            std::string::npos)
+      << rows[0];
   EXPECT_EQ(rows[1],
             "\x02"
             "FFFFFF60A\x03\tAim with the mouse");

@@ -4,18 +4,66 @@
 // against its caption rectangle (one line, or the wrapped lines against its
 // height), and every row of a selector list against the room between its
 // arrows. Selectors place their arrows when drawn: draw the dialog first.
+// A button's caption must also lie on its face: the columns of its picture
+// where the body stands at its full height, not over its rounded ends.
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/display/geDisplay.h"
 #include "engine/display/geFont.h"
+#include "engine/image/geTexture.h"
 #include "ui/toolkit/uiPicture.h"
 #include "ui/toolkit/uiPictureButton.h"
 #include "ui/toolkit/uiTextList.h"
 #include "ui/toolkit/uiWnd.h"
 
 namespace uitest {
+
+// The flat face of a picture button on screen (left and right), read from its
+// normal frame: the columns whose first solid pixel from the top is as high as
+// the body reaches anywhere. False when the picture has no pixels to read.
+inline bool ButtonFaceOnScreen(uiPictureButton* b, int* faceLeft, int* faceRight) {
+  geTexture* t = b->GetBitmap(0);
+  geDisplay* d = b->GetDisplay();
+  const uiFrameRecord f = b->GetFrame(UI_FRAME_NORMAL);
+  if (!t || !d || !d->ReloadPixels(t) || geTexture::BytesPerPixel(t->m_pixelType) != 4 || f.width == 0 ||
+      f.height == 0 || f.x + f.width > t->m_width || f.y + f.height > t->m_height)
+    return false;
+  auto top = [&](int x) {
+    for (int y = f.y; y < f.y + f.height; ++y)
+      if (t->m_pixels[((size_t)y * t->m_width + x) * 4 + 3] >= 128) return y - f.y;
+    return (int)f.height;
+  };
+  // Only an opaque body has a face: a translucent strip (a list row fading
+  // off to the right) has no ends to keep clear of.
+  int opaque = 0;
+  for (int x = f.x; x < f.x + f.width; ++x)
+    opaque = std::max<int>(opaque, t->m_pixels[((size_t)(f.y + f.height / 2) * t->m_width + x) * 4 + 3]);
+  if (opaque < 250) return false;
+  int highest = f.height;
+  for (int x = f.x; x < f.x + f.width; ++x) highest = std::min(highest, top(x));
+  if (highest >= f.height) return false;  // nothing solid: no face to keep to
+  int first = -1, last = -1;
+  for (int x = f.x; x < f.x + f.width; ++x)
+    if (top(x) == highest) last = x - f.x + 1, first = first < 0 ? x - f.x : first;
+  // Image columns to screen x, as the button draws its frame: stretched, or
+  // with its ends kept at their shape and only the middle stretched.
+  const geRect& s = b->GetScreenRect();
+  const int iw = f.width, ih = f.height, sw = s.right - s.left, sh = s.bottom - s.top;
+  auto toScreen = [&](int c) {
+    if (!b->HasStretchedMiddle()) return s.left + (int)((int64_t)c * sw / iw);
+    const int end = std::min(ih / 2, iw / 2);
+    const int drawn = std::min((int)((int64_t)end * sh / ih), sw / 2);
+    if (end <= 0) return s.left + (int)((int64_t)c * sw / iw);
+    if (c <= end) return s.left + c * drawn / end;
+    if (c >= iw - end) return s.right - (iw - c) * drawn / end;
+    return s.left + drawn + (int)((int64_t)(c - end) * (sw - 2 * drawn) / std::max(iw - 2 * end, 1));
+  };
+  *faceLeft = toScreen(first);
+  *faceRight = toScreen(last);
+  return true;
+}
 
 inline void CaptionsThatDoNotFit(uiWnd* w, std::vector<std::string>* out, bool parentShown = true) {
   if (!w) return;
@@ -42,6 +90,23 @@ inline void CaptionsThatDoNotFit(uiWnd* w, std::vector<std::string>* out, bool p
       tw = room;
       d->MeasureText(font, caption.c_str(), &tw, &th, true);
       if (th > rows) report(caption, th, "high (wrapped)", rows);
+    }
+    // On the face: a single line from where it is drawn, wrapped lines centred.
+    int faceL = 0, faceR = 0;
+    auto* button = dynamic_cast<uiPictureButton*>(w);
+    // (A caption laid out on column stops is measured by its list, not here.)
+    if (button && caption.find('\t') == std::string::npos && ButtonFaceOnScreen(button, &faceL, &faceR)) {
+      std::string inked = caption;
+      inked.erase(inked.find_last_not_of(' ') + 1);
+      const bool single = (w->GetStyle() & UI_PS_SINGLELINE) != 0;
+      int iw = single ? 0 : room, ih = 0;
+      d->MeasureText(font, inked.c_str(), &iw, &ih, !single);
+      const int left = single ? w->GetTextOrigin().x : (r.left + r.right - iw) / 2;
+      // A pixel either side for the glyphs' side bearings, which leave no ink.
+      if (left + 1 < faceL || left + iw - 1 > faceR)
+        out->push_back("\"" + caption + "\" (id " + std::to_string(w->GetId()) + "): drawn at " +
+                       std::to_string(left) + "-" + std::to_string(left + iw) + ", off the button's face " +
+                       std::to_string(faceL) + "-" + std::to_string(faceR));
     }
   }
   if (auto* list = dynamic_cast<uiTextList*>(w); shown && d && font && list) {
