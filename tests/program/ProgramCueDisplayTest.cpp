@@ -84,7 +84,8 @@ TEST_F(ProgramCueDisplayTest, AShownGhostBallIsAlwaysAPotTheCueBallCanPlay) {
   display.TableLoaded();
   const TableData& t = g_TableData;
   std::mt19937 random(86);
-  std::uniform_real_distribution<double> x(-t.ballMaxX, t.ballMaxX), z(-t.ballMaxZ, t.ballMaxZ), side(-0.9, 0.9);
+  std::uniform_real_distribution<double> x(-t.ballMaxX, t.ballMaxX), z(-t.ballMaxZ, t.ballMaxZ),
+      side(-0.9, 0.9);
   constexpr double kMouth = 3.0;
   const int on[] = {1};
   int shown = 0;
@@ -97,7 +98,8 @@ TEST_F(ProgramCueDisplayTest, AShownGhostBallIsAlwaysAPotTheCueBallCanPlay) {
       while (!apart) {
         at[i][0] = x(random), at[i][1] = z(random);
         apart = true;
-        for (int j = 0; j < i; ++j) apart = apart && std::hypot(at[i][0] - at[j][0], at[i][1] - at[j][1]) > 2.05;
+        for (int j = 0; j < i; ++j)
+          apart = apart && std::hypot(at[i][0] - at[j][0], at[i][1] - at[j][1]) > 2.05;
       }
       Place(i, at[i][0], at[i][1]);
     }
@@ -110,9 +112,9 @@ TEST_F(ProgramCueDisplayTest, AShownGhostBallIsAlwaysAPotTheCueBallCanPlay) {
     if (!display.FindGhostBallPosition(on, 1, dir, g)) continue;
     ++shown;
     std::string where = "trial " + std::to_string(trial) + ": cue (" + std::to_string(at[0][0]) + ", " +
-                              std::to_string(at[0][1]) + "), object (" + std::to_string(at[1][0]) + ", " +
-                              std::to_string(at[1][1]) + "), ghost (" + std::to_string(g[0]) + ", " +
-                              std::to_string(g[1]) + ")";
+                        std::to_string(at[0][1]) + "), object (" + std::to_string(at[1][0]) + ", " +
+                        std::to_string(at[1][1]) + "), ghost (" + std::to_string(g[0]) + ", " +
+                        std::to_string(g[1]) + ")";
     for (int j = 2; j < balls; ++j)
       where += ", (" + std::to_string(at[j][0]) + ", " + std::to_string(at[j][1]) + ")";
     EXPECT_NEAR(std::hypot(g[0] - at[1][0], g[1] - at[1][1]), 2.0, 1e-6) << where;
