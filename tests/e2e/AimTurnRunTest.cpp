@@ -17,7 +17,7 @@ namespace {
 
 using namespace play;
 
-constexpr int kMoves = 40, kPixelsPerMove = 2, kMoveMs = 40;
+constexpr int kMoves = 30, kPixelsPerMove = 4, kMoveMs = 20;
 
 struct Aim {
   bool ok = false;
@@ -30,6 +30,10 @@ struct Aim {
 // at 1,280 x 1,024.
 Aim BreakAfterTurning(int moves, bool slow, const std::string& tag) {
   Aim out;
+  // The frame rate is logged at level 7 (the run takes the environment as it
+  // is made).
+  rhtest::ScopedEnv env;
+  env.Set("RH_LOG_LEVEL", "7");
   e2e::ProgramRun run;
   run.SkipFirstStart();
   if (slow) {
@@ -43,7 +47,7 @@ Aim BreakAfterTurning(int moves, bool slow, const std::string& tag) {
     run.SetPreference("Full Screen Bit Depth", 32, true);
   }
   run.FixClock(kComputerBreaksClock);
-  if (!run.Start({"-debug7"})) {
+  if (!run.Start({"-debug5"})) {
     ADD_FAILURE() << "the program did not start";
     return out;
   }
@@ -118,10 +122,10 @@ TEST(AimTurnRun, TheSameSlowMotionTurnsTheAimAlikeAtAFastAndASlowFrameRate) {
     std::printf("aim turn %s frames (%.1f a second): %.4f degrees a pixel\n", tag.c_str(), rate[slow],
                 perPixel[slow]);
   }
-  // Each move is a motion of its own, 40 ms from the next: two counts at a
+  // Each move is a motion of its own, 20 ms from the next: four counts at a
   // time, as the rotation formula has it at 60 frames a second:
-  // (2 + 4 / 51) x 0.005 x 0.5 radian for every two pixels.
-  const double expected = (2.0 + 4.0 / 51.0) * (float)(0.005 * 0.5) / 2.0 * 180.0 / M_PI;
+  // (4 + 16 / 51) x 0.005 x 0.5 radian for every four pixels.
+  const double expected = (4.0 + 16.0 / 51.0) * (float)(0.005 * 0.5) / 4.0 * 180.0 / M_PI;
   EXPECT_NEAR(perPixel[0], expected, expected * 0.05) << "fast frames";
   EXPECT_NEAR(perPixel[1], expected, expected * 0.05) << "slow frames";
   EXPECT_NEAR(perPixel[1], perPixel[0], perPixel[0] * 0.05)
