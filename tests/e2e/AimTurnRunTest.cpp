@@ -89,10 +89,8 @@ Aim BreakAfterTurning(int moves, bool slow, const std::string& tag) {
       out.heading = std::atan2(ax, az);
     }
   }
-  for (size_t p = log.rfind("frame rate ", from); p != std::string::npos;) {
+  if (const size_t p = log.rfind("frame rate ", from); p != std::string::npos)
     std::sscanf(log.c_str() + p, "frame rate %lf", &out.frameRate);
-    break;
-  }
   run.Signal(15);
   run.Wait(60);
   return out;
