@@ -29,8 +29,13 @@ class geMouseSlices {
  private:
   struct Slice {
     int64_t id = 0;
+    uint32_t first = 0, last = 0;  // the times of its first and last report
     int32_t counts[2] = {0, 0};
   };
+  // This frame's first slice goes on with the carried one: the same slice,
+  // and its reports later than the carried ones (times that stand still, as
+  // without a timer, start a slice of their own each frame).
+  bool Continues() const;
   double m_ticksPerSecond;
   Slice m_slices[kMaxSlices];
   int m_count = 0;
