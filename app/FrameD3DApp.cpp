@@ -71,6 +71,7 @@ FrameD3DApp::FrameD3DApp() {
   m_nearPlane = 1.0f;
   m_farPlane = 1000.0f;
   g_Display = this;
+  g_MouseSlices = &m_rawSlices;
 }
 
 FrameD3DApp::~FrameD3DApp() {
@@ -82,6 +83,7 @@ FrameD3DApp::~FrameD3DApp() {
   delete m_fineTimer;
   delete m_gameTimer;
   if (g_Display == this) g_Display = nullptr;
+  if (g_MouseSlices == &m_rawSlices) g_MouseSlices = nullptr;
 }
 
 int FrameD3DApp::Init(rhWindow* mainWindow) {

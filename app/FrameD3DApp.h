@@ -9,6 +9,7 @@
 #include "app/FrameApp.h"
 #include "app/MouseRing.h"
 #include "engine/display/geDisplayD3D.h"
+#include "engine/input/geMouseSlices.h"
 #include "platform/window/rhEventPump.h"
 #include "platform/window/rhMessages.h"
 
@@ -223,6 +224,7 @@ class FrameD3DApp : public FrameApp, public geDisplayD3D {
   uint64_t m_quitParam = 0;
   MouseRing<MouseRingEvent> m_eventRing;
   MouseRing<MouseRawSample> m_rawRing;
+  geMouseSlices m_rawSlices;  // the fine timer's ticks
   std::atomic<bool> m_rawCapture{false};
   int m_pendingMode = -2;
   int m_currentMode = -1;

@@ -43,10 +43,12 @@ bool FrameD3DApp::GetMouseRawBuffer(MouseRawSample* out) { return m_rawRing.Get(
 
 bool FrameD3DApp::SumMouseRaw(MouseRawSample* out) {
   *out = MouseRawSample{};
+  m_rawSlices.BeginFrame();
   bool any = false;
   MouseRawSample s;
   while (m_rawRing.Get(&s)) {
     any = true;
+    m_rawSlices.Add(s.dx, s.dy, s.time);
     out->dx += s.dx;
     out->dy += s.dy;
     out->time = s.time;

@@ -145,6 +145,9 @@ class Geometry {
                        Vec2* objectDir);
   int32_t BestPocketsForBall(int32_t a, NextShot* best, NextShot* second);
   int32_t FindGhostBallPosition(int32_t* list, int32_t count, const Vec2& direction, Vec2* out);
+  // The cue ball's straight path to the point passes within two radii of a
+  // ball on the table other than the cue ball and `except`.
+  bool CuePathTouchesBall(const Vec2& to, int32_t except) const;
 
   // ---- hits between two balls
   int32_t GetHitLimits(int32_t a, int32_t b, Window* window);

@@ -132,6 +132,20 @@ int32_t Geometry::FirstBallInDirection(int32_t* list, int32_t count, const Vec2&
   return -1;
 }
 
+bool Geometry::CuePathTouchesBall(const Vec2& to, int32_t except) const {
+  const Vec2& cue = m_Balls[0];
+  const Vec2 path = to - cue;
+  const double l2 = Len2(path);
+  for (int32_t i = 1; i < kGeometryBalls; ++i) {
+    if (i == except || !OnTable(i)) continue;
+    const Vec2 r = m_Balls[i] - cue;
+    double t = l2 > 0.0 ? Dot(r, path) / l2 : 0.0;
+    t = t < 0.0 ? 0.0 : t > 1.0 ? 1.0 : t;
+    if (Len2(r - t * path) < 4.0) return true;
+  }
+  return false;
+}
+
 int32_t Geometry::FindGhostBallPosition(int32_t* list, int32_t count, const Vec2& d, Vec2* out) {
   const int32_t a = FirstBallInDirection(list, count, d);
   if (a < 0) return 0;
@@ -148,6 +162,9 @@ int32_t Geometry::FindGhostBallPosition(int32_t* list, int32_t count, const Vec2
     if (CueAimWindow(a, m_Windows[a][k], toA, &cut, &aim, &od) != 0) continue;
     const Vec2 mk = Unit(m_Windows[a][k].first + m_Windows[a][k].second);
     const Vec2 ghost = m_Balls[a] - 2.0 * mk;
+    // The aim window may be only narrowed by a ball beside the line: the
+    // ghost on the window's middle must itself be reachable.
+    if (CuePathTouchesBall(ghost, a)) continue;
     const double dd = Dot(Unit(ghost - cue), d);
     if (dd > bestDot) {
       bestDot = dd;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/input/geMouseSlices.h"
 #include "engine/log/geMessageLogger.h"
 #include "match/control/BallControl.h"
 #include "match/control/Control.h"
@@ -113,8 +114,14 @@ bool ViewControl::RestrictedShooter() const {
 void ViewControl::RotateByMouse(int32_t dx, int32_t dy) {
   if (g_Camera == nullptr) return;
   const double s = Sensitivity(), k = rotationScale;
-  const double pitch = dy != 0 ? RotationSlew(dy) * k * s : 0.0;
-  double yaw = dx != 0 ? -(RotationSlew(dx) * (float)(k * s)) : 0.0;
+  // The frame's own motion is slewed per slice of time: the same motion
+  // turns alike however long the frame took.
+  const bool sliced = g_MouseSlices && g_MouseSlices->IsFrameMotion(dx, dy);
+  auto slew = [&](int axis, int32_t counts) {
+    return sliced ? g_MouseSlices->Apply(axis, RotationSlew) : RotationSlew(counts);
+  };
+  const double pitch = dy != 0 ? slew(1, dy) * k * s : 0.0;
+  double yaw = dx != 0 ? -(slew(0, dx) * (float)(k * s)) : 0.0;
   const int32_t mouse = g_Control ? g_Control->mouseMode : 0;
   const bool coarseMode = mouse == MM_HAND_BOX || mouse == MM_VIEW || mouse == MM_ZOOM || mouse == MM_PAN ||
                           mouse == MM_STROKE || mouse == MM_CENTER_HAND;

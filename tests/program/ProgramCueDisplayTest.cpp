@@ -3,7 +3,10 @@
 // loaded table there is none.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
+#include <string>
 
 #include "match/game/BallDisplayState.h"
 #include "physics/table/TableData.h"
@@ -60,6 +63,89 @@ TEST_F(ProgramCueDisplayTest, AStraightPotPutsTheGhostBallTwoRadiiBehindTheObjec
     const double away[2] = {-dir[0], -dir[1]};
     EXPECT_FALSE(display.FindGhostBallPosition(on, 1, away, at)) << k;
   }
+}
+
+// The distance from p to the segment a-b.
+double SegmentDistance(const double p[2], const double a[2], const double b[2]) {
+  const double ux = b[0] - a[0], uz = b[1] - a[1], l2 = ux * ux + uz * uz;
+  double t = l2 > 0 ? ((p[0] - a[0]) * ux + (p[1] - a[1]) * uz) / l2 : 0.0;
+  t = std::clamp(t, 0.0, 1.0);
+  return std::hypot(p[0] - a[0] - t * ux, p[1] - a[1] - t * uz);
+}
+
+// Wherever the aid shows a ghost ball, the pot is on: the cue ball reaches
+// the ghost without touching another ball (the object ball first touched
+// there, not on the way), the ghost lies where a ball can stand, and the
+// object ball sent from it runs to a pocket with no ball in its way. Random
+// racks of an object ball, the cue ball and up to three others; aims at the
+// object ball and beside it.
+TEST_F(ProgramCueDisplayTest, AShownGhostBallIsAlwaysAPotTheCueBallCanPlay) {
+  flowtest::LoadTable("HardTimes");
+  display.TableLoaded();
+  const TableData& t = g_TableData;
+  std::mt19937 random(86);
+  std::uniform_real_distribution<double> x(-t.ballMaxX, t.ballMaxX), z(-t.ballMaxZ, t.ballMaxZ),
+      side(-0.9, 0.9);
+  constexpr double kMouth = 3.0;
+  const int on[] = {1};
+  int shown = 0;
+  for (int trial = 0; trial < 4000; ++trial) {
+    for (BallDisplayState& b : g_BallStates) b = BallDisplayState{};
+    const int balls = 2 + trial % 4;
+    double at[6][2];
+    for (int i = 0; i < balls; ++i) {
+      bool apart = false;
+      while (!apart) {
+        at[i][0] = x(random), at[i][1] = z(random);
+        apart = true;
+        for (int j = 0; j < i; ++j)
+          apart = apart && std::hypot(at[i][0] - at[j][0], at[i][1] - at[j][1]) > 2.05;
+      }
+      Place(i, at[i][0], at[i][1]);
+    }
+    // Aimed at the object ball, or beside its centre within its shadow.
+    const double rx = at[1][0] - at[0][0], rz = at[1][1] - at[0][1], rl = std::hypot(rx, rz);
+    const double off = side(random) * std::asin(std::min(1.0, 2.0 / rl));
+    const double dir[2] = {(rx * std::cos(off) - rz * std::sin(off)) / rl,
+                           (rx * std::sin(off) + rz * std::cos(off)) / rl};
+    double g[2] = {};
+    if (!display.FindGhostBallPosition(on, 1, dir, g)) continue;
+    ++shown;
+    std::string where = "trial " + std::to_string(trial) + ": cue (" + std::to_string(at[0][0]) + ", " +
+                        std::to_string(at[0][1]) + "), object (" + std::to_string(at[1][0]) + ", " +
+                        std::to_string(at[1][1]) + "), ghost (" + std::to_string(g[0]) + ", " +
+                        std::to_string(g[1]) + ")";
+    for (int j = 2; j < balls; ++j)
+      where += ", (" + std::to_string(at[j][0]) + ", " + std::to_string(at[j][1]) + ")";
+    EXPECT_NEAR(std::hypot(g[0] - at[1][0], g[1] - at[1][1]), 2.0, 1e-6) << where;
+    EXPECT_TRUE(std::fabs(g[0]) <= t.ballMaxX + 1e-9 && std::fabs(g[1]) <= t.ballMaxZ + 1e-9) << where;
+    // The cue ball comes onto the object ball at the ghost, not before it.
+    const double ux = g[0] - at[0][0], uz = g[1] - at[0][1];
+    const bool approaches = ux * (at[1][0] - g[0]) + uz * (at[1][1] - g[1]) > 0.0;
+    EXPECT_TRUE(approaches) << "the object ball is behind the cue ball's line: " << where;
+    for (int j = 2; j < balls; ++j) {
+      const bool clear = SegmentDistance(at[j], at[0], g) >= 2.0 - 1e-6;
+      EXPECT_TRUE(clear) << "ball " << j << " lies in the cue ball's way: " << where;
+    }
+    // The object ball leaves along the line of centres: some pocket's middle
+    // lies within three radii of it (the corner mouths seen along the rail)
+    // with no ball (the cue ball now at the ghost) in the way.
+    const double vx = at[1][0] - g[0], vz = at[1][1] - g[1], vl = std::hypot(vx, vz);
+    bool potted = false;
+    for (int k = 0; k < 6 && !potted; ++k) {
+      const double p[2] = {t.pocketCenters[k].x, t.pocketCenters[k].z};
+      const double along = ((p[0] - at[1][0]) * vx + (p[1] - at[1][1]) * vz) / vl;
+      const double across = std::fabs((p[0] - at[1][0]) * vz - (p[1] - at[1][1]) * vx) / vl;
+      if (along <= 0.0 || across > kMouth) continue;
+      const double end[2] = {at[1][0] + along * vx / vl, at[1][1] + along * vz / vl};
+      bool free = true;
+      for (int j = 2; j < balls; ++j) free = free && SegmentDistance(at[j], at[1], end) >= 2.0 - 1e-6;
+      potted = free;
+    }
+    EXPECT_TRUE(potted) << "no pocket open along the object ball's line: " << where;
+  }
+  // The sweep found ghosts to check.
+  EXPECT_GT(shown, 1000);
 }
 
 }  // namespace

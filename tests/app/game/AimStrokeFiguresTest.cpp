@@ -6,6 +6,7 @@
 // wires them.
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "app/game/GameFrame.h"
 #include "app/keys/CommandTable.h"
@@ -83,18 +84,52 @@ class AimStrokeFigures : public GameFixture {
     PutKeyCode(KM_GetCommandKey(command));
     g_GameFrame->Tick(true);
   }
-  // The aim's turn for one frame's report of dx counts.
+  // The aim's turn for one frame's report of dx counts, a motion of its own
+  // (a second after the one before).
   double Turn(int dx) {
     g_GameStack->currentState = GS_AIM_2;
     g_Control->mouseMode = MM_AIMING;
     const double before = Heading();
-    Raw(dx, 0);
+    reportTime += 1000000;
+    Raw(dx, 0, reportTime);
     g_GameFrame->Tick(true);
-    double d = Heading() - before;
+    return Wrapped(Heading() - before);
+  }
+  static double Wrapped(double d) {
     if (d > M_PI) d -= 2 * M_PI;
     if (d < -M_PI) d += 2 * M_PI;
     return d;
   }
+  // A steady motion of `rate` counts a second for one second, reported every
+  // 4 ms, read by frames drawn `fps` times a second, the first frame ending
+  // `lag` of a frame late: the aim's whole turn. `frameCounts` gets each
+  // frame's summed counts.
+  double SteadyTurn(double rate, int fps, double lag, std::vector<int>* frameCounts = nullptr) {
+    g_GameStack->currentState = GS_AIM_2;
+    g_Control->mouseMode = MM_AIMING;
+    reportTime += 2000000;  // a whole second, a fresh sixtieth
+    const uint32_t start = reportTime;
+    double turned = 0.0;
+    int sample = 0, sent = 0;
+    const int samples = 250;
+    for (int frame = 0; sample < samples; ++frame) {
+      const double end = start + (frame + 1 + lag) * 1e6 / fps;
+      int counts = 0;
+      for (; sample < samples && start + 4000.0 * sample < end; ++sample) {
+        const int total = (int)std::lround(rate * (sample + 1) * 0.004);
+        Raw(total - sent, 0, start + 4000u * (uint32_t)sample);
+        counts += total - sent;
+        sent = total;
+      }
+      if (frameCounts) frameCounts->push_back(counts);
+      const double before = Heading();
+      g_GameFrame->Tick(true);
+      turned += Wrapped(Heading() - before);
+    }
+    reportTime = start + 1000000;
+    return turned;
+  }
+  uint32_t reportTime = 1000000;
   // The stroke speed (ball radii per second) of a forward push at a steady
   // rate: reports of `step` counts every 4 ms until the tip meets the ball.
   double Stroke(double countsPerSecond) {
@@ -143,6 +178,42 @@ TEST_F(AimStrokeFigures, YawPerCountFollowsTheRotationFormulaAndFineTuneIsATenth
   Command(kFineTune);
   EXPECT_EQ(g_Game->h_AmplifyMode, 0);
   EXPECT_NEAR(Turn(1), ExpectedYaw(1, scale, false), 1e-9);
+}
+
+// A steady motion turns the aim alike whether its frames come 5, 20 or 60
+// times a second, or 60 a second out of step with the mouse's sixtieths:
+// with frames at 60 a second in step, it is the rotation formula applied to
+// each frame's counts. Fine Tune is a tenth of it, and how far the eye stands
+// from the ball does not change it.
+TEST_F(AimStrokeFigures, SteadyMotionTurnsTheSameAtAnyFrameRateAsTheFormulaAtSixty) {
+  const double scale = views.rotationScale;
+  for (bool fine : {false, true}) {
+    if (fine) Command(kFineTune);
+    ASSERT_EQ(g_Game->h_AmplifyMode, fine ? 1 : 0);
+    for (double rate : {-150.0, 100.0, 600.0}) {
+      std::vector<int> counts;
+      const double atSixty = SteadyTurn(rate, 60, 0.0, &counts);
+      double formula = 0.0;
+      for (int c : counts)
+        if (c != 0) formula += ExpectedYaw(c, scale, fine);
+      ASSERT_EQ(counts.size(), 60u);
+      EXPECT_NEAR(atSixty, formula, std::fabs(formula) * 1e-6) << "fine " << fine << ", " << rate << "/s";
+      for (int fps : {5, 20}) {
+        EXPECT_NEAR(SteadyTurn(rate, fps, 0.0), formula, std::fabs(formula) * 0.05)
+            << "fine " << fine << ", " << rate << "/s at " << fps << " frames a second";
+      }
+      EXPECT_NEAR(SteadyTurn(rate, 60, 0.5), formula, std::fabs(formula) * 0.05)
+          << "fine " << fine << ", " << rate << "/s, frames out of step";
+      // The acceleration is in it: ten counts a frame at 600 a second.
+      if (rate == 600.0) {
+        EXPECT_NEAR(formula, 60 * ExpectedYaw(10, scale, fine), formula * 0.02);
+      }
+    }
+    if (fine) Command(kFineTune);
+  }
+  const double near = SteadyTurn(300.0, 20, 0.0);
+  camera.Zoom(20.0, 300.0, 1.0, false);
+  EXPECT_NEAR(SteadyTurn(300.0, 20, 0.0), near, std::fabs(near) * 1e-6) << "the eye further away";
 }
 
 // The stroke's speed is 0.01 x stroke sensitivity x 0.125 x the fitted counts
