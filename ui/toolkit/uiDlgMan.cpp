@@ -265,7 +265,8 @@ void uiDlgMan::Draw() {
   while (void* d = m_modeless->Next()) paint(static_cast<uiDlg*>(d));
   if (m_top >= 0) {
     // A dialog that has answered stays on the stack until the boxes its answer
-    // opened close; it is gone for the player and neither drawn nor in the way.
+    // opened close; it is gone for the player: not drawn, and what lies below
+    // it shows.
     auto closed = [](const uiDlg* d) { return uiIsClosingResult(d->m_result); };
     int32_t first = m_top;
     while (first > 0 && (closed(m_stack[(size_t)first]) || m_stack[(size_t)first]->ShowsDialogBelow()))
