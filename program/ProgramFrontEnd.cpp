@@ -89,6 +89,7 @@ bool ProgramFrontEnd::DataFolder(int type, char* out, int size) {
 }
 
 bool ProgramFrontEnd::LoadNextShotFile(int mode) { return IFLoadNextShotFile(mode); }
+void ProgramFrontEnd::LoadFailed(int type, const char* name) { IFTellLoadFailed(type, name); }
 
 bool ProgramFrontEnd::ScreenShotName(const char* prefix, const char* extension, char* out, int size) {
   if (!out || size <= 0) return false;

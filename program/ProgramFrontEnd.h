@@ -24,6 +24,7 @@ class ProgramFrontEnd : public FrontEndLink {
   bool DataFolder(int type, char* out, int size) override;
   // "Load Next Shot": the next file of the folder of the type last loaded.
   bool LoadNextShotFile(int mode) override;
+  void LoadFailed(int type, const char* name) override;
   // Screenshots go to the screenshots folder of the saved files (created when missing).
   bool ScreenShotName(const char* prefix, const char* extension, char* out, int size) override;
 

@@ -53,6 +53,12 @@ bool FrontEndLink::OpenMainMenu(bool withQuickPlay) {
   return false;
 }
 
+void FrontEndLink::LoadFailed(int type, const char* name) {
+  LinkNotWired("FrontEndLink", "LoadFailed");
+  geLogPrintf(g_MessageLogger, 0, 3, "Load failed - type %d - %s - no box: not wired", type,
+              name ? name : "");
+}
+
 bool FrontEndLink::LoadNextShotFile(int mode) {
   LinkNotWired("FrontEndLink", "LoadNextShotFile");
   geLogPrintf(g_MessageLogger, 0, 3, "IFLoadNextShotFile - mode %d - not wired", mode);

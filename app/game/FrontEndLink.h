@@ -88,6 +88,9 @@ class FrontEndLink {
   virtual bool CallShotOpen() const { return false; }
   virtual void CancelChoiceBox() { LinkNotWired("FrontEndLink", "CancelChoiceBox"); }
   virtual bool LoadNextShotFile(int mode);
+  // Tells the player the file (its name) of the type, as the load dialogs
+  // number them, did not load, and why.
+  virtual void LoadFailed(int type, const char* name);
   // A data folder of the saved files by type (5: the attract loop's shots).
   virtual bool DataFolder(int type, char* out, int size);
   // The next free screenshot name "<folder>/<prefix>_NNN.<extension>"; false when none.

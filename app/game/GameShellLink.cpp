@@ -9,6 +9,7 @@
 #include "app/game/MatchShellLink.h"
 #include "app/keys/Input.h"
 #include "app/keys/KeyControl.h"
+#include "engine/files/gePaths.h"
 #include "engine/log/geMessageLogger.h"
 #include "match/control/Control.h"
 #include "match/cues/CueManager.h"
@@ -18,6 +19,7 @@
 #include "match/links/OnlineLink.h"
 #include "match/links/PlayersLink.h"
 #include "match/links/ShellLink.h"
+#include "match/record/MatchState.h"
 #include "online/chat/Chat.h"
 #include "online/net/OnlineSession.h"
 
@@ -108,7 +110,14 @@ bool GameShellLink::LoadGameFile(int type, const char* path) {
   if (!g_GameProc) return GameLink::LoadGameFile(type, path);
   // Saved games (1) load as kind 0, positions (2) as kind 0 with the game cursor, recordings as kind 2.
   const int kind = type == 6 ? 2 : type == 2 ? 1 : 0;
-  return g_GameProc->LoadGameFile(kind, path, type) == 1;
+  ClearMatchStateRefusal();
+  if (g_GameProc->LoadGameFile(kind, path, type) == 1) return true;
+  // The player is told by the file's name, as a load from the menus tells it;
+  // the file stays as it is.
+  char name[260] = {};
+  geGetFileName(path, name);
+  GetFrontEndLink()->LoadFailed(type, name);
+  return false;
 }
 
 bool GameShellLink::CareerLoaded() const {

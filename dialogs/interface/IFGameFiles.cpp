@@ -115,7 +115,7 @@ bool IFLoadGameFile(int type, const char* name, bool fullPath) {
       IFSetFileType(fileType);
       return true;
     }
-    LoadFailed("Load Recording", "Can't Load Recorded File", shown, LastMatchStateRefusal());
+    IFTellLoadFailed(type, shown);
     return false;
   }
   if (type == IF_FILE_PATH) return false;
@@ -124,8 +124,15 @@ bool IFLoadGameFile(int type, const char* name, bool fullPath) {
     IFSetFileType(fileType);
     return true;
   }
-  LoadFailed("Load Game", "Can't Load Game File", shown, LastMatchStateRefusal());
+  IFTellLoadFailed(type, shown);
   return false;
+}
+
+void IFTellLoadFailed(int type, const char* name) {
+  if (type == IF_FILE_RECORDING)
+    LoadFailed("Load Recording", "Can't Load Recorded File", name, LastMatchStateRefusal());
+  else
+    LoadFailed("Load Game", "Can't Load Game File", name, LastMatchStateRefusal());
 }
 
 bool IFLoadNextShotFile(int type) {

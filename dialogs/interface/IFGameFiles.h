@@ -22,6 +22,9 @@ void IFSortFileList(std::vector<IFFileEntry>* list, bool byDate);
 // Loads a game file of a type by its name in the type's folder (a name that
 // is not a legal name is refused), or by its full path.
 bool IFLoadGameFile(int type, const char* name, bool fullPath);
+// The box of a load that failed: the file's name and the reason its reader
+// gave (the match state's last refusal), saying the file was left as it is.
+void IFTellLoadFailed(int type, const char* name);
 // Loads the practice file after the last one of the type's folder.
 bool IFLoadNextShotFile(int type);
 // Writes the match state as a position file of 4,096 bytes (atomically).

@@ -39,7 +39,9 @@ bool IsBallIcon(int32_t id) {
 bool gwStatus::AdjustClientRect(int32_t rect[4], const double displaySize[2]) {
   const int gameType = g_Game ? g_Game->h_GameType : -1;
   const bool chat = links::Chat().IsOpen();
-  if (!chat && gameType == m_lastGameType && std::equal(rect, rect + 4, m_lastRect) &&
+  // A chat that has just closed still has its height in the bottom panels:
+  // they are laid out once more to come back down.
+  if (!chat && m_chatOffset == 0 && gameType == m_lastGameType && std::equal(rect, rect + 4, m_lastRect) &&
       displaySize[0] == m_lastDisplay[0] && displaySize[1] == m_lastDisplay[1]) {
     rect[0] = m_clientX, rect[1] = m_clientY, rect[2] = m_clientWidth, rect[3] = m_clientHeight;
     return false;

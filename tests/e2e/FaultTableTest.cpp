@@ -592,3 +592,65 @@ TEST(FaultTable, ADamagedSavedGameIsToldWithItsReasonAndKept) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file dropped on the window that does not load gets the box a load from the
+// menu gives, naming the file and the reader's reason, and the file is kept;
+// no game starts. The drop comes through the X drag-and-drop protocol.
+TEST(FaultTable, ADroppedFileThatDoesNotLoadIsToldAndKept) {
+  e2e::ProgramRun run;
+  size_t menu = 0;
+  if (!StartToTheMenu(run, &menu)) return;
+  SaveLog saveLog{run, "e2e-fault-drop-message.log"};
+  ASSERT_TRUE(run.FindWindow());
+  const Layout l(run);
+  Idle(run, 2);
+  struct Row {
+    const char* file;
+    std::string bytes;
+    const char* box;  // up to the reason
+    const char* reason;
+  };
+  const Row rows[] = {
+      {"dropped game.rhg", "", "Message box - Load Game - Can't Load Game File dropped game.rhg",
+       "the file is empty"},
+      {"dropped game.rhg", std::string(3000, '\x5A'),
+       "Message box - Load Game - Can't Load Game File dropped game.rhg", nullptr},
+      {"dropped.rhr", std::string(3000, '\x5A'),
+       "Message box - Load Recording - Can't Load Recorded File dropped.rhr", nullptr},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.file);
+    const std::string path = run.DocumentsFolder() + "/" + row.file;
+    rhtest::WriteWholeFile(path, row.bytes);
+    const size_t from = run.Log().size();
+    std::string why;
+    ASSERT_TRUE(run.DropFile(path, &why)) << why;
+    const size_t box = run.WaitForLog(row.box, 60, from);
+    ASSERT_NE(box, std::string::npos) << "no box naming the dropped file";
+    const std::string log = run.Log();
+    const std::string line = log.substr(box, log.find('\n', box) - box);
+    if (row.reason) {
+      EXPECT_NE(line.find(std::string(": it could not be read (") + row.reason + ")"), std::string::npos)
+          << line;
+      EXPECT_NE(line.find(". The file was left as it is."), std::string::npos) << line;
+    }
+    const e2e::Shot shot = play::WaitForBox(run, l, "e2e-fault-drop-" + std::to_string(++n) + ".png");
+    EXPECT_GT(shot.Count(l.X(play::kBoxTitleLeft), l.Y(play::kBoxTitleTop), l.X(play::kBoxTitleRight),
+                         l.Y(play::kBoxTitleBottom), play::Bright),
+              150)
+        << "no box on the screen: " << shot.path;
+    run.Key("Return");
+    EXPECT_NE(run.WaitForLog("OpenMainMenu - main menu open", 60, box), std::string::npos)
+        << "the menu did not come back";
+    Idle(run, 2);
+    EXPECT_EQ(rhtest::ReadWholeFile(path), row.bytes) << "the file was changed";
+    EXPECT_EQ(run.Log().find("GameProc::NewGame", from), std::string::npos) << "a game started";
+    fs::remove(path);
+  }
+  CloseAndExpectAClean(run);
+}
+
+}  // namespace

@@ -34,6 +34,15 @@ std::vector<int> RuleRows(const e2e::Shot& shot) {
   return rows;
 }
 
+// The legend's blue "Mode" box at the left: its top row, -1 when not found.
+int ModeBoxTop(const e2e::Shot& shot) {
+  auto blue = [](uint32_t p) { return Blue(p) > 150 && Blue(p) > Red(p) + 80 && Blue(p) > Green(p) + 40; };
+  for (int y = shot.height / 2; y < shot.height; ++y)
+    if (shot.Count(0.0, (double)y / shot.height, 0.1, (double)(y + 1) / shot.height, blue) > shot.width / 100)
+      return y;
+  return -1;
+}
+
 TEST(GameChatRun, ShotInformationOpensTheGameTabBelowTheTable) {
   e2e::ProgramRun run;
   std::string why;
@@ -74,6 +83,12 @@ TEST(GameChatRun, ShotInformationOpensTheGameTabBelowTheTable) {
   const e2e::Shot hidden = run.Screenshot("e2e-game-chat-2-hidden.png");
   EXPECT_TRUE(RuleRows(hidden).empty()) << hidden.path;
   EXPECT_GT(hidden.Count(0.0, top, 1.0, 1.0, Cloth), 0) << hidden.path;
+  // The legend comes back down to the window's bottom with the tab gone.
+  const int legendOverTab = ModeBoxTop(shown), legendAlone = ModeBoxTop(hidden);
+  ASSERT_GT(legendOverTab, 0) << shown.path;
+  EXPECT_LT(legendOverTab, topRule) << shown.path;
+  EXPECT_GT(legendAlone, topRule) << "the legend stayed where the tab pushed it: " << hidden.path;
+  EXPECT_GT(legendAlone, shown.height - 40) << hidden.path;
 
   // And once more shows it, with the new line under the first.
   run.Key("i", true);
@@ -86,6 +101,7 @@ TEST(GameChatRun, ShotInformationOpensTheGameTabBelowTheTable) {
       << "two lines: " << again.path;
   // The status display's legend stands above the chat, not under it.
   EXPECT_GT(again.Count(0.0, top - 0.1, 1.0, top, Bright), 50) << again.path;
+  EXPECT_EQ(ModeBoxTop(again), legendOverTab) << again.path;
   run.Signal(15);
   run.Wait(60);
 }

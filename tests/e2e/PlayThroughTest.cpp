@@ -283,7 +283,16 @@ TEST(PlayThrough, ResignWithOneClickOnYesEndsTheRaceWithTheMatchOverBox) {
   const std::string log = run.Log();
   EXPECT_NE(log.substr(over, log.find('\n', over) - over).find(" Resigns"), std::string::npos)
       << log.substr(over, log.find('\n', over) - over);
-  ExpectBoxOverTheTable(WaitForBox(run, l, "e2e-resign-02-match-over.png"), l);
+  const e2e::Shot overBox = WaitForBox(run, l, "e2e-resign-02-match-over.png");
+  ExpectBoxOverTheTable(overBox, l);
+  // The answered question is gone: where its No button stood, the new box (one
+  // button, at the right) is as plain as beside it. The plain box sums to at
+  // most about 50 a pixel there; a ghost of the button lifts a third of it past 70.
+  auto lit = [](uint32_t p) { return Red(p) + Green(p) + Blue(p) > 70; };
+  const int noButton = overBox.Count(l.X(0.177), l.Y(0.650), l.X(0.302), l.Y(0.703), lit);
+  const int beside = overBox.Count(l.X(0.330), l.Y(0.650), l.X(0.455), l.Y(0.703), lit);
+  EXPECT_LT(noButton, beside + 300) << "the resign question's No button shows (" << noButton << " lit, "
+                                    << beside << " beside): " << overBox.path;
   run.Key("Return");
   EXPECT_NE(run.WaitForLog("OpenMainMenu - main menu open", 120, over), std::string::npos);
 }

@@ -11,7 +11,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +23,7 @@
 #include "platform/registry/rhRegistryKey.h"
 
 // After everything else: the X headers define macros that clash with names.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -415,6 +418,116 @@ bool ProgramRun::FindWindow() {
   XSetInputFocus(m_display, window, RevertToPointerRoot, CurrentTime);
   XSync(m_display, False);
   return true;
+}
+
+namespace {
+// The path as a file URI: every byte but the unreserved ones and '/' escaped.
+std::string FileUri(const std::string& path) {
+  std::string uri = "file://";
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      uri += (char)c;
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      uri += hex;
+    }
+  }
+  return uri + "\r\n";
+}
+
+void SendDnd(Display* d, Window to, Atom type, long l0, long l1, long l2, long l3, long l4) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.display = d;
+  e.xclient.window = to;
+  e.xclient.message_type = type;
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = l0;
+  e.xclient.data.l[1] = l1;
+  e.xclient.data.l[2] = l2;
+  e.xclient.data.l[3] = l3;
+  e.xclient.data.l[4] = l4;
+  XSendEvent(d, to, False, NoEventMask, &e);
+  XFlush(d);
+}
+}  // namespace
+
+bool ProgramRun::DropFile(const std::string& path, std::string* why) {
+  // A connection of the drop's own: its events are not the input connection's.
+  Display* d = XOpenDisplay(m_displayName.c_str());
+  if (!d) return *why = "no display", false;
+  struct Closer {
+    Display* d;
+    Window w = 0;
+    ~Closer() {
+      if (w) XDestroyWindow(d, w);
+      XCloseDisplay(d);
+    }
+  } closer{d};
+  int x, y, w, h;
+  Window target = 0;
+  if (!Find(d, DefaultRootWindow(d), &x, &y, &w, &h, &target)) return *why = "no program window", false;
+  auto atom = [d](const char* name) { return XInternAtom(d, name, False); };
+  const Atom aware = atom("XdndAware"), enter = atom("XdndEnter"), position = atom("XdndPosition"),
+             status = atom("XdndStatus"), drop = atom("XdndDrop"), finished = atom("XdndFinished"),
+             selection = atom("XdndSelection"), copy = atom("XdndActionCopy"),
+             uriList = atom("text/uri-list");
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* value = nullptr;
+  if (XGetWindowProperty(d, target, aware, 0, 1, False, XA_ATOM, &type, &format, &items, &after, &value) !=
+          Success ||
+      items == 0) {
+    if (value) XFree(value);
+    return *why = "the window takes no drops (no XdndAware)", false;
+  }
+  const long version = std::min<long>(5, (long)*reinterpret_cast<Atom*>(value));
+  XFree(value);
+  const Window source = closer.w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+  XSetSelectionOwner(d, selection, source, CurrentTime);
+  const std::string data = FileUri(path);
+  SendDnd(d, target, enter, (long)source, version << 24, (long)uriList, 0, 0);
+  SendDnd(d, target, position, (long)source, 0, ((long)(x + w / 2) << 16) | (long)(y + h / 2), CurrentTime,
+          (long)copy);
+  // The target answers the position, asks for the data after the drop and says when it is done.
+  bool accepted = false, dropped = false;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < until) {
+    if (!XPending(d)) {
+      Pause(20);
+      continue;
+    }
+    XEvent e;
+    XNextEvent(d, &e);
+    if (e.type == ClientMessage && e.xclient.message_type == status) {
+      accepted = e.xclient.data.l[1] & 1;
+      if (!accepted) return *why = "the window refused the drop", false;
+      if (!dropped) SendDnd(d, target, drop, (long)source, 0, CurrentTime, 0, 0);
+      dropped = true;
+    } else if (e.type == SelectionRequest && e.xselectionrequest.selection == selection) {
+      XSelectionRequestEvent& r = e.xselectionrequest;
+      XEvent reply{};
+      reply.xselection.type = SelectionNotify;
+      reply.xselection.display = d;
+      reply.xselection.requestor = r.requestor;
+      reply.xselection.selection = r.selection;
+      reply.xselection.target = r.target;
+      reply.xselection.time = r.time;
+      reply.xselection.property = None;
+      if (r.target == uriList) {
+        XChangeProperty(d, r.requestor, r.property, uriList, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(data.data()), (int)data.size());
+        reply.xselection.property = r.property;
+      }
+      XSendEvent(d, r.requestor, False, NoEventMask, &reply);
+      XFlush(d);
+    } else if (e.type == ClientMessage && e.xclient.message_type == finished) {
+      return true;
+    }
+  }
+  return *why = dropped ? "the drop never finished" : "the window never answered the drag", false;
 }
 
 void ProgramRun::MoveTo(double fx, double fy) {

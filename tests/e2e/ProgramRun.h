@@ -101,6 +101,10 @@ class ProgramRun {
   // A key pressed and held, then let go.
   void KeyDown(const char* keysym);
   void KeyUp(const char* keysym);
+  // Drops a file on the window as a file manager does (the drag-and-drop
+  // protocol of X, from a source window of this run's own); false (with the
+  // reason) when the window takes no drops or the drop did not finish.
+  bool DropFile(const std::string& path, std::string* why);
   // The window's pixels, written to the test-output folder under the name.
   Shot Screenshot(const std::string& name);
   const std::string& DataFolder() const { return m_dataFolder; }

@@ -264,9 +264,15 @@ void uiDlgMan::Draw() {
   m_modeless->Rewind(0);
   while (void* d = m_modeless->Next()) paint(static_cast<uiDlg*>(d));
   if (m_top >= 0) {
+    // A dialog that has answered stays on the stack until the boxes its answer
+    // opened close; it is gone for the player: not drawn, and what lies below
+    // it shows.
+    auto closed = [](const uiDlg* d) { return uiIsClosingResult(d->m_result); };
     int32_t first = m_top;
-    while (first > 0 && m_stack[(size_t)first]->ShowsDialogBelow()) --first;
-    for (int32_t i = first; i <= m_top; ++i) paint(m_stack[(size_t)i]);
+    while (first > 0 && (closed(m_stack[(size_t)first]) || m_stack[(size_t)first]->ShowsDialogBelow()))
+      --first;
+    for (int32_t i = first; i <= m_top; ++i)
+      if (!closed(m_stack[(size_t)i])) paint(m_stack[(size_t)i]);
   }
   m_redraw = false;
 }

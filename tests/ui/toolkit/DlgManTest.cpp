@@ -240,3 +240,47 @@ TEST_F(DlgManTest, APressAndReleaseWithoutAMoveClickTheButtonUnderThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// A box that lets the dialog below it show, and counts its paints.
+class SeeThroughDlg : public RecordingDlg {
+ public:
+  using RecordingDlg::RecordingDlg;
+  bool ShowsDialogBelow() const override { return true; }
+  bool OnPaint(const geRect* update, bool erase) override {
+    ++paints;
+    return RecordingDlg::OnPaint(update, erase);
+  }
+  int paints = 0;
+};
+
+}  // namespace
+
+// A box answered with another box opened over it stays on the stack until that
+// one closes; the screen below them shows, the answered box does not.
+TEST_F(DlgManTest, ABoxThatHasAnsweredIsNotDrawnUnderTheBoxItsAnswerOpened) {
+  SeeThroughDlg* screen = new SeeThroughDlg(&deletions);
+  SeeThroughDlg* question = new SeeThroughDlg(&deletions);
+  SeeThroughDlg* answer = new SeeThroughDlg(&deletions);
+  const geRect l = Layout(100, 100, 400, 300);
+  for (SeeThroughDlg* d : {screen, question, answer})
+    d->Create(&display, nullptr, &l, "", UI_TYPE_DIALOG, UI_WS_VISIBLE, 0, 1, 0);
+  man.Push(screen, 0);
+  man.Push(question, 0);
+  man.Draw();
+  EXPECT_EQ(question->paints, 1);
+  question->EndDialog(UI_RESULT_OK);
+  man.Push(answer, 0);
+  man.Draw();
+  EXPECT_EQ(answer->paints, 1);
+  EXPECT_EQ(question->paints, 1) << "the answered box was drawn again";
+  EXPECT_EQ(screen->paints, 2) << "the screen below the boxes was not drawn";
+  // The answer closes: both boxes go, the screen stays and is drawn alone.
+  answer->EndDialog(UI_RESULT_OK);
+  Event(0, 0, 0);
+  EXPECT_EQ(man.GetTop(), screen);
+  man.Draw();
+  EXPECT_EQ(screen->paints, 3);
+  EXPECT_EQ(deletions, 2);
+}
