@@ -365,6 +365,10 @@ int BallD3D::DrawBall(int index, geTexture* texture, int translucent) {
   uint32_t passes = 0;
   fx->Begin(&passes, GFXFX_DONOTSAVESTATE);
   fx->BeginPass(0);
+  // An opaque ball's far half is hidden by its near half: left out, it is
+  // neither set up nor shaded (the far half comes first in the mesh, so the
+  // depth test alone would shade both). A translucent ball shows its far half.
+  if (!translucent) device->SetRenderState(GFXRS_CULLMODE, GFXCULL_CW);
   Render(true, false, nullptr, -1);
   fx->EndPass();
   fx->End();
