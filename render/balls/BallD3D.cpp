@@ -346,6 +346,7 @@ int BallD3D::DrawBall(int index, geTexture* texture, int translucent) {
   gfxEffect* fx = s.ballEffect;
   fx->SetTechnique(Technique(s.display && s.display->CheckShaderModel(3), s.light.specCompute != 0));
   fx->SetTexture("ballEnv", env);
+  fx->SetBool("nearEnv", env != s.blankCube);
   fx->SetTexture("dirtEnv", s.dirtCube[index] ? s.dirtCube[index] : s.blankCube);
   fx->SetMatrix("worldViewProj", &wvp);
   fx->SetMatrix("modelToWorld", &world);
