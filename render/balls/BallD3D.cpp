@@ -369,8 +369,12 @@ int BallD3D::DrawBall(int index, geTexture* texture, int translucent) {
   // An opaque ball's far half is hidden by its near half: left out, it is
   // neither set up nor shaded (the far half comes first in the mesh, so the
   // depth test alone would shade both). A translucent ball shows its far half.
+  uint32_t cull = GFXCULL_NONE;
+  device->GetRenderState(GFXRS_CULLMODE, &cull);
   if (!translucent) device->SetRenderState(GFXRS_CULLMODE, GFXCULL_CW);
   Render(true, false, nullptr, -1);
+  // What draws after the balls (the cue, the aids) keeps the state the pass set.
+  device->SetRenderState(GFXRS_CULLMODE, cull);
   fx->EndPass();
   fx->End();
   return 1;

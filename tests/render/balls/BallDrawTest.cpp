@@ -274,6 +274,21 @@ TEST_F(BallDraw, AGlossyBallShowsItsOwnColourFaceOn) {
   }
 }
 
+// The main pass leaves out an opaque ball's far half; what draws after the
+// balls (the cue, the aids) finds the faces kept as the ball pass sets them.
+TEST_F(BallDraw, WhatDrawsAfterTheBallsKeepsBothFaces) {
+  Set(COLORSET_POOL, 16, 0, 2, 1.0f);
+  Place(0, -3.0, 0.0);
+  Place(1, 3.0, 0.0);
+  Look(0.0, 0.0, 24.0, 1.0);
+  gfxDevice* dev = display->GetDevice();
+  dev->SetRenderState(GFXRS_CULLMODE, GFXCULL_CW);
+  Draw("balls-cull.png");
+  uint32_t cull = 0;
+  ASSERT_EQ(dev->GetRenderState(GFXRS_CULLMODE, &cull), GFX_OK);
+  EXPECT_EQ(cull, (uint32_t)GFXCULL_NONE);
+}
+
 TEST_F(BallDraw, NothingIsDrawnBehindTheEye) {
   Set(COLORSET_POOL, 16, 0, 3, 0.05f);
   Look(0.0, 0.0, 30.0, 0.3);
