@@ -316,6 +316,18 @@ void BallD3D::World(gfxMatrix* out) const {
     for (int c = 0; c < 3; ++c) out->m[r][c] = m_transform.m[r][c];
 }
 
+namespace {
+
+// Whether the transform's linear part has a negative determinant (turns the axes' handedness).
+bool Mirrors(const gfxMatrix& m) {
+  const double det = (double)m.m[0][0] * ((double)m.m[1][1] * m.m[2][2] - (double)m.m[1][2] * m.m[2][1]) -
+                     (double)m.m[0][1] * ((double)m.m[1][0] * m.m[2][2] - (double)m.m[1][2] * m.m[2][0]) +
+                     (double)m.m[0][2] * ((double)m.m[1][0] * m.m[2][1] - (double)m.m[1][1] * m.m[2][0]);
+  return det < 0.0;
+}
+
+}  // namespace
+
 int BallD3D::DrawBall(int index, geTexture* texture, int translucent) {
   gfxDevice* device = Device();
   if (!m_visible || !device || !s.ballEffect || !g_Camera || index < 0 || index >= kBallCount) return 0;
@@ -346,6 +358,7 @@ int BallD3D::DrawBall(int index, geTexture* texture, int translucent) {
   gfxEffect* fx = s.ballEffect;
   fx->SetTechnique(Technique(s.display && s.display->CheckShaderModel(3), s.light.specCompute != 0));
   fx->SetTexture("ballEnv", env);
+  fx->SetBool("nearEnv", env != s.blankCube);
   fx->SetTexture("dirtEnv", s.dirtCube[index] ? s.dirtCube[index] : s.blankCube);
   fx->SetMatrix("worldViewProj", &wvp);
   fx->SetMatrix("modelToWorld", &world);
@@ -365,7 +378,18 @@ int BallD3D::DrawBall(int index, geTexture* texture, int translucent) {
   uint32_t passes = 0;
   fx->Begin(&passes, GFXFX_DONOTSAVESTATE);
   fx->BeginPass(0);
+  // An opaque ball's far half is hidden by its near half: left out, it is
+  // neither set up nor shaded (the far half comes first in the mesh, so the
+  // depth test alone would shade both). A translucent ball shows its far half.
+  // The far half's faces run clockwise on screen in the scene's own view,
+  // whose transform has a negative determinant; a view that mirrors it (a
+  // positive one) turns them the other way.
+  uint32_t cull = GFXCULL_NONE;
+  device->GetRenderState(GFXRS_CULLMODE, &cull);
+  if (!translucent) device->SetRenderState(GFXRS_CULLMODE, Mirrors(wvp) ? GFXCULL_CW : GFXCULL_CCW);
   Render(true, false, nullptr, -1);
+  // What draws after the balls (the cue, the aids) keeps the state the pass set.
+  device->SetRenderState(GFXRS_CULLMODE, cull);
   fx->EndPass();
   fx->End();
   return 1;

@@ -56,7 +56,7 @@ bool OnlineLagShown() {
 SceneTrackingDrawFn g_trackingDraw = nullptr;
 // Bands of rows the room is drawn in beside the cloth: each costs a drawing of
 // the room's triangles, each saves the cloth's share of its rows.
-constexpr int kRoomBands = 32;
+constexpr int kRoomBands = 16;
 ScenePassHookFn g_passHook = nullptr;
 
 void Pass(const char* name) {

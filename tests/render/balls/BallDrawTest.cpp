@@ -274,6 +274,21 @@ TEST_F(BallDraw, AGlossyBallShowsItsOwnColourFaceOn) {
   }
 }
 
+// The main pass leaves out an opaque ball's far half; what draws after the
+// balls (the cue, the aids) finds the faces kept as the ball pass sets them.
+TEST_F(BallDraw, WhatDrawsAfterTheBallsKeepsBothFaces) {
+  Set(COLORSET_POOL, 16, 0, 2, 1.0f);
+  Place(0, -3.0, 0.0);
+  Place(1, 3.0, 0.0);
+  Look(0.0, 0.0, 24.0, 1.0);
+  gfxDevice* dev = display->GetDevice();
+  dev->SetRenderState(GFXRS_CULLMODE, GFXCULL_CW);
+  Draw("balls-cull.png");
+  uint32_t cull = 0;
+  ASSERT_EQ(dev->GetRenderState(GFXRS_CULLMODE, &cull), GFX_OK);
+  EXPECT_EQ(cull, (uint32_t)GFXCULL_NONE);
+}
+
 TEST_F(BallDraw, NothingIsDrawnBehindTheEye) {
   Set(COLORSET_POOL, 16, 0, 3, 0.05f);
   Look(0.0, 0.0, 30.0, 0.3);
@@ -393,29 +408,35 @@ namespace {
 
 // A ball large on screen reflects its neighbour: the cue ball's side toward a
 // red ball turns red, against the same view with the red ball off the table.
+// With the highlight computed from the table light and with it taken from
+// the room's specular map (each its own technique).
 TEST_F(BallDraw, ANeighbourIsSeenInTheReflection) {
-  Set(COLORSET_POOL, 16, 0, 3, 1.0f);  // the tables' shininess: reflections strongest towards the rim
-  Place(0, 0.0, 0.0);
-  Place(3, 2.4, 0.4);
-  Look(0.0, 0.0, 6.0, 0.1);
-  const auto withPicture = Draw("balls-reflection.png");
-  int x, y;
-  double r;
-  Project(0, &x, &y, &r);
-  ASSERT_GT(r, 50.0) << "large enough for its own reflection map";
-  auto redness = [&](const std::vector<uint32_t>& px) {
-    int sum = 0;
-    for (int dy = -(int)(0.3 * r); dy <= (int)(0.3 * r); dy += 2)
-      for (double f = 0.7; f < 0.95; f += 0.05) {
-        const Rgb c = Split(At(px, x + (int)std::lround(f * r), y + dy));
-        sum += c.r - (c.g + c.b) / 2;
-      }
-    return sum;
-  };
-  const int with = redness(withPicture);
-  g_BallStates[3].d_status = BALL_OFF_TABLE;
-  const int without = redness(Draw("balls-reflection-alone.png"));
-  EXPECT_GT(with, without + 200) << "with " << with << " without " << without;
+  for (const bool computed : {true, false}) {
+    SCOPED_TRACE(computed ? "computed highlight" : "highlight from the map");
+    rhtest::SetTestBallLight(computed);
+    Set(COLORSET_POOL, 16, 0, 3, 1.0f);  // the tables' shininess: reflections strongest towards the rim
+    Place(0, 0.0, 0.0);
+    Place(3, 2.4, 0.4);
+    Look(0.0, 0.0, 6.0, 0.1);
+    const auto withPicture = Draw(computed ? "balls-reflection.png" : "balls-reflection-map.png");
+    int x, y;
+    double r;
+    Project(0, &x, &y, &r);
+    ASSERT_GT(r, 50.0) << "large enough for its own reflection map";
+    auto redness = [&](const std::vector<uint32_t>& px) {
+      int sum = 0;
+      for (int dy = -(int)(0.3 * r); dy <= (int)(0.3 * r); dy += 2)
+        for (double f = 0.7; f < 0.95; f += 0.05) {
+          const Rgb c = Split(At(px, x + (int)std::lround(f * r), y + dy));
+          sum += c.r - (c.g + c.b) / 2;
+        }
+      return sum;
+    };
+    const int with = redness(withPicture);
+    g_BallStates[3].d_status = BALL_OFF_TABLE;
+    const int without = redness(Draw("balls-reflection-alone.png"));
+    EXPECT_GT(with, without + 200) << "with " << with << " without " << without;
+  }
 }
 
 }  // namespace

@@ -17,7 +17,9 @@ parameter float4 alpha;
 parameter int specMap;
 parameter int specCompute;
 parameter int numlights;
-parameter texture diffuse { MinFilter = Linear; MagFilter = Linear; MipFilter = Linear; AddressU = Wrap; AddressV = Clamp; }
+// The neighbours' map (ballEnv) holds something: the ball is large on screen and has neighbours.
+parameter bool nearEnv;
+parameter texture diffuse { MinFilter = Linear; MagFilter = Linear; MipFilter = Point; AddressU = Wrap; AddressV = Clamp; }
 parameter texturecube sceneEnv { MinFilter = Linear; MagFilter = Linear; MipFilter = None; }
 parameter texturecube specEnv { MinFilter = Linear; MagFilter = Linear; MipFilter = None; }
 parameter texturecube ballEnv { MinFilter = Linear; MagFilter = Linear; MipFilter = None; }
@@ -37,7 +39,8 @@ void main() {
 }
 >>>
 
-// The tube light's nearest point to p (the tube lies along x).
+// The tube light's nearest point to p (the tube lies along x). A cube map
+// is read by direction alone: its directions are left unnormalised.
 pixelshader psSpecularPP model 3.0 <<<
 in vec3 vWorld;
 in vec3 vNormal;
@@ -52,8 +55,10 @@ vec3 lightPoint(vec3 p) {
 void main() {
   vec3 n = normalize(vNormal);
   vec3 toLight = lightPoint(vWorld) - vWorld;
-  float dist = length(toLight);
-  vec3 l = toLight / max(dist, 1e-4);
+  float d2 = dot(toLight, toLight);
+  float inv = inversesqrt(max(d2, 1e-8));
+  float dist = d2 * inv;
+  vec3 l = toLight * inv;
   vec3 v = normalize(eyePosition.xyz - vWorld);
   float atten = 1.0 / max(lightAtten.x + lightAtten.y * dist + lightAtten.z * dist * dist, 1e-4);
   atten = min(atten, 1.5);
@@ -67,13 +72,16 @@ void main() {
   float spec = pow(max(dot(n, h), 0.0), power) * specScale;
   lit += lightSpecular.rgb * spec * atten;
   vec3 r = reflect(-v, n);
-  vec3 roomDir = normalize(r + vWorld / max(reflectPosDivisor, 1.0));
-  vec3 room = texture(sceneEnv, roomDir).rgb + texture(specEnv, roomDir).rgb * 0.5;
-  vec4 near = texture(ballEnv, r);
+  vec3 roomDir = r + vWorld / max(reflectPosDivisor, 1.0);
+  vec3 env = texture(sceneEnv, roomDir).rgb + texture(specEnv, roomDir).rgb * 0.5;
+  // Where no neighbour was drawn into the ball's own map it is blank.
+  if (nearEnv) {
+    vec4 near = texture(ballEnv, r);
+    env = mix(env, near.rgb, clamp(near.a, 0.0, 1.0));
+  }
   // Lacquer reflects little face on and much at the rim; the shininess scales it.
   float rim = 1.0 - max(dot(n, v), 0.0);
   float fresnel = reflectivity * (0.1 + 0.9 * rim * rim * rim);
-  vec3 env = mix(room, near.rgb, clamp(near.a, 0.0, 1.0));
   lit = mix(lit, env, clamp(fresnel * (1.0 - 0.5 * dirt.a), 0.0, 0.6));
   outColor = vec4(lit, base.a * alpha.a);
 }
@@ -97,10 +105,13 @@ void main() {
   base.rgb = mix(base.rgb, dirt.rgb, clamp(dirt.a, 0.0, 1.0));
   vec3 lit = base.rgb * (lightAmbient.rgb + lightDiffuse.rgb * max(dot(n, l), 0.0) * atten);
   vec3 r = reflect(-v, n);
-  vec3 roomDir = normalize(r + vWorld / max(reflectPosDivisor, 1.0));
+  vec3 roomDir = r + vWorld / max(reflectPosDivisor, 1.0);
   lit += texture(specEnv, roomDir).rgb * specScale * (1.0 - dirt.a);
-  vec4 near = texture(ballEnv, r);
-  vec3 env = mix(texture(sceneEnv, roomDir).rgb, near.rgb, clamp(near.a, 0.0, 1.0));
+  vec3 env = texture(sceneEnv, roomDir).rgb;
+  if (nearEnv) {
+    vec4 near = texture(ballEnv, r);
+    env = mix(env, near.rgb, clamp(near.a, 0.0, 1.0));
+  }
   float fresnel = reflectivity * (0.1 + 0.9 * pow(1.0 - max(dot(n, v), 0.0), 3.0));
   lit = mix(lit, env, clamp(fresnel * (1.0 - 0.5 * dirt.a), 0.0, 0.6));
   outColor = vec4(lit, base.a * alpha.a);

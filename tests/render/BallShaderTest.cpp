@@ -1,0 +1,128 @@
+// The pool balls' effect against the one it replaced (tests/render/reference),
+// over every room's match view and a close look at its rack, in one process,
+// so that everything but the effect is the same.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "render/balls/BallD3D.h"
+#include "tests/render/RoomSceneFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class BallShader : public roomscene::RoomSceneFixture {
+ protected:
+  void TearDown() override {
+    std::error_code ec;
+    if (!scratch.empty()) fs::remove_all(scratch, ec);
+    roomscene::RoomSceneFixture::TearDown();
+  }
+  // The view the frame bench times: behind the cue ball, looking down the table.
+  std::vector<uint32_t> AimView() {
+    CameraView v = Camera::DefaultView();
+    v.eye[0] = g_BallStates[0].d_loc[0], v.eye[1] = 0.0, v.eye[2] = g_BallStates[0].d_loc[2];
+    const double pitch = 0.3;
+    v.orient[0] = std::cos(pitch / 2), v.orient[1] = std::sin(pitch / 2), v.orient[2] = v.orient[3] = 0.0;
+    v.distance = 30.0;
+    v.centerX = 0.5, v.centerY = 0.6;
+    g_Camera->SetView(v);
+    return DrawFrame();
+  }
+  // Close to the rack's apex: balls large enough on screen to reflect their neighbours.
+  std::vector<uint32_t> CloseView() {
+    int apex = 1;
+    for (int i = 1; i < game.h_BallCount; ++i)
+      if (g_BallStates[i].d_status == BALL_AT_REST && g_BallStates[i].d_loc[2] < g_BallStates[apex].d_loc[2])
+        apex = i;
+    Look(0.5, 7.0, g_BallStates[apex].d_loc[0], g_BallStates[apex].d_loc[2]);
+    return DrawFrame();
+  }
+  // The ball effects made again from the folder (the program folder's archive,
+  // or the scratch folder's loose files).
+  bool BallEffectFrom(const std::string& base) {
+    BallD3D::ReleaseShaders();
+    display->m_arkMan->PushBasePath(base.c_str());
+    const bool made = BallD3D::CreateShaders(display);
+    display->m_arkMan->PopBasePath();
+    return made;
+  }
+  fs::path scratch;
+};
+
+struct Difference {
+  double mean = 0.0;  // levels a channel
+  int largest = 0;
+  int over16 = 0;  // pixels with a channel off by more than 16 levels
+};
+
+Difference Compare(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+  Difference d;
+  double sum = 0.0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    int most = 0;
+    for (int shift : {0, 8, 16}) {
+      const int c = std::abs((int)((a[i] >> shift) & 255) - (int)((b[i] >> shift) & 255));
+      sum += c;
+      most = std::max(most, c);
+    }
+    d.largest = std::max(d.largest, most);
+    d.over16 += most > 16 ? 1 : 0;
+  }
+  d.mean = sum / (3.0 * (double)a.size());
+  return d;
+}
+
+// The cheaper ball keeps the look: the colour from the nearer mip level
+// differs only along the rims of the far, minified balls (20 to 60 pixels of
+// a frame by up to about 33 levels, a few hundredths of a level on average);
+// the rest reads the same maps by the same directions.
+TEST_F(BallShader, EveryRoomsBallsLookAsTheEffectBeforeWithinAFewPixelsAtTheirRims) {
+  scratch = fs::path(rhtest::BinaryDir()) / "test-work" / ("ball-reference-" + std::to_string(getpid()));
+  fs::create_directories(scratch / "shader");
+  const fs::path source = rhtest::SourceDir();
+  fs::copy_file(source / "tests/render/reference/poolball.fx", scratch / "shader" / "poolball.fx");
+  for (const char* other : {"poolballNoEnv.fx", "poolballDirt.fx"})
+    fs::copy_file(source / "content/data/shader/shader.ark" / other, scratch / "shader" / other);
+  for (int room = 0; room < 8; ++room) {
+    SCOPED_TRACE(LoadScene::kBuiltInRooms[room]);
+    TableSettings requested;
+    requested.SetName(LoadScene::kBuiltInTables[room]);
+    requested.tableChoice = TABLE_CHOICE_CUSTOM;
+    ASSERT_EQ(scene->LoadLocation(LoadScene::kBuiltInRooms[room], 0, 1, &requested), 0) << log.Text();
+    const TableDesc* table = scene->GetTable(scene->GetCurrentTableIndex());
+    ASSERT_NE(table, nullptr);
+    Rack(table->tableType == TABLE_SNOOKER);
+    const auto aim = AimView(), close = CloseView();
+    ASSERT_TRUE(BallEffectFrom(scratch.string())) << log.Text();
+    const auto aimBefore = AimView(), closeBefore = CloseView();
+    ASSERT_TRUE(BallEffectFrom(roomscene::GameDir())) << log.Text();
+    EXPECT_EQ(AimView(), aim) << "the program's effect again draws the same picture";
+    std::string name = LoadScene::kBuiltInRooms[room];
+    std::replace(name.begin(), name.end(), ' ', '_');
+    Save("balls_" + name + "_close_now.png", close);
+    Save("balls_" + name + "_close_before.png", closeBefore);
+    for (const auto& [now, before, view] :
+         {std::tuple{&aim, &aimBefore, "aim view"}, std::tuple{&close, &closeBefore, "close"}}) {
+      SCOPED_TRACE(view);
+      const Difference d = Compare(*now, *before);
+      std::printf(
+          "%-12s %-8s against the ball effect before: %.3f levels a channel, largest %d, %d pixels "
+          "over 16\n",
+          LoadScene::kBuiltInRooms[room], view, d.mean, d.largest, d.over16);
+      EXPECT_LE(d.mean, 0.05);
+      EXPECT_LE(d.largest, 40);
+      EXPECT_LE(d.over16, 100);  // of 76,800
+    }
+  }
+}
+
+}  // namespace
