@@ -21,22 +21,6 @@ namespace fs = std::filesystem;
 
 class BallShader : public roomscene::RoomSceneFixture {
  protected:
-  void TearDown() override {
-    std::error_code ec;
-    if (!scratch.empty()) fs::remove_all(scratch, ec);
-    roomscene::RoomSceneFixture::TearDown();
-  }
-  // The view the frame bench times: behind the cue ball, looking down the table.
-  std::vector<uint32_t> AimView() {
-    CameraView v = Camera::DefaultView();
-    v.eye[0] = g_BallStates[0].d_loc[0], v.eye[1] = 0.0, v.eye[2] = g_BallStates[0].d_loc[2];
-    const double pitch = 0.3;
-    v.orient[0] = std::cos(pitch / 2), v.orient[1] = std::sin(pitch / 2), v.orient[2] = v.orient[3] = 0.0;
-    v.distance = 30.0;
-    v.centerX = 0.5, v.centerY = 0.6;
-    g_Camera->SetView(v);
-    return DrawFrame();
-  }
   // Close to the rack's apex: balls large enough on screen to reflect their neighbours.
   std::vector<uint32_t> CloseView() {
     int apex = 1;
@@ -55,31 +39,10 @@ class BallShader : public roomscene::RoomSceneFixture {
     display->m_arkMan->PopBasePath();
     return made;
   }
-  fs::path scratch;
 };
 
-struct Difference {
-  double mean = 0.0;  // levels a channel
-  int largest = 0;
-  int over16 = 0;  // pixels with a channel off by more than 16 levels
-};
-
-Difference Compare(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
-  Difference d;
-  double sum = 0.0;
-  for (size_t i = 0; i < a.size(); ++i) {
-    int most = 0;
-    for (int shift : {0, 8, 16}) {
-      const int c = std::abs((int)((a[i] >> shift) & 255) - (int)((b[i] >> shift) & 255));
-      sum += c;
-      most = std::max(most, c);
-    }
-    d.largest = std::max(d.largest, most);
-    d.over16 += most > 16 ? 1 : 0;
-  }
-  d.mean = sum / (3.0 * (double)a.size());
-  return d;
-}
+using roomscene::Compare;
+using roomscene::Difference;
 
 // The cheaper ball keeps the look: the colour from the nearer mip level
 // differs only along the rims of the far, minified balls (20 to 60 pixels of

@@ -78,22 +78,6 @@ TEST(ClothRelief, FoldsTheDetailIntoTheGreyAtAPowerOfTwoFineEnoughForBoth) {
 
 class ClothShader : public roomscene::RoomSceneFixture {
  protected:
-  void TearDown() override {
-    std::error_code ec;
-    if (!scratch.empty()) fs::remove_all(scratch, ec);
-    roomscene::RoomSceneFixture::TearDown();
-  }
-  // The view the frame bench times: behind the cue ball, looking down the table.
-  std::vector<uint32_t> AimView() {
-    CameraView v = Camera::DefaultView();
-    v.eye[0] = g_BallStates[0].d_loc[0], v.eye[1] = 0.0, v.eye[2] = g_BallStates[0].d_loc[2];
-    const double pitch = 0.3;
-    v.orient[0] = std::cos(pitch / 2), v.orient[1] = std::sin(pitch / 2), v.orient[2] = v.orient[3] = 0.0;
-    v.distance = 30.0;
-    v.centerX = 0.5, v.centerY = 0.6;
-    g_Camera->SetView(v);
-    return DrawFrame();
-  }
   // The bump effect made again from the folder (the program folder's
   // archive, or the reference's loose file).
   bool BumpEffectFrom(const std::string& base) {
@@ -103,29 +87,10 @@ class ClothShader : public roomscene::RoomSceneFixture {
     display->m_arkMan->PopBasePath();
     return made;
   }
-  fs::path scratch;
 };
 
-struct Difference {
-  double mean = 0.0;  // levels a channel
-  int largest = 0;
-};
-
-Difference Compare(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
-  Difference d;
-  double sum = 0.0;
-  for (size_t i = 0; i < a.size(); ++i) {
-    int most = 0;
-    for (int shift : {0, 8, 16}) {
-      const int c = std::abs((int)((a[i] >> shift) & 255) - (int)((b[i] >> shift) & 255));
-      sum += c;
-      most = std::max(most, c);
-    }
-    d.largest = std::max(d.largest, most);
-  }
-  d.mean = sum / (3.0 * (double)a.size());
-  return d;
-}
+using roomscene::Compare;
+using roomscene::Difference;
 
 // The cheaper cloth keeps the look: over the whole match view of every room
 // (320 x 240), a channel differs by at most half a level on average and

@@ -95,6 +95,7 @@ class RoomSceneFixture : public ::testing::Test {
     }
     delete window;
     g_RandomSeed = savedSeed;
+    if (!scratch.empty()) std::filesystem::remove_all(scratch, ec);
   }
   // Looks at (x, 0, z) of the table from distance, pitched down by pitch (the aim views).
   void Look(double pitch, double distance, double x = 0.0, double z = 0.0) {
@@ -106,6 +107,17 @@ class RoomSceneFixture : public ::testing::Test {
     v.distance = distance;
     v.centerX = v.centerY = 0.5;
     g_Camera->SetView(v);
+  }
+  // The view the frame bench times: behind the cue ball, looking down the table.
+  std::vector<uint32_t> AimView() {
+    CameraView v = Camera::DefaultView();
+    v.eye[0] = g_BallStates[0].d_loc[0], v.eye[1] = 0.0, v.eye[2] = g_BallStates[0].d_loc[2];
+    const double pitch = 0.3;
+    v.orient[0] = std::cos(pitch / 2), v.orient[1] = std::sin(pitch / 2), v.orient[2] = v.orient[3] = 0.0;
+    v.distance = 30.0;
+    v.centerX = 0.5, v.centerY = 0.6;
+    g_Camera->SetView(v);
+    return DrawFrame();
   }
   std::vector<uint32_t> Draw(double pitch, double distance) {
     Look(pitch, distance);
@@ -188,7 +200,32 @@ class RoomSceneFixture : public ::testing::Test {
   LoadScene* scene = nullptr;
   Game game;
   std::filesystem::path cache;
+  std::filesystem::path scratch;  // removed at the end when set
   int savedSeed = g_RandomSeed;
 };
+
+// How far two pictures of the same size lie apart, channel by channel.
+struct Difference {
+  double mean = 0.0;  // levels a channel
+  int largest = 0;
+  int over16 = 0;  // pixels with a channel off by more than 16 levels
+};
+
+inline Difference Compare(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+  Difference d;
+  double sum = 0.0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    int most = 0;
+    for (int shift : {0, 8, 16}) {
+      const int c = std::abs((int)((a[i] >> shift) & 255) - (int)((b[i] >> shift) & 255));
+      sum += c;
+      most = std::max(most, c);
+    }
+    d.largest = std::max(d.largest, most);
+    d.over16 += most > 16 ? 1 : 0;
+  }
+  d.mean = a.empty() ? 0.0 : sum / (3.0 * (double)a.size());
+  return d;
+}
 
 }  // namespace roomscene
