@@ -81,6 +81,22 @@ void RenderFaces(geDisplayD3D* d, gfxCubeTexture* cube, gfxSurface* depth, const
   if (cube) cube->GenerateMipSubLevels();
 }
 
+// Level 0 of every face of `from` copied into `to` (of the same size), its
+// mipmaps made from them; false when a face could not be copied.
+bool CopyCubeFaces(gfxDevice* dev, gfxCubeTexture* from, gfxCubeTexture* to) {
+  for (uint32_t face = 0; face < 6; ++face) {
+    gfxSurface *source = nullptr, *dest = nullptr;
+    bool copied = GFX_SUCCEEDED(from->GetCubeMapSurface(face, 0, &source)) &&
+                  GFX_SUCCEEDED(to->GetCubeMapSurface(face, 0, &dest)) &&
+                  GFX_SUCCEEDED(dev->StretchRect(source, dest));
+    if (source) source->Release();
+    if (dest) dest->Release();
+    if (!copied) return false;
+  }
+  to->GenerateMipSubLevels();
+  return true;
+}
+
 }  // namespace
 
 int Scene::RestoreDeviceObjects() {
@@ -110,7 +126,9 @@ int Scene::RestoreDeviceObjects() {
     geLogPrintf(g_MessageLogger, 0, 0, "Create Scene Cube Map Failed");
   }
   RenderSceneCubeMap(0);
-  RenderSceneCubeMap(1);
+  // Both maps see the same room from the same point (the second adds
+  // mipmaps): the second is the first's copy, the room drawn six times fewer.
+  if (!m_cubeA || !m_cubeB || !CopyCubeFaces(dev, m_cubeA, m_cubeB)) RenderSceneCubeMap(1);
   if (GFX_FAILED(dev->CreateCubeTexture(size, 1, usage, GFXFMT_A8R8G8B8, GFXPOOL_DEFAULT, &m_specCube))) {
     m_specCube = nullptr;
     geLogPrintf(g_MessageLogger, 0, 0, "Create Scene Specular Cube Map Failed");
