@@ -36,7 +36,9 @@ GraphicsChoice ChooseGraphicsSettings(const GraphicsMeasurements& m, int ms, int
 }
 
 bool GraphicsCheckpoint(int frames) {
-  return frames >= kGraphicsTestFrames || (frames > 0 && frames <= 16 && (frames & (frames - 1)) == 0);
+  if (frames >= kGraphicsTestFrames) return true;
+  if (frames > 16) return frames % 4 == 0;
+  return frames > 0 && (frames & (frames - 1)) == 0;
 }
 
 bool GraphicsMeasurementDone(const GraphicsProgress& p, const GraphicsLimits& l) {

@@ -47,7 +47,8 @@ constexpr int kGraphicsTestFrames = 30;
 
 // The frame counts after which the device is waited for, so that the time so
 // far covers the drawing of those frames (a driver may queue several frames
-// and return at once): 1, 2, 4, 8, 16 and the last.
+// and return at once): 1, 2, 4, 8, 16, then every fourth (a frame time near a
+// limit is decided a few frames after 16 rather than at the last) and the last.
 bool GraphicsCheckpoint(int frames);
 
 // How far a measurement is: the time of its first `frames` frames, their

@@ -74,6 +74,9 @@ class gfxDevice {
   // Copies a colour surface of a texture (a render target drawn into) as 32-bit
   // ARGB pixels, top row first, Width() x Height() of them.
   GFXRESULT GetRenderTargetData(gfxSurface* surface, uint32_t* pixels, uint32_t capacity);
+  // Copies one colour surface of a texture into another of the same size,
+  // pixel for pixel (no filter, no render state applies).
+  GFXRESULT StretchRect(gfxSurface* source, gfxSurface* dest);
 
   // --- frame
   GFXRESULT BeginScene();

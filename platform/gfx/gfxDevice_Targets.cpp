@@ -165,3 +165,34 @@ void gfxBaseTexture::GenerateMipSubLevels() {
   glBindTexture(target, 0);
   glActiveTexture(GL_TEXTURE0);
 }
+
+GFXRESULT gfxDevice::StretchRect(gfxSurface* source, gfxSurface* dest) {
+  if (!source || !dest || source->IsDepth() || dest->IsDepth() || source == dest) return GFXERR_INVALIDCALL;
+  const uint32_t w = source->Width(), h = source->Height();
+  if (dest->Width() != w || dest->Height() != h) return GFXERR_INVALIDCALL;
+  MakeCurrent();
+  GLuint fbo[2] = {0, 0};
+  glGenFramebuffers(2, fbo);
+  auto attach = [](GLenum binding, GLuint name, gfxSurface* s) {
+    glBindFramebuffer(binding, name);
+    gfxBaseTexture* t = s->Texture();
+    const GLenum target = t->IsCube() ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + s->Face() : GL_TEXTURE_2D;
+    glFramebufferTexture2D(binding, GL_COLOR_ATTACHMENT0, target, t->GLName(), (GLint)s->Level());
+    return glCheckFramebufferStatus(binding) == GL_FRAMEBUFFER_COMPLETE;
+  };
+  const bool complete =
+      attach(GL_READ_FRAMEBUFFER, fbo[0], source) && attach(GL_DRAW_FRAMEBUFFER, fbo[1], dest);
+  if (complete) {
+    // A blit is clipped by the scissor; the device's own state is put back.
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, (GLint)w, (GLint)h, 0, 0, (GLint)w, (GLint)h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+    dest->Texture()->MarkDrawn();
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDeleteFramebuffers(2, fbo);
+  // The next draw binds its own target again.
+  m_impl->targetDirty = true;
+  return complete ? GFX_OK : GFXERR_INVALIDCALL;
+}

@@ -3,8 +3,11 @@
 // ("environment").
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "engine/display/geDisplayD3D.h"
+#include "engine/image/geImageLevels.h"
 #include "engine/log/geMessageLogger.h"
 #include "platform/gfx/gfxCubeTexture.h"
 #include "platform/gfx/gfxDevice.h"
@@ -81,6 +84,51 @@ void RenderFaces(geDisplayD3D* d, gfxCubeTexture* cube, gfxSurface* depth, const
   if (cube) cube->GenerateMipSubLevels();
 }
 
+// The lower levels of every face box-filtered on the CPU from its level 0:
+// the rasteriser's own mipmap generation first builds a shader for cube
+// maps (a tenth of a second of a first start) to do the same averaging.
+// False when a level could not be locked.
+bool BoxFilterCubeLevels(gfxCubeTexture* cube) {
+  const uint32_t levels = cube->GetLevelCount();
+  const uint32_t size = cube->LevelWidth(0);
+  for (uint32_t face = 0; face < 6 && levels > 1; ++face) {
+    gfxLockedRect locked{};
+    if (GFX_FAILED(cube->LockRect(face, 0, &locked, nullptr, GFXLOCK_READONLY))) return false;
+    std::vector<uint8_t> first((size_t)size * size * 4);
+    for (uint32_t row = 0; row < size; ++row)
+      std::memcpy(first.data() + (size_t)row * size * 4,
+                  static_cast<const uint8_t*>(locked.pBits) + (size_t)row * (size_t)locked.Pitch,
+                  (size_t)size * 4);
+    cube->UnlockRect(face, 0);
+    const std::vector<geImageLevel> chain = geBuildMipChain(std::move(first), size, size, 4, levels);
+    for (uint32_t level = 1; level < chain.size(); ++level) {
+      const geImageLevel& l = chain[level];
+      if (GFX_FAILED(cube->LockRect(face, level, &locked, nullptr, GFXLOCK_DISCARD))) return false;
+      for (uint32_t row = 0; row < l.height; ++row)
+        std::memcpy(static_cast<uint8_t*>(locked.pBits) + (size_t)row * (size_t)locked.Pitch,
+                    l.pixels.data() + (size_t)row * l.width * 4, (size_t)l.width * 4);
+      cube->UnlockRect(face, level);
+    }
+  }
+  return true;
+}
+
+// Level 0 of every face of `from` copied into `to` (of the same size), its
+// mipmaps made from them; false when a face could not be copied.
+bool CopyCubeFaces(gfxDevice* dev, gfxCubeTexture* from, gfxCubeTexture* to) {
+  for (uint32_t face = 0; face < 6; ++face) {
+    gfxSurface *source = nullptr, *dest = nullptr;
+    bool copied = GFX_SUCCEEDED(from->GetCubeMapSurface(face, 0, &source)) &&
+                  GFX_SUCCEEDED(to->GetCubeMapSurface(face, 0, &dest)) &&
+                  GFX_SUCCEEDED(dev->StretchRect(source, dest));
+    if (source) source->Release();
+    if (dest) dest->Release();
+    if (!copied) return false;
+  }
+  if (!BoxFilterCubeLevels(to)) to->GenerateMipSubLevels();
+  return true;
+}
+
 }  // namespace
 
 int Scene::RestoreDeviceObjects() {
@@ -110,7 +158,9 @@ int Scene::RestoreDeviceObjects() {
     geLogPrintf(g_MessageLogger, 0, 0, "Create Scene Cube Map Failed");
   }
   RenderSceneCubeMap(0);
-  RenderSceneCubeMap(1);
+  // Both maps see the same room from the same point (the second adds
+  // mipmaps): the second is the first's copy, the room drawn six times fewer.
+  if (!m_cubeA || !m_cubeB || !CopyCubeFaces(dev, m_cubeA, m_cubeB)) RenderSceneCubeMap(1);
   if (GFX_FAILED(dev->CreateCubeTexture(size, 1, usage, GFXFMT_A8R8G8B8, GFXPOOL_DEFAULT, &m_specCube))) {
     m_specCube = nullptr;
     geLogPrintf(g_MessageLogger, 0, 0, "Create Scene Specular Cube Map Failed");

@@ -167,6 +167,8 @@ TEST(GraphicsChoice, FrameSequencesChooseAsThirtyFrames) {
        [](int) { return 150.0; }, 1 + 11},
       {"the baseline between 30 and 50 ms: about half its frames", [](int) { return 450.0; },
        [](int) { return 40.0; }, 1 + 16},
+      {"a baseline of 35 ms: decided at the checkpoint after 16 frames", [](int) { return 450.0; },
+       [](int) { return 35.0; }, 1 + 20},
       {"a baseline just above 30 ms draws all its frames", [](int) { return 450.0; },
        [](int) { return 31.0; }, 1 + 30},
       {"a baseline below 30 ms draws all its frames: the costs use it", [](int) { return 450.0; },
@@ -247,11 +249,11 @@ TEST(GraphicsChoice, TheStopRule) {
   // A value used further stops only when certainly above its exact limit.
   EXPECT_FALSE(done(8, 8 * 10.0, true, exactTo30, 4, 4 * 10.0));
   EXPECT_TRUE(done(8, 8 * 10.0, true, {{30.0, 50.0}}, 4, 4 * 10.0));
-  // The device is waited for after frames 1, 2, 4, 8, 16 and the last.
+  // The device is waited for after frames 1, 2, 4, 8, 16, every fourth after and the last.
   std::string at;
   for (int n = 0; n <= 30; ++n)
     if (GraphicsCheckpoint(n)) at += std::to_string(n) + " ";
-  EXPECT_EQ(at, "1 2 4 8 16 30 ");
+  EXPECT_EQ(at, "1 2 4 8 16 20 24 28 30 ");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/gfx/gfxCubeTexture.h"
 #include "platform/gfx/gfxEffect.h"
@@ -98,4 +99,69 @@ technique fill { pass p0 { VertexShader = vs; PixelShader = flat; CullMode = Non
   depth->Release();
   cube->Release();
   fx->Release();
+}
+
+// A face copied into another cube's face: every pixel, whatever scissor the
+// device holds; the copy's mipmaps made from it; surfaces that do not match
+// refused; drawing goes on into the back buffer.
+TEST_F(GfxFixture, StretchRectCopiesAFaceWholeIntoAnother) {
+  gfxCubeTexture *from = nullptr, *to = nullptr, *small = nullptr;
+  ASSERT_EQ(dev->CreateCubeTexture(16, 1, GFXUSAGE_RENDERTARGET, GFXFMT_A8R8G8B8, GFXPOOL_DEFAULT, &from),
+            GFX_OK);
+  ASSERT_EQ(dev->CreateCubeTexture(16, 0, GFXUSAGE_RENDERTARGET | GFXUSAGE_AUTOGENMIPMAP, GFXFMT_A8R8G8B8,
+                                   GFXPOOL_DEFAULT, &to),
+            GFX_OK);
+  ASSERT_EQ(dev->CreateCubeTexture(8, 1, GFXUSAGE_RENDERTARGET, GFXFMT_A8R8G8B8, GFXPOOL_DEFAULT, &small),
+            GFX_OK);
+  gfxSurface* depth = nullptr;
+  ASSERT_EQ(dev->CreateDepthStencilSurface(16, 16, GFXFMT_D16, &depth), GFX_OK);
+  dev->Clear(0, nullptr, GFXCLEAR_TARGET, 0xFF101010, 1.0f, 0);
+  const uint32_t colours[6] = {0x80FF0000, 0xFF00FF00, 0x400000FF, 0xFFFFFF00, 0xFF00FFFF, 0x20FF00FF};
+  for (uint32_t f = 0; f < 6; ++f) {
+    gfxSurface* face = nullptr;
+    ASSERT_EQ(from->GetCubeMapSurface(f, 0, &face), GFX_OK);
+    ASSERT_EQ(dev->SetRenderTarget(0, face), GFX_OK);
+    face->Release();
+    dev->Clear(0, nullptr, GFXCLEAR_TARGET, colours[f], 1.0f, 0);
+  }
+  ASSERT_EQ(dev->SetRenderTarget(0, nullptr), GFX_OK);
+  const gfxRect corner{0, 0, 2, 2};
+  dev->SetScissorRect(&corner);
+  dev->SetRenderState(GFXRS_SCISSORTESTENABLE, 1);
+
+  gfxSurface *source = nullptr, *dest = nullptr, *mismatched = nullptr;
+  ASSERT_EQ(from->GetCubeMapSurface(0, 0, &source), GFX_OK);
+  ASSERT_EQ(small->GetCubeMapSurface(0, 0, &mismatched), GFX_OK);
+  EXPECT_EQ(dev->StretchRect(source, mismatched), GFXERR_INVALIDCALL);
+  EXPECT_EQ(dev->StretchRect(source, depth), GFXERR_INVALIDCALL);
+  EXPECT_EQ(dev->StretchRect(source, source), GFXERR_INVALIDCALL);
+  EXPECT_EQ(dev->StretchRect(nullptr, source), GFXERR_INVALIDCALL);
+  mismatched->Release();
+  source->Release();
+  for (uint32_t f = 0; f < 6; ++f) {
+    ASSERT_EQ(from->GetCubeMapSurface(f, 0, &source), GFX_OK);
+    ASSERT_EQ(to->GetCubeMapSurface(f, 0, &dest), GFX_OK);
+    EXPECT_EQ(dev->StretchRect(source, dest), GFX_OK);
+    source->Release();
+    dest->Release();
+  }
+  to->GenerateMipSubLevels();
+  std::vector<uint32_t> pixels(16 * 16);
+  for (uint32_t f = 0; f < 6; ++f)
+    for (uint32_t level : {0u, 2u}) {
+      ASSERT_EQ(to->GetCubeMapSurface(f, level, &dest), GFX_OK);
+      ASSERT_EQ(dev->GetRenderTargetData(dest, pixels.data(), (uint32_t)pixels.size()), GFX_OK);
+      const uint32_t n = dest->Width() * dest->Height();
+      dest->Release();
+      uint32_t wrong = 0;
+      for (uint32_t i = 0; i < n; ++i) wrong += pixels[i] != colours[f];
+      EXPECT_EQ(wrong, 0u) << "face " << f << " level " << level;
+    }
+  dev->SetRenderState(GFXRS_SCISSORTESTENABLE, 0);
+  dev->Clear(0, nullptr, GFXCLEAR_TARGET, 0xFF202020, 1.0f, 0);
+  EXPECT_EQ(At(Back(), kW / 2, kH / 2), 0xFF202020u);
+  depth->Release();
+  small->Release();
+  to->Release();
+  from->Release();
 }

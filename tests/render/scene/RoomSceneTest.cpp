@@ -15,6 +15,7 @@
 #include "engine/display/geDisplayD3D.h"
 #include "engine/files/geARKMan.h"
 #include "engine/files/geFile.h"
+#include "engine/image/geImageLevels.h"
 #include "engine/image/geTexture.h"
 #include "match/aids/TrackingLines.h"
 #include "match/game/BallDisplayState.h"
@@ -438,6 +439,44 @@ TEST_F(RoomScene, TheSceneComesBackAfterTheDeviceCycle) {
     if (std::abs(R(a) - R(b)) > 8 || std::abs(G(a) - G(b)) > 8 || std::abs(B(a) - B(b)) > 8) ++differ;
   }
   EXPECT_LT(differ, (int)before.size() / 100) << "pixels that changed over the cycle";
+}
+
+// The bump meshes' map (B) holds the balls' map (A) at level 0, face by
+// face, and below it the box average of the level above, down to 1 x 1.
+TEST_F(RoomScene, TheMippedCubeMapIsTheFirstWithItsBoxFilteredLevels) {
+  TableSettings requested;
+  ASSERT_EQ(scene->LoadLocation("Garage", 0, 1, &requested), 0) << log.Text();
+  gfxCubeTexture* a = scene->GetRoomModel()->GetSceneCubeMap(0);
+  gfxCubeTexture* b = scene->GetRoomModel()->GetSceneCubeMap(1);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  const uint32_t size = b->LevelWidth(0), levels = b->GetLevelCount();
+  ASSERT_EQ(a->LevelWidth(0), size);
+  ASSERT_GT(levels, 1u);
+  EXPECT_EQ(b->LevelWidth(levels - 1), 1u);
+  auto read = [](gfxCubeTexture* cube, uint32_t face, uint32_t level) {
+    const uint32_t w = cube->LevelWidth(level);
+    std::vector<uint8_t> pixels((size_t)w * w * 4);
+    gfxLockedRect locked{};
+    if (GFX_FAILED(cube->LockRect(face, level, &locked, nullptr, GFXLOCK_READONLY))) return pixels;
+    for (uint32_t row = 0; row < w; ++row)
+      std::memcpy(pixels.data() + (size_t)row * w * 4,
+                  static_cast<const uint8_t*>(locked.pBits) + (size_t)row * (size_t)locked.Pitch,
+                  (size_t)w * 4);
+    cube->UnlockRect(face, level);
+    return pixels;
+  };
+  for (uint32_t face = 0; face < 6; ++face) {
+    const std::vector<uint8_t> first = read(a, face, 0);
+    EXPECT_TRUE(read(b, face, 0) == first) << "face " << face;
+    const std::vector<geImageLevel> chain = geBuildMipChain(first, size, size, 4, levels);
+    ASSERT_EQ(chain.size(), (size_t)levels);
+    for (uint32_t level = 1; level < levels; ++level)
+      EXPECT_TRUE(read(b, face, level) == chain[level].pixels) << "face " << face << " level " << level;
+  }
+  // The map is not one colour: a copy or a filter that lost the room would show.
+  const std::vector<uint8_t> side = read(b, 0, 0);
+  EXPECT_NE(std::count(side.begin(), side.end(), side[0]), (long)side.size());
 }
 
 // The renderer fills in the game-set link only where the program has none, and
