@@ -200,6 +200,9 @@ TEST_F(Preferences, ADamagedStoreKeepsWhatParsesAndTellsWhatWasReset) {
 // lost "Installed" makes no first run, and the notice names exactly what went
 // back to its default (or counts it, the names in the log).
 TEST_F(Preferences, ADamagedFileCostsOnlyWhatItLostAndSaysExactlyWhat) {
+  // The program's close stores the key map too: the command table is set up
+  // here, not left to whichever test ran before.
+  SetupCommandTable();
   RegCheckCopyOnlineToOffline();
   ReadPreferencesFromRegistry(nullptr);
   g_UserPrefs->Set(UP_MUSIC_VOLUME, 40);
