@@ -29,3 +29,21 @@ struct GameSnapshot {
   uint8_t hazardStreak = 0;    // English Billiards: hazards and cannons in a row so far
   uint8_t cannonStreak = 0;
 };
+
+// Where the 8 may go when it is the shooter's last ball ("8 Pocketing").
+enum : int32_t {
+  kEightBallPocketRuleAny = 0,
+  kEightBallPocketRuleLast = 1,
+  kEightBallPocketRuleBanked = 2,
+  kEightBallPocketRuleOpposite = 3,
+  kEightBallPocketRuleSide = 4,
+};
+
+// The 8-ball games keep their pocket rule in the rule word; any other game,
+// or a word no rule stands for, lets the 8 go anywhere.
+inline int32_t EightBallPocketRule(const GameSnapshot& s) {
+  const bool eightBall = (s.gameType >= 18 && s.gameType <= 21) || (s.gameType >= 26 && s.gameType <= 28);
+  if (!eightBall || s.ruleVariant < kEightBallPocketRuleAny || s.ruleVariant > kEightBallPocketRuleSide)
+    return kEightBallPocketRuleAny;
+  return s.ruleVariant;
+}

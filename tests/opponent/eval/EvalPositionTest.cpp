@@ -350,7 +350,7 @@ TEST_F(PositionTest, EightBallGroupsAndTheEightsPockets) {
     uint8_t open;
   } cases[] = {{4, 3, 0x30}, {3, 1, 0x04}, {1, 5, 0x20}, {0, 1, 0x3F}};
   for (const auto& c : cases) {
-    eval.SetEightBallPocketRule(c.rule);
+    snap.ruleVariant = c.rule;
     pot.pocket = static_cast<uint8_t>(c.ideaPocket);
     shot.ballPocket[1] = pot.pocket;
     geo.ComputeAllPocketWindows();

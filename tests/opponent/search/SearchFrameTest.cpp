@@ -252,3 +252,27 @@ TEST_F(SearchTest, TheSnapshotCarriesTheStreaksAndTheSequenceOfTheRules) {
   }
   o.Process(OPP_STOP);
 }
+
+// The 8-ball games' "8 Pocketing" word reaches every context as the 8's pocket
+// rule; in any other game the same word means something else.
+TEST_F(SearchTest, TheSnapshotCarriesTheEightBallPocketRuleOfTheGame) {
+  StraightShot(3, 12.0, 15.0);
+  const struct {
+    int game, word, rule;
+  } cases[] = {{GT_EIGHT_BALL_US2, 2, kEightBallPocketRuleBanked},
+               {GT_EIGHT_BALL_US_BAR, 1, kEightBallPocketRuleLast},
+               {GT_EIGHT_BALL_WORLD, 4, kEightBallPocketRuleSide},
+               {GT_BLACK_BALL, 3, kEightBallPocketRuleOpposite},
+               {GT_EIGHT_BALL_US2, 0, kEightBallPocketRuleAny},
+               {GT_EIGHT_BALL_US2, 9, kEightBallPocketRuleAny},  // no rule has that word
+               {GT_TEN_BALL, 2, kEightBallPocketRuleAny}};
+  for (const auto& c : cases) {
+    game->h_GameType = static_cast<int16_t>(c.game);
+    game->h_RuleOptions.variant = c.word;
+    Opponent& o = Make(2);
+    o.PrepareSearch();
+    for (int32_t i = 0; i < 2; ++i)
+      EXPECT_EQ(EightBallPocketRule(o.Context(i).snapshot), c.rule) << c.game << " " << c.word;
+    o.Process(OPP_STOP);
+  }
+}
