@@ -17,7 +17,7 @@ struct GameSnapshot {
   uint8_t nextPlayer = 0;
   uint8_t ballOn = 0;
   int16_t targetScore = 0;
-  int16_t inningMask = 0;  // Cribbage: balls made earlier in the inning, bit n - 1 for ball n
+  int16_t inningMask = 0;              // Cribbage: balls made earlier in the inning, bit n - 1 for ball n
   int16_t scores[kSnapshotPlayers]{};  // the first playerCount are used
   int32_t ballsOnCount = 0;            // Cribbage only: the balls the shooter may play
   int32_t ballsOn[kSnapshotBallsOn]{};

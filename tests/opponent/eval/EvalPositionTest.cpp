@@ -145,7 +145,8 @@ TEST_F(PositionTest, WinningShotsTakeTheirWindowValues) {
   } const cases[] = {
       {"9-Ball: the nine as planned", GT_NINE_BALL, MakeIdeaFor(IDEA_POT_STUN, 9, 3),
        [](PositionTest& t) { t.Pocket(9, 3); }, 0.2},
-      {"9-Ball: an extra money ball of the shooter's handicap", GT_NINE_BALL, MakeIdeaFor(IDEA_POT_STUN, 5, 3),
+      {"9-Ball: an extra money ball of the shooter's handicap", GT_NINE_BALL,
+       MakeIdeaFor(IDEA_POT_STUN, 5, 3),
        [](PositionTest& t) {
          t.snap.ruleOption = 3;         // "Multiple Money Balls"
          t.snap.ruleOptionMask = 0x10;  // the 5
