@@ -82,3 +82,30 @@ TEST(EightPocketRule, UnderBankedTheEightIsBankedOrNotPlayedAtAPocket) {
   }
   EXPECT_GE(banks, 2) << "a bank is there to be played on these tables";
 }
+
+// A whole rack under "Banked", the computer on both sides from the break: it
+// never loses the game by potting the 8 without a bank.
+TEST(EightPocketRule, ARackUnderBankedIsNeverLostByAnUnbankedEight) {
+  rhtest::HeadlessMatch match(2);
+  ASSERT_TRUE(match.TableLoaded());
+  const SkillAndSeed restore;
+  Opponent::SetSkillLevel(3);
+  RandomSeed(5);
+  match.StartGame(GT_EIGHT_BALL_US2, 117);
+  Game& g = match.GetGame();
+  g.h_RuleOptions.variant = kEightBallPocketRuleBanked;
+  g.RackNewGame(GT_EIGHT_BALL_US2);
+  g.h_Flags |= GF_BREAK;
+  int shots = 0, eightShots = 0;
+  for (; shots < 200; ++shots) {
+    const bool onTheEight = g.h_GroupOwner != 0 && g.IsGroupCleared();
+    const rhtest::HeadlessTurn t = match.PlayTurn();
+    if (t.result != OPP_SHOT_READY) continue;  // a push, a re-rack: the next turn
+    if (onTheEight) ++eightShots;
+    ASSERT_NE(g.h_ResultDetail, REASON_EIGHT_NOT_BANKED)
+        << "shot " << shots << ": type " << int(t.idea.shotType) << " pocket " << int(t.idea.pocket);
+    if (g.h_ResultCode == 1) break;  // the game is decided
+  }
+  EXPECT_LT(shots, 200) << "the rack never ended";
+  EXPECT_GT(eightShots, 0) << "nobody came to the 8";
+}
