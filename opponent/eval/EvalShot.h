@@ -67,7 +67,6 @@ class EvalShot {
   // Facts of the position that the snapshot does not carry; the search frame
   // sets them as it sets those of Ideas. The 8-ball pocket rule kind (0 any, 1
   // the called pocket, 2 banked, 3 the mirror pocket, 4 the side pockets).
-  void SetEightBallPocketRule(int32_t rule) { m_EightPocketRule = rule; }
 
   // ---- outputs
   double Score() const { return m_Score; }
@@ -249,7 +248,6 @@ class EvalShot {
   Geometry* m_Geometry;
   OppPlayShot* m_PlayShot;
   Ideas* m_Ideas;
-  int32_t m_EightPocketRule = 0;
   uint8_t m_EightOpen = 63;
   int32_t m_OnePocket = 0;  // One Pocket: the bit of the shooter's pocket  // the eight's open pockets while
                             // it is the shooter's only ball

@@ -464,7 +464,7 @@ void EvalShot::FindEightBallShot(const GameSnapshot& snap, NextShot* rec) {
     if (!m_Geometry->OnTable(8)) return;
     uint8_t open = 63;
     const int32_t k = m_Idea.pocket < POCKET_COUNT ? m_Idea.pocket : -1;
-    switch (m_EightPocketRule) {
+    switch (EightBallPocketRule(snap)) {
       case 1:
         open = k >= 0 ? static_cast<uint8_t>(1 << k) : 63;
         break;
@@ -534,7 +534,7 @@ void EvalShot::EvalEightBall(const GameSnapshot& snap) {
   }
   NextShot rec;
   FindEightBallShot(snap, &rec);
-  const bool banked = m_ShooterCount == 1 && m_EightPocketRule == kEightBallPocketRuleBanked;
+  const bool banked = m_ShooterCount == 1 && EightBallPocketRule(snap) == kEightBallPocketRuleBanked;
   if (!banked && rec.firstBall > 0) {
     JudgeLeave(snap, rec, snap.shotFlags);
     if (StrongProfile(true)) PositionSearch(snap, &rec, 0, 0, snap.shotFlags, 0, nullptr, 0);

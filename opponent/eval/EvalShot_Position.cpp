@@ -596,7 +596,7 @@ void EvalShot::PositionSearch(const GameSnapshot& snap, NextShot* rec, int32_t n
   }
   if (scheme == NONE) return;
   const bool eightOnlyBanked = scheme == EIGHT && count == 1 && (list[0] == 8 || list[0] == -8) &&
-                               m_EightPocketRule == kEightBallPocketRuleBanked;
+                               EightBallPocketRule(snap) == kEightBallPocketRuleBanked;
 
   auto consider = [&](const NextShot& found, int32_t family) {
     if (found.score >= 1000.0 || found.firstBall <= 0) return;

@@ -258,7 +258,7 @@ int32_t EvalShot::ResultEightBall(const GameSnapshot& snap, int32_t searchMode) 
     if (!Bit(pocketed, 8)) return Cushion() ? EVAL_TURN_PASSES : EVAL_UNWANTED;
     const int32_t k = m_PlayShot->ballPocket[8];
     if (k == m_Idea.pocket && k < POCKET_COUNT && (snap.allowedPockets & (1 << k))) {
-      if (m_EightPocketRule != kEightBallPocketRuleBanked) return EVAL_STAYS;
+      if (EightBallPocketRule(snap) != kEightBallPocketRuleBanked) return EVAL_STAYS;
       const int32_t type = m_Idea.shotType;
       return type >= IDEA_BANK_STUN && type <= IDEA_BANK_DRAW ? EVAL_STAYS : EVAL_UNWANTED;
     }

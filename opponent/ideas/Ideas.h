@@ -41,7 +41,6 @@ enum : int32_t {
 constexpr int32_t kIdeaCandidates = 32;
 constexpr int32_t kIdeaPlacements = 64;
 constexpr int32_t kSnookerDPoints = 23;
-constexpr int32_t kEightBallPocketRuleBanked = 2;
 
 // The 23 points of the D, published by the table graphics (tests and the headless
 // game fill them themselves).
@@ -67,7 +66,6 @@ class Ideas {
 
   // Facts of the position that the snapshot does not carry; the search frame sets them.
   void SetTouchingBalls(uint32_t bits) { m_TouchingBalls = bits; }  // bit n - 1 for ball n
-  void SetEightBallPocketRule(int32_t rule) { m_EightPocketRule = rule; }
   void SetExtraMoneyBalls(int32_t handicapKind, uint32_t bits) {
     m_HandicapKind = handicapKind;
     m_ExtraMoneyBalls = bits;
@@ -242,7 +240,6 @@ class Ideas {
   int32_t m_SnookerBallOn = 0;
   int32_t m_SnookerSingle = 0;
   uint32_t m_TouchingBalls = 0;
-  int32_t m_EightPocketRule = 0;
   int32_t m_HandicapKind = 0;
   uint32_t m_ExtraMoneyBalls = 0;
   OpponentProfile m_Profile{};

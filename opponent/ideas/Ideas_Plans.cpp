@@ -275,7 +275,7 @@ int32_t Ideas::PlanCarom(const GameSnapshot& snap, int32_t* stage) {
 
 int32_t Ideas::PlanEightBall(const GameSnapshot& snap, int32_t* stage) {
   const int32_t s = *stage;
-  const bool banked = m_EightPocketRule == kEightBallPocketRuleBanked;
+  const bool banked = EightBallPocketRule(snap) == kEightBallPocketRuleBanked;
   auto eightAlone = [&]() { return m_ListCount == 1 && (m_List[0] == 8 || m_List[0] == -8); };
   auto rebuild = [&](bool touch, bool restrict) {
     BuildEightBallList(snap, m_List, &m_ListCount, touch);

@@ -142,7 +142,10 @@ void Opponent::BuildSnapshot() {
   g.h_NextPartner[1] = partners[1];
   s.ballOn = static_cast<uint8_t>(g.h_CalledBall > 0 ? g.h_CalledBall : 0);
   s.targetScore = g.h_GameGoal;
-  s.inningMask = g.h_LastInning;
+  // Cribbage: the balls made earlier in the inning that wait for their
+  // companions, kept by the rules in the spot word (bit n for ball n); the
+  // search reads bit n - 1 for ball n. No other game has such a mask.
+  if (g.h_GameType == GT_CRIBBAGE) s.inningMask = static_cast<int16_t>((g.h_SpotMask >> 1) & 0x3FFF);
   for (int i = 0; i < std::min<int>(g.h_PlayerCount, kSnapshotPlayers); ++i) s.scores[i] = g.h_Score[i];
   if (g.h_GameType == GT_CRIBBAGE) {
     int balls[kBallDisplayCount] = {};
@@ -157,8 +160,12 @@ void Opponent::BuildSnapshot() {
     s.cannonStreak = static_cast<uint8_t>(g.h_SpotMask & 0xff);
     s.hazardStreak = static_cast<uint8_t>(g.h_SpotMask >> 8);
   }
-  s.ruleOption = g.h_RuleOptions.callShot;
-  s.ruleOptionMask = g.h_RuleOptions.breakRule;
+  // The match handicap as it stands for the shooter: the extra money balls of
+  // "Multiple Money Balls" count only for the side that receives them.
+  if (g.SideOf(g.h_Shooter) == g.SideOf(g.h_Handicap.player)) {
+    s.ruleOption = g.h_Handicap.kind;
+    s.ruleOptionMask = g.h_Handicap.valueA;
+  }
   const int side = g.h_TeamPlay ? (g.h_Shooter >> 1) & 1 : (g.h_Shooter & 1);
   // One Pocket: the game keeps the side's pocket by number (255 none); the
   // search reads a mask of the pockets it may use. No other game restricts

@@ -145,6 +145,14 @@ TEST_F(PositionTest, WinningShotsTakeTheirWindowValues) {
   } const cases[] = {
       {"9-Ball: the nine as planned", GT_NINE_BALL, MakeIdeaFor(IDEA_POT_STUN, 9, 3),
        [](PositionTest& t) { t.Pocket(9, 3); }, 0.2},
+      {"9-Ball: an extra money ball of the shooter's handicap", GT_NINE_BALL,
+       MakeIdeaFor(IDEA_POT_STUN, 5, 3),
+       [](PositionTest& t) {
+         t.snap.ruleOption = 3;         // "Multiple Money Balls"
+         t.snap.ruleOptionMask = 0x10;  // the 5
+         t.Pocket(5, 3);
+       },
+       0.2},
       {"Rotation: two balls to 61", GT_ROTATION, MakeIdeaFor(IDEA_POT_STUN, 9, 3),
        [](PositionTest& t) {
          t.snap.scores[0] = 40;
@@ -350,7 +358,7 @@ TEST_F(PositionTest, EightBallGroupsAndTheEightsPockets) {
     uint8_t open;
   } cases[] = {{4, 3, 0x30}, {3, 1, 0x04}, {1, 5, 0x20}, {0, 1, 0x3F}};
   for (const auto& c : cases) {
-    eval.SetEightBallPocketRule(c.rule);
+    snap.ruleVariant = c.rule;
     pot.pocket = static_cast<uint8_t>(c.ideaPocket);
     shot.ballPocket[1] = pot.pocket;
     geo.ComputeAllPocketWindows();

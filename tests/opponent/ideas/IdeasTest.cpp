@@ -260,8 +260,8 @@ TEST_F(IdeasTest, EightBallAloneBankedJumpsAndRemovesIdeasForOtherPockets) {
   snap.groupOwner = 1;         // shooter 0 owns the solids ... all gone but the 3? take stripes
   snap.shooter = 1;            // shooter owns the stripes: none on the table, so the 8 alone
   snap.allowedPockets = 0x09;  // pockets 0 and 3
+  snap.ruleVariant = kEightBallPocketRuleBanked;
   Ideas ideas(&geo, 1024);
-  ideas.SetEightBallPocketRule(kEightBallPocketRuleBanked);
   int32_t stage = 0;
   ideas.EnumerateIdeas(profile, snap, &stage, 0);
   EXPECT_EQ(stage, 16);

@@ -252,3 +252,56 @@ TEST_F(SearchTest, TheSnapshotCarriesTheStreaksAndTheSequenceOfTheRules) {
   }
   o.Process(OPP_STOP);
 }
+
+// The 8-ball games' "8 Pocketing" word reaches every context as the 8's pocket
+// rule; in any other game the same word means something else.
+TEST_F(SearchTest, TheSnapshotCarriesTheEightBallPocketRuleOfTheGame) {
+  StraightShot(3, 12.0, 15.0);
+  const struct {
+    int game, word, rule;
+  } cases[] = {{GT_EIGHT_BALL_US2, 2, kEightBallPocketRuleBanked},
+               {GT_EIGHT_BALL_US_BAR, 1, kEightBallPocketRuleLast},
+               {GT_EIGHT_BALL_WORLD, 4, kEightBallPocketRuleSide},
+               {GT_BLACK_BALL, 3, kEightBallPocketRuleOpposite},
+               {GT_EIGHT_BALL_US2, 0, kEightBallPocketRuleAny},
+               {GT_EIGHT_BALL_US2, 9, kEightBallPocketRuleAny},  // no rule has that word
+               {GT_TEN_BALL, 2, kEightBallPocketRuleAny}};
+  for (const auto& c : cases) {
+    game->h_GameType = static_cast<int16_t>(c.game);
+    game->h_RuleOptions.variant = c.word;
+    Opponent& o = Make(2);
+    o.PrepareSearch();
+    for (int32_t i = 0; i < 2; ++i)
+      EXPECT_EQ(EightBallPocketRule(o.Context(i).snapshot), c.rule) << c.game << " " << c.word;
+    o.Process(OPP_STOP);
+  }
+}
+
+// Cribbage's balls waiting for their companions come from the rules' spot word
+// (bit n for ball n, read as bit n - 1); the inning ended last is no mask. The
+// money-ball handicap reaches the side that receives it and no other.
+TEST_F(SearchTest, TheSnapshotCarriesTheWaitingBallsAndTheShootersHandicap) {
+  StraightShot(3, 12.0, 15.0);
+  game->h_GameType = GT_CRIBBAGE;
+  game->h_SpotMask = static_cast<uint16_t>((1u << 1) | (1u << 6));
+  game->h_LastInning = -1;  // after a break
+  Opponent& o = Make(2);
+  o.PrepareSearch();
+  for (int32_t i = 0; i < 2; ++i) EXPECT_EQ(o.Context(i).snapshot.inningMask, (1 << 0) | (1 << 5));
+  o.Process(OPP_STOP);
+
+  game->h_GameType = GT_NINE_BALL;
+  game->h_SpotMask = 0;
+  game->h_Handicap = GameHandicap{3, 1, 0x10, 0};  // the 5 is a money ball for side 1
+  for (int shooter : {0, 1}) {
+    game->h_Shooter = static_cast<int8_t>(shooter);
+    Opponent& p = Make(2);
+    p.PrepareSearch();
+    for (int32_t i = 0; i < 2; ++i) {
+      EXPECT_EQ(p.Context(i).snapshot.inningMask, 0);
+      EXPECT_EQ(p.Context(i).snapshot.ruleOption, shooter == 1 ? 3 : 0) << shooter;
+      EXPECT_EQ(p.Context(i).snapshot.ruleOptionMask, shooter == 1 ? 0x10 : 0) << shooter;
+    }
+    p.Process(OPP_STOP);
+  }
+}
