@@ -103,7 +103,8 @@ void LoadScene::ShareLightWithBalls() const {
                            scenelighting::SpecularScale());
   BallD3D::SetRoomLights(m_lightPos4, m_lightCount);
   BallD3D::SetRoomCubeMaps(m_roomModel ? m_roomModel->GetSceneCubeMap(0) : nullptr,
-                           m_roomModel ? m_roomModel->GetSpecularCubeMap() : nullptr);
+                           m_roomModel ? m_roomModel->GetSpecularCubeMap() : nullptr,
+                           m_roomModel ? m_roomModel->GetBallCubeMap() : nullptr);
 }
 
 bool LoadScene::LoadRoomModel(int32_t room, float scale) {

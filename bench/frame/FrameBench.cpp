@@ -205,7 +205,8 @@ struct Match {
   void Frame(void (*mark)(const char*) = nullptr) {
     gfxDevice* dev = display->GetDevice();
     if (mark) mark("clear");
-    dev->Clear(0, nullptr, GFXCLEAR_TARGET | GFXCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+    // As the program's own frame: the stencil with the depth, one write.
+    dev->Clear(0, nullptr, GFXCLEAR_TARGET | GFXCLEAR_ZBUFFER | GFXCLEAR_STENCIL, 0xFF000000, 1.0f, 0);
     dev->BeginScene();
     if (drawScene) Draw3DScene();
     dev->EndScene();

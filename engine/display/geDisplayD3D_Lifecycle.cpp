@@ -120,9 +120,13 @@ int geDisplayD3D::Term() {
   return 0;
 }
 
+// The stencil is cleared with the depth although nothing draws with it: the
+// two share one buffer, and a depth clear alone must keep the stencil bits of
+// every pixel (a read and a masked write) where both together are one write.
 int geDisplayD3D::Clear() {
   if (!IsDeviceReady()) return GE_E_FAIL;
-  return m_device->Clear(0, nullptr, GFXCLEAR_TARGET | GFXCLEAR_ZBUFFER, m_clearColour, 1.0f, 0);
+  return m_device->Clear(0, nullptr, GFXCLEAR_TARGET | GFXCLEAR_ZBUFFER | GFXCLEAR_STENCIL, m_clearColour,
+                         1.0f, 0);
 }
 
 int geDisplayD3D::BeginScene() { return IsDeviceReady() ? m_device->BeginScene() : GE_E_FAIL; }

@@ -49,6 +49,7 @@ struct Shared {
   float specularScale = 1.0f;
   gfxCubeTexture* sceneEnv = nullptr;
   gfxCubeTexture* specEnv = nullptr;
+  gfxCubeTexture* sceneSpecEnv = nullptr;
   float roomLights[8][4] = {};
   int roomLightCount = 0;
 };
@@ -78,7 +79,7 @@ void DisplayClosing(geDisplayD3D* display) {
   if (display != s.display) return;
   BallD3D::InvalidateSharedObjects();
   BallD3D::ReleaseShaders();
-  s.sceneEnv = s.specEnv = nullptr;
+  s.sceneEnv = s.specEnv = s.sceneSpecEnv = nullptr;
   s.cubePassActive = 0;
   s.display = nullptr;
 }
@@ -231,9 +232,11 @@ void BallD3D::SetTableLight(const TableLightDesc& light, float halfLength, float
   s.specularScale = specularScale;
 }
 
-void BallD3D::SetRoomCubeMaps(gfxCubeTexture* scene, gfxCubeTexture* specular) {
+void BallD3D::SetRoomCubeMaps(gfxCubeTexture* scene, gfxCubeTexture* specular,
+                              gfxCubeTexture* sceneAndSpecular) {
   s.sceneEnv = scene;
   s.specEnv = specular;
+  s.sceneSpecEnv = scene && specular ? sceneAndSpecular : nullptr;
 }
 
 void BallD3D::SetRoomLights(const float (*positions)[4], int count) {
@@ -258,7 +261,12 @@ void BallD3D::SetLightParams() {
   v = V4(l.position);
   e->SetVector("lightPosition", &v);
   e->SetFloat("reflectPosDivisor", s.halfLength * 1.5f);
-  e->SetTexture("sceneEnv", s.sceneEnv ? s.sceneEnv : s.blankCube);
+  // The computed highlight's shader reads the room and its highlights from one
+  // map where there is one (an effect without specInScene reads the two).
+  const bool canOneMap = GFX_SUCCEEDED(e->SetBool("specInScene", false));
+  const bool oneMap = canOneMap && l.specCompute && s.sceneSpecEnv;
+  if (oneMap) e->SetBool("specInScene", true);
+  e->SetTexture("sceneEnv", oneMap ? s.sceneSpecEnv : s.sceneEnv ? s.sceneEnv : s.blankCube);
   e->SetTexture("specEnv", s.specEnv ? s.specEnv : s.blankCube);
   e->SetFloat("reflectivity", s.reflectivity);
   e->SetFloat("specScale", 1.0f);

@@ -38,9 +38,11 @@ class BallD3D : public DXMesh {
   static void SetReflectivity(float shininess);
   static float Reflectivity();
   static float ReflectionRange();
-  // The table light the shaders read, and the room's scene and specular cube maps (none: black).
+  // The table light the shaders read, and the room's scene and specular cube maps (none: black)
+  // and the two in one (half the scene plus half the highlights; none: the two are read).
   static void SetTableLight(const TableLightDesc& light, float halfLength, float specularScale);
-  static void SetRoomCubeMaps(gfxCubeTexture* scene, gfxCubeTexture* specular);
+  static void SetRoomCubeMaps(gfxCubeTexture* scene, gfxCubeTexture* specular,
+                              gfxCubeTexture* sceneAndSpecular = nullptr);
   static void SetRoomLights(const float (*positions)[4], int count);
   static void SetLightParams();
   static void ResetShaderState();

@@ -29,6 +29,7 @@ class Scene : public LMMesh {
   void DrawTableLight();
   int RenderSceneCubeMap(int which);
   int RenderIntoSpecularCubeMap(const gfxMatrix& centre);
+  void MakeBallCubeMap();
 
   int RestoreDeviceObjects() override;
   int InvalidateDeviceObjects() override;
@@ -36,6 +37,10 @@ class Scene : public LMMesh {
 
   gfxCubeTexture* GetSceneCubeMap(int which) const { return which == 0 ? m_cubeA : m_cubeB; }
   gfxCubeTexture* GetSpecularCubeMap() const { return m_specCube; }
+  // The scene map and the specular map in one, at half of the scene plus half
+  // the highlights (the balls' sum at half, for headroom); none when it could
+  // not be made.
+  gfxCubeTexture* GetBallCubeMap() const { return m_ballCube; }
 
   // Scales the highlight quads of a mesh about their centres (six indices a quad).
   static void ScaleHighlightQuads(geMesh* mesh, float scale);
@@ -58,6 +63,7 @@ class Scene : public LMMesh {
   gfxCubeTexture* m_cubeB = nullptr;
   gfxSurface* m_cubeDepth = nullptr;
   gfxCubeTexture* m_specCube = nullptr;
+  gfxCubeTexture* m_ballCube = nullptr;
   uint8_t m_tvFlag = 0;
   int m_tvMaterial = -1;
   geTexture* m_tvTextures[13] = {};

@@ -166,11 +166,12 @@ int Scene::RestoreDeviceObjects() {
     geLogPrintf(g_MessageLogger, 0, 0, "Create Scene Specular Cube Map Failed");
   }
   RenderIntoSpecularCubeMap(gfxMatrix{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}});
+  MakeBallCubeMap();
   return 0;
 }
 
 int Scene::InvalidateDeviceObjects() {
-  for (gfxCubeTexture** c : {&m_cubeA, &m_cubeB, &m_specCube})
+  for (gfxCubeTexture** c : {&m_cubeA, &m_cubeB, &m_specCube, &m_ballCube})
     if (*c) {
       (*c)->Release();
       *c = nullptr;
@@ -187,6 +188,50 @@ int Scene::DeleteDeviceObjects() {
   if (m_specMesh) m_specMesh->InvalidateDeviceObjects();
   if (m_tableLightMesh) m_tableLightMesh->InvalidateDeviceObjects();
   return 0;
+}
+
+// The balls add the specular map at half strength to the scene map, read by
+// the same direction: summed once here, a ball pixel reads one map where it
+// read two. The sum reaches 1.5 (a lamp with its highlight), more than a
+// channel holds: the map keeps half of it, the shader doubles it back.
+void Scene::MakeBallCubeMap() {
+  if (m_ballCube) m_ballCube->Release();
+  m_ballCube = nullptr;
+  geDisplayD3D* d = D3D();
+  if (!d || !d->GetDevice() || !m_cubeA || !m_specCube) return;
+  const uint32_t size = (uint32_t)s_cubeSize;
+  gfxCubeTexture* cube = nullptr;
+  if (GFX_FAILED(d->GetDevice()->CreateCubeTexture(size, 1, 0, GFXFMT_A8R8G8B8, GFXPOOL_MANAGED, &cube))) {
+    geLogPrintf(g_MessageLogger, 0, 0, "Create Scene Ball Cube Map Failed: the balls read the two maps");
+    return;
+  }
+  bool ok = true;
+  for (uint32_t face = 0; face < 6 && ok; ++face) {
+    gfxLockedRect scene{}, spec{}, out{};
+    const bool a = GFX_SUCCEEDED(m_cubeA->LockRect(face, 0, &scene, nullptr, GFXLOCK_READONLY));
+    const bool b = GFX_SUCCEEDED(m_specCube->LockRect(face, 0, &spec, nullptr, GFXLOCK_READONLY));
+    const bool c = GFX_SUCCEEDED(cube->LockRect(face, 0, &out, nullptr, GFXLOCK_DISCARD));
+    ok = a && b && c;
+    for (uint32_t y = 0; ok && y < size; ++y) {
+      const uint8_t* s = static_cast<const uint8_t*>(scene.pBits) + (size_t)y * scene.Pitch;
+      const uint8_t* h = static_cast<const uint8_t*>(spec.pBits) + (size_t)y * spec.Pitch;
+      uint8_t* o = static_cast<uint8_t*>(out.pBits) + (size_t)y * out.Pitch;
+      for (uint32_t x = 0; x < size * 4; x += 4) {
+        // (2s + h) / 4, rounded: half of s + h / 2.
+        for (uint32_t k = 0; k < 3; ++k) o[x + k] = (uint8_t)((2u * s[x + k] + h[x + k] + 2u) / 4u);
+        o[x + 3] = s[x + 3];
+      }
+    }
+    if (c) cube->UnlockRect(face, 0);
+    if (b) m_specCube->UnlockRect(face, 0);
+    if (a) m_cubeA->UnlockRect(face, 0);
+  }
+  if (!ok) {
+    geLogPrintf(g_MessageLogger, 0, 0, "Scene Ball Cube Map not filled: the balls read the two maps");
+    cube->Release();
+    return;
+  }
+  m_ballCube = cube;
 }
 
 int Scene::RenderSceneCubeMap(int which) {

@@ -47,7 +47,10 @@ using roomscene::Difference;
 // The cheaper ball keeps the look: the colour from the nearer mip level
 // differs only along the rims of the far, minified balls (20 to 60 pixels of
 // a frame by up to about 33 levels, a few hundredths of a level on average);
-// the rest reads the same maps by the same directions.
+// the rest reads the same maps by the same directions, the room and its
+// highlights from the one map that holds half their sum (its rounding: up to
+// 2 levels at a pixel, about 0.03 levels a channel on average in the close
+// view, where the balls are large).
 TEST_F(BallShader, EveryRoomsBallsLookAsTheEffectBeforeWithinAFewPixelsAtTheirRims) {
   scratch = fs::path(rhtest::BinaryDir()) / "test-work" / ("ball-reference-" + std::to_string(getpid()));
   fs::create_directories(scratch / "shader");
@@ -64,6 +67,7 @@ TEST_F(BallShader, EveryRoomsBallsLookAsTheEffectBeforeWithinAFewPixelsAtTheirRi
     const TableDesc* table = scene->GetTable(scene->GetCurrentTableIndex());
     ASSERT_NE(table, nullptr);
     Rack(table->tableType == TABLE_SNOOKER);
+    ASSERT_NE(scene->GetRoomModel()->GetBallCubeMap(), nullptr) << "the room and highlights in one map";
     const auto aim = AimView(), close = CloseView();
     ASSERT_TRUE(BallEffectFrom(scratch.string())) << log.Text();
     const auto aimBefore = AimView(), closeBefore = CloseView();
@@ -81,7 +85,7 @@ TEST_F(BallShader, EveryRoomsBallsLookAsTheEffectBeforeWithinAFewPixelsAtTheirRi
           "%-12s %-8s against the ball effect before: %.3f levels a channel, largest %d, %d pixels "
           "over 16\n",
           LoadScene::kBuiltInRooms[room], view, d.mean, d.largest, d.over16);
-      EXPECT_LE(d.mean, 0.05);
+      EXPECT_LE(d.mean, 0.08);
       EXPECT_LE(d.largest, 40);
       EXPECT_LE(d.over16, 100);  // of 76,800
     }

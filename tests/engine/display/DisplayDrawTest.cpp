@@ -19,6 +19,30 @@ TEST_F(DisplayFixture, ClearUsesTheClearColour) {
   EXPECT_EQ(At(px, kW - 1, kH - 1), 0x204060u);
 }
 
+// What the last frame drew near the eye must not hide the next frame's far
+// drawing: the frame's clear resets the depth with the colour.
+TEST_F(DisplayFixture, ClearResetsTheDepthTheLastFrameWrote) {
+  gfxDevice* dev = display->GetDevice();
+  dev->SetFVF(GFXFVF_XYZRHW | GFXFVF_DIFFUSE);
+  dev->SetRenderState(GFXRS_ALPHABLENDENABLE, 0);
+  dev->SetRenderState(GFXRS_CULLMODE, GFXCULL_NONE);
+  dev->SetRenderState(GFXRS_ZENABLE, 1);
+  dev->SetRenderState(GFXRS_ZWRITEENABLE, 1);
+  dev->SetRenderState(GFXRS_ZFUNC, GFXCMP_LESSEQUAL);
+  auto quad = [&](float z, uint32_t c) {
+    const TLVertex v[4] = {{10, 10, z, 1, c}, {50, 10, z, 1, c}, {10, 50, z, 1, c}, {50, 50, z, 1, c}};
+    ASSERT_EQ(dev->DrawPrimitiveUP(GFXPT_TRIANGLESTRIP, 2, v, sizeof(TLVertex)), GFX_OK);
+  };
+  quad(0.1f, 0xFFFF0000);
+  quad(0.9f, 0xFF0000FF);
+  ASSERT_EQ(At(Back(), 30, 30), 0xFF0000u) << "the depth test is off: the case shows nothing";
+  display->m_clearColour = 0xFF000000;
+  ASSERT_EQ(display->Clear(), 0);
+  EXPECT_EQ(At(Back(), 30, 30), 0u);
+  quad(0.9f, 0xFF00FF00);
+  EXPECT_EQ(At(Back(), 30, 30), 0x00FF00u);
+}
+
 TEST_F(DisplayFixture, FillRectCoversItsPixelsAndFlagFourHalvesAlpha) {
   geRect r{10, 20, 30, 25};
   display->FillRect(&r, 0, 0x00FF0000);  // alpha byte replaced: opaque

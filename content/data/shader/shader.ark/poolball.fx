@@ -19,6 +19,9 @@ parameter int specCompute;
 parameter int numlights;
 // The neighbours' map (ballEnv) holds something: the ball is large on screen and has neighbours.
 parameter bool nearEnv;
+// sceneEnv holds half of the room plus half its highlights (specEnv at half
+// strength) for the computed highlight: one read where there were two.
+parameter bool specInScene;
 parameter texture diffuse { MinFilter = Linear; MagFilter = Linear; MipFilter = Point; AddressU = Wrap; AddressV = Clamp; }
 parameter texturecube sceneEnv { MinFilter = Linear; MagFilter = Linear; MipFilter = None; }
 parameter texturecube specEnv { MinFilter = Linear; MagFilter = Linear; MipFilter = None; }
@@ -73,7 +76,11 @@ void main() {
   lit += lightSpecular.rgb * spec * atten;
   vec3 r = reflect(-v, n);
   vec3 roomDir = r + vWorld / max(reflectPosDivisor, 1.0);
-  vec3 env = texture(sceneEnv, roomDir).rgb + texture(specEnv, roomDir).rgb * 0.5;
+  vec3 env = texture(sceneEnv, roomDir).rgb;
+  if (specInScene)
+    env *= 2.0;
+  else
+    env += texture(specEnv, roomDir).rgb * 0.5;
   // Where no neighbour was drawn into the ball's own map it is blank.
   if (nearEnv) {
     vec4 near = texture(ballEnv, r);
