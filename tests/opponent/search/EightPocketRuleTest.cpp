@@ -39,6 +39,8 @@ void OnTheEight(rhtest::HeadlessMatch& match, int word, const Table& t) {
   match.Put(8, t.eightX, t.eightZ);
   match.Put(0, t.cueX, t.cueZ);
   match.Put(12, -Geometry::Tables().table.width + 1.5, -Geometry::Tables().table.length * 0.5);
+  // The pockets for the 8, as the judgement that cleared the solids left them.
+  g.ComputeNominationMask();
 }
 
 }  // namespace
