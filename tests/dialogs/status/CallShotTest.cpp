@@ -279,7 +279,10 @@ TEST_F(CallShot, OnTheEightTheLastPocketsAreTheOnesThatCanBeCalled) {
   for (int pocket = 0; pocket < 6; ++pocket) {
     calls.pick = 23 + pocket;  // the scene answers the clicked pocket
     click(512, 40);
-    EXPECT_EQ(p->Pocket(), pocket == 2 || pocket == 4 ? pocket : pocket < 2 ? -1 : pocket < 4 ? 2 : 4)
+    EXPECT_EQ(p->Pocket(), pocket == 2 || pocket == 4 ? pocket
+                           : pocket < 2               ? -1
+                           : pocket < 4               ? 2
+                                                      : 4)
         << pocket;
   }
   calls.pick = 8;

@@ -462,14 +462,14 @@ TEST(EightBallPockets, TheClearingShotSetsTheSidesPockets) {
     int pocket;  // where the last low ball falls
     uint32_t word;
   } cases[] = {
-      {GT_EIGHT_BALL_US2, 0, 0, 0x3f3f},        // any pocket
-      {GT_EIGHT_BALL_US_BAR, 2, 0, 0x3f3f},     // banked: any pocket
-      {GT_EIGHT_BALL_WORLD, 4, 0, 0x3030},      // the side pockets
-      {GT_EIGHT_BALL_US2, 1, 0, 0x01},          // last pocket; side 1 is not on the 8
-      {GT_EIGHT_BALL_US_BAR, 1, 5, 0x20},       //
-      {GT_EIGHT_BALL_WORLD, 3, 0, 0x08},        // cross corner
-      {GT_EIGHT_BALL_US2, 3, 2, 0x02},          //
-      {GT_EIGHT_BALL_US_BAR, 3, 4, 0x20},       // cross side
+      {GT_EIGHT_BALL_US2, 0, 0, 0x3f3f},     // any pocket
+      {GT_EIGHT_BALL_US_BAR, 2, 0, 0x3f3f},  // banked: any pocket
+      {GT_EIGHT_BALL_WORLD, 4, 0, 0x3030},   // the side pockets
+      {GT_EIGHT_BALL_US2, 1, 0, 0x01},       // last pocket; side 1 is not on the 8
+      {GT_EIGHT_BALL_US_BAR, 1, 5, 0x20},    //
+      {GT_EIGHT_BALL_WORLD, 3, 0, 0x08},     // cross corner
+      {GT_EIGHT_BALL_US2, 3, 2, 0x02},       //
+      {GT_EIGHT_BALL_US_BAR, 3, 4, 0x20},    // cross side
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << c.type << " rule " << c.rule << " pocket " << c.pocket);

@@ -287,8 +287,10 @@ TEST_F(SearchTest, TheSnapshotCarriesTheShootersPocketsForTheEight) {
   game->h_NominationMask = 0x2110;  // side 0: pocket 4; side 1: pockets 0 and 5
   const struct {
     int game, owner, shooter, pockets;
-  } cases[] = {{GT_EIGHT_BALL_US2, 1, 0, 0x10},         {GT_EIGHT_BALL_US_BAR, 2, 1, 0x21},
-               {GT_EIGHT_BALL_WORLD, 1, 0, 0x10},       {GT_EIGHT_BALL_US2, 0, 0, 63},
+  } cases[] = {{GT_EIGHT_BALL_US2, 1, 0, 0x10},
+               {GT_EIGHT_BALL_US_BAR, 2, 1, 0x21},
+               {GT_EIGHT_BALL_WORLD, 1, 0, 0x10},
+               {GT_EIGHT_BALL_US2, 0, 0, 63},
                {GT_BLACK_BALL, 1, 0, 63}};
   for (const auto& c : cases) {
     game->h_GameType = static_cast<int16_t>(c.game);
