@@ -464,6 +464,9 @@ class Game : public GameLiveBlock {
   uint32_t GetShooterGroupMask() const;
   bool IsTouchingOwnGroup() const;
   void ComputeNominationMask();
+  // 8-Ball US2, US Bar and World Rules: the pockets each side may call for
+  // the 8 under the match's "8 Pocketing" rule (bits 0-5 side 0, 8-13 side 1).
+  void ComputeEightBallPockets();
   // Shot kinds (all false on a break shot).
   bool IsCombinationPot(int ball) const;
   bool IsCaromPot(int ball) const;

@@ -1,9 +1,11 @@
 // The questions the rules, the command availability, the call-shot dialogs, the
 // statistics and the computer opponent ask about the match and the last shot.
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
 #include "engine/log/geMessageLogger.h"
+#include "engine/math/geRandom.h"
 #include "match/control/Control.h"
 #include "match/game/Game.h"
 #include "match/game/SetupBallLayouts.h"
@@ -629,8 +631,62 @@ bool Game::IsTouchingOwnGroup() const {
   return (GetShooterGroupMask() & h_TouchingMask) != 0;
 }
 
+namespace {
+// Cross corner or cross side: pockets 0-3, 1-2 and 4-5 face each other.
+uint32_t OppositePockets(uint32_t pockets) {
+  static constexpr int kOpposite[6] = {3, 2, 1, 0, 5, 4};
+  uint32_t out = 0;
+  for (int p = 0; p < 6; ++p)
+    if (pockets & (1u << p)) out |= 1u << kOpposite[p];
+  return out;
+}
+}  // namespace
+
+void Game::ComputeEightBallPockets() {
+  const int variant = h_RuleOptions.variant;
+  if (variant == 4) {
+    h_NominationMask = 0x3030;
+    return;
+  }
+  if (variant != 1 && variant != 3) {
+    // Any pocket, banked or not; an unknown rule locks no one out of the 8.
+    h_NominationMask = 0x3f3f;
+    return;
+  }
+  if (h_GroupOwner == 0) {
+    h_NominationMask = 0;
+    return;
+  }
+  uint32_t word = h_NominationMask;
+  for (int side = 0; side < 2; ++side) {
+    const int shift = 8 * side;
+    const uint32_t group = h_GroupOwner == side + 1 ? kLowGroup : kHighGroup;
+    bool cleared = true;
+    for (int b = 1; b <= 15; ++b)
+      if ((group & BallBit(b)) && OnTable(b)) cleared = false;
+    uint32_t pockets = 0;
+    if (cleared) {
+      // The pockets the side's last balls fell into on this shot; a side
+      // cleared earlier keeps what it had.
+      for (int p = 0; p < 6; ++p)
+        if (((uint32_t)g_ShotResult.pocket_masks[p] >> 1) & group) pockets |= 1u << p;
+      if (pockets != 0 && variant == 3) pockets = OppositePockets(pockets);
+      if (pockets == 0) pockets = (word >> shift) & 0x3f;
+      // The last ball left the table, or the group was already down when
+      // it was assigned: no pocket to go by, so one is drawn.
+      if (pockets == 0) {
+        const int p = std::min(5, static_cast<int>(RandomFloatBelowOne() * 6.0f));
+        pockets = 1u << p;
+      }
+    }
+    word = (word & ~(0x7fu << shift)) | pockets << shift;
+  }
+  h_NominationMask = word;
+}
+
 void Game::ComputeNominationMask() {
   const int type = QueryGameType();
+  if (type == 18 || type == 19 || type == 21) return ComputeEightBallPockets();
   if (!IsPubGame(type)) return;
   const int variant = h_RuleOptions.variant;
   if (variant == 0 || variant == 2) {

@@ -168,10 +168,14 @@ void Opponent::BuildSnapshot() {
   }
   const int side = g.h_TeamPlay ? (g.h_Shooter >> 1) & 1 : (g.h_Shooter & 1);
   // One Pocket: the game keeps the side's pocket by number (255 none); the
-  // search reads a mask of the pockets it may use. No other game restricts
-  // a side's pockets here.
+  // search reads a mask of the pockets it may use. US2, Bar and World keep
+  // the side's pockets for the 8 in the eight-ball pocket word, the word the
+  // call-shot prompt offers.
   const uint8_t pocket = g.h_GameType == GT_ONE_POCKET ? g.h_OnePocket[side] : 255;
   s.allowedPockets = static_cast<int16_t>(pocket < POCKET_COUNT ? 1 << pocket : 63);
+  const int type = g.h_GameType;
+  if ((type == 18 || type == 19 || type == 21) && g.IsGroupCleared())
+    s.allowedPockets = static_cast<int16_t>((g.h_NominationMask >> (8 * side)) & 0x3f);
   m_Snapshot = s;
   for (int32_t i = 0; i < m_Count; ++i) {
     OpponentContext& c = *m_Contexts[i];

@@ -6,6 +6,7 @@
 #include "dialogs/status/CallShotRules.h"
 #include "dialogs/status/gwCallShot.h"
 #include "tests/dialogs/status/StatusTestSupport.h"
+#include "ui/toolkit/uiDlgMan.h"
 #include "ui/toolkit/uiPictureButton.h"
 
 using namespace statustest;
@@ -122,8 +123,9 @@ class CallShot : public uitest::UiFixture {
     prompt->InitDialog();
     return prompt.get();
   }
-  int OkState() {
-    return static_cast<uiPictureButton*>(prompt->GetDlgItem(gwFSMsgBox::ID_ANSWER_1))->GetCheck();
+  int OkState(gwCallShot* p = nullptr) {
+    return static_cast<uiPictureButton*>((p ? p : prompt.get())->GetDlgItem(gwFSMsgBox::ID_ANSWER_1))
+        ->GetCheck();
   }
   Inputs in;
   Calls calls;
@@ -238,6 +240,63 @@ TEST_F(CallShot, StepsBetweenPocketsAndBalls) {
   for (int b = 4; b < 16; ++b) g_BallStates[b].d_status = BALL_OFF_TABLE;
   p->StepBall(1);
   EXPECT_EQ(p->Ball(), 2);
+}
+
+// 8-Ball US2 on the 8 under "Last Pocket": the game's own word, as the shot
+// that cleared the shooter's solids left it, gives the pockets the prompt
+// takes from a player's clicks.
+TEST_F(CallShot, OnTheEightTheLastPocketsAreTheOnesThatCanBeCalled) {
+  MatchRecord m(GT_EIGHT_BALL_US2, 16);
+  m.stack.currentState = GS_AIM;
+  Game& g = m.game;
+  g.h_PlayerKinds = PK_LOCAL;  // two players at this machine: the rules are on
+  g.h_RuleOptions.variant = 1;
+  g.h_GroupOwner = 1;  // the shooter, side 0, owns 1-7
+  for (int b = 1; b <= 7; ++b) g_BallStates[b].d_status = BALL_OFF_TABLE;
+  const BDEShotResult saved = g_ShotResult;
+  g_ShotResult = BDEShotResult{};
+  g_ShotResult.pocket_masks[2] = 1 << 6;  // the last two solids fell in pockets 2 and 4
+  g_ShotResult.pocket_masks[4] = 1 << 7;
+  g.ComputeNominationMask();
+  g_ShotResult = saved;
+  EXPECT_EQ(g.h_NominationMask, 0x14u);
+
+  uiDlgMan man{nullptr};
+  auto* p = new gwCallShot();
+  ASSERT_TRUE(p->CreateDlg(&display, nullptr, nullptr, nullptr));
+  p->Setup(0, -1, -1, true, true, false);
+  man.Push(p, 0);
+  auto click = [&](int x, int y) {
+    for (uint32_t message : {(uint32_t)WM_MOUSEMOVE, (uint32_t)WM_LBUTTONDOWN, (uint32_t)WM_LBUTTONUP}) {
+      uiInputEvent e;
+      e.message = message;
+      e.wParam = message == WM_LBUTTONDOWN ? 1 : 0;
+      e.lParam = uitest::Point(x, y);
+      man.Tick(&e);
+    }
+  };
+  EXPECT_FALSE(p->InUse(3)) << "no Cancel on the 8";
+  for (int pocket = 0; pocket < 6; ++pocket) {
+    calls.pick = 23 + pocket;  // the scene answers the clicked pocket
+    click(512, 40);
+    EXPECT_EQ(p->Pocket(), pocket == 2 || pocket == 4 ? pocket
+                           : pocket < 2               ? -1
+                           : pocket < 4               ? 2
+                                                      : 4)
+        << pocket;
+  }
+  calls.pick = 8;
+  click(512, 40);
+  EXPECT_EQ(p->Ball(), 8);
+  ASSERT_EQ(OkState(p), UI_PB_NORMAL);
+  const geRect r = p->GetDlgItem(gwFSMsgBox::ID_ANSWER_1)->GetScreenRect();
+  click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  EXPECT_EQ(g.h_CalledBall, 8);
+  EXPECT_EQ(g.h_CalledPocket, 4);
+  man.PopAll(true);
+  uiInputEvent none;
+  man.Tick(&none);
+  man.DeleteDeferred();
 }
 
 }  // namespace

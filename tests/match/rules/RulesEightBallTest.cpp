@@ -3,6 +3,7 @@
 // checks first the tally it was built for, then the judgement.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -450,6 +451,70 @@ TEST(EightBall, AGamePlayedToItsWinner) {
   // The next game is racked, with the break for the next breaker.
   EXPECT_TRUE(g.h_Flags & SF_BREAK);
   for (int b = 1; b < 16; ++b) EXPECT_NE(g_BallStates[b].d_status, BALL_OFF_TABLE) << b;
+}
+
+// The pockets a side may call for the 8, set by the shot that clears its
+// group and kept by the shots after it.
+TEST(EightBallPockets, TheClearingShotSetsTheSidesPockets) {
+  const struct {
+    int32_t type;
+    int rule;    // "8 Pocketing"
+    int pocket;  // where the last low ball falls
+    uint32_t word;
+  } cases[] = {
+      {GT_EIGHT_BALL_US2, 0, 0, 0x3f3f},     // any pocket
+      {GT_EIGHT_BALL_US_BAR, 2, 0, 0x3f3f},  // banked: any pocket
+      {GT_EIGHT_BALL_WORLD, 4, 0, 0x3030},   // the side pockets
+      {GT_EIGHT_BALL_US2, 1, 0, 0x01},       // last pocket; side 1 is not on the 8
+      {GT_EIGHT_BALL_US_BAR, 1, 5, 0x20},    //
+      {GT_EIGHT_BALL_WORLD, 3, 0, 0x08},     // cross corner
+      {GT_EIGHT_BALL_US2, 3, 2, 0x02},       //
+      {GT_EIGHT_BALL_US_BAR, 3, 4, 0x20},    // cross side
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type << " rule " << c.rule << " pocket " << c.pocket);
+    Table t;
+    t.Use("HardTimes", c.type);
+    Game& g = *t.world.game;
+    g.h_RuleOptions.variant = c.rule;
+    g.h_GroupOwner = 1;  // the shooter owns 1-7; only ball 3 of them is left
+    Park({9, 10, 11, 12, 13, 14, 15});
+    Table::Put(8, 0, -0.3 * g_TableData.tableLength);
+    Table::LineUp(3, c.pocket, 6.0, 4.0);
+    t.ShootAt(g_BallStates[3].d_loc[0], g_BallStates[3].d_loc[2], 40);
+    ASSERT_EQ(g.h_Pocketed, Balls({3}));
+    ASSERT_EQ(g.h_Shooter, 0);
+    EXPECT_TRUE(g.IsGroupCleared());
+    EXPECT_EQ(g.h_NominationMask, c.word) << std::hex << g.h_NominationMask;
+
+    // A foul that hits nothing passes the turn; side 0 keeps its pockets.
+    Table::Put(0, 0, 0.25 * g_TableData.tableLength);
+    t.ShootAt(-100, 0.25 * g_TableData.tableLength, 20);
+    EXPECT_EQ(g.h_Shooter, 1);
+    EXPECT_EQ(g.h_NominationMask, c.word) << std::hex << g.h_NominationMask;
+  }
+}
+
+TEST(EightBallPockets, ALastBallOffTheTableDrawsOnePocket) {
+  Table t;
+  t.Use("EnglishPub", GT_EIGHT_BALL_WORLD);
+  Game& g = *t.world.game;
+  g.h_RuleOptions.variant = 1;
+  g.h_GroupOwner = 1;
+  Park({9, 10, 11, 12, 13, 14, 15});
+  Table::Put(8, 0, -0.3 * g_TableData.tableLength);
+  // A jumped cue ball drives ball 3, the last low ball, over the long rail.
+  const double W = g_TableData.tableWidth;
+  Table::Put(3, W - 3.0, 10.0);
+  Table::Put(0, W - 5.5, 10.0);
+  const BDEShotResult& r = t.ShootAt(W, 10.0, 600, 0.0, 0.5);
+  ASSERT_EQ(uint32_t(r.off_table_mask), 1u << 3);
+  EXPECT_EQ(g.h_Pocketed, 0u);
+  EXPECT_TRUE(g.h_Foul);
+  const uint32_t side0 = g.h_NominationMask & 0x7f;
+  EXPECT_EQ(std::popcount(side0), 1) << std::hex << g.h_NominationMask;
+  EXPECT_LT(side0, 64u);
+  EXPECT_EQ(g.h_NominationMask >> 8, 0u);
 }
 
 }  // namespace

@@ -39,6 +39,8 @@ void OnTheEight(rhtest::HeadlessMatch& match, int word, const Table& t) {
   match.Put(8, t.eightX, t.eightZ);
   match.Put(0, t.cueX, t.cueZ);
   match.Put(12, -Geometry::Tables().table.width + 1.5, -Geometry::Tables().table.length * 0.5);
+  // The pockets for the 8, as the judgement that cleared the solids left them.
+  g.ComputeNominationMask();
 }
 
 }  // namespace
@@ -108,4 +110,40 @@ TEST(EightPocketRule, ARackUnderBankedIsNeverLostByAnUnbankedEight) {
   }
   EXPECT_LT(shots, 200) << "the rack never ended";
   EXPECT_GT(eightShots, 0) << "nobody came to the 8";
+}
+
+// Whole racks under "Last Pocket" and "Opposite Pocket": on the 8 the computer
+// plays only at a pocket the game's word gives its side, and the rack ends.
+TEST(EightPocketRule, UnderLastAndOppositeTheEightGoesOnlyAtTheSidesPockets) {
+  rhtest::HeadlessMatch match(2);
+  ASSERT_TRUE(match.TableLoaded());
+  const SkillAndSeed restore;
+  Opponent::SetSkillLevel(3);
+  for (const int rule : {kEightBallPocketRuleLast, kEightBallPocketRuleOpposite}) {
+    SCOPED_TRACE(testing::Message() << "rule " << rule);
+    RandomSeed(5);
+    match.StartGame(GT_EIGHT_BALL_US2, 117);
+    Game& g = match.GetGame();
+    g.h_RuleOptions.variant = rule;
+    g.RackNewGame(GT_EIGHT_BALL_US2);
+    g.h_Flags |= GF_BREAK;
+    int shots = 0, eightShots = 0;
+    for (; shots < 200; ++shots) {
+      const bool onTheEight = g.h_GroupOwner != 0 && g.IsGroupCleared();
+      const uint32_t allowed = (g.h_NominationMask >> (8 * g.SideOf(g.h_Shooter))) & 0x3f;
+      if (onTheEight) {
+        ASSERT_NE(allowed, 0u) << "shot " << shots << ": no pocket for the 8";
+      }
+      const rhtest::HeadlessTurn t = match.PlayTurn();
+      if (t.result != OPP_SHOT_READY) continue;
+      if (onTheEight && t.idea.pocket < 6) {
+        ++eightShots;
+        EXPECT_NE(allowed & (1u << t.idea.pocket), 0u)
+            << "shot " << shots << ": pocket " << int(t.idea.pocket) << " of " << allowed;
+      }
+      if (g.h_ResultCode == 1) break;
+    }
+    EXPECT_LT(shots, 200) << "the rack never ended";
+    EXPECT_GT(eightShots, 0) << "nobody came to the 8";
+  }
 }

@@ -277,6 +277,33 @@ TEST_F(SearchTest, TheSnapshotCarriesTheEightBallPocketRuleOfTheGame) {
   }
 }
 
+// On the 8 in US2, Bar and World the search may use the shooter's side of the
+// game's eight-ball pocket word, the pockets the call-shot prompt offers; with
+// the group still on the table, or in a pub game, every pocket.
+TEST_F(SearchTest, TheSnapshotCarriesTheShootersPocketsForTheEight) {
+  Put(0, 0.0, -20.0);
+  Put(8, 0.0, 10.0);
+  game->h_RuleOptions.variant = 1;
+  game->h_NominationMask = 0x2110;  // side 0: pocket 4; side 1: pockets 0 and 5
+  const struct {
+    int game, owner, shooter, pockets;
+  } cases[] = {{GT_EIGHT_BALL_US2, 1, 0, 0x10},
+               {GT_EIGHT_BALL_US_BAR, 2, 1, 0x21},
+               {GT_EIGHT_BALL_WORLD, 1, 0, 0x10},
+               {GT_EIGHT_BALL_US2, 0, 0, 63},
+               {GT_BLACK_BALL, 1, 0, 63}};
+  for (const auto& c : cases) {
+    game->h_GameType = static_cast<int16_t>(c.game);
+    game->h_GroupOwner = static_cast<uint8_t>(c.owner);
+    game->h_Shooter = static_cast<int8_t>(c.shooter);
+    Opponent& o = Make(2);
+    o.PrepareSearch();
+    for (int32_t i = 0; i < 2; ++i)
+      EXPECT_EQ(o.Context(i).snapshot.allowedPockets, c.pockets) << c.game << " " << c.shooter;
+    o.Process(OPP_STOP);
+  }
+}
+
 // Cribbage's balls waiting for their companions come from the rules' spot word
 // (bit n for ball n, read as bit n - 1); the inning ended last is no mask. The
 // money-ball handicap reaches the side that receives it and no other.
