@@ -206,31 +206,23 @@ void BM_StartToMenu(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToMenu)->Arg(0)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
-// The resident size of the process now (VmRSS), in megabytes.
-double ResidentMegabytes(pid_t pid) {
+// A size line of the process's status ("VmRSS", "VmHWM"), in megabytes.
+double StatusMegabytes(pid_t pid, const char* field) {
   const std::string status = "/proc/" + std::to_string(pid) + "/status";
   FILE* f = std::fopen(status.c_str(), "r");
   if (!f) return -1.0;
+  const std::string format = std::string(field) + ": %lf kB";
   char line[256];
   double kb = -1.0;
   while (std::fgets(line, sizeof(line), f))
-    if (std::sscanf(line, "VmRSS: %lf kB", &kb) == 1) break;
+    if (std::sscanf(line, format.c_str(), &kb) == 1) break;
   std::fclose(f);
   return kb / 1024.0;
 }
 
-// The largest resident size the process had (VmHWM), in megabytes.
-double PeakMegabytes(pid_t pid) {
-  const std::string status = "/proc/" + std::to_string(pid) + "/status";
-  FILE* f = std::fopen(status.c_str(), "r");
-  if (!f) return -1.0;
-  char line[256];
-  double kb = -1.0;
-  while (std::fgets(line, sizeof(line), f))
-    if (std::sscanf(line, "VmHWM: %lf kB", &kb) == 1) break;
-  std::fclose(f);
-  return kb / 1024.0;
-}
+// The resident size of the process now, and the largest it had.
+double ResidentMegabytes(pid_t pid) { return StatusMegabytes(pid, "VmRSS"); }
+double PeakMegabytes(pid_t pid) { return StatusMegabytes(pid, "VmHWM"); }
 
 // Resident memory of the process by where it lies, from /proc/<pid>/smaps:
 // allocations (heap and anonymous maps: the program's and the GL driver's

@@ -41,6 +41,16 @@ void ExpectTableDrawn(const e2e::Shot& shot) {
   EXPECT_GT(shot.Count(0.0, 0.1, 1.0, 0.9, Drawn), shot.width * shot.height * 8 / 10 * 6 / 10) << shot.path;
 }
 
+// A key ends the demo, the menu is back, and its Exit ends the program.
+void EndDemoAndExit(e2e::ProgramRun& run, const Layout& l) {
+  const size_t before = run.Log().size();
+  run.Key("Escape");
+  EXPECT_NE(run.WaitForLog("OpenMainMenu - main menu open", 60, before), std::string::npos);
+  run.WaitForLog("never logged", 2);
+  run.Click(l.X(0.5), l.Y(MenuRowCentre(kExitRow)));
+  EXPECT_EQ(run.Wait(90), 0);
+}
+
 TEST(DemoRun, AtTwelveEightyByTenTwentyFourTheMenuTakesClicksAndDemoMatchesFollowOneAnother) {
   // Six-Ball demo matches: short enough to watch two to their ends.
   rhtest::ScopedEnv env;
@@ -86,13 +96,7 @@ TEST(DemoRun, AtTwelveEightyByTenTwentyFourTheMenuTakesClicksAndDemoMatchesFollo
   run.WaitForLog("never logged", 5);
   ExpectTableDrawn(run.Screenshot("e2e-demo-03-third-match.png"));
 
-  // A key ends the demo and the menu is back.
-  const size_t before = run.Log().size();
-  run.Key("Escape");
-  EXPECT_NE(run.WaitForLog("OpenMainMenu - main menu open", 60, before), std::string::npos);
-  run.WaitForLog("never logged", 2);
-  run.Click(l.X(0.5), l.Y(MenuRowCentre(kExitRow)));
-  EXPECT_EQ(run.Wait(90), 0);
+  EndDemoAndExit(run, l);
 }
 
 TEST(DemoRun, AStraightPoolDemoMatchPlaysToItsEndAndTheNextFollows) {
@@ -131,12 +135,7 @@ TEST(DemoRun, AStraightPoolDemoMatchPlaysToItsEndAndTheNextFollows) {
   run.WaitForLog("never logged", 5);
   ExpectTableDrawn(run.Screenshot("e2e-demo-straight-02-next-match.png"));
 
-  const size_t before = run.Log().size();
-  run.Key("Escape");
-  EXPECT_NE(run.WaitForLog("OpenMainMenu - main menu open", 60, before), std::string::npos);
-  run.WaitForLog("never logged", 2);
-  run.Click(l.X(0.5), l.Y(MenuRowCentre(kExitRow)));
-  EXPECT_EQ(run.Wait(90), 0);
+  EndDemoAndExit(run, l);
 }
 
 }  // namespace
