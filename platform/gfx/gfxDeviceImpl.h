@@ -68,6 +68,9 @@ struct gfxDeviceImpl {
   // The counts from 2 to 16 the driver stores for the back buffer.
   std::vector<uint32_t> sampleCounts;
   GLuint frontFbo = 0, frontColor = 0;
+  // The buffers above wait to be made until a frame draws or reads them
+  // (drawing into the window needs none of them).
+  bool buffersPending = false;
   uint32_t bbWidth = 0, bbHeight = 0;
   // Render target and depth surface set by the caller (none: the back buffer's own).
   gfxSurface* renderTarget = nullptr;
@@ -153,6 +156,9 @@ GLuint gfxLinkProgram(const char* vs, const char* fs, std::string* errors, const
 // Back and front buffers of w x h, both cleared, the back one with that many
 // samples (0: single-sampled); false when GL refuses them.
 bool gfxMakeBuffers(gfxDeviceImpl* d, uint32_t w, uint32_t h, uint32_t samples);
+// Makes the storage gfxMakeBuffers left for later; gfxAllocateBuffers makes it at once.
+void gfxEnsureBuffers(gfxDeviceImpl* d);
+bool gfxAllocateBuffers(gfxDeviceImpl* d, uint32_t w, uint32_t h, uint32_t samples);
 // The framebuffer holding the back buffer's finished pixels, resolving the
 // samples into it first when there are any.
 GLuint gfxResolveBack(gfxDeviceImpl* d);

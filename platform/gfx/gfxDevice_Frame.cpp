@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -49,10 +50,58 @@ void gfxDeleteBuffers(gfxDeviceImpl* d) {
   d->backFbo = d->frontFbo = d->resolveFbo = d->backColor = d->frontColor = 0;
   d->backDepth = d->msColor = d->plainDepth = 0;
   d->samples = 0;
+  d->buffersPending = false;
 }
 
 bool gfxMakeBuffers(gfxDeviceImpl* d, uint32_t w, uint32_t h, uint32_t samples) {
   gfxDeleteBuffers(d);
+  if (samples == 0 && d->windowCapable) {
+    // Drawn straight into the window (see gfxChooseDrawTarget), the back and
+    // front copies and their depth are never touched: several megabytes of
+    // storage are made only when a frame first needs them.
+    d->bbWidth = w;
+    d->bbHeight = h;
+    d->buffersPending = true;
+    return true;
+  }
+  return gfxAllocateBuffers(d, w, h, samples);
+}
+
+void gfxEnsureBuffers(gfxDeviceImpl* d) {
+  if (!d->buffersPending) return;
+  d->buffersPending = false;
+  // Made in the middle of a frame: the clears below see no scissor or mask,
+  // and the frame's state is as it was after them.
+  GLint framebuffer = 0, texture = 0, renderbuffer = 0, stencilMask = 0;
+  GLboolean colourMask[4], depthMask = GL_TRUE;
+  GLfloat clearColour[4];
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+  glGetIntegerv(GL_RENDERBUFFER_BINDING, &renderbuffer);
+  glGetIntegerv(GL_STENCIL_WRITEMASK, &stencilMask);
+  glGetBooleanv(GL_COLOR_WRITEMASK, colourMask);
+  glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);
+  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glStencilMask(0xFF);
+  if (!gfxAllocateBuffers(d, d->bbWidth, d->bbHeight, 0))
+    std::fprintf(stderr, "gfxDevice: a back buffer of %u x %u was refused\n", d->bbWidth, d->bbHeight);
+  if (scissor) glEnable(GL_SCISSOR_TEST);
+  glColorMask(colourMask[0], colourMask[1], colourMask[2], colourMask[3]);
+  glDepthMask(depthMask);
+  glStencilMask((GLuint)stencilMask);
+  glClearColor(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
+  glBindTexture(GL_TEXTURE_2D, (GLuint)texture);
+  glBindRenderbuffer(GL_RENDERBUFFER, (GLuint)renderbuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, (GLuint)framebuffer);
+  // The target's framebuffer names the back buffer's colour and depth anew.
+  d->targetDirty = true;
+}
+
+bool gfxAllocateBuffers(gfxDeviceImpl* d, uint32_t w, uint32_t h, uint32_t samples) {
   auto colour = [&](GLuint* tex, GLuint* fbo) {
     glGenTextures(1, tex);
     glBindTexture(GL_TEXTURE_2D, *tex);
@@ -109,6 +158,7 @@ bool gfxMakeBuffers(gfxDeviceImpl* d, uint32_t w, uint32_t h, uint32_t samples) 
 }
 
 GLuint gfxResolveBack(gfxDeviceImpl* d) {
+  gfxEnsureBuffers(d);
   if (!d->resolveFbo) return d->backFbo;
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -253,11 +303,13 @@ GFXRESULT gfxDevice::Present(const gfxRect* source, const gfxRect*) {
     }
     // A part shown stretched, a ramp or a window resized since: the frame
     // goes back to the back buffer the copies below take it from.
+    gfxEnsureBuffers(d);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d->backFbo);
     glBlitFramebuffer(0, 0, (GLint)d->bbWidth, (GLint)d->bbHeight, 0, (GLint)d->bbHeight, (GLint)d->bbWidth,
                       0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
+  gfxEnsureBuffers(d);
   d->frontAt = gfxDeviceImpl::FRONT_COPY;
   d->partialPresent = !whole;
   gfxChooseDrawTarget(d);
@@ -362,6 +414,7 @@ GFXRESULT gfxDevice::GetFrontBufferData(uint32_t* pixels, uint32_t capacity, uin
     if (h) *h = d->bbHeight;
     return GFXERR_INVALIDCALL;
   }
+  if (d->frontAt != gfxDeviceImpl::FRONT_WINDOW) gfxEnsureBuffers(d);
   return ReadColour(d, d->frontAt == gfxDeviceImpl::FRONT_WINDOW ? 0 : d->frontFbo, pixels, capacity, w, h);
 }
 

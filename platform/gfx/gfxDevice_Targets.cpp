@@ -26,6 +26,7 @@ void gfxBindDrawTarget(gfxDeviceImpl* d) {
     return;
   }
   if (!d->renderTarget && !d->depthSurface) {
+    gfxEnsureBuffers(d);
     glBindFramebuffer(GL_FRAMEBUFFER, d->backFbo);
     return;
   }
@@ -33,6 +34,9 @@ void gfxBindDrawTarget(gfxDeviceImpl* d) {
   glBindFramebuffer(GL_FRAMEBUFFER, d->targetFbo);
   // Every draw may change the target's texels (a lock in between counts them anew).
   if (d->renderTarget) d->renderTarget->Texture()->MarkDrawn();
+  // The back buffer's colour or depth joins a texture or a depth surface set alone.
+  const bool ownDepth = d->renderTarget && !d->depthSurface && (d->samples > 0 || d->windowDraw);
+  if (!d->renderTarget || (!d->depthSurface && !ownDepth)) gfxEnsureBuffers(d);
   if (d->targetDirty) {
     if (gfxSurface* rt = d->renderTarget) {
       gfxBaseTexture* t = rt->Texture();
@@ -44,7 +48,7 @@ void gfxBindDrawTarget(gfxDeviceImpl* d) {
       glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, d->backColor, 0);
     }
     GLuint depth = d->depthSurface ? d->depthSurface->GLRenderbuffer() : d->backDepth;
-    if (d->renderTarget && !d->depthSurface && (d->samples > 0 || d->windowDraw)) {
+    if (ownDepth) {
       // A texture has one sample: it cannot share the multisampled depth, nor the window's.
       if (!d->plainDepth) {
         glGenRenderbuffers(1, &d->plainDepth);

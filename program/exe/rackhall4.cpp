@@ -1,7 +1,14 @@
+#include <malloc.h>
+
 #include "app/WinMain.h"
 #include "program/ProgramLinks.h"
 
 int main(int argc, char** argv) {
+  // Blocks of 128 KiB and more (the driver's textures and buffers, a room's
+  // meshes) go back to the system when freed. By default the threshold rises
+  // to the largest block freed, and the blocks a room's loading frees then
+  // stay in the heap for the rest of the run.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   InstallProgramLinks();
   const int result = WinMain(argc, argv);
   RemoveProgramLinks();

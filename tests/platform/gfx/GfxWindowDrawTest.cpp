@@ -227,6 +227,34 @@ TEST_F(GfxWindowDraw, EveryPixelAsDrawnOffscreenBeforeAndAfterThePresent) {
   }
 }
 
+TEST_F(GfxWindowDraw, TheBackBufferCopiesAreMadeOnlyWhenAFrameNeedsThem) {
+  const auto made = [](const Device& d) {
+    const gfxDeviceImpl* i = d.dev->Impl();
+    return i->backColor != 0 && i->frontColor != 0 && i->backDepth != 0;
+  };
+  // Frames drawn into the window, a texture among them.
+  for (int frame = 0; frame < 2; ++frame) {
+    DrawFrame(window.dev);
+    DrawThroughTexture(window.dev, false);
+    ASSERT_EQ(window.dev->Present(nullptr, nullptr), GFX_OK);
+  }
+  EXPECT_TRUE(window.ToWindow());
+  EXPECT_FALSE(made(window));
+  // A part presented goes through the copies: made then, the picture as off-screen.
+  const gfxRect part{0, 0, kW / 2, kH / 2};
+  for (Device* d : {&window, &offscreen}) {
+    DrawFrame(d->dev);
+    ASSERT_EQ(d->dev->Present(&part, &part), GFX_OK);
+  }
+  EXPECT_TRUE(made(window));
+  ExpectSame(window.Read(true), offscreen.Read(true), "a part presented");
+  for (Device* d : {&window, &offscreen}) {
+    DrawFrame(d->dev);
+    DrawThroughTexture(d->dev, false);
+  }
+  ExpectSame(window.Read(false), offscreen.Read(false), "the next frame, drawn off-screen");
+}
+
 TEST_F(GfxWindowDraw, TheFrontStaysReadableUntilTheNextFrameDrawsOverIt) {
   window.dev->Clear(0, nullptr, GFXCLEAR_TARGET, 0xFF336699, 1.0f, 0);
   ASSERT_EQ(window.dev->Present(nullptr, nullptr), GFX_OK);
