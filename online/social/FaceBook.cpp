@@ -67,11 +67,12 @@ std::string NormalisePath(const char* path) {
 
 FaceBook::FaceBook(const char* userId, const SocialSettings& settings)
     : m_settings(settings), m_userId(userId ? userId : "") {
-  Poco::Net::initializeSSL();
   if (!m_userId.empty() && m_settings.IsSetUp()) Verify(m_userId.c_str());
 }
 
-FaceBook::~FaceBook() { Poco::Net::uninitializeSSL(); }
+FaceBook::~FaceBook() {
+  if (m_tlsReady) Poco::Net::uninitializeSSL();
+}
 
 std::string FaceBook::Scrub(std::string text) const {
   for (const std::string* secret : {&m_token, &m_userId}) {
@@ -87,6 +88,10 @@ bool FaceBook::Request(const std::string& address, const char* contentType, cons
   try {
     Poco::URI uri(address);
     if (uri.getScheme() != "https") throw Poco::InvalidArgumentException("only https addresses are used");
+    if (!m_tlsReady) {
+      Poco::Net::initializeSSL();
+      m_tlsReady = true;
+    }
     Poco::Net::Context::Params params;
     params.caLocation = m_settings.caFile;
     params.verificationMode = Poco::Net::Context::VERIFY_STRICT;

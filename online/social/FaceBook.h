@@ -71,4 +71,7 @@ class FaceBook {
   bool m_loggedIn = false;
   SocialSettings m_settings;
   std::string m_userId;
+  // The TLS library is set up by the first request: a run that posts nothing
+  // keeps its megabytes of tables and code out of memory.
+  bool m_tlsReady = false;
 };

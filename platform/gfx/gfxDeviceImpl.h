@@ -61,9 +61,10 @@ struct gfxDeviceImpl {
   // and is resolved into backColor, behind resolveFbo, before it is read.
   GLuint backFbo = 0, backColor = 0, backDepth = 0;
   GLuint msColor = 0, resolveFbo = 0;
-  // Single-sampled depth of the back buffer's size, for texture targets set
-  // without a depth surface while the back buffer's own depth is multisampled.
+  // Single-sampled depth for texture targets set without a depth surface
+  // while the back buffer's own depth is multisampled or the window's.
   GLuint plainDepth = 0;
+  uint32_t plainDepthWidth = 0, plainDepthHeight = 0;
   uint32_t samples = 0;
   // The counts from 2 to 16 the driver stores for the back buffer.
   std::vector<uint32_t> sampleCounts;

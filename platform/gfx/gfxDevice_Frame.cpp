@@ -49,6 +49,7 @@ void gfxDeleteBuffers(gfxDeviceImpl* d) {
   if (d->plainDepth) glDeleteRenderbuffers(1, &d->plainDepth);
   d->backFbo = d->frontFbo = d->resolveFbo = d->backColor = d->frontColor = 0;
   d->backDepth = d->msColor = d->plainDepth = 0;
+  d->plainDepthWidth = d->plainDepthHeight = 0;
   d->samples = 0;
   d->buffersPending = false;
 }

@@ -3,6 +3,8 @@
 // a second framebuffer then joins.
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 #include "platform/gfx/gfxBaseTexture.h"
 #include "platform/gfx/gfxCubeTexture.h"
 #include "platform/gfx/gfxDevice.h"
@@ -49,13 +51,19 @@ void gfxBindDrawTarget(gfxDeviceImpl* d) {
     }
     GLuint depth = d->depthSurface ? d->depthSurface->GLRenderbuffer() : d->backDepth;
     if (ownDepth) {
-      // A texture has one sample: it cannot share the multisampled depth, nor the window's.
-      if (!d->plainDepth) {
-        glGenRenderbuffers(1, &d->plainDepth);
+      // A texture has one sample: it cannot share the multisampled depth, nor
+      // the window's. Its depth is kept apart from the back buffer's anyway,
+      // so it need only cover the largest texture drawn so far (a few cube
+      // faces, where the back buffer's size would take megabytes).
+      const uint32_t w = std::max(d->plainDepthWidth, d->renderTarget->Width());
+      const uint32_t h = std::max(d->plainDepthHeight, d->renderTarget->Height());
+      if (!d->plainDepth || w != d->plainDepthWidth || h != d->plainDepthHeight) {
+        if (!d->plainDepth) glGenRenderbuffers(1, &d->plainDepth);
         glBindRenderbuffer(GL_RENDERBUFFER, d->plainDepth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, (GLsizei)d->bbWidth,
-                              (GLsizei)d->bbHeight);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, (GLsizei)w, (GLsizei)h);
         glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        d->plainDepthWidth = w;
+        d->plainDepthHeight = h;
       }
       depth = d->plainDepth;
     }

@@ -240,6 +240,15 @@ TEST_F(GfxWindowDraw, TheBackBufferCopiesAreMadeOnlyWhenAFrameNeedsThem) {
   }
   EXPECT_TRUE(window.ToWindow());
   EXPECT_FALSE(made(window));
+  // The texture drawn without a depth surface has a depth of its own size, not the back buffer's.
+  GLint depthSize[2] = {};
+  window.dev->MakeCurrent();
+  glBindRenderbuffer(GL_RENDERBUFFER, window.dev->Impl()->plainDepth);
+  glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_WIDTH, &depthSize[0]);
+  glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_HEIGHT, &depthSize[1]);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  EXPECT_EQ(depthSize[0], 16);
+  EXPECT_EQ(depthSize[1], 16);
   // A part presented goes through the copies: made then, the picture as off-screen.
   const gfxRect part{0, 0, kW / 2, kH / 2};
   for (Device* d : {&window, &offscreen}) {
