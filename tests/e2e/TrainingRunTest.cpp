@@ -152,7 +152,10 @@ TEST(TrainingRun, ALessonPlaysItsVideoThenTryShotAndEscapeBackToTheVideo) {
   const e2e::Shot played = Settled(run, "e2e-lesson-03a-played.png", 2);
   run.Key("u");
   ASSERT_NE(run.WaitForLog("Control, key = 85", 10, rested), std::string::npos);
-  const e2e::Shot undone = Settled(run, "e2e-lesson-03b-undone.png", 3);
+  // The view's move back takes its time on a busy machine: the picture once
+  // it has changed from the played one and stays.
+  const e2e::Shot undone = play::ChangedAndSettled(run, played, played.width * played.height / 200,
+                                                   "e2e-lesson-03b-undone.png", 30);
   EXPECT_LT(Differing(aim, undone) * 3, Differing(aim, played))
       << "U did not put the practice back: " << played.path << " " << undone.path;
   run.Key("Escape");
