@@ -26,15 +26,17 @@ void Pictures(const uiWnd* w, std::set<geTexture*>* out) {
 
 }  // namespace
 
-// The dialogs under the splash are not drawn while it is up: the device copies
-// of their file pictures go for the load (a full-screen background is 4 MB),
-// and come back from their files when the dialog is drawn again.
+// The dialogs under the splash are not drawn while it is up, nor those closed
+// and waiting for deletion (the menus the load was started from): the device
+// copies of their file pictures go for the load (a full-screen background is
+// 4 MB), and come back from their files when a dialog is drawn again.
 void gwLoading::DropPicturesBelow() {
   if (!m_manager || !GetDisplay()) return;
   std::set<geTexture*> own, below;
   Pictures(this, &own);
   for (int32_t i = 0; i < m_manager->GetStackCount(); ++i)
     if (uiDlg* d = m_manager->GetStackEntry(i); d != this) Pictures(d, &below);
+  for (int32_t i = 0; i < m_manager->GetQueuedCount(); ++i) Pictures(m_manager->GetQueuedEntry(i), &below);
   for (geTexture* t : below)
     if (t->m_reloadable && t->m_deviceTexture && !own.count(t)) GetDisplay()->ReleaseDeviceTexture(t);
 }

@@ -105,11 +105,20 @@ TEST_F(LoadingDraw, PicturesUnderTheSplashLeaveTheDeviceUntilTheirDialogIsDrawnA
     const std::vector<uint32_t> before = drawMenu();
     geTexture* picture = menu->GetBitmap(0);
     ASSERT_NE(picture->m_deviceTexture, nullptr);
+    // A dialog closed over it, its deletion not yet due (the one whose OK starts the load).
+    auto* closed = new uiDlg();
+    ASSERT_TRUE(closed->Create(display, nullptr, &all, "Dialog", UI_TYPE_DIALOG, UI_WS_VISIBLE, 0, 4243, 0));
+    ASSERT_TRUE(closed->SetBitmap("Hawgpen03.tga", fe::kArtFolder, fe::kArtArchive, 0)) << log.Text();
+    man.Push(closed, 0);
+    geTexture* closedPicture = closed->GetBitmap(0);
+    ASSERT_NE(closedPicture->m_deviceTexture, nullptr);
+    man.Pop(true);
 
     auto* splash = new gwLoading();
     ASSERT_TRUE(splash->CreateDlg(display, nullptr, nullptr, nullptr)) << log.Text();
     man.Push(splash, 0);
     EXPECT_EQ(picture->m_deviceTexture, nullptr) << "the menu's background kept on the device";
+    EXPECT_EQ(closedPicture->m_deviceTexture, nullptr) << "the closed dialog's background kept";
     ASSERT_NE(splash->GetBitmap(0), nullptr);
     EXPECT_NE(splash->GetBitmap(0)->m_deviceTexture, nullptr) << "the splash lost its own picture";
 
