@@ -102,7 +102,16 @@ void LoadScene::ShareLightWithBalls() const {
     BallD3D::SetTableLight(m_tableMesh->Light(), (float)g_TableData.tableLength,
                            scenelighting::SpecularScale());
   BallD3D::SetRoomLights(m_lightPos4, m_lightCount);
-  BallD3D::SetRoomCubeMaps(m_roomModel ? m_roomModel->GetSceneCubeMap(0) : nullptr,
+  if (m_roomModel) {
+    if (m_roomModel->GetBallCubeMap() && BallD3D::ReadsCombinedMap()) {
+      BallD3D::SetSeparateMapsWanted([] {
+        if (g_LoadScene) g_LoadScene->ShareLightWithBalls();
+      });
+      m_roomModel->ReleaseSpecularCubeMap();
+    } else
+      m_roomModel->MakeSpecularCubeMap();
+  }
+  BallD3D::SetRoomCubeMaps(m_roomModel ? m_roomModel->GetSceneCubeMap() : nullptr,
                            m_roomModel ? m_roomModel->GetSpecularCubeMap() : nullptr,
                            m_roomModel ? m_roomModel->GetBallCubeMap() : nullptr);
 }

@@ -50,6 +50,7 @@ struct Shared {
   gfxCubeTexture* sceneEnv = nullptr;
   gfxCubeTexture* specEnv = nullptr;
   gfxCubeTexture* sceneSpecEnv = nullptr;
+  void (*separateMapsWanted)() = nullptr;
   float roomLights[8][4] = {};
   int roomLightCount = 0;
 };
@@ -135,6 +136,8 @@ bool BallD3D::CreateShaders(geDisplayD3D* display) {
       return false;
     }
   }
+  // An effect that reads the two maps where the room gave the combined one only.
+  if (s.sceneSpecEnv && !s.specEnv && !ReadsCombinedMap() && s.separateMapsWanted) s.separateMapsWanted();
   return true;
 }
 
@@ -236,7 +239,13 @@ void BallD3D::SetRoomCubeMaps(gfxCubeTexture* scene, gfxCubeTexture* specular,
                               gfxCubeTexture* sceneAndSpecular) {
   s.sceneEnv = scene;
   s.specEnv = specular;
-  s.sceneSpecEnv = scene && specular ? sceneAndSpecular : nullptr;
+  s.sceneSpecEnv = scene ? sceneAndSpecular : nullptr;
+}
+
+void BallD3D::SetSeparateMapsWanted(void (*wanted)()) { s.separateMapsWanted = wanted; }
+
+bool BallD3D::ReadsCombinedMap() {
+  return s.ballEffect && s.light.specCompute && GFX_SUCCEEDED(s.ballEffect->SetBool("specInScene", false));
 }
 
 void BallD3D::SetRoomLights(const float (*positions)[4], int count) {

@@ -43,6 +43,11 @@ class BallD3D : public DXMesh {
   static void SetTableLight(const TableLightDesc& light, float halfLength, float specularScale);
   static void SetRoomCubeMaps(gfxCubeTexture* scene, gfxCubeTexture* specular,
                               gfxCubeTexture* sceneAndSpecular = nullptr);
+  // Whether the balls' shader takes the room and its highlights from the
+  // combined map alone (the specular map then unread); what the room is
+  // asked for when an effect made later reads the two and has one.
+  static bool ReadsCombinedMap();
+  static void SetSeparateMapsWanted(void (*wanted)());
   static void SetRoomLights(const float (*positions)[4], int count);
   static void SetLightParams();
   static void ResetShaderState();

@@ -27,15 +27,20 @@ class Scene : public LMMesh {
   void CycleTvLogo(uint32_t timeMs);
   void DrawRoom();
   void DrawTableLight();
-  int RenderSceneCubeMap(int which);
+  int RenderSceneCubeMap();
   int RenderIntoSpecularCubeMap(const gfxMatrix& centre);
   void MakeBallCubeMap();
+  // The specular map is made again where it is gone; released only while the
+  // ball map holds it (for balls that read that map alone).
+  void MakeSpecularCubeMap();
+  void ReleaseSpecularCubeMap();
 
   int RestoreDeviceObjects() override;
   int InvalidateDeviceObjects() override;
   int DeleteDeviceObjects();
 
-  gfxCubeTexture* GetSceneCubeMap(int which) const { return which == 0 ? m_cubeA : m_cubeB; }
+  // The room seen from the table's middle, with its mipmaps.
+  gfxCubeTexture* GetSceneCubeMap() const { return m_sceneCube; }
   gfxCubeTexture* GetSpecularCubeMap() const { return m_specCube; }
   // The scene map and the specular map in one, at half of the scene plus half
   // the highlights (the balls' sum at half, for headroom); none when it could
@@ -59,8 +64,10 @@ class Scene : public LMMesh {
   int32_t m_cubePass = 0;
   geMeshDX* m_specMesh = nullptr;
   geMeshDX* m_tableLightMesh = nullptr;
-  gfxCubeTexture* m_cubeA = nullptr;
-  gfxCubeTexture* m_cubeB = nullptr;
+  bool MakeCubeDepth();
+  void ReleaseCubeDepth();
+
+  gfxCubeTexture* m_sceneCube = nullptr;
   gfxSurface* m_cubeDepth = nullptr;
   gfxCubeTexture* m_specCube = nullptr;
   gfxCubeTexture* m_ballCube = nullptr;

@@ -39,7 +39,7 @@ int32_t LightCount() {
 }
 
 gfxCubeTexture* Environment() {
-  return g_LoadScene && g_LoadScene->GetRoomModel() ? g_LoadScene->GetRoomModel()->GetSceneCubeMap(1)
+  return g_LoadScene && g_LoadScene->GetRoomModel() ? g_LoadScene->GetRoomModel()->GetSceneCubeMap()
                                                     : nullptr;
 }
 

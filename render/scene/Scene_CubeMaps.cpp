@@ -1,6 +1,7 @@
 // The room's cube maps: rendered from the table's middle once per device
 // restore, for the balls ("sceneEnv", "specEnv") and the bump meshes
-// ("environment").
+// ("environment"). The depth buffer they are drawn with lives only while
+// they are drawn.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -81,7 +82,6 @@ void RenderFaces(geDisplayD3D* d, gfxCubeTexture* cube, gfxSurface* depth, const
   }
   dev->SetRenderState(GFXRS_COLORWRITEENABLE, 0xF);
   dev->SetRenderState(GFXRS_CULLMODE, GFXCULL_CW);
-  if (cube) cube->GenerateMipSubLevels();
 }
 
 // The lower levels of every face box-filtered on the CPU from its level 0:
@@ -113,22 +113,6 @@ bool BoxFilterCubeLevels(gfxCubeTexture* cube) {
   return true;
 }
 
-// Level 0 of every face of `from` copied into `to` (of the same size), its
-// mipmaps made from them; false when a face could not be copied.
-bool CopyCubeFaces(gfxDevice* dev, gfxCubeTexture* from, gfxCubeTexture* to) {
-  for (uint32_t face = 0; face < 6; ++face) {
-    gfxSurface *source = nullptr, *dest = nullptr;
-    bool copied = GFX_SUCCEEDED(from->GetCubeMapSurface(face, 0, &source)) &&
-                  GFX_SUCCEEDED(to->GetCubeMapSurface(face, 0, &dest)) &&
-                  GFX_SUCCEEDED(dev->StretchRect(source, dest));
-    if (source) source->Release();
-    if (dest) dest->Release();
-    if (!copied) return false;
-  }
-  if (!BoxFilterCubeLevels(to)) to->GenerateMipSubLevels();
-  return true;
-}
-
 }  // namespace
 
 int Scene::RestoreDeviceObjects() {
@@ -137,47 +121,69 @@ int Scene::RestoreDeviceObjects() {
   geMeshDX::RestoreDeviceObjects();
   if (m_specMesh) m_specMesh->RestoreDeviceObjects();
   if (m_tableLightMesh) m_tableLightMesh->RestoreDeviceObjects();
-  if (m_cubeA) return 0;
+  if (m_sceneCube) return 0;
   gfxDevice* dev = d->GetDevice();
   geRect client{0, 0, 0, 0};
   d->GetClientSize(&client);
   s_cubeSize = std::min(s_cubeLimit, CubeMapSizeForView(client.bottom - client.top));
   const uint32_t size = (uint32_t)s_cubeSize;
-  if (GFX_FAILED(dev->CreateDepthStencilSurface(size, size, GFXFMT_D16, &m_cubeDepth))) {
-    m_cubeDepth = nullptr;
-    geLogPrintf(g_MessageLogger, 0, 0, "Create Scen Cube Map Z Buffer Failed");
-  }
-  // The balls sample the room's maps without mipmaps; the bump meshes' environment has them.
-  const uint32_t usage = GFXUSAGE_RENDERTARGET, mipped = GFXUSAGE_RENDERTARGET | GFXUSAGE_AUTOGENMIPMAP;
-  if (GFX_FAILED(dev->CreateCubeTexture(size, 1, usage, GFXFMT_A8R8G8B8, GFXPOOL_DEFAULT, &m_cubeA))) {
-    m_cubeA = nullptr;
+  // One map serves the balls (which sample its level 0 only) and the bump
+  // meshes' environment (which sample its mipmaps).
+  const uint32_t mipped = GFXUSAGE_RENDERTARGET | GFXUSAGE_AUTOGENMIPMAP;
+  if (GFX_FAILED(dev->CreateCubeTexture(size, 0, mipped, GFXFMT_A8R8G8B8, GFXPOOL_DEFAULT, &m_sceneCube))) {
+    m_sceneCube = nullptr;
     geLogPrintf(g_MessageLogger, 0, 0, "Create Scene Cube Map Failed");
   }
-  if (GFX_FAILED(dev->CreateCubeTexture(size, 0, mipped, GFXFMT_A8R8G8B8, GFXPOOL_DEFAULT, &m_cubeB))) {
-    m_cubeB = nullptr;
-    geLogPrintf(g_MessageLogger, 0, 0, "Create Scene Cube Map Failed");
-  }
-  RenderSceneCubeMap(0);
-  // Both maps see the same room from the same point (the second adds
-  // mipmaps): the second is the first's copy, the room drawn six times fewer.
-  if (!m_cubeA || !m_cubeB || !CopyCubeFaces(dev, m_cubeA, m_cubeB)) RenderSceneCubeMap(1);
-  if (GFX_FAILED(dev->CreateCubeTexture(size, 1, usage, GFXFMT_A8R8G8B8, GFXPOOL_DEFAULT, &m_specCube))) {
-    m_specCube = nullptr;
-    geLogPrintf(g_MessageLogger, 0, 0, "Create Scene Specular Cube Map Failed");
-  }
-  RenderIntoSpecularCubeMap(gfxMatrix{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}});
+  RenderSceneCubeMap();
+  MakeSpecularCubeMap();
   MakeBallCubeMap();
   return 0;
 }
 
+bool Scene::MakeCubeDepth() {
+  if (m_cubeDepth) return true;
+  geDisplayD3D* d = D3D();
+  const uint32_t size = (uint32_t)s_cubeSize;
+  if (!d || !d->GetDevice() ||
+      GFX_FAILED(d->GetDevice()->CreateDepthStencilSurface(size, size, GFXFMT_D16, &m_cubeDepth))) {
+    m_cubeDepth = nullptr;
+    geLogPrintf(g_MessageLogger, 0, 0, "Create Scen Cube Map Z Buffer Failed");
+    return false;
+  }
+  return true;
+}
+
+void Scene::ReleaseCubeDepth() {
+  if (m_cubeDepth) m_cubeDepth->Release();
+  m_cubeDepth = nullptr;
+}
+
+void Scene::MakeSpecularCubeMap() {
+  geDisplayD3D* d = D3D();
+  if (m_specCube || !d || !d->IsDeviceReady() || !d->GetDevice()) return;
+  const uint32_t size = (uint32_t)s_cubeSize;
+  if (GFX_FAILED(d->GetDevice()->CreateCubeTexture(size, 1, GFXUSAGE_RENDERTARGET, GFXFMT_A8R8G8B8,
+                                                   GFXPOOL_DEFAULT, &m_specCube))) {
+    m_specCube = nullptr;
+    geLogPrintf(g_MessageLogger, 0, 0, "Create Scene Specular Cube Map Failed");
+    return;
+  }
+  RenderIntoSpecularCubeMap(gfxMatrix{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}});
+}
+
+void Scene::ReleaseSpecularCubeMap() {
+  if (!m_ballCube || !m_specCube) return;
+  m_specCube->Release();
+  m_specCube = nullptr;
+}
+
 int Scene::InvalidateDeviceObjects() {
-  for (gfxCubeTexture** c : {&m_cubeA, &m_cubeB, &m_specCube, &m_ballCube})
+  for (gfxCubeTexture** c : {&m_sceneCube, &m_specCube, &m_ballCube})
     if (*c) {
       (*c)->Release();
       *c = nullptr;
     }
-  if (m_cubeDepth) m_cubeDepth->Release();
-  m_cubeDepth = nullptr;
+  ReleaseCubeDepth();
   if (m_specMesh) m_specMesh->InvalidateDeviceObjects();
   if (m_tableLightMesh) m_tableLightMesh->InvalidateDeviceObjects();
   return geMeshDX::InvalidateDeviceObjects();
@@ -198,7 +204,7 @@ void Scene::MakeBallCubeMap() {
   if (m_ballCube) m_ballCube->Release();
   m_ballCube = nullptr;
   geDisplayD3D* d = D3D();
-  if (!d || !d->GetDevice() || !m_cubeA || !m_specCube) return;
+  if (!d || !d->GetDevice() || !m_sceneCube || !m_specCube) return;
   const uint32_t size = (uint32_t)s_cubeSize;
   gfxCubeTexture* cube = nullptr;
   if (GFX_FAILED(d->GetDevice()->CreateCubeTexture(size, 1, 0, GFXFMT_A8R8G8B8, GFXPOOL_MANAGED, &cube))) {
@@ -208,7 +214,7 @@ void Scene::MakeBallCubeMap() {
   bool ok = true;
   for (uint32_t face = 0; face < 6 && ok; ++face) {
     gfxLockedRect scene{}, spec{}, out{};
-    const bool a = GFX_SUCCEEDED(m_cubeA->LockRect(face, 0, &scene, nullptr, GFXLOCK_READONLY));
+    const bool a = GFX_SUCCEEDED(m_sceneCube->LockRect(face, 0, &scene, nullptr, GFXLOCK_READONLY));
     const bool b = GFX_SUCCEEDED(m_specCube->LockRect(face, 0, &spec, nullptr, GFXLOCK_READONLY));
     const bool c = GFX_SUCCEEDED(cube->LockRect(face, 0, &out, nullptr, GFXLOCK_DISCARD));
     ok = a && b && c;
@@ -224,7 +230,7 @@ void Scene::MakeBallCubeMap() {
     }
     if (c) cube->UnlockRect(face, 0);
     if (b) m_specCube->UnlockRect(face, 0);
-    if (a) m_cubeA->UnlockRect(face, 0);
+    if (a) m_sceneCube->UnlockRect(face, 0);
   }
   if (!ok) {
     geLogPrintf(g_MessageLogger, 0, 0, "Scene Ball Cube Map not filled: the balls read the two maps");
@@ -234,10 +240,11 @@ void Scene::MakeBallCubeMap() {
   m_ballCube = cube;
 }
 
-int Scene::RenderSceneCubeMap(int which) {
+int Scene::RenderSceneCubeMap() {
   geDisplayD3D* d = D3D();
-  gfxCubeTexture* cube = which == 0 ? m_cubeA : m_cubeB;
+  gfxCubeTexture* cube = m_sceneCube;
   if (!d || !d->GetDevice() || !cube) return 1;
+  const bool ownDepth = !m_cubeDepth && MakeCubeDepth();
   m_cubePass = 1;
   gfxDevice* dev = d->GetDevice();
   dev->SetRenderState(GFXRS_ZENABLE, 1);
@@ -257,14 +264,26 @@ int Scene::RenderSceneCubeMap(int which) {
   });
   dev->SetRenderState(GFXRS_ALPHAFUNC, GFXCMP_ALWAYS);
   m_cubePass = 0;
+  if (ownDepth) ReleaseCubeDepth();
+  if (!BoxFilterCubeLevels(cube)) cube->GenerateMipSubLevels();
   return 1;
 }
 
 int Scene::RenderIntoSpecularCubeMap(const gfxMatrix& centreMatrix) {
   geDisplayD3D* d = D3D();
   if (!d || !d->GetDevice() || !m_specCube) return 1;
+  const bool ownDepth = !m_cubeDepth && MakeCubeDepth();
   m_cubePass = 1;
   gfxDevice* dev = d->GetDevice();
+  // As the room's map leaves it: a map made again later draws the same.
+  dev->SetRenderState(GFXRS_ALPHAFUNC, GFXCMP_ALWAYS);
+  dev->SetRenderState(GFXRS_ALPHATESTENABLE, 0);
+  dev->SetRenderState(GFXRS_SCISSORTESTENABLE, 0);
+  dev->SetRenderState(GFXRS_STENCILENABLE, 0);
+  dev->SetRenderState(GFXRS_SEPARATEALPHABLENDENABLE, 0);
+  dev->SetRenderState(GFXRS_BLENDOP, GFXBLENDOP_ADD);
+  dev->SetRenderState(GFXRS_FILLMODE, GFXFILL_SOLID);
+  dev->SetRenderState(GFXRS_FOGENABLE, 0);
   dev->SetRenderState(GFXRS_CULLMODE, GFXCULL_CCW);
   dev->SetRenderState(GFXRS_LIGHTING, 0);
   float s = scenelighting::TableLight().envBlendBallSpec;
@@ -285,5 +304,6 @@ int Scene::RenderIntoSpecularCubeMap(const gfxMatrix& centreMatrix) {
   });
   dev->SetRenderState(GFXRS_ALPHAFUNC, GFXCMP_ALWAYS);
   m_cubePass = 0;
+  if (ownDepth) ReleaseCubeDepth();
   return 1;
 }

@@ -67,9 +67,17 @@ TEST_F(BallShader, EveryRoomsBallsLookAsTheEffectBeforeWithinAFewPixelsAtTheirRi
     const TableDesc* table = scene->GetTable(scene->GetCurrentTableIndex());
     ASSERT_NE(table, nullptr);
     Rack(table->tableType == TABLE_SNOOKER);
+    // The maps made again, as after a reset: the load draws them before the
+    // room stands on its floor, and the effect before has its specular map
+    // drawn again when it is made (the combined map had replaced it).
+    InvalidateSceneRenderer();
+    RestoreSceneRenderer();
     ASSERT_NE(scene->GetRoomModel()->GetBallCubeMap(), nullptr) << "the room and highlights in one map";
+    EXPECT_EQ(scene->GetRoomModel()->GetSpecularCubeMap(), nullptr) << "unread beside the one map";
     const auto aim = AimView(), close = CloseView();
     ASSERT_TRUE(BallEffectFrom(scratch.string())) << log.Text();
+    EXPECT_NE(scene->GetRoomModel()->GetSpecularCubeMap(), nullptr)
+        << "an effect that reads the two has them";
     const auto aimBefore = AimView(), closeBefore = CloseView();
     ASSERT_TRUE(BallEffectFrom(roomscene::GameDir())) << log.Text();
     EXPECT_EQ(AimView(), aim) << "the program's effect again draws the same picture";

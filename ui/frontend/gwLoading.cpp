@@ -1,15 +1,45 @@
 #include "ui/frontend/gwLoading.h"
 
 #include <cstring>
+#include <set>
 
+#include "engine/display/geDisplay.h"
+#include "engine/image/geTexture.h"
 #include "engine/log/geMessageLogger.h"
 #include "ui/frontend/FrontEndHost.h"
 #include "ui/frontend/feBuild.h"
+#include "ui/toolkit/uiDlgMan.h"
 #include "ui/toolkit/uiMessages.h"
 #include "ui/toolkit/uiPicture.h"
 #include "ui/toolkit/uiText.h"
 
 gwLoading* g_LoadingDialog = nullptr;
+
+namespace {
+
+void Pictures(const uiWnd* w, std::set<geTexture*>* out) {
+  if (!w) return;
+  for (int slot = 0; slot < uiWnd::kBitmapSlots; ++slot)
+    if (geTexture* t = w->GetBitmap(slot)) out->insert(t);
+  for (uint32_t i = 0; i < w->GetChildCount(); ++i) Pictures(w->GetChild(i), out);
+}
+
+}  // namespace
+
+// The dialogs under the splash are not drawn while it is up, nor those closed
+// and waiting for deletion (the menus the load was started from): the device
+// copies of their file pictures go for the load (a full-screen background is
+// 4 MB), and come back from their files when a dialog is drawn again.
+void gwLoading::DropPicturesBelow() {
+  if (!m_manager || !GetDisplay()) return;
+  std::set<geTexture*> own, below;
+  Pictures(this, &own);
+  for (int32_t i = 0; i < m_manager->GetStackCount(); ++i)
+    if (uiDlg* d = m_manager->GetStackEntry(i); d != this) Pictures(d, &below);
+  for (int32_t i = 0; i < m_manager->GetQueuedCount(); ++i) Pictures(m_manager->GetQueuedEntry(i), &below);
+  for (geTexture* t : below)
+    if (t->m_reloadable && t->m_deviceTexture && !own.count(t)) GetDisplay()->ReleaseDeviceTexture(t);
+}
 
 gwLoading::gwLoading() { g_LoadingDialog = this; }
 gwLoading::~gwLoading() {
@@ -42,6 +72,7 @@ bool gwLoading::CreateDlg(geDisplay* display, geInput* input, geLang* lang, uiDl
 int32_t gwLoading::NotifyMsg(uint32_t message, uint32_t wParam, uint32_t lParam) {
   if (message == WM_INITDIALOG) {
     geLogPrintf(g_MessageLogger, 0, 3, "gwLoading - the loading splash is up");
+    DropPicturesBelow();
     std::strcpy(m_text, "Loading.");
     if (m_label) {
       m_label->SetWindowText(m_text);

@@ -20,6 +20,8 @@ class gwLoading : public uiDlg {
   const char* Text() const { return m_text; }
 
  private:
+  void DropPicturesBelow();
+
   uiText* m_label = nullptr;
   char m_text[64] = {};
 };

@@ -54,6 +54,7 @@ class uiDlgMan {
   uiDlg* GetStackEntry(int32_t i) const { return m_stack[(size_t)i]; }
   int32_t GetModelessCount() const;
   int32_t GetQueuedCount() const { return (int32_t)m_deferred.size(); }
+  uiDlg* GetQueuedEntry(int32_t i) const { return m_deferred[(size_t)i]; }
   bool NeedsRedraw() const { return m_redraw; }
   // The next Draw paints every open dialog (a frame drawn from nothing, as
   // under a movie).

@@ -68,7 +68,7 @@ TEST_F(RoomScene, EveryRoomDrawsItsTableClothRailsAndMarkings) {
     const TableDesc* table = scene->GetTable(scene->GetCurrentTableIndex());
     ASSERT_NE(table, nullptr);
     // Every face of the room's cube maps was drawn into.
-    for (int which = 0; which < 2; ++which) EXPECT_NE(scene->GetRoomModel()->GetSceneCubeMap(which), nullptr);
+    EXPECT_NE(scene->GetRoomModel()->GetSceneCubeMap(), nullptr);
     Rack(table->tableType == TABLE_SNOOKER);
 
     auto px = Draw(0.6, 85.0);
@@ -425,12 +425,12 @@ TEST_F(RoomScene, TheSceneComesBackAfterTheDeviceCycle) {
   const auto before = Draw(0.6, 85.0);
   InvalidateSceneRenderer();
   ReleaseSceneShaders();
-  EXPECT_EQ(scene->GetRoomModel()->GetSceneCubeMap(0), nullptr);
+  EXPECT_EQ(scene->GetRoomModel()->GetSceneCubeMap(), nullptr);
   // Drawing with the device objects gone shows nothing of the meshes and does not crash.
   Draw(0.6, 85.0);
   ASSERT_TRUE(CreateSceneShaders());
   RestoreSceneRenderer();
-  EXPECT_NE(scene->GetRoomModel()->GetSceneCubeMap(0), nullptr);
+  EXPECT_NE(scene->GetRoomModel()->GetSceneCubeMap(), nullptr);
   const auto after = Draw(0.6, 85.0);
   Save("room_after_device_cycle.png", after);
   int differ = 0;
@@ -441,17 +441,17 @@ TEST_F(RoomScene, TheSceneComesBackAfterTheDeviceCycle) {
   EXPECT_LT(differ, (int)before.size() / 100) << "pixels that changed over the cycle";
 }
 
-// The bump meshes' map (B) holds the balls' map (A) at level 0, face by
-// face, and below it the box average of the level above, down to 1 x 1.
-TEST_F(RoomScene, TheMippedCubeMapIsTheFirstWithItsBoxFilteredLevels) {
+// The room's one map: the balls read its level 0, the bump meshes its
+// mipmaps, each level the box average of the level above, down to 1 x 1. The
+// specular map is gone once the balls' combined map holds it.
+TEST_F(RoomScene, TheSceneCubeMapHasBoxFilteredLevelsAndTheSpecularMapGoesIntoTheBallMap) {
   TableSettings requested;
   ASSERT_EQ(scene->LoadLocation("Garage", 0, 1, &requested), 0) << log.Text();
-  gfxCubeTexture* a = scene->GetRoomModel()->GetSceneCubeMap(0);
-  gfxCubeTexture* b = scene->GetRoomModel()->GetSceneCubeMap(1);
-  ASSERT_NE(a, nullptr);
+  gfxCubeTexture* b = scene->GetRoomModel()->GetSceneCubeMap();
   ASSERT_NE(b, nullptr);
+  EXPECT_NE(scene->GetRoomModel()->GetBallCubeMap(), nullptr);
+  EXPECT_EQ(scene->GetRoomModel()->GetSpecularCubeMap(), nullptr);
   const uint32_t size = b->LevelWidth(0), levels = b->GetLevelCount();
-  ASSERT_EQ(a->LevelWidth(0), size);
   ASSERT_GT(levels, 1u);
   EXPECT_EQ(b->LevelWidth(levels - 1), 1u);
   auto read = [](gfxCubeTexture* cube, uint32_t face, uint32_t level) {
@@ -467,8 +467,7 @@ TEST_F(RoomScene, TheMippedCubeMapIsTheFirstWithItsBoxFilteredLevels) {
     return pixels;
   };
   for (uint32_t face = 0; face < 6; ++face) {
-    const std::vector<uint8_t> first = read(a, face, 0);
-    EXPECT_TRUE(read(b, face, 0) == first) << "face " << face;
+    const std::vector<uint8_t> first = read(b, face, 0);
     const std::vector<geImageLevel> chain = geBuildMipChain(first, size, size, 4, levels);
     ASSERT_EQ(chain.size(), (size_t)levels);
     for (uint32_t level = 1; level < levels; ++level)

@@ -4,10 +4,13 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/image/geTexture.h"
 #include "tests/ui/toolkit/DisplayWindowFixture.h"
 #include "ui/frontend/FrontEndHost.h"
+#include "ui/frontend/feBuild.h"
 #include "ui/frontend/gwLoading.h"
 #include "ui/toolkit/uiDlgMan.h"
+#include "ui/toolkit/uiMessages.h"
 
 namespace {
 
@@ -73,6 +76,58 @@ TEST_F(LoadingDraw, TheShadowLiesCloseUnderTheWord) {
     EXPECT_GE(letterShadow.bottom - letter.bottom, 0);
     man.PopAll(true);
     uiInputEvent e;
+    man.Tick(&e);
+  }
+  SetFrontEndHost(nullptr);
+}
+
+// A menu's background under the splash leaves the device while the splash is
+// up (it is not drawn meanwhile) and comes back from its file, the same
+// picture, when the menu is drawn again; the splash keeps its own.
+TEST_F(LoadingDraw, PicturesUnderTheSplashLeaveTheDeviceUntilTheirDialogIsDrawnAgain) {
+  FrontEndHost host;
+  SetFrontEndHost(&host);
+  {
+    uiDlgMan man(nullptr);
+    auto* menu = new uiDlg();
+    const geRect all = fe::Frac(0, 0, 1, 1);
+    ASSERT_TRUE(menu->Create(display, nullptr, &all, "Dialog", UI_TYPE_DIALOG, UI_WS_VISIBLE, 0, 4242, 0));
+    ASSERT_TRUE(menu->SetBitmap("Beachhouse02.tga", fe::kArtFolder, fe::kArtArchive, 0)) << log.Text();
+    man.Push(menu, 0);
+    auto drawMenu = [&] {
+      display->Clear();
+      display->BeginScene();
+      menu->Invalidate(false);
+      menu->Draw(&all);
+      display->EndScene();
+      return Back();
+    };
+    const std::vector<uint32_t> before = drawMenu();
+    geTexture* picture = menu->GetBitmap(0);
+    ASSERT_NE(picture->m_deviceTexture, nullptr);
+    // A dialog closed over it, its deletion not yet due (the one whose OK starts the load).
+    auto* closed = new uiDlg();
+    ASSERT_TRUE(closed->Create(display, nullptr, &all, "Dialog", UI_TYPE_DIALOG, UI_WS_VISIBLE, 0, 4243, 0));
+    ASSERT_TRUE(closed->SetBitmap("Hawgpen03.tga", fe::kArtFolder, fe::kArtArchive, 0)) << log.Text();
+    man.Push(closed, 0);
+    geTexture* closedPicture = closed->GetBitmap(0);
+    ASSERT_NE(closedPicture->m_deviceTexture, nullptr);
+    man.Pop(true);
+
+    auto* splash = new gwLoading();
+    ASSERT_TRUE(splash->CreateDlg(display, nullptr, nullptr, nullptr)) << log.Text();
+    man.Push(splash, 0);
+    EXPECT_EQ(picture->m_deviceTexture, nullptr) << "the menu's background kept on the device";
+    EXPECT_EQ(closedPicture->m_deviceTexture, nullptr) << "the closed dialog's background kept";
+    ASSERT_NE(splash->GetBitmap(0), nullptr);
+    EXPECT_NE(splash->GetBitmap(0)->m_deviceTexture, nullptr) << "the splash lost its own picture";
+
+    man.RemoveById(gwLoading::kDialogId, true);
+    uiInputEvent e;
+    man.Tick(&e);
+    EXPECT_TRUE(drawMenu() == before) << "the menu's background came back changed";
+    EXPECT_NE(picture->m_deviceTexture, nullptr);
+    man.PopAll(true);
     man.Tick(&e);
   }
   SetFrontEndHost(nullptr);
