@@ -75,6 +75,11 @@ int ProgramDialogs::Answer(int answer, intptr_t slot) {
   return 1;
 }
 
+void ProgramDialogs::DropUnanswered() {
+  for (PendingBox& box : g_boxes) box = PendingBox{};
+  g_nextBox = 0;
+}
+
 int ProgramDialogs::PushMessageBox(const MessageBoxSpec& box) {
   // What the player was told, for the log's reader.
   geLogPrintf(g_MessageLogger, 0, 5, "Message box - %s - %s", box.title.c_str(), box.body.c_str());

@@ -92,6 +92,10 @@ class ProgramDialogs : public ProgramOnlineDialogs {
   // The box answer handed to the callback stored for a box (tests call it as
   // the box does); the slot is freed.
   static int Answer(int answer, intptr_t slot);
+  // Frees every slot unanswered: the boxes were popped without an answer and
+  // their callbacks must never run (a test that opened boxes leaves the
+  // process's table as it found it).
+  static void DropUnanswered();
 };
 
 // The post dialog of the request (program/ProgramSocial.cpp).

@@ -29,6 +29,7 @@
 #include "profiles/dialogs/gwProfileDelete.h"
 #include "profiles/dialogs/gwProfileLoad.h"
 #include "profiles/dialogs/gwProfileStats.h"
+#include "program/ProgramDialogs.h"
 #include "program/ProgramLinks.h"
 #include "program/ProgramSettingsHost.h"
 #include "program/ProgramStatusInputs.h"
@@ -79,6 +80,8 @@ class DialogsFit : public ::testing::TestWithParam<Size> {
   }
   void TearDown() override {
     Close();
+    // The commands' boxes were closed unanswered: their slots go with them.
+    ProgramDialogs::DropUnanswered();
     SetSetupDialogContext(nullptr, nullptr, nullptr, nullptr);
     g_Display = savedDisplay, g_DlgMan = savedMan;
     RemoveProgramSettings();

@@ -94,6 +94,7 @@ void Record(int answer, int userValue) { Answers().push_back({answer, userValue}
 TEST(ProgramDialogs, ABoxThatCannotBeShownFreesItsSlotAndIsNeverAnswered) {
   rhtest::LogCapture log;
   ProgramDialogs dialogs;
+  ProgramDialogs::DropUnanswered();
   Answers().clear();
   MessageBoxSpec box;
   box.callback = Record;
